@@ -22,6 +22,8 @@
 #include "modeling/display/surfanal.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/drafting/auxview/auxviewtools.h"
+#include "modeling/drafting/auxview/drawwiz.h"
 #include "modeling/misc/corner/corner.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/verify/verify.h"
@@ -232,14 +234,17 @@ bool ConstructionLine(short item) {
     return true;
 }
 
-// Layout > Layers shows the design explorer on its Layers page; the other items are not built.
+// Layout > Layers shows the design explorer on its Layers page, Layout > Drawing Set Up Wizard
+// runs the drawing wizard on the selection; the other items are not built.
 constexpr short kLayersItem = 4;
+constexpr short kDrawingWizardItem = 13;
 constexpr unsigned kLayersPage = 2;
 bool LayoutHas(short item) {
-    return item == kLayersItem;
+    return item == kLayersItem || item == kDrawingWizardItem;
 }
 bool Layout(short item) {
     if (item == kLayersItem) DLG_DesExplorer(1, kLayersPage);
+    if (item == kDrawingWizardItem && thelist) DRAWWIZ_uio();
     return true;
 }
 
@@ -301,6 +306,8 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kTool, kPreviousToolMenu, PreviousTool, nullptr},
     {CommandKind::kTool, kLightToolsMenu, Lights, nullptr},
     {CommandKind::kTool, kAssemblyToolsMenu, Assembly, nullptr},
+    {CommandKind::kTool, kDrawingViewToolsMenu, Family<kDrawingViewToolsMenu, AUXVIEW_uio>,
+     nullptr},
     {CommandKind::kTool, kSurfaceAnalysisTool, SurfaceAnalysisTool, nullptr},
     {CommandKind::kTool, kHideShowMenu, HideShow, nullptr},
     {CommandKind::kTool, kViewToolsMenu, ViewTools, nullptr},

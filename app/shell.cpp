@@ -72,6 +72,7 @@
 #include "modeling/display/window/statuswin.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/drafting/auxview/auxviewtools.h"
 #include "modeling/files/ClarisCad/ClarisCadFilter.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/filefilter_native.h"
@@ -556,6 +557,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     APP_InstallDimensions();
     DIMEN_InstallTools();
     AUXVIEW_Install();
+    // The drawing view tools: their palette, entering views by a click, pasting links.
+    AUXVIEWTOOLS_Install();
     PICT_Install();
     FILE_SetWindowCaptureHook(APP_CaptureDrawingArea);
     GROUP_Install();

@@ -2,6 +2,8 @@
 // beneath it: a model-to-sheet view of a plate with 1,000 through holes, regenerated a second
 // time (its lines matched to those of the first and replaced), against HLRBRep_PolyAlgo on the
 // same triangulated shape seen from the same eye with its visible segments read, in one run.
+// And one step of a frame drag (the XOR outline erased, the frame moved, drawn again) on a sheet
+// holding that view and 100,000 lines, against the same step on an empty sheet.
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +20,11 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/drafting/auxview/auxviewtools.h"
 #include "modeling/preferences/prefs.h"
 
 namespace {
@@ -88,7 +92,51 @@ void BM_RawPolyAlgo(benchmark::State& state) {
     state.counters["triangles"] = gei_bench::Triangles(shape);
 }
 
+// A frame-drag step: the outline erased, moved one pixel (back and forth), drawn again.
+void DragSteps(benchmark::State& state, AuxViewClass* view) {
+    short x = 400, dx = 1;
+    for (auto _ : state) {
+        AUXVIEW_DrawFrame(view, 2, 0, 0);
+        MoveOrResize(view, x, 300, short(x + dx), 300, 13);
+        AUXVIEW_UpdateWindowFrame(view);
+        AUXVIEW_DrawFrame(view, 2, 0, 0);
+        x = short(x + dx);
+        dx = short(-dx);
+    }
+}
+
+void BM_FrameDragFullSheet(benchmark::State& state) {
+    Session& s = session();
+    static bool filled = false;
+    if (!filled) {
+        s.view->Regen();
+        for (int i = 0; i < 100000; ++i)
+            thelist->Insert(
+                new LineClass(Pt3D(i % 300, i / 300, 0), Pt3D(i % 300 + 1, i / 300, 0)));
+        filled = true;
+    }
+    DragSteps(state, s.view);
+    state.counters["lines"] = 100000;
+}
+
+void BM_FrameDragEmptySheet(benchmark::State& state) {
+    Session& s = session();
+    EntListClass* full = thelist;
+    EntListClass empty;
+    thelist = &empty;
+    Pt3D corners[2] = {Pt3D(0, 100, 0), Pt3D(100, 0, 0)};
+    auto* view = new AuxViewClass(nullptr, corners, 1.0);
+    view->m_flags.SetSubType(kAuxViewModelToSheet);
+    empty.Insert(view);
+    DragSteps(state, view);
+    empty.FreeList(1);
+    thelist = full;
+    (void)s;
+}
+
 BENCHMARK(BM_SecondRegen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDragFullSheet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameDragEmptySheet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawPolyAlgo)->Unit(benchmark::kMillisecond);
 
 } // namespace

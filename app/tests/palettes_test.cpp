@@ -485,11 +485,11 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
         short menuId; // the palette's; 0 for a row with nothing built to show
     };
     const Case cases[] = {
-        {kToolsSlot, 100},       {kMeshSlot, 110},       {kSurfacesSlot, 120},
-        {kSolidsSlot, 130},      {kViewToolsSlot, 115},  {kAssemblySlot, 201},
-        {kHideShowSlot, 114},    {kDrawingViewsSlot, 0}, {kSnapFiltersSlot, 0},
-        {kRenderLibrarySlot, 0}, {kSelectMaskSlot, 0},   {kUnfilledSlot, 0},
-        {kSketchSlot, 0},        {kEquationsSlot, 0},    {kAttributesSlot, 0},
+        {kToolsSlot, 100},       {kMeshSlot, 110},         {kSurfacesSlot, 120},
+        {kSolidsSlot, 130},      {kViewToolsSlot, 115},    {kAssemblySlot, 201},
+        {kHideShowSlot, 114},    {kDrawingViewsSlot, 150}, {kSnapFiltersSlot, 0},
+        {kRenderLibrarySlot, 0}, {kSelectMaskSlot, 0},     {kUnfilledSlot, 0},
+        {kSketchSlot, 0},        {kEquationsSlot, 0},      {kAttributesSlot, 0},
     };
     // The Edit Object row opens a toolkit palette and the design explorer's row a dialog, not
     // palettes of their own slots: their toggles and marks are their own tests' (entedit_app_test,
@@ -531,7 +531,7 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
             windows.insert(p->GetWindowID());
         });
     }
-    Step([&windows] { EXPECT_EQ(windows.size(), 7u) << "each row its own palette"; });
+    Step([&windows] { EXPECT_EQ(windows.size(), 8u) << "each row its own palette"; });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -9,8 +9,6 @@
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/view.h"
 
-#include <cstdlib>
-
 class PictClass;
 class kvoRenderImage;
 
@@ -144,7 +142,7 @@ ViewClass* AUXVIEW_GetViewClass(EntData* ent);
 void AUXVIEW_DeActivate();
 // Attaches an entity made while a view is edited to that view; 1 when it did.
 short AUXVIEW_AddNewViewEntities(EntData* e);
-// Pastes the clipboard into a drawing view as links; nothing is pasted as links yet.
+// Pastes the clipboard into a drawing view: model entities are linked, others copied into it.
 void AUXVIEW_DoPasteLink(AuxViewClass* view);
 // Activates or leaves a drawing view under a click; non-zero when it took the click.
 short AUXVIEW_Activate(short x, short y, short window, short click);
@@ -164,12 +162,13 @@ bool AUXVIEW_ModelToSheet(AuxViewClass* view, Matrix4* out);
 // Installs the repaint hook and the record maker of type 31 (the shell does).
 void AUXVIEW_Install();
 
-// LEAST FORM of the page origin's handle, until the drawing wizard is built: a click within 3
-// pixels of the shown page origin takes it.
-inline short DRAW_MoveOrigin(short x, short y) {
-    DrawSizeProps const* page = globals ? globals->m_pageProps : nullptr;
-    if (!page || !page->showBorder || !curview) return 0;
-    short ox = 0, oy = 0;
-    curview->ViewToWin(page->origin.x, page->origin.y, 0.0, &ox, &oy);
-    return std::abs(x - ox) <= 3 && std::abs(y - oy) <= 3;
-}
+// The drawing view tools sit above the entity model, which reaches them through these hooks
+// (the tools install them at start-up); unset, a click is not taken and nothing is pasted.
+struct AuxViewToolHooks {
+    short (*activate)(short x, short y, short window, short click) = nullptr;
+    void (*pasteLink)(AuxViewClass* view) = nullptr;
+    short (*moveOrigin)(short x, short y) = nullptr;
+};
+AuxViewToolHooks& AUXVIEW_ToolHooks();
+// Drags the page layout's origin from a mouse-down on it; 1 when it took the press.
+short DRAW_MoveOrigin(short x, short y);

@@ -321,8 +321,19 @@ short AUXVIEW_AddNewViewEntities(EntData* e) {
     return 1;
 }
 
-void AUXVIEW_DoPasteLink(AuxViewClass*) {}
+AuxViewToolHooks& AUXVIEW_ToolHooks() {
+    static AuxViewToolHooks hooks;
+    return hooks;
+}
 
-short AUXVIEW_Activate(short, short, short, short) {
-    return 0;
+void AUXVIEW_DoPasteLink(AuxViewClass* view) {
+    if (AUXVIEW_ToolHooks().pasteLink && view) AUXVIEW_ToolHooks().pasteLink(view);
+}
+
+short AUXVIEW_Activate(short x, short y, short window, short click) {
+    return AUXVIEW_ToolHooks().activate ? AUXVIEW_ToolHooks().activate(x, y, window, click) : 0;
+}
+
+short DRAW_MoveOrigin(short x, short y) {
+    return AUXVIEW_ToolHooks().moveOrigin ? AUXVIEW_ToolHooks().moveOrigin(x, y) : 0;
 }

@@ -1,0 +1,97 @@
+// Writes the layouts the drawing wizard ships ("Layouts/" of the installation data) through the
+// drawing file's record writer: a B-size sheet with a title block holding the texts "Company
+// Name" and "Drawing Title", and front, top and right drawing views.
+//   qm_mklayouts FOLDER
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+void Line(double x0, double y0, double x1, double y1) {
+    auto* l = new LineClass(Pt3D(x0, y0, 0), Pt3D(x1, y1, 0));
+    thelist->Insert(l);
+}
+
+void Text(double x, double y, const char* s) {
+    auto* t = new TextClass(Pt3D(x, y, 0));
+    std::snprintf(t->m_text, sizeof t->m_text, "%s", s);
+    thelist->Insert(t);
+}
+
+// A drawing view of the model seen from eye, its frame between two sheet corners.
+void View(ViewClass& sheet, Pt3D const& eye, Pt3D const& up, const char* name, double x0, double y0,
+          double x1, double y1) {
+    Pt3D corners[2] = {Pt3D(x0, y1, 0), Pt3D(x1, y0, 0)};
+    auto* v = new AuxViewClass(&sheet, corners, 1.0);
+    v->m_flags.SetSubType(kAuxViewModelToSheet);
+    v->OwnView()->MakeView(eye, Pt3D(0, 0, 0), up);
+    v->OwnView()->SetName(name);
+    v->SetName(name);
+    AuxViewData& d = v->Data();
+    d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+    d.scale = 1.0;
+    d.wireframeMode = d.displayMode = 20;
+    thelist->Insert(v);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: qm_mklayouts FOLDER\n");
+        return 2;
+    }
+    PREFS_Init();
+    auto app = std::make_unique<GlobalClass>();
+    globals = app.get();
+    ENTSEL_Startup();
+    auto list = std::make_unique<EntListClass>();
+    thelist = list.get();
+    auto layers = std::make_unique<LayerClass>(1, nullptr);
+    layerlist = layers.get();
+    ViewClass sheet;
+    sheet.MakeView(Pt3D(0, 0, 500), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    sheet.SetWinLimits(0, 0, 1100, 850);
+    curview = curDrawView = &sheet;
+    CPClass plane;
+    cp = &plane;
+
+    // The sheet's border, 17 x 11 inches, and the title block in its lower right corner.
+    Line(0, 0, 17, 0), Line(17, 0, 17, 11), Line(17, 11, 0, 11), Line(0, 11, 0, 0);
+    Line(11, 0, 11, 2), Line(11, 2, 17, 2), Line(11, 1, 17, 1);
+    Text(11.2, 1.35, "Company Name");
+    Text(11.2, 0.35, "Drawing Title");
+    View(sheet, Pt3D(0, -500, 0), Pt3D(0, 0, 1), "Front", 1, 1, 8, 5.5);
+    View(sheet, Pt3D(0, 0, 500), Pt3D(0, 1, 0), "Top", 1, 6, 8, 10.5);
+    View(sheet, Pt3D(500, 0, 0), Pt3D(0, 0, 1), "Right", 9, 2.5, 16, 7);
+
+    const std::string path = std::string(argv[1]) + "/Standard B Size.qm";
+    const short ok = NATIVE_SaveDrawing(path.c_str(), 2, 0);
+    list->FreeList(1);
+    thelist = nullptr;
+    layerlist = nullptr;
+    curview = curDrawView = nullptr;
+    cp = nullptr;
+    ENTSEL_Shutdown();
+    globals = nullptr;
+    app.reset();
+    PREFS_CleanUp();
+    if (!ok) {
+        std::fprintf(stderr, "qm_mklayouts: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}

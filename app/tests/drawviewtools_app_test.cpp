@@ -1,0 +1,444 @@
+// The drawing view tools in the running application: Window item 8 shows their palette; the
+// Drawing option makes a view from two clicks; a click enters it and a click outside leaves
+// it; Edit > Paste of a copied block inside it links the block; the corner tab's pop-up
+// centres it as one undo step; dragging the right edge moves the frame horizontally only;
+// explode and its undo; "Regen Views" with nothing due; views saved in both forms come back;
+// "Model To Sheet" on a missing layout alerts and leaves the drawing as it was.
+#include "app/tests/running_app.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/base/globals/inputslots.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/drawwizdlg.h"
+#include "modeling/display/view.h"
+#include "modeling/drafting/auxview/auxviewtools.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_printing.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/testing/pdf_pixels.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/kvoevent.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuhelp.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/toolsmenu.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_options() {
+    return "leak_check_at_exit=0";
+}
+
+namespace {
+
+constexpr short kDrawingOption = 1, kRegenOption = 5, kModelToSheet = 0;
+// The File menu's Print Window row (separators count).
+constexpr short kPrintWindowRow = 19;
+constexpr short kCopyItem = 5, kPasteItem = 7, kWizardItem = 13;
+
+class DrawViewToolsApp : public RunningApp {
+protected:
+    void TearDown() override {
+        AUXVIEW_popItemChooser = nullptr;
+        DLG_DrawWizResponderSlot() = nullptr;
+        RunningApp::TearDown();
+    }
+    void Click(short x, short y, unsigned short mods = 0) {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(x, y, mods);
+    }
+    // Presses at (x, y), moves to (x2, y2) in steps and lets go there.
+    void Drag(short x, short y, short x2, short y2, unsigned short mods = 0) {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        short gx = x, gy = y, hx = x2, hy = y2;
+        SYS_LocalToGlobal(CurrentId(), &gx, &gy);
+        SYS_LocalToGlobal(CurrentId(), &hx, &hy);
+        script.PostMove(gx, gy, mods);
+        script.PostMouseDown(gx, gy, mods);
+        for (int i = 1; i <= 4; ++i)
+            script.PostMove(short(gx + (hx - gx) * i / 4), short(gy + (hy - gy) * i / 4), mods);
+        script.PostMouseUp(hx, hy, mods);
+    }
+    static void Option(short item) {
+        globals->m_menuId = kDrawingViewToolsMenu;
+        globals->m_menuItem = item;
+        POPUP_SetCurOption(kDrawingViewToolsMenu, item);
+        NewOption = 1;
+    }
+    static std::vector<AuxViewClass*> Views() {
+        std::vector<AuxViewClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (AuxViewClass* v = AUXVIEW_Cast(e->Data()); v && !v->m_flags.deleted)
+                out.push_back(v);
+        return out;
+    }
+    static SolidClass* Block() {
+        BODY* body = nullptr;
+        EXPECT_TRUE(api_make_cuboid(4, 2, 1, body).ok());
+        auto* block = new SolidClass;
+        GEI_AssignBody(block, body, 0);
+        thelist->Insert(block);
+        block->Regen();
+        return block;
+    }
+    static std::string TopUndo() {
+        return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
+    }
+};
+
+TEST_F(DrawViewToolsApp, DrawingEnterLeavePasteLinkAndThePopUp) {
+    script.waitForSteps = true;
+    SolidClass* block = nullptr;
+    Step([&] {
+        instream_options(kWindowMenu, kDrawingViewsSlot);
+        EXPECT_EQ(globals->m_inputWinShown[kDrawingViewsSlot - 1], 1) << "Window item 8";
+        PopUpClass* palette = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(kDrawingViewToolsMenu, &palette));
+        EXPECT_EQ(palette->GetNumItems(), 6);
+        block = Block();
+        gSelect->SelectOne(block, 1, 1, 0);
+        instream_options(kEditMenu, kCopyItem);
+        ASSERT_NE(globals->m_clipboard->GetFirst(), nullptr) << "the block was copied";
+        gSelect->DeSelect(1);
+        Option(kDrawingOption);
+    });
+    Step([&] {
+        Click(200, 150);
+        Click(420, 330);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 1u) << "one view from the two corners";
+        EXPECT_EQ(views[0]->m_flags.IsSubType(255), kAuxViewModelToSheet);
+        EXPECT_EQ(TopUndo(), SS_Text(4564));
+        MENU_SetArrowTool();
+    });
+    // A click inside enters the view, a click outside leaves it.
+    Step([&] { Click(300, 240); });
+    Step([&] {
+        ASSERT_EQ(Views().size(), 1u);
+        EXPECT_EQ(globals->m_activeAuxView, Views()[0]) << "the click entered the view";
+        EXPECT_EQ(curview, Views()[0]->OwnView());
+    });
+    Step([&] { Click(600, 420); });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, nullptr) << "a click outside leaves it";
+        EXPECT_EQ(curview, curDrawView);
+    });
+    // Entered again, Edit > Paste links the copied block.
+    Step([&] { Click(300, 240); });
+    Step([&] {
+        AuxViewClass* v = Views()[0];
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        instream_options(kEditMenu, kPasteItem);
+        kvoList parents;
+        v->GetParents(LINK_AUXVIEW_PARENT, &parents);
+        ASSERT_EQ(parents.Qty(), 1) << "the block is linked, not copied";
+        EXPECT_EQ(static_cast<EntData*>(parents.Data(0))->m_flags.type, ENT_SOLID);
+        v->Data().wireframeMode = 20;
+        v->Data().displayMode = 20;
+        EXPECT_EQ(v->Regen(), 1);
+        kvoList lines;
+        v->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        EXPECT_GT(lines.Qty(), 0) << "mode 20 shows the block's edges";
+    });
+    // The corner tab's pop-up: Center, one undo step.
+    Step([&] {
+        AuxViewClass* v = Views()[0];
+        AUXVIEW_popItemChooser = [] { return 4; };
+        Click(short(v->OwnView()->SMinX + 5), short(v->OwnView()->SMinY + 4));
+    });
+    Step([&] {
+        EXPECT_EQ(TopUndo(), SS_Text(3397));
+        AUXVIEW_popItemChooser = nullptr;
+    });
+    // The right edge drags the frame horizontally only.
+    Pt3D before[2];
+    Step([&] {
+        AuxViewClass* v = Views()[0];
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        before[0] = v->m_pts[0], before[1] = v->m_pts[1];
+        ViewClass* own = v->OwnView();
+        const short x = own->SMaxX, y = short((own->SMinY * 3 + own->SMaxY) / 4);
+        Drag(x, y, short(x + 40), short(y + 25));
+    });
+    Step([&] {
+        AuxViewClass* v = Views()[0];
+        EXPECT_GT(v->m_pts[0].x, before[0].x + 1e-6) << "moved right";
+        EXPECT_DOUBLE_EQ(v->m_pts[0].y, before[0].y) << "not up or down";
+        EXPECT_DOUBLE_EQ(v->m_pts[1].y, before[1].y);
+        EXPECT_EQ(TopUndo(), SS_Text(3416));
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        EXPECT_DOUBLE_EQ(v->m_pts[0].x, before[0].x) << "the drag is one undo step";
+    });
+    // Saved in both forms and read back: the view and its link.
+    for (char mode : {char(1), char(2)}) {
+        Step([&, mode] {
+            const std::string path = root + (mode == 1 ? "docs/views.txt.qm" : "docs/views.qm");
+            SaveAndReopen(path, mode);
+            std::vector<AuxViewClass*> views = Views();
+            ASSERT_EQ(views.size(), 1u);
+            kvoList parents;
+            views[0]->GetParents(LINK_AUXVIEW_PARENT, &parents);
+            EXPECT_EQ(parents.Qty(), 1) << int(mode);
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, ExplodeAndUndoAndRegenViewsWithNothingDue) {
+    script.waitForSteps = true;
+    long children = 0;
+    int alerts = 0;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(200, 150), Model(420, 330));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        ASSERT_EQ(v->Regen(), 1);
+        v->CenterObjects(0);
+        kvoList lines;
+        v->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        children = lines.Qty();
+        ASSERT_GT(children, 0);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 240); });
+    Step([&] {
+        AuxViewClass* v = Views()[0];
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        AUXVIEW_popItemChooser = [] { return 7; };
+        Click(short(v->OwnView()->SMinX + 5), short(v->OwnView()->SMinY + 4));
+    });
+    Step([&] {
+        EXPECT_TRUE(Views().empty()) << "exploded";
+        EXPECT_EQ(TopUndo(), SS_Text(3401));
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        ASSERT_EQ(Views().size(), 1u) << "undo brings the view back";
+        kvoList lines;
+        Views()[0]->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        long live = 0;
+        for (long i = 0; i < lines.Qty(); ++i)
+            if (!static_cast<EntData*>(lines.Data(i))->m_flags.deleted) ++live;
+        EXPECT_EQ(live, children) << "and its generated children";
+        AUXVIEW_popItemChooser = nullptr;
+        // Regen Views with nothing pending: the alert, then the select tool.
+        DLG_MessageBoxResponderSlot() = [&alerts](const char*, const char*, short) {
+            ++alerts;
+            return short(1);
+        };
+        AuxViewManuallyRegenUIO();
+        EXPECT_EQ(alerts, 1);
+        Option(kRegenOption);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_menuId, kToolsMenu) << "Regen Views runs once, then the select tool";
+        DLG_MessageBoxResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, TheWizardOnAMissingLayoutAlertsAndLosesNothing) {
+    script.waitForSteps = true;
+    long entities = 0;
+    unsigned short layers = 0;
+    std::string alert;
+    Step([&] {
+        SolidClass* block = Block();
+        gSelect->SelectOne(block, 1, 1, 0);
+        entities = Entities();
+        layers = layerlist->GetWork();
+        DLG_DrawWizResponderSlot() = [](kvoDrawWizDlgC&) { return short(1); };
+        DLG_MessageBoxResponderSlot() = [&alert](const char* m, const char*, short) {
+            alert = m;
+            return short(1);
+        };
+        instream_options(kLayoutMenu, kWizardItem);
+        EXPECT_EQ(alert, SS_Text(3747));
+        EXPECT_EQ(Entities(), entities);
+        EXPECT_EQ(layerlist->GetWork(), layers) << "the wizard's layers are undone";
+        EXPECT_TRUE(Views().empty());
+        DLG_MessageBoxResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, ModelToSheetLaysOutTheShippedLayoutAndUndoKeepsTheDimensionsLayer) {
+    script.waitForSteps = true;
+    Step([&] {
+        prefs->m_user.m_company = "Acme Tools";
+        SolidClass* block = Block();
+        gSelect->SelectOne(block, 1, 1, 0);
+        // The dialog as shown and confirmed, on the layout the build ships.
+        DLG_DrawWizResponderSlot() = [](kvoDrawWizDlgC& d) {
+            EXPECT_GE(d.LayoutCount(), 1) << "the shipped layout is listed";
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kDialog, shown);
+            kvoEventPushBtn ok(0x500);
+            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            return short(d.IsDone() ? 1 : 0);
+        };
+        DLG_MessageBoxResponderSlot() = [](const char* m, const char*, short) {
+            ADD_FAILURE() << "unexpected alert: " << m;
+            return short(1);
+        };
+        Option(kModelToSheet);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 3u) << "front, top and right";
+        for (AuxViewClass* v : views) {
+            EXPECT_EQ(v->m_flags.IsSubType(255), kAuxViewModelToSheet);
+            kvoList parents, lines;
+            v->GetParents(LINK_AUXVIEW_PARENT, &parents);
+            EXPECT_EQ(parents.Qty(), 1) << "linked to the block";
+            v->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+            EXPECT_GE(lines.Qty(), 4) << "the block's edges";
+        }
+        bool company = false;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && e->Data()->m_flags.type == ENT_TEXT &&
+                std::string(static_cast<TextClass*>(e->Data())->m_text) == "Acme Tools")
+                company = true;
+        EXPECT_TRUE(company) << "\"Company Name\" filled";
+        char name[300];
+        std::snprintf(name, sizeof name, "%s 1", SS_Text(3740).c_str());
+        EXPECT_NE(layerlist->FindByNameUser(name, 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_NE(layerlist->FindByNameUser("Drawing 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_NE(layerlist->FindByNameUser("Title Block 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_EQ(globals->m_menuId, kToolsMenu) << "then the select tool";
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        EXPECT_TRUE(Views().empty());
+        EXPECT_EQ(layerlist->FindByNameUser("Drawing 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_EQ(layerlist->FindByNameUser("Title Block 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE)
+            << "the dimensions layer survives the undo";
+        DLG_MessageBoxResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Alt-dragging the top edge of a front view 100 pixels up makes a projected view above it that
+// looks from the top, one undo step.
+TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
+    script.waitForSteps = true;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(200, 250), Model(420, 400));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        ASSERT_EQ(v->Regen(), 1);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 320); });
+    Step([&] {
+        AuxViewClass* v = Views()[0];
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        ViewClass* own = v->OwnView();
+        const short x = short((own->SMinX * 3 + own->SMaxX) / 4), y = own->SMinY;
+        Drag(x, y, short(x + 10), short(y - 100), kModOption);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u) << "a projected copy";
+        AuxViewClass* top = views[1];
+        EXPECT_NEAR(top->OwnView()->viewNorm.z, -1, 1e-9) << "it looks from the top";
+        EXPECT_LT(top->OwnView()->SMinY, views[0]->OwnView()->SMinY) << "above the front view";
+        EXPECT_EQ(top->OwnView()->SMinX, views[0]->OwnView()->SMinX) << "on the vertical axis";
+        EXPECT_EQ(TopUndo(), SS_Text(3415));
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        EXPECT_EQ(Views().size(), 1u);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// File > Print Window of the wizard's sheet: a PDF that qpdf accepts and poppler renders with
+// ink along the title block's line and the front view's edges of the block.
+TEST_F(DrawViewToolsApp, PrintWindowOfTheWizardsSheet) {
+    const std::string pdf = root + "docs/sheet.pdf";
+    SYS_ResetPrinting();
+    SysPrintDestination file;
+    file.pdfPath = pdf;
+    SYS_SetPrintDestination(file);
+    SYS_PrintDialogResponder().print = [](SysPrintSettings&) { return short(1); };
+    PrnWindowLayout layout;
+    std::vector<std::pair<double, double>> inked;
+    Step([&] {
+        SolidClass* block = Block();
+        gSelect->SelectOne(block, 1, 1, 0);
+        DLG_DrawWizResponderSlot() = [](kvoDrawWizDlgC& d) {
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kDialog, shown);
+            kvoEventPushBtn ok(0x500);
+            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            return short(1);
+        };
+        instream_options(kLayoutMenu, kWizardItem);
+        block->m_flags.shown = 0; // the sheet shows the views only
+        curDrawView->SetViewLimits(-0.5, -0.5, -1000, 17.5, 11.5, 1000, 0);
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        auto at = [&](Pt3D p) {
+            double x = 0, y = 0;
+            curDrawView->ModToWin(p.x, p.y, 0, &x, &y);
+            inked.push_back({x, y});
+        };
+        for (double t : {0.3, 0.5, 0.7})
+            at(Pt3D(11 + 6 * t, 2, 0)); // the title block's top
+        for (AuxViewClass* v : Views()) {
+            if (std::string(v->OwnView()->name) != "Front") continue;
+            Matrix4 m;
+            ASSERT_TRUE(AUXVIEW_ModelToSheet(v, &m));
+            at(Pt3D(-2, -1, 0.5) * m + (Pt3D(2, -1, 0.5) * m - Pt3D(-2, -1, 0.5) * m) * 0.5);
+        }
+        ASSERT_EQ(inked.size(), 4u);
+        short w = 0, h = 0;
+        SYS_GetWinWidthHeight(globals->m_curWindow, &w, &h);
+        const int dots = 600;
+        layout = SYS_PrnWindowLayout(w, h, (612 - 36) * dots / 72, (792 - 36) * dots / 72);
+        menuBar->Action(129, kPrintWindowRow);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    SYS_PrintDialogResponder() = {};
+    SYS_ResetPrinting();
+    if (pdftest::Have("qpdf")) {
+        auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+        EXPECT_EQ(rc, 0) << out;
+    }
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+    EXPECT_EQ(page.pages, 1);
+    ASSERT_GE(layout.k, 1);
+    const double dot = 72.0 / 600, margin = 18;
+    for (auto [wx, wy] : inked)
+        EXPECT_TRUE(page.InkNear(margin + (layout.x0 + (wx + 0.5) * layout.k) * dot,
+                                 margin + (layout.y0 + (wy + 0.5) * layout.k) * dot, 3))
+            << wx << "," << wy;
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The properties of a drawing view (pop-up item 1): the dialog filled from the view, and its
+// changes applied as one undo step, regenerating only when a change needs it.
+#include "modeling/drafting/auxview/auxviewtools.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/dialogs/auxpropsdlg.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kStrUndoProps = 3391;
+
+bool Shaded(unsigned mode) {
+    return mode >= 2 && mode <= 6;
+}
+bool LightShaded(unsigned mode) {
+    return mode == 2 || mode == 3 || mode == 5;
+}
+unsigned Plain(unsigned mode) {
+    return mode == 35 || mode == 36 ? 7 : mode;
+}
+
+} // namespace
+
+void AUXVIEW_EditProperties(AuxViewClass* view) {
+    ViewClass* sheet = curDrawView;
+    if (!view || !sheet || !view->m_pts || view->NumDefPts < 2) return;
+    AuxViewData& d = view->Data();
+    const unsigned char sub = view->m_flags.IsSubType(255);
+    const bool section = sub == kAuxViewSection || sub == kAuxViewAlignedSection;
+    Pt3D p0 = view->m_pts[0], p1 = view->m_pts[1];
+    sheet->ModToView(1, &p0, 0);
+    sheet->ModToView(1, &p1, 0);
+    AuxPropsValues v;
+    view->GetName(v.name, short(sizeof v.name));
+    v.nameEditable = section ? 0 : 1;
+    v.scale = view->Scale();
+    v.left = p0.x, v.right = p1.x, v.top = p0.y, v.bottom = p1.y;
+    v.keepBackground = d.eraseBackground ? 0 : 1;
+    v.drawFrame = d.drawFrame, v.drawName = d.drawName, v.drawScale = d.drawScale;
+    v.dash = d.hiddenDash * d.scale;
+    v.sectionShown = sub == kAuxViewSection;
+    v.sectionHatch = d.sectionHatch, v.sectionOnly = d.sectionOnly;
+    v.flatten = d.flatten;
+    v.manualRegen = int(d.manualRegen);
+    v.simplifyCurves = int(d.simplifyCurves);
+    v.displayMode = d.displayMode, v.shadedMode = unsigned(d.shadedMode);
+    v.wireframeMode = d.wireframeMode;
+    for (int k = 0; k < 5; ++k)
+        v.penStyles[k] = d.penStyles[k] == 255 ? 1 : d.penStyles[k];
+    v.detail = sub == kAuxViewDetail;
+    kvoAuxPropsDlgC dialog(v);
+    if (!dialog.Manage()) return;
+    // A scale that is not above 1e-6 (zero, negative, not a number) is refused whole.
+    if (!(v.scale > 1e-6) || !std::isfinite(v.scale)) {
+        SYS_Beep(1);
+        return;
+    }
+    v.displayMode = Plain(v.displayMode);
+    v.wireframeMode = Plain(v.wireframeMode);
+    if (undo) {
+        undo->InitList(SS_Text(kStrUndoProps).c_str(), 1);
+        view->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        undo->CloseList();
+    }
+    // R: regenerate; K: keep spareFlag during the regeneration. R gathers every change that
+    // needs a regeneration.
+    bool R = false, K = true;
+    d.eraseBackground = v.keepBackground ? 0 : 1;
+    d.drawFrame = v.drawFrame ? 1 : 0;
+    d.drawName = v.drawName ? 1 : 0;
+    d.drawScale = v.drawScale ? 1 : 0;
+    if (v.nameEditable) view->SetName(v.name);
+    if (section && v.sectionHatch != d.sectionHatch) {
+        d.sectionHatch = v.sectionHatch;
+        if (!v.sectionHatch) {
+            kvoList hatches;
+            view->GetChildren(LINK_AUXVIEW_VIEWDEPEND, &hatches);
+            for (long i = 0; i < hatches.Qty(); ++i) {
+                auto* h = static_cast<EntData*>(hatches.Data(i));
+                if (!h || h->m_flags.type != ENT_HATCH || h->m_flags.IsSubType(255) != 4) continue;
+                LINK_RemoveLinks(h, 0, 0);
+                h->m_flags.deleted = 2;
+                h->DrawAllWindows(kDrawErase);
+            }
+        }
+        R = true;
+    }
+    if (v.sectionOnly != d.sectionOnly) d.sectionOnly = v.sectionOnly, R = true;
+    if (v.flatten != d.flatten) d.flatten = v.flatten, R = true;
+    if (int(d.manualRegen) != v.manualRegen) d.manualRegen = v.manualRegen;
+    if (v.displayMode != d.displayMode) {
+        if (!(Shaded(d.displayMode) && Shaded(v.displayMode))) R = true;
+        d.displayMode = static_cast<unsigned short>(v.displayMode);
+        K = false;
+    }
+    if (v.shadedMode != unsigned(d.shadedMode)) {
+        if (!(LightShaded(unsigned(d.shadedMode)) && LightShaded(v.shadedMode))) R = true;
+        d.shadedMode = static_cast<short>(v.shadedMode);
+        K = false;
+    }
+    if (v.wireframeMode != d.wireframeMode) {
+        d.wireframeMode = static_cast<unsigned short>(v.wireframeMode);
+        R = true, K = false;
+    }
+    if (v.simplifyCurves != int(d.simplifyCurves)) d.simplifyCurves = v.simplifyCurves, R = true;
+    if (v.dash / v.scale != d.hiddenDash) view->UpdateHiddenDash(v.dash / v.scale);
+    if (v.left != p0.x || v.right != p1.x || v.top != p0.y || v.bottom != p1.y) {
+        // The window is in model units: sheet displacements are divided by the scale.
+        const double s = d.scale;
+        d.shrinkAfterRegen = 0;
+        d.winXMin += (v.left - p0.x) / s;
+        d.winXMax += (v.right - p1.x) / s;
+        d.winYMin += (v.bottom - p1.y) / s;
+        d.winYMax += (v.top - p0.y) / s;
+        sheet->ViewToMod(v.left, v.top, p0.z, &view->m_pts[0].x, &view->m_pts[0].y,
+                         &view->m_pts[0].z);
+        sheet->ViewToMod(v.right, v.bottom, p1.z, &view->m_pts[1].x, &view->m_pts[1].y,
+                         &view->m_pts[1].z);
+        R = true;
+    }
+    if (!v.detail)
+        for (int k = 0; k < 5; ++k) {
+            const int stored = v.penStyles[k] == 1 ? 255 : v.penStyles[k];
+            if (stored != d.penStyles[k]) {
+                d.penStyles[k] = static_cast<unsigned char>(stored);
+                R = true, K = false;
+            }
+        }
+    const bool rescale = v.scale != d.scale;
+    if (rescale) {
+        if (globals && globals->m_curWindow > 0)
+            ENTU_ApplyInverseScale(view->m_flags.entityId, v.scale, d.scale);
+        view->Scale(v.scale);
+    }
+    if (rescale || R) {
+        const unsigned char spare = d.spareFlag;
+        if (!K) d.spareFlag = 0;
+        AUXVIEW_UpdateWindowFrame(view);
+        view->Regen();
+        d.spareFlag = spare;
+    }
+    if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+}
