@@ -12,15 +12,14 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     // File: keyboard shortcuts, drawing size.
     {129, 15},
     {129, 17},
-    // Edit: select all, chain select, selectable points, change direction, resolution, layer
-    // and object type, simplify, show points, resolve and remove links.
+    // Edit: select all, chain select, selectable points, change direction, resolution, layer,
+    // simplify, show points, resolve and remove links.
     {130, 9},
     {130, 10},
     {130, 11},
     {130, 13},
     {130, 14},
     {130, 15},
-    {130, 16},
     {130, 17},
     {130, 19},
     {130, 21},
