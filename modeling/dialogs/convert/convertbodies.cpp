@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidutil.h"
 #include "modeling/dialogs/convert/convertutil.h"
 #include "modeling/dialogs/meshparamsdlg.h"
