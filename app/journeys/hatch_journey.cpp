@@ -51,9 +51,8 @@ TEST_F(HatchJourney, ACrossHatchFillsTheSquareAndLeavesTheCircleInsideItEmpty) {
         << "hatch lines outside the square";
     Key("ctrl+z");
     Rest();
-    EXPECT_TRUE(Await("the hatch undone", [&](const Shot& s) {
-        return s.Count(band, Dark) < band.w * band.h / 200;
-    }));
+    EXPECT_TRUE(Await("the hatch undone",
+                      [&](const Shot& s) { return s.Count(band, Dark) < band.w * band.h / 200; }));
 }
 
 } // namespace

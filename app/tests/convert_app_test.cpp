@@ -162,6 +162,15 @@ TEST_F(ConvertApp, LinesSplitByTheirKindAndShortOnesAreKept) {
             for (EntData* l : lines)
                 l->m_flags.deleted = 1;
         }
+        // A curve drawn with no segment gives no line and is kept, not deleted for nothing.
+        auto* bare = new CircleClass();
+        thelist->Insert(bare);
+        ASSERT_LT(bare->m_numDPts, 2);
+        SelectOnly({bare});
+        Answer(nullptr, 102, 1);
+        instream_options(130, 16);
+        EXPECT_FALSE(bare->m_flags.deleted);
+        EXPECT_TRUE(Live(ENT_LINE).empty());
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
