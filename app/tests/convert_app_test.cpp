@@ -2,6 +2,7 @@
 // mesh, dimension and symbol conversions, their undo and the remembered choice.
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_booleans.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -10,7 +11,10 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dialogs/convert/convert.h"
+#include "modeling/dialogs/meshparamsdlg.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
@@ -18,6 +22,7 @@
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -325,6 +330,101 @@ TEST_F(ConvertApp, AMeshBecomesOneMeshPerFacet) {
         MeshClass one(tri, 3);
         EXPECT_EQ(mesh_to_mesh(&one), 0) << "one facet of defining points";
         EXPECT_EQ(mesh_to_mesh(nullptr), 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A solid of three lumps becomes three plain solids; a one-piece solid stays, with a message.
+TEST_F(ConvertApp, ASolidOfThreeLumpsBecomesThreeSolids) {
+    Step([&] {
+        auto* a = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+        auto* b = new BlockClass(Pt3D(3, 0, 0), 1, 1, 1);
+        auto* c = new BlockClass(Pt3D(6, 0, 0), 1, 1, 1);
+        kvoList tools;
+        tools.Add(b);
+        tools.Add(c);
+        auto* three = new SolidClass();
+        ASSERT_EQ(GEI_UnionSolid(a, &tools, three), 1);
+        delete a;
+        delete b;
+        delete c;
+        thelist->Insert(three);
+        three->Regen();
+        SelectOnly({three});
+        Seen seen;
+        Answer(&seen, 105, 1);
+        instream_options(130, 16);
+        EXPECT_EQ(seen.kind, ENT_SOLID);
+        EXPECT_EQ(seen.captions[3], SS_Text(2177));
+        std::vector<EntData*> made = Live(ENT_SOLID);
+        ASSERT_EQ(made.size(), 3u);
+        for (EntData* e : made)
+            EXPECT_EQ(e->m_flags.subtype, kSolidPlain);
+        EXPECT_TRUE(three->m_flags.deleted);
+
+        SelectOnly({made[0]});
+        boxes.clear();
+        Answer(nullptr, 105, 1);
+        instream_options(130, 16);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, SS_Text(2943));
+        EXPECT_FALSE(made[0]->m_flags.deleted) << "one lump is kept";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Two solids to meshes: one Mesh Parameters dialog, then the question whether the other takes
+// the same values; Yes meshes it without asking again.
+TEST_F(ConvertApp, TwoSolidsToMeshesAskOnceForTheirParameters) {
+    Step([&] {
+        auto* a = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+        auto* b = new BlockClass(Pt3D(3, 0, 0), 1, 1, 1);
+        for (SolidClass* s : {static_cast<SolidClass*>(a), static_cast<SolidClass*>(b)}) {
+            thelist->Insert(s);
+            s->Regen();
+        }
+        int asked = 0;
+        DLG_MeshParamsResponderSlot() = [&asked](MeshParamsValues& v) {
+            ++asked;
+            v.normalDeviation = 15;
+            return short(1);
+        };
+        SelectOnly({a, b});
+        boxes.clear();
+        answers = {1};
+        Answer(nullptr, 104, 0);
+        instream_options(130, 16);
+        DLG_MeshParamsResponderSlot() = nullptr;
+        EXPECT_EQ(asked, 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, SS_Text(2937));
+        EXPECT_EQ(Live(ENT_MESH).size(), 2u);
+        EXPECT_EQ(Live(ENT_SOLID).size(), 2u) << "kept without delete sources";
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(2932));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Converted entities are ordinary ones: they survive binary and text files.
+TEST_F(ConvertApp, ConversionsSurviveBinaryAndTextFiles) {
+    Step([&] {
+        CircleClass* arc = Arc();
+        const long segments = arc->m_numDPts - 1;
+        SelectOnly({arc});
+        Answer(nullptr, 102, 1);
+        instream_options(130, 16);
+        ASSERT_EQ(long(Live(ENT_LINE).size()), segments);
+        std::filesystem::create_directories(root + "docs");
+        for (auto [path, mode] : {std::pair<std::string, char>{root + "docs/convert.vq3", 2},
+                                  {root + "docs/convert.asc", 1}}) {
+            SCOPED_TRACE(path);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(path, mode));
+            EXPECT_EQ(long(Live(ENT_LINE).size()), segments);
+            EXPECT_TRUE(Live(ENT_CIRCLE).empty());
+        }
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
