@@ -430,4 +430,47 @@ TEST_F(ConvertApp, ConversionsSurviveBinaryAndTextFiles) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Facets to planar faces: a triangle and a planar quadrilateral give one face each, a
+// quadrilateral whose fourth corner is 1e-12 off the plane of the others two triangles.
+TEST_F(ConvertApp, MeshFacetsBecomeFacesAndBentQuadrilateralsTwoTriangles) {
+    Step([&] {
+        struct Case {
+            const char* what;
+            long corners;
+            float lift; // of the fourth corner
+            size_t faces;
+        };
+        const Case cases[] = {
+            {"triangle", 3, 0, 1},
+            {"planar quadrilateral", 4, 0, 1},
+            {"bent quadrilateral", 4, 1e-12f, 2},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+            Pt3D up(0, 0, 1);
+            auto* mesh = new MeshClass(pts, c.corners, &up);
+            ASSERT_EQ(mesh->NumFacets(), 1);
+            if (c.lift != 0 && mesh->NumDefPts == 4) mesh->m_pts[3].z = c.lift;
+            if (c.lift != 0) mesh->m_vertices[3].z = c.lift;
+            thelist->Insert(mesh);
+            mesh->Regen();
+            SelectOnly({mesh});
+            Seen seen;
+            Answer(&seen, 103, 1);
+            instream_options(130, 16);
+            EXPECT_EQ(seen.captions[1], SS_Text(2178));
+            const std::vector<EntData*> faces = Live(ENT_ASURF);
+            EXPECT_EQ(faces.size(), c.faces);
+            EXPECT_TRUE(mesh->m_flags.deleted);
+            for (EntData* f : faces) {
+                EXPECT_FALSE(f->m_flags.selected) << "faces of a mesh are not selected";
+                f->m_flags.deleted = 1;
+            }
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

@@ -28,6 +28,9 @@ EntData* MakeSpline(EntData* curve, short kind);
 // One two-point line per segment of entity's display polyline appended to entityList, with the
 // entity's layer and pen; nothing drawn or recorded. 1.
 short CONVERT_Explode_dlist_to_lineList(EntData* entity, kvoList* entityList);
+// One planar face per facet of a mesh (a quadrilateral off its plane as two triangles),
+// inserted and recorded; 1 when a facet gave its face.
+short CONVERT_MeshToFaces(EntData* mesh);
 // The Edit > Change Type command.
 void CONVERT_Entity();
 
@@ -65,6 +68,7 @@ public:
     void _toSplines(short deleteSources, short kind);
     void _toBezierSpline(short deleteSources);
     void _toCurves(short deleteSources);
+    void _toFaces(short deleteSources);
     void _toMesh(short deleteSources);
     void _toSolid(short deleteSources);
     void _dimToEntities(short deleteSources);

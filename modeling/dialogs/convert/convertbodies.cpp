@@ -4,6 +4,8 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_facet_bodies.h"
+#include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_split.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/drawmodes.h"
@@ -11,21 +13,28 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/meshconvert.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidutil.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
+#include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/dialogs/convert/convertutil.h"
 #include "modeling/dialogs/meshparamsdlg.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/undo/undo.h"
 
+#include <cmath>
 #include <new>
+#include <vector>
 
 short bApplyValuesToAll = 0;
 
@@ -115,6 +124,91 @@ void kvoConvertDlgC::_toCurves(short deleteSources) {
             if (subtype == TEXT_SUB_SCREEN) {
                 text->m_flags.SetSubType(TEXT_SUB_SCREEN);
                 text->Regen();
+            }
+        }
+        if (converted) handle_delete(src, deleteSources);
+    }
+    CONVERT_CloseCommand(opened);
+}
+
+namespace {
+
+// A planar face through the corners; null when they make none.
+ASurfClass* Face(EntData* mesh, std::vector<DPt3D> const& c) {
+    auto* s = new (std::nothrow) ASurfClass();
+    if (!s) return nullptr;
+    const short made = c.size() == 4 ? GEI_MeshToSurf(s, c[0], c[1], c[2], c[3])
+                                     : GEI_MeshToSurf(s, c[0], c[1], c[2]);
+    if (!made) {
+        delete s;
+        return nullptr;
+    }
+    s->m_flags.SetSubType(kASurfNurbs);
+    s->Regen();
+    ENTU_CopyLayerFonts(mesh, s);
+    CONVERT_WorkLayer(s);
+    CONVERT_AddNew(s, 0, UNDO_FLG_NONE);
+    return s;
+}
+
+Pt3D P(DPt3D const& d) {
+    return Pt3D(d.x, d.y, d.z);
+}
+
+// The faces of a solid of this subtype are shown by display method 1.
+constexpr unsigned char kSolidFaceDisplaySubtype = 31;
+
+// Off the plane by more than this, a quadrilateral facet becomes two triangles.
+constexpr double kPlanarFacet = 1e-14;
+
+} // namespace
+
+short CONVERT_MeshToFaces(EntData* source) {
+    auto* mesh = dynamic_cast<MeshClass*>(source);
+    if (!mesh || mesh->m_facets.empty() || mesh->m_vertices.empty()) return 0;
+    short converted = 0;
+    for (FacetStruct const& f : mesh->m_facets) {
+        std::vector<DPt3D> c;
+        for (int k = 0; k < 4 && f.vertex[k] >= 0 && f.vertex[k] < mesh->NumVertices(); ++k)
+            c.push_back(mesh->m_vertices[size_t(f.vertex[k])]);
+        if (c.size() < 3) continue;
+        if (c.size() == 4 &&
+            std::fabs(V3DistPtPlane(P(c[3]), P(c[0]), P(c[1]), P(c[2]))) > kPlanarFacet) {
+            if (!Face(mesh, {c[0], c[1], c[2]})) continue;
+            if (Face(mesh, {c[2], c[3], c[0]})) converted = 1;
+            continue;
+        }
+        if (Face(mesh, c)) converted = 1;
+    }
+    return converted;
+}
+
+void kvoConvertDlgC::_toFaces(short deleteSources) {
+    if (!m_sources.Qty() || !thelist) return;
+    if (!OkToConvertDialog(m_sources, deleteSources)) return;
+    const bool opened = CONVERT_OpenCommand(2931);
+    for (long i = 0; i < m_sources.Qty(); ++i) {
+        auto* src = static_cast<EntData*>(m_sources.Data(i));
+        const short type = src->m_flags.type;
+        short converted = 0;
+        if (type == ENT_MESH) {
+            converted = CONVERT_MeshToFaces(src);
+        } else if (type == ENT_SOLID || type == ENT_ASURF) {
+            kvoList bodies, made;
+            if (GEI_ExplodeFaces(src, &bodies) && SURFU_MakeSurfaces(nullptr, &bodies, &made)) {
+                for (long k = 0; k < made.Qty(); ++k) {
+                    auto* s = static_cast<ASurfClass*>(made.Data(k));
+                    ENTU_CopyLayerFonts(src, s);
+                    CONVERT_WorkLayer(s);
+                    if (type == ENT_SOLID && src->m_flags.subtype == kSolidFaceDisplaySubtype) {
+                        s->DisplayMethod(1);
+                        s->Regen();
+                    }
+                    s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                    if (gSelect) gSelect->SelectOne(s, 0, 1, 0);
+                    s->DrawAllWindows(kDrawNormal);
+                }
+                converted = made.Qty() > 0;
             }
         }
         if (converted) handle_delete(src, deleteSources);

@@ -55,10 +55,14 @@ struct KindCaptions {
     unsigned choices[5];
 };
 constexpr KindCaptions kKinds[] = {
-    {1, 2167, 'l', {2168, 2169, 2170, 2171, 399}},    {ENT_MESH, 2175, 0, {2175, 0, 2177, 0, 0}},
-    {ENT_SOLID, 2176, 'c', {2167, 0, 2175, 2177, 0}}, {ENT_TEXT, 2173, 0, {2167, 0, 0, 0, 0}},
-    {ENT_POLY, 2172, 'l', {2168, 0, 0, 0, 0}},        {ENT_ASURF, 2179, 'c', {2167, 0, 2175, 0, 0}},
-    {ENT_SYMBOL, 2180, 'c', {2181, 0, 0, 0, 0}},      {ENT_DIMEN, 480, 'c', {2168, 0, 0, 0, 0}},
+    {1, 2167, 'l', {2168, 2169, 2170, 2171, 399}},
+    {ENT_MESH, 2175, 0, {2175, 2178, 2177, 0, 0}},
+    {ENT_SOLID, 2176, 'c', {2167, 2174, 2175, 2177, 0}},
+    {ENT_TEXT, 2173, 0, {2167, 0, 0, 0, 0}},
+    {ENT_POLY, 2172, 'l', {2168, 0, 0, 0, 0}},
+    {ENT_ASURF, 2179, 'c', {2167, 2174, 2175, 0, 0}},
+    {ENT_SYMBOL, 2180, 'c', {2181, 0, 0, 0, 0}},
+    {ENT_DIMEN, 480, 'c', {2168, 0, 0, 0, 0}},
 };
 
 const KindCaptions* CaptionsOf(short kind) {
@@ -213,10 +217,12 @@ void kvoConvertDlgC::Run(unsigned choice, short del) {
         break;
     case ENT_MESH:
         if (slot == 0) _toMesh(del);
+        if (slot == 1) _toFaces(del);
         if (slot == 2) _toSolid(del);
         break;
     case ENT_SOLID:
         if (slot == 0) _toCurves(del);
+        if (slot == 1) _toFaces(del);
         if (slot == 2) _toMesh(del);
         if (slot == 3) _toSolid(del);
         break;
@@ -228,6 +234,7 @@ void kvoConvertDlgC::Run(unsigned choice, short del) {
         break;
     case ENT_ASURF:
         if (slot == 0) _toCurves(del);
+        if (slot == 1) _toFaces(del);
         if (slot == 2) _toMesh(del);
         break;
     case ENT_SYMBOL:
