@@ -10,7 +10,11 @@
 #include "modeling/cad_entities/core/meshconvert.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dialogs/convert/convert.h"
@@ -22,6 +26,7 @@
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -467,6 +472,56 @@ TEST_F(ConvertApp, MeshFacetsBecomeFacesAndBentQuadrilateralsTwoTriangles) {
                 EXPECT_FALSE(f->m_flags.selected) << "faces of a mesh are not selected";
                 f->m_flags.deleted = 1;
             }
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Texts: a TrueType text to polygons (one per contour, not selected); a text in a font that is
+// not TrueType to lines through the stroke font, kept with its own font.
+TEST_F(ConvertApp, TextsBecomePolygonsOrLinesAndAKeptTextKeepsItsFont) {
+    Step([&] {
+        auto make = [](short font) {
+            auto* t = new TextClass(Pt3D(1, 2, 0));
+            std::strcpy(t->m_text, "OB");
+            t->SetTextType(font);
+            t->SetHeight(0.5f, 1);
+            t->m_flags.SetSubType(TEXT_SUB_PLANE);
+            thelist->Insert(t);
+            t->Regen();
+            return t;
+        };
+        TextClass* tt = make(TEXT_DefaultFont());
+        ASSERT_TRUE(tt->IsTrueType());
+        SelectOnly({tt});
+        Seen seen;
+        Answer(&seen, 104, 1);
+        instream_options(130, 16);
+        EXPECT_EQ(seen.kind, ENT_TEXT);
+        EXPECT_EQ(seen.captions[2], SS_Text(2172));
+        const std::vector<EntData*> polys = Live(ENT_POLY);
+        EXPECT_EQ(polys.size(), 5u) << "O has two contours, B three";
+        EXPECT_TRUE(tt->m_flags.deleted);
+        for (EntData* p : polys) {
+            EXPECT_FALSE(p->m_flags.selected);
+            EXPECT_EQ(p->m_flags.subtype, POLY_ARBITRARY);
+            EXPECT_GT(p->NumDefPts, 2);
+        }
+
+        constexpr short kNotTrueType = 9999;
+        TextClass* kept = make(kNotTrueType);
+        ASSERT_FALSE(kept->IsTrueType());
+        SelectOnly({kept});
+        Answer(nullptr, 102, 0);
+        instream_options(130, 16);
+        EXPECT_FALSE(kept->m_flags.deleted);
+        EXPECT_EQ(kept->GetTextType(), kNotTrueType) << "the kept text has its own font back";
+        EXPECT_EQ(kept->m_flags.subtype, TEXT_SUB_PLANE);
+        EXPECT_GT(Live(ENT_LINE).size(), 4u) << "the strokes as segment pairs";
+        for (EntData* l : Live(ENT_LINE)) {
+            EXPECT_TRUE(l->m_flags.selected);
+            EXPECT_FALSE(l->m_flags.pen.QryShowArrowStart());
         }
         WINDOW_SetFileChanged(0);
     });

@@ -9,6 +9,7 @@
 #include <functional>
 
 class EntData;
+class TextClass;
 class kvoConvertDlgC;
 
 // When set, every new entity goes to the work layer; else to its source's layer. The dialog's
@@ -31,6 +32,10 @@ short CONVERT_Explode_dlist_to_lineList(EntData* entity, kvoList* entityList);
 // One planar face per facet of a mesh (a quadrilateral off its plane as two triangles),
 // inserted and recorded; 1 when a facet gave its face.
 short CONVERT_MeshToFaces(EntData* mesh);
+// A text's character outlines: mode 0 polygons (inserted), mode 1 lines (selected, without
+// arrows; into list when given, else inserted), all recorded for undo. The text keeps its font
+// and subtype. 0 when a point buffer cannot be had.
+short CONVERT_TextOutlines(TextClass* text, short mode, kvoList* list);
 // The Edit > Change Type command.
 void CONVERT_Entity();
 
@@ -67,6 +72,7 @@ public:
     void _toLines(short deleteSources, short mode);
     void _toSplines(short deleteSources, short kind);
     void _toBezierSpline(short deleteSources);
+    void _toPolygons(short deleteSources);
     void _toCurves(short deleteSources);
     void _toFaces(short deleteSources);
     void _toMesh(short deleteSources);

@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
 #include "modeling/dialogs/convert/convertutil.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -164,6 +165,10 @@ void kvoConvertDlgC::_toLines(short deleteSources, short mode) {
                     if (LineClass* l = Segment(src, Pt3D(a.x, a.y, a.z), Pt3D(b.x, b.y, b.z)))
                         made.push_back(l);
                 }
+            } else if (type == ENT_TEXT) {
+                if (CONVERT_TextOutlines(static_cast<TextClass*>(src), 1, nullptr))
+                    handle_delete(src, deleteSources);
+                continue;
             } else if (type == ENT_LINE) {
                 auto* line = static_cast<LineClass*>(src);
                 const long n = line->NumDefPts;

@@ -58,7 +58,7 @@ constexpr KindCaptions kKinds[] = {
     {1, 2167, 'l', {2168, 2169, 2170, 2171, 399}},
     {ENT_MESH, 2175, 0, {2175, 2178, 2177, 0, 0}},
     {ENT_SOLID, 2176, 'c', {2167, 2174, 2175, 2177, 0}},
-    {ENT_TEXT, 2173, 0, {2167, 0, 0, 0, 0}},
+    {ENT_TEXT, 2173, 0, {2168, 2167, 2172, 0, 0}},
     {ENT_POLY, 2172, 'l', {2168, 0, 0, 0, 0}},
     {ENT_ASURF, 2179, 'c', {2167, 2174, 2175, 0, 0}},
     {ENT_SYMBOL, 2180, 'c', {2181, 0, 0, 0, 0}},
@@ -227,7 +227,9 @@ void kvoConvertDlgC::Run(unsigned choice, short del) {
         if (slot == 3) _toSolid(del);
         break;
     case ENT_TEXT:
-        if (slot == 0) _toCurves(del);
+        if (slot == 0) _toLines(del, 1);
+        if (slot == 1) _toCurves(del);
+        if (slot == 2) _toPolygons(del);
         break;
     case ENT_POLY:
         if (slot == 0) _toLines(del, 1);
