@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/dialogs/convert/convert.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/display/hideshow.h"
 #include "modeling/display/lighttools.h"
@@ -248,13 +249,26 @@ bool Layout(short item) {
     return true;
 }
 
+// Edit > Change Type stands above the Edit menu's own commands.
+constexpr short kChangeTypeItem = 16;
+bool Edit(short item) {
+    if (item == kChangeTypeItem) {
+        if (thelist) CONVERT_Entity();
+        return true;
+    }
+    return INSTREAM_Edit(item);
+}
+bool EditHas(short item) {
+    return item == kChangeTypeItem || INSTREAM_EditHas(item);
+}
+
 bool Never(short) {
     return false;
 }
 
 constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kFileMenu, Run<menu_File>, menu_FileHas},
-    {CommandKind::kMenu, kEditMenu, INSTREAM_Edit, INSTREAM_EditHas},
+    {CommandKind::kMenu, kEditMenu, Edit, EditHas},
     {CommandKind::kMenu, kViewMenu, INSTREAM_View, INSTREAM_ViewHas},
     {CommandKind::kMenu, kPlanesMenu, Planes, nullptr},
     {CommandKind::kMenu, kWindowMenu, Run<menu_Window>, nullptr},

@@ -41,6 +41,7 @@
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
+#include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
@@ -56,6 +57,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
+#include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/hideshow.h"
@@ -467,6 +469,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DLG_InstallEntEdit();
     DEDLG_Install();
     XHD_MakeStdIList();
+    // Pen > Cross Hatch and Hatch Selection; the hatch offers the solid tools' gap markers.
+    XHATCHDLG_Install();
+    XHATCHDLG_Hooks().askShowCurveGaps = AskShowCurveGaps;
     // File > Import, Export and Convert Files.
     DLG_InstallFilesDialogs();
     // DXF drawings by File > Open; a DWG file is refused with a message.
@@ -654,6 +659,7 @@ int SHELL_ShutDown() {
     POPUP_CleanUp();
     // The explorer goes while the windows still stand; it writes its current tab.
     DLG_DesExplorer(0, 0);
+    XHATCHDLG_MenuAction(99, 99);
     delete xhd_StdIList;
     xhd_StdIList = nullptr;
     delete TrackBall;

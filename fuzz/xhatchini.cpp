@@ -1,7 +1,8 @@
-// Feeds random bytes as the hatch pattern file ("XHatch.ini") to the cross-hatch palette's
-// loader: every pattern the file lists is loaded and its layers generate lines over a fixed
-// square with an island; a loaded pattern always has at least one usable layer.
+// Feeds random bytes as the hatch pattern file ("XHatch.ini") to the cross-hatch loader: the tree
+// of standards, categories and patterns is read, and every pattern it holds has at least one
+// usable layer whose lines over a fixed square with an island come in pairs.
 #include "modeling/cad_entities/misc/poly.h"
+#include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/xhatchdlg.h"
 
 #include <cstdint>
@@ -25,6 +26,23 @@ std::unique_ptr<PolyClass> Square(double x0, double size) {
     return p;
 }
 
+void Walk(ItemList const& list, PolyClass* outer, PolyClass* inner) {
+    for (long i = 0; i < list.Qty(); ++i) {
+        ItemData* d = list.Item(i);
+        if (d->subList) {
+            if (d->subList->Qty() == 0) __builtin_trap();
+            Walk(*d->subList, outer, inner);
+        } else if (d->pattern) {
+            if (d->pattern->layers.empty()) __builtin_trap();
+            std::vector<Pt3D> out;
+            d->pattern->CalcHatchSegPts({outer, inner}, out);
+            if (out.size() % 2) __builtin_trap();
+        } else {
+            __builtin_trap();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,14 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static const auto outer = Square(0, 1);
     static const auto inner = Square(0.3, 0.4);
-    for (const std::string& name : xhd_PatternNames(path)) {
-        HatchClass::HatchStruct s;
-        if (!xhd_LoadHatchSpec(s, name.c_str(), path)) continue;
-        if (s.layers.empty()) __builtin_trap();
-        std::vector<Pt3D> out;
-        s.CalcHatchSegPts({outer.get(), inner.get()}, out);
-        if (out.size() % 2) __builtin_trap();
-    }
+    ItemList root(nullptr, -1, nullptr, 5);
+    xhd_LoadTree(&root, path.c_str());
+    Walk(root, outer.get(), inner.get());
     std::remove(path.c_str());
     return 0;
 }

@@ -1,6 +1,6 @@
 // Hatching as a person does it: four lines drawn as a square and a circle inside it, all
-// selected, Pen > Cross Hatch... fills the square's inside around the circle with the pattern's
-// lines and leaves the circle's inside empty.
+// selected, Pen > Hatch Selection fills the square's inside around the circle with the default
+// pattern's lines and leaves the circle's inside empty; Ctrl+Z takes the hatch away.
 #include "app/journeys/journey.h"
 
 #include <cmath>
@@ -10,8 +10,8 @@ namespace {
 class HatchJourney : public Journey {
 protected:
     // Pen: Styles, Color, Weight, Pattern, Arrowheads, three arrow items, Fill Pattern, Fill
-    // Colors, Cross Hatch...
-    static constexpr int kCrossHatchRow = 10;
+    // Colors, Cross Hatch..., Hatch Selection.
+    static constexpr int kHatchSelectionRow = 11;
 };
 
 TEST_F(HatchJourney, ACrossHatchFillsTheSquareAndLeavesTheCircleInsideItEmpty) {
@@ -31,7 +31,7 @@ TEST_F(HatchJourney, ACrossHatchFillsTheSquareAndLeavesTheCircleInsideItEmpty) {
     // A selection box drawn around the square takes all five.
     X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
     Barrier();
-    Choose(kPen, kCrossHatchRow);
+    Choose(kPen, kHatchSelectionRow);
     Rest();
     // The band between the circle and the square's sides: well clear of both.
     const Rect band{x0 + 15, y0 + 15, side - 30, side / 2 - r - 30};
@@ -49,6 +49,10 @@ TEST_F(HatchJourney, ACrossHatchFillsTheSquareAndLeavesTheCircleInsideItEmpty) {
         << "the circle's inside is hatched";
     EXPECT_TRUE(Blank(settled, {x0 + side + 12, y0 + 12, 40, side - 24}))
         << "hatch lines outside the square";
+    Key("ctrl+z");
+    Rest();
+    EXPECT_TRUE(Await("the hatch undone",
+                      [&](const Shot& s) { return s.Count(band, Dark) < band.w * band.h / 200; }));
 }
 
 } // namespace

@@ -13,10 +13,12 @@
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dialogs/xhatchdlg.h"
+#include "modeling/dialogs/xhatchpalette.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/ctrllist.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
@@ -61,6 +63,27 @@ protected:
         for (EntData* e : ents)
             gSelect->SelectOne(e, 0, 1, 0);
     }
+    // Pen > Cross Hatch, then a pattern chosen in the palette's three lists (indexes in the
+    // drop-down and the two lists), the fields typed, and Apply.
+    static void ApplyFromPalette(unsigned standard, unsigned category, unsigned pattern,
+                                 double scale, double rotation) {
+        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
+        kvoCrossHatchDlgC* p = xhd_pDlg;
+        ASSERT_NE(p, nullptr);
+        for (auto [id, index] :
+             {std::pair<unsigned, unsigned>{kvoCrossHatchDlgC::kStandard, standard},
+              {kvoCrossHatchDlgC::kCategories, category},
+              {kvoCrossHatchDlgC::kPatterns, pattern}}) {
+            auto* list = static_cast<kvoBaseListControl*>(p->FindCtl(id));
+            list->SetCurItem(index);
+            kvoEventList change(0xE00, list);
+            kvoDialog::SysDispatchEvent(p, id, change);
+        }
+        p->SetControlText(kvoCrossHatchDlgC::kScale, scale, 8, 0);
+        p->SetControlText(kvoCrossHatchDlgC::kRotation, rotation, 8, 0);
+        kvoEventPushBtn apply(0x500);
+        kvoDialog::SysDispatchEvent(p, kvoIdApply, apply);
+    }
 };
 
 TEST_F(HatchApp, TheCrossHatchPaletteFillsASquareAroundACircleAndFollowsItsBoundary) {
@@ -84,14 +107,7 @@ TEST_F(HatchApp, TheCrossHatchPaletteFillsASquareAroundACircleAndFollowsItsBound
         SelectOnly(all);
         // Single lines at 45 degrees every 8 pixels.
         const double spacing = (Model(208, 200) - Model(200, 200)).length();
-        XHATCHDLG_Responder() = [spacing](std::vector<std::string> const& patterns,
-                                          XHatchChoice& choice) {
-            EXPECT_FALSE(patterns.empty());
-            choice.pattern = "Lines 45";
-            choice.scale = spacing / 0.125;
-            return short(1);
-        };
-        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
+        ApplyFromPalette(1, 0, 0, spacing / 0.125, 0);
     });
     Step([&] {
         std::vector<EntData*> made = Live(ENT_HATCH);
@@ -156,35 +172,43 @@ TEST_F(HatchApp, TheCrossHatchPaletteFillsASquareAroundACircleAndFollowsItsBound
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
-    XHATCHDLG_Responder() = nullptr;
 }
 
-TEST_F(HatchApp, TheHatchToolWithoutASelectionSaysSoAndUndoRemovesAHatch) {
+TEST_F(HatchApp, HatchSelectionUsesTheDefaultPatternAndUndoRemovesTheHatch) {
     Step([&] {
         gSelect->DeSelect(1);
         EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
-        EXPECT_EQ(promptState.text, SS_Text(696));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text, SS_Text(696));
+        EXPECT_EQ(boxes.back().title, SS_Text(2948));
         EXPECT_TRUE(Live(ENT_HATCH).empty());
-        LineClass* l = Line(Model(100, 100), Model(200, 100));
-        SelectOnly({l});
+        // An open line closes nothing: no hatch.
+        LineClass* open = Line(Model(100, 100), Model(200, 100));
+        SelectOnly({open});
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
+        EXPECT_TRUE(Live(ENT_HATCH).empty());
+        open->m_flags.deleted = 1;
+
+        const Pt3D c[4] = {Model(100, 100), Model(200, 100), Model(200, 200), Model(100, 200)};
+        std::vector<EntData*> sides;
+        for (int i = 0; i < 4; ++i)
+            sides.push_back(Line(c[i], c[(i + 1) % 4]));
+        SelectOnly(sides);
         EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
         ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
-        EXPECT_EQ(static_cast<HatchClass*>(Live(ENT_HATCH)[0])->HLayerQty(), 0);
+        auto* h = static_cast<HatchClass*>(Live(ENT_HATCH)[0]);
+        EXPECT_STREQ(h->GetSpecName(nullptr, 0), "ISOIron");
+        EXPECT_EQ(h->m_flags.subtype, HATCH_LINKED);
+        EXPECT_EQ(gSelect->Count(), 1);
+        EXPECT_EQ(gSelect->First(), h) << "the new hatch is selected alone";
+        std::vector<EntData*> boundary;
+        EXPECT_TRUE(h->LoadCrvList(boundary));
+        EXPECT_EQ(boundary.size(), 4u);
         script.PostKeyDown('z', 6, kModCmd);
         script.PostKeyUp('z', 6, kModCmd);
     });
     Step([&] {
         EXPECT_TRUE(Live(ENT_HATCH).empty()) << "Ctrl+Z removed it";
-        // The palette without its window applies the file's first pattern.
-        XHATCHDLG_Responder() = nullptr;
-        LineClass* l = Line(Model(100, 120), Model(200, 120));
-        SelectOnly({l});
-        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
-        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
-        auto* h = static_cast<HatchClass*>(Live(ENT_HATCH)[0]);
-        EXPECT_STREQ(h->GetSpecName(nullptr, 0), "Lines 45");
-        EXPECT_EQ(h->HLayerQty(), 1);
-        EXPECT_EQ(h->m_numDPts, 0) << "an open line encloses nothing";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -236,14 +260,8 @@ TEST_F(HatchApp, HatchesAndLineFontsSurviveBinaryAndTextFiles) {
             static_cast<unsigned char>(LFM_Phantom_ID));
         SelectOnly(sides);
         const double spacing = (Model(210, 200) - Model(200, 200)).length();
-        XHATCHDLG_Responder() = [spacing](std::vector<std::string> const&, XHatchChoice& choice) {
-            choice.pattern = "Cross";
-            choice.scale = spacing / 0.125;
-            choice.rotation = 10;
-            return short(1);
-        };
-        EXPECT_EQ(menuBar->Action(134 * 256 + 12), 1);
-        XHATCHDLG_Responder() = nullptr;
+        ApplyFromPalette(1, 0, 1, spacing / 0.125, 10);
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
         std::vector<EntData*> made = Live(ENT_HATCH);
         ASSERT_EQ(made.size(), 1u);
         auto* h = static_cast<HatchClass*>(made[0]);
@@ -261,7 +279,8 @@ TEST_F(HatchApp, HatchesAndLineFontsSurviveBinaryAndTextFiles) {
             EXPECT_STREQ(back->GetSpecName(nullptr, 0), "Cross");
             EXPECT_EQ(back->HLayerQty(), 2);
             EXPECT_NEAR(back->GetRotation(), 10, 1e-12);
-            EXPECT_NEAR(back->GetScale(1), spacing / 0.125, 1e-12);
+            // Typed with 8 decimals.
+            EXPECT_NEAR(back->GetScale(1), spacing / 0.125, 1e-7);
             std::vector<EntData*> boundary;
             EXPECT_TRUE(back->LoadCrvList(boundary));
             EXPECT_EQ(boundary.size(), 4u);

@@ -33,6 +33,7 @@
 #include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/smartpop.h"
@@ -496,6 +497,9 @@ void HandleRename(EntData* ent) {
     FEAT_SetFromSelections(0);
 }
 
+// The single-entity menu's Change Type item.
+constexpr unsigned kChangeTypeItem = 5;
+
 short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntData* other, short x,
                              short y) {
     (void)other;
@@ -590,6 +594,9 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
                 e->m_flags.selected = 1;
             DLG_EditEntity(1);
             DLG_EntEditUpdate(0);
+        } else if (single && item == kChangeTypeItem) {
+            // The Edit menu's Change Type, through the command table.
+            instream_options(130, 16);
         } else if (single && item == 7) {
             HandleRename(o);
         } else if (single && item == kind.copyWithout) {

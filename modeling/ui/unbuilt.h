@@ -11,15 +11,14 @@ struct MenuCommandRef {
 inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     // File: keyboard shortcuts.
     {129, 15},
-    // Edit: select all, chain select, selectable points, change direction, resolution, layer
-    // and object type, simplify, show points, resolve and remove links.
+    // Edit: select all, chain select, selectable points, change direction, resolution, layer,
+    // simplify, show points, resolve and remove links.
     {130, 9},
     {130, 10},
     {130, 11},
     {130, 13},
     {130, 14},
     {130, 15},
-    {130, 16},
     {130, 17},
     {130, 19},
     {130, 21},

@@ -1,45 +1,46 @@
-// Change Type's mesh conversion.
-
 #include "modeling/cad_entities/core/meshconvert.h"
 
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/mesh.h"
 
-short mesh_to_mesh(EntData* entity) {
-    if (!entity || entity->m_flags.type != ENT_MESH) return 0;
-    auto* mesh = static_cast<MeshClass*>(entity);
-    const long facets = mesh->NumFacets();
-    if (facets < 1 || (facets == 1 && mesh->NumDefPts > 0)) return 0;
-    const long nv = mesh->NumVertices(), nn = mesh->NumNormals();
-    for (FacetStruct const& f : mesh->m_facets) {
-        Pt3D pts[4];
+#include <new>
+
+short mesh_to_mesh(EntData* mesh) {
+    auto* src = mesh && mesh->m_flags.type == ENT_MESH ? dynamic_cast<MeshClass*>(mesh) : nullptr;
+    if (!src || !thelist) return 0;
+    // A one-facet mesh of defining points is already what this makes.
+    if (src->NumFacets() <= 1 && src->NumDefPts > 0) return 0;
+    if (src->NumFacets() < 1) return 0;
+    for (FacetStruct const& f : src->m_facets) {
+        Pt3D corners[4];
         long n = 0;
-        for (int k = 0; k < 4 && f.vertex[k] != -1; ++k) {
-            if (f.vertex[k] < 0 || f.vertex[k] >= nv) break;
-            pts[n++] = Pt3D(mesh->m_vertices[size_t(f.vertex[k])]);
+        for (int k = 0; k < 4 && f.vertex[k] >= 0 && f.vertex[k] < src->NumVertices(); ++k, ++n) {
+            const DPt3D& v = src->m_vertices[size_t(f.vertex[k])];
+            corners[n] = Pt3D(v.x, v.y, v.z);
         }
         if (n < 3) continue;
         Pt3D up(0, 0, 1);
-        auto* piece = new MeshClass(pts, n, &up);
-        if (nn > 0 && f.normal[0] != -1) {
+        auto* one = new (std::nothrow) MeshClass(corners, n, &up);
+        if (!one) continue;
+        if (src->NumNormals() > 0 && f.normal[0] != -1) {
             Pt3D normals[4];
             long m = 0;
-            while (m < 4 && f.normal[m] >= 0 && f.normal[m] < nn) {
-                normals[m] = Pt3D(mesh->m_normals[size_t(f.normal[m])]);
-                ++m;
+            for (int k = 0; k < 4 && f.normal[k] >= 0 && f.normal[k] < src->NumNormals();
+                 ++k, ++m) {
+                const DPt3D& v = src->m_normals[size_t(f.normal[k])];
+                normals[m] = Pt3D(v.x, v.y, v.z);
             }
-            if (m > 0 && piece->AssignNormals(normals, m) == m && !piece->m_facets.empty())
+            if (m > 0 && one->AssignNormals(normals, m) && !one->m_facets.empty())
                 for (int k = 0; k < 4; ++k)
-                    piece->m_facets[0].normal[k] = k < n ? (k < m ? k : m - 1) : -1;
+                    one->m_facets[0].normal[k] = k < m ? k : -1;
         }
-        piece->m_reversed = mesh->m_reversed;
-        ENTU_CopyLayerFonts(mesh, piece);
-        if (thelist) thelist->Insert(piece);
-        piece->Undo(UNDO_REMOVE, UndoFlagType(0));
-        if (!thelist) delete piece;
+        one->m_reversed = src->m_reversed;
+        ENTU_CopyLayerFonts(src, one);
+        thelist->Insert(one);
+        one->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     }
-    EraseExtents(mesh);
+    src->DrawAllWindows(kDrawErase);
     return 1;
 }

@@ -1,10 +1,9 @@
 #pragma once
-// Change Type's mesh conversion: a mesh exploded into one mesh entity per facet.
+// A mesh exploded into one mesh entity per facet.
 
 class EntData;
 
-// One four-point mesh entity per facet of a mesh of more than one facet, or of one facet and no
-// defining points: layer and pen copied, each recorded for undo as created and inserted; the
-// source is erased from the windows. 1 when it converted; 0 for a null entity, another type or
-// a mesh of at most one facet that has defining points.
+// One new mesh per facet of mesh (with its normals and reversed flag, on its layer with its pen),
+// inserted into the drawing and recorded for undo; the source is erased from the windows. 0 for
+// anything but a mesh of more than one facet.
 short mesh_to_mesh(EntData* mesh);
