@@ -1,0 +1,414 @@
+#include "modeling/files/archive3dm/on_objects.h"
+
+#include "modeling/files/archive3dm/on_archive.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Class ids of the archive.
+const char* const kPoint = "C3101A1D-F157-11d3-BFE7-0010830122F0";
+const char* const kLineCurve = "4ED7D4DB-E947-11d3-BFE5-0010830122F0";
+const char* const kNurbsCurve = "4ED7D4DD-E947-11d3-BFE5-0010830122F0";
+const char* const kPolyCurve = "4ED7D4E0-E947-11d3-BFE5-0010830122F0";
+const char* const kPolylineCurve = "4ED7D4E6-E947-11d3-BFE5-0010830122F0";
+const char* const kArcCurve = "CF33BE2A-09B4-11d4-BFFB-0010830122F0";
+const char* const kCurveOnSurface = "4ED7D4D8-E947-11d3-BFE5-0010830122F0";
+const char* const kNurbsSurface = "4ED7D4DE-E947-11d3-BFE5-0010830122F0";
+const char* const kPlaneSurface = "4ED7D4DF-E947-11d3-BFE5-0010830122F0";
+const char* const kRevSurface = "A16220D3-163B-11d4-8000-0010830122F0";
+const char* const kBrep = "60B5DBC5-E660-11d3-BFE4-0010830122F0";
+const char* const kMesh = "4ED7D4E4-E947-11d3-BFE5-0010830122F0";
+const char* const kLayer = "95809813-E985-11d3-BFE5-0010830122F0";
+
+// Bounds the decoder accepts: a NURBS order above this is no curve anyone wrote.
+constexpr int kMaxOrder = 64;
+
+bool ReadBox(ON_BinaryArchive& a) {
+    return a.SkipBytes(6 * sizeof(double));
+}
+
+bool Finite(double v) {
+    return std::isfinite(v);
+}
+
+bool KnotsOk(const std::vector<double>& k) {
+    for (size_t i = 0; i < k.size(); ++i)
+        if (!Finite(k[i]) || (i && k[i] < k[i - 1])) return false;
+    return true;
+}
+
+bool ReadDoubles(ON_BinaryArchive& a, std::vector<double>& out, int32_t expected) {
+    int32_t n = 0;
+    if (!a.ReadCount(n, sizeof(double)) || n != expected) return a.Fail();
+    out.assign(size_t(n), 0.0);
+    for (double& d : out)
+        if (!a.ReadDouble(d)) return false;
+    return KnotsOk(out) || a.Fail();
+}
+
+// One control point of cvSize doubles (dim coordinates and, when rational, the weight).
+bool ReadCV(ON_BinaryArchive& a, int dim, bool rational, ON_4dPoint& p) {
+    double v[4] = {0, 0, 0, 1};
+    for (int k = 0; k < dim + (rational ? 1 : 0); ++k)
+        if (!a.ReadDouble(v[k])) return false;
+    if (!rational) v[3] = 1;
+    if (dim < 3 && rational) {
+        v[3] = v[dim];
+        v[dim] = 0;
+    }
+    p = {v[0], v[1], v[2], v[3]};
+    return (Finite(p.x) && Finite(p.y) && Finite(p.z) && Finite(p.w)) || a.Fail();
+}
+
+void DumpPoint(ON_TextLog& log, const char* label, const ON_3dPoint& p) {
+    log.Print("%s = (%g, %g, %g)\n", label, p.x, p.y, p.z);
+}
+
+} // namespace
+
+void ON_Object::Dump(ON_TextLog& log) const {
+    log.Print("%s (class id %s)\n", ClassName(), m_class_id.ToString().c_str());
+}
+
+bool ON_Point::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    return a.Read3dmChunkVersion(major, minor) && major == 1 && a.ReadPoint(point);
+}
+
+void ON_Point::Dump(ON_TextLog& log) const {
+    log.Print("ON_Point\n");
+    DumpPoint(log, "point", point);
+}
+
+bool ON_LineCurve::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t dim = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+    if (!a.ReadPoint(m_from) || !a.ReadPoint(m_to) || !a.ReadDouble(m_t0) || !a.ReadDouble(m_t1) ||
+        !a.ReadInt(dim))
+        return false;
+    m_dim = dim;
+    return dim == 2 || dim == 3;
+}
+
+void ON_LineCurve::Dump(ON_TextLog& log) const {
+    log.Print("ON_LineCurve: domain = [%g, %g]\n", m_t0, m_t1);
+    log.PushIndent();
+    DumpPoint(log, "start", m_from);
+    DumpPoint(log, "end", m_to);
+    log.PopIndent();
+}
+
+bool ON_PolylineCurve::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t n = 0, dim = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+    if (!a.ReadCount(n, 3 * sizeof(double))) return false;
+    m_pline.assign(size_t(n), {});
+    for (ON_3dPoint& p : m_pline)
+        if (!a.ReadPoint(p)) return false;
+    if (!ReadDoubles(a, m_t, n)) return false;
+    if (!a.ReadInt(dim)) return false;
+    m_dim = dim;
+    return dim == 2 || dim == 3;
+}
+
+void ON_PolylineCurve::Dump(ON_TextLog& log) const {
+    log.Print("ON_PolylineCurve: %d points\n", int(m_pline.size()));
+    log.PushIndent();
+    for (const ON_3dPoint& p : m_pline)
+        DumpPoint(log, "point", p);
+    log.PopIndent();
+}
+
+bool ON_NurbsCurve::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t dim = 0, rat = 0, order = 0, count = 0, reserved = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+    if (!a.ReadInt(dim) || !a.ReadInt(rat) || !a.ReadInt(order) || !a.ReadInt(count) ||
+        !a.ReadInt(reserved) || !a.ReadInt(reserved) || !ReadBox(a))
+        return false;
+    if (dim < 1 || dim > 3 || (rat != 0 && rat != 1) || order < 2 || order > kMaxOrder ||
+        count < order)
+        return a.Fail();
+    m_dim = dim, m_is_rat = rat, m_order = order, m_cv_count = count;
+    // Checked before the knot count is trusted: order + count - 2 cannot overflow here.
+    if (!ReadDoubles(a, m_knot, order + count - 2)) return false;
+    int32_t n = 0;
+    const size_t cvBytes = size_t(dim + rat) * sizeof(double);
+    if (!a.ReadCount(n, cvBytes) || n != count) return a.Fail();
+    m_cv.assign(size_t(n), {});
+    for (ON_4dPoint& p : m_cv)
+        if (!ReadCV(a, dim, rat != 0, p)) return false;
+    return true;
+}
+
+void ON_NurbsCurve::Dump(ON_TextLog& log) const {
+    log.Print("ON_NurbsCurve dim = %d is_rat = %d\n", m_dim, m_is_rat);
+    log.PushIndent();
+    log.Print("order = %d cv_count = %d\n", m_order, m_cv_count);
+    log.Print("Knot Vector ( %d knots )\n", KnotCount());
+    log.PushIndent();
+    for (size_t i = 0; i < m_knot.size(); ++i)
+        log.Print("%d  %g\n", int(i), m_knot[i]);
+    log.PopIndent();
+    log.Print("Control Points  %d %s points\n", m_cv_count, m_is_rat ? "rational" : "non-rational");
+    log.PushIndent();
+    for (size_t i = 0; i < m_cv.size(); ++i)
+        log.Print("CV[%d] [%g, %g, %g, %g]\n", int(i), m_cv[i].x, m_cv[i].y, m_cv[i].z, m_cv[i].w);
+    log.PopIndent();
+    log.PopIndent();
+}
+
+bool ON_PolyCurve::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t count = 0, reserved = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+    // Every segment is a chunk of at least two chunk headers.
+    if (!a.ReadCount(count, 16) || !a.ReadInt(reserved) || !a.ReadInt(reserved) || !ReadBox(a))
+        return false;
+    if (!ReadDoubles(a, m_t, count + 1)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<ON_Object> o = ON_ReadObject(a);
+        if (!o || !ON_Curve::Cast(o.get())) return a.Fail();
+        m_segment.emplace_back(static_cast<ON_Curve*>(o.release()));
+    }
+    return true;
+}
+
+void ON_PolyCurve::Dump(ON_TextLog& log) const {
+    log.Print("ON_PolyCurve segment count = %d\n", Count());
+    log.PushIndent();
+    for (const auto& s : m_segment)
+        s->Dump(log);
+    log.PopIndent();
+}
+
+bool ON_NurbsSurface::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t dim = 0, rat = 0, o0 = 0, o1 = 0, c0 = 0, c1 = 0, reserved = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+    if (!a.ReadInt(dim) || !a.ReadInt(rat) || !a.ReadInt(o0) || !a.ReadInt(o1) || !a.ReadInt(c0) ||
+        !a.ReadInt(c1) || !a.ReadInt(reserved) || !a.ReadInt(reserved) || !ReadBox(a))
+        return false;
+    if (dim < 1 || dim > 3 || (rat != 0 && rat != 1) || o0 < 2 || o1 < 2 || o0 > kMaxOrder ||
+        o1 > kMaxOrder || c0 < o0 || c1 < o1)
+        return a.Fail();
+    m_dim = dim, m_is_rat = rat;
+    m_order[0] = o0, m_order[1] = o1, m_cv_count[0] = c0, m_cv_count[1] = c1;
+    if (!ReadDoubles(a, m_knot[0], o0 + c0 - 2) || !ReadDoubles(a, m_knot[1], o1 + c1 - 2))
+        return false;
+    const size_t cvBytes = size_t(dim + rat) * sizeof(double);
+    const uint64_t total = uint64_t(c0) * uint64_t(c1);
+    int32_t n = 0;
+    if (!a.ReadCount(n, cvBytes) || uint64_t(n) != total) return a.Fail();
+    m_cv.assign(size_t(n), {});
+    for (ON_4dPoint& p : m_cv)
+        if (!ReadCV(a, dim, rat != 0, p)) return false;
+    return true;
+}
+
+bool ON_NurbsSurface::IsClosed(int dir) const {
+    const int n0 = m_cv_count[0], n1 = m_cv_count[1];
+    auto same = [](const ON_4dPoint& p, const ON_4dPoint& q) {
+        return std::fabs(p.x / p.w - q.x / q.w) < 1e-12 &&
+               std::fabs(p.y / p.w - q.y / q.w) < 1e-12 && std::fabs(p.z / p.w - q.z / q.w) < 1e-12;
+    };
+    if (dir == 0) {
+        for (int j = 0; j < n1; ++j)
+            if (!same(CV(0, j), CV(n0 - 1, j))) return false;
+    } else {
+        for (int i = 0; i < n0; ++i)
+            if (!same(CV(i, 0), CV(i, n1 - 1))) return false;
+    }
+    return n0 > 0 && n1 > 0;
+}
+
+void ON_NurbsSurface::Dump(ON_TextLog& log) const {
+    log.Print("ON_NurbsSurface dim = %d is_rat = %d\n", m_dim, m_is_rat);
+    log.PushIndent();
+    log.Print("order = %d X %d cv_count = %d X %d\n", m_order[0], m_order[1], m_cv_count[0],
+              m_cv_count[1]);
+    for (int d = 0; d < 2; ++d)
+        log.Print("Knot Vector %d ( %d knots )\n", d, KnotCount(d));
+    for (int i = 0; i < m_cv_count[0]; ++i)
+        for (int j = 0; j < m_cv_count[1]; ++j) {
+            const ON_4dPoint p = CV(i, j);
+            log.Print("CV[%2d][%2d] [%g, %g, %g, %g]\n", i, j, p.x, p.y, p.z, p.w);
+        }
+    log.PopIndent();
+}
+
+bool ON_Mesh::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t vcount = 0, fcount = 0, closed = 0, isize = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 3) return false;
+    // A vertex takes 12 bytes, a face at least 4.
+    if (!a.ReadCount(vcount, 0) || !a.ReadCount(fcount, 0)) return false;
+    if (size_t(vcount) > a.Size() / 12 || size_t(fcount) > a.Size() / 4) return a.Fail();
+    // Texture and surface domains, surface scale, vertex, normal and texture boxes.
+    if (!a.SkipBytes(8 * 8 + 2 * 8 + 6 * 4 + 6 * 4 + 4 * 4) || !a.ReadInt(closed)) return false;
+    unsigned char flag = 0;
+    for (int k = 0; k < 5; ++k) // mesh parameters and four curvature statistics
+        if (!a.ReadChar(flag) || flag) return a.Fail();
+    if (!a.ReadInt(isize) || (isize != 1 && isize != 2 && isize != 4)) return a.Fail();
+    if (size_t(fcount) > a.Remaining() / (4 * size_t(isize))) return a.Fail();
+    m_F.assign(size_t(fcount), {});
+    for (ON_MeshFace& f : m_F)
+        for (int& v : f.vi) {
+            uint32_t x = 0;
+            if (!a.ReadBytes(size_t(isize), &x)) return false;
+            if (x >= uint32_t(vcount)) return a.Fail();
+            v = int(x);
+        }
+    int32_t endian = 0, ncount = 0, fncount = 0;
+    if (!a.ReadInt(endian) || endian != 0) return a.Fail();
+    m_V.assign(size_t(vcount), {});
+    if (!a.ReadCompressedBuffer(m_V.size() * 12, m_V.data())) return false;
+    if (!a.ReadInt(ncount) || (ncount != 0 && ncount != vcount)) return a.Fail();
+    m_N.assign(size_t(ncount), {});
+    if (!a.ReadCompressedBuffer(m_N.size() * 12, m_N.data())) return false;
+    if (!a.ReadInt(fncount) || (fncount != 0 && fncount != fcount)) return a.Fail();
+    m_FN.assign(size_t(fncount), {});
+    if (!a.ReadCompressedBuffer(m_FN.size() * 12, m_FN.data())) return false;
+    for (const Float3& p : m_V)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return a.Fail();
+    return true;
+}
+
+void ON_Mesh::Dump(ON_TextLog& log) const {
+    log.Print("ON_Mesh: vertex count = %d facet count = %d\n", VertexCount(), FaceCount());
+    log.PushIndent();
+    log.Print("vertex normals: %s face normals: %s\n", HasVertexNormals() ? "yes" : "no",
+              HasFaceNormals() ? "yes" : "no");
+    log.PopIndent();
+}
+
+bool ON_Layer::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t mode = 0, index = 0, level = 0, material = 0, obsolete = 0;
+    int16_t s = 0;
+    double d = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+    if (!a.ReadInt(mode) || !a.ReadInt(index) || !a.ReadInt(level) || !a.ReadInt(material) ||
+        !a.ReadInt(obsolete) || !a.ReadColor(m_color) || !a.ReadShort(s) || !a.ReadShort(s) ||
+        !a.ReadDouble(d) || !a.ReadDouble(d) || !a.ReadString(m_name))
+        return false;
+    m_layer_index = index;
+    // Mode 1 is a hidden layer, 2 a locked one; later minor versions store both flags.
+    m_visible = mode != 1;
+    m_locked = mode == 2;
+    if (minor >= 1) {
+        bool visible = true;
+        if (!a.ReadBool(visible)) return false;
+        m_visible = visible;
+    }
+    if (minor >= 2) {
+        bool locked = false;
+        if (!a.ReadBool(locked)) return false;
+        m_locked = locked;
+    }
+    return true;
+}
+
+void ON_Layer::Dump(ON_TextLog& log) const {
+    log.Print("index = %d\n", m_layer_index);
+    log.Print("name = \"%s\"\n", m_name.Utf8().c_str());
+    log.Print("display = %s\n", m_visible ? "visible" : "hidden");
+    log.Print("locked = %s\n", m_locked ? "yes" : "no");
+    log.Print("color rgb = %d %d %d\n", m_color.Red(), m_color.Green(), m_color.Blue());
+}
+
+bool ON_3dmObjectAttributes::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    ON_UUID id;
+    int32_t layer = 0, material = 0, density = 0;
+    int16_t s = 0;
+    double d = 0;
+    unsigned char mode = 0, colourSource = 0, lineSource = 0, materialSource = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+    if (!a.ReadUuid(id) || !a.ReadInt(layer) || !a.ReadInt(material) || !a.ReadColor(m_color) ||
+        !a.ReadShort(s) || !a.ReadShort(s) || !a.ReadDouble(d) || !a.ReadDouble(d) ||
+        !a.ReadInt(density) || !a.ReadChar(mode) || !a.ReadChar(colourSource) ||
+        !a.ReadChar(lineSource) || !a.ReadChar(materialSource) || !a.ReadString(m_name))
+        return false;
+    m_layer_index = layer, m_material_index = material;
+    m_mode = mode, m_color_source = colourSource;
+    return true;
+}
+
+void ON_3dmObjectAttributes::Dump(ON_TextLog& log) const {
+    log.Print("object name = \"%s\"\n", m_name.Utf8().c_str());
+    log.Print("layer index = %d\n", m_layer_index);
+    log.Print("object mode = %d\n", m_mode);
+    log.Print("color source = %d\n", m_color_source);
+    log.Print("color = %d %d %d\n", m_color.Red(), m_color.Green(), m_color.Blue());
+}
+
+std::unique_ptr<ON_Object> ON_CreateObject(const ON_UUID& classId) {
+    static const std::pair<const char*, std::function<ON_Object*()>> table[] = {
+        {kPoint, [] { return new ON_Point; }},
+        {kLineCurve, [] { return new ON_LineCurve; }},
+        {kNurbsCurve, [] { return new ON_NurbsCurve; }},
+        {kPolyCurve, [] { return new ON_PolyCurve; }},
+        {kPolylineCurve, [] { return new ON_PolylineCurve; }},
+        {kArcCurve, [] { return new ON_ArcCurve; }},
+        {kCurveOnSurface, [] { return new ON_CurveOnSurface; }},
+        {kNurbsSurface, [] { return new ON_NurbsSurface; }},
+        {kPlaneSurface, [] { return new ON_PlaneSurface; }},
+        {kRevSurface, [] { return new ON_RevSurface; }},
+        {kBrep, [] { return new ON_Brep; }},
+        {kMesh, [] { return new ON_Mesh; }},
+        {kLayer, [] { return new ON_Layer; }},
+    };
+    std::unique_ptr<ON_Object> o;
+    for (const auto& [text, make] : table)
+        if (ON_UUID::FromString(text) == classId) {
+            o.reset(make());
+            break;
+        }
+    if (!o) o = std::make_unique<ON_Object>();
+    o->m_class_id = classId;
+    return o;
+}
+
+namespace {
+
+// The classes whose data is not decoded: only their id is kept.
+bool Undecoded(const ON_Object& o) {
+    return typeid(o) == typeid(ON_Object) || ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o) ||
+           ON_PlaneSurface::Cast(&o) || ON_RevSurface::Cast(&o) || ON_Brep::Cast(&o);
+}
+
+} // namespace
+
+std::unique_ptr<ON_Object> ON_ReadObject(ON_BinaryArchive& a) {
+    uint32_t t = 0;
+    int64_t v = 0;
+    if (!a.BeginRead3dmChunk(t, v)) return nullptr;
+    if (t != TCODE_OPENNURBS_CLASS) {
+        if (!(t & TCODE_SHORT)) a.EndRead3dmChunk();
+        a.Fail();
+        return nullptr;
+    }
+    std::unique_ptr<ON_Object> o;
+    ON_UUID id;
+    bool ok = a.BeginRead3dmChunk(t, v) && t == TCODE_OPENNURBS_CLASS_UUID && a.ReadUuid(id) &&
+              a.EndRead3dmChunk();
+    if (ok) {
+        o = ON_CreateObject(id);
+        ok = a.BeginRead3dmChunk(t, v) && t == TCODE_OPENNURBS_CLASS_DATA;
+        if (ok) {
+            ok = Undecoded(*o) || o->Read(a);
+            ok = a.EndRead3dmChunk() && ok;
+        }
+    }
+    // User data chunks and the end mark: the rest of the class chunk.
+    if (!a.EndRead3dmChunk() || !ok) {
+        a.Fail();
+        return nullptr;
+    }
+    return o;
+}
