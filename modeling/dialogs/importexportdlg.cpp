@@ -12,6 +12,7 @@
 #include "modeling/files/filefilter_native.h"
 #include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/filefilter_picture.h"
+#include "modeling/files/filefilter_rhino.h"
 #include "modeling/files/filefilter_step.h"
 #include "modeling/files/meshfilter.h"
 #include "modeling/files/stlfilter.h"
@@ -79,6 +80,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoIGSFilterC(this, 0, page));
     Add(new kvoSTEPFilterC(this, 0, page, "*.STP, *.STEP"));
     Add(new kvoSATFilterC(this, 0, page, "*.SAT"));
+    Add(new kvoRhinoFilterC(this, 0, page, "*.3DM"));
     Add(new kvoBMPFilterC(this, page));
     Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
     Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
@@ -88,6 +90,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
     Add(new kvoSTLFilterC(this, 0, page, "3dMAX"));
     Add(new kvoAutocadFilterC(this, 0, page));
+    Add(new kvoRhinoFilterC(this, 0, page, "Rhinoceros 3d"));
     Add(new kvoFileFilterC(this, 98, "Claris CAD", "ccad", 1, 0, 0));
 }
 

@@ -139,6 +139,12 @@ bool ON_BinaryArchive::BeginRead3dmChunk(uint32_t& tcode, int64_t& value) {
         return false;
     }
     if (tcode & TCODE_SHORT) return true;
+    // A table cut short keeps its whole records readable; its end then fails.
+    const bool table = (tcode & 0xF0000000u) == TCODE_TABLE && !(tcode & TCODE_CRC);
+    if (table && value >= 0 && uint64_t(value) > Remaining()) {
+        m_stack.push_back({tcode, Limit(), Limit(), true});
+        return true;
+    }
     if (value < 0 || uint64_t(value) > Remaining()) return Fail();
     const size_t end = m_pos + size_t(value);
     size_t dataEnd = end;
@@ -150,14 +156,16 @@ bool ON_BinaryArchive::BeginRead3dmChunk(uint32_t& tcode, int64_t& value) {
         const uLong crc = crc32(0L, m_bytes.data() + m_pos, uInt(dataEnd - m_pos));
         if (uint32_t(crc) != stored) return Fail();
     }
-    m_stack.push_back({tcode, dataEnd, end});
+    m_stack.push_back({tcode, dataEnd, end, false});
     return true;
 }
 
 bool ON_BinaryArchive::EndRead3dmChunk() {
     if (m_stack.empty()) return Fail();
+    const bool cut = m_stack.back().cut;
     m_pos = m_stack.back().outEnd;
     m_stack.pop_back();
+    if (cut) return Fail();
     return !m_failed;
 }
 

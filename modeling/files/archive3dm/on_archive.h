@@ -4,7 +4,8 @@
 // carries its value and nothing else; any other chunk's value is the length of its data, whose
 // last 4 bytes are a CRC-32 of the rest when the typecode has the CRC bit. Every read stays
 // inside the innermost open chunk: a length past its parent, a bad CRC or a read past the end
-// fails and leaves the archive failed.
+// fails and leaves the archive failed; only a table may run past the end of the file (a cut
+// file), so that its whole records are read before its end fails.
 
 #include "modeling/files/archive3dm/on_base.h"
 
@@ -125,6 +126,7 @@ private:
         uint32_t tcode;
         size_t end;    // end of the data, the CRC excluded
         size_t outEnd; // end of the whole chunk
+        bool cut;      // a table whose length ran past its parent
     };
     std::vector<Open> m_stack;
 };
