@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -169,6 +170,16 @@ TEST_F(RhinoTest, FailuresAreNamedAndWhatWasReadStays) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0].text, "FAILURE in EndRead3dmObjectTable().");
     EXPECT_GE(Live().size(), 2u);
+}
+
+TEST_F(RhinoTest, WithoutTheDumpLogTheImportGoesOn) {
+    // A folder where the log would go: the log cannot be created.
+    const std::string log = FILE_BuildTempFile("") + "3dmInputResults.txt";
+    std::remove(log.c_str());
+    ASSERT_TRUE(std::filesystem::create_directory(log));
+    Import(Write("nolog.3dm", ON_TestScene(7, ON_inches)));
+    EXPECT_EQ(Live().size(), 8u);
+    std::filesystem::remove(log);
 }
 
 TEST_F(RhinoTest, TwoImportsInARowLogOnlyTheSecond) {
