@@ -4,13 +4,14 @@
 
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_measure.h"
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/dialogs/importexportdlg.h"
-#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/files/archive3dm/on_binaryfile.h"
 #include "modeling/files/archive3dm/testing/on_writer.h"
 #include "modeling/files/filefilter_rhino.h"
@@ -95,8 +96,8 @@ TEST_F(RhinoApp, AMillimetreModelArrivesOnItsLayersInInchesInOneUndoStep) {
     Import("*.3DM", path, true);
     Step([&] {
         const std::vector<EntData*> now = Live();
-        ASSERT_EQ(now.size(), before + 8)
-            << "a line, a NURBS curve, three lines of the poly curve, a point, a mesh, a surface";
+        ASSERT_EQ(now.size(), before + 9) << "a line, a NURBS curve, three lines of the poly "
+                                             "curve, a point, a mesh, a surface, the box solid";
         std::vector<EntData*> made(now.begin() + long(before), now.end());
         EXPECT_EQ(made[0]->m_flags.type, ENT_LINE);
         EXPECT_EQ(LayerOf(made[0]), "Red");
@@ -114,14 +115,17 @@ TEST_F(RhinoApp, AMillimetreModelArrivesOnItsLayersInInchesInOneUndoStep) {
         EXPECT_EQ(mesh->NumFacets(), 2);
         EXPECT_EQ(mesh->m_flags.locked, 1) << "a locked object";
         EXPECT_EQ(made[7]->m_flags.type, ENT_ASURF);
+        EXPECT_EQ(made[8]->m_flags.type, ENT_SOLID) << "AutoHeal sews the box";
+        double volume = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(made[8], &volume));
+        EXPECT_NEAR(volume, 1.0, 1e-6) << "a one-inch cube";
         unsigned short id = 0;
         ASSERT_EQ(pw_layerId("Hidden", &id), 0);
         EXPECT_FALSE(layerlist->IsVisible(id));
-        // The summary counts the arc and the brep.
+        // The summary counts the arc alone.
         ASSERT_FALSE(boxes.empty());
         const std::string& alert = boxes.back().text;
-        EXPECT_NE(alert.find(SS_Text(4538) + ":\t\t   1"), std::string::npos) << alert;
-        EXPECT_NE(alert.find(SS_Text(4540) + ":\t   1"), std::string::npos) << alert;
+        EXPECT_EQ(alert, SS_Text(4538) + ":\t\t   1");
         EXPECT_EQ(boxes.back().title, SS_Text(746));
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";

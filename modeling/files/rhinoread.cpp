@@ -5,7 +5,9 @@
 #include "modeling/acis/gei_curve_constructions.h"
 #include "modeling/acis/gei_curve_services.h"
 #include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_spline_edges.h"
+#include "modeling/acis/gei_stitch.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
@@ -18,6 +20,7 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/ssurf_iges.h"
@@ -412,6 +415,91 @@ void COpenNurbsModel::DumpObjectTable(ON_TextLog& log) {
     }
 }
 
+namespace {
+
+void DeleteAll(kvoList& list) {
+    for (long i = 0; i < list.Qty(); ++i)
+        delete static_cast<EntData*>(list.Data(i));
+    list.Reset();
+}
+
+const ON_NurbsSurface* SurfaceOf(const ON_Brep& b, int si) {
+    return si >= 0 && size_t(si) < b.m_S.size() ? ON_NurbsSurface::Cast(b.m_S[size_t(si)].get())
+                                                : nullptr;
+}
+
+// The face's trims as 2D trim curves and their edges' 3D curves; false when an index or a curve
+// is missing.
+bool CollectTrims(const CModelObject* owner, const ON_Brep& b, const ON_BrepFace& f,
+                  kvoList& trims2D, kvoList& edges3D) {
+    for (int li : f.m_li) {
+        if (li < 0 || size_t(li) >= b.m_L.size()) return false;
+        for (int ti : b.m_L[size_t(li)].m_ti) {
+            if (ti < 0 || size_t(ti) >= b.m_T.size()) return false;
+            const ON_BrepTrim& t = b.m_T[size_t(ti)];
+            if (t.m_c2i < 0 || size_t(t.m_c2i) >= b.m_C2.size() || !b.m_C2[size_t(t.m_c2i)])
+                return false;
+            HandleCurve(owner, b.m_C2[size_t(t.m_c2i)].get(), 1, 0, &trims2D);
+            if (t.m_ei == -1) continue;
+            if (t.m_ei < 0 || size_t(t.m_ei) >= b.m_E.size()) return false;
+            const int c3 = b.m_E[size_t(t.m_ei)].m_c3i;
+            if (c3 < 0 || size_t(c3) >= b.m_C3.size() || !b.m_C3[size_t(c3)]) return false;
+            HandleCurve(owner, b.m_C3[size_t(c3)].get(), 0, 0, &edges3D);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void HandleBrep(const CModelObject* owner, const ON_Brep& b) {
+    const int n = int(b.m_F.size());
+    if (b.IsSurface()) {
+        for (int i = 0; i < n; ++i) {
+            Label2(OfText(4524, i + 1, n));
+            Bar2(double(i + 1) / n);
+            // The surfaces are NURBS already (tolerance 0 changes nothing).
+            if (rhino_MakePWsurface(owner, SurfaceOf(b, b.m_F[0].m_si), nullptr, nullptr, nullptr))
+                --Stats[2];
+        }
+        return;
+    }
+    if (!b.IsManifold()) return;
+    kvoList surfaces;
+    for (int i = 0; i < n; ++i) {
+        const ON_BrepFace& f = b.m_F[size_t(i)];
+        const ON_NurbsSurface* nurbs = SurfaceOf(b, f.m_si);
+        if (!nurbs) continue;
+        kvoList trims2D, edges3D;
+        if (CollectTrims(owner, b, f, trims2D, edges3D)) {
+            Label2(OfText(4525, i + 1, n));
+            Bar2(double(i + 1) / n);
+            ASurfClass* surface = nullptr;
+            if (rhino_MakePWsurface(owner, nurbs, &trims2D, &edges3D, &surface) && surface)
+                surfaces.Add(surface);
+        }
+        DeleteAll(trims2D);
+        DeleteAll(edges3D);
+    }
+    --Stats[2];
+    if (!b.IsSolid() || !rhino_AutoHeal || surfaces.Qty() == 0) return;
+    GEI_SetShowErrorDialog(0);
+    Label2(4523);
+    auto* solid = new SolidClass();
+    solid->m_flags.SetSubType(16);
+    double volume = 0;
+    if (GEI_SolidFromFaces(&surfaces, solid, 1, 0, 0, 0, 0, 0.1, 0.1, 0) &&
+        GEI_ClosedVolume(solid, &volume)) {
+        rhino_AssignAttributes(solid, owner, 0);
+        Insert(solid);
+        for (long i = 0; i < surfaces.Qty(); ++i)
+            static_cast<EntData*>(surfaces.Data(i))->m_flags.SetDeleted(1);
+    } else {
+        delete solid;
+    }
+    GEI_SetShowErrorDialog(1);
+}
+
 void CModelObject::Dump(ON_TextLog& log) const {
     const ON_Object* o = m_object.get();
     if (!o) return;
@@ -423,9 +511,9 @@ void CModelObject::Dump(ON_TextLog& log) const {
         ++Stats[1];
         if (const ON_NurbsSurface* ns = ON_NurbsSurface::Cast(s))
             rhino_MakePWsurface(this, ns, nullptr, nullptr, nullptr);
-    } else if (ON_Brep::Cast(o)) {
-        // The brep's arrays are not decoded yet: it stays counted.
+    } else if (const ON_Brep* b = ON_Brep::Cast(o)) {
         ++Stats[2];
+        HandleBrep(this, *b);
     } else if (ON_Mesh::Cast(o)) {
         ++Stats[5];
         HandleMesh(this);

@@ -347,6 +347,165 @@ void ON_3dmObjectAttributes::Dump(ON_TextLog& log) const {
     log.Print("color = %d %d %d\n", m_color.Red(), m_color.Green(), m_color.Blue());
 }
 
+namespace {
+
+bool ReadInts(ON_BinaryArchive& a, std::vector<int>& out) {
+    int32_t n = 0;
+    if (!a.ReadCount(n, 4)) return false;
+    out.assign(size_t(n), 0);
+    for (int& v : out)
+        if (!a.ReadInt(v)) return false;
+    return true;
+}
+
+// An array chunk: the version 1.x and the count, each item at least minBytes.
+bool BeginArray(ON_BinaryArchive& a, int32_t& count, size_t minBytes, int& minor) {
+    uint32_t t = 0;
+    int64_t v = 0;
+    int major = 0;
+    if (!a.BeginRead3dmChunk(t, v)) return false;
+    if (t != TCODE_ANONYMOUS_CHUNK || !a.Read3dmChunkVersion(major, minor) || major != 1 ||
+        !a.ReadCount(count, minBytes))
+        return a.Fail();
+    return true;
+}
+
+// Curves or surfaces: a flag per item, then the item as a class chunk.
+template <class T> bool ReadObjects(ON_BinaryArchive& a, std::vector<std::unique_ptr<T>>& out) {
+    int32_t n = 0;
+    int minor = 0;
+    if (!BeginArray(a, n, 4, minor)) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t present = 0;
+        if (!a.ReadInt(present)) return false;
+        if (!present) {
+            out.emplace_back();
+            continue;
+        }
+        std::unique_ptr<ON_Object> o = ON_ReadObject(a);
+        if (!o || !T::Cast(o.get())) return a.Fail();
+        out.emplace_back(static_cast<T*>(o.release()));
+    }
+    return a.EndRead3dmChunk();
+}
+
+} // namespace
+
+bool ON_Brep::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0, arrayMinor = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 3) return false;
+    if (!ReadObjects(a, m_C2) || !ReadObjects(a, m_C3) || !ReadObjects(a, m_S)) return false;
+    int32_t n = 0;
+    double d = 0;
+    // Vertices: index, point, edges, tolerance.
+    if (!BeginArray(a, n, 4 + 24 + 4 + 8, arrayMinor)) return false;
+    m_V.assign(size_t(n), {});
+    for (ON_BrepVertex& v : m_V) {
+        std::vector<int> edges;
+        if (!a.ReadInt(v.m_vertex_index) || !a.ReadPoint(v.point) || !ReadInts(a, edges) ||
+            !a.ReadDouble(d))
+            return false;
+    }
+    if (!a.EndRead3dmChunk()) return false;
+    // Edges: index, 3D curve, reversal, proxy domain, vertices, trims, tolerance, domain.
+    const bool v3 = a.Archive3dmVersion() >= 3;
+    if (!BeginArray(a, n, 4 * 3 + 16 + 8 + 4 + 8, arrayMinor)) return false;
+    m_E.assign(size_t(n), {});
+    for (ON_BrepEdge& e : m_E) {
+        int32_t reversed = 0;
+        if (!a.ReadInt(e.m_edge_index) || !a.ReadInt(e.m_c3i) || !a.ReadInt(reversed) ||
+            !a.SkipBytes(16) || !a.ReadInt(e.m_vi[0]) || !a.ReadInt(e.m_vi[1]) ||
+            !ReadInts(a, e.m_ti) || !a.ReadDouble(d) || (v3 && !a.SkipBytes(16)))
+            return false;
+    }
+    if (!a.EndRead3dmChunk()) return false;
+    // Trims.
+    if (!BeginArray(a, n, 4 * 9 + 16 + 16, arrayMinor)) return false;
+    m_T.assign(size_t(n), {});
+    for (ON_BrepTrim& t : m_T) {
+        int32_t rev = 0;
+        if (!a.ReadInt(t.m_trim_index) || !a.ReadInt(t.m_c2i) || !a.SkipBytes(16) ||
+            !a.ReadInt(t.m_ei) || !a.ReadInt(t.m_vi[0]) || !a.ReadInt(t.m_vi[1]) ||
+            !a.ReadInt(rev) || !a.ReadInt(t.m_type) || !a.ReadInt(t.m_iso) || !a.ReadInt(t.m_li) ||
+            !a.SkipBytes(16))
+            return false;
+        t.m_bRev3d = rev != 0;
+        // The proxy domain and flags from version 3, two legacy points before; legacy
+        // tolerances.
+        if (!a.SkipBytes(v3 ? 16 + 8 + 24 : 48) || !a.SkipBytes(16)) return false;
+    }
+    if (!a.EndRead3dmChunk()) return false;
+    // Loops.
+    if (!BeginArray(a, n, 4 * 4, arrayMinor)) return false;
+    m_L.assign(size_t(n), {});
+    for (ON_BrepLoop& l : m_L)
+        if (!a.ReadInt(l.m_loop_index) || !ReadInts(a, l.m_ti) || !a.ReadInt(l.m_type) ||
+            !a.ReadInt(l.m_fi))
+            return false;
+    if (!a.EndRead3dmChunk()) return false;
+    // Faces, then their ids from version 1.1.
+    if (!BeginArray(a, n, 4 * 5, arrayMinor)) return false;
+    m_F.assign(size_t(n), {});
+    for (ON_BrepFace& f : m_F) {
+        int32_t rev = 0, channel = 0;
+        if (!a.ReadInt(f.m_face_index) || !ReadInts(a, f.m_li) || !a.ReadInt(f.m_si) ||
+            !a.ReadInt(rev) || !a.ReadInt(channel))
+            return false;
+        f.m_bRev = rev != 0;
+    }
+    if (arrayMinor >= 1 && !a.SkipBytes(m_F.size() * 16)) return false;
+    if (!a.EndRead3dmChunk()) return false;
+    if (!ReadBox(a)) return false;
+    // Render and analysis meshes are not needed.
+    if (minor >= 1 && (!a.SkipChunk() || !a.SkipChunk())) return false;
+    if (minor >= 2) {
+        int32_t solid = 0;
+        if (!a.ReadInt(solid)) return false;
+        m_is_solid = solid >= 0 && solid < 3 ? solid : 0;
+    }
+    return true;
+}
+
+bool ON_Brep::IsManifold() const {
+    if (m_F.empty()) return false;
+    for (const ON_BrepEdge& e : m_E)
+        if (e.m_ti.empty() || e.m_ti.size() > 2) return false;
+    return true;
+}
+
+bool ON_Brep::IsSolid() const {
+    if (!IsManifold() || m_E.empty()) return false;
+    for (const ON_BrepEdge& e : m_E)
+        if (e.m_ti.size() != 2) return false;
+    return true;
+}
+
+// Trims along the surface's sides have iso flags 3 to 6 (west, south, east, north).
+bool ON_Brep::IsSurface() const {
+    if (m_F.size() != 1 || m_F[0].m_li.size() != 1) return false;
+    const int li = m_F[0].m_li[0];
+    if (li < 0 || size_t(li) >= m_L.size()) return false;
+    for (int ti : m_L[size_t(li)].m_ti)
+        if (ti < 0 || size_t(ti) >= m_T.size() || m_T[size_t(ti)].m_iso < 3 ||
+            m_T[size_t(ti)].m_iso > 6)
+            return false;
+    return true;
+}
+
+void ON_Brep::Dump(ON_TextLog& log) const {
+    log.Print("ON_Brep:\n");
+    log.PushIndent();
+    log.Print("surfaces:  %d\n", int(m_S.size()));
+    log.Print("3d curve:  %d\n", int(m_C3.size()));
+    log.Print("2d curves: %d\n", int(m_C2.size()));
+    log.Print("vertices:  %d\n", int(m_V.size()));
+    log.Print("edges:     %d\n", int(m_E.size()));
+    log.Print("trims:     %d\n", int(m_T.size()));
+    log.Print("loops:     %d\n", int(m_L.size()));
+    log.Print("faces:     %d\n", int(m_F.size()));
+    log.PopIndent();
+}
+
 std::unique_ptr<ON_Object> ON_CreateObject(const ON_UUID& classId) {
     static const std::pair<const char*, std::function<ON_Object*()>> table[] = {
         {kPoint, [] { return new ON_Point; }},
@@ -379,7 +538,7 @@ namespace {
 // The classes whose data is not decoded: only their id is kept.
 bool Undecoded(const ON_Object& o) {
     return typeid(o) == typeid(ON_Object) || ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o) ||
-           ON_PlaneSurface::Cast(&o) || ON_RevSurface::Cast(&o) || ON_Brep::Cast(&o);
+           ON_PlaneSurface::Cast(&o) || ON_RevSurface::Cast(&o);
 }
 
 } // namespace

@@ -151,11 +151,53 @@ public:
     const char* ClassName() const override { return "ON_RevSurface"; }
 };
 
-// Boundary representations: recognised, their arrays not decoded yet.
+struct ON_BrepVertex {
+    int m_vertex_index = -1;
+    ON_3dPoint point;
+};
+struct ON_BrepEdge {
+    int m_edge_index = -1, m_c3i = -1;
+    int m_vi[2] = {-1, -1};
+    std::vector<int> m_ti;
+};
+struct ON_BrepTrim {
+    int m_trim_index = -1, m_c2i = -1, m_ei = -1, m_li = -1, m_type = 0, m_iso = 0;
+    int m_vi[2] = {-1, -1};
+    bool m_bRev3d = false;
+};
+struct ON_BrepLoop {
+    int m_loop_index = -1, m_type = 0, m_fi = -1;
+    std::vector<int> m_ti;
+};
+struct ON_BrepFace {
+    int m_face_index = -1, m_si = -1;
+    bool m_bRev = false;
+    std::vector<int> m_li;
+};
+
+// A boundary representation: its curve, surface and topology arrays. Indices are kept as
+// stored; every user checks them against the arrays.
 class ON_Brep : public ON_Geometry {
 public:
     ON_CAST(ON_Brep)
     const char* ClassName() const override { return "ON_Brep"; }
+    void Dump(ON_TextLog& log) const override;
+    bool Read(ON_BinaryArchive& a) override;
+    // One face whose loop runs along the edges of its surface only.
+    bool IsSurface() const;
+    // Every edge used by one or two trims.
+    bool IsManifold() const;
+    // Manifold and every edge used by exactly two trims.
+    bool IsSolid() const;
+
+    std::vector<std::unique_ptr<ON_Curve>> m_C2, m_C3;
+    std::vector<std::unique_ptr<ON_Surface>> m_S;
+    std::vector<ON_BrepVertex> m_V;
+    std::vector<ON_BrepEdge> m_E;
+    std::vector<ON_BrepTrim> m_T;
+    std::vector<ON_BrepLoop> m_L;
+    std::vector<ON_BrepFace> m_F;
+    int m_is_solid = 0;
 };
 
 struct ON_MeshFace {

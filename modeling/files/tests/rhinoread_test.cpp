@@ -2,6 +2,7 @@
 // entities scaled to inches, the counters and the alert say what was left, failures are named,
 // and the filter's page and settings behave as the import dialog expects.
 
+#include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/filenamerec.h"
@@ -116,8 +117,8 @@ TEST(RhinoSummary, LinesForTheNonZeroCounters) {
 TEST_F(RhinoTest, SceneBecomesLayersAndEntitiesInInches) {
     Import(Write("scene.3dm", ON_TestScene(7, ON_millimeters)));
     const std::vector<EntData*> e = Live();
-    // Line, NURBS curve, three poly curve lines, point, mesh, surface.
-    ASSERT_EQ(e.size(), 8u);
+    // Line, NURBS curve, three poly curve lines, point, mesh, surface, six box faces.
+    ASSERT_EQ(e.size(), 14u);
     EXPECT_EQ(e[0]->m_flags.type, ENT_LINE);
     EXPECT_EQ(LayerName(e[0]), "Red");
     RGB8 c;
@@ -139,9 +140,10 @@ TEST_F(RhinoTest, SceneBecomesLayersAndEntitiesInInches) {
     EXPECT_EQ(mesh->m_facets[1].vertex[3], 3);
     EXPECT_NEAR(mesh->m_vertices[2].y, 1.0, 1e-6);
     EXPECT_EQ(mesh->m_flags.locked, 1);
-    // The arc and the brep are counted; the alert says so.
+    // The arc is counted; the alert says so.
     EXPECT_EQ(Stats[0], 1);
-    EXPECT_EQ(Stats[2], 1);
+    EXPECT_EQ(Stats[2], 0);
+    EXPECT_EQ(Stats[1], 0);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().text.find(SS_Text(4538)), std::string::npos);
     short id = 0;
@@ -178,7 +180,7 @@ TEST_F(RhinoTest, WithoutTheDumpLogTheImportGoesOn) {
     std::remove(log.c_str());
     ASSERT_TRUE(std::filesystem::create_directory(log));
     Import(Write("nolog.3dm", ON_TestScene(7, ON_inches)));
-    EXPECT_EQ(Live().size(), 8u);
+    EXPECT_EQ(Live().size(), 14u);
     std::filesystem::remove(log);
 }
 
@@ -191,6 +193,36 @@ TEST_F(RhinoTest, TwoImportsInARowLogOnlyTheSecond) {
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("a.3dm"), std::string::npos);
     EXPECT_NE(text.find("b.3dm"), std::string::npos);
+}
+
+TEST_F(RhinoTest, TheBoxIsSixSurfacesOrOneSolid) {
+    for (short heal : {0, 1}) {
+        SCOPED_TRACE(heal);
+        ON_TestWriter w(heal ? 7 : 3);
+        w.StartSection();
+        w.Properties();
+        w.Settings(ON_millimeters);
+        w.BeginTable(TCODE_OBJECT_TABLE);
+        w.Object(
+            16, [&] { w.BoxBrepClass(50.8); }, 0);
+        w.EndTable();
+        w.EndMark();
+        const size_t before = Live().size();
+        Import(Write("box.3dm", w.Bytes()), heal);
+        const std::vector<EntData*> e = Live();
+        EXPECT_EQ(Stats[2], 0);
+        if (!heal) {
+            ASSERT_EQ(e.size(), before + 6);
+            for (size_t i = before; i < e.size(); ++i)
+                EXPECT_EQ(e[i]->m_flags.type, ENT_ASURF);
+        } else {
+            ASSERT_EQ(e.size(), before + 1) << "the six faces are marked deleted";
+            EXPECT_EQ(e.back()->m_flags.type, ENT_SOLID);
+            double volume = 0;
+            ASSERT_TRUE(GEI_ClosedVolume(e.back(), &volume));
+            EXPECT_NEAR(volume, 8.0, 1e-6) << "a two-inch cube";
+        }
+    }
 }
 
 TEST_F(RhinoTest, CurveCounters) {

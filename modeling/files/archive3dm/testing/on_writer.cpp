@@ -144,11 +144,11 @@ void ON_TestWriter::PointClass(double x, double y, double z) {
     EndClass();
 }
 
-void ON_TestWriter::LineClass(ON_3dPoint a, ON_3dPoint b) {
+void ON_TestWriter::LineClass(ON_3dPoint a, ON_3dPoint b, int dim) {
     BeginClass("4ED7D4DB-E947-11d3-BFE5-0010830122F0");
     Version(1, 0);
     Point(a.x, a.y, a.z), Point(b.x, b.y, b.z);
-    Double(0), Double(1), Int(3);
+    Double(0), Double(1), Int(dim);
     EndClass();
 }
 
@@ -196,10 +196,134 @@ void ON_TestWriter::ArcCurveClass() {
     EndClass();
 }
 
-void ON_TestWriter::BrepClass() {
+void ON_TestWriter::BoxBrepClass(double size) {
+    // Corners c0, c1, c2, c3 of each face at (u, v) = (0,0), (1,0), (1,1), (0,1), outward.
+    static const int faces[6][4][3] = {
+        {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+    };
+    static const double uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static const int iso[4] = {4, 5, 6, 3}; // south, east, north, west
+    auto vertex = [](const int* c) { return c[0] + 2 * c[1] + 4 * c[2]; };
+    auto at = [size](int v) {
+        return ON_3dPoint{size * (v & 1), size * (v >> 1 & 1), size * (v >> 2 & 1)};
+    };
+    struct Edge {
+        int a, b;
+        std::vector<int> trims;
+    };
+    std::vector<Edge> edges;
+    struct Trim {
+        int edge, a, b, side, face;
+        bool reversed;
+    };
+    std::vector<Trim> trims;
+    for (int f = 0; f < 6; ++f)
+        for (int k = 0; k < 4; ++k) {
+            const int a = vertex(faces[f][k]), b = vertex(faces[f][(k + 1) % 4]);
+            int e = -1;
+            bool reversed = false;
+            for (size_t i = 0; i < edges.size(); ++i)
+                if ((edges[i].a == a && edges[i].b == b) || (edges[i].a == b && edges[i].b == a)) {
+                    e = int(i);
+                    reversed = edges[i].a != a;
+                }
+            if (e < 0) {
+                e = int(edges.size());
+                edges.push_back({a, b, {}});
+            }
+            edges[size_t(e)].trims.push_back(int(trims.size()));
+            trims.push_back({e, a, b, k, f, reversed});
+        }
+    auto beginArray = [this](int minor, int n) {
+        Begin(TCODE_ANONYMOUS_CHUNK);
+        Version(1, minor);
+        Int(n);
+    };
     BeginClass("60B5DBC5-E660-11d3-BFE4-0010830122F0");
-    Version(3, 0);
-    Int(0);
+    Version(3, 2);
+    beginArray(0, int(trims.size()));
+    for (const Trim& t : trims) {
+        Int(1);
+        const double* p = uv[t.side];
+        const double* q = uv[(t.side + 1) % 4];
+        LineClass({p[0], p[1], 0}, {q[0], q[1], 0}, 2);
+    }
+    End();
+    beginArray(0, int(edges.size()));
+    for (const Edge& e : edges) {
+        Int(1);
+        LineClass(at(e.a), at(e.b));
+    }
+    End();
+    beginArray(0, 6);
+    for (const auto& face : faces) {
+        Int(1);
+        std::vector<ON_3dPoint> net = {at(vertex(face[0])), at(vertex(face[3])),
+                                       at(vertex(face[1])), at(vertex(face[2]))};
+        NurbsSurfaceClass(2, 2, 2, 2, {0, 1}, {0, 1}, net);
+    }
+    End();
+    beginArray(0, 8);
+    for (int v = 0; v < 8; ++v) {
+        Int(v);
+        const ON_3dPoint p = at(v);
+        Point(p.x, p.y, p.z);
+        Int(0);
+        Double(0);
+    }
+    End();
+    beginArray(0, int(edges.size()));
+    for (size_t i = 0; i < edges.size(); ++i) {
+        Int(int(i)), Int(int(i)), Int(0), Double(0), Double(1);
+        Int(edges[i].a), Int(edges[i].b);
+        Int(int(edges[i].trims.size()));
+        for (int t : edges[i].trims)
+            Int(t);
+        Double(0.001);
+        if (m_version >= 3) Double(0), Double(1);
+    }
+    End();
+    beginArray(0, int(trims.size()));
+    for (size_t i = 0; i < trims.size(); ++i) {
+        const Trim& t = trims[i];
+        Int(int(i)), Int(int(i)), Double(0), Double(1), Int(t.edge), Int(t.a), Int(t.b);
+        Int(t.reversed ? 1 : 0), Int(2), Int(iso[t.side]), Int(t.face);
+        Double(0.001), Double(0.001);
+        if (m_version >= 3) {
+            Double(0), Double(1);
+            for (int k = 0; k < 32; ++k)
+                Char(0);
+        } else {
+            for (int k = 0; k < 6; ++k)
+                Double(0);
+        }
+        Double(0), Double(0);
+    }
+    End();
+    beginArray(0, 6);
+    for (int f = 0; f < 6; ++f) {
+        Int(f), Int(4);
+        for (int k = 0; k < 4; ++k)
+            Int(4 * f + k);
+        Int(1), Int(f);
+    }
+    End();
+    beginArray(1, 6);
+    for (int f = 0; f < 6; ++f)
+        Int(f), Int(1), Int(f), Int(f), Int(0), Int(0);
+    for (int f = 0; f < 6; ++f)
+        Uuid("00000000-0000-0000-0000-000000000002");
+    End();
+    Point(0, 0, 0), Point(size, size, size);
+    for (int k = 0; k < 2; ++k) {
+        Begin(TCODE_ANONYMOUS_CHUNK);
+        for (int f = 0; f < 6; ++f)
+            Char(0);
+        End();
+    }
+    Int(1);
     EndClass();
 }
 
@@ -332,7 +456,7 @@ std::vector<unsigned char> ON_TestScene(int version, int unitSystem) {
         },
         0);
     w.Object(
-        16, [&] { w.BrepClass(); }, 0);
+        16, [&] { w.BoxBrepClass(25.4); }, 0);
     w.EndTable();
     w.EndMark();
     return w.Bytes();

@@ -60,7 +60,7 @@ public:
     }
     void Attributes(int layer, int mode, int colourSource);
     void PointClass(double x, double y, double z);
-    void LineClass(ON_3dPoint a, ON_3dPoint b);
+    void LineClass(ON_3dPoint a, ON_3dPoint b, int dim = 3);
     // Non-rational when weights is empty.
     void NurbsCurveClass(int order, const std::vector<double>& knots,
                          const std::vector<ON_3dPoint>& points, const std::vector<double>& weights);
@@ -72,7 +72,9 @@ public:
     // compressed arrays when deflate is set.
     void MeshClass(const std::vector<ON_3dPoint>& vertices, const std::vector<ON_MeshFace>& faces,
                    bool faceNormals, bool deflate);
-    void BrepClass();
+    // A closed box of the edge length from the origin: six bilinear faces, each one outer loop
+    // of four trims along its sides, twelve edges shared by two trims.
+    void BoxBrepClass(double size);
     void EndMark();
 
 private:
@@ -89,7 +91,7 @@ private:
 
 // The scene most tests import: two layers (red; hidden and locked), a line, a NURBS curve, a
 // poly curve of three lines, an arc, a point, a mesh of a triangle and a quad, a NURBS
-// surface and a brep; one object hidden, one locked. Units as given.
+// surface and a box brep; one object hidden, one locked. Units as given.
 std::vector<unsigned char> ON_TestScene(int version, int unitSystem);
 
 // What a walk through every table of an archive found: the step it stopped at (0 when it got
