@@ -6,6 +6,8 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -157,6 +159,49 @@ TEST_F(RhinoApp, ADamagedArchiveIsNamedAndKeepsWhatWasRead) {
         EXPECT_TRUE(named);
         std::remove(path.c_str());
         answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// What a reopened drawing must show again: each live entity's type and extents.
+std::vector<std::string> Signature() {
+    std::vector<std::string> out;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted) continue;
+        Pt3D lo, hi;
+        e->GetExtents(0, &lo, &hi);
+        char b[200];
+        std::snprintf(b, sizeof b, "%d %.6f %.6f %.6f %.6f %.6f %.6f", int(e->m_flags.type), lo.x,
+                      lo.y, lo.z, hi.x, hi.y, hi.z);
+        out.push_back(b);
+    }
+    return out;
+}
+
+TEST_F(RhinoApp, TheImportedDrawingSavedBinaryAndTextReopensUnchanged) {
+    script.waitForSteps = true;
+    const std::string path = Write("round.3dm", ON_TestScene(6, ON_centimeters));
+    Import("*.3DM", path, false);
+    std::vector<std::string> imported;
+    const std::string binary = root + "docs/round.vq3", text = root + "docs/round.txt";
+    Step([&] {
+        imported = Signature();
+        ASSERT_EQ(imported.size(), 14u);
+        ASSERT_EQ(FILE_WriteTheFile(FileNameSpec(binary.c_str()), 1, FILE_SAVE_AS), 1);
+        ASSERT_EQ(FILE_WriteTheFile(FileNameSpec(text.c_str()), 2, FILE_SAVE_AS), 1);
+    });
+    for (const std::string* file : {&binary, &text}) {
+        Step([&, file] {
+            FileNameSpec f(file->c_str());
+            ASSERT_EQ(FILE_ReadExplicit(f, file == &binary ? 1 : 2, FILE_OPEN_NEW_WINDOW), 1);
+            EXPECT_EQ(Signature(), imported) << *file;
+        });
+    }
+    Step([&] {
+        std::remove(path.c_str());
+        for (int i = 0; i < 6; ++i)
+            answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
 }

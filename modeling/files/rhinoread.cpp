@@ -29,6 +29,7 @@
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_textcodec.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -667,10 +668,30 @@ void HandleMesh(const CModelObject* owner) {
         for (int k = 0; k < 4; ++k)
             fs.vertex[k] = fs.normal[k] = f.vi[k];
         if (!f.IsQuad()) fs.vertex[3] = fs.normal[3] = -1;
-        if (normals.empty())
-            for (int32_t& x : fs.normal)
-                x = -1;
         facets.push_back(fs);
+    }
+    // Without vertex normals each facet gets its flat normal: the drawing file keeps no mesh
+    // without normals.
+    if (normals.empty()) {
+        std::vector<Pt3D> flat;
+        for (FacetStruct& fs : facets) {
+            const Pt3D& a = vertices[size_t(fs.vertex[0])];
+            const Pt3D& b = vertices[size_t(fs.vertex[1])];
+            const Pt3D& c = vertices[size_t(fs.vertex[fs.vertex[3] < 0 ? 2 : 3])];
+            const Pt3D& d = vertices[size_t(fs.vertex[2])];
+            // The cross product of the diagonals (of the two sides for a triangle).
+            const Pt3D u(d.x - a.x, d.y - a.y, d.z - a.z), v(c.x - b.x, c.y - b.y, c.z - b.z);
+            Pt3D n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+            if (fs.vertex[3] < 0) {
+                const Pt3D p(b.x - a.x, b.y - a.y, b.z - a.z), q(d.x - a.x, d.y - a.y, d.z - a.z);
+                n = Pt3D(p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x);
+            }
+            const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            flat.push_back(len > 0 ? Pt3D(n.x / len, n.y / len, n.z / len) : Pt3D(0, 0, 1));
+            for (int k = 0; k < 4; ++k)
+                fs.normal[k] = fs.vertex[k] < 0 ? -1 : int32_t(flat.size() - 1);
+        }
+        mesh->AssignNormals(flat.data(), long(flat.size()));
     }
     mesh->AssignFacets(facets.data(), long(facets.size()));
     if (!mesh->Regen()) {

@@ -138,6 +138,10 @@ TEST_F(RhinoTest, SceneBecomesLayersAndEntitiesInInches) {
     ASSERT_EQ(mesh->NumFacets(), 2);
     EXPECT_EQ(mesh->m_facets[0].vertex[3], -1);
     EXPECT_EQ(mesh->m_facets[1].vertex[3], 3);
+    // No vertex normals in the file: one flat normal per facet, so that the drawing can be saved.
+    ASSERT_EQ(mesh->NumNormals(), 2);
+    EXPECT_NEAR(std::fabs(mesh->m_normals[1].z), 1.0, 1e-9);
+    EXPECT_EQ(mesh->m_facets[0].normal[3], -1);
     EXPECT_NEAR(mesh->m_vertices[2].y, 1.0, 1e-6);
     EXPECT_EQ(mesh->m_flags.locked, 1);
     // The arc is counted; the alert says so.
