@@ -229,6 +229,110 @@ TEST_F(RhinoTest, TheBoxIsSixSurfacesOrOneSolid) {
     }
 }
 
+TEST_F(RhinoTest, LayerFlagsColourSourcesAndOddObjects) {
+    ON_TestWriter w(7);
+    w.StartSection();
+    w.Properties();
+    w.Settings(ON_inches);
+    w.BeginTable(TCODE_LAYER_TABLE);
+    w.Layer(u"Shown", 0, 0, 255, true, false);
+    w.Layer(u"HiddenFixed", 0, 255, 0, false, true);
+    w.Layer(u"ShownFixed", 255, 0, 0, true, true);
+    w.Layer(u"W\u00e4nde", 1, 2, 3, true, false);
+    w.EndTable();
+    w.BeginTable(TCODE_OBJECT_TABLE);
+    // Layer index outside the table, colour from the layer: current layer, black.
+    w.Object(
+        1, [&] { w.PointClass(1, 0, 0); }, 9, 0, 0);
+    // Colour source 2 (from material): black.
+    w.Object(
+        1, [&] { w.PointClass(2, 0, 0); }, 0, 0, 2);
+    w.Object(
+        1, [&] { w.PointClass(3, 0, 0); }, 3, 0, 0);
+    // A mesh with face normals is not imported.
+    w.Object(
+        32,
+        [&] {
+            w.MeshClass({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{{0, 1, 2, 2}}}, true, false);
+        },
+        0);
+    // A poly curve whose middle segment is an arc: two lines, one curve counted.
+    w.Object(
+        4,
+        [&] {
+            w.BeginClass("4ED7D4E0-E947-11d3-BFE5-0010830122F0");
+            w.Version(1, 0);
+            w.Int(3), w.Int(0), w.Int(0);
+            for (int i = 0; i < 6; ++i)
+                w.Double(0);
+            w.Int(4);
+            for (int i = 0; i < 4; ++i)
+                w.Double(i);
+            w.LineClass({0, 0, 0}, {1, 0, 0});
+            w.ArcCurveClass();
+            w.LineClass({2, 0, 0}, {3, 0, 0});
+            w.EndClass();
+        },
+        0);
+    // A class this reader does not know.
+    w.Object(
+        4,
+        [&] {
+            w.BeginClass("11111111-2222-3333-4444-555555555555");
+            w.EndClass();
+        },
+        0);
+    w.EndTable();
+    w.EndMark();
+    const size_t before = Live().size();
+    Import(Write("odd.3dm", w.Bytes()));
+    const std::vector<EntData*> e = Live();
+    ASSERT_EQ(e.size(), before + 5);
+    RGB8 c;
+    pw_colorEntity(e[before], &c);
+    EXPECT_EQ(c.red + c.green + c.blue, 0);
+    EXPECT_NE(LayerName(e[before]), "Shown");
+    pw_colorEntity(e[before + 1], &c);
+    EXPECT_EQ(c.red + c.green + c.blue, 0);
+    EXPECT_EQ(LayerName(e[before + 2]), "W\x8a"
+                                        "nde");
+    EXPECT_EQ(Stats[0], 1);
+    EXPECT_EQ(Stats[5], 1);
+    EXPECT_EQ(Stats[6], 1);
+    const std::pair<const char*, std::pair<bool, bool>> layers[] = {
+        {"Shown", {true, false}},
+        {"HiddenFixed", {false, false}},
+        {"ShownFixed", {true, true}},
+    };
+    for (const auto& [name, flags] : layers) {
+        SCOPED_TRACE(name);
+        unsigned short id = 0;
+        ASSERT_EQ(pw_layerId(name, &id), 0);
+        EXPECT_EQ(layerlist->IsVisible(id) != 0, flags.first);
+        EXPECT_EQ(layerlist->IsLocked(id) != 0, flags.second);
+    }
+}
+
+TEST_F(RhinoTest, TheBoxFollowsItsEdgesWhenAsked) {
+    ON_TestWriter w(7);
+    w.StartSection();
+    w.Properties();
+    w.Settings(ON_inches);
+    w.BeginTable(TCODE_OBJECT_TABLE);
+    w.Object(
+        16, [&] { w.BoxBrepClass(1.0); }, 0);
+    w.EndTable();
+    w.EndMark();
+    const size_t before = Live().size();
+    kvoRhinoFilterC filter(nullptr, 0, nullptr, "*.3DM");
+    filter.CurveOption = 1;
+    FileNameSpec spec;
+    spec.SetFullName(Write("edges.3dm", w.Bytes()).c_str());
+    RhinoRead(spec, &filter);
+    EXPECT_EQ(rhino_2DTrimCurves, 0);
+    EXPECT_EQ(Live().size(), before + 6);
+}
+
 TEST_F(RhinoTest, CurveCounters) {
     struct Case {
         const char* name;
