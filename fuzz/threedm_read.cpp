@@ -1,5 +1,6 @@
-// Random bytes as a 3DM archive: the walk through its tables neither crashes nor hangs, and
-// every object it returns holds data inside the bounds its reader checks.
+// Random bytes as a 3DM archive and as the class data of each decoded class: the walk through
+// the tables and the decoders neither crash nor hang, and every object returned holds data
+// inside the bounds its reader checks.
 #include "modeling/files/archive3dm/on_binaryfile.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,8 +28,29 @@ void Check(const ON_Object* o) {
 
 } // namespace
 
+// The CRCs keep random bytes out of the class data: here the bytes after the first are the class
+// data of the class the first byte picks, read as the archive's version 4 or 7 would.
+void DecodeClass(const uint8_t* data, size_t size) {
+    static const char* const ids[] = {
+        "C3101A1D-F157-11d3-BFE7-0010830122F0", "4ED7D4DB-E947-11d3-BFE5-0010830122F0",
+        "4ED7D4DD-E947-11d3-BFE5-0010830122F0", "4ED7D4E0-E947-11d3-BFE5-0010830122F0",
+        "4ED7D4E6-E947-11d3-BFE5-0010830122F0", "4ED7D4DE-E947-11d3-BFE5-0010830122F0",
+        "60B5DBC5-E660-11d3-BFE4-0010830122F0", "4ED7D4E4-E947-11d3-BFE5-0010830122F0",
+        "95809813-E985-11d3-BFE5-0010830122F0",
+    };
+    const int pick = data[0] % 9;
+    ON_BinaryArchive a(std::vector<unsigned char>(data + 1, data + size));
+    a.SetArchive3dmVersion(data[0] & 0x80 ? 7 : 4);
+    std::unique_ptr<ON_Object> o = ON_CreateObject(ON_UUID::FromString(ids[pick]));
+    if (o->Read(a)) Check(o.get());
+    ON_3dmObjectAttributes at;
+    ON_BinaryArchive b(std::vector<unsigned char>(data + 1, data + size));
+    at.Read(b);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    DecodeClass(data, size);
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!f) return 0;
     ON_BinaryFile a(ON::archive_mode::read3dm, f);
