@@ -424,9 +424,10 @@ void DeleteAll(kvoList& list) {
     list.Reset();
 }
 
-const ON_NurbsSurface* SurfaceOf(const ON_Brep& b, int si) {
-    return si >= 0 && size_t(si) < b.m_S.size() ? ON_NurbsSurface::Cast(b.m_S[size_t(si)].get())
-                                                : nullptr;
+// The face's surface in NURBS form (tolerance 0); false for a bad index or another class.
+bool SurfaceOf(const ON_Brep& b, int si, ON_NurbsSurface& out) {
+    return si >= 0 && size_t(si) < b.m_S.size() && b.m_S[size_t(si)] &&
+           b.m_S[size_t(si)]->GetNurbForm(out, 0);
 }
 
 // The face's trims as 2D trim curves and their edges' 3D curves; false when an index or a curve
@@ -459,8 +460,9 @@ void HandleBrep(const CModelObject* owner, const ON_Brep& b) {
         for (int i = 0; i < n; ++i) {
             Label2(OfText(4524, i + 1, n));
             Bar2(double(i + 1) / n);
-            // The surfaces are NURBS already (tolerance 0 changes nothing).
-            if (rhino_MakePWsurface(owner, SurfaceOf(b, b.m_F[0].m_si), nullptr, nullptr, nullptr))
+            ON_NurbsSurface nurbs;
+            if (SurfaceOf(b, b.m_F[0].m_si, nurbs) &&
+                rhino_MakePWsurface(owner, &nurbs, nullptr, nullptr, nullptr))
                 --Stats[2];
         }
         return;
@@ -469,14 +471,14 @@ void HandleBrep(const CModelObject* owner, const ON_Brep& b) {
     kvoList surfaces;
     for (int i = 0; i < n; ++i) {
         const ON_BrepFace& f = b.m_F[size_t(i)];
-        const ON_NurbsSurface* nurbs = SurfaceOf(b, f.m_si);
-        if (!nurbs) continue;
+        ON_NurbsSurface nurbs;
+        if (!SurfaceOf(b, f.m_si, nurbs)) continue;
         kvoList trims2D, edges3D;
         if (CollectTrims(owner, b, f, trims2D, edges3D)) {
             Label2(OfText(4525, i + 1, n));
             Bar2(double(i + 1) / n);
             ASurfClass* surface = nullptr;
-            if (rhino_MakePWsurface(owner, nurbs, &trims2D, &edges3D, &surface) && surface)
+            if (rhino_MakePWsurface(owner, &nurbs, &trims2D, &edges3D, &surface) && surface)
                 surfaces.Add(surface);
         }
         DeleteAll(trims2D);

@@ -241,6 +241,67 @@ void ON_NurbsSurface::Dump(ON_TextLog& log) const {
     log.PopIndent();
 }
 
+bool ON_Surface::GetNurbForm(ON_NurbsSurface&, double) const {
+    return false;
+}
+
+bool ON_NurbsSurface::GetNurbForm(ON_NurbsSurface& out, double) const {
+    out.m_dim = m_dim, out.m_is_rat = m_is_rat;
+    for (int d = 0; d < 2; ++d) {
+        out.m_order[d] = m_order[d], out.m_cv_count[d] = m_cv_count[d];
+        out.m_knot[d] = m_knot[d];
+    }
+    out.m_cv = m_cv;
+    return true;
+}
+
+bool ON_PlaneSurface::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    ON_3dPoint z;
+    double equation[4];
+    if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+    if (!a.ReadPoint(m_origin) || !a.ReadPoint(m_xaxis) || !a.ReadPoint(m_yaxis) ||
+        !a.ReadPoint(z) || !a.ReadBytes(sizeof equation, equation))
+        return false;
+    for (auto& d : m_domain)
+        if (!a.ReadDouble(d[0]) || !a.ReadDouble(d[1])) return false;
+    for (int k = 0; k < 2; ++k) {
+        m_extents[k][0] = m_domain[k][0], m_extents[k][1] = m_domain[k][1];
+        if (minor >= 1 && (!a.ReadDouble(m_extents[k][0]) || !a.ReadDouble(m_extents[k][1])))
+            return false;
+    }
+    for (const auto* r : {m_domain, m_extents})
+        for (int k = 0; k < 2; ++k)
+            if (!Finite(r[k][0]) || !Finite(r[k][1]) || !(r[k][0] < r[k][1])) return a.Fail();
+    return true;
+}
+
+bool ON_PlaneSurface::GetNurbForm(ON_NurbsSurface& out, double) const {
+    out.m_dim = 3, out.m_is_rat = 0;
+    for (int d = 0; d < 2; ++d) {
+        out.m_order[d] = 2, out.m_cv_count[d] = 2;
+        out.m_knot[d] = {m_domain[d][0], m_domain[d][1]};
+    }
+    out.m_cv.clear();
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const double u = m_extents[0][i], v = m_extents[1][j];
+            out.m_cv.push_back({m_origin.x + u * m_xaxis.x + v * m_yaxis.x,
+                                m_origin.y + u * m_xaxis.y + v * m_yaxis.y,
+                                m_origin.z + u * m_xaxis.z + v * m_yaxis.z, 1});
+        }
+    return true;
+}
+
+void ON_PlaneSurface::Dump(ON_TextLog& log) const {
+    log.Print("ON_PlaneSurface\n");
+    log.PushIndent();
+    DumpPoint(log, "origin", m_origin);
+    log.Print("extents = [%g, %g] X [%g, %g]\n", m_extents[0][0], m_extents[0][1], m_extents[1][0],
+              m_extents[1][1]);
+    log.PopIndent();
+}
+
 bool ON_Mesh::Read(ON_BinaryArchive& a) {
     int major = 0, minor = 0;
     int32_t vcount = 0, fcount = 0, closed = 0, isize = 0;
@@ -538,7 +599,7 @@ namespace {
 // The classes whose data is not decoded: only their id is kept.
 bool Undecoded(const ON_Object& o) {
     return typeid(o) == typeid(ON_Object) || ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o) ||
-           ON_PlaneSurface::Cast(&o) || ON_RevSurface::Cast(&o);
+           ON_RevSurface::Cast(&o);
 }
 
 } // namespace

@@ -109,9 +109,13 @@ public:
     const char* ClassName() const override { return "ON_CurveOnSurface"; }
 };
 
+class ON_NurbsSurface;
+
 class ON_Surface : public ON_Geometry {
 public:
     ON_CAST(ON_Surface)
+    // The surface in NURBS form (exact for the classes that have one); false for the rest.
+    virtual bool GetNurbForm(ON_NurbsSurface& out, double tolerance = 0) const;
 };
 
 class ON_NurbsSurface : public ON_Surface {
@@ -133,6 +137,7 @@ public:
     // archive's clamped form).
     bool IsClosed(int dir) const;
     bool IsPeriodic(int) const { return false; }
+    bool GetNurbForm(ON_NurbsSurface& out, double tolerance = 0) const override;
 
     int m_dim = 3, m_is_rat = 0;
     int m_order[2] = {0, 0}, m_cv_count[2] = {0, 0};
@@ -140,10 +145,18 @@ public:
     std::vector<ON_4dPoint> m_cv; // u-major
 };
 
+// A rectangle of a plane: origin and axes, the parameter domains and the extents along the
+// axes they map onto.
 class ON_PlaneSurface : public ON_Surface {
 public:
     ON_CAST(ON_PlaneSurface)
     const char* ClassName() const override { return "ON_PlaneSurface"; }
+    void Dump(ON_TextLog& log) const override;
+    bool Read(ON_BinaryArchive& a) override;
+    bool GetNurbForm(ON_NurbsSurface& out, double tolerance = 0) const override;
+    ON_3dPoint m_origin, m_xaxis{1, 0, 0}, m_yaxis{0, 1, 0};
+    double m_domain[2][2] = {{0, 1}, {0, 1}};
+    double m_extents[2][2] = {{0, 1}, {0, 1}};
 };
 class ON_RevSurface : public ON_Surface {
 public:

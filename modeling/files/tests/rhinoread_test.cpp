@@ -199,6 +199,7 @@ TEST_F(RhinoTest, TwoImportsInARowLogOnlyTheSecond) {
     EXPECT_NE(text.find("b.3dm"), std::string::npos);
 }
 
+// Healed, the box is made of plane surfaces (their NURBS form); unhealed of NURBS surfaces.
 TEST_F(RhinoTest, TheBoxIsSixSurfacesOrOneSolid) {
     for (short heal : {0, 1}) {
         SCOPED_TRACE(heal);
@@ -208,7 +209,7 @@ TEST_F(RhinoTest, TheBoxIsSixSurfacesOrOneSolid) {
         w.Settings(ON_millimeters);
         w.BeginTable(TCODE_OBJECT_TABLE);
         w.Object(
-            16, [&] { w.BoxBrepClass(50.8); }, 0);
+            16, [&] { w.BoxBrepClass(50.8, heal != 0); }, 0);
         w.EndTable();
         w.EndMark();
         const size_t before = Live().size();

@@ -196,7 +196,7 @@ void ON_TestWriter::ArcCurveClass() {
     EndClass();
 }
 
-void ON_TestWriter::BoxBrepClass(double size) {
+void ON_TestWriter::BoxBrepClass(double size, bool planes) {
     // Corners c0, c1, c2, c3 of each face at (u, v) = (0,0), (1,0), (1,1), (0,1), outward.
     static const int faces[6][4][3] = {
         {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
@@ -260,9 +260,23 @@ void ON_TestWriter::BoxBrepClass(double size) {
     beginArray(0, 6);
     for (const auto& face : faces) {
         Int(1);
-        std::vector<ON_3dPoint> net = {at(vertex(face[0])), at(vertex(face[3])),
-                                       at(vertex(face[1])), at(vertex(face[2]))};
-        NurbsSurfaceClass(2, 2, 2, 2, {0, 1}, {0, 1}, net);
+        const ON_3dPoint c0 = at(vertex(face[0])), c1 = at(vertex(face[1])),
+                         c2 = at(vertex(face[2])), c3 = at(vertex(face[3]));
+        if (!planes) {
+            NurbsSurfaceClass(2, 2, 2, 2, {0, 1}, {0, 1}, {c0, c3, c1, c2});
+            continue;
+        }
+        const ON_3dPoint x{(c1.x - c0.x) / size, (c1.y - c0.y) / size, (c1.z - c0.z) / size};
+        const ON_3dPoint y{(c3.x - c0.x) / size, (c3.y - c0.y) / size, (c3.z - c0.z) / size};
+        BeginClass("4ED7D4DF-E947-11d3-BFE5-0010830122F0");
+        Version(1, 1);
+        Point(c0.x, c0.y, c0.z), Point(x.x, x.y, x.z), Point(y.x, y.y, y.z);
+        Point(x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x);
+        for (int k = 0; k < 4; ++k)
+            Double(0);
+        Double(0), Double(1), Double(0), Double(1);
+        Double(0), Double(size), Double(0), Double(size);
+        EndClass();
     }
     End();
     beginArray(0, 8);

@@ -74,7 +74,8 @@ public:
                    bool faceNormals, bool deflate);
     // A closed box of the edge length from the origin: six bilinear faces, each one outer loop
     // of four trims along its sides, twelve edges shared by two trims.
-    void BoxBrepClass(double size);
+    // planes: the faces as plane surfaces instead of NURBS surfaces.
+    void BoxBrepClass(double size, bool planes = false);
     void EndMark();
 
 private:
