@@ -161,7 +161,12 @@ int ON_BinaryFile::Read3dmLayer(std::unique_ptr<ON_Layer>* layer) {
     const int r = ReadEntry(TCODE_LAYER_RECORD, &o);
     if (layer) layer->reset();
     if (r != 1) return r;
-    if (!ON_Layer::Cast(o.get())) return -1;
+    // A layer of a newer layout keeps its place in the table with the defaults and no name.
+    if (!ON_Layer::Cast(o.get())) {
+        if (!ON_Layer::Cast(ON_CreateObject(o->m_class_id).get())) return -1;
+        if (layer) layer->reset(new ON_Layer);
+        return 1;
+    }
     if (layer) layer->reset(static_cast<ON_Layer*>(o.release()));
     return 1;
 }

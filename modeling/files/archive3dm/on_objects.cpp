@@ -622,6 +622,13 @@ std::unique_ptr<ON_Object> ON_ReadObject(ON_BinaryArchive& a) {
         ok = a.BeginRead3dmChunk(t, v) && t == TCODE_OPENNURBS_CLASS_DATA;
         if (ok) {
             ok = Undecoded(*o) || o->Read(a);
+            // Data of a version this reader does not know (nothing read past the chunk): the
+            // object stays as a generic one with its id.
+            if (!ok && !a.Failed()) {
+                o = std::make_unique<ON_Object>();
+                o->m_class_id = id;
+                ok = true;
+            }
             ok = a.EndRead3dmChunk() && ok;
         }
     }

@@ -196,6 +196,44 @@ TEST(Archive3dm, UnknownClassesStayGenericObjects) {
     EXPECT_EQ(r.objects[0]->m_class_id.ToString(), "11111111-2222-3333-4444-555555555555");
 }
 
+TEST(Archive3dm, NewerClassLayoutsKeepTheirPlace) {
+    ON_TestWriter w(7);
+    w.StartSection();
+    w.Properties();
+    w.Settings(2);
+    w.BeginTable(TCODE_LAYER_TABLE);
+    w.Begin(TCODE_LAYER_RECORD);
+    w.BeginClass("95809813-E985-11d3-BFE5-0010830122F0");
+    w.Version(2, 0);
+    w.Int(7);
+    w.EndClass();
+    w.End();
+    w.Layer(u"Second", 1, 2, 3, true, false);
+    w.EndTable();
+    w.BeginTable(TCODE_OBJECT_TABLE);
+    w.Object(
+        4,
+        [&] {
+            w.BeginClass("4ED7D4DD-E947-11d3-BFE5-0010830122F0");
+            w.Version(2, 0);
+            w.Int(3);
+            w.EndClass();
+        },
+        0);
+    w.Object(
+        1, [&] { w.PointClass(1, 2, 3); }, 1);
+    w.EndTable();
+    w.EndMark();
+    const ON_TestReadResult r = ON_TestReadAll(w.Bytes());
+    EXPECT_EQ(r.failedStep, 0);
+    ASSERT_EQ(r.layers.size(), 2u);
+    EXPECT_TRUE(r.layers[0]->LayerName().IsEmpty());
+    EXPECT_EQ(r.layers[1]->LayerName().Utf8(), "Second");
+    ASSERT_EQ(r.objects.size(), 2u);
+    EXPECT_STREQ(r.objects[0]->ClassName(), "ON_Object");
+    EXPECT_NE(ON_Point::Cast(r.objects[1].get()), nullptr);
+}
+
 TEST(Archive3dm, TextLogIndentsEveryLine) {
     ON_TextLog log;
     log.Print("a\n");
