@@ -134,6 +134,12 @@ TEST_F(RhinoApp, AMillimetreModelArrivesOnItsLayersInInchesInOneUndoStep) {
         std::ifstream log(FILE_BuildTempFile("") + "3dmInputResults.txt");
         EXPECT_TRUE(log.good());
     });
+    Step([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ExpectGoldenImage(pixels, w, h, "rhino_import.png");
+    });
     CommandKey('z');
     Step([&] {
         EXPECT_EQ(Live().size(), before) << "undo removes exactly the imported entities";
