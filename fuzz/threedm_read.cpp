@@ -45,6 +45,7 @@ void DecodeClass(const uint8_t* data, size_t size) {
     if (o->Read(a)) Check(o.get());
     ON_3dmObjectAttributes at;
     ON_BinaryArchive b(std::vector<unsigned char>(data + 1, data + size));
+    b.SetArchive3dmVersion(data[0] & 0x80 ? 7 : 4);
     at.Read(b);
 }
 

@@ -384,6 +384,7 @@ void ON_Layer::Dump(ON_TextLog& log) const {
 
 bool ON_3dmObjectAttributes::Read(ON_BinaryArchive& a) {
     int major = 0, minor = 0;
+    if (a.Archive3dmVersion() >= 5) return ReadItems(a);
     ON_UUID id;
     int32_t layer = 0, material = 0, density = 0;
     int16_t s = 0;
@@ -398,6 +399,81 @@ bool ON_3dmObjectAttributes::Read(ON_BinaryArchive& a) {
     m_layer_index = layer, m_material_index = material;
     m_mode = mode, m_color_source = colourSource;
     return true;
+}
+
+// From version 5 the attributes are the id, the layer index and then only the values that are
+// not the defaults, each after its item number, up to item 0. Items are read up to the first
+// one this reader cannot step over (rendering attributes, or a number it does not know).
+bool ON_3dmObjectAttributes::ReadItems(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    ON_UUID id;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 2) return false;
+    int32_t layer = 0;
+    if (!a.ReadUuid(id) || !a.ReadInt(layer)) return false;
+    m_layer_index = layer;
+    for (;;) {
+        unsigned char item = 0, c = 0;
+        int32_t i = 0, n = 0;
+        double d = 0;
+        ON_Color colour;
+        ON_wString text;
+        if (!a.ReadChar(item)) return false;
+        switch (item) {
+        case 0:
+            return true;
+        case 1:
+            if (!a.ReadString(m_name)) return false;
+            break;
+        case 2:
+            if (!a.ReadString(text)) return false;
+            break;
+        case 3:
+        case 10:
+        case 22:
+            if (!a.ReadInt(i)) return false;
+            break;
+        case 4:
+            if (!a.ReadInt(m_material_index)) return false;
+            break;
+        case 6:
+            if (!a.ReadColor(m_color)) return false;
+            break;
+        case 7:
+            if (!a.ReadColor(colour)) return false;
+            break;
+        case 8:
+            if (!a.ReadDouble(d)) return false;
+            break;
+        case 12:
+            if (!a.ReadChar(c)) return false;
+            m_mode = c;
+            break;
+        case 13:
+            if (!a.ReadChar(c)) return false;
+            m_color_source = c;
+            break;
+        case 9:
+        case 11:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 19:
+            if (!a.ReadChar(c)) return false;
+            break;
+        case 18:
+            if (!a.ReadCount(n, 4) || !a.SkipBytes(size_t(n) * 4)) return false;
+            break;
+        case 20:
+            if (!a.ReadUuid(id)) return false;
+            break;
+        case 21:
+            if (!a.ReadCount(n, 32) || !a.SkipBytes(size_t(n) * 32)) return false;
+            break;
+        default:
+            return true;
+        }
+    }
 }
 
 void ON_3dmObjectAttributes::Dump(ON_TextLog& log) const {

@@ -272,6 +272,8 @@ public:
     void Default() { *this = ON_3dmObjectAttributes(); }
     bool Read(ON_BinaryArchive& a);
     void Dump(ON_TextLog& log) const;
+    // The item form of version 5 and later.
+    bool ReadItems(ON_BinaryArchive& a);
     int ColorSource() const { return m_color_source; }
     int Mode() const { return m_mode; }
     int m_layer_index = 0;

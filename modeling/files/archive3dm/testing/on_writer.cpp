@@ -125,6 +125,19 @@ void ON_TestWriter::Layer(const std::u16string& name, int r, int g, int b, bool 
 
 void ON_TestWriter::Attributes(int layer, int mode, int colourSource) {
     Begin(TCODE_OBJECT_RECORD_ATTRIBUTES);
+    if (m_version >= 5) {
+        // The item form: only what differs from the defaults, a group list among them.
+        Version(2, 1);
+        Uuid("00000000-0000-0000-0000-000000000001");
+        Int(layer);
+        Char(6), Color(0, 128, 255);
+        if (mode) Char(12), Char(static_cast<unsigned char>(mode));
+        if (colourSource) Char(13), Char(static_cast<unsigned char>(colourSource));
+        Char(18), Int(2), Int(0), Int(1);
+        Char(0);
+        End();
+        return;
+    }
     Version(1, 0);
     Uuid("00000000-0000-0000-0000-000000000001");
     Int(layer), Int(-1);
