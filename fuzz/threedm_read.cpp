@@ -37,8 +37,9 @@ void DecodeClass(const uint8_t* data, size_t size) {
         "4ED7D4E6-E947-11d3-BFE5-0010830122F0", "4ED7D4DE-E947-11d3-BFE5-0010830122F0",
         "60B5DBC5-E660-11d3-BFE4-0010830122F0", "4ED7D4E4-E947-11d3-BFE5-0010830122F0",
         "95809813-E985-11d3-BFE5-0010830122F0", "4ED7D4DF-E947-11d3-BFE5-0010830122F0",
+        "5DE6B210-486B-11d4-8014-0010830122F0", "46F75541-F46B-48be-AA7E-B353BBE068A7",
     };
-    const int pick = data[0] % 10;
+    const int pick = data[0] % 12;
     ON_BinaryArchive a(std::vector<unsigned char>(data + 1, data + size));
     a.SetArchive3dmVersion(data[0] & 0x80 ? 7 : 4);
     std::unique_ptr<ON_Object> o = ON_CreateObject(ON_UUID::FromString(ids[pick]));

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/nurbkit_entities.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -503,6 +504,21 @@ void HandleBrep(const CModelObject* owner, const ON_Brep& b) {
     GEI_SetShowErrorDialog(1);
 }
 
+void HandleText(const CModelObject* owner, const ON_TextEntity& t) {
+    char text[512], face[512];
+    rhino_WideToChar(t.m_text, text, sizeof text);
+    rhino_WideToChar(t.m_facename, face, sizeof face);
+    TextClass* entity = nullptr;
+    if (pw_Text(Pt3D(t.m_origin.x, t.m_origin.y, t.m_origin.z), &entity) != 0 || !entity) return;
+    if (pw_strText(text, entity) != 0 || pw_heightText(float(t.m_height), entity) != 0) {
+        delete entity;
+        return;
+    }
+    entity->SetTextType(TEXT_GetFontID(face));
+    rhino_AssignAttributes(entity, owner, 1);
+    Insert(entity);
+}
+
 void CModelObject::Dump(ON_TextLog& log) const {
     const ON_Object* o = m_object.get();
     if (!o) return;
@@ -522,6 +538,7 @@ void CModelObject::Dump(ON_TextLog& log) const {
         HandleMesh(this);
     } else if (ON_Annotation::Cast(o)) {
         ++Stats[4];
+        if (const ON_TextEntity* t = ON_TextEntity::Cast(o)) HandleText(this, *t);
     } else if (const ON_Point* p = ON_Point::Cast(o)) {
         Label2(4526);
         ++Stats[3];

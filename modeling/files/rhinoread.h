@@ -75,6 +75,8 @@ bool Read3dmFile(const char* path, COpenNurbsModel& model);
 void HandleCurve(const CModelObject* owner, const ON_Object* curve, short flat, short scaleToUnits,
                  kvoList* collect);
 void HandleMesh(const CModelObject* owner);
+// A text block as a text entity (its annotation stays counted).
+void HandleText(const CModelObject* owner, const ON_TextEntity& text);
 // The faces of a brep as trimmed surfaces; a closed brep sewn into one solid with AutoHeal.
 void HandleBrep(const CModelObject* owner, const ON_Brep& brep);
 short rhino_MakePWsurface(const CModelObject* owner, const ON_NurbsSurface* surface,

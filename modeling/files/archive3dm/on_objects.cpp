@@ -21,6 +21,19 @@ const char* const kRevSurface = "A16220D3-163B-11d4-8000-0010830122F0";
 const char* const kBrep = "60B5DBC5-E660-11d3-BFE4-0010830122F0";
 const char* const kMesh = "4ED7D4E4-E947-11d3-BFE5-0010830122F0";
 const char* const kLayer = "95809813-E985-11d3-BFE5-0010830122F0";
+const char* const kTextEntity = "5DE6B210-486B-11d4-8014-0010830122F0";
+const char* const kTextEntity2 = "46F75541-F46B-48be-AA7E-B353BBE068A7";
+// Dimensions, leaders and the version 6 text of the archive: counted, not decoded.
+const char* const kAnnotations[] = {
+    "5DE6B20D-486B-11d4-8014-0010830122F0", "5DE6B20E-486B-11d4-8014-0010830122F0",
+    "5DE6B20F-486B-11d4-8014-0010830122F0", "5DE6B211-486B-11d4-8014-0010830122F0",
+    "BD57F33B-A1B2-46e9-9C6E-AF09D30FFDDE", "B2B683FC-7964-4e96-B1F9-9B356A76B08B",
+    "841BC40B-A971-4a8e-94E5-BBA26D67348E", "14922B7A-5B65-4f11-8345-D415A9637129",
+    "C8288D69-5BD8-4f50-9BAF-525A0086B0C3", "57376349-62A9-4A16-B411-A46BCD544790",
+    "E550882B-F44D-4154-A1EF-6E50CBBBF543", "D417786B-F6CD-4F12-9E1F-063F414DBEB6",
+    "FC749C2F-4C00-41FD-9840-26D94F047AD3", "03124828-4C9B-4D28-9A82-664DDDE7A14F",
+    "D46767BA-7E8F-4D9D-9A92-66050219A5B9",
+};
 
 // Bounds the decoder accepts: a NURBS order above this is no curve anyone wrote.
 constexpr int kMaxOrder = 64;
@@ -299,6 +312,53 @@ void ON_PlaneSurface::Dump(ON_TextLog& log) const {
     DumpPoint(log, "origin", m_origin);
     log.Print("extents = [%g, %g] X [%g, %g]\n", m_extents[0][0], m_extents[0][1], m_extents[1][0],
               m_extents[1][1]);
+    log.PopIndent();
+}
+
+namespace {
+
+// A plane: origin, three axes and the equation.
+bool ReadPlane(ON_BinaryArchive& a, ON_3dPoint& origin) {
+    return a.ReadPoint(origin) && a.SkipBytes(9 * 8 + 4 * 8);
+}
+
+bool SkipPoints2d(ON_BinaryArchive& a) {
+    int32_t n = 0;
+    return a.ReadCount(n, 16) && a.SkipBytes(size_t(n) * 16);
+}
+
+} // namespace
+
+bool ON_TextEntity::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t type = 0, mode = 0, positioned = 0, index = 0, weight = 0;
+    if (!m_v5) {
+        ON_wString defaultText;
+        if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
+        return a.ReadInt(type) && ReadPlane(a, m_origin) && SkipPoints2d(a) &&
+               a.ReadString(m_text) && a.ReadString(defaultText) && a.ReadInt(positioned) &&
+               a.ReadString(m_facename) && a.ReadInt(weight) && a.ReadDouble(m_height) &&
+               (Finite(m_height) || a.Fail());
+    }
+    // From version 5 the fields sit in a chunk of their own.
+    uint32_t t = 0;
+    int64_t v = 0;
+    const bool chunk = a.Archive3dmVersion() >= 5;
+    if (chunk && (!a.BeginRead3dmChunk(t, v) || t != TCODE_ANONYMOUS_CHUNK)) return a.Fail();
+    const bool ok = a.Read3dmChunkVersion(major, minor) && major == 1 && a.ReadInt(type) &&
+                    a.ReadInt(mode) && ReadPlane(a, m_origin) && SkipPoints2d(a) &&
+                    a.ReadString(m_text) && a.ReadInt(positioned) && a.ReadInt(index) &&
+                    a.ReadDouble(m_height) && (Finite(m_height) || a.Fail());
+    if (chunk && !a.EndRead3dmChunk()) return false;
+    return ok;
+}
+
+void ON_TextEntity::Dump(ON_TextLog& log) const {
+    log.Print("%s\n", m_v5 ? "ON_TextEntity2" : "ON_TextEntity");
+    log.PushIndent();
+    log.Print("text = \"%s\"\n", m_text.Utf8().c_str());
+    log.Print("height = %g\n", m_height);
+    DumpPoint(log, "origin", m_origin);
     log.PopIndent();
 }
 
@@ -665,6 +725,14 @@ std::unique_ptr<ON_Object> ON_CreateObject(const ON_UUID& classId) {
             o.reset(make());
             break;
         }
+    if (!o && (ON_UUID::FromString(kTextEntity) == classId ||
+               ON_UUID::FromString(kTextEntity2) == classId)) {
+        auto* t = new ON_TextEntity;
+        t->m_v5 = ON_UUID::FromString(kTextEntity2) == classId;
+        o.reset(t);
+    }
+    for (const char* text : kAnnotations)
+        if (!o && ON_UUID::FromString(text) == classId) o = std::make_unique<ON_Annotation>();
     if (!o) o = std::make_unique<ON_Object>();
     o->m_class_id = classId;
     return o;
@@ -674,8 +742,8 @@ namespace {
 
 // The classes whose data is not decoded: only their id is kept.
 bool Undecoded(const ON_Object& o) {
-    return typeid(o) == typeid(ON_Object) || ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o) ||
-           ON_RevSurface::Cast(&o);
+    return typeid(o) == typeid(ON_Object) || typeid(o) == typeid(ON_Annotation) ||
+           ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o) || ON_RevSurface::Cast(&o);
 }
 
 } // namespace

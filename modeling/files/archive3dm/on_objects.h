@@ -244,11 +244,26 @@ public:
     ON_3dPoint point;
 };
 
-// Annotations: recognised so that they are counted; not decoded.
+// Annotations: every class is recognised so that it is counted; dimensions and leaders keep no
+// data.
 class ON_Annotation : public ON_Geometry {
 public:
     ON_CAST(ON_Annotation)
     const char* ClassName() const override { return "ON_Annotation"; }
+};
+
+// A text block of the archives before version 6 (the version 2-4 class and the version 5 one):
+// its plane, its text and height; the face name only in the older class.
+class ON_TextEntity : public ON_Annotation {
+public:
+    ON_CAST(ON_TextEntity)
+    const char* ClassName() const override { return "ON_TextEntity"; }
+    void Dump(ON_TextLog& log) const override;
+    bool Read(ON_BinaryArchive& a) override;
+    ON_3dPoint m_origin;
+    ON_wString m_text, m_facename;
+    double m_height = 1;
+    bool m_v5 = false; // the version 5 class
 };
 
 class ON_Layer : public ON_Object {

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/files/archive3dm/testing/on_writer.h"
 #include "modeling/files/filefilter_rhino.h"
 #include "modeling/files/rhinoread.h"
@@ -332,6 +333,41 @@ TEST_F(RhinoTest, TheBoxFollowsItsEdgesWhenAsked) {
     RhinoRead(spec, &filter);
     EXPECT_EQ(rhino_2DTrimCurves, 0);
     EXPECT_EQ(Live().size(), before + 6);
+}
+
+TEST_F(RhinoTest, AFileOfTextsShowsTheAnnotationCount) {
+    for (int version : {4, 7}) {
+        SCOPED_TRACE(version);
+        ON_TestWriter w(version);
+        w.StartSection();
+        w.Properties();
+        w.Settings(ON_millimeters);
+        w.BeginTable(TCODE_OBJECT_TABLE);
+        w.Object(
+            512,
+            [&] {
+                w.TextClass(u"W\u00e4nde", u"Arial", 5.08, {25.4, 0, 0});
+            },
+            0);
+        w.EndTable();
+        w.EndMark();
+        const size_t before = Live().size();
+        boxes.clear();
+        Import(Write("text.3dm", w.Bytes()));
+        const std::vector<EntData*> e = Live();
+        ASSERT_EQ(e.size(), before + 1);
+        char text[256] = {};
+        auto* t = static_cast<TextClass*>(e.back());
+        pw_strText(text, short(sizeof text), t);
+        EXPECT_STREQ(text, "W\x8a"
+                           "nde");
+        float height = 0;
+        pw_heightText(&height, t);
+        EXPECT_NEAR(height, 0.2, 1e-6);
+        EXPECT_EQ(Stats[4], 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(SS_Text(4542)), std::string::npos);
+    }
 }
 
 TEST_F(RhinoTest, CurveCounters) {

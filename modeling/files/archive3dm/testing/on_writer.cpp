@@ -424,6 +424,35 @@ void ON_TestWriter::MeshClass(const std::vector<ON_3dPoint>& vertices,
     EndClass();
 }
 
+void ON_TestWriter::TextClass(const std::u16string& text, const std::u16string& face, double height,
+                              ON_3dPoint origin) {
+    auto plane = [&] {
+        Point(origin.x, origin.y, origin.z), Point(1, 0, 0), Point(0, 1, 0), Point(0, 0, 1);
+        Double(0), Double(0), Double(1), Double(-origin.z);
+    };
+    if (m_version < 5) {
+        BeginClass("5DE6B210-486B-11d4-8014-0010830122F0");
+        Version(1, 0);
+        Int(6);
+        plane();
+        Int(1), Double(0), Double(0);
+        WString(text), WString(u""), Int(0);
+        WString(face), Int(400), Double(height);
+        EndClass();
+        return;
+    }
+    BeginClass("46F75541-F46B-48be-AA7E-B353BBE068A7");
+    Begin(TCODE_ANONYMOUS_CHUNK);
+    Version(1, 2);
+    Int(6), Int(0);
+    plane();
+    Int(1), Double(0), Double(0);
+    WString(text), Int(0), Int(0), Double(height);
+    Int(0), Char(1), WString(u"");
+    End();
+    EndClass();
+}
+
 void ON_TestWriter::EndMark() {
     ShortChunk(TCODE_ENDOFFILE, 0); // placeholder overwritten below
     m_out.resize(m_out.size() - 4 - size_t(ON_SizeofChunkLength(m_version)));

@@ -76,6 +76,9 @@ public:
     // of four trims along its sides, twelve edges shared by two trims.
     // planes: the faces as plane surfaces instead of NURBS surfaces.
     void BoxBrepClass(double size, bool planes = false);
+    // A text block: the version 2-4 class before version 5, the version 5 class from it.
+    void TextClass(const std::u16string& text, const std::u16string& face, double height,
+                   ON_3dPoint origin);
     void EndMark();
 
 private:
