@@ -139,6 +139,9 @@ bool ON_BinaryArchive::BeginRead3dmChunk(uint32_t& tcode, int64_t& value) {
         return false;
     }
     if (tcode & TCODE_SHORT) return true;
+    // Classes nest (poly curve segments, brep curves): a bound keeps a hostile file from
+    // exhausting the stack.
+    if (m_stack.size() >= kON_MaxChunkDepth) return Fail();
     // A table cut short keeps its whole records readable; its end then fails.
     const bool table = (tcode & 0xF0000000u) == TCODE_TABLE && !(tcode & TCODE_CRC);
     if (table && value >= 0 && uint64_t(value) > Remaining()) {

@@ -60,6 +60,8 @@ enum : uint32_t {
 
 // Files above this are refused before they are read.
 inline constexpr size_t kON_MaxArchiveBytes = size_t(1) << 30;
+// Chunks open at once; real archives stay far below.
+inline constexpr size_t kON_MaxChunkDepth = 64;
 
 class ON_BinaryArchive {
 public:

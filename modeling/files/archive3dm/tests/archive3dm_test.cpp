@@ -234,6 +234,38 @@ TEST(Archive3dm, NewerClassLayoutsKeepTheirPlace) {
     EXPECT_NE(ON_Point::Cast(r.objects[1].get()), nullptr);
 }
 
+TEST(Archive3dm, DeepNestingIsRefused) {
+    for (int depth : {5, 40}) {
+        SCOPED_TRACE(depth);
+        ON_TestWriter w(7);
+        w.StartSection();
+        w.Properties();
+        w.Settings(2);
+        w.BeginTable(TCODE_OBJECT_TABLE);
+        std::function<void(int)> nest = [&](int left) {
+            if (left == 0) {
+                w.LineClass({0, 0, 0}, {1, 0, 0});
+                return;
+            }
+            w.BeginClass("4ED7D4E0-E947-11d3-BFE5-0010830122F0");
+            w.Version(1, 0);
+            w.Int(1), w.Int(0), w.Int(0);
+            for (int i = 0; i < 6; ++i)
+                w.Double(0);
+            w.Int(2), w.Double(0), w.Double(1);
+            nest(left - 1);
+            w.EndClass();
+        };
+        w.Object(
+            4, [&] { nest(depth); }, 0);
+        w.EndTable();
+        w.EndMark();
+        const ON_TestReadResult r = ON_TestReadAll(w.Bytes());
+        EXPECT_EQ(r.failedStep, depth == 5 ? 0 : 10);
+        EXPECT_EQ(r.objects.size(), depth == 5 ? 1u : 0u);
+    }
+}
+
 TEST(Archive3dm, TextLogIndentsEveryLine) {
     ON_TextLog log;
     log.Print("a\n");
