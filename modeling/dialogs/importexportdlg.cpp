@@ -21,6 +21,7 @@
 #include "modeling/files/filefilter_native.h"
 #include "modeling/files/filefilter_pdf.h"
 #include "modeling/files/filefilter_picture.h"
+#include "modeling/files/filefilter_rhino.h"
 #include "modeling/files/filefilter_step.h"
 #include "modeling/files/meshfilter.h"
 #include "modeling/files/postscript_save.h"
@@ -116,6 +117,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvoFileFilterC(this, 7, "*.FAC", "fac", 1, 1, 1));
     Add(new kvoFileFilterC(this, 43, "*.TXT", "txt", 1, 1, 1));
     Add(new kvoFileFilterC(this, 45, "*.COB", "cob", 1, 0, 0));
+    Add(new kvoRhinoFilterC(this, 0, page, "*.3DM"));
     // The older family's legacy drawings, read and written through their own filter; last, so
     // the formats of the table keep their rows.
     Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
@@ -127,6 +129,7 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
     Add(new kvo3DSFilterC(this, page, "3D Studio"));
     Add(new kvoFileFilterC(this, 45, "Truespace", "cob", 1, 0, 0));
     Add(new kvoAutocadFilterC(this, 0, page));
+    Add(new kvoRhinoFilterC(this, 0, page, "Rhinoceros 3d"));
     Add(new kvoFileFilterC(this, 98, "Claris CAD", "ccad", 1, 0, 0));
     Add(new kvoAIFilterC(this, 0, page, "Adobe Illustrator 8"));
 }
