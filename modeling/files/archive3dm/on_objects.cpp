@@ -52,7 +52,8 @@ bool KnotsOk(const std::vector<double>& k) {
     return true;
 }
 
-bool ReadDoubles(ON_BinaryArchive& a, std::vector<double>& out, int32_t expected) {
+// expected is 64-bit: it is a sum of counts the file gives.
+bool ReadDoubles(ON_BinaryArchive& a, std::vector<double>& out, int64_t expected) {
     int32_t n = 0;
     if (!a.ReadCount(n, sizeof(double)) || n != expected) return a.Fail();
     out.assign(size_t(n), 0.0);
@@ -147,8 +148,8 @@ bool ON_NurbsCurve::Read(ON_BinaryArchive& a) {
         count < order)
         return a.Fail();
     m_dim = dim, m_is_rat = rat, m_order = order, m_cv_count = count;
-    // Checked before the knot count is trusted: order + count - 2 cannot overflow here.
-    if (!ReadDoubles(a, m_knot, order + count - 2)) return false;
+    // Counted in 64 bits: a hostile count near the largest integer must not wrap.
+    if (!ReadDoubles(a, m_knot, int64_t(order) + count - 2)) return false;
     int32_t n = 0;
     const size_t cvBytes = size_t(dim + rat) * sizeof(double);
     if (!a.ReadCount(n, cvBytes) || n != count) return a.Fail();
@@ -182,7 +183,7 @@ bool ON_PolyCurve::Read(ON_BinaryArchive& a) {
     // Every segment is a chunk of at least two chunk headers.
     if (!a.ReadCount(count, 16) || !a.ReadInt(reserved) || !a.ReadInt(reserved) || !ReadBox(a))
         return false;
-    if (!ReadDoubles(a, m_t, count + 1)) return false;
+    if (!ReadDoubles(a, m_t, int64_t(count) + 1)) return false;
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<ON_Object> o = ON_ReadObject(a);
         if (!o || !ON_Curve::Cast(o.get())) return a.Fail();
@@ -211,7 +212,8 @@ bool ON_NurbsSurface::Read(ON_BinaryArchive& a) {
         return a.Fail();
     m_dim = dim, m_is_rat = rat;
     m_order[0] = o0, m_order[1] = o1, m_cv_count[0] = c0, m_cv_count[1] = c1;
-    if (!ReadDoubles(a, m_knot[0], o0 + c0 - 2) || !ReadDoubles(a, m_knot[1], o1 + c1 - 2))
+    if (!ReadDoubles(a, m_knot[0], int64_t(o0) + c0 - 2) ||
+        !ReadDoubles(a, m_knot[1], int64_t(o1) + c1 - 2))
         return false;
     const size_t cvBytes = size_t(dim + rat) * sizeof(double);
     const uint64_t total = uint64_t(c0) * uint64_t(c1);

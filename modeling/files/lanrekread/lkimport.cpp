@@ -45,6 +45,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -226,6 +227,9 @@ private:
     // that sheet views never show them; inserted with the rest.
     std::vector<EntData*> m_symbolParts;
     std::size_t m_symbolStart = 0; // the first part of the symbol being read
+    // The symbol table's groups not yet handed to Symbol (a damaged entry never is).
+    std::vector<GroupClass*> m_tableGroups;
+    void DropTableGroups();
     kvoList m_definitions;
     std::map<std::string, long> m_notConverted;
     int m_inTrim = 0;
@@ -980,7 +984,10 @@ void Importer::EndGroup(EntData* group) {
     m_groups.pop_back();
     group->Regen();
     // A list outside the symbol table would hold its members as a plain group.
-    if (!m_partOfSymbol) SetEntityValues(group, gobject(LKC_CLUMP));
+    if (!m_partOfSymbol)
+        SetEntityValues(group, gobject(LKC_CLUMP));
+    else
+        m_tableGroups.push_back(static_cast<GroupClass*>(group));
 }
 
 // lanrekread_GetGroupEntsCB: a live member leaves its group as ungrouping does and joins the
@@ -997,6 +1004,8 @@ short GetGroupEntsCB(EntData* member, GroupClass* group, SymbolClass* symbol) {
 EntData* Importer::Symbol(lkSymbolEntry& entry, EntData* group) {
     auto* g = dynamic_cast<GroupClass*>(group);
     if (!g) return nullptr;
+    m_tableGroups.erase(std::remove(m_tableGroups.begin(), m_tableGroups.end(), g),
+                        m_tableGroups.end());
     std::vector<char> name(entry.name.begin(), entry.name.end());
     name.push_back('\0');
     SymbolClass* symbol = nullptr;
@@ -1020,6 +1029,22 @@ EntData* Importer::Symbol(lkSymbolEntry& entry, EntData* group) {
     }
     delete g;
     return symbol;
+}
+
+// A symbol entry whose reading failed after its group: the group goes with what it holds.
+void Importer::DropTableGroups() {
+    std::function<void(EntData*)> drop = [&](EntData* e) {
+        if (e->m_flags.IsType(ENT_GROUP))
+            for (EntData* member : GROUP_Members(e, true))
+                drop(member);
+        m_symbolParts.erase(std::remove(m_symbolParts.begin(), m_symbolParts.end(), e),
+                            m_symbolParts.end());
+        GEI_Delete(e);
+        delete e;
+    };
+    for (GroupClass* g : m_tableGroups)
+        drop(g);
+    m_tableGroups.clear();
 }
 
 std::string Importer::Report() const {
@@ -1114,6 +1139,7 @@ void Importer::ReadDocument(io_buf* io) {
 }
 
 void Importer::Discard() {
+    DropTableGroups();
     for (EntData* e : m_viewCopies)
         delete e;
     m_viewCopies.clear();
@@ -1148,6 +1174,7 @@ void Importer::Discard() {
 }
 
 void Importer::Finish(bool damaged) {
+    DropTableGroups();
     if (damaged || !thelist) {
         Discard();
         if (layerlist)

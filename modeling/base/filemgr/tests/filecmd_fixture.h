@@ -55,6 +55,8 @@ protected:
         SYSTEST_StartHeadlessScreen();
         WINDOW_Init();
         PREFS_Init();
+        // A program that runs in a modeler session owns the state already; it gets it back.
+        savedGlobals_ = globals;
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();
         ENTSEL_Startup();
@@ -98,7 +100,7 @@ protected:
         LayoutIsOpening = false;
         WINDOW_fileChangedState = 0;
         ENTSEL_Shutdown();
-        globals = nullptr;
+        globals = savedGlobals_;
         app_.reset();
         PREFS_CleanUp();
         asc_Start = 0;
@@ -188,6 +190,7 @@ public:
         return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
     }
 
+    GlobalClass* savedGlobals_ = nullptr;
     std::unique_ptr<GlobalClass> app_;
     std::string docs;
     std::vector<ShownBox> boxes;
