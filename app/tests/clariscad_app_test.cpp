@@ -4,7 +4,7 @@
 // a file with the 128-byte prefix, the command line one by its magic, and a damaged file gets its
 // message and costs nothing.
 
-#include "app/tests/running_app.h"
+#include "app/tests/filter_dialog_app.h"
 #include "app/tests/saved_drawing.h"
 
 #include "modeling/base/filemgr/fileopen.h"
@@ -25,36 +25,8 @@
 
 namespace {
 
-class ClarisApp : public RunningApp {
+class ClarisApp : public FilterDialogApp {
 protected:
-    template <class D> static D* Open() {
-        for (kvoDialog* d : DLGC_ActiveDialogs())
-            if (auto* p = dynamic_cast<D*>(d); p && p->IsManaged()) return p;
-        return nullptr;
-    }
-    static short PositionOf(short menuId, short item) {
-        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
-        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
-    }
-    template <class D> void Click(unsigned id) {
-        D* d = Open<D>();
-        ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(id);
-        ASSERT_NE(c, nullptr) << id;
-        kvoRect r;
-        ASSERT_TRUE(c->GetBounds(r, 0));
-        const short x = static_cast<short>((r.left + r.right) / 2);
-        const short y = static_cast<short>((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
-    void Answer(const std::string& path) {
-        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
-            *f = FileNameSpec(path.c_str());
-            return short(1);
-        };
-    }
     std::string Fixture(const std::string& name, const std::string& bytes) {
         const std::string path = root + "docs/" + name;
         std::ofstream(path, std::ios::binary) << bytes;

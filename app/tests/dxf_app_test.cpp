@@ -2,7 +2,7 @@
 // ezdxf-written drawing into the current one as one undo step, File > Open opens a .dxf in a
 // window of its own, and a DWG file gets its message and leaves no window behind.
 
-#include "app/tests/running_app.h"
+#include "app/tests/filter_dialog_app.h"
 
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -17,36 +17,8 @@
 
 namespace {
 
-class DxfApp : public RunningApp {
+class DxfApp : public FilterDialogApp {
 protected:
-    template <class D> static D* Open() {
-        for (kvoDialog* d : DLGC_ActiveDialogs())
-            if (auto* p = dynamic_cast<D*>(d); p && p->IsManaged()) return p;
-        return nullptr;
-    }
-    static short PositionOf(short menuId, short item) {
-        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
-        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
-    }
-    template <class D> void Click(unsigned id) {
-        D* d = Open<D>();
-        ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(id);
-        ASSERT_NE(c, nullptr) << id;
-        kvoRect r;
-        ASSERT_TRUE(c->GetBounds(r, 0));
-        const short x = static_cast<short>((r.left + r.right) / 2);
-        const short y = static_cast<short>((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
-    void Answer(const std::string& path) {
-        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
-            *f = FileNameSpec(path.c_str());
-            return short(1);
-        };
-    }
     // The R2000 fixture ezdxf writes: coloured layers (one frozen), lines, a circle, an arc,
     // a bulged polyline, splines, texts and a block reference with an attribute.
     std::string Fixture() {

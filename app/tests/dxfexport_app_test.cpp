@@ -3,7 +3,7 @@
 // millimetres opens in ezdxf with a clean audit, in the millimetre scale, and reads back through
 // our import; the export leaves the drawing unchanged. The DWG entry offers the DXF form.
 
-#include "app/tests/running_app.h"
+#include "app/tests/filter_dialog_app.h"
 
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/base/filemgr/appfolders.h"
@@ -29,34 +29,13 @@
 
 namespace {
 
-class DxfExportApp : public RunningApp {
+class DxfExportApp : public FilterDialogApp {
 protected:
-    static kvoImportExportDlgC* Dialog() {
-        for (kvoDialog* d : DLGC_ActiveDialogs())
-            if (auto* p = dynamic_cast<kvoImportExportDlgC*>(d); p && p->IsManaged()) return p;
-        return nullptr;
-    }
-    static short PositionOf(short menuId, short item) {
-        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
-        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
-    }
-    void Click(unsigned id) {
-        kvoImportExportDlgC* d = Dialog();
-        ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(id);
-        ASSERT_NE(c, nullptr);
-        kvoRect r;
-        ASSERT_TRUE(c->GetBounds(r, 0));
-        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
     // File > Export with the filter, the version and unit chosen on its page, saved at path.
     void Export(const char* filter, const std::string& path, unsigned version, unsigned units) {
         Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
         Step([=] {
-            kvoImportExportDlgC* d = Dialog();
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
             ASSERT_NE(d, nullptr) << "File > Export opens the dialog";
             ASSERT_TRUE(d->Choose(filter));
             auto* page = dynamic_cast<kvoAutocadFilterC*>(d->Current());
@@ -141,7 +120,7 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
     });
     Export("*.DXF", dxf, kDxf2000, 2);
     Step([&] {
-        EXPECT_EQ(Dialog(), nullptr) << "OK closes the dialog";
+        EXPECT_EQ(Open<kvoImportExportDlgC>(), nullptr) << "OK closes the dialog";
         ASSERT_TRUE(std::filesystem::exists(dxf)) << (boxes.empty() ? "" : boxes[0].text);
         EXPECT_EQ(WINDOW_fileChangedState, changed) << "the export changes nothing";
         long now = 0;
@@ -184,7 +163,7 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
     });
     Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
     Step([&] {
-        kvoImportExportDlgC* d = Dialog();
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
         ASSERT_NE(d, nullptr) << "File > Import opens the dialog";
         ASSERT_TRUE(d->Choose("*.DXF"));
         Click(kvoIdOK);

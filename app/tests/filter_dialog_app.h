@@ -27,17 +27,26 @@ protected:
     void FileMenu(short item) {
         Step([this, item] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, item)); });
     }
-    void ClickOK() {
-        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+    // A click in the middle of the open dialog's control.
+    template <class D = kvoImportExportDlgC> void Click(unsigned id) {
+        D* d = Open<D>();
         ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(kvoIdOK);
-        ASSERT_NE(c, nullptr);
+        kvoControl* c = d->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
         kvoRect r;
         ASSERT_TRUE(c->GetBounds(r, 0));
         const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
         script.PostMove(x, y);
         script.PostMouseDown(x, y);
         script.PostMouseUp(x, y);
+    }
+    void ClickOK() { Click(kvoIdOK); }
+    // The open-file dialog answers path.
+    void Answer(const std::string& path) {
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
     }
     // File > Import or Export of the format through the dialog's OK.
     void Through(short item, const char* tag, const std::string& path) {

@@ -2,7 +2,7 @@
 // facet count the faceting returns for the typed tolerances, and the STL written with them
 // holds the triangles of those facets (read back with assimp).
 
-#include "app/tests/running_app.h"
+#include "app/tests/filter_dialog_app.h"
 
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidutil.h"
@@ -44,30 +44,8 @@ long AssimpFaces(const std::string& path) {
     return at == std::string::npos ? -2 : std::stol(out.substr(at + 6));
 }
 
-class MeshParamsApp : public RunningApp {
+class MeshParamsApp : public FilterDialogApp {
 protected:
-    template <class D> static D* Open() {
-        for (kvoDialog* d : DLGC_ActiveDialogs())
-            if (auto* p = dynamic_cast<D*>(d); p && p->IsManaged()) return p;
-        return nullptr;
-    }
-    static short PositionOf(short menuId, short item) {
-        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
-        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
-    }
-    template <class D> void Click(unsigned id) {
-        D* d = Open<D>();
-        ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(id);
-        ASSERT_NE(c, nullptr) << id;
-        kvoRect r;
-        ASSERT_TRUE(c->GetBounds(r, 0));
-        const short x = static_cast<short>((r.left + r.right) / 2);
-        const short y = static_cast<short>((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
     void TearDown() override {
         DLG_MeshParamsScriptSlot() = nullptr;
         SYS_FileDialogResponder() = SysFileDialogResponder{};

@@ -3,7 +3,7 @@
 // object placed and coloured, a facet file written and read back, and a text table read as one
 // undo step and written.
 
-#include "app/tests/running_app.h"
+#include "app/tests/filter_dialog_app.h"
 
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -24,33 +24,8 @@
 
 namespace {
 
-class MeshTextApp : public RunningApp {
+class MeshTextApp : public FilterDialogApp {
 protected:
-    template <class D> static D* Open() {
-        for (kvoDialog* d : DLGC_ActiveDialogs())
-            if (auto* p = dynamic_cast<D*>(d); p && p->IsManaged()) return p;
-        return nullptr;
-    }
-    static short PositionOf(short menuId, short item) {
-        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
-        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
-    }
-    void FileMenu(short item) {
-        Step([this, item] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, item)); });
-    }
-    void Click(unsigned id) {
-        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
-        ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(id);
-        ASSERT_NE(c, nullptr) << id;
-        kvoRect r;
-        ASSERT_TRUE(c->GetBounds(r, 0));
-        const short x = static_cast<short>((r.left + r.right) / 2);
-        const short y = static_cast<short>((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
     // File > Import (9) or Export (10) of the file by the filter of the tag line; between
     // choosing the filter and OK, the clicks on the page's controls.
     void Exchange(short item, const std::string& path, const char* tagLine,

@@ -2,7 +2,7 @@
 // arrives on its layers, scaled to inches, in one undo step, with the alert counting what could
 // not be imported; a damaged archive is named in an alert and keeps what was read.
 
-#include "app/tests/running_app.h"
+#include "app/tests/filter_dialog_app.h"
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/filemgr/appfolders.h"
@@ -28,29 +28,8 @@
 
 namespace {
 
-class RhinoApp : public RunningApp {
+class RhinoApp : public FilterDialogApp {
 protected:
-    template <class D> static D* Open() {
-        for (kvoDialog* d : DLGC_ActiveDialogs())
-            if (auto* p = dynamic_cast<D*>(d); p && p->IsManaged()) return p;
-        return nullptr;
-    }
-    static short PositionOf(short menuId, short item) {
-        kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(menuId) * 256 + unsigned(item));
-        return it && it->Menu() ? short(it->Menu()->IndexOf(it)) : short(0);
-    }
-    void Click(unsigned id) {
-        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
-        ASSERT_NE(d, nullptr);
-        kvoControl* c = d->FindCtl(id);
-        ASSERT_NE(c, nullptr);
-        kvoRect r;
-        ASSERT_TRUE(c->GetBounds(r, 0));
-        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
     // File > Import of the path through the filter of the tag line; heal clicks the check box.
     void Import(const char* tag, const std::string& path, bool heal) {
         Step([path] {
