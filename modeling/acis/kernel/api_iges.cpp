@@ -50,17 +50,20 @@ outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies) {
         // The translator's own unit is the millimetre: without this a 10 inch square comes
         // back 254 long.
         Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
-        IGESControl_Reader reader;
         const ForgetCurrentIgesEntry forget;
-        const TranslatorSignals signals;
-        if (reader.ReadFile(path) != IFSelect_RetDone) fail(BAD_ARGUMENT, "unreadable IGES file");
-        // The model keeps the system unit it was loaded with; curves on the surface taken from
-        // their model-space form are scaled by it, so it is set to inches too.
-        if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull())
-            model->ChangeGlobalSection().SetCascadeUnit(25.4);
-        reader.SetReadVisible(Standard_False);
-        if (reader.TransferRoots() <= 0) fail(BAD_ARGUMENT, "no shapes in the IGES file");
-        const TopoDS_Shape shape = reader.OneShape();
+        TopoDS_Shape shape;
+        run_translator([&] {
+            IGESControl_Reader reader;
+            if (reader.ReadFile(path) != IFSelect_RetDone)
+                fail(BAD_ARGUMENT, "unreadable IGES file");
+            // The model keeps the system unit it was loaded with; curves on the surface taken
+            // from their model-space form are scaled by it, so it is set to inches too.
+            if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull())
+                model->ChangeGlobalSection().SetCascadeUnit(25.4);
+            reader.SetReadVisible(Standard_False);
+            if (reader.TransferRoots() <= 0) fail(BAD_ARGUMENT, "no shapes in the IGES file");
+            shape = reader.OneShape();
+        });
         if (shape.IsNull()) fail(BAD_ARGUMENT, "no shapes in the IGES file");
         for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next())
             made.push_back(create_body(x.Current()));
@@ -91,19 +94,21 @@ outcome api_xiges_read(const char* path, const iges_read_options& options,
         Interface_Static::SetIVal("read.surfacecurve.mode", options.trim_curves == 1   ? 2
                                                             : options.trim_curves == 2 ? 3
                                                                                        : 0);
-        IGESCAFControl_Reader reader;
-        reader.SetColorMode(Standard_True);
-        reader.SetNameMode(Standard_True);
-        reader.SetLayerMode(Standard_True);
         const ForgetCurrentIgesEntry forget;
-        const TranslatorSignals signals;
-        if (reader.ReadFile(path) != IFSelect_RetDone) fail(BAD_ARGUMENT, "unreadable IGES file");
-        if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull())
-            model->ChangeGlobalSection().SetCascadeUnit(25.4);
-        reader.SetReadVisible(Standard_False);
         InchDocument held;
         Handle(TDocStd_Document)& doc = held.doc;
-        if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the IGES file");
+        run_translator([&] {
+            IGESCAFControl_Reader reader;
+            reader.SetColorMode(Standard_True);
+            reader.SetNameMode(Standard_True);
+            reader.SetLayerMode(Standard_True);
+            if (reader.ReadFile(path) != IFSelect_RetDone)
+                fail(BAD_ARGUMENT, "unreadable IGES file");
+            if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull())
+                model->ChangeGlobalSection().SetCascadeUnit(25.4);
+            reader.SetReadVisible(Standard_False);
+            if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the IGES file");
+        });
         made = items_of_document(doc);
         if (made.empty()) fail(BAD_ARGUMENT, "no shapes in the IGES file");
     });
@@ -130,23 +135,24 @@ outcome api_xiges_write(const std::vector<xchg_item>& items, const char* path,
         InchDocument held;
         Handle(TDocStd_Document)& doc = held.doc;
         if (!document_of_items(items, doc)) fail(NULL_ARGUMENT, "an entity without a shape");
-        const TranslatorSignals signals;
-        IGESCAFControl_Writer writer;
-        writer.SetColorMode(Standard_True);
-        writer.SetNameMode(Standard_True);
-        writer.SetLayerMode(Standard_True);
-        if (!writer.Transfer(doc)) fail(API_FAILED, "the IGES translator refused the shapes");
-        // The writer's own model takes its global section from no option: set it here.
-        IGESData_GlobalSection global = writer.Model()->GlobalSection();
-        global.SetAuthorName(new TCollection_HAsciiString(options.author.c_str()));
-        global.SetCompanyName(new TCollection_HAsciiString(options.company.c_str()));
-        if (!options.product.empty()) {
-            global.SetSendName(new TCollection_HAsciiString(options.product.c_str()));
-            global.SetSystemId(new TCollection_HAsciiString(options.product.c_str()));
-        }
-        if (!options.receiver.empty())
-            global.SetReceiveName(new TCollection_HAsciiString(options.receiver.c_str()));
-        writer.Model()->SetGlobalSection(global);
-        if (!writer.Write(path)) fail(API_FAILED, "the IGES file could not be written");
+        run_translator([&] {
+            IGESCAFControl_Writer writer;
+            writer.SetColorMode(Standard_True);
+            writer.SetNameMode(Standard_True);
+            writer.SetLayerMode(Standard_True);
+            if (!writer.Transfer(doc)) fail(API_FAILED, "the IGES translator refused the shapes");
+            // The writer's own model takes its global section from no option: set it here.
+            IGESData_GlobalSection global = writer.Model()->GlobalSection();
+            global.SetAuthorName(new TCollection_HAsciiString(options.author.c_str()));
+            global.SetCompanyName(new TCollection_HAsciiString(options.company.c_str()));
+            if (!options.product.empty()) {
+                global.SetSendName(new TCollection_HAsciiString(options.product.c_str()));
+                global.SetSystemId(new TCollection_HAsciiString(options.product.c_str()));
+            }
+            if (!options.receiver.empty())
+                global.SetReceiveName(new TCollection_HAsciiString(options.receiver.c_str()));
+            writer.Model()->SetGlobalSection(global);
+            if (!writer.Write(path)) fail(API_FAILED, "the IGES file could not be written");
+        });
     });
 }

@@ -51,20 +51,22 @@ outcome api_xstep_read(const char* path, std::vector<xchg_item>& items) {
     const outcome r = run_api("api_xstep_read", [&] {
         if (!path || !*path) fail(NULL_ARGUMENT, "no file");
         prepare_translator();
-        STEPCAFControl_Reader reader;
-        reader.SetColorMode(Standard_True);
-        reader.SetNameMode(Standard_True);
-        reader.SetLayerMode(Standard_True);
-        const TranslatorSignals signals;
-        if (reader.ReadFile(path) != IFSelect_RetDone) fail(BAD_ARGUMENT, "unreadable STEP file");
-        // The parser reads on past a damaged entity and a reference to an entity the file
-        // lacks; such a file is refused whole rather than imported in part.
-        const Interface_CheckIterator checks = reader.Reader().WS()->ModelCheckList();
-        if (checks.IsEmpty(Standard_True) == Standard_False)
-            fail(BAD_ARGUMENT, "the STEP file has errors");
         InchDocument held;
         Handle(TDocStd_Document)& doc = held.doc;
-        if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the STEP file");
+        run_translator([&] {
+            STEPCAFControl_Reader reader;
+            reader.SetColorMode(Standard_True);
+            reader.SetNameMode(Standard_True);
+            reader.SetLayerMode(Standard_True);
+            if (reader.ReadFile(path) != IFSelect_RetDone)
+                fail(BAD_ARGUMENT, "unreadable STEP file");
+            // The parser reads on past a damaged entity and a reference to an entity the file
+            // lacks; such a file is refused whole rather than imported in part.
+            const Interface_CheckIterator checks = reader.Reader().WS()->ModelCheckList();
+            if (checks.IsEmpty(Standard_True) == Standard_False)
+                fail(BAD_ARGUMENT, "the STEP file has errors");
+            if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the STEP file");
+        });
         made = items_of_document(doc);
         if (made.empty()) fail(BAD_ARGUMENT, "no shapes in the STEP file");
     });
@@ -86,15 +88,16 @@ outcome api_xstep_write(const std::vector<xchg_item>& items, const char* path,
         InchDocument held;
         Handle(TDocStd_Document)& doc = held.doc;
         if (!document_of_items(items, doc)) fail(NULL_ARGUMENT, "an entity without a shape");
-        const TranslatorSignals signals;
-        STEPCAFControl_Writer writer;
-        writer.SetColorMode(Standard_True);
-        writer.SetNameMode(Standard_True);
-        writer.SetLayerMode(Standard_True);
-        if (!writer.Transfer(doc, STEPControl_AsIs))
-            fail(API_FAILED, "the STEP translator refused the shapes");
-        set_header(writer.ChangeWriter().Model(), header);
-        if (writer.Write(path) != IFSelect_RetDone)
-            fail(API_FAILED, "the STEP file could not be written");
+        run_translator([&] {
+            STEPCAFControl_Writer writer;
+            writer.SetColorMode(Standard_True);
+            writer.SetNameMode(Standard_True);
+            writer.SetLayerMode(Standard_True);
+            if (!writer.Transfer(doc, STEPControl_AsIs))
+                fail(API_FAILED, "the STEP translator refused the shapes");
+            set_header(writer.ChangeWriter().Model(), header);
+            if (writer.Write(path) != IFSelect_RetDone)
+                fail(API_FAILED, "the STEP file could not be written");
+        });
     });
 }

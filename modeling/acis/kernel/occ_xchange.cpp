@@ -1,9 +1,14 @@
 #include "modeling/acis/kernel/occ_xchange.h"
 
+#include <csetjmp>
+#include <csignal>
+
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <OSD.hxx>
 #include <Quantity_Color.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TColStd_HSequenceOfExtendedString.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -32,15 +37,43 @@ void xchg_delete_items(std::vector<xchg_item>& items) {
 
 namespace kernel {
 
-TranslatorSignals::TranslatorSignals() {
-    for (int s = 1; s < NSIG; ++s)
-        saved_[s] = sigaction(s, nullptr, &old_[s]) == 0;
-    OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+namespace {
+
+class TranslatorSignals {
+public:
+    TranslatorSignals() {
+        for (int s = 1; s < NSIG; ++s)
+            saved_[s] = sigaction(s, nullptr, &old_[s]) == 0;
+        OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+    }
+    ~TranslatorSignals() {
+        for (int s = 1; s < NSIG; ++s)
+            if (saved_[s]) sigaction(s, &old_[s], nullptr);
+    }
+    TranslatorSignals(TranslatorSignals const&) = delete;
+    TranslatorSignals& operator=(TranslatorSignals const&) = delete;
+
+private:
+    struct sigaction old_[NSIG] = {};
+    bool saved_[NSIG] = {};
+};
+
+// The jump point Open CASCADE's handlers look for: without one a fault outside the translator's
+// own guards exits the process. The jump lands here and goes on as an ordinary exception.
+void guarded(ApiWork step) {
+    Standard_ErrorHandler handler;
+    if (setjmp(handler.Label())) {
+        handler.Catches(STANDARD_TYPE(Standard_Failure));
+        handler.Error()->Reraise();
+    }
+    step();
 }
 
-TranslatorSignals::~TranslatorSignals() {
-    for (int s = 1; s < NSIG; ++s)
-        if (saved_[s]) sigaction(s, &old_[s], nullptr);
+} // namespace
+
+void run_translator(ApiWork step) {
+    const TranslatorSignals signals;
+    guarded(step);
 }
 
 Handle(TDocStd_Document) new_inch_document() {

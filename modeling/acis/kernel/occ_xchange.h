@@ -2,28 +2,21 @@
 // Inside the modeler layer only (includes Open CASCADE): the XDE document both translators read
 // into and write from, and the guard that turns faults inside a translator into failures.
 
-#include <csignal>
 #include <vector>
 
 #include <TDocStd_Document.hxx>
 
 #include "modeling/acis/kernel/api_xchange.h"
+#include "modeling/acis/kernel/occ_operation.h"
 
 namespace kernel {
 
-// Open CASCADE's signal handlers for one translator call, so that a fault in an entity reader
-// fails that entity; the process's own handlers come back afterwards.
-class TranslatorSignals {
-public:
-    TranslatorSignals();
-    ~TranslatorSignals();
-    TranslatorSignals(TranslatorSignals const&) = delete;
-    TranslatorSignals& operator=(TranslatorSignals const&) = delete;
-
-private:
-    struct sigaction old_[NSIG] = {};
-    bool saved_[NSIG] = {};
-};
+// Runs one translator step with Open CASCADE's signal handlers installed, so that a fault in an
+// entity reader fails that entity, and a fault the translator does not catch itself (a damaged
+// file can fault it between entities) is raised here as a failure instead of ending the process.
+// What the step had made on its own stack when it faulted is left as it was, never destroyed: it
+// may be in any state. The process's own handlers come back afterwards.
+void run_translator(ApiWork step);
 
 // A new document whose length unit is the inch, the layer's own unit.
 Handle(TDocStd_Document) new_inch_document();
