@@ -2,6 +2,7 @@
 // fixtures its own writers made.
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/api_step.h"
 #include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_xchange.h"
 #include "modeling/acis/kernel/testing/unwatched_leaks.h"
 #include "modeling/acis/kernel/testing/xchange_oracle.h"
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
@@ -224,6 +226,35 @@ TEST_F(XchangeTest, BadFilesAreRefusedWithNothingMade) {
         std::remove(path.c_str());
     }
     std::remove(good.c_str());
+}
+
+// A damaged file can fault the translator between the entities it guards itself; such a fault
+// fails the read and the program goes on, with its own signal handlers back.
+TEST_F(XchangeTest, AFaultInsideATranslatorStepFailsTheCallAndTheProgramGoesOn) {
+    struct sigaction before = {};
+    ASSERT_EQ(sigaction(SIGSEGV, nullptr, &before), 0);
+    const UnwatchedLeaks faulted;
+    bool after_fault = false;
+    const outcome r = kernel::run_api("fault", [&] {
+        kernel::run_translator([&] {
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+            after_fault = true;
+        });
+    });
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(after_fault);
+    struct sigaction now = {};
+    ASSERT_EQ(sigaction(SIGSEGV, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, before.sa_handler);
+    // The next read runs as usual.
+    const std::string path = Temp(".stp");
+    ASSERT_TRUE(oracle_write_step_box_mm(path, 10, 10, 10));
+    std::vector<xchg_item> items;
+    EXPECT_TRUE(api_xstep_read(path.c_str(), items).ok());
+    EXPECT_EQ(items.size(), 1u);
+    xchg_delete_items(items);
+    std::remove(path.c_str());
 }
 
 } // namespace
