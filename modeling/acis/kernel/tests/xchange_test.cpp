@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <BRepGProp.hxx>
@@ -234,14 +235,17 @@ TEST_F(XchangeTest, AFaultInsideATranslatorStepFailsTheCallAndTheProgramGoesOn) 
     struct sigaction before = {};
     ASSERT_EQ(sigaction(SIGSEGV, nullptr, &before), 0);
     const UnwatchedLeaks faulted;
+    // A page no one may touch: writing to it faults as a wild pointer in the translator would.
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
     bool after_fault = false;
     const outcome r = kernel::run_api("fault", [&] {
         kernel::run_translator([&] {
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;
+            *static_cast<volatile int*>(page) = 1;
             after_fault = true;
         });
     });
+    munmap(page, 4096);
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(after_fault);
     struct sigaction now = {};
