@@ -5,7 +5,10 @@
 // label turns legs and letters over, the transform palette moves the callout and undoes; the
 // file versions keep or leave out the callout; printing puts the callout's texts and frame on
 // the page.
-#include "app/tests/running_app.h"
+#include "app/tests/filter_dialog_app.h"
+
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/kvolist.h"
@@ -47,7 +50,7 @@ std::string Kept() {
     return std::string(QM_JOURNEY_DATA) + "/gdt.vq3";
 }
 
-class GDTApp : public RunningApp {
+class GDTApp : public FilterDialogApp {
 protected:
     static std::vector<DimenClass*> Dimensions() {
         std::vector<DimenClass*> out;
@@ -90,8 +93,8 @@ protected:
         return callout;
     }
     // The fixture through the entity API: a position callout with its size callout left of a
-    // vertical section label "A".
-    static void BuildFixture() {
+    // vertical section label "A" linked to its section view.
+    static void BuildFixture(bool withView = true) {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         const double unit = (Model(172, 100) - Model(100, 100)).length();
         Callout(Model(170, 300), Model(230, 220), unit);
@@ -108,14 +111,31 @@ protected:
         label->SetTextStr(0, "A");
         label->SetTextStr(1, "A");
         thelist->Insert(label);
+        if (withView) {
+            // The section view the label names, right of it; without frame or name the sheet
+            // shows the label alone.
+            Pt3D corners[2] = {Model(640, 140), Model(760, 330)};
+            corners[0].z = corners[1].z = 0;
+            auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+            view->m_flags.SetSubType(kAuxViewSection);
+            thelist->Insert(view);
+            ASSERT_EQ(LINK_AddPCLink(label, view, LINK_AUXVIEW_DIMENSION, 0, 1), 1);
+        }
         for (DimenClass* d : Dimensions())
             ASSERT_EQ(d->Regen(), 1);
     }
-    void Answer(const std::string& path) {
-        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
-            *f = FileNameSpec(path.c_str());
-            return short(1);
-        };
+    // The drawing view the section label names, linked below it; null without one.
+    static AuxViewClass* LinkedView() {
+        DimenClass* label = Kind(kDimSubSectionLine + 1);
+        EntData* view = nullptr;
+        if (!label || !LINK_GetCLink(label->m_links, LINK_AUXVIEW_DIMENSION, 1, &view))
+            return nullptr;
+        return AUXVIEW_Cast(view);
+    }
+    static std::string NameOf(EntData* e) {
+        char name[256] = {};
+        e->GetName(name, sizeof name);
+        return name;
     }
     // Opens the kept fixture with File > Open (written anew with QM_UPDATE_GOLDEN set).
     void OpenFixture() {
@@ -270,7 +290,7 @@ TEST_F(GDTApp, TheLabelsEndSlidesAlongItsLineTheLabelFlipsAndTheCalloutMovesAndU
 
 TEST_F(GDTApp, ASectionLabelNamesItsSectionViewAfterItsLetter) {
     Step([&] {
-        BuildFixture();
+        BuildFixture(false);
         DimenClass* label = Kind(kDimSubSectionLine + 1);
         ASSERT_NE(label, nullptr);
         auto* view = new AuxViewClass();
@@ -284,6 +304,47 @@ TEST_F(GDTApp, ASectionLabelNamesItsSectionViewAfterItsLetter) {
         view->GetName(name, sizeof name);
         EXPECT_NE(std::strstr(name, "A-A"), nullptr) << "named after the label's letter: " << name;
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The fixture's label and its section view come back linked from File > Open; a new letter
+// renames the view, and File > Save As and reopening keep the link and the name.
+TEST_F(GDTApp, TheLabelsSectionViewIsStoredLinkedAndNamedAfterItsLetter) {
+    script.waitForSteps = true;
+    OpenFixture();
+    const std::string path = root + "docs/gdt_view.vq3";
+    std::string section;
+    Step([&] {
+        section = SS_Text(kStr4024_Section);
+        AuxViewClass* view = LinkedView();
+        ASSERT_NE(view, nullptr) << "the label keeps its view: " << NATIVE_LastReadReport();
+        EXPECT_EQ(view->m_flags.subtype, kAuxViewSection);
+        EXPECT_EQ(NameOf(view), section + " A-A");
+        kvoList parents;
+        view->GetParents(LINK_AUXVIEW_DIMENSION, &parents);
+        ASSERT_EQ(parents.Qty(), 1);
+        EXPECT_EQ(parents.Data(0), Kind(kDimSubSectionLine + 1));
+        DimenClass* label = Kind(kDimSubSectionLine + 1);
+        label->SetTextStr(0, "B");
+        label->SetTextStr(1, "B");
+        ASSERT_EQ(label->Regen(), 1);
+        EXPECT_EQ(NameOf(view), section + " B-B");
+        SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    FileMenu(6);
+    Step([&] {
+        Reopen(path, 2);
+        AuxViewClass* view = LinkedView();
+        ASSERT_NE(view, nullptr) << "the link survives the save: " << NATIVE_LastReadReport();
+        EXPECT_EQ(view->m_flags.subtype, kAuxViewSection);
+        EXPECT_EQ(NameOf(view), section + " B-B");
+        EXPECT_STREQ(Kind(kDimSubSectionLine + 1)->GetTextPtr(0)->m_text, "B");
+        WINDOW_SetFileChanged(0);
+        answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
 }
