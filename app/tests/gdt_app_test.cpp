@@ -19,9 +19,11 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_fontreg.h"
 #include "modeling/macfiles/sys_gdtfont.h"
+#include "modeling/macfiles/sys_launch.h"
 #include "modeling/macfiles/sys_printing.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/testing/pdf_pixels.h"
@@ -35,8 +37,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -437,6 +442,63 @@ TEST_F(GDTApp, OlderFileVersionsLeaveTheCalloutOutAndNewerOnesKeepIt) {
         });
     }
     Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Stands in for the viewer File > Export opens the PDF in.
+class NoViewer : public SysLauncher {
+public:
+    long Spawn(const std::vector<std::string>&) override { return -1; }
+    bool Running(long) override { return false; }
+};
+
+class GDTPdf : public GDTApp {
+protected:
+    void SetUp() override {
+        GDTApp::SetUp();
+        SYS_SetLauncher(&viewer);
+    }
+    void TearDown() override {
+        SYS_SetLauncher(nullptr);
+        GDTApp::TearDown();
+    }
+    NoViewer viewer;
+};
+
+// File > Export "*.PDF" of the fixture: qpdf finds the file sound, and poppler reads back the
+// callout's size, value, tolerance and datum letters and the label's two letters, which stand
+// right of the callout.
+TEST_F(GDTPdf, TheExportedPdfHoldsTheCalloutsAndTheLabelsTexts) {
+    script.waitForSteps = true;
+    OpenFixture();
+    const std::string pdf = root + "docs/gdt_export.pdf";
+    Through(10, "*.PDF", pdf);
+    Step([&] {
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        ASSERT_TRUE(pdftest::Have("qpdf") && pdftest::Have("pdftotext")) << "poppler-utils, qpdf";
+        auto [rc, check] = pdftest::Shell("qpdf --check '" + pdf + "'");
+        EXPECT_EQ(rc, 0) << check;
+        auto [rt, page] = pdftest::Shell("pdftotext -bbox '" + pdf + "' -");
+        ASSERT_EQ(rt, 0) << page;
+        // Each word with its left edge on the page.
+        std::multimap<std::string, double> words;
+        const std::regex word("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+        for (std::sregex_iterator i(page.begin(), page.end(), word), end; i != end; ++i)
+            words.emplace((*i)[2].str(), std::stod((*i)[1].str()));
+        for (const char* w : {"2X", "10.00",
+                              "\xC2\xB1"
+                              "0.02",
+                              "B", "C"})
+            EXPECT_EQ(words.count(w), 1u) << w << "\n" << page;
+        ASSERT_EQ(words.count("A"), 3u) << "datum A and the label's two letters\n" << page;
+        const double datumC = words.find("C")->second;
+        int right = 0;
+        for (auto [a, end] = words.equal_range("A"); a != end; ++a)
+            right += a->second > datumC;
+        EXPECT_EQ(right, 2) << "the section letters right of the frame\n" << page;
+        WINDOW_SetFileChanged(0);
+        answers.push_back(2);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
