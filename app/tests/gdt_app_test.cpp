@@ -3,8 +3,9 @@
 // legs and letters (an application screenshot), and what they draw is drawn by their exploded
 // pieces; the select tool slides the label's end along its line in one undo step, a flipped
 // label turns legs and letters over, the transform palette moves the callout and undoes; the
-// file versions keep or leave out the callout; printing puts the callout's texts and frame on
-// the page.
+// file versions keep or leave out the callout; the label's section view comes back linked and
+// named after the letter; printing puts the callout's texts and frame on the page, and the
+// exported PDF holds the callout's and the label's texts.
 #include "app/tests/filter_dialog_app.h"
 
 #include "modeling/base/istring/istring.h"
@@ -466,8 +467,8 @@ protected:
 };
 
 // File > Export "*.PDF" of the fixture: qpdf finds the file sound, and poppler reads back the
-// callout's size, value, tolerance and datum letters and the label's two letters, which stand
-// right of the callout.
+// callout's size, value, tolerances and datum letters and the label's two letters, which stand
+// right of the callout, and no symbol as text.
 TEST_F(GDTPdf, TheExportedPdfHoldsTheCalloutsAndTheLabelsTexts) {
     script.waitForSteps = true;
     OpenFixture();
@@ -488,9 +489,11 @@ TEST_F(GDTPdf, TheExportedPdfHoldsTheCalloutsAndTheLabelsTexts) {
         for (const char* w : {"2X", "10.00",
                               "\xC2\xB1"
                               "0.02",
-                              "B", "C"})
+                              "0.05", "B", "C"})
             EXPECT_EQ(words.count(w), 1u) << w << "\n" << page;
         ASSERT_EQ(words.count("A"), 3u) << "datum A and the label's two letters\n" << page;
+        // The symbols are curves: their codes, letters of our own face, are no text.
+        EXPECT_EQ(words.size(), 9u) << page;
         const double datumC = words.find("C")->second;
         int right = 0;
         for (auto [a, end] = words.equal_range("A"); a != end; ++a)
