@@ -3,9 +3,13 @@
 // legs and letters (an application screenshot), and what they draw is drawn by their exploded
 // pieces; the select tool slides the label's end along its line in one undo step, a flipped
 // label turns legs and letters over, the transform palette moves the callout and undoes; the
-// file versions keep or leave out the callout; printing puts the callout's texts and frame on
-// the page.
-#include "app/tests/running_app.h"
+// file versions keep or leave out the callout; the label's section view comes back linked and
+// named after the letter; printing puts the callout's texts and frame on the page, and the
+// exported PDF holds the callout's and the label's texts.
+#include "app/tests/filter_dialog_app.h"
+
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/kvolist.h"
@@ -16,9 +20,11 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_fontreg.h"
 #include "modeling/macfiles/sys_gdtfont.h"
+#include "modeling/macfiles/sys_launch.h"
 #include "modeling/macfiles/sys_printing.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/testing/pdf_pixels.h"
@@ -32,8 +38,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,7 +56,7 @@ std::string Kept() {
     return std::string(QM_JOURNEY_DATA) + "/gdt.vq3";
 }
 
-class GDTApp : public RunningApp {
+class GDTApp : public FilterDialogApp {
 protected:
     static std::vector<DimenClass*> Dimensions() {
         std::vector<DimenClass*> out;
@@ -90,8 +99,8 @@ protected:
         return callout;
     }
     // The fixture through the entity API: a position callout with its size callout left of a
-    // vertical section label "A".
-    static void BuildFixture() {
+    // vertical section label "A" linked to its section view.
+    static void BuildFixture(bool withView = true) {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
         const double unit = (Model(172, 100) - Model(100, 100)).length();
         Callout(Model(170, 300), Model(230, 220), unit);
@@ -108,14 +117,31 @@ protected:
         label->SetTextStr(0, "A");
         label->SetTextStr(1, "A");
         thelist->Insert(label);
+        if (withView) {
+            // The section view the label names, right of it; without frame or name the sheet
+            // shows the label alone.
+            Pt3D corners[2] = {Model(640, 140), Model(760, 330)};
+            corners[0].z = corners[1].z = 0;
+            auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+            view->m_flags.SetSubType(kAuxViewSection);
+            thelist->Insert(view);
+            ASSERT_EQ(LINK_AddPCLink(label, view, LINK_AUXVIEW_DIMENSION, 0, 1), 1);
+        }
         for (DimenClass* d : Dimensions())
             ASSERT_EQ(d->Regen(), 1);
     }
-    void Answer(const std::string& path) {
-        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
-            *f = FileNameSpec(path.c_str());
-            return short(1);
-        };
+    // The drawing view the section label names, linked below it; null without one.
+    static AuxViewClass* LinkedView() {
+        DimenClass* label = Kind(kDimSubSectionLine + 1);
+        EntData* view = nullptr;
+        if (!label || !LINK_GetCLink(label->m_links, LINK_AUXVIEW_DIMENSION, 1, &view))
+            return nullptr;
+        return AUXVIEW_Cast(view);
+    }
+    static std::string NameOf(EntData* e) {
+        char name[256] = {};
+        e->GetName(name, sizeof name);
+        return name;
     }
     // Opens the kept fixture with File > Open (written anew with QM_UPDATE_GOLDEN set).
     void OpenFixture() {
@@ -270,7 +296,7 @@ TEST_F(GDTApp, TheLabelsEndSlidesAlongItsLineTheLabelFlipsAndTheCalloutMovesAndU
 
 TEST_F(GDTApp, ASectionLabelNamesItsSectionViewAfterItsLetter) {
     Step([&] {
-        BuildFixture();
+        BuildFixture(false);
         DimenClass* label = Kind(kDimSubSectionLine + 1);
         ASSERT_NE(label, nullptr);
         auto* view = new AuxViewClass();
@@ -284,6 +310,47 @@ TEST_F(GDTApp, ASectionLabelNamesItsSectionViewAfterItsLetter) {
         view->GetName(name, sizeof name);
         EXPECT_NE(std::strstr(name, "A-A"), nullptr) << "named after the label's letter: " << name;
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The fixture's label and its section view come back linked from File > Open; a new letter
+// renames the view, and File > Save As and reopening keep the link and the name.
+TEST_F(GDTApp, TheLabelsSectionViewIsStoredLinkedAndNamedAfterItsLetter) {
+    script.waitForSteps = true;
+    OpenFixture();
+    const std::string path = root + "docs/gdt_view.vq3";
+    std::string section;
+    Step([&] {
+        section = SS_Text(kStr4024_Section);
+        AuxViewClass* view = LinkedView();
+        ASSERT_NE(view, nullptr) << "the label keeps its view: " << NATIVE_LastReadReport();
+        EXPECT_EQ(view->m_flags.subtype, kAuxViewSection);
+        EXPECT_EQ(NameOf(view), section + " A-A");
+        kvoList parents;
+        view->GetParents(LINK_AUXVIEW_DIMENSION, &parents);
+        ASSERT_EQ(parents.Qty(), 1);
+        EXPECT_EQ(parents.Data(0), Kind(kDimSubSectionLine + 1));
+        DimenClass* label = Kind(kDimSubSectionLine + 1);
+        label->SetTextStr(0, "B");
+        label->SetTextStr(1, "B");
+        ASSERT_EQ(label->Regen(), 1);
+        EXPECT_EQ(NameOf(view), section + " B-B");
+        SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    FileMenu(6);
+    Step([&] {
+        Reopen(path, 2);
+        AuxViewClass* view = LinkedView();
+        ASSERT_NE(view, nullptr) << "the link survives the save: " << NATIVE_LastReadReport();
+        EXPECT_EQ(view->m_flags.subtype, kAuxViewSection);
+        EXPECT_EQ(NameOf(view), section + " B-B");
+        EXPECT_STREQ(Kind(kDimSubSectionLine + 1)->GetTextPtr(0)->m_text, "B");
+        WINDOW_SetFileChanged(0);
+        answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -376,6 +443,65 @@ TEST_F(GDTApp, OlderFileVersionsLeaveTheCalloutOutAndNewerOnesKeepIt) {
         });
     }
     Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Stands in for the viewer File > Export opens the PDF in.
+class NoViewer : public SysLauncher {
+public:
+    long Spawn(const std::vector<std::string>&) override { return -1; }
+    bool Running(long) override { return false; }
+};
+
+class GDTPdf : public GDTApp {
+protected:
+    void SetUp() override {
+        GDTApp::SetUp();
+        SYS_SetLauncher(&viewer);
+    }
+    void TearDown() override {
+        SYS_SetLauncher(nullptr);
+        GDTApp::TearDown();
+    }
+    NoViewer viewer;
+};
+
+// File > Export "*.PDF" of the fixture: qpdf finds the file sound, and poppler reads back the
+// callout's size, value, tolerances and datum letters and the label's two letters, which stand
+// right of the callout, and no symbol as text.
+TEST_F(GDTPdf, TheExportedPdfHoldsTheCalloutsAndTheLabelsTexts) {
+    script.waitForSteps = true;
+    OpenFixture();
+    const std::string pdf = root + "docs/gdt_export.pdf";
+    Through(10, "*.PDF", pdf);
+    Step([&] {
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        ASSERT_TRUE(pdftest::Have("qpdf") && pdftest::Have("pdftotext")) << "poppler-utils, qpdf";
+        auto [rc, check] = pdftest::Shell("qpdf --check '" + pdf + "'");
+        EXPECT_EQ(rc, 0) << check;
+        auto [rt, page] = pdftest::Shell("pdftotext -bbox '" + pdf + "' -");
+        ASSERT_EQ(rt, 0) << page;
+        // Each word with its left edge on the page.
+        std::multimap<std::string, double> words;
+        const std::regex word("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+        for (std::sregex_iterator i(page.begin(), page.end(), word), end; i != end; ++i)
+            words.emplace((*i)[2].str(), std::stod((*i)[1].str()));
+        for (const char* w : {"2X", "10.00",
+                              "\xC2\xB1"
+                              "0.02",
+                              "0.05", "B", "C"})
+            EXPECT_EQ(words.count(w), 1u) << w << "\n" << page;
+        ASSERT_EQ(words.count("A"), 3u) << "datum A and the label's two letters\n" << page;
+        // The symbols are curves: their codes, letters of our own face, are no text.
+        EXPECT_EQ(words.size(), 9u) << page;
+        const double datumC = words.find("C")->second;
+        int right = 0;
+        for (auto [a, end] = words.equal_range("A"); a != end; ++a)
+            right += a->second > datumC;
+        EXPECT_EQ(right, 2) << "the section letters right of the frame\n" << page;
+        WINDOW_SetFileChanged(0);
+        answers.push_back(2);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

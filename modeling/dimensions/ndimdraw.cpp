@@ -3,6 +3,7 @@
 // through one switch on the subtype; kinds whose code is not built yet act as "any other".
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimaligned.h"
+#include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimgdtdata.h"
 #include "modeling/dimensions/ndimkinds.h"
 #include "modeling/dimensions/ndimlinear.h"
@@ -260,23 +261,13 @@ EntData* DimenClass::Copy(Matrix4 const& m) {
 void DimenClass::Explode(kvoList& out) {
     const Matrix4 identity;
     const Kind kind = KindOf(m_flags.IsSubType(255));
+    // A callout gives its texts as curves.
+    if (kind == Kind::gdt) GDTDim::GDTExplodeTexts(*this, out, false);
     for (TextClass* t : dimData.textPtr) {
-        if (!t) continue;
+        if (!t || kind == Kind::gdt) continue;
         auto* piece = static_cast<TextClass*>(t->Copy(identity));
         if (!piece) continue;
         piece->m_flags.membership = 0;
-        if (kind == Kind::gdt) {
-            // A callout gives its texts as curves.
-            kvoList curves;
-            TEXT_ToCurveList(piece, &curves, nullptr);
-            delete piece;
-            for (long i = 0; i < curves.Qty(); ++i)
-                if (auto* e = static_cast<EntData*>(curves.Data(i))) {
-                    e->Regen();
-                    out.Add(e);
-                }
-            continue;
-        }
         out.Add(piece);
     }
     if (kind == Kind::linear) HVP_Explode(this, out);

@@ -581,6 +581,34 @@ void GDTDim::GDTExplode(DimenClass& d, kvoList& out) {
     }
 }
 
+void GDTDim::GDTExplodeTexts(DimenClass const& d, kvoList& out, bool keepTexts) {
+    const Matrix4 identity;
+    const short symbols = GetFontId();
+    for (TextClass* t : d.dimData.textPtr) {
+        if (!t) continue;
+        auto* piece = static_cast<TextClass*>(t->Copy(identity));
+        if (!piece) continue;
+        piece->m_flags.membership = 0;
+        if (keepTexts && piece->GetTextType() != symbols) {
+            out.Add(piece);
+            continue;
+        }
+        kvoList curves;
+        TEXT_ToCurveList(piece, &curves, nullptr);
+        delete piece;
+        for (long i = 0; i < curves.Qty(); ++i)
+            if (auto* e = static_cast<EntData*>(curves.Data(i))) {
+                e->Regen();
+                out.Add(e);
+            }
+    }
+}
+
+void GDTDim::GDTExplodeKeepingTexts(DimenClass& d, kvoList& out) {
+    GDTExplodeTexts(d, out, true);
+    GDTExplode(d, out);
+}
+
 namespace {
 
 short RowRegen(DimenClass& d, short) {

@@ -39,6 +39,12 @@ public:
     static void GDTPositionTextItems(DimenClass& d);
     static void DrawGDT(DimenClass& d, short mode);
     static void GDTExplode(DimenClass& d, kvoList& out);
+    // The callout's texts as pieces: all as curves, or with keepTexts those in a face other
+    // than the symbol family as texts (a reader of the output finds them) and the symbols,
+    // which only this program's face holds, as curves.
+    static void GDTExplodeTexts(DimenClass const& d, kvoList& out, bool keepTexts);
+    // The whole callout with its texts kept as GDTExplodeTexts keeps them.
+    static void GDTExplodeKeepingTexts(DimenClass& d, kvoList& out);
 
     // The frame's row count (0 to 2) and whether it is composite.
     static short RowCount(GDTDimData const& g, bool* composite);

@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimgdt.h"
 #include "modeling/files/PDFExport/pdfdoc.h"
 #include "modeling/macfiles/sys_alert.h"
 
@@ -450,7 +451,11 @@ int PDFWriter::_DrawDimension(EntData* e) {
     auto* dimension = dynamic_cast<DimenClass*>(e);
     if (!dimension) return 0;
     kvoList pieces;
-    dimension->Explode(pieces);
+    // A callout's letters and numbers stay texts a reader finds; its symbols go as curves.
+    if (dimension->m_flags.IsSubType(255) == kDimSubGDT)
+        GDTDim::GDTExplodeKeepingTexts(*dimension, pieces);
+    else
+        dimension->Explode(pieces);
     int drawn = 0;
     for (long i = 0; i < pieces.Qty(); ++i) {
         std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.Data(i)));
