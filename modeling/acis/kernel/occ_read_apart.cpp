@@ -100,17 +100,34 @@ bool read_until_closed(int fd, double seconds, std::string& got) {
     }
 }
 
-// True when the child ended of itself with success. A process that reaps every child itself
-// leaves nothing to wait for; the child's whole record then speaks for it.
-bool ended_well(pid_t pid) {
-    int status = 0;
-    pid_t w;
-    do
-        w = ::waitpid(pid, &status, 0);
-    while (w < 0 && errno == EINTR);
-    if (w < 0) return errno == ECHILD;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// The child until it is waited for; one still there when the parent unwinds is killed.
+class Child {
+public:
+    explicit Child(pid_t pid) : pid_(pid) {}
+    ~Child() {
+        if (pid_ < 0) return;
+        stop();
+        ended_well();
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    void stop() { ::kill(pid_, SIGKILL); }
+    // Waits for it: true when it ended of itself with success. A process that reaps every
+    // child itself leaves nothing to wait for; the child's whole record then speaks for it.
+    bool ended_well() {
+        int status = 0;
+        pid_t w;
+        do
+            w = ::waitpid(pid_, &status, 0);
+        while (w < 0 && errno == EINTR);
+        pid_ = -1;
+        if (w < 0) return errno == ECHILD;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_;
+};
 
 class Pipe {
 public:
@@ -146,11 +163,12 @@ void read_apart(const DocumentRead& read, double seconds, const char* failed, In
         pipe.close(0);
         child(pipe.end(1), read);
     }
+    Child child_process(pid);
     pipe.close(1);
     std::string got;
     const bool closed = read_until_closed(pipe.end(0), seconds, got);
-    if (!closed) ::kill(pid, SIGKILL);
-    const bool well = ended_well(pid);
+    if (!closed) child_process.stop();
+    const bool well = child_process.ended_well();
     Record r{};
     if (!closed || !well || got.size() < sizeof r) fail(API_FAILED, failed);
     std::memcpy(&r, got.data(), sizeof r);
