@@ -292,6 +292,41 @@ TEST_F(IgesApp, AMillimetreStepFixtureImportsScaledToInchesAndABadOneAddsNothing
     EXPECT_EQ(Run(), 0);
 }
 
+// An edge loop whose oriented edge is its own edge kills Open CASCADE's STEP parser; the import
+// adds nothing, and the next import works.
+TEST_F(IgesApp, AStepFileThatKillsTheParserAddsNothingAndTheNextImportWorks) {
+    script.waitForSteps = true;
+    const std::string crashing = root + "docs/self_edge_loop.stp";
+    const std::string good = root + "docs/box_mm.stp";
+    ASSERT_TRUE(oracle_write_step_box_mm(good, 25.4, 50.8, 76.2));
+    {
+        std::FILE* f = std::fopen(crashing.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                   "FILE_NAME('','',(''),(''),'','','');\nFILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\n"
+                   "ENDSEC;\nDATA;\n#1=EDGE_LOOP('',(#2));\n#2=ORIENTED_EDGE('',*,*,#2,.T.);\n"
+                   "ENDSEC;\nEND-ISO-10303-21;\n",
+                   f);
+        std::fclose(f);
+    }
+    size_t before = 0;
+    Step([&] { before = Live().size(); });
+    Through(9, "*.STP, *.STEP", crashing);
+    Step([&] { EXPECT_EQ(Live().size(), before) << "a file that kills the parser adds nothing"; });
+    Through(9, "*.STP, *.STEP", good);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, 6.0, 6e-9);
+        std::remove(good.c_str());
+        std::remove(crashing.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A box less a cylinder, turned about Z, and an extruded square beside it united with it.
 TEST_F(IgesApp, APartScriptInsertedFromItsKeyIsOneNamedSolidThatUndoRemoves) {
     script.waitForSteps = true;

@@ -15,11 +15,15 @@
 #include <XSControl_WorkSession.hxx>
 
 #include "modeling/acis/kernel/occ_operation.h"
+#include "modeling/acis/kernel/occ_read_apart.h"
 #include "modeling/acis/kernel/occ_xchange.h"
 
 using namespace kernel;
 
 namespace {
+
+// Long enough for a large assembly; a parser caught in a loop is stopped.
+constexpr double kStepReadSeconds = 600.0;
 
 void prepare_translator() {
     STEPControl_Controller::Init();
@@ -52,22 +56,27 @@ outcome api_xstep_read(const char* path, std::vector<xchg_item>& items) {
         if (!path || !*path) fail(NULL_ARGUMENT, "no file");
         prepare_translator();
         InchDocument held;
-        Handle(TDocStd_Document)& doc = held.doc;
-        run_translator([&] {
-            STEPCAFControl_Reader reader;
-            reader.SetColorMode(Standard_True);
-            reader.SetNameMode(Standard_True);
-            reader.SetLayerMode(Standard_True);
-            if (reader.ReadFile(path) != IFSelect_RetDone)
-                fail(BAD_ARGUMENT, "unreadable STEP file");
-            // The parser reads on past a damaged entity and a reference to an entity the file
-            // lacks; such a file is refused whole rather than imported in part.
-            const Interface_CheckIterator checks = reader.Reader().WS()->ModelCheckList();
-            if (checks.IsEmpty(Standard_True) == Standard_False)
-                fail(BAD_ARGUMENT, "the STEP file has errors");
-            if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the STEP file");
-        });
-        made = items_of_document(doc);
+        // The parser faults on some damaged files beyond what its guards survive, so it reads
+        // in a process apart; the shapes are made into entities here, from its document.
+        read_apart(
+            [&](Handle(TDocStd_Document) & doc) {
+                run_translator([&] {
+                    STEPCAFControl_Reader reader;
+                    reader.SetColorMode(Standard_True);
+                    reader.SetNameMode(Standard_True);
+                    reader.SetLayerMode(Standard_True);
+                    if (reader.ReadFile(path) != IFSelect_RetDone)
+                        fail(BAD_ARGUMENT, "unreadable STEP file");
+                    // The parser reads on past a damaged entity and a reference to an entity the
+                    // file lacks; such a file is refused whole rather than imported in part.
+                    const Interface_CheckIterator checks = reader.Reader().WS()->ModelCheckList();
+                    if (checks.IsEmpty(Standard_True) == Standard_False)
+                        fail(BAD_ARGUMENT, "the STEP file has errors");
+                    if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the STEP file");
+                });
+            },
+            kStepReadSeconds, "the STEP file could not be read", held);
+        made = items_of_document(held.doc);
         if (made.empty()) fail(BAD_ARGUMENT, "no shapes in the STEP file");
     });
     if (r.ok())

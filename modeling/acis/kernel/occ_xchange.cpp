@@ -104,9 +104,14 @@ struct Tools {
 };
 
 Tools tools_of(const Handle(TDocStd_Document) & doc) {
-    return {XCAFDoc_DocumentTool::ShapeTool(doc->Main()),
+    Tools t{XCAFDoc_DocumentTool::ShapeTool(doc->Main()),
             XCAFDoc_DocumentTool::ColorTool(doc->Main()),
             XCAFDoc_DocumentTool::LayerTool(doc->Main())};
+    // A document opened from storage has tools that have not found their shape tool yet, and
+    // some of their look-ups use it without looking it up.
+    t.colors->ShapeTool();
+    t.layers->ShapeTool();
+    return t;
 }
 
 bool color_of(const Tools& t, const TopoDS_Shape& s, Quantity_Color& c) {

@@ -1,12 +1,15 @@
 // IGES and STEP through the XDE translators, judged by Open CASCADE's own readers and against
 // fixtures its own writers made.
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <BRepGProp.hxx>
@@ -18,6 +21,7 @@
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/api_step.h"
 #include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_read_apart.h"
 #include "modeling/acis/kernel/occ_xchange.h"
 #include "modeling/acis/kernel/testing/unwatched_leaks.h"
 #include "modeling/acis/kernel/testing/xchange_oracle.h"
@@ -259,6 +263,89 @@ TEST_F(XchangeTest, AFaultInsideATranslatorStepFailsTheCallAndTheProgramGoesOn) 
     EXPECT_EQ(items.size(), 1u);
     xchg_delete_items(items);
     std::remove(path.c_str());
+}
+
+// The read runs in a child process, and the file's colours, levels and names come back from it
+// with the shapes.
+TEST_F(XchangeTest, AStepFileReadBackKeepsColourLevelAndName) {
+    BODY* body = BoxLessCylinder();
+    const double volume = VolumeOf(body);
+    xchg_item item = BodyItem(body, {1, 0, 0});
+    item.level = 7;
+    item.name = "bracket";
+    const std::string path = Temp(".stp");
+    ASSERT_TRUE(api_xstep_write({item}, path.c_str(), step_header{}).ok());
+    std::vector<xchg_item> items;
+    ASSERT_TRUE(api_xstep_read(path.c_str(), items).ok());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, xchg_item::body);
+    EXPECT_NEAR(VolumeOf(items[0].entity), volume, volume * 1e-6);
+    EXPECT_TRUE(items[0].has_color);
+    EXPECT_NEAR(items[0].color.red, 1.0, 1e-6);
+    EXPECT_NEAR(items[0].color.blue, 0.0, 1e-6);
+    EXPECT_EQ(items[0].level, 7);
+    EXPECT_EQ(items[0].name, "bracket");
+    xchg_delete_items(items);
+    api_del_entity(body);
+    std::remove(path.c_str());
+}
+
+// An edge loop whose oriented edge is its own edge: the parser's check recurses until the stack
+// is gone, which no signal handler survives. The read fails, and the program goes on.
+TEST_F(XchangeTest, AStepFileThatKillsTheParserIsRefusedAndTheProgramGoesOn) {
+    const std::string crashing =
+        std::string(QM_SOURCE_DIR) + "/fuzz/corpus/step_import/self_edge_loop.stp";
+    ASSERT_EQ(access(crashing.c_str(), R_OK), 0);
+    std::vector<xchg_item> items;
+    const outcome r = api_xstep_read(crashing.c_str(), items);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.detail(), "the STEP file could not be read");
+    EXPECT_TRUE(items.empty());
+    // A refusal of the read itself comes back as it was raised.
+    const std::string dangling = Temp(".stp");
+    std::ofstream(dangling, std::ios::binary)
+        << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+           "FILE_NAME('','',(''),(''),'','','');\nFILE_SCHEMA(('CONFIG_CONTROL_DESIGN'));\n"
+           "ENDSEC;\nDATA;\n#1=MANIFOLD_SOLID_BREP('',#99);\nENDSEC;\nEND-ISO-10303-21;\n";
+    const outcome refused = api_xstep_read(dangling.c_str(), items);
+    EXPECT_EQ(refused.detail(), "the STEP file has errors");
+    EXPECT_TRUE(items.empty());
+    std::remove(dangling.c_str());
+    // The next read runs as usual.
+    const std::string good = Temp(".stp");
+    ASSERT_TRUE(oracle_write_step_box_mm(good, 10, 10, 10));
+    ASSERT_TRUE(api_xstep_read(good.c_str(), items).ok());
+    EXPECT_EQ(items.size(), 1u);
+    xchg_delete_items(items);
+    std::remove(good.c_str());
+}
+
+// A child that dies or outlives its time fails the read with the caller's text, leaves the
+// document as it was and no process behind.
+TEST_F(XchangeTest, AReadApartThatDiesOrHangsFailsInTime) {
+    struct Case {
+        const char* what;
+        kernel::DocumentRead read;
+    };
+    const Case cases[] = {
+        {"killed", [](Handle(TDocStd_Document)&) { raise(SIGKILL); }},
+        {"aborted", [](Handle(TDocStd_Document)&) { std::abort(); }},
+        {"hung",
+         [](Handle(TDocStd_Document)&) { std::this_thread::sleep_for(std::chrono::minutes(1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kernel::InchDocument held;
+        const Handle(TDocStd_Document) before = held.doc;
+        const auto start = std::chrono::steady_clock::now();
+        const outcome r = kernel::run_api(
+            "apart", [&] { kernel::read_apart(c.read, 0.5, "the file could not be read", held); });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.detail(), "the file could not be read");
+        EXPECT_EQ(held.doc, before);
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    }
 }
 
 } // namespace
