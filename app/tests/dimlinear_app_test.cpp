@@ -1,7 +1,9 @@
 // Linear dimensions in the running application: one linked to the ends of a line follows the
 // line's end dragged with the select tool in one undo step, Ctrl+Z brings both back, dragging
 // the dimension's text moves its dimension line, the Dimension tool measures a clicked line,
-// and both file forms keep its points and lines.
+// and both file forms keep its points and lines. A dimension on a block's edge follows the
+// block's edit, an aligned section label's end slides along its path, stroke texts on a
+// mirroring drawing view are turned to read, a driving dimension's text is read as a number.
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -376,12 +378,12 @@ TEST_F(DimLinearApp, ADimensionOnASolidsEdgeFollowsTheChangedSolid) {
     EXPECT_EQ(Run(), 0);
 }
 
-// An aligned section label's end dragged with the select tool slides along its path line.
-TEST_F(DimLinearApp, AnAlignedSectionLabelsDraggedEndSlidesAlongItsPath) {
+// An aligned section label's end moved with the transform palette slides along its path line.
+TEST_F(DimLinearApp, AnAlignedSectionLabelsMovedEndSlidesAlongItsPath) {
     AlignedSectionDimen* d = nullptr;
     Step([&] {
         Free();
-        d = new AlignedSectionDimen();
+        d = new AlignedSectionDimen(&gDimenData);
         d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
         const Pt3D pts[5] = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {5, 5, 0}, {6, 6, 0}};
         d->AssignPts(pts, 5);
@@ -396,13 +398,12 @@ TEST_F(DimLinearApp, AnAlignedSectionLabelsDraggedEndSlidesAlongItsPath) {
         long end = 2;
         ENTSEL_AddSelectIds(d, 1, &end, 1);
     });
+    Pt3D delta;
+    Step([&] { ASSERT_EQ(d->m_numSelectPIds, 1) << "the label's end is picked"; });
+    MoveSelection(Pt3D(4, 0, 0), Pt3D(5, 3, 0), &delta);
     Step([&] {
-        ASSERT_EQ(d->m_numSelectPIds, 1) << "the label's end is picked";
-        Drag(Pt3D(4, 0, 0), Pt3D(5, 3, 0));
-    });
-    Step([&] {
-        const double px = (Model(1, 0) - Model(0, 0)).length();
-        Near(d->GetPts(2), Pt3D(5, 0, 0), 1.5 * px);
+        ASSERT_GT(delta.y, 2.5) << "the move went off the path's line";
+        EXPECT_NEAR(d->GetPts(2).x, 4 + delta.x, 1e-9);
         EXPECT_NEAR(d->GetPts(2).y, 0, 1e-9) << "the end stayed on the path's line";
         Near(d->GetPts(0), Pt3D(0, 0, 0), 1e-9);
         EXPECT_EQ(d->m_flags.IsDeleted(255), 0);
