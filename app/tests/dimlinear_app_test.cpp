@@ -410,6 +410,19 @@ TEST_F(DimLinearApp, AnAlignedSectionLabelsMovedEndSlidesAlongItsPath) {
         UNDO_UndoCmd(1);
     });
     Step([&] { Near(d->GetPts(2), Pt3D(4, 0, 0), 1e-9); });
+    // Its aligned section view is named after its letter at the label's regeneration.
+    Step([&] {
+        auto* view = new AuxViewClass();
+        view->m_flags.subtype = kAuxViewAlignedSection;
+        thelist->Insert(view);
+        ASSERT_TRUE(LINK_AddPCLink(d, view, LINK_AUXVIEW_DIMENSION, 0, 0));
+        ASSERT_EQ(d->Regen(), 1);
+        char name[256] = {};
+        view->GetName(name, sizeof name);
+        EXPECT_NE(std::string(name).find("A-A"), std::string::npos) << name;
+        gSelect->DeSelect(1);
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
