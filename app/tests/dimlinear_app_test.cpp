@@ -444,15 +444,20 @@ TEST_F(DimLinearApp, StrokeTextsOnAMirroringDrawingViewAreTurnedToRead) {
         ASSERT_TRUE(LINK_AddPCLink(view, onView, kDimLinkViewDepend, 0, 0));
         ASSERT_EQ(plain->Regen(), 1);
         ASSERT_EQ(onView->Regen(), 1);
-        const std::vector<Pt3D> a = Outline(plain), b = Outline(onView);
-        ASSERT_FALSE(a.empty()) << "the stroke font is loaded";
-        ASSERT_EQ(a.size(), b.size());
-        TextClass* t = onView->GetTextPtr(kDimTextValue);
-        const double rx = t->m_pts[0].x, w = t->GetTextWidth();
-        Near(t->m_pts[0], plain->GetTextPtr(kDimTextValue)->m_pts[0], 1e-9);
-        for (size_t i = 0; i < a.size(); ++i) {
-            EXPECT_NEAR(b[i].x, 2 * rx + w - a[i].x, 1e-5);
-            EXPECT_NEAR(b[i].y, a[i].y, 1e-5);
+        // A second regeneration mirrors the rebuilt outlines, not the mirrored ones back.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            if (pass) ASSERT_EQ(onView->Regen(), 1);
+            const std::vector<Pt3D> a = Outline(plain), b = Outline(onView);
+            ASSERT_FALSE(a.empty()) << "the stroke font is loaded";
+            ASSERT_EQ(a.size(), b.size());
+            TextClass* t = onView->GetTextPtr(kDimTextValue);
+            const double rx = t->m_pts[0].x, w = t->GetTextWidth();
+            Near(t->m_pts[0], plain->GetTextPtr(kDimTextValue)->m_pts[0], 1e-9);
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_NEAR(b[i].x, 2 * rx + w - a[i].x, 1e-5);
+                EXPECT_NEAR(b[i].y, a[i].y, 1e-5);
+            }
         }
         LINK_RemovePCLink(view, onView);
         WINDOW_SetFileChanged(0);
