@@ -349,6 +349,12 @@ TEST_F(DimLinearApp, ADimensionOnASolidsEdgeFollowsTheChangedSolid) {
         ASSERT_EQ(d->Regen(), 1);
         EXPECT_EQ(Value(d), "2");
         EXPECT_EQ(d->parentEdgeId1, edgeId) << "the clue confirms the edge";
+        // The modeler described the edge for its clue: its length and its two faces.
+        ASSERT_NE(d->parentClue1, nullptr);
+        EXPECT_EQ(d->parentClue1->id, edgeId);
+        EXPECT_NEAR(d->parentClue1->value, 2, 1e-9);
+        EXPECT_GT(d->parentClue1->neighbourA, 0);
+        EXPECT_GT(d->parentClue1->neighbourB, 0);
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
             e->Data()->DrawAllWindows(kDrawNormal);
         // Selecting the block loads its quick bar; its length typed as 5.
@@ -364,6 +370,8 @@ TEST_F(DimLinearApp, ADimensionOnASolidsEdgeFollowsTheChangedSolid) {
         ASSERT_GT(edgeId, 0);
         ASSERT_NEAR((b - a).length(), 5, 1e-9) << "the block was rebuilt longer";
         EXPECT_EQ(d->parentEdgeId1, edgeId) << "the dimension measures the same edge";
+        ASSERT_NE(d->parentClue1, nullptr);
+        EXPECT_NEAR(d->parentClue1->value, 5, 1e-9) << "a fresh clue of the rebuilt edge";
         Near(d->GetPts(0), Pt3D(a.x, a.y, 0), 1e-9);
         Near(d->GetPts(1), Pt3D(b.x, b.y, 0), 1e-9);
         EXPECT_EQ(Value(d), "5") << "the regeneration after the edit carried the dimension";
