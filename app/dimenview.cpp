@@ -17,6 +17,7 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/math/polygon.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/expeval/expeval.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -128,6 +129,10 @@ void APP_InstallDimensions() {
     // A section label names the section view it is linked to after its letter.
     DIMEN_NameSectionViewProc = [](EntData* view, char const* name) {
         if (auto* v = dynamic_cast<AuxViewClass*>(view)) v->AutoName(name);
+    };
+    // A driving dimension's typed text is read through the expression evaluator.
+    DIMEN_EvaluateProc = [](char const* text, double* value) -> short {
+        return EXPEVAL_ReadWholeNumber(text, value) ? 1 : 0;
     };
     DimenWindowHooks& w = DIMEN_WindowHooks();
     w.modToWin = ModToWindow;

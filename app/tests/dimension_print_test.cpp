@@ -1,11 +1,15 @@
 // Dimensions printed by File > Print into a PDF file: the TrueType texts of their items are on
-// the page where they stand on the drawing.
+// the page where they stand on the drawing. Exported by File > Export "*.PDF", the page carries
+// them as text that PDF readers extract.
 
+#include "app/tests/filter_dialog_app.h"
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/viewrepaint.h"
+#include "modeling/files/PDFExport/testing/pdftools.h"
+#include "modeling/macfiles/sys_launch.h"
 #include "modeling/macfiles/sys_printing.h"
 #include "modeling/macfiles/testing/pdf_pixels.h"
 
@@ -16,6 +20,36 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
+
+// A text-only dimension of one fixed TrueType text at a point of the page (inches).
+void Dimension(double x, double y, char const* text) {
+    auto* d = new DimenClass();
+    d->m_flags.SetSubType(kDimSubTextOnly);
+    const Pt3D at(x, y, 0);
+    d->AssignPts(&at, 1);
+    d->SetFont(globals->TextFontType());
+    d->SetText(text);
+    d->GetTextPtr(kDimTextValue)->m_pts[0] = at;
+    thelist->Insert(d);
+    d->Regen();
+}
+
+// The dimensions' texts as the user types them (Mac Roman) and what PDF readers give back of
+// them. The export's fixed font encoding has no base encoding, so readers take the apostrophe
+// as a right quote and find no em dash: those two characters are left out of the check.
+struct Typed {
+    double x, y;
+    char const* text;
+    char const* utf8;
+};
+const Typed kTexts[] = {{1, 1, "2.5", "2.5"},
+                        {1, 2, ".500", ".500"},
+                        {4, 1, "\xB1.005", "\xC2\xB1.005"},
+                        {4, 2, "45\xA1 30'", "45\xC2\xB0 30"},
+                        {1, 4,
+                         "1'\xD1"
+                         "6.00\"",
+                         "6.00\""}};
 
 class DimensionPrint : public RunningApp {
 protected:
@@ -34,18 +68,6 @@ protected:
         SYS_ResetPrinting();
         RunningApp::TearDown();
     }
-    // A text-only dimension of one fixed TrueType text at a point of the page (inches).
-    static void Dimension(double x, double y, char const* text) {
-        auto* d = new DimenClass();
-        d->m_flags.SetSubType(kDimSubTextOnly);
-        const Pt3D at(x, y, 0);
-        d->AssignPts(&at, 1);
-        d->SetFont(globals->TextFontType());
-        d->SetText(text);
-        d->GetTextPtr(kDimTextValue)->m_pts[0] = at;
-        thelist->Insert(d);
-        d->Regen();
-    }
     std::string pdf;
 };
 
@@ -53,19 +75,8 @@ protected:
 constexpr double kMargin = 18, kPaperHeight = 792;
 
 TEST_F(DimensionPrint, TheirTextsArePrintedWhereTheyStand) {
-    struct Case {
-        double x, y;
-        char const* text;
-    };
-    const Case cases[] = {{1, 1, "2.5"},
-                          {1, 2, ".500"},
-                          {4, 1, "\xB1.005"},
-                          {4, 2, "45\xA1 30'"},
-                          {1, 4,
-                           "1'\xD1"
-                           "6.00\""}};
-    Step([this, &cases] {
-        for (Case const& c : cases)
+    Step([this] {
+        for (Typed const& c : kTexts)
             Dimension(c.x, c.y, c.text);
         script.PostKeyDown('p', 0, kModCmd);
         script.PostKeyUp('p', 0, kModCmd);
@@ -73,13 +84,52 @@ TEST_F(DimensionPrint, TheirTextsArePrintedWhereTheyStand) {
     ASSERT_EQ(Run(), 0);
     SysTestPdfPage page;
     ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 4, &page, 0)) << "no PDF file was written";
-    for (Case const& c : cases) {
+    for (Typed const& c : kTexts) {
         SCOPED_TRACE(c.text);
         const double px = kMargin + 72 * c.x, py = kPaperHeight - kMargin - 72 * c.y;
         // The text stands right of and above its anchor, a quarter inch high.
         EXPECT_TRUE(page.InkNear(px + 8, py - 8, 7));
         EXPECT_FALSE(page.InkNear(px - 20, py + 20, 6)) << "nothing below left of it";
     }
+}
+
+// Records what the export asks to open instead of starting a viewer.
+class NoViewer : public SysLauncher {
+public:
+    long Spawn(const std::vector<std::string>&) override { return -1; }
+    bool Running(long) override { return false; }
+};
+
+class DimensionPdfExport : public FilterDialogApp {
+protected:
+    void SetUp() override {
+        FilterDialogApp::SetUp();
+        SYS_SetLauncher(&viewer);
+    }
+    void TearDown() override {
+        SYS_SetLauncher(nullptr);
+        FilterDialogApp::TearDown();
+    }
+    NoViewer viewer;
+};
+
+TEST_F(DimensionPdfExport, TheExportedPageCarriesTheirTexts) {
+    if (!pdftest::Have("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/dims-export.pdf";
+    Step([] {
+        for (Typed const& c : kTexts)
+            Dimension(c.x, c.y, c.text);
+    });
+    Through(10, "*.PDF", pdf);
+    Step([&] {
+        auto [rc, text] = pdftest::Shell("pdftotext '" + pdf + "' -");
+        ASSERT_EQ(rc, 0) << "no readable PDF file was written";
+        for (Typed const& c : kTexts)
+            EXPECT_NE(text.find(c.utf8), std::string::npos) << c.utf8 << " in:\n" << text;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace

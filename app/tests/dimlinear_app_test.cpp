@@ -1,20 +1,30 @@
 // Linear dimensions in the running application: one linked to the ends of a line follows the
 // line's end dragged with the select tool in one undo step, Ctrl+Z brings both back, dragging
 // the dimension's text moves its dimension line, the Dimension tool measures a clicked line,
-// and both file forms keep its points and lines.
+// and both file forms keep its points and lines. A dimension on a block's edge follows the
+// block's edit, an aligned section label's end slides along its path, stroke texts on a
+// mirroring drawing view are turned to read, a driving dimension's text is read as a number.
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/blockuio.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimaligned.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/macfiles/sys_fonttable.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -99,6 +109,36 @@ protected:
     static void Near(Pt3D const& a, Pt3D const& b, double tol) {
         EXPECT_NEAR(a.x, b.x, tol);
         EXPECT_NEAR(a.y, b.y, tol);
+    }
+    // The transform palette's move picked, then two clicks: from and to (model points). The
+    // model distance the clicks stand for lands in *delta.
+    void MoveSelection(Pt3D const& from, Pt3D const& to, Pt3D* delta) {
+        Step([this] {
+            ASSERT_NE(xform_popup, nullptr);
+            POPUP_SetCurOption(xform_popup->GetMenuID(), 0);
+            script.PostMouseDown(2 + 17, short(76 + 12 * 24 + 12));
+            script.PostMouseUp(2 + 17, short(76 + 12 * 24 + 12));
+        });
+        Step([this, from, to, delta] {
+            short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            curview->ModToWin(from, &x0, &y0);
+            curview->ModToWin(to, &x1, &y1);
+            *delta = Model(x1, y1) - Model(x0, y0);
+            Click(Model(x0, y0));
+            Click(Model(x1, y1));
+        });
+    }
+    // The dimension's value text outline points, in drawing coordinates.
+    static std::vector<Pt3D> Outline(DimenClass* d) {
+        std::vector<Pt3D> out;
+        TextClass* t = d->GetTextPtr(kDimTextValue);
+        for (short c = 0; t && t->m_contours && c < t->m_contourCount; ++c)
+            for (int32_t k = 0; t->m_contours[c].contours && k < t->m_contours[c].count; ++k) {
+                Contour const& contour = t->m_contours[c].contours[k];
+                for (int32_t j = 0; contour.points && j < contour.pointCount; ++j)
+                    out.emplace_back(contour.points[j].x, contour.points[j].y, 0);
+            }
+        return out;
     }
 };
 
@@ -252,28 +292,202 @@ TEST_F(DimLinearApp, MovingTheOriginOrdinateMovesEveryValueOfItsSeries) {
         gSelect->DeSelect(1);
         gSelect->SelectOne(origin, 1, 1, 1);
     });
-    Step([this] {
-        ASSERT_NE(xform_popup, nullptr);
-        POPUP_SetCurOption(xform_popup->GetMenuID(), 0);
-        script.PostMouseDown(2 + 17, short(76 + 12 * 24 + 12));
-        script.PostMouseUp(2 + 17, short(76 + 12 * 24 + 12));
-    });
     Pt3D delta;
-    Step([&] {
-        const Pt3D from(-2, 0, 0), to(-1, 0, 0);
-        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        curview->ModToWin(from, &x0, &y0);
-        curview->ModToWin(to, &x1, &y1);
-        delta = Model(x1, y1) - Model(x0, y0);
-        Click(Model(x0, y0));
-        Click(Model(x1, y1));
-    });
+    MoveSelection(Pt3D(-2, 0, 0), Pt3D(-1, 0, 0), &delta);
     Step([&] {
         ASSERT_GT(delta.x, 0.5);
         EXPECT_NEAR(origin->GetPts(0).x, -2 + delta.x, 1e-9);
         EXPECT_NEAR(series[0]->GetDimValue(), 2 - delta.x, 1e-9);
         EXPECT_NEAR(series[1]->GetDimValue(), 4 - delta.x, 1e-9);
         EXPECT_NEAR(series[1]->GetPts(0).x, origin->GetPts(0).x, 1e-9) << "the origin followed";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A dimension on an edge of a block follows the block made longer through its quick bar: its
+// points are taken from the curve of the measured edge, which its clue finds again in the
+// rebuilt body.
+TEST_F(DimLinearApp, ADimensionOnASolidsEdgeFollowsTheChangedSolid) {
+    BlockClass* block = nullptr;
+    DimenClass* d = nullptr;
+    // The curve of the solid's lowest edge along x: its id and ends.
+    auto lowestEdge = [](SolidClass* s, Pt3D* a, Pt3D* b) {
+        if (s->data.EdgeCurves.empty()) s->CalcDisplayPts(1, 0);
+        long id = 0;
+        double lowest = 1e9;
+        for (SolidEdgeCurve const& e : s->data.EdgeCurves) {
+            if (!e.curve) continue;
+            const Pt3D p = e.curve->CalcOnePoint(0.0), q = e.curve->CalcOnePoint(1.0);
+            const Pt3D v = q - p;
+            if (std::abs(v.y) > 1e-9 || std::abs(v.z) > 1e-9 || std::abs(v.x) < 1e-6) continue;
+            if (p.y + p.z < lowest) lowest = p.y + p.z, id = e.curve->EdgeId(), *a = p, *b = q;
+        }
+        return id;
+    };
+    Step([&] {
+        Free();
+        prefs->m_general->m_autoRegen = 1;
+        block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        block->SetEdgeFaceIds(0);
+        block->Regen();
+        Pt3D start, end;
+        const long edgeId = lowestEdge(block, &start, &end);
+        ASSERT_GT(edgeId, 0) << "the block shows its edges with their ids";
+        d = new HVPDim(&gDimenData, kDimSubHorizontal);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->dimData.valueInText = 1;
+        d->dimData.dimTrailingZeros = 0;
+        const Pt3D pts[3] = {Pt3D(start.x, start.y, 0), Pt3D(end.x, end.y, 0),
+                             Pt3D((start.x + end.x) / 2, start.y - 1, 0)};
+        d->AssignPts(pts, 3);
+        d->parentEdgeId1 = d->parentEdgeId2 = int32_t(edgeId);
+        d->parentPointId1 = -1;
+        d->parentPointId2 = -3;
+        ASSERT_TRUE(LINK_AddPCLink(block, d, kDimLinkLinear, 0, 0));
+        thelist->Insert(d);
+        ASSERT_EQ(d->Regen(), 1);
+        EXPECT_EQ(Value(d), "2");
+        EXPECT_EQ(d->parentEdgeId1, edgeId) << "the clue confirms the edge";
+        // The modeler described the edge for its clue: its length and its two faces.
+        ASSERT_NE(d->parentClue1, nullptr);
+        EXPECT_EQ(d->parentClue1->id, edgeId);
+        EXPECT_NEAR(d->parentClue1->value, 2, 1e-9);
+        EXPECT_GT(d->parentClue1->neighbourA, 0);
+        EXPECT_GT(d->parentClue1->neighbourB, 0);
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            e->Data()->DrawAllWindows(kDrawNormal);
+        // Selecting the block loads its quick bar; its length typed as 5.
+        gSelect->SelectOne(block, 1, 1, 1);
+        SOLIDUIO_Quickbar(block);
+        char fields[10][255] = {"5", "2", "2"};
+        QBModifyBlock(fields, nullptr, 0, 0);
+    });
+    Step([&] {
+        ASSERT_EQ(block->data.D1, 5.0);
+        Pt3D a, b;
+        const long edgeId = lowestEdge(block, &a, &b);
+        ASSERT_GT(edgeId, 0);
+        ASSERT_NEAR((b - a).length(), 5, 1e-9) << "the block was rebuilt longer";
+        EXPECT_EQ(d->parentEdgeId1, edgeId) << "the dimension measures the same edge";
+        ASSERT_NE(d->parentClue1, nullptr);
+        EXPECT_NEAR(d->parentClue1->value, 5, 1e-9) << "a fresh clue of the rebuilt edge";
+        Near(d->GetPts(0), Pt3D(a.x, a.y, 0), 1e-9);
+        Near(d->GetPts(1), Pt3D(b.x, b.y, 0), 1e-9);
+        EXPECT_EQ(Value(d), "5") << "the regeneration after the edit carried the dimension";
+        UNDO_UndoCmd(1);
+    });
+    Step([&] {
+        EXPECT_EQ(block->data.D1, 2.0);
+        d->Regen();
+        EXPECT_EQ(Value(d), "2");
+        gSelect->DeSelect(1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// An aligned section label's end moved with the transform palette slides along its path line.
+TEST_F(DimLinearApp, AnAlignedSectionLabelsMovedEndSlidesAlongItsPath) {
+    AlignedSectionDimen* d = nullptr;
+    Step([&] {
+        Free();
+        d = new AlignedSectionDimen(&gDimenData);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        const Pt3D pts[5] = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {5, 5, 0}, {6, 6, 0}};
+        d->AssignPts(pts, 5);
+        d->dimData.firstOffset = 0.5;
+        d->dimData.textHeight = 0.2;
+        d->SetTextStr(0, "A");
+        d->SetTextStr(1, "A");
+        thelist->Insert(d);
+        ASSERT_EQ(d->Regen(), 1);
+        d->DrawAllWindows(kDrawNormal);
+        gSelect->SelectOne(d, 1, 1, 1);
+        long end = 2;
+        ENTSEL_AddSelectIds(d, 1, &end, 1);
+    });
+    Pt3D delta;
+    Step([&] { ASSERT_EQ(d->m_numSelectPIds, 1) << "the label's end is picked"; });
+    MoveSelection(Pt3D(4, 0, 0), Pt3D(5, 3, 0), &delta);
+    Step([&] {
+        ASSERT_GT(delta.y, 2.5) << "the move went off the path's line";
+        EXPECT_NEAR(d->GetPts(2).x, 4 + delta.x, 1e-9);
+        EXPECT_NEAR(d->GetPts(2).y, 0, 1e-9) << "the end stayed on the path's line";
+        Near(d->GetPts(0), Pt3D(0, 0, 0), 1e-9);
+        EXPECT_EQ(d->m_flags.IsDeleted(255), 0);
+        UNDO_UndoCmd(1);
+    });
+    Step([&] { Near(d->GetPts(2), Pt3D(4, 0, 0), 1e-9); });
+    // Its aligned section view is named after its letter at the label's regeneration.
+    Step([&] {
+        auto* view = new AuxViewClass();
+        view->m_flags.subtype = kAuxViewAlignedSection;
+        thelist->Insert(view);
+        ASSERT_TRUE(LINK_AddPCLink(d, view, LINK_AUXVIEW_DIMENSION, 0, 0));
+        ASSERT_EQ(d->Regen(), 1);
+        char name[256] = {};
+        view->GetName(name, sizeof name);
+        EXPECT_NE(std::string(name).find("A-A"), std::string::npos) << name;
+        gSelect->DeSelect(1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A linear dimension in stroke text on a drawing view whose own view mirrors x: its text is
+// mirrored within its box, so that it reads the right way through the view.
+TEST_F(DimLinearApp, StrokeTextsOnAMirroringDrawingViewAreTurnedToRead) {
+    Step([&] {
+        Free();
+        DimenClass* plain = Fixture(nullptr);
+        DimenClass* onView = Fixture(nullptr);
+        for (DimenClass* d : {plain, onView}) {
+            d->SetFont(kStrokeFontId);
+            d->UpdateFonts();
+        }
+        auto* view = new AuxViewClass();
+        view->Data().ownView = new ViewClass();
+        view->Data().ownView->SetViewMatrix(Matrix4(Pt3D(-1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)));
+        thelist->Insert(view);
+        ASSERT_TRUE(LINK_AddPCLink(view, onView, kDimLinkViewDepend, 0, 0));
+        ASSERT_EQ(plain->Regen(), 1);
+        ASSERT_EQ(onView->Regen(), 1);
+        // A second regeneration mirrors the rebuilt outlines, not the mirrored ones back.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            if (pass) ASSERT_EQ(onView->Regen(), 1);
+            const std::vector<Pt3D> a = Outline(plain), b = Outline(onView);
+            ASSERT_FALSE(a.empty()) << "the stroke font is loaded";
+            ASSERT_EQ(a.size(), b.size());
+            TextClass* t = onView->GetTextPtr(kDimTextValue);
+            const double rx = t->m_pts[0].x, w = t->GetTextWidth();
+            Near(t->m_pts[0], plain->GetTextPtr(kDimTextValue)->m_pts[0], 1e-9);
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_NEAR(b[i].x, 2 * rx + w - a[i].x, 1e-5);
+                EXPECT_NEAR(b[i].y, a[i].y, 1e-5);
+            }
+        }
+        LINK_RemovePCLink(view, onView);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A driving dimension's typed text is read by the evaluator the shell installed, in the
+// preferred unit: "R 1,5" in millimetres is 1.5 mm.
+TEST_F(DimLinearApp, ADrivingDimensionsTextIsReadInThePreferredUnit) {
+    Step([&] {
+        ASSERT_NE(DIMEN_EvaluateProc, nullptr) << "the shell installs the evaluator";
+        const short unit = prefs->m_units->m_unitType;
+        prefs->m_units->m_unitType = 4;
+        DimenClass* d = Fixture(nullptr);
+        d->dimData.dimFlags |= kDimFlagSketch;
+        d->SetTextStr(kDimTextValue, "R 1,5");
+        EXPECT_NEAR(DIMEN_GetDimensionValue(d, nullptr, 0), 1.5 / 25.4, 1e-12);
+        d->SetTextStr(kDimTextValue, "2*3");
+        EXPECT_NEAR(DIMEN_GetDimensionValue(d, nullptr, 0), 6 / 25.4, 1e-12);
+        prefs->m_units->m_unitType = unit;
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

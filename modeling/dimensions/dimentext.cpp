@@ -11,7 +11,9 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimenformat.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_fonttable.h"
 
 #include <cmath>
 #include <cstdio>
@@ -309,11 +311,113 @@ void DimenClass::UpdateFonts() {
     }
 }
 
+namespace {
+
+// The direction v through the upper 3x3 of m (points are row vectors: v x M).
+Pt3D Direction(Matrix4 const& m, Pt3D const& v) {
+    return Pt3D(v.x * m(0, 0) + v.y * m(1, 0) + v.z * m(2, 0),
+                v.x * m(0, 1) + v.y * m(1, 1) + v.z * m(2, 1),
+                v.x * m(0, 2) + v.y * m(1, 2) + v.z * m(2, 2));
+}
+
+double Dot3(Pt3D const& a, Pt3D const& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// v turned by degrees counterclockwise about the unit axis n, as the text turns its baseline.
+Pt3D TurnAbout(Pt3D const& v, Pt3D const& n, double degrees) {
+    const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    const Pt3D k = n ^ v;
+    const double d = Dot3(n, v) * (1 - c);
+    return Pt3D(v.x * c + k.x * s + n.x * d, v.y * c + k.y * s + n.y * d,
+                v.z * c + k.z * s + n.z * d);
+}
+
+// The frame the text's glyphs were laid out in: baseline x, up y, normal n (unit).
+bool GlyphFrame(TextClass const* t, Pt3D* x, Pt3D* y, Pt3D* n) {
+    Pt3D N = t->m_normal;
+    if (!N.normalize()) N = Pt3D(0, 0, 1);
+    Pt3D X = t->m_xAxis;
+    if (!X.normalize() || std::fabs(Dot3(X, N)) > 1e-6) {
+        X = std::fabs(N.z) > 0.999 ? Pt3D(1, 0, 0) : (Pt3D(0, 0, 1) ^ N);
+        if (!X.normalize()) return false;
+    }
+    if (t->GetAngle(nullptr) != 0.0f) X = TurnAbout(X, N, t->GetAngle(nullptr));
+    *x = X;
+    *y = N ^ X;
+    *n = N;
+    return true;
+}
+
+} // namespace
+
 bool DimenClass::RotatePlotterText() {
     // Only texts of a dimension on a drawing view are mirrored; without its link nothing is.
-    EntData* view = nullptr;
-    if (!LINK_GetPLink(m_links, kDimLinkViewDepend, 1, &view) || !view) return true;
+    EntData* linked = nullptr;
+    if (!LINK_GetPLink(m_links, kDimLinkViewDepend, 1, &linked) || !linked ||
+        linked->m_flags.type != ENT_AUXVIEW)
+        return true;
+    auto* view = static_cast<AuxViewClass*>(linked);
+    if (!view->OwnView()) return true;
+    Matrix4 const& m = view->OwnView()->ViewMatrix();
+    for (TextClass* t : dimData.textPtr) {
+        if (!t || !t->IsStroke() || !t->m_contours || !t->m_pts || t->NumDefPts < 1) continue;
+        Pt3D X, Y, N;
+        if (!GlyphFrame(t, &X, &Y, &N)) continue;
+        const Pt3D D =
+            Direction(m, t->m_xAxis) + Direction(m, t->m_yAxis) + Direction(m, t->m_normal);
+        const bool flipX = D.x < 0, flipY = D.y < 0;
+        if (!flipX && !flipY) continue;
+        // Mirrored within the text box: about its vertical and horizontal centre lines, in the
+        // text's own frame, so that the text reads the right way through the view.
+        const Pt3D R = t->m_pts[0];
+        const double w = t->GetTextWidth(), h = double(t->m_height);
+        for (short c = 0; c < t->m_contourCount; ++c) {
+            CharContours& cc = t->m_contours[c];
+            for (int32_t k = 0; cc.contours && k < cc.count; ++k) {
+                Contour& contour = cc.contours[k];
+                for (int32_t j = 0; contour.points && j < contour.pointCount; ++j) {
+                    DPt3D& dp = contour.points[j];
+                    const Pt3D d = Pt3D(dp.x, dp.y, dp.z) - R;
+                    double u = Dot3(d, X), v = Dot3(d, Y);
+                    const double s = Dot3(d, N);
+                    if (flipX) u = w - u;
+                    if (flipY) v = h - v;
+                    dp = DPt3D(R + X * u + Y * v + N * s);
+                }
+            }
+        }
+    }
     return true;
+}
+
+double DIMEN_GetDimensionValue(DimenClass* dim, TextClass** text, short halfDiameter) {
+    if (text) *text = nullptr;
+    if (!dim) return 0.0;
+    const double value = dim->GetDimValue();
+    TextClass* item = dim->GetTextPtr(kDimTextValue);
+    if (text) *text = item;
+    if (!(dim->dimData.dimFlags & kDimFlagSketch) || !item) return value;
+    std::string typed = item->m_text;
+    for (char& c : typed)
+        if (c == 'R' || static_cast<unsigned char>(c) == 0xAF) c = ' ';
+    char lines[20][STR_TOKEN_SIZE];
+    short count = 0;
+    STR_ParseStr(typed.c_str(), lines, &count, "\n");
+    if (count <= 0) return 0.0;
+    const unsigned char sub = dim->m_flags.IsSubType(255);
+    for (short i = 0; i < count; ++i) {
+        std::string kept;
+        for (char const* c = lines[i]; *c; ++c)
+            if ((*c >= '0' && *c <= '9') || std::strchr(".-+,/*", *c)) kept += *c;
+        double v = 0;
+        if (kept.empty() || !DIMEN_EvaluateProc || !DIMEN_EvaluateProc(kept.c_str(), &v)) continue;
+        if (sub != kDimSubAngular) v = UNIT_ConvertFrom(v, UNIT_GetDefUnits());
+        if ((sub == kDimSubDiameter || sub == kDimSubDiameterLeader) && halfDiameter) v /= 2;
+        return v;
+    }
+    // No line evaluates: the measured value stands.
+    return value;
 }
 
 char* DimenClass::GetSubName(char* out, short len, short withId) {

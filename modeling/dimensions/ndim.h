@@ -300,6 +300,13 @@ inline void DIMEN_SetMenus() {
     if (DIMEN_SetMenusProc) DIMEN_SetMenusProc();
 }
 
+// The expression evaluator sits above the entity model; the shell installs it. 1 with *value set
+// when the whole text evaluates, no messages shown.
+inline short (*DIMEN_EvaluateProc)(char const* text, double* value) = nullptr;
+// The dimension's value; for a driving dimension the number its value text reads (in inches
+// unless angular, halved for a diameter when asked). *text receives the value item.
+double DIMEN_GetDimensionValue(DimenClass* dim, TextClass** text, short halfDiameter);
+
 // Text placements and subtypes by name.
 char const* DIMEN_TxtPlacement2Text(unsigned char placement, char* out, unsigned len);
 unsigned char DIMEN_Text2TxtPlacement(char const* name);

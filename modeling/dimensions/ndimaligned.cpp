@@ -7,9 +7,11 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/ndimsection.h"
 #include "modeling/math/mat.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -114,8 +116,16 @@ short AS_Position2PtText(DimenClass* dim) {
 
 short AS_Regen(DimenClass* dim) {
     if (!dim) return 0;
-    // Naming the labelled drawing view waits for the drawing views' naming.
-    return AS_Position2PtText(dim);
+    AS_Position2PtText(dim);
+    // The labelled drawing view is named after a short label.
+    EntData* view = nullptr;
+    if (LINK_GetCLink(dim->m_links, LINK_AUXVIEW_DIMENSION, 1, &view) && view) {
+        char text[256] = {};
+        dim->GetText(text);
+        if (std::strlen(text) <= 3 && DIMEN_NameSectionViewProc)
+            DIMEN_NameSectionViewProc(view, text);
+    }
+    return 1;
 }
 
 void AS_Draw(DimenClass* dim, short mode) {

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/solids/solid.h"
 
 namespace {
 
@@ -33,6 +34,18 @@ Pt3D Project(CurveClass* c, Pt3D const& p) {
     return foot;
 }
 
+// The solid's shown curve of the edge (the last one carrying its id), the curves built first when
+// the solid has none yet.
+CurveClass* MeasuredEdgeCurve(EntData* parent, long edgeId) {
+    auto* solid = dynamic_cast<SolidClass*>(parent);
+    if (!solid || edgeId <= 0) return nullptr;
+    if (solid->data.EdgeCurves.empty()) solid->CalcDisplayPts(1, 0);
+    CurveClass* found = nullptr;
+    for (::SolidEdgeCurve const& e : solid->data.EdgeCurves)
+        if (e.curve && e.curve->EdgeId() == edgeId) found = e.curve;
+    return found;
+}
+
 } // namespace
 
 Pt3D DIM_GetDimPoint(DimenClass* dim, EntData* parent, short first, CurveClass** curve,
@@ -41,8 +54,12 @@ Pt3D DIM_GetDimPoint(DimenClass* dim, EntData* parent, short first, CurveClass**
     if (found) *found = false;
     if (!dim || !parent) return Pt3D(0, 0, 0);
     const long id = first ? dim->parentPointId1 : dim->parentPointId2;
+    // On a solid the point is taken from the curve of the measured edge.
+    if (parent->m_flags.type == ENT_SOLID) {
+        parent = MeasuredEdgeCurve(parent, first ? dim->parentEdgeId1 : dim->parentEdgeId2);
+        if (!parent) return Pt3D(0, 0, 0);
+    }
     const bool isCurve = parent->ClassType() == ENT_CLASS_CURVE;
-    // Solids' edge curves are not reachable from here: such a reference counts as lost.
     if (!isCurve && parent->m_flags.type != ENT_POINT && parent->m_flags.type != kSurfaceType)
         return Pt3D(0, 0, 0);
     if (curve) *curve = dynamic_cast<CurveClass*>(parent);

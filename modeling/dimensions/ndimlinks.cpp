@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/solids/solid.h"
 
 #include <new>
 
@@ -75,13 +76,43 @@ Pt3D DIMEN_IdToPt(EntData* parent, long id) {
 long AttachClue(EntData* parent, long edgeId, FeatureClues** clue) {
     if (!parent || edgeId <= 0 || !clue) return 0;
     if (!*clue) *clue = new (std::nothrow) FeatureClues();
-    // The modeler's edge lookups are bound where solids are; a clue keeps its contents until
-    // both the edge's properties and faces can be had.
+    auto* solid = dynamic_cast<SolidClass*>(parent);
+    FeatureClueQueries const& q = FEATU_ClueQueries();
+    if (!*clue || !solid || !q.edgeProperties || !q.getFaceFromEdge) return edgeId;
+    FeatureStruct found;
+    long kind = 0, count = 0, face1 = 0, face2 = 0;
+    double length = 0;
+    // Either lookup failing leaves the clue as it was.
+    if (!q.edgeProperties(parent, edgeId, &kind, &found.pointA, &found.pointB, &found.pointC,
+                          &found.pointD, &length, &count) ||
+        !q.getFaceFromEdge(solid, edgeId, &face1, &face2))
+        return edgeId;
+    found.geometryKind = int32_t(kind);
+    found.count = int32_t(count);
+    found.value = length;
+    found.neighbourA = int32_t(face1);
+    found.neighbourB = int32_t(face2);
+    found.id = int32_t(edgeId);
+    static_cast<FeatureStruct&>(**clue) = found;
     return edgeId;
 }
 
 long UpdateClue(long edgeId, EntData* parent, FeatureClues* clue) {
-    if (!parent || !clue) return edgeId;
+    if (!parent || !clue || clue->id <= 0) return edgeId;
+    FeatureClueQueries const& q = FEATU_ClueQueries();
+    if (q.edgeIdFromProperties) {
+        long kind = clue->geometryKind;
+        Pt3D a = clue->pointA, b = clue->pointB, ta = clue->pointC, tb = clue->pointD;
+        double length = clue->value;
+        const long id = q.edgeIdFromProperties(parent, &kind, &a, &b, &ta, &tb, &length);
+        if (id > 0) return id;
+    }
+    // The stored edge still between the same two faces is the same edge.
+    auto* solid = dynamic_cast<SolidClass*>(parent);
+    long face1 = 0, face2 = 0;
+    if (solid && q.getFaceFromEdge && q.getFaceFromEdge(solid, clue->id, &face1, &face2) &&
+        face1 == clue->neighbourA && face2 == clue->neighbourB)
+        return clue->id;
     return edgeId;
 }
 
