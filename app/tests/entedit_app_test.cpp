@@ -32,6 +32,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
@@ -1259,6 +1260,30 @@ TEST_F(EntEditApp, ASectionColourShowsAsItsListItemAndAFixedModeIsApplied) {
     Step([&] {
         EXPECT_EQ(plane->sectionColorMode, 1);
         EXPECT_EQ(plane->sectionColor.red, 255) << "mode 1 keeps the stored colour";
+        // The picker's item, last: a picked colour becomes the plane's own.
+        SYS_SetColorPickerResponder(
+            [](const char*, const unsigned short*, unsigned short picked[3]) {
+                picked[0] = 0;
+                picked[1] = 0x8080;
+                picked[2] = 0xFFFF;
+                return true;
+            });
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(213));
+        unsigned last = 0;
+        for (unsigned i = 0; list->SetCurItem(i) && CurItem(213) == i; ++i)
+            last = i;
+        list->SetCurItem(last);
+        kvoEventDropDown changed(0xE00, list);
+        Palette()->DispatchEvent(213, changed);
+        SYS_SetColorPickerResponder(nullptr);
+        EXPECT_GE(CurItem(213), 3u) << "the picked colour is listed and chosen";
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_GE(plane->sectionColorMode, 3);
+        EXPECT_EQ(plane->sectionColor.red, 0);
+        EXPECT_EQ(plane->sectionColor.green, 0x80);
+        EXPECT_EQ(plane->sectionColor.blue, 0xFF);
         Quit();
     });
     ASSERT_EQ(Run(), 0);

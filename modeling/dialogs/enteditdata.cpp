@@ -696,15 +696,22 @@ void kvoEntDataEditPage::ApplyChanges() {
             const bool none = !m_commonName[0] || std::strcmp(m_commonName, " ") == 0;
             e->SetPartName(none ? "" : m_commonName);
         }
-        if (resolution) f.resolution = newResolution;
-        if (points)
+        bool displayPts = false, extents = false;
+        if (resolution) {
+            f.resolution = newResolution;
+            // Only a polygon keeps display points made at its resolution.
+            displayPts = f.type == ENT_POLY;
+        }
+        if (points) {
             f.displayBits =
                 static_cast<unsigned char>((f.displayBits & ~1u) | (m_showPoints ? 1u : 0u));
+            extents = true;
+        }
         if (ENTU_UsesLineFonts(e)) {
             if (font) f.pen.SetLineStyle(m_lineStyle);
             if (weight) {
                 f.pen.SetWidth(m_weight);
-                e->CalcDisplayPts(1, 0.0);
+                displayPts = true;
             }
             if (startArrow) UnmapArrow(f.pen, 1, m_startArrow);
             if (endArrow) UnmapArrow(f.pen, 0, m_endArrow);
@@ -729,7 +736,11 @@ void kvoEntDataEditPage::ApplyChanges() {
                 regen = false;
             }
         }
-        if (regen) LINK_SetRegenDue(1, e);
+        if (regen) {
+            if (displayPts) e->CalcDisplayPts(1, 0.0);
+            if (extents) e->CalcExtents(17);
+            LINK_SetRegenDue(1, e);
+        }
     }
     ENTSEL_NotifySelect(2);
     if (layer) DELayerMgr_Update(0);
