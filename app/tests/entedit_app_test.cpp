@@ -1376,3 +1376,51 @@ TEST_F(EntEditApp, AFeaturePageEditsTheModelBehindADrawingViewCurveOnce) {
     });
     ASSERT_EQ(Run(), 0);
 }
+
+TEST_F(EntEditApp, AColourGivenToAGroupReachesItsMembersAndOneCtrlZTakesItBack) {
+    LineClass* member = nullptr;
+    GroupClass* group = nullptr;
+    RGB8 was;
+    Step([&] {
+        member = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
+        was = member->m_flags.pen.GetRGB();
+        kvoList members;
+        members.Add(member, nullptr);
+        group = GROUP_CreateFromList(&members);
+        ASSERT_NE(group, nullptr);
+        Made(group);
+        gSelect->SelectOne(group, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(202));
+        // Entry 2 of the colour table, unlike the member's own colour.
+        unsigned pick = 0;
+        for (unsigned i = 0; i < 9; ++i) {
+            short ok = 0;
+            const RGB8 c = rgbTable->IndexToRGB(int32_t(i), &ok);
+            if (c.red != was.red || c.green != was.green || c.blue != was.blue) {
+                pick = i;
+                break;
+            }
+        }
+        list->SetCurItem(pick);
+        kvoEventDropDown changed(0xE00, list);
+        Palette()->DispatchEvent(202, changed);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        const RGB8 now = member->m_flags.pen.GetRGB();
+        EXPECT_FALSE(now.red == was.red && now.green == was.green && now.blue == was.blue)
+            << "the member took the group's colour";
+        MoveLocal(300, 300);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([&] {
+        const RGB8 now = member->m_flags.pen.GetRGB();
+        EXPECT_TRUE(now.red == was.red && now.green == was.green && now.blue == was.blue);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}

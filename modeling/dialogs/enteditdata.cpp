@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/entedit.h"
@@ -687,7 +688,11 @@ void kvoEntDataEditPage::ApplyChanges() {
             }
             if (recolour) {
                 // A new pen colour comes first: mode 2 copies it.
-                if (colour) f.pen.SetRGB(m_colour);
+                if (colour) {
+                    // A group's colour is its members': their flags go into the undo step too.
+                    if (f.type == ENT_GROUP) static_cast<GroupClass*>(e)->SetFlagsUndo();
+                    e->Color(m_colour);
+                }
                 e->setSectionColor(static_cast<int>(m_sectionItem), m_sectionColour);
             }
         }
@@ -716,7 +721,11 @@ void kvoEntDataEditPage::ApplyChanges() {
             if (startArrow) UnmapArrow(f.pen, 1, m_startArrow);
             if (endArrow) UnmapArrow(f.pen, 0, m_endArrow);
         }
-        if (colour) f.pen.SetRGB(m_colour);
+        if (colour) {
+            // A group's colour is its members': their flags go into the undo step too.
+            if (f.type == ENT_GROUP) static_cast<GroupClass*>(e)->SetFlagsUndo();
+            e->Color(m_colour);
+        }
         if (layer) e->ChangeLayer(m_layerId, nullptr);
         if (locked) f.locked = static_cast<unsigned char>(m_locked);
         bool regen = true;
