@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/bbox.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -23,11 +24,15 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
@@ -41,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -186,12 +192,62 @@ protected:
         if (!d || !d->GetCurItem(&item, text, sizeof text)) return 0xFFFFFFFFu;
         return item;
     }
+    static bool Enabled(unsigned id) {
+        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
+        ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+        return r && r->nativeActive;
+    }
     static bool Shown(unsigned id) {
         kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
         return c && c->IsVisible();
     }
+    // A section plane at the origin, as a command of its own.
+    SurfClass* Plane(unsigned char clip, int32_t mode, RGB8 section) {
+        auto* p = new SurfClass();
+        p->m_flags.SetSubType(SurfClass::kPlane);
+        p->normal = Pt3D(0, 0, 1);
+        const Pt3D at(0, 0, 0);
+        p->AssignPts(&at, 1);
+        p->clipOn = clip;
+        p->sectionColorMode = mode;
+        p->sectionColor = section;
+        return Made(p);
+    }
+    static bool BoxChecked(unsigned id) {
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(id));
+        return box && box->IsChecked() && !box->IsUnknown();
+    }
     std::vector<LineClass*> lines;
     CircleClass* circle = nullptr;
+};
+
+// Counts the markers drawn at each place; a marker drawn twice is gone again.
+struct MarkerRecorder : DspOutput {
+    std::map<std::string, int> drawn;
+    void Note(std::string key) { ++drawn[key]; }
+    void MoveTo(short, short) override {}
+    void LineTo(short, short) override {}
+    void Poly(short count, const short* xs, const short* ys, short mode) override {
+        if (count == 4 && mode == 2)
+            Note("w" + std::to_string(xs[1]) + "," + std::to_string(ys[0]));
+    }
+    void Triangle(RGB8 const&, short, short, short, short, short, short) override {}
+    void Oval(short, short, short, short, short) override {}
+    void ShowPoint(short, short) override {}
+    void HilitePoint(short, short, short) override {}
+    void Colour(RGB8 const&) override {}
+    void ColourIndex(short) override {}
+    void Line3D(const Pt3D*, long) override {}
+    void Point3D(short size, Pt3D const& p) override {
+        if (size == 4) Note("m" + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+    // Places where an odd number of markers was drawn: markers still shown.
+    long Shown() const {
+        long n = 0;
+        for (const auto& [key, count] : drawn)
+            n += count % 2;
+        return n;
+    }
 };
 
 TEST_F(EntEditApp, AllSelectedShowsOnlyEntityDataAndALayerMovesAllAsOneUndoStep) {
@@ -1103,6 +1159,267 @@ TEST_F(EntEditApp, IgnoreViewScaleTogglesTheBitOfLinesInADrawingViewOnly) {
         EXPECT_TRUE(lines[0]->m_flags.ChkBitFlag(0x80000000ul, 0));
         EXPECT_FALSE(circle->m_flags.ChkBitFlag(0x80000000ul, 0)) << "model space is left";
         EXPECT_FLOAT_EQ(lines[0]->m_flags.pen.GetScale(), scale) << "no view scale: factor 1";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, SectionPlanesShowTheirRowsAndTheClipBoxSwitchesBothOnAsOneUndoStep) {
+    SurfClass* planes[2] = {};
+    LineClass* line = nullptr;
+    Step([&] {
+        planes[0] = Plane(1, 2, RGB8());
+        planes[1] = Plane(0, 2, RGB8());
+        for (SurfClass* p : planes)
+            gSelect->SelectOne(p, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(Tabs(), std::vector<std::string>{"Entity Data"});
+        EXPECT_TRUE(Shown(212));
+        EXPECT_TRUE(Shown(213));
+        EXPECT_TRUE(Shown(223));
+        EXPECT_FALSE(Shown(208)) << "planes draw with no line font";
+        auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(223));
+        EXPECT_TRUE(box->IsUnknown()) << "one plane clips, one does not";
+        EXPECT_FALSE(Enabled(213));
+        EXPECT_EQ(CurItem(212), 0u);
+        EXPECT_EQ(CurItem(213), 2u) << "mode 2: the pen colour item";
+        Click(kvoIdApply);
+    });
+    long undos = 0;
+    Step([&] {
+        EXPECT_EQ(planes[0]->clipOn, 1) << "the unknown state changes nothing";
+        EXPECT_EQ(planes[1]->clipOn, 0);
+        undos = undo->UndoCount();
+    });
+    // From the unknown state a click or two checks the box.
+    for (int i = 0; i < 2; ++i)
+        Step([&] {
+            if (!BoxChecked(223)) Click(223);
+        });
+    Step([&] {
+        ASSERT_TRUE(BoxChecked(223));
+        EXPECT_TRUE(Enabled(213));
+        EXPECT_EQ(CurItem(212), 1u) << "a clipping plane is seen at the drawing's size";
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        for (SurfClass* p : planes) {
+            EXPECT_EQ(p->clipOn, 1);
+            EXPECT_EQ(p->m_flags.displayBits & 1, 1);
+            EXPECT_EQ(p->sizeMode, 1);
+        }
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        MoveLocal(300, 300);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([&] {
+        EXPECT_EQ(planes[0]->clipOn, 1);
+        EXPECT_EQ(planes[1]->clipOn, 0) << "one Ctrl+Z";
+        EXPECT_EQ(planes[1]->sizeMode, 0);
+        // A line with them: no plane row.
+        line = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+        gSelect->SelectOne(line, 0, 1, 1);
+    });
+    Step([&] {
+        EXPECT_FALSE(Shown(212));
+        EXPECT_FALSE(Shown(223));
+        EXPECT_TRUE(Shown(208));
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ASectionColourShowsAsItsListItemAndAFixedModeIsApplied) {
+    SurfClass* plane = nullptr;
+    const RGB8 red(255, 0, 0);
+    Step([&] {
+        plane = Plane(1, 5, red);
+        gSelect->SelectOne(plane, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(rgbTable, nullptr);
+        const unsigned item = CurItem(213);
+        ASSERT_GE(item, 3u) << "a stored colour is one of the entries";
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(213));
+        char text[64] = {};
+        unsigned at = 0;
+        list->GetCurItem(&at, text, sizeof text);
+        char name[64] = {};
+        rgbTable->RGBToName(red, name, sizeof name, 0);
+        EXPECT_STREQ(text, name);
+        EXPECT_TRUE(Enabled(213)) << "the plane clips";
+        list->SetCurItem(1u);
+        kvoEventDropDown changed(0xE00, list);
+        Palette()->DispatchEvent(213, changed);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_EQ(plane->sectionColorMode, 1);
+        EXPECT_EQ(plane->sectionColor.red, 255) << "mode 1 keeps the stored colour";
+        // The picker's item, last: a picked colour becomes the plane's own.
+        SYS_SetColorPickerResponder(
+            [](const char*, const unsigned short*, unsigned short picked[3]) {
+                picked[0] = 0;
+                picked[1] = 0x8080;
+                picked[2] = 0xFFFF;
+                return true;
+            });
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(213));
+        unsigned last = 0;
+        for (unsigned i = 0; list->SetCurItem(i) && CurItem(213) == i; ++i)
+            last = i;
+        list->SetCurItem(last);
+        kvoEventDropDown changed(0xE00, list);
+        Palette()->DispatchEvent(213, changed);
+        SYS_SetColorPickerResponder(nullptr);
+        EXPECT_GE(CurItem(213), 3u) << "the picked colour is listed and chosen";
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_GE(plane->sectionColorMode, 3);
+        EXPECT_EQ(plane->sectionColor.red, 0);
+        EXPECT_EQ(plane->sectionColor.green, 0x80);
+        EXPECT_EQ(plane->sectionColor.blue, 0xFF);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, TheSelectedRowIsMarkedAtItsOldAndNewPlaceAndApplyLeavesNoMarker) {
+    PolyClass* poly = nullptr;
+    MarkerRecorder rec;
+    DspOutput* before = nullptr;
+    Step([&] {
+        poly = Polygon(POLY_ARBITRARY, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 0, 0}}, 0);
+        gSelect->SelectOne(poly, 0, 1, 1);
+        before = DSP_SetOutput(&rec);
+    });
+    WindowItem18();
+    Step([&] {
+        EXPECT_EQ(rec.Shown(), 1) << "row 1 is marked";
+        Type(563, "1");
+    });
+    Step([&] {
+        auto* list = static_cast<kvoListControl*>(Palette()->FindCtl(569));
+        list->SetCurItem(1u);
+        kvoEventList changed(0xE00, list);
+        Palette()->DispatchEvent(569, changed);
+    });
+    Step([&] {
+        EXPECT_EQ(rec.Shown(), 1) << "only the new row is marked";
+        auto* list = static_cast<kvoListControl*>(Palette()->FindCtl(569));
+        list->SetCurItem(0u);
+        kvoEventList changed(0xE00, list);
+        Palette()->DispatchEvent(569, changed);
+    });
+    Step([&] {
+        EXPECT_EQ(rec.Shown(), 2) << "an edited row shows its old and new place";
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_NEAR(poly->GetPts(0).x, 1, 1e-9);
+        DSP_SetOutput(before);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A feature page in the making: it takes whatever the palette offers it.
+class TakesAll : public kvoSolidEditPage {
+public:
+    explicit TakesAll(kvoEntEditDlgC* owner) : kvoSolidEditPage(owner, 98, "Feature", 0) {}
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override {
+        Hold(e);
+        return 1;
+    }
+};
+
+TEST_F(EntEditApp, AFeaturePageEditsTheModelBehindADrawingViewCurveOnce) {
+    LineClass* shown = nullptr;
+    LineClass* plain = nullptr;
+    SurfClass* model = nullptr;
+    TakesAll* page = nullptr;
+    Step([&] {
+        model = Plane(0, 2, RGB8());
+        auto* view = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0)));
+        shown = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+        plain = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+        ASSERT_TRUE(LINK_AddPCLink(model, view, LINK_AUXVIEW_PARENT, 0, 1));
+        ASSERT_TRUE(LINK_AddPCLink(view, shown, LINK_AUXVIEW_CHILD, 0, 1));
+        shown->m_flags.ownerViewId = view->m_flags.entityId;
+        gSelect->SelectOne(shown, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        page = new TakesAll(Palette());
+        ASSERT_TRUE(Palette()->AddEditPage(page));
+        gSelect->SelectOne(model, 0, 1, 1);
+        gSelect->SelectOne(plain, 0, 1, 1);
+        Palette()->Update(gSelect);
+        // The view's curve and the model itself offer the model once; a plain line is itself.
+        EXPECT_EQ(page->Entities(), (std::vector<EntData*>{model, plain}));
+        EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 0), model);
+        EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 99), nullptr);
+        // Two bodies behind one view: the curve cannot tell which, and stands for itself.
+        EntData* view = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(shown->m_links, LINK_AUXVIEW_CHILD, 1, &view));
+        SurfClass* other = Plane(0, 2, RGB8());
+        ASSERT_TRUE(LINK_AddPCLink(other, view, LINK_AUXVIEW_PARENT, 0, 1));
+        EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 0), shown);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, AColourGivenToAGroupReachesItsMembersAndOneCtrlZTakesItBack) {
+    LineClass* member = nullptr;
+    GroupClass* group = nullptr;
+    RGB8 was;
+    Step([&] {
+        member = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
+        was = member->m_flags.pen.GetRGB();
+        kvoList members;
+        members.Add(member, nullptr);
+        group = GROUP_CreateFromList(&members);
+        ASSERT_NE(group, nullptr);
+        Made(group);
+        gSelect->SelectOne(group, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(202));
+        // Entry 2 of the colour table, unlike the member's own colour.
+        unsigned pick = 0;
+        for (unsigned i = 0; i < 9; ++i) {
+            short ok = 0;
+            const RGB8 c = rgbTable->IndexToRGB(int32_t(i), &ok);
+            if (c.red != was.red || c.green != was.green || c.blue != was.blue) {
+                pick = i;
+                break;
+            }
+        }
+        list->SetCurItem(pick);
+        kvoEventDropDown changed(0xE00, list);
+        Palette()->DispatchEvent(202, changed);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        const RGB8 now = member->m_flags.pen.GetRGB();
+        EXPECT_FALSE(now.red == was.red && now.green == was.green && now.blue == was.blue)
+            << "the member took the group's colour";
+        MoveLocal(300, 300);
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([&] {
+        const RGB8 now = member->m_flags.pen.GetRGB();
+        EXPECT_TRUE(now.red == was.red && now.green == was.green && now.blue == was.blue);
         Quit();
     });
     ASSERT_EQ(Run(), 0);

@@ -12,13 +12,17 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/enteditcurves.h"
 #include "modeling/dialogs/enteditdata.h"
 #include "modeling/dialogs/enteditmisc.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditpoly.h"
 #include "modeling/dialogs/enteditspline.h"
+#include "modeling/dialogs/featuretree.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -233,8 +237,40 @@ std::vector<kvoEntEditCtlPage*> kvoEntEditDlgC::TabPages() const {
     return out;
 }
 
+namespace {
+
+// The model entity a drawing view's curve shows: the view's one source body. A view of several
+// bodies keeps no record of which body gave which curve, so the curve answers for itself.
+EntData* ViewSource(EntData* e) {
+    if (!e || e->m_flags.ownerViewId == 0 || e->ClassType() != 1) return e;
+    EntData* view = nullptr;
+    if (!LINK_GetPLink(e->m_links, LINK_AUXVIEW_CHILD, 1, &view) || !view) return e;
+    EntData* body = nullptr;
+    long bodies = 0;
+    EntData* source = nullptr;
+    for (long n = 1; LINK_GetPLink(view->m_links, LINK_AUXVIEW_PARENT, n, &source); ++n) {
+        if (source && source->ClassType() != 1 && !source->m_flags.deleted) {
+            body = source;
+            ++bodies;
+        }
+        source = nullptr;
+    }
+    return bodies == 1 ? body : e;
+}
+
+} // namespace
+
 EntData* kvoEntEditDlgC::GetFeatureParent(SelectClass* sel, long index) {
-    return ENTEDIT_SelectionItem(sel, index);
+    EntData* e = ENTEDIT_SelectionItem(sel, index);
+    if (!e) return nullptr;
+    const SelectInfoStruct& item = sel->records[index];
+    // A face picked on a solid stands for the feature that made the face.
+    if (e->m_flags.type == ENT_SOLID && item.kind == 6 && item.pickIds && item.pickCount > 0) {
+        SolidClass* feature = nullptr;
+        if (SOLIDU_GetFeatureParent(static_cast<SolidClass*>(e), item.pickIds[0], &feature, 1, 0))
+            return feature;
+    }
+    return ViewSource(e);
 }
 
 void kvoEntEditDlgC::Update(SelectClass* sel) {
@@ -338,6 +374,7 @@ void kvoEntEditDlgC::ForceApply() {
     }
     if (globals) WINDOW_DrawAllWindows(kDrawNormal);
     bTransaction = false;
+    FEAT_SetFromSelections(0);
     Update(gSelect);
 }
 

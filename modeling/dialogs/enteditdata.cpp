@@ -10,10 +10,16 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/layerdlgs.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
@@ -34,6 +40,10 @@ constexpr unsigned kWeight = 209, kStartArrow = 210, kEndArrow = 211;
 constexpr unsigned char kArrowKinds[8] = {4, 1, 2, 3, 5, 6, 7, 8};
 constexpr unsigned kLocked = 206, kIgnoreScale = 207, kFont = 208, kFontLabel = 215;
 constexpr unsigned kNone = 0xFFFFFFFFu;
+constexpr unsigned kScale = 212, kSection = 213, kClip = 223, kScaleLabel = 219;
+constexpr unsigned kSectionLabel = 220;
+// The fixed section-colour items stand for modes 0, 1 and 2.
+constexpr unsigned kFixedSections = 3;
 // Drop-down item of each resolution item 0..4.
 constexpr unsigned char kResolutions[5] = {4, 5, 3, 2, 1};
 
@@ -46,6 +56,13 @@ unsigned CurItem(kvoDropDownControl* list) {
     char text[4];
     if (!list || !list->GetCurItem(&index, text, sizeof text)) return kNone;
     return index;
+}
+
+// The own-data surface of the plane kind; null for any other entity.
+SurfClass* SectionPlane(EntData* e) {
+    if (!e || e->m_flags.type != ENT_SURF || e->m_flags.subtype != SurfClass::kPlane)
+        return nullptr;
+    return static_cast<SurfClass*>(e);
 }
 
 bool UsesIgnoreScale(EntData* e) {
@@ -131,6 +148,20 @@ kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags)
     m_ignoreScaleCheck = new kvoCheckBtnControl(
         m_owner, kIgnoreScale, 0, ENTEDIT_Text(2353).c_str(), kvoRect(95, 199, 195, 212), nullptr);
     AddHidden(m_ignoreScaleCheck);
+    // The plane rows take the places of the pen rows: planes draw with no line font.
+    label(kScaleLabel, 1009, kvoRect(4, 115, 61, 128));
+    m_scaleList = drop(kScale, kvoRect(67, 111, 195, 305));
+    AddHidden(
+        new kvoTextControl(m_owner, kSectionLabel, 0, "Section Colour", kvoRect(4, 137, 61, 150)));
+    m_sectionList = drop(kSection, kvoRect(67, 133, 195, 327));
+    m_clipCheck = new kvoCheckBtnControl(m_owner, kClip, 0, "Use as Clip Plane",
+                                         kvoRect(67, 155, 195, 168), nullptr);
+    AddHidden(m_clipCheck);
+    m_scaleList->AddItem(ENTEDIT_Text(2362).c_str(), 0);
+    m_scaleList->AddItem(ENTEDIT_Text(2370).c_str(), 0);
+    for (const char* size : {"1", "15", "30", "50"})
+        m_scaleList->AddItem(size, 0);
+    m_scaleList->SetCurItem(0u);
     for (unsigned id = 2106; id <= 2110; ++id)
         m_resolutionList->AddItem(ENTEDIT_Text(id).c_str(), 0);
     m_pointsList->AddItem(ENTEDIT_Text(2338).c_str(), 0);
@@ -157,6 +188,7 @@ short kvoEntDataEditPage::Reset() {
     m_weightKeep = m_startArrowKeep = m_endArrowKeep = 0;
     m_colourKeep = m_layerKeep = m_lockedKeep = m_ignoreScaleKeep = 0;
     m_viewGeometry = 0;
+    m_allPlanes = 0;
     m_commonName[0] = 0;
     m_colours.clear();
     return 1;
@@ -170,7 +202,29 @@ short kvoEntDataEditPage::AddEntity(EntData* e) {
     char name[81] = {};
     if (m_entities.empty() || !m_nameKeep) e->GetPartName(name, sizeof name);
     const RGB8 colour = f.pen.GetRGB();
+    SurfClass* plane = SectionPlane(e);
     if (m_entities.empty()) {
+        m_allPlanes = plane ? 1 : 0;
+        if (plane) {
+            m_scaleItem = static_cast<unsigned>(plane->sizeMode);
+            m_clip = plane->clipOn ? 1 : 0;
+            m_sectionColour = m_pickedSectionColour = plane->sectionColor;
+            m_scaleKeep = m_clipKeep = m_sectionKeep = 0;
+            m_scaleList->SetCurItem(m_scaleItem);
+            m_sectionItem = m_sectionItemAtLoad = static_cast<unsigned>(plane->sectionColorMode);
+            m_sectionColours.clear();
+            if (rgbTable)
+                for (int32_t i = 0; i <= 8; ++i) {
+                    short ok = 0;
+                    _AppendSectionColor(rgbTable->IndexToRGB(i, &ok));
+                }
+            if (plane->sectionColorMode >= 3) {
+                _AppendSectionColor(plane->sectionColor);
+                unsigned at = 0;
+                _FindSectionColor(plane->sectionColor, at);
+                m_sectionItem = m_sectionItemAtLoad = at + kFixedSections;
+            }
+        }
         STR_NZCopy(m_commonName, name, sizeof m_commonName);
         m_resolution = f.resolution;
         m_showPoints = f.displayBits & 1;
@@ -187,6 +241,14 @@ short kvoEntDataEditPage::AddEntity(EntData* e) {
         if (!m_colourKeep && !Same(colour, m_colour)) m_colourKeep = 1;
         if (!m_layerKeep && f.layerId != m_layerId) m_layerKeep = 1;
         if (!m_lockedKeep && (f.locked ? 1 : 0) != m_locked) m_lockedKeep = 1;
+        if (m_allPlanes && plane) {
+            if (!m_scaleKeep && unsigned(plane->sizeMode) != m_scaleItem) m_scaleKeep = 1;
+            if (!m_clipKeep && (plane->clipOn ? 1 : 0) != m_clip) m_clipKeep = 1;
+            if (!m_sectionKeep && !Same(plane->sectionColor, m_sectionColour)) m_sectionKeep = 1;
+        } else {
+            m_allPlanes = 0;
+            m_scaleKeep = m_clipKeep = m_sectionKeep = 1;
+        }
     }
     if (UsesIgnoreScale(e)) {
         const short bit = f.ChkBitFlag(0x80000000ul, 0) ? 1 : 0;
@@ -223,6 +285,7 @@ short kvoEntDataEditPage::AddEntity(EntData* e) {
         _AppendWeight(w, 6);
     }
     _AppendColor(colour);
+    if (m_allPlanes && plane) _AppendSectionColor(plane->sectionColor);
     Hold(e);
     m_viewGeometry = f.ChkBitFlag(0x08000000ul, 0) ? 1 : 0;
     return m_accept;
@@ -253,6 +316,13 @@ short kvoEntDataEditPage::Manage() {
     };
     check(m_lockedCheck, m_lockedKeep, m_locked);
     check(m_ignoreScaleCheck, m_ignoreScaleKeep, m_ignoreScale);
+    if (m_allPlanes) {
+        show(m_scaleList, m_scaleKeep, m_scaleItem);
+        _LoadSectionColorList(&m_sectionItemAtLoad);
+        if (m_sectionItemAtLoad != kNone) m_sectionItem = m_sectionItemAtLoad;
+        check(m_clipCheck, m_clipKeep, m_clip);
+    }
+    m_sectionList->Enable(m_clipCheck->IsChecked() ? 1 : 0);
     // The drawing view decides the pen of the geometry it generated.
     const short penEditable = m_viewGeometry ? 0 : 1;
     m_colourList->Enable(penEditable);
@@ -272,13 +342,25 @@ short kvoEntDataEditPage::Activate(short show, short focus) {
                 if (kvoControl* c = FindControl(id)) c->Show(0);
         }
         if (!m_ignoreScaleUsed) m_ignoreScaleCheck->Show(0);
+        if (!m_allPlanes)
+            for (unsigned id : {kScale, kSection, kClip, kScaleLabel, kSectionLabel})
+                if (kvoControl* c = FindControl(id)) c->Show(0);
     }
+    m_sectionList->Enable(m_clipCheck->IsChecked() ? 1 : 0);
     return 1;
 }
 
 short kvoEntDataEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kColour && event.m_reason == 0xE00) {
         evtDD_EntColor();
+        return 1;
+    }
+    if (id == kSection && event.m_reason == 0xE00) {
+        evtDD_SectionColor();
+        return 1;
+    }
+    if (id == kClip && event.m_reason == 0x600) {
+        evtCHK_UseAsCP();
         return 1;
     }
     if ((id == kLocked || id == kIgnoreScale) && event.m_reason == 0x600) {
@@ -356,6 +438,82 @@ void kvoEntDataEditPage::evtDD_EntColor() {
     m_pickedColour = m_colours[chosen].colour;
     m_colourItem = chosen;
     m_colourKeep = 0;
+}
+
+void kvoEntDataEditPage::_AppendSectionColor(const RGB8& c) {
+    unsigned at = 0;
+    if (_FindSectionColor(c, at)) return;
+    _COLORDATAtag d;
+    d.colour = c;
+    d.index = rgbTable ? rgbTable->RGBToIndex(c, -1, 0) : -1;
+    m_sectionColours.push_back(d);
+}
+
+bool kvoEntDataEditPage::_FindSectionColor(const RGB8& c, unsigned& index) const {
+    bool found = false;
+    for (unsigned i = 0; i < m_sectionColours.size(); ++i)
+        if (Same(m_sectionColours[i].colour, c)) {
+            index = i;
+            found = true;
+        }
+    return found;
+}
+
+void kvoEntDataEditPage::_LoadSectionColorList(unsigned* item) {
+    m_sectionList->Reset();
+    for (unsigned id : {3691u, 5841u, 5842u})
+        m_sectionList->AddItem(ENTEDIT_Text(id).c_str(), 0);
+    for (const _COLORDATAtag& d : m_sectionColours) {
+        char name[64] = {};
+        if (rgbTable)
+            rgbTable->RGBToName(d.colour, name, sizeof name, 0);
+        else
+            std::snprintf(name, sizeof name, "%u %u %u", d.colour.red, d.colour.green,
+                          d.colour.blue);
+        m_sectionList->AddItem(name, 0);
+    }
+    m_sectionList->AddItem(ENTEDIT_Text(2355).c_str(), 0);
+    unsigned current = kNone, at = 0;
+    if (!m_sectionKeep && _FindSectionColor(m_pickedSectionColour, at))
+        current = m_sectionItem < kFixedSections ? m_sectionItem : at + kFixedSections;
+    m_sectionList->SetCurItem(current);
+    if (item) *item = current;
+}
+
+void kvoEntDataEditPage::evtDD_SectionColor() {
+    const unsigned chosen = CurItem(m_sectionList);
+    if (chosen == kNone) return;
+    if (chosen == m_sectionColours.size() + kFixedSections) {
+        short index = -1;
+        RGB8 c = m_sectionKeep ? RGB8(255, 255, 255) : m_pickedSectionColour;
+        if (G2D_PickColor(&index, &c, 0, 1)) {
+            m_sectionItem = chosen;
+            m_pickedSectionColour = c;
+            _AppendSectionColor(c);
+            m_sectionKeep = 0;
+            _LoadSectionColorList(&m_sectionItem);
+        } else {
+            m_sectionList->SetCurItem(m_sectionItem);
+        }
+        return;
+    }
+    m_sectionItem = chosen;
+    if (chosen >= kFixedSections) {
+        m_pickedSectionColour = m_sectionColours[chosen - kFixedSections].colour;
+        m_sectionKeep = 0;
+    }
+}
+
+void kvoEntDataEditPage::evtCHK_UseAsCP() {
+    if (m_clipCheck->IsUnknown()) m_clipCheck->SetUnchecked();
+    const short on = m_clipCheck->IsChecked() ? 1 : 0;
+    m_sectionList->Enable(on);
+    // A plane that clips is seen at the drawing's size; one that does not shrinks back.
+    const unsigned scale = CurItem(m_scaleList);
+    if (on && scale == 0)
+        m_scaleList->SetCurItem(1u);
+    else if (!on && scale == 1)
+        m_scaleList->SetCurItem(0u);
 }
 
 bool kvoEntDataEditPage::_FindWeight(float w, unsigned& index) const {
@@ -489,33 +647,85 @@ void kvoEntDataEditPage::ApplyChanges() {
         m_ignoreScale = m_ignoreScaleCheck->IsChecked() ? 1 : 0;
         ignoreScale = true;
     }
+    bool scale = false, clip = false, section = false;
+    if (m_allPlanes) {
+        const unsigned si = CurItem(m_scaleList);
+        if (si != kNone && (m_scaleKeep || si != m_scaleItem)) {
+            m_scaleItem = si;
+            scale = true;
+        }
+        if (!m_clipCheck->IsUnknown() && (m_clipKeep || m_clipCheck->IsChecked() != m_clip)) {
+            m_clip = m_clipCheck->IsChecked() ? 1 : 0;
+            clip = true;
+        }
+        const unsigned ci = CurItem(m_sectionList);
+        if (ci != kNone && ci != m_sectionItemAtLoad) {
+            m_sectionItem = ci;
+            const unsigned entry = ci >= kFixedSections ? ci - kFixedSections : ci;
+            m_sectionColour =
+                entry < m_sectionColours.size() ? m_sectionColours[entry].colour : RGB8();
+            section = true;
+        }
+    }
     if (!name && !resolution && !points && !font && !colour && !layer && !locked && !ignoreScale &&
-        !weight && !startArrow && !endArrow)
+        !weight && !startArrow && !endArrow && !scale && !clip && !section)
         return;
     const double viewScale = ignoreScale ? ENTU_CalcBaseScale(nullptr) : 1.0;
+    // Listeners of the selection refresh once, after every entity has changed.
+    ENTSEL_NotifySelect(1);
     for (EntData* e : m_entities) {
         if (!e) continue;
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         FlagData& f = e->m_flags;
+        if (SurfClass* plane = m_allPlanes ? SectionPlane(e) : nullptr) {
+            const bool recolour = section || (colour && CurItem(m_sectionList) != kNone);
+            // The plane's own values and corners are not in its flags.
+            if (scale || clip || recolour) e->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            if (scale) e->Scale(static_cast<int>(m_scaleItem));
+            if (clip) {
+                plane->clipOn = static_cast<unsigned char>(m_clip);
+                if (m_clip) f.displayBits |= 1u;
+            }
+            if (recolour) {
+                // A new pen colour comes first: mode 2 copies it.
+                if (colour) {
+                    // A group's colour is its members': their flags go into the undo step too.
+                    if (f.type == ENT_GROUP) static_cast<GroupClass*>(e)->SetFlagsUndo();
+                    e->Color(m_colour);
+                }
+                e->setSectionColor(static_cast<int>(m_sectionItem), m_sectionColour);
+            }
+        }
         if (name) {
             // An empty name or a single blank takes the name away.
             const bool none = !m_commonName[0] || std::strcmp(m_commonName, " ") == 0;
             e->SetPartName(none ? "" : m_commonName);
         }
-        if (resolution) f.resolution = newResolution;
-        if (points)
+        bool displayPts = false, extents = false;
+        if (resolution) {
+            f.resolution = newResolution;
+            // Only a polygon keeps display points made at its resolution.
+            displayPts = f.type == ENT_POLY;
+        }
+        if (points) {
             f.displayBits =
                 static_cast<unsigned char>((f.displayBits & ~1u) | (m_showPoints ? 1u : 0u));
+            extents = true;
+        }
         if (ENTU_UsesLineFonts(e)) {
             if (font) f.pen.SetLineStyle(m_lineStyle);
             if (weight) {
                 f.pen.SetWidth(m_weight);
-                e->CalcDisplayPts(1, 0.0);
+                displayPts = true;
             }
             if (startArrow) UnmapArrow(f.pen, 1, m_startArrow);
             if (endArrow) UnmapArrow(f.pen, 0, m_endArrow);
         }
-        if (colour) f.pen.SetRGB(m_colour);
+        if (colour) {
+            // A group's colour is its members': their flags go into the undo step too.
+            if (f.type == ENT_GROUP) static_cast<GroupClass*>(e)->SetFlagsUndo();
+            e->Color(m_colour);
+        }
         if (layer) e->ChangeLayer(m_layerId, nullptr);
         if (locked) f.locked = static_cast<unsigned char>(m_locked);
         bool regen = true;
@@ -535,6 +745,13 @@ void kvoEntDataEditPage::ApplyChanges() {
                 regen = false;
             }
         }
-        if (regen) LINK_SetRegenDue(1, e);
+        if (regen) {
+            if (displayPts) e->CalcDisplayPts(1, 0.0);
+            if (extents) e->CalcExtents(17);
+            LINK_SetRegenDue(1, e);
+        }
     }
+    ENTSEL_NotifySelect(2);
+    if (layer) DELayerMgr_Update(0);
+    if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The entity data page of the Edit Object palette: what every entity keeps in its header and
-// pen (name, resolution, colour, show points, layer, line font, locked, ignore view scale). It
-// accepts every entity; a property the entities differ in shows blank and is kept on Apply.
+// pen (name, resolution, colour, show points, layer, line font, locked, ignore view scale), and
+// for section planes their display scale, section colour and clip flag. It accepts every entity;
+// a property the entities differ in shows blank and is kept on Apply.
 
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/macfiles/sys_rgb.h"
@@ -58,6 +59,11 @@ private:
     void _AppendColor(long index);
     bool _FindColor(const RGB8& c, unsigned& index) const;
     void _LoadColorList(unsigned* item);
+    void _AppendSectionColor(const RGB8& c);
+    bool _FindSectionColor(const RGB8& c, unsigned& index) const;
+    void _LoadSectionColorList(unsigned* item);
+    void evtDD_SectionColor();
+    void evtCHK_UseAsCP();
     void _LoadLayerList();
     void evtDD_EntColor();
     bool _FindWeight(float w, unsigned& index) const;
@@ -65,6 +71,18 @@ private:
     void _LoadWeightList();
 
     std::vector<_COLORDATAtag> m_colours;
+    std::vector<_COLORDATAtag> m_sectionColours;
+    // Section planes: every accepted entity is one.
+    short m_allPlanes = 0;
+    short m_scaleKeep = 0, m_clipKeep = 0, m_sectionKeep = 0;
+    unsigned m_scaleItem = 0;
+    short m_clip = 0;
+    RGB8 m_sectionColour, m_pickedSectionColour;
+    // 0-2 the fixed modes, from 3 the list entry item - 3.
+    unsigned m_sectionItem = 0, m_sectionItemAtLoad = 0xFFFFFFFFu;
+    kvoDropDownControl* m_scaleList = nullptr;
+    kvoDropDownControl* m_sectionList = nullptr;
+    kvoCheckBtnControl* m_clipCheck = nullptr;
     std::vector<_WEIGHTtag> m_weights;
     short m_weightKeep = 0, m_startArrowKeep = 0, m_endArrowKeep = 0;
     float m_weight = 0;

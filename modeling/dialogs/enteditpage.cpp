@@ -32,6 +32,12 @@ short kvoEntEditCtlPage::AddEntity(SelectClass* sel, long index) {
     return AddEntity(e) ? 1 : 0;
 }
 
+short kvoSolidEditPage::AddEntity(SelectClass* sel, long index) {
+    EntData* e = m_owner ? m_owner->GetFeatureParent(sel, index) : nullptr;
+    if (!e || Holds(e)) return 0;
+    return AddEntity(e) ? 1 : 0;
+}
+
 short kvoEntEditCtlPage::AddEntity(EntData* e) {
     (void)e;
     return Refuse();

@@ -57,6 +57,16 @@ protected:
     std::unordered_set<const EntData*> m_held;
 };
 
+// The base of the pages that edit the feature behind a pick: a face picked on a solid offers
+// the feature that made the face, a drawing view's curve the model it shows.
+class kvoSolidEditPage : public kvoEntEditCtlPage {
+public:
+    using kvoEntEditCtlPage::AddEntity;
+    using kvoEntEditCtlPage::kvoEntEditCtlPage;
+    // 0 when the feature is already held, else AddEntity(the palette's GetFeatureParent).
+    short AddEntity(SelectClass* sel, long index) override;
+};
+
 // One X/Y/Z group of fields merging one point per entity.
 class kvoPt3DEditSet {
 public:

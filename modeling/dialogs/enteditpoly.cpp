@@ -278,8 +278,7 @@ void kvoPolygonEditPage::ApplyChanges() {
     };
     if (m_kind == POLY_ARBITRARY) {
         if (m_pts.selected != 0xFFFFFFFFu) {
-            m_pts.ProcessCoords();
-            m_pts.selected = 0xFFFFFFFFu;
+            m_pts.Release();
             any = true;
         }
     } else if (IsRegular(m_kind)) {

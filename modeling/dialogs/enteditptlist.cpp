@@ -2,10 +2,14 @@
 
 #include "modeling/dialogs/enteditptlist.h"
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
@@ -73,6 +77,7 @@ void EntEditPointList::SelChange(bool holdsEntity) {
         return;
     }
     if (item != selected) {
+        _HilightPoint(selected);
         if (ProcessCoords()) {
             unsigned top = 0;
             list->GetTopItem(&top);
@@ -81,6 +86,7 @@ void EntEditPointList::SelChange(bool holdsEntity) {
             list->SetCurItem(item);
         }
         selected = item;
+        _HilightPoint(selected);
     }
     coords.Reset();
     coords.MergePt(rows[item].working);
@@ -106,8 +112,29 @@ bool EntEditPointList::ProcessCoords() {
 }
 
 void EntEditPointList::Reset() {
+    _HilightPoint(selected);
     selected = 0xFFFFFFFFu;
     coords.Reset();
+}
+
+void EntEditPointList::Release() {
+    _HilightPoint(selected);
+    ProcessCoords();
+    selected = 0xFFFFFFFFu;
+}
+
+void EntEditPointList::_HilightPoint(unsigned row) {
+    if (row == 0xFFFFFFFFu || !curview || !globals || globals->m_curWindow < 0 ||
+        row >= rows.size())
+        return;
+    WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+    _DEFPTStag& r = rows[row];
+    DSP_DrawMarker(&r.loaded, 2);
+    const Pt3D& a = r.loaded;
+    const Pt3D& b = r.working;
+    if (std::fabs(a.x - b.x) >= 1e-6 || std::fabs(a.y - b.y) >= 1e-6 ||
+        std::fabs(a.z - b.z) >= 1e-6)
+        DSP_DrawMarker(&r.working, 2);
 }
 
 bool EntEditPointList::RowMoved(const EntData* e, size_t i) const {

@@ -23,7 +23,13 @@ struct EntEditPointList {
     void SelChange(bool holdsEntity);
     // Stores the fields into the selected row; true when a field changed.
     bool ProcessCoords();
+    // Removes the selected row's markers and forgets the row.
     void Reset();
+    // Removes the selected row's markers, stores its fields and forgets the row: before Apply.
+    void Release();
+    // Draws the row's markers, at its loaded point and, when it moved, at its edited one; the
+    // same call again removes them (the markers invert what they cover).
+    void _HilightPoint(unsigned row);
     // Whether row i differs from point i of e by 1e-6 or more in a coordinate.
     bool RowMoved(const EntData* e, size_t i) const;
     bool AnyMoved(const EntData* e) const;

@@ -167,8 +167,7 @@ void kvoSplineEditPage::ReadEnd(End& end) {
 void kvoSplineEditPage::ApplyChanges() {
     ReadEnd(m_start);
     ReadEnd(m_end);
-    m_pts.ProcessCoords();
-    m_pts.selected = 0xFFFFFFFFu;
+    m_pts.Release();
     const bool points = m_entities.size() == 1 && m_pts.AnyMoved(m_entities[0]);
     if (m_start.frozenMixed && m_start.angleMixed && m_end.frozenMixed && m_end.angleMixed &&
         !points)
@@ -233,8 +232,7 @@ short kvoPointsSplinePage::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 void kvoPointsSplinePage::ApplyChanges() {
-    m_pts.ProcessCoords();
-    m_pts.selected = 0xFFFFFFFFu;
+    m_pts.Release();
     if (m_entities.size() != 1 || !m_pts.AnyMoved(m_entities[0])) return;
     EntData* e = m_entities[0];
     e->Undo(m_subtype == 3 ? UNDO_PTS : UNDO_MISC_DATA, UNDO_FLG_NONE);
