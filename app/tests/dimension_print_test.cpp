@@ -35,8 +35,7 @@ void Dimension(double x, double y, char const* text) {
 }
 
 // The dimensions' texts as the user types them (Mac Roman) and what PDF readers give back of
-// them. The export's fixed font encoding has no base encoding, so readers take the apostrophe
-// as a right quote and find no em dash: those two characters are left out of the check.
+// them, the apostrophe and the em dash included.
 struct Typed {
     double x, y;
     char const* text;
@@ -45,10 +44,11 @@ struct Typed {
 const Typed kTexts[] = {{1, 1, "2.5", "2.5"},
                         {1, 2, ".500", ".500"},
                         {4, 1, "\xB1.005", "\xC2\xB1.005"},
-                        {4, 2, "45\xA1 30'", "45\xC2\xB0 30"},
+                        {4, 2, "45\xA1 30'", "45\xC2\xB0 30'"},
                         {1, 4,
                          "1'\xD1"
                          "6.00\"",
+                         "1'\xE2\x80\x94"
                          "6.00\""}};
 
 class DimensionPrint : public RunningApp {

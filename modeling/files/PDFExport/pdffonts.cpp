@@ -339,8 +339,11 @@ std::string CyrillicText() {
     return t + "176/degree\n128/Euro\n177/plusminus\n216/oslash\n]>>\n";
 }
 
+// The bytes the differences leave alone are the program's own Mac Roman: without that base a
+// reader takes them in the font's standard encoding (an apostrophe as a right quote, no em dash).
 constexpr const char* kWestern =
-    "<</Type/Encoding\n/Differences[196/Adieresis\n228/adieresis\n201/Eacute\n233/eacute\n"
+    "<</Type/Encoding\n/BaseEncoding/MacRomanEncoding\n/Differences[196/Adieresis\n228/"
+    "adieresis\n201/Eacute\n233/eacute\n"
     "214/Odieresis\n246/odieresis\n220/Udieresis\n252/udieresis\n223/germandbls\n"
     "171/guillemotleft\n187/guillemotright\n132/quotedblbase\n147/quotedblleft\n"
     "148/quotedblright\n176/degree\n128/Euro\n177/plusminus\n216/oslash\n]>>\n";

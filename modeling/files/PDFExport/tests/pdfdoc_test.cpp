@@ -101,7 +101,9 @@ TEST_F(PdfDoc, OneEmptyPageFollowsTheFixedNumbering) {
         {"first font", "4 0 obj\n<< /Type/Font\n/Subtype /TrueType\n/BaseFont/Algerian\n"},
         {"last font", "324 0 obj\n<< /Type/Font\n/Subtype /TrueType\n/BaseFont/ZapfDingbats\n"},
         {"encodings", "325 0 obj\n<</Type/Encoding\n/Differences[\n168/afii10023\n"},
-        {"western", "326 0 obj\n<</Type/Encoding\n/Differences[196/Adieresis\n"},
+        {"western",
+         "326 0 "
+         "obj\n<</Type/Encoding\n/BaseEncoding/MacRomanEncoding\n/Differences[196/Adieresis\n"},
         {"catalog", "327 0 obj\n<< /Type/Catalog\n/Outlines 328 0 R\n/Pages 329 0 R\n"},
         {"page tree", "329 0 obj\n<< /Type/Pages\n/Kids [\n330 0 R\n]\n/Count 1\n"},
         {"page", "/MediaBox [0 0 612.000000 792.000000]\n/Contents 1 0 R\n"},
