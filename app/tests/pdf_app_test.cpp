@@ -26,6 +26,7 @@
 #include "modeling/macfiles/sys_launch.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/prompt.h"
 
@@ -48,6 +49,31 @@ public:
     bool Running(long) override { return false; }
     std::vector<std::vector<std::string>> spawned;
 };
+
+
+// Drives the shown PDF options dialog through its events, as its controls send them.
+namespace opts {
+void Send(kvoPDFOptionsDlgC& d, unsigned id, kvoEvent&& e) {
+    kvoDialog::SysDispatchEvent(&d, id, e);
+}
+void Press(kvoPDFOptionsDlgC& d, unsigned id) {
+    Send(d, id, kvoEventPushBtn(0x500, d.FindCtl(id)));
+}
+void Radio(kvoPDFOptionsDlgC& d, unsigned id) {
+    Send(d, id, kvoEventRadioBtn(0x700, d.FindCtl(id)));
+}
+void Type(kvoPDFOptionsDlgC& d, unsigned id, const char* text) {
+    kvoControl* c = d.FindCtl(id);
+    c->SetText(text);
+    c->ClrAPISetText();
+    Send(d, id, kvoEventEdit(0x800, c));
+}
+void Pick(kvoPDFOptionsDlgC& d, unsigned id, unsigned index) {
+    auto* c = static_cast<kvoBaseListControl*>(d.FindCtl(id));
+    c->SetCurItem(index);
+    Send(d, id, kvoEventDropDown(0xE00, c));
+}
+} // namespace opts
 
 class PdfApp : public RunningApp {
 protected:
@@ -238,15 +264,36 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
         for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
              id = layerlist->FindNext(id, 2, 1, 0))
             if (layerlist->IsVisible(id)) visible.insert(id);
-        DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+        DLG_PDFOptionsScriptSlot() = [&](kvoPDFOptionsDlgC& dialog) {
             offered = dialog.GetLayersList();
             offeredUnits = dialog.GetUnits();
-            EXPECT_EQ(dialog.Title(), "PDF options");
-            dialog.m_pages = {SetID{a}, SetID{b}};
-            dialog.m_sizes.assign(2, PageSize{});
-            dialog.m_sizes[0] = PageSize{8.5, 11, 0.5, 0.5, 0.5, 0.5, true, false, 0};
-            dialog.m_units = kPdfInches;
-            dialog.m_saveSettings = true;
+            char title[64] = {};
+            dialog.GetText(title, sizeof title);
+            EXPECT_STREQ(title, "PDF options");
+            // Page 0 keeps A alone; page 1 is added with every layer and then keeps B.
+            using D = kvoPDFOptionsDlgC;
+            opts::Press(dialog, D::kCleanAll);
+            opts::Press(dialog, D::kAddPage);
+            EXPECT_EQ(dialog.PageNames(), (std::vector<std::string>{"Page 0", "Page 1"}));
+            opts::Press(dialog, D::kCleanAll);
+            opts::Press(dialog, D::kInvert);
+            EXPECT_EQ(dialog.GetLayersList()[1].count(a), 1u) << "invert of none is all";
+            dialog.SetPages({SetID{a}, dialog.GetLayersList()[1]});
+            opts::Pick(dialog, D::kPages, 1);
+            opts::Press(dialog, D::kCleanAll);
+            opts::Press(dialog, D::kInvert);
+            auto pages = dialog.GetLayersList();
+            pages[1] = SetID{b};
+            dialog.SetPages(pages);
+            // Page 0: a custom 8.5 x 11 inch page with half-inch margins.
+            opts::Pick(dialog, D::kUnits, kPdfInches);
+            opts::Pick(dialog, D::kPages, 0);
+            opts::Radio(dialog, D::kCustom);
+            opts::Type(dialog, D::kWidth, "8.5");
+            opts::Type(dialog, D::kHeight, "11");
+            for (unsigned id : {D::kTop, D::kBottom, D::kLeft, D::kRight})
+                opts::Type(dialog, id, "0.5");
+            EXPECT_TRUE(dialog.IsSaveSettingsChecked()) << "checked to begin with";
             return short(1);
         };
         StatusTexts().clear();
@@ -256,7 +303,7 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
     ExportPdf(pdf, true);
     Step([&] {
         promptHooks.showStatus = shellShowStatus;
-        DLG_PDFOptionsResponderSlot() = nullptr;
+        DLG_PDFOptionsScriptSlot() = nullptr;
         const std::vector<std::string>& shown = StatusTexts();
         EXPECT_NE(std::find(shown.begin(), shown.end(), "Writing PDF page 2..."), shown.end());
         EXPECT_TRUE(promptState.statusText.empty()) << "the progress is cleared";
@@ -325,17 +372,20 @@ TEST_F(PdfApp, TheOptionsStartFromTheDrawingsStoredPagesAndKeepThemAsAsked) {
             // 4321 names no layer of the drawing.
             stored->pdfLayers = {SetID{a, 4321}};
             stored->pdfUnits = kPdfMillimetres;
-            DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            DLG_PDFOptionsScriptSlot() = [&](kvoPDFOptionsDlgC& dialog) {
                 offered = dialog.GetLayersList();
                 units = dialog.GetUnits();
-                dialog.m_saveSettings = c.save;
+                auto* save = static_cast<kvoCheckBtnControl*>(
+                    dialog.FindCtl(kvoPDFOptionsDlgC::kSaveSettings));
+                save->SetChecked(c.save ? 1 : 0);
+                if (!c.answer) opts::Press(dialog, kvoIdCancel);
                 return c.answer;
             };
         });
         ExportPdf(root + "docs/stored.pdf", true);
         Step([&] {
             SCOPED_TRACE(c.what);
-            DLG_PDFOptionsResponderSlot() = nullptr;
+            DLG_PDFOptionsScriptSlot() = nullptr;
             EXPECT_EQ(offered, (std::vector<SetID>{SetID{a}})) << "gone layers drop out";
             EXPECT_EQ(units, kPdfMillimetres);
             DrawingSettings* stored = WINDOW_CurrentSettings();
@@ -355,14 +405,21 @@ TEST_F(PdfApp, FurtherFilesFromTheOptionsAreAttachedAndAMissingOneIsTold) {
     Step([&] {
         std::ofstream(notes) << "further notes";
         Line(Pt3D(0, 0, 0), Pt3D(2, 1, 0));
-        DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
-            dialog.m_files = {FPathDialog{notes}, FPathDialog{root + "docs/missing.txt"}};
+        DLG_PDFOptionsScriptSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            SYS_FileDialogResponder().openFile = [&, n = 0](FileNameSpec* f, short) mutable {
+                *f = FileNameSpec((n++ ? root + "docs/missing.txt" : notes).c_str());
+                return short(1);
+            };
+            opts::Press(dialog, kvoPDFOptionsDlgC::kAdd);
+            opts::Press(dialog, kvoPDFOptionsDlgC::kAdd);
+            SYS_FileDialogResponder().openFile = nullptr;
+            EXPECT_EQ(dialog.GetFilesList().size(), 2u);
             return short(1);
         };
     });
     ExportPdf(pdf, true);
     Step([&] {
-        DLG_PDFOptionsResponderSlot() = nullptr;
+        DLG_PDFOptionsScriptSlot() = nullptr;
         ASSERT_TRUE(std::filesystem::exists(pdf));
         bool told = false;
         for (const AnsweredBox& b : boxes)
