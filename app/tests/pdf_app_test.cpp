@@ -50,7 +50,6 @@ public:
     std::vector<std::vector<std::string>> spawned;
 };
 
-
 // Drives the shown PDF options dialog through its events, as its controls send them.
 namespace opts {
 void Send(kvoPDFOptionsDlgC& d, unsigned id, kvoEvent&& e) {

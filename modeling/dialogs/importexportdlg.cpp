@@ -7,6 +7,7 @@
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/files/a3dsread.h"
 #include "modeling/files/aiwrite.h"
 #include "modeling/files/cgmwrite.h"
@@ -34,7 +35,6 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/kvoevent.h"
-#include "modeling/display/docwindow.h"
 
 #include <cstring>
 

@@ -128,38 +128,38 @@ kvoPDFOptionsDlgC::kvoPDFOptionsDlgC(kvoDialog* parent, const char* title, unsig
     : kvoDialog(parent, kvoIdDialog, title, kvoRect(300, 131, 1001, 575), flags | kvoFlagModal,
                 value, "PDF options") {
     auto text = [](unsigned id) { return SS_Text(id); };
-    AddControl(new kvoGroupControl(this, kPagesGroup, 0, text(5489).c_str(),
-                                   kvoRect(6, 4, 695, 290)));
+    AddControl(
+        new kvoGroupControl(this, kPagesGroup, 0, text(5489).c_str(), kvoRect(6, 4, 695, 290)));
     m_pages = new kvoListControl(this, kPages, 0, kvoRect(14, 22, 104, 250), 0);
     AddControl(m_pages);
     m_tree = new kvoTreeControl(this, kLayers, 0, kvoRect(110, 22, 330, 250));
     m_tree->SetLeftMargin(25);
     AddControl(m_tree);
-    AddControl(new kvoPushBtnControl(this, kAddPage, 0, text(5490).c_str(),
-                                     kvoRect(14, 256, 57, 278)));
-    AddControl(new kvoPushBtnControl(this, kDelPage, 0, text(5491).c_str(),
-                                     kvoRect(61, 256, 104, 278)));
+    AddControl(
+        new kvoPushBtnControl(this, kAddPage, 0, text(5490).c_str(), kvoRect(14, 256, 57, 278)));
+    AddControl(
+        new kvoPushBtnControl(this, kDelPage, 0, text(5491).c_str(), kvoRect(61, 256, 104, 278)));
     AddControl(new kvoPushBtnControl(this, kSelectAll, 0, text(5690).c_str(),
                                      kvoRect(110, 256, 180, 278)));
-    AddControl(new kvoPushBtnControl(this, kCleanAll, 0, text(5691).c_str(),
-                                     kvoRect(185, 256, 255, 278)));
-    AddControl(new kvoPushBtnControl(this, kInvert, 0, text(5692).c_str(),
-                                     kvoRect(260, 256, 330, 278)));
+    AddControl(
+        new kvoPushBtnControl(this, kCleanAll, 0, text(5691).c_str(), kvoRect(185, 256, 255, 278)));
+    AddControl(
+        new kvoPushBtnControl(this, kInvert, 0, text(5692).c_str(), kvoRect(260, 256, 330, 278)));
 
-    AddControl(new kvoGroupControl(this, kSizeGroup, 0, text(5664).c_str(),
-                                   kvoRect(338, 18, 688, 128)));
-    m_standard = new kvoRadioBtnControl(this, kStandard, 0, text(5665).c_str(),
-                                        kvoRect(346, 36, 450, 54));
+    AddControl(
+        new kvoGroupControl(this, kSizeGroup, 0, text(5664).c_str(), kvoRect(338, 18, 688, 128)));
+    m_standard =
+        new kvoRadioBtnControl(this, kStandard, 0, text(5665).c_str(), kvoRect(346, 36, 450, 54));
     AddControl(m_standard);
     m_sizes = new kvoDropDownControl(this, kSizes, 0, kvoRect(452, 34, 560, 200));
     AddControl(m_sizes);
     m_custom =
         new kvoRadioBtnControl(this, kCustom, 0, text(5666).c_str(), kvoRect(346, 62, 450, 80));
     AddControl(m_custom);
-    AddControl(new kvoTextControl(this, kWidthLabel, 0, text(5669).c_str(),
-                                  kvoRect(566, 38, 620, 54)));
-    AddControl(new kvoTextControl(this, kHeightLabel, 0, text(5670).c_str(),
-                                  kvoRect(566, 66, 620, 82)));
+    AddControl(
+        new kvoTextControl(this, kWidthLabel, 0, text(5669).c_str(), kvoRect(566, 38, 620, 54)));
+    AddControl(
+        new kvoTextControl(this, kHeightLabel, 0, text(5670).c_str(), kvoRect(566, 66, 620, 82)));
     m_fields[0] =
         new kvoFloatControl(this, kWidth, kvoFlagNumberField, 800.0, kvoRect(622, 34, 682, 54));
     m_fields[1] =
@@ -182,9 +182,9 @@ kvoPDFOptionsDlgC::kvoPDFOptionsDlgC(kvoDialog* parent, const char* title, unsig
                     {128, kRight, 5689, 520, 172}};
     for (int i = 0; i < 4; ++i) {
         const auto& m = margins[i];
-        AddControl(new kvoTextControl(this, m.label, 0, text(m.caption).c_str(),
-                                      kvoRect(m.left, short(m.top + 2), short(m.left + 80),
-                                              short(m.top + 16))));
+        AddControl(new kvoTextControl(
+            this, m.label, 0, text(m.caption).c_str(),
+            kvoRect(m.left, short(m.top + 2), short(m.left + 80), short(m.top + 16))));
         m_fields[2 + i] = new kvoFloatControl(
             this, m.field, kvoFlagNumberField, 0.0,
             kvoRect(short(m.left + 84), m.top, short(m.left + 160), short(m.top + 20)));
@@ -198,14 +198,14 @@ kvoPDFOptionsDlgC::kvoPDFOptionsDlgC(kvoDialog* parent, const char* title, unsig
                                     kvoRect(338, 236, 688, 254), nullptr);
     AddControl(m_save);
 
-    AddControl(new kvoGroupControl(this, kAttachGroup, 0, text(5492).c_str(),
-                                   kvoRect(6, 296, 695, 404)));
+    AddControl(
+        new kvoGroupControl(this, kAttachGroup, 0, text(5492).c_str(), kvoRect(6, 296, 695, 404)));
     m_attachments = new kvoListControl(this, kAttachments, 0, kvoRect(14, 312, 560, 398), 0);
     AddControl(m_attachments);
     AddControl(
         new kvoPushBtnControl(this, kAdd, 0, text(5490).c_str(), kvoRect(570, 312, 688, 334)));
-    AddControl(new kvoPushBtnControl(this, kDelete, 0, text(5493).c_str(),
-                                     kvoRect(570, 340, 688, 362)));
+    AddControl(
+        new kvoPushBtnControl(this, kDelete, 0, text(5493).c_str(), kvoRect(570, 340, 688, 362)));
     AddControl(new kvoPushBtnControl(this, kAddConverted, 0, text(5710).c_str(),
                                      kvoRect(570, 368, 688, 390)));
     AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, text(128).c_str(),
@@ -434,7 +434,8 @@ void kvoPDFOptionsDlgC::_EnableSizeControls() {
 
 const char* kvoPDFOptionsDlgC::_QueryIniFolderFile(char* buffer, long length) {
     static const std::string path = FILE_BuildIniFile(2, 31);
-    if (buffer && length > long(path.size())) std::snprintf(buffer, size_t(length), "%s", path.c_str());
+    if (buffer && length > long(path.size()))
+        std::snprintf(buffer, size_t(length), "%s", path.c_str());
     return path.c_str();
 }
 
@@ -640,8 +641,8 @@ void kvoPDFOptionsDlgC::OK() {
         const double w = r.width - r.marginLeft - r.marginRight;
         const double h = r.height - r.marginTop - r.marginBottom;
         if (w > 0 && h > 0) continue;
-        lines += SS_Text(5846) + " " + std::to_string(i) + " " + SS_Text(w <= 0 ? 5847 : 5848) +
-                 "\r";
+        lines +=
+            SS_Text(5846) + " " + std::to_string(i) + " " + SS_Text(w <= 0 ? 5847 : 5848) + "\r";
         if (first < 0) {
             first = int(i);
             focus = w <= 0 ? kLeft : kTop;
@@ -698,8 +699,8 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         case kInvert:
             if (SetID* set = CurrentSet("_UpdateTree()")) {
                 if (id == kCleanAll) set->clear();
-                for (unsigned short layer : id == kCleanAll ? std::vector<unsigned short>{}
-                                                            : UserLayers()) {
+                for (unsigned short layer :
+                     id == kCleanAll ? std::vector<unsigned short>{} : UserLayers()) {
                     if (id == kInvert && set->count(layer))
                         set->erase(layer);
                     else

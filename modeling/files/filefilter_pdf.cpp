@@ -426,8 +426,7 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
             bool attached = false;
             if (entry.converter) {
                 // The drawing converted now, under the name the converter proposed.
-                const std::string name =
-                    std::filesystem::path(entry.path).filename().string();
+                const std::string name = std::filesystem::path(entry.path).filename().string();
                 DrawingCopy copy(name.empty() ? "attachment" : name, [&](const char* path) {
                     return entry.converter->ExportToFile(path);
                 });
