@@ -110,7 +110,7 @@ void CheckItems(kvoTree* tree, const SetID& set) {
         if (!item) continue;
         item->OpenSubTree(1, 0);
         if (auto* c = dynamic_cast<kvoTreeItemChecked*>(item))
-            c->_SetChecked(set.count(LayerOf(item)) != 0, false);
+            c->_SetChecked(set.count(LayerOf(item)) != 0, true);
         short open = 0;
         CheckItems(item->GetSubTree(open), set);
     }
@@ -229,6 +229,8 @@ kvoPDFOptionsDlgC::kvoPDFOptionsDlgC(kvoDialog* parent, const char* title, unsig
             _Add_LayerWithSublayers(m_tree, new kvoTreeItemChecked(name, true, LayerData(id)), id,
                                     nullptr);
         }
+    // The tree, all checked, shows page 0's set of every layer.
+    m_treePage = 0;
 }
 
 kvoPDFOptionsDlgC::~kvoPDFOptionsDlgC() {
@@ -288,6 +290,7 @@ std::vector<std::string> kvoPDFOptionsDlgC::PageNames() const {
 }
 
 void kvoPDFOptionsDlgC::SetPages(const std::vector<SetID>& pages) {
+    m_treePage = -1;
     _ClearPagesList();
     for (size_t i = 0; i < pages.size(); ++i)
         _AddPage(pages[i], int(i));
@@ -369,7 +372,9 @@ void kvoPDFOptionsDlgC::DeletePage() {
     unsigned index = 0;
     char text[64];
     if (!m_pages->GetCurItem(&index, text, sizeof text)) return;
+    SyncSetFromTree();
     if (!m_pages->DeleteItem(index)) return;
+    m_treePage = -1;
     if (index < _layersList.size()) _layersList.erase(_layersList.begin() + index);
     if (index < _pageSizes.size()) _pageSizes.erase(_pageSizes.begin() + index);
     // The page that took its place (or the new last one) becomes current.
@@ -523,8 +528,16 @@ void kvoPDFOptionsDlgC::_UpdateTree() {
     char text[64];
     if (!m_pages->GetCurItem(&index, text, sizeof text) || _layersList.empty()) return;
     if (index >= _layersList.size()) index = 0;
+    m_treePage = long(index);
     CheckItems(&m_tree->TreeCtrlData(), _layersList[index]);
     m_tree->InvalidateRect(1);
+}
+
+void kvoPDFOptionsDlgC::SyncSetFromTree() {
+    if (m_treePage < 0 || size_t(m_treePage) >= _layersList.size()) return;
+    kvoTree& top = m_tree->TreeCtrlData();
+    for (long i = 0; i < top.Qty(0); ++i)
+        _UpdateLayerSetFromTree(top.Data(i), _layersList[size_t(m_treePage)]);
 }
 
 void kvoPDFOptionsDlgC::_UpdateLayerSetFromTree(kvoTreeItem* item, SetID& set) {
@@ -580,6 +593,7 @@ void kvoPDFOptionsDlgC::DeleteAttachment() {
 // ---- OK ----
 
 void kvoPDFOptionsDlgC::OK() {
+    SyncSetFromTree();
     unsigned unit = 0;
     char text[32];
     if (m_units->GetCurItem(&unit, text, sizeof text)) {
@@ -679,6 +693,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             AddFile();
             return handled();
         case kAddPage: {
+            SyncSetFromTree();
             _AddPage();
             unsigned count = 0;
             m_pages->GetItemCount(&count);
@@ -697,6 +712,7 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         case kSelectAll:
         case kCleanAll:
         case kInvert:
+            SyncSetFromTree();
             if (SetID* set = CurrentSet("_UpdateTree()")) {
                 if (id == kCleanAll) set->clear();
                 for (unsigned short layer :
@@ -730,6 +746,8 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     }
     if (reason == 0xE00 && (id == kPages || id == kSizes || id == kUnits)) {
         if (id == kPages) {
+            // The list shows the new page already; the tree still the old one.
+            SyncSetFromTree();
             _UpdateTree();
             _UpdatePageSizes();
         } else if (id == kSizes) {
@@ -772,11 +790,12 @@ short kvoPDFOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         ValueTyped(id);
         return handled();
     }
-    if (id == kLayers && reason == 2 && (event.m_metaFlags & kvoEvtLeftDown)) {
-        kvoTreeItem* item = m_tree->GetItemFromPoint(event.m_pos, nullptr, 1);
-        if (!item) return 0;
-        if (SetID* set = CurrentSet("_UpdateTree()")) _UpdateLayerSetFromTree(item, *set);
-        return handled();
+    // A click has toggled checks in the tree (the tree may keep the click to itself; the
+    // checks are also read back before any step that uses the set).
+    if (id == kLayers &&
+        (reason == 2816 || (reason == 2 && (event.m_metaFlags & kvoEvtLeftDown)))) {
+        SyncSetFromTree();
+        return kvoDialog::DispatchEvent(id, event);
     }
     return kvoDialog::DispatchEvent(id, event);
 }

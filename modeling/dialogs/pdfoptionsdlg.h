@@ -106,6 +106,7 @@ private:
     void _UpdatePageSizes();
     void _UpdateTree();
     void _UpdateLayerSetFromTree(kvoTreeItem* item, SetID& set);
+    void SyncSetFromTree();
     void _UpdateAttachmentList();
     void _UpdateUnitLabels();
     void _FillStandartsDD();
@@ -130,6 +131,8 @@ private:
     int32_t _units = 0;
     int32_t _nextPageNo = 0;
     bool m_built = false;
+    // The page whose set the tree shows (-1 none): the tree's checks go back into that set.
+    long m_treePage = -1;
     // The values last put into the six fields, for a field whose text does not read.
     double m_shown[6] = {800, 600, 0, 0, 0, 0};
 

@@ -14,6 +14,7 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/testing/dialog_fixture.h"
+#include "modeling/ui/treec.h"
 
 #include <cmath>
 #include <filesystem>
@@ -109,6 +110,31 @@ TEST_F(PdfOptions, PagesAreNamedFromTheNextNumberAndHoldTheirLayers) {
     EXPECT_TRUE(d.GetLayersList()[0].empty());
     Press(d, D::kSelectAll);
     EXPECT_EQ(d.GetLayersList()[0].count(a) + d.GetLayersList()[0].count(b), 2u);
+}
+
+TEST_F(PdfOptions, TheTreesChecksAreThePagesSet) {
+    D d(nullptr, "PDF options", 0, 1);
+    Send(d, kvoIdDialog, kvoEventDlg(257));
+    auto* tree = static_cast<kvoTreeControl*>(d.FindCtl(D::kLayers));
+    kvoTreeItemChecked* itemA = nullptr;
+    kvoTree& top = tree->TreeCtrlData();
+    for (long n = 0; n < top.Qty(0); ++n)
+        if (std::string(top.Data(n)->GetLabel()) == "A")
+            itemA = dynamic_cast<kvoTreeItemChecked*>(top.Data(n));
+    ASSERT_NE(itemA, nullptr);
+    EXPECT_TRUE(itemA->IsChecked());
+    // A click on A's box: the tree toggles it and tells the dialog.
+    itemA->SetChecked(false);
+    Send(d, D::kLayers, kvoEventTreeSelChange(itemA, tree));
+    EXPECT_EQ(d.GetLayersList()[0].count(a), 0u);
+    EXPECT_EQ(d.GetLayersList()[0].count(b), 1u);
+    Press(d, D::kAddPage);
+    EXPECT_TRUE(itemA->IsChecked()) << "the new page holds every layer";
+    Pick(d, D::kPages, 0);
+    EXPECT_FALSE(itemA->IsChecked()) << "page 0 shown again without A";
+    itemA->SetChecked(true); // a click the tree kept to itself
+    Press(d, kvoIdOK);
+    EXPECT_EQ(d.GetLayersList()[0].count(a), 1u) << "read back at OK";
 }
 
 TEST_F(PdfOptions, TheOnlyPageIsNotDeleted) {
