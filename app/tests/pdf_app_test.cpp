@@ -29,6 +29,7 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/treec.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -336,6 +337,121 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
             EXPECT_EQ(one.find("only on B"), std::string::npos) << one;
             auto [rc2, two] = pdftest::Shell("pdftotext -f 2 -l 2 '" + pdf + "' -");
             EXPECT_EQ(two.find("only on A"), std::string::npos) << two;
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The tree's item of a layer, as the options dialog shows it.
+kvoTreeItemChecked* TreeItem(kvoPDFOptionsDlgC& d, const char* label) {
+    auto* tree = static_cast<kvoTreeControl*>(d.FindCtl(kvoPDFOptionsDlgC::kLayers));
+    kvoTree& top = tree->TreeCtrlData();
+    for (long n = 0; n < top.Qty(0); ++n)
+        if (std::string(top.Data(n)->GetLabel()) == label)
+            return dynamic_cast<kvoTreeItemChecked*>(top.Data(n));
+    return nullptr;
+}
+// A click on the item's check box: the tree toggles it and tells the dialog.
+void Toggle(kvoPDFOptionsDlgC& d, const char* label) {
+    kvoTreeItemChecked* item = TreeItem(d, label);
+    ASSERT_NE(item, nullptr) << label;
+    item->SetChecked(!item->IsChecked());
+    opts::Send(d, kvoPDFOptionsDlgC::kLayers,
+               kvoEventTreeSelChange(item, d.FindCtl(kvoPDFOptionsDlgC::kLayers)));
+}
+
+TEST_F(PdfApp, PagesOfTheirOwnSizesAndAConvertedDrawingAttached) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/sized.pdf";
+    const std::string out = root + "docs/converted.dxf";
+    unsigned short a = 0, b = 0, work = 0;
+    Step([&] {
+        work = layerlist->GetWork();
+        a = layerlist->AddLayerUser("A", 0, 0);
+        b = layerlist->AddLayerUser("B", 0, 0);
+        layerlist->SetWork(a);
+        Line(Pt3D(0, 0, 0), Pt3D(4, 2, 0));
+        thelist->Insert(new TextClass(Pt3D(0.5, 1, 0), "only on A"));
+        layerlist->SetWork(b);
+        thelist->Insert(new TextClass(Pt3D(10, 10, 0), "only on B"));
+        layerlist->SetWork(work);
+        DLG_AttachFileScriptSlot() = [](kvoImportExportDlgC& d) {
+            return short(d.Choose("*.DXF") ? 1 : 0);
+        };
+        DLG_PDFOptionsScriptSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            using D = kvoPDFOptionsDlgC;
+            opts::Pick(dialog, D::kUnits, kPdfMillimetres);
+            // Page 0: layer A on a custom 100 x 100 mm page.
+            Toggle(dialog, "B");
+            opts::Radio(dialog, D::kCustom);
+            opts::Type(dialog, D::kWidth, "100");
+            opts::Type(dialog, D::kHeight, "100");
+            // Page 1: layer B on the first standard size, A4.
+            opts::Press(dialog, D::kAddPage);
+            Toggle(dialog, "A");
+            opts::Radio(dialog, D::kStandard);
+            opts::Press(dialog, D::kAddConverted);
+            EXPECT_EQ(dialog.GetFilesList().size(), 1u);
+            if (!dialog.GetFilesList().empty()) {
+                const FPathDialog& entry = dialog.GetFilesList().back();
+                EXPECT_NE(entry.converter, nullptr);
+                EXPECT_EQ(entry.path.substr(entry.path.find('.')), ".dxf") << entry.path;
+            }
+            return short(1);
+        };
+    });
+    ExportPdf(pdf, true);
+    Step([&] {
+        DLG_PDFOptionsScriptSlot() = nullptr;
+        DLG_AttachFileScriptSlot() = nullptr;
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        for (const AnsweredBox& box : boxes)
+            ADD_FAILURE() << box.title << ": " << box.text;
+        DrawingSettings* stored = WINDOW_CurrentSettings();
+        ASSERT_NE(stored, nullptr);
+        ASSERT_EQ(stored->pdfLayers.size(), 2u);
+        EXPECT_EQ(stored->pdfLayers[0].count(a), 1u) << "the visible layers without B";
+        EXPECT_EQ(stored->pdfLayers[0].count(b), 0u);
+        EXPECT_EQ(stored->pdfLayers[1].count(b), 1u) << "every layer without A";
+        EXPECT_EQ(stored->pdfLayers[1].count(a), 0u);
+        ASSERT_EQ(stored->pdfPageSizes.size(), 2u);
+        EXPECT_EQ(stored->pdfPageSizes[0].width, 100);
+        EXPECT_TRUE(stored->pdfPageSizes[1].isStandard);
+        EXPECT_EQ(stored->pdfUnits, kPdfMillimetres);
+        if (pdftest::Have("qpdf")) {
+            auto [rc, check] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << check;
+            auto [rc2, list] = pdftest::Shell("qpdf --list-attachments '" + pdf + "'");
+            EXPECT_NE(list.find(".dxf"), std::string::npos) << list;
+        }
+        if (pdftest::Have("pdfinfo")) {
+            auto [rc, info] = pdftest::Shell("pdfinfo -f 1 -l 2 '" + pdf + "'");
+            EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+            EXPECT_NE(info.find("Page    1 size:  283.465 x 283.465 pts"), std::string::npos)
+                << info;
+            EXPECT_NE(info.find("Page    2 size:  595.276 x 841.89 pts (A4)"), std::string::npos)
+                << info;
+        }
+        if (pdftest::Have("pdftotext")) {
+            auto [rc1, one] = pdftest::Shell("pdftotext -f 1 -l 1 '" + pdf + "' -");
+            EXPECT_NE(one.find("only on A"), std::string::npos) << one;
+            EXPECT_EQ(one.find("only on B"), std::string::npos) << one;
+        }
+        if (pdftest::Have("pdfdetach")) {
+            auto [rc, list] = pdftest::Shell("pdfdetach -list '" + pdf + "'");
+            // The drawing itself first, then the converted copy.
+            EXPECT_NE(list.find("2 embedded files"), std::string::npos) << list;
+            auto [rc2, saved] = pdftest::Shell("pdfdetach -save 2 -o '" + out + "' '" + pdf + "'");
+            EXPECT_EQ(rc2, 0) << saved;
+            if (std::filesystem::exists("/usr/lib/python3/dist-packages/ezdxf")) {
+                auto [rc3, read] = pdftest::Shell(
+                    "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                    "print(len(d.modelspace()))\" '" +
+                    out + "'");
+                EXPECT_EQ(rc3, 0) << read;
+                EXPECT_GE(std::atoi(read.c_str()), 3) << read;
+            }
         }
         WINDOW_SetFileChanged(0);
     });

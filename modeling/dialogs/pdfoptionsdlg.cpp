@@ -438,7 +438,9 @@ void kvoPDFOptionsDlgC::_EnableSizeControls() {
 }
 
 const char* kvoPDFOptionsDlgC::_QueryIniFolderFile(char* buffer, long length) {
-    static const std::string path = FILE_BuildIniFile(2, 31);
+    // Built on each call: the application folder can change within one process.
+    static std::string path;
+    path = FILE_BuildIniFile(2, 31);
     if (buffer && length > long(path.size()))
         std::snprintf(buffer, size_t(length), "%s", path.c_str());
     return path.c_str();

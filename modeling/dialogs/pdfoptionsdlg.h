@@ -89,7 +89,7 @@ public:
     // The pages list's names, in order.
     std::vector<std::string> PageNames() const;
 
-    // The path of "PageSizes.ini", built once per process; copied into buffer when it fits.
+    // The path of "PageSizes.ini"; copied into buffer when it fits.
     static const char* _QueryIniFolderFile(char* buffer, long length);
     // Points to the unit factor of a size (1 for an unknown unit).
     static double UnitFactor(int32_t from, int32_t to);

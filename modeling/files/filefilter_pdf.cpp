@@ -425,13 +425,14 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
             const FPathDialog& entry = files[size_t(i)];
             bool attached = false;
             if (entry.converter) {
-                // The drawing converted now, under the name the converter proposed.
+                // The drawing converted now, under the name the converter proposed (also its
+                // key, which the drawing's own attachment does not share).
                 const std::string name = std::filesystem::path(entry.path).filename().string();
                 DrawingCopy copy(name.empty() ? "attachment" : name, [&](const char* path) {
                     return entry.converter->ExportToFile(path);
                 });
                 attached = !copy.Path().empty() &&
-                           writer.AttachFile(copy.Path().c_str(), "Attached file", name.c_str());
+                           writer.AttachFile(copy.Path().c_str(), name.c_str(), name.c_str());
             } else {
                 attached = writer.AttachFile(entry.path.c_str(), "Attached file", "");
             }
