@@ -1,6 +1,7 @@
 // Exporting a PDF as a person does it: File > Export, the "*.PDF" row of the format list shows
-// the PDF page's check boxes and Options button, Return confirms, the save dialog takes a name,
-// and a PDF document lands in that file.
+// the PDF page's check boxes and Options button, which opens the PDF options dialog (Escape
+// leaves it), Return confirms, the save dialog takes a name, and a PDF document lands in that
+// file.
 #include "app/journeys/journey.h"
 
 #include <filesystem>
@@ -51,6 +52,19 @@ TEST_F(PdfJourney, ADrawingExportedAsPdfLandsInTheNamedFile) {
     ClickAt(first.CentreX(), first.y + kPdfRow * first.h + first.h / 2);
     ASSERT_TRUE(Await("the PDF page's two check boxes and its Options button", [&](const Shot& s) {
         return s.Count(checks, Dark) > before + 100 && s.Count(options, Dark) > beforeOptions + 30;
+    }));
+    // Options opens the PDF options dialog over the export dialog; Cancel goes back to it.
+    ClickAt(options.CentreX(), options.CentreY());
+    Rect optionsBox;
+    ASSERT_TRUE(Await("the PDF options dialog", [&](const Shot& s) {
+        optionsBox = ModalBox(s);
+        return !optionsBox.Empty() && optionsBox.w > box.w && optionsBox.h > box.h &&
+               s.Count(optionsBox, Dark) > 500;
+    }));
+    Key("Escape");
+    ASSERT_TRUE(Await("the export dialog again", [&](const Shot& s) {
+        const Rect b = ModalBox(s);
+        return !b.Empty() && b.x == box.x && b.w == box.w && b.h == box.h;
     }));
     Key("Return");
     ASSERT_TRUE(Await("the save dialog instead", [&](const Shot& s) {

@@ -26,8 +26,10 @@
 #include "modeling/macfiles/sys_launch.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/treec.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +50,30 @@ public:
     bool Running(long) override { return false; }
     std::vector<std::vector<std::string>> spawned;
 };
+
+// Drives the shown PDF options dialog through its events, as its controls send them.
+namespace opts {
+void Send(kvoPDFOptionsDlgC& d, unsigned id, kvoEvent&& e) {
+    kvoDialog::SysDispatchEvent(&d, id, e);
+}
+void Press(kvoPDFOptionsDlgC& d, unsigned id) {
+    Send(d, id, kvoEventPushBtn(0x500, d.FindCtl(id)));
+}
+void Radio(kvoPDFOptionsDlgC& d, unsigned id) {
+    Send(d, id, kvoEventRadioBtn(0x700, d.FindCtl(id)));
+}
+void Type(kvoPDFOptionsDlgC& d, unsigned id, const char* text) {
+    kvoControl* c = d.FindCtl(id);
+    c->SetText(text);
+    c->ClrAPISetText();
+    Send(d, id, kvoEventEdit(0x800, c));
+}
+void Pick(kvoPDFOptionsDlgC& d, unsigned id, unsigned index) {
+    auto* c = static_cast<kvoBaseListControl*>(d.FindCtl(id));
+    c->SetCurItem(index);
+    Send(d, id, kvoEventDropDown(0xE00, c));
+}
+} // namespace opts
 
 class PdfApp : public RunningApp {
 protected:
@@ -238,15 +264,36 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
         for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
              id = layerlist->FindNext(id, 2, 1, 0))
             if (layerlist->IsVisible(id)) visible.insert(id);
-        DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+        DLG_PDFOptionsScriptSlot() = [&](kvoPDFOptionsDlgC& dialog) {
             offered = dialog.GetLayersList();
             offeredUnits = dialog.GetUnits();
-            EXPECT_EQ(dialog.Title(), "PDF options");
-            dialog.m_pages = {SetID{a}, SetID{b}};
-            dialog.m_sizes.assign(2, PageSize{});
-            dialog.m_sizes[0] = PageSize{8.5, 11, 0.5, 0.5, 0.5, 0.5, true, false, 0};
-            dialog.m_units = kPdfInches;
-            dialog.m_saveSettings = true;
+            char title[64] = {};
+            dialog.GetText(title, sizeof title);
+            EXPECT_STREQ(title, "PDF options");
+            // Page 0 keeps A alone; page 1 is added with every layer and then keeps B.
+            using D = kvoPDFOptionsDlgC;
+            opts::Press(dialog, D::kCleanAll);
+            opts::Press(dialog, D::kAddPage);
+            EXPECT_EQ(dialog.PageNames(), (std::vector<std::string>{"Page 0", "Page 1"}));
+            opts::Press(dialog, D::kCleanAll);
+            opts::Press(dialog, D::kInvert);
+            EXPECT_EQ(dialog.GetLayersList()[1].count(a), 1u) << "invert of none is all";
+            dialog.SetPages({SetID{a}, dialog.GetLayersList()[1]});
+            opts::Pick(dialog, D::kPages, 1);
+            opts::Press(dialog, D::kCleanAll);
+            opts::Press(dialog, D::kInvert);
+            auto pages = dialog.GetLayersList();
+            pages[1] = SetID{b};
+            dialog.SetPages(pages);
+            // Page 0: a custom 8.5 x 11 inch page with half-inch margins.
+            opts::Pick(dialog, D::kUnits, kPdfInches);
+            opts::Pick(dialog, D::kPages, 0);
+            opts::Radio(dialog, D::kCustom);
+            opts::Type(dialog, D::kWidth, "8.5");
+            opts::Type(dialog, D::kHeight, "11");
+            for (unsigned id : {D::kTop, D::kBottom, D::kLeft, D::kRight})
+                opts::Type(dialog, id, "0.5");
+            EXPECT_TRUE(dialog.IsSaveSettingsChecked()) << "checked to begin with";
             return short(1);
         };
         StatusTexts().clear();
@@ -256,7 +303,7 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
     ExportPdf(pdf, true);
     Step([&] {
         promptHooks.showStatus = shellShowStatus;
-        DLG_PDFOptionsResponderSlot() = nullptr;
+        DLG_PDFOptionsScriptSlot() = nullptr;
         const std::vector<std::string>& shown = StatusTexts();
         EXPECT_NE(std::find(shown.begin(), shown.end(), "Writing PDF page 2..."), shown.end());
         EXPECT_TRUE(promptState.statusText.empty()) << "the progress is cleared";
@@ -296,6 +343,121 @@ TEST_F(PdfApp, TheOptionsDialogMakesOnePagePerLayerSet) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The tree's item of a layer, as the options dialog shows it.
+kvoTreeItemChecked* TreeItem(kvoPDFOptionsDlgC& d, const char* label) {
+    auto* tree = static_cast<kvoTreeControl*>(d.FindCtl(kvoPDFOptionsDlgC::kLayers));
+    kvoTree& top = tree->TreeCtrlData();
+    for (long n = 0; n < top.Qty(0); ++n)
+        if (std::string(top.Data(n)->GetLabel()) == label)
+            return dynamic_cast<kvoTreeItemChecked*>(top.Data(n));
+    return nullptr;
+}
+// A click on the item's check box: the tree toggles it and tells the dialog.
+void Toggle(kvoPDFOptionsDlgC& d, const char* label) {
+    kvoTreeItemChecked* item = TreeItem(d, label);
+    ASSERT_NE(item, nullptr) << label;
+    item->SetChecked(!item->IsChecked());
+    opts::Send(d, kvoPDFOptionsDlgC::kLayers,
+               kvoEventTreeSelChange(item, d.FindCtl(kvoPDFOptionsDlgC::kLayers)));
+}
+
+TEST_F(PdfApp, PagesOfTheirOwnSizesAndAConvertedDrawingAttached) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/sized.pdf";
+    const std::string out = root + "docs/converted.dxf";
+    unsigned short a = 0, b = 0, work = 0;
+    Step([&] {
+        work = layerlist->GetWork();
+        a = layerlist->AddLayerUser("A", 0, 0);
+        b = layerlist->AddLayerUser("B", 0, 0);
+        layerlist->SetWork(a);
+        Line(Pt3D(0, 0, 0), Pt3D(4, 2, 0));
+        thelist->Insert(new TextClass(Pt3D(0.5, 1, 0), "only on A"));
+        layerlist->SetWork(b);
+        thelist->Insert(new TextClass(Pt3D(10, 10, 0), "only on B"));
+        layerlist->SetWork(work);
+        DLG_AttachFileScriptSlot() = [](kvoImportExportDlgC& d) {
+            return short(d.Choose("*.DXF") ? 1 : 0);
+        };
+        DLG_PDFOptionsScriptSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            using D = kvoPDFOptionsDlgC;
+            opts::Pick(dialog, D::kUnits, kPdfMillimetres);
+            // Page 0: layer A on a custom 100 x 100 mm page.
+            Toggle(dialog, "B");
+            opts::Radio(dialog, D::kCustom);
+            opts::Type(dialog, D::kWidth, "100");
+            opts::Type(dialog, D::kHeight, "100");
+            // Page 1: layer B on the first standard size, A4.
+            opts::Press(dialog, D::kAddPage);
+            Toggle(dialog, "A");
+            opts::Radio(dialog, D::kStandard);
+            opts::Press(dialog, D::kAddConverted);
+            EXPECT_EQ(dialog.GetFilesList().size(), 1u);
+            if (!dialog.GetFilesList().empty()) {
+                const FPathDialog& entry = dialog.GetFilesList().back();
+                EXPECT_NE(entry.converter, nullptr);
+                EXPECT_EQ(entry.path.substr(entry.path.find('.')), ".dxf") << entry.path;
+            }
+            return short(1);
+        };
+    });
+    ExportPdf(pdf, true);
+    Step([&] {
+        DLG_PDFOptionsScriptSlot() = nullptr;
+        DLG_AttachFileScriptSlot() = nullptr;
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        for (const AnsweredBox& box : boxes)
+            ADD_FAILURE() << box.title << ": " << box.text;
+        DrawingSettings* stored = WINDOW_CurrentSettings();
+        ASSERT_NE(stored, nullptr);
+        ASSERT_EQ(stored->pdfLayers.size(), 2u);
+        EXPECT_EQ(stored->pdfLayers[0].count(a), 1u) << "the visible layers without B";
+        EXPECT_EQ(stored->pdfLayers[0].count(b), 0u);
+        EXPECT_EQ(stored->pdfLayers[1].count(b), 1u) << "every layer without A";
+        EXPECT_EQ(stored->pdfLayers[1].count(a), 0u);
+        ASSERT_EQ(stored->pdfPageSizes.size(), 2u);
+        EXPECT_EQ(stored->pdfPageSizes[0].width, 100);
+        EXPECT_TRUE(stored->pdfPageSizes[1].isStandard);
+        EXPECT_EQ(stored->pdfUnits, kPdfMillimetres);
+        if (pdftest::Have("qpdf")) {
+            auto [rc, check] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << check;
+            auto [rc2, list] = pdftest::Shell("qpdf --list-attachments '" + pdf + "'");
+            EXPECT_NE(list.find(".dxf"), std::string::npos) << list;
+        }
+        if (pdftest::Have("pdfinfo")) {
+            auto [rc, info] = pdftest::Shell("pdfinfo -f 1 -l 2 '" + pdf + "'");
+            EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+            EXPECT_NE(info.find("Page    1 size:  283.465 x 283.465 pts"), std::string::npos)
+                << info;
+            EXPECT_NE(info.find("Page    2 size:  595.276 x 841.89 pts (A4)"), std::string::npos)
+                << info;
+        }
+        if (pdftest::Have("pdftotext")) {
+            auto [rc1, one] = pdftest::Shell("pdftotext -f 1 -l 1 '" + pdf + "' -");
+            EXPECT_NE(one.find("only on A"), std::string::npos) << one;
+            EXPECT_EQ(one.find("only on B"), std::string::npos) << one;
+        }
+        if (pdftest::Have("pdfdetach")) {
+            auto [rc, list] = pdftest::Shell("pdfdetach -list '" + pdf + "'");
+            // The drawing itself first, then the converted copy.
+            EXPECT_NE(list.find("2 embedded files"), std::string::npos) << list;
+            auto [rc2, saved] = pdftest::Shell("pdfdetach -save 2 -o '" + out + "' '" + pdf + "'");
+            EXPECT_EQ(rc2, 0) << saved;
+            if (std::filesystem::exists("/usr/lib/python3/dist-packages/ezdxf")) {
+                auto [rc3, read] = pdftest::Shell(
+                    "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                    "print(len(d.modelspace()))\" '" +
+                    out + "'");
+                EXPECT_EQ(rc3, 0) << read;
+                EXPECT_GE(std::atoi(read.c_str()), 3) << read;
+            }
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PdfApp, TheOptionsStartFromTheDrawingsStoredPagesAndKeepThemAsAsked) {
     script.waitForSteps = true;
     struct Case {
@@ -325,17 +487,20 @@ TEST_F(PdfApp, TheOptionsStartFromTheDrawingsStoredPagesAndKeepThemAsAsked) {
             // 4321 names no layer of the drawing.
             stored->pdfLayers = {SetID{a, 4321}};
             stored->pdfUnits = kPdfMillimetres;
-            DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            DLG_PDFOptionsScriptSlot() = [&](kvoPDFOptionsDlgC& dialog) {
                 offered = dialog.GetLayersList();
                 units = dialog.GetUnits();
-                dialog.m_saveSettings = c.save;
+                auto* save = static_cast<kvoCheckBtnControl*>(
+                    dialog.FindCtl(kvoPDFOptionsDlgC::kSaveSettings));
+                save->SetChecked(c.save ? 1 : 0);
+                if (!c.answer) opts::Press(dialog, kvoIdCancel);
                 return c.answer;
             };
         });
         ExportPdf(root + "docs/stored.pdf", true);
         Step([&] {
             SCOPED_TRACE(c.what);
-            DLG_PDFOptionsResponderSlot() = nullptr;
+            DLG_PDFOptionsScriptSlot() = nullptr;
             EXPECT_EQ(offered, (std::vector<SetID>{SetID{a}})) << "gone layers drop out";
             EXPECT_EQ(units, kPdfMillimetres);
             DrawingSettings* stored = WINDOW_CurrentSettings();
@@ -355,14 +520,21 @@ TEST_F(PdfApp, FurtherFilesFromTheOptionsAreAttachedAndAMissingOneIsTold) {
     Step([&] {
         std::ofstream(notes) << "further notes";
         Line(Pt3D(0, 0, 0), Pt3D(2, 1, 0));
-        DLG_PDFOptionsResponderSlot() = [&](kvoPDFOptionsDlgC& dialog) {
-            dialog.m_files = {FPathDialog{notes}, FPathDialog{root + "docs/missing.txt"}};
+        DLG_PDFOptionsScriptSlot() = [&](kvoPDFOptionsDlgC& dialog) {
+            SYS_FileDialogResponder().openFile = [&, n = 0](FileNameSpec* f, short) mutable {
+                *f = FileNameSpec((n++ ? root + "docs/missing.txt" : notes).c_str());
+                return short(1);
+            };
+            opts::Press(dialog, kvoPDFOptionsDlgC::kAdd);
+            opts::Press(dialog, kvoPDFOptionsDlgC::kAdd);
+            SYS_FileDialogResponder().openFile = nullptr;
+            EXPECT_EQ(dialog.GetFilesList().size(), 2u);
             return short(1);
         };
     });
     ExportPdf(pdf, true);
     Step([&] {
-        DLG_PDFOptionsResponderSlot() = nullptr;
+        DLG_PDFOptionsScriptSlot() = nullptr;
         ASSERT_TRUE(std::filesystem::exists(pdf));
         bool told = false;
         for (const AnsweredBox& b : boxes)

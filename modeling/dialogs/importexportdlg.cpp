@@ -7,6 +7,7 @@
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/files/a3dsread.h"
 #include "modeling/files/aiwrite.h"
 #include "modeling/files/cgmwrite.h"
@@ -136,12 +137,16 @@ void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
 
 // ---- The import and export dialog ----
 
+DLG_AttachFileScript& DLG_AttachFileScriptSlot() {
+    static DLG_AttachFileScript script;
+    return script;
+}
+
 kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned import, unsigned flags,
-                                         short option)
+                                         short attach)
     : kvoIOFilesDlgC(parent, kvoIdDialog, import ? "Import" : "Export", kvoRect(60, 60, 520, 330),
                      flags | kvoFlagModal, 0, "ImportExport"),
-      m_import(import) {
-    (void)option;
+      m_import(import), m_attach(import ? 0 : attach) {
     m_page = std::make_unique<kvoCtlPage>(this, 1, "options", 0);
     m_list = new kvoListControl(this, kList, 0, kvoRect(10, 12, 148, 230), 0);
     AddControl(m_list);
@@ -165,7 +170,8 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned import, uns
     const short direction = Import() ? 1 : 0;
     // Every filter builds its page once, hidden until it becomes current.
     for (auto const& f : m_filters)
-        if (f->QueryTagLine(direction)) {
+        // A PDF holds no converted PDF.
+        if (f->QueryTagLine(direction) && !(m_attach && f->GetFileType() == 63)) {
             m_list->AddItem(f->QueryTagLine(direction), 0);
             m_rows.emplace_back(f->QueryTagLine(direction));
             f->Activate(direction);
@@ -182,6 +188,22 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned import, uns
 
 kvoImportExportDlgC::~kvoImportExportDlgC() {
     m_filters.clear();
+}
+
+short kvoImportExportDlgC::Manage() {
+    DLG_AttachFileScript& script = DLG_AttachFileScriptSlot();
+    if (!m_attach || !script) return kvoIOFilesDlgC::Manage();
+    if (!script(*this)) return 0;
+    kvoEventPushBtn ok(0x500, FindCtl(kvoIdOK));
+    kvoDialog::SysDispatchEvent(this, kvoIdOK, ok);
+    return IsDone() && Result() == 1 ? 1 : 0;
+}
+
+std::string kvoImportExportDlgC::GetFileName() const {
+    kvoDrawWindowClass* window = WINDOW_CurDrawWindow();
+    std::string name = window ? window->file.Name() : SS_Text(605);
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+    return name + "." + (m_current ? m_current->PostFix() : "");
 }
 
 bool kvoImportExportDlgC::Choose(const char* tagLine) {

@@ -61,15 +61,26 @@ protected:
     std::vector<std::unique_ptr<kvoFileFilterC>> m_filters;
 };
 
-// The import (import 1) or export (import 0) dialog.
+class kvoImportExportDlgC;
+// A test's script on a shown attach-mode dialog (it may choose a format); nonzero presses OK.
+using DLG_AttachFileScript = std::function<short(kvoImportExportDlgC& dialog)>;
+DLG_AttachFileScript& DLG_AttachFileScriptSlot();
+
+// The import (import 1) or export (import 0) dialog; with attach 1 an export dialog whose OK
+// only records the format in which the PDF export later writes a converted copy.
 class kvoImportExportDlgC : public kvoIOFilesDlgC {
 public:
     static constexpr unsigned kList = 8, kSelectedOnly = 12, kLineEnds = 16, kNoOptions = 13;
 
-    kvoImportExportDlgC(kvoDialog* parent, unsigned import, unsigned flags, short option);
+    kvoImportExportDlgC(kvoDialog* parent, unsigned import, unsigned flags, short attach);
     ~kvoImportExportDlgC() override;
 
     short DispatchEvent(unsigned controlId, kvoEvent& event) override;
+    short Manage() override;
+    // The name proposed for the converted file: the drawing's name up to its first dot, a dot
+    // and the chosen format's extension.
+    std::string GetFileName() const;
+    bool IsAttach() const { return m_attach != 0; }
     void UpdateDisplay(short what) override;
 
     // Runs the dialog and, after OK, the import or the export; 1 when it was done.
@@ -86,6 +97,7 @@ private:
     bool Import() const { return m_import != 0; }
 
     unsigned m_import;
+    short m_attach;
     std::unique_ptr<kvoCtlPage> m_page;
     kvoListControl* m_list = nullptr;
     kvoCheckBtnControl* m_selectedOnly = nullptr;

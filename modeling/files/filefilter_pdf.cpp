@@ -42,6 +42,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -181,16 +182,20 @@ bool ExaminePagesSizes(const std::vector<SetID>& pages, const std::vector<PageSi
     return scaleOK && marginsOK;
 }
 
-// A copy of the drawing under its own name in a private folder of its own, removed with it.
+// A copy of the drawing under its own name in a private folder of its own, removed with it:
+// the native drawing, or what a converter writes.
 class DrawingCopy {
 public:
-    explicit DrawingCopy(const std::string& name) {
+    explicit DrawingCopy(const std::string& name,
+                         const std::function<bool(const char*)>& write = nullptr) {
         std::string pattern = FILE_BuildTempFile("pdfattach.XXXXXX");
         if (pattern.empty()) return;
         if (!mkdtemp(pattern.data())) return;
         m_folder = pattern;
         m_path = m_folder + "/" + name;
-        if (NATIVE_SaveDrawing(m_path.c_str(), 2, 0) != 1) m_path.clear();
+        const bool written =
+            write ? write(m_path.c_str()) : NATIVE_SaveDrawing(m_path.c_str(), 2, 0) == 1;
+        if (!written) m_path.clear();
     }
     ~DrawingCopy() {
         std::error_code ignored;
@@ -417,8 +422,21 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
         if (n > 0) PROMPT_ShowStatus(1, attaching.c_str(), 10 * n + 10, 1, 0);
         for (long i = 0; i < n; ++i) {
             PROMPT_ShowStatus(1, attaching.c_str(), 10 * n + 10, 1, 10 * (i + 1));
-            if (!writer.AttachFile(files[size_t(i)].path.c_str(), "Attached file", ""))
-                MSGLOG_AddErrorMsg("Error in file attaching", kSource, 0);
+            const FPathDialog& entry = files[size_t(i)];
+            bool attached = false;
+            if (entry.converter) {
+                // The drawing converted now, under the name the converter proposed (also its
+                // key, which the drawing's own attachment does not share).
+                const std::string name = std::filesystem::path(entry.path).filename().string();
+                DrawingCopy copy(name.empty() ? "attachment" : name, [&](const char* path) {
+                    return entry.converter->ExportToFile(path);
+                });
+                attached = !copy.Path().empty() &&
+                           writer.AttachFile(copy.Path().c_str(), name.c_str(), name.c_str());
+            } else {
+                attached = writer.AttachFile(entry.path.c_str(), "Attached file", "");
+            }
+            if (!attached) MSGLOG_AddErrorMsg("Error in file attaching", kSource, 0);
         }
         PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 4);
         PROMPT_ShowStatus(1, loading.c_str(), 10 * P + 10, 1, 10);
