@@ -4,7 +4,10 @@
 
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_primitives.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/kernapi.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -13,6 +16,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/drawwizdlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/pdfoptionsdlg.h"
 #include "modeling/dimensions/ndim.h"
@@ -24,9 +28,12 @@
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_launch.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/treec.h"
@@ -39,6 +46,9 @@
 #include <regex>
 
 namespace {
+
+// The Layout menu's drawing wizard.
+constexpr short kWizardItem = 13;
 
 // Records what the export asks to open instead of starting a viewer.
 class RecordingLauncher : public SysLauncher {
@@ -632,6 +642,64 @@ TEST_F(PdfApp, PicturesDimensionsArrowheadsAndShadedSolidsReachThePage) {
             const long shaded = Pixels(
                 pdf, [](int r, int g, int b) { return r == g && g == b && r > 100 && r < 253; });
             EXPECT_GT(shaded, 12000) << "the block lit grey, two inches square";
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Drawing views reach the page as the lines they show: the wizard's sheet of a block, exported
+// with its views shown and again with them hidden.
+TEST_F(PdfApp, DrawingViewsReachThePageAsTheLinesTheyShow) {
+    script.waitForSteps = true;
+    const std::string with = root + "docs/views.pdf", without = root + "docs/noviews.pdf";
+    std::vector<EntData*> views;
+    Step([&] {
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_make_cuboid(4, 2, 1, body).ok());
+        auto* block = new SolidClass;
+        GEI_AssignBody(block, body, 0);
+        thelist->Insert(block);
+        block->Regen();
+        gSelect->SelectOne(block, 1, 1, 0);
+        DLG_DrawWizResponderSlot() = [](kvoDrawWizDlgC& d) {
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kDialog, shown);
+            kvoEventPushBtn ok(0x500);
+            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            return short(1);
+        };
+        instream_options(kLayoutMenu, kWizardItem);
+        DLG_DrawWizResponderSlot() = nullptr;
+        block->m_flags.shown = 0; // the sheet shows the views only
+        gSelect->DeSelect(1);
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data()->m_flags.type == ENT_AUXVIEW && !e->Data()->m_flags.deleted)
+                views.push_back(e->Data());
+        ASSERT_EQ(views.size(), 3u) << "front, top and right";
+    });
+    ExportPdf(with);
+    Step([&] {
+        for (EntData* v : views)
+            v->m_flags.shown = 0;
+    });
+    ExportPdf(without);
+    Step([&] {
+        for (EntData* v : views)
+            v->m_flags.shown = 1;
+        ASSERT_TRUE(std::filesystem::exists(with));
+        ASSERT_TRUE(std::filesystem::exists(without));
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + with + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdftoppm")) {
+            const auto dark = [](int r, int g, int b) { return r < 128 && g < 128 && b < 128; };
+            const long shown = Pixels(with, dark), hidden = Pixels(without, dark);
+            ASSERT_GE(hidden, 0);
+            // Three views of a 4 x 2 x 1 block: rectangles of ink that the hidden export lacks.
+            EXPECT_GT(shown, hidden + 200)
+                << shown << " dark pixels with the views, " << hidden << " without";
         }
         WINDOW_SetFileChanged(0);
     });

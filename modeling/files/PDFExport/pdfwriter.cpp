@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimgdt.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/files/PDFExport/pdfdoc.h"
 #include "modeling/macfiles/sys_alert.h"
 
@@ -282,6 +283,8 @@ int PDFWriter::DrawEntity(EntData* e) {
         return _DrawDimension(e);
     case ENT_PICT:
         return _DrawPicture(e);
+    case ENT_AUXVIEW:
+        return _DrawAuxView(e);
     case ENT_SOLID:
         return _DrawBody(e, false);
     case ENT_ASURF:
@@ -465,14 +468,38 @@ int PDFWriter::_DrawDimension(EntData* e) {
 }
 
 int PDFWriter::_DrawPicture(EntData* e) {
-    const auto found = _images.find(e);
+    return _DrawImageOf(e, e, 0);
+}
+
+int PDFWriter::_DrawImageOf(EntData* owner, EntData* e, int grow) {
+    const auto found = _images.find(owner);
     if (found == _images.end() || found->second.id < 0 || e->NumDefPts < 4 || !e->m_pts) return -1;
     const Pt3D p = _ModToView(e->m_pts[2]), q = _ModToView(e->m_pts[3]);
-    const int w = std::max(0, int(q.x - p.x));
-    const int h = int(std::fabs(q.y - p.y));
+    const int w = std::max(0, int(q.x - p.x)) + grow;
+    const int h = int(std::fabs(q.y - p.y)) + grow;
     // The image stands on the picture's lower edge.
     draw_image(found->second.id, w, h, int(p.x), int(std::min(p.y, q.y)));
     return 1;
+}
+
+int PDFWriter::_DrawAuxView(EntData* e) {
+    auto* view = dynamic_cast<AuxViewClass*>(e);
+    if (!view) return 0;
+    kvoList pieces;
+    ExplodeView(view, &pieces);
+    int drawn = 0;
+    for (long i = 0; i < pieces.Qty(); ++i) {
+        std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.Data(i)));
+        if (!piece) continue;
+        if (piece->m_flags.type == ENT_PICT) {
+            // The view's rendered image, loaded under the view before the first page.
+            drawn += _DrawImageOf(e, piece.get(), 2) > 0;
+            continue;
+        }
+        if (auto* d = dynamic_cast<DimenClass*>(piece.get())) d->ApplyInverseScale(d->Scale(), 1.0);
+        drawn += DrawEntity(piece.get()) > 0;
+    }
+    return drawn;
 }
 
 void PDFWriter::_DrawArrows(EntData* e) {
@@ -594,22 +621,42 @@ int PDFWriter::_DrawMesh(EntData* e) {
 }
 
 void PDFWriter::LoadImagesFromList(const std::vector<EntData*>& list) {
-    for (EntData* e : list)
-        if (e && e->m_flags.type == ENT_PICT) _LoadPictClass(e);
+    for (EntData* e : list) {
+        if (!e) continue;
+        if (e->m_flags.type == ENT_PICT) _LoadPictClass(e);
+        if (e->m_flags.type == ENT_AUXVIEW) _LoadAuxViewImages(e);
+    }
 }
 
 void PDFWriter::_LoadPictClass(EntData* e) {
     auto* picture = dynamic_cast<PictClass*>(e);
     if (!picture || _images.count(e)) return;
+    _LoadPictureAs(picture, e);
+}
+
+void PDFWriter::_LoadAuxViewImages(EntData* e) {
+    auto* view = dynamic_cast<AuxViewClass*>(e);
+    if (!view || _images.count(e)) return;
+    kvoList pieces;
+    ExplodeView(view, &pieces);
+    for (long i = 0; i < pieces.Qty(); ++i) {
+        std::unique_ptr<EntData> piece(static_cast<EntData*>(pieces.Data(i)));
+        auto* picture = dynamic_cast<PictClass*>(piece.get());
+        // Only the first image of a view is kept.
+        if (picture && !_images.count(e)) _LoadPictureAs(picture, e);
+    }
+}
+
+void PDFWriter::_LoadPictureAs(PictClass* picture, EntData* owner) {
     // A private folder of its own, so that no other export meets the file.
     std::string folder = FILE_BuildTempFile("pdfimage.XXXXXX");
     if (folder.empty() || !mkdtemp(folder.data())) {
-        LoadImage("", picture->Width(), picture->Height(), e);
+        LoadImage("", picture->Width(), picture->Height(), owner);
         return;
     }
     const std::string path = folder + "/image.jpg";
     if (picture->SaveToFile(path) != 1) std::filesystem::remove(path);
-    LoadImage(path.c_str(), picture->Width(), picture->Height(), e);
+    LoadImage(path.c_str(), picture->Width(), picture->Height(), owner);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

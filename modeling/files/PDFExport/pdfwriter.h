@@ -14,6 +14,7 @@
 #include <vector>
 
 class EntData;
+class PictClass;
 class FileNameSpec;
 class pwLineFont;
 
@@ -104,6 +105,12 @@ private:
     void _DrawArrows(EntData* e);
     void _DrawArrow(EntData* e, Pt3D const& a, Pt3D const& b);
     void _LoadPictClass(EntData* picture);
+    void _LoadAuxViewImages(EntData* view);
+    // Saves a picture as JPEG in a private folder and loads it for the entity given.
+    void _LoadPictureAs(PictClass* picture, EntData* owner);
+    int _DrawAuxView(EntData* view);
+    // Draws the image recorded for owner inside the picture's corners, grown by grow points.
+    int _DrawImageOf(EntData* owner, EntData* picture, int grow);
     int _DrawBody(EntData* e, bool surface);
     int _DrawMesh(EntData* e);
     int _draw_facetsList(EntData* e);
