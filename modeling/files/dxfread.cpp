@@ -2,6 +2,11 @@
 
 #include "modeling/files/dxfread.h"
 
+#include "modeling/acis/gei_sat.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_save.h"
+#include "modeling/acis/kernel/entity_list.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
@@ -11,6 +16,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -21,12 +27,15 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/matrix4.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <strings.h>
 
 namespace {
@@ -649,6 +658,47 @@ EntData* DbDumper::Hatch(const OdDbEntity& e) {
     return hatch;
 }
 
+EntData* DbDumper::_ReadSatEntity(const OdDbEntity& e) {
+    // From R2013 the data sits in the ACDSDATA section as SAB, which the kit does not read.
+    const std::string sat = e.acisOut();
+    if (sat.empty()) return nullptr;
+    const auto* data = reinterpret_cast<const unsigned char*>(sat.data());
+    size_t size = 0;
+    std::string why;
+    ENTITY_LIST list;
+    if (!api_sat_size(data, sat.size(), size, &why)) {
+        LOGGER_AddMessage(e.kind + " " + e.handle + ": " + why + "\r");
+        throw std::runtime_error(why);
+    }
+    const outcome restored = api_restore_entity_list(data, size, list);
+    for (const std::string& refused : api_restore_refusals())
+        LOGGER_AddMessage(e.kind + " " + e.handle + ": " + refused + "\r");
+    // The restore set the file info from the SAT header; the program's own comes back.
+    GEI_SetApplicationFileInfo();
+    if (!restored.ok()) throw std::runtime_error("SAT data not restored");
+    EntData* first = nullptr;
+    for (int i = 0; i < list.count(); ++i) {
+        SolidClass* solid = nullptr;
+        ASurfClass* surface = nullptr;
+        ACurveClass* curve = nullptr;
+        if (!GEI_GetEntFromBody(list[i], &solid, &surface, &curve)) {
+            api_del_entity(list[i]);
+            continue;
+        }
+        EntData* made = solid     ? static_cast<EntData*>(solid)
+                        : surface ? static_cast<EntData*>(surface)
+                                  : curve;
+        made->Regen();
+        if (!first) {
+            first = made;
+        } else {
+            dumpEntityData(e, made);
+            m_pendingExtra.push_back(made);
+        }
+    }
+    return first;
+}
+
 EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
     (void)level;
     const std::string& k = e.kind;
@@ -799,6 +849,8 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
                     m_pendingExtra.push_back(t);
     } else if (k == "HATCH") {
         out = Hatch(e);
+    } else if (k == "3DSOLID" || k == "REGION" || k == "BODY") {
+        out = _ReadSatEntity(e);
     } else if (k == "RAY" || k == "XLINE") {
         const OdGePoint3d p = e.Point(10), d = e.Point(11);
         LineClass* line = nullptr;

@@ -57,6 +57,10 @@ public:
     // The pen of a layer record: its width, line style and colour; false for a zero weight.
     bool GetOdLayerLineFont(const OdDbLayerRecord* layer, pwLineFont& pen);
     double _GetKvoLineWeight(const OdDbEntity& e);
+    // A 3DSOLID, REGION or BODY from its SAT data through the modeler's restore: a closed
+    // body a solid, an open one a modeler surface, edges alone a modeler curve (more bodies
+    // follow as further entities). Damaged data throws; null when there is none.
+    EntData* _ReadSatEntity(const OdDbEntity& e);
 
     // A converter that throws, for the tests of the failure path.
     static std::function<void(const OdDbEntity&)>& ConverterProbe();

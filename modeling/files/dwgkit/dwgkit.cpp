@@ -566,6 +566,32 @@ std::vector<double> OdDbEntity::Reals(int code) const {
     return out;
 }
 
+std::string OdDbEntity::acisOut() const {
+    // Every character but the space is 159 minus itself; the caret the cipher makes of an 'A'
+    // is followed by a space that is no part of the text.
+    std::string sat;
+    bool open = false;
+    for (const DxfGroup& g : groups) {
+        if (g.code == 1) {
+            if (open) sat += '\n';
+            open = true;
+        } else if (g.code != 3 || !open) {
+            continue;
+        }
+        for (size_t i = 0; i < g.text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(g.text[i]);
+            if (c == ' ') {
+                sat += ' ';
+                continue;
+            }
+            sat += char(c >= 0x20 && c <= 0x9F ? 0x9F - c : c ^ 0x5F);
+            if (c == '^' && i + 1 < g.text.size() && g.text[i + 1] == ' ') ++i;
+        }
+    }
+    if (open) sat += '\n';
+    return sat;
+}
+
 bool OdDbBlockRecord::isLayout() const {
     auto starts = [this](const char* p) {
         return strncasecmp(name.c_str(), p, std::strlen(p)) == 0;

@@ -103,6 +103,9 @@ struct OdDbEntity {
     std::vector<OdGePoint3d> Points(int code) const;
     // Every value of the code in file order.
     std::vector<double> Reals(int code) const;
+    // A modeler entity's SAT text, deciphered from its group 1 lines (each continued by the
+    // group 3 values after it), one line end after each; empty when it holds none.
+    std::string acisOut() const;
 };
 
 struct OdDbLinetypeRecord {

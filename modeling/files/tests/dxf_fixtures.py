@@ -3,7 +3,9 @@
 
 Usage: dxf_fixtures.py OUTDIR [LINES [save]]. With LINES, writes only OUTDIR/lines.dxf (an R2000
 file of that many lines) and prints the seconds ezdxf.readfile takes on it; with save, the
-seconds its saveas took instead.
+seconds its saveas took instead. dxf_fixtures.py OUTDIR solid SOURCE.dxf writes
+OUTDIR/solids.dxf: the SAT text ezdxf reads from SOURCE's first 3DSOLID, enciphered again by
+ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file.
 """
 import os
 import sys
@@ -108,6 +110,16 @@ def aci_rgb(doc, e):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    if len(sys.argv) > 3 and sys.argv[2] == "solid":
+        source = ezdxf.readfile(sys.argv[3])
+        sat = [e for e in source.modelspace() if e.dxftype() == "3DSOLID"][0].sat
+        doc = ezdxf.new("R2000")
+        doc.layers.add("EZ", color=3)
+        msp = doc.modelspace()
+        msp.add_3dsolid(dxfattribs={"layer": "EZ", "color": 3}).sat = list(sat)
+        msp.add_body().sat = list(sat)
+        doc.saveas(os.path.join(out, "solids.dxf"))
+        return
     if len(sys.argv) > 2:
         doc = ezdxf.new("R2000")
         msp = doc.modelspace()

@@ -2,6 +2,7 @@
 // and every ezdxf-written version, ASCII and binary, read with ezdxf's entity counts.
 
 #include "modeling/files/dwgkit/dwgkit.h"
+#include "modeling/files/dwgkit/dwgwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,34 @@ TEST(DxfKit, ColourSevenIsTheForeground) {
     EXPECT_EQ(OD_AciToRgb(7).r, 0);
     EXPECT_EQ(OD_AciToRgb(1).r, 255);
     EXPECT_EQ(OD_AciToRgb(-5).b, 255) << "an off layer keeps its colour";
+}
+
+TEST(DxfKit, AcisDataIsDecipheredFromItsLines) {
+    // The writer's cipher read back, a line past 255 characters joined from its group 3 parts,
+    // and lines as ezdxf enciphers them ("A" as a caret and a space).
+    const std::string sat = "700 0 1 0\n@7 Quillmark 14 ACIS 7.0 NT 24 A_Z az09 #\n" +
+                            std::string(300, 'x') + " #\nEnd-of-ACIS-data\n";
+    OdWrEntity written("3DSOLID");
+    OD_AddAcisGroups(written, sat);
+    OdDbEntity read;
+    read.kind = "3DSOLID";
+    read.groups.push_back({70, "1", 1});
+    for (const OdWrGroup& g : written.groups)
+        read.groups.push_back({g.code, g.value});
+    EXPECT_EQ(read.acisOut(), sat);
+    struct Case {
+        const char* ciphered;
+        const char* plain;
+    } cases[] = {
+        {"^ >", "Aa"}, {"_@", "@_"}, {"hoo", "700"}, {"^ ", "A"},
+        {"^", "A"},    {"  ", "  "}, {"|", "#"},     {"", ""},
+    };
+    for (const Case& c : cases) {
+        OdDbEntity e;
+        e.groups.push_back({1, c.ciphered});
+        EXPECT_EQ(e.acisOut(), std::string(c.plain) + "\n") << c.ciphered;
+    }
+    EXPECT_EQ(OdDbEntity().acisOut(), "");
 }
 
 } // namespace
