@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/files/dwgkit/dwgwrite.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
@@ -542,6 +543,34 @@ TEST_F(DxfImportTest, AThrowingConverterSkipsOnlyItsEntity) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(reader.m_stats.converted.count("LINE"), 0u);
     EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
+}
+
+TEST_F(DxfImportTest, DamagedAcisDataSkipsOnlyItsEntity) {
+    // Not SAT at all, SAT cut after its header, and no data (as from R2013, where it sits in
+    // ACDSDATA): the solid is not made, the circle after it is.
+    const struct {
+        const char* name;
+        std::string sat;
+        bool bad;
+    } cases[] = {
+        {"not SAT", "hello world\n", true},
+        {"cut short", "700 0 1 0\n@4 Test @4 ACIS @4 Date\n1 1e-06 1e-10\n-0 body $1 -1 $2", true},
+        {"no data", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body = "0\n3DSOLID\n100\nAcDbModelerGeometry\n70\n1\n";
+        for (const std::string& line : OD_CipherSat(c.sat))
+            body += "1\n" + line + "\n";
+        body += "0\nCIRCLE\n10\n0\n20\n0\n40\n2\n";
+        thelist->FreeList(1);
+        auto db = DXF_ReadDatabase(Entities(body));
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        EXPECT_EQ(reader.m_stats.converted.count("3DSOLID"), 0u);
+        EXPECT_EQ(reader.m_stats.skipped.count("3DSOLID"), c.bad ? 0u : 1u);
+        EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
+    }
 }
 
 TEST_F(DxfImportTest, RefusedFilesTellWhyAndLeaveTheDrawingAlone) {
