@@ -774,9 +774,15 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             }
             out = group;
         } else {
+            // A 2D polyline's vertices lie at its elevation; a 3D one's are world points.
+            const double elevation = (flags & 8) ? 0 : e.Point(10).z;
             std::vector<Vertex> v;
             for (const OdDbEntity& c : e.children)
-                if (c.kind == "VERTEX") v.push_back({P(c.Point(10)), c.Real(42)});
+                if (c.kind == "VERTEX") {
+                    Pt3D p = P(c.Point(10));
+                    if (!(flags & 8)) p.z = elevation;
+                    v.push_back({p, c.Real(42)});
+                }
             out = Polyline(v, (flags & 1) != 0, m_pendingExtra);
         }
     } else if (k == "3DFACE") {
@@ -845,8 +851,10 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         out = instance;
         for (const OdDbEntity& a : e.children)
             if (a.kind == "ATTRIB")
-                if (EntData* t = Text(a, a.Value(1), a.Real(40), a.Real(50), false))
+                if (EntData* t = Text(a, a.Value(1), a.Real(40), a.Real(50), false)) {
+                    PlaceInOcs(a, t);
                     m_pendingExtra.push_back(t);
+                }
     } else if (k == "HATCH") {
         out = Hatch(e);
     } else if (k == "3DSOLID" || k == "REGION" || k == "BODY") {
@@ -860,7 +868,38 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         return nullptr;
     }
     if (out && k != "TEXT" && k != "MTEXT" && k != "ATTRIB") dumpEntityData(e, out);
+    // Planar entities were made in their object coordinates; a 3D polyline and the meshes
+    // hold world points.
+    static const char* const kPlanar[] = {"CIRCLE", "ARC",   "LWPOLYLINE", "TEXT",
+                                          "INSERT", "SOLID", "TRACE"};
+    bool planar = k == "POLYLINE" && !(e.Int(70) & (8 | 16 | 64));
+    for (const char* p : kPlanar)
+        planar = planar || k == p;
+    if (out && planar) PlaceInOcs(e, out);
     return out;
+}
+
+bool DXF_OcsToWcs(const OdGePoint3d& extrusion, Matrix4& m) {
+    Pt3D n(extrusion.x, extrusion.y, extrusion.z);
+    if (!n.normalize()) return false;
+    if (std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0) return false;
+    // The arbitrary axis rule: x is world y (near the z axis) or world z crossed with the normal.
+    const Pt3D wy(0, 1, 0), wz(0, 0, 1);
+    Pt3D ax = (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64) ? wy ^ n : wz ^ n;
+    ax.normalize();
+    Pt3D ay = n ^ ax;
+    ay.normalize();
+    // Rows are the images of the object axes: a point (x, y, z) goes to x ax + y ay + z n.
+    m = Matrix4(Pt3D(ax.x, ay.x, n.x), Pt3D(ax.y, ay.y, n.y), Pt3D(ax.z, ay.z, n.z));
+    m.Type(MAT_TYPE_ROTATE);
+    return true;
+}
+
+void DbDumper::PlaceInOcs(const OdDbEntity& e, EntData* made) {
+    Matrix4 m;
+    if (!e.Find(210) || !DXF_OcsToWcs(e.Point(210, {0, 0, 1}), m)) return;
+    Pt3D origin(0, 0, 0);
+    made->Modify(2, m, &origin);
 }
 
 // ---- the driver ----

@@ -29,6 +29,11 @@ double ConvertLineWeight(int weight);
 // Rewrites a text string in place into plain program text; 4 when it asked for underlining.
 unsigned char _dxfread_ParseText(char* text);
 
+class Matrix4;
+// The matrix that takes an entity's object coordinates to world ones for its extrusion
+// direction (the arbitrary axis rule); false for +z, where they are the same, or a zero vector.
+bool DXF_OcsToWcs(const OdGePoint3d& extrusion, Matrix4& m);
+
 // What one import found and made, for the tests and the summary.
 struct DxfImportStats {
     std::vector<EntData*> entities;        // every entity made, definitions first
@@ -61,6 +66,8 @@ public:
     // body a solid, an open one a modeler surface, edges alone a modeler curve (more bodies
     // follow as further entities). Damaged data throws; null when there is none.
     EntData* _ReadSatEntity(const OdDbEntity& e);
+    // Moves an entity made in its object coordinates to its place in the world.
+    void PlaceInOcs(const OdDbEntity& e, EntData* made);
 
     // A converter that throws, for the tests of the failure path.
     static std::function<void(const OdDbEntity&)>& ConverterProbe();

@@ -5,8 +5,43 @@ Usage: dxf_fixtures.py OUTDIR [LINES [save]]. With LINES, writes only OUTDIR/lin
 file of that many lines) and prints the seconds ezdxf.readfile takes on it; with save, the
 seconds its saveas took instead. dxf_fixtures.py OUTDIR solid SOURCE.dxf writes
 OUTDIR/solids.dxf: the SAT text ezdxf reads from SOURCE's first 3DSOLID, enciphered again by
-ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file.
+ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file. dxf_fixtures.py OUTDIR
+ocs writes OUTDIR/ocs.dxf, entities with extrusion directions other than +z, and OUTDIR/ocs.txt,
+their places in world coordinates as ezdxf computes them, one record a line: "circle X Y Z NX NY
+NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z" and "insert X Y Z".
 """
+
+EXTRUSIONS = [(0, 0, -1), (1, 1, 1), (0.01, 0.005, 1), (0, 1, 0), (-0.3, 0.2, -0.9)]
+
+
+def ocs_fixture(out):
+    doc = ezdxf.new("R2000")
+    doc.blocks.new("MARK").add_line((0, 0), (1, 0))
+    msp = doc.modelspace()
+    records = []
+    r = lambda v: " ".join("%.17g" % x for x in v)
+    for i, n in enumerate(EXTRUSIONS):
+        a = {"extrusion": n}
+        c = msp.add_circle((1 + i, 2, 0.5), 1.5, dxfattribs=a)
+        w = c.ocs()
+        records.append("circle %s %s %.17g" % (r(w.to_wcs(c.dxf.center)), r(w.uz), 1.5))
+        arc = msp.add_arc((2, -1 - i, 0.25), 2, 30 + 10 * i, 200, dxfattribs=a)
+        records.append("arc %s %s" % (r(arc.start_point), r(arc.end_point)))
+        lw = msp.add_lwpolyline([(0, 0), (3, 1 + i), (2, 4)], dxfattribs=dict(a, elevation=1.5))
+        records.append("poly %s" % " ".join(r(v) for v in lw.vertices_in_wcs()))
+        pl = msp.add_polyline2d([(1, 1), (4, 2), (5, 5 + i)], dxfattribs=a)
+        pl.dxf.elevation = (0, 0, 0.75)
+        records.append("poly %s" % " ".join(r(w.to_wcs(Vec3(v.dxf.location.x,
+                                                               v.dxf.location.y, 0.75)))
+                                            for v in pl.vertices))
+        t = msp.add_text("OCS", dxfattribs=dict(a, insert=(3, 4 + i, 0.5), height=0.5))
+        records.append("text %s" % r(w.to_wcs(t.dxf.insert)))
+        b = msp.add_blockref("MARK", (6, 1 + i, 0.5), dxfattribs=a)
+        records.append("insert %s" % r(w.to_wcs(b.dxf.insert)))
+    doc.saveas(os.path.join(out, "ocs.dxf"))
+    with open(os.path.join(out, "ocs.txt"), "w") as f:
+        f.write("\n".join(records) + "\n")
+
 import os
 import sys
 import time
@@ -110,6 +145,9 @@ def aci_rgb(doc, e):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    if len(sys.argv) > 2 and sys.argv[2] == "ocs":
+        ocs_fixture(out)
+        return
     if len(sys.argv) > 3 and sys.argv[2] == "solid":
         source = ezdxf.readfile(sys.argv[3])
         sat = [e for e in source.modelspace() if e.dxftype() == "3DSOLID"][0].sat

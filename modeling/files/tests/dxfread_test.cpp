@@ -545,6 +545,63 @@ TEST_F(DxfImportTest, AThrowingConverterSkipsOnlyItsEntity) {
     EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
 }
 
+TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
+    // Circles, arcs, both polylines, texts and block references under five extrusion
+    // directions (one near +z, one along y, one downwards), where ezdxf puts them.
+    ASSERT_FALSE(Fixtures().empty());
+    const std::string cmd =
+        std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + Fixtures() + " ocs";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::map<std::string, std::vector<std::vector<double>>> want;
+    std::ifstream in(Fixtures() + "/ocs.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        std::string kind;
+        row >> kind;
+        std::vector<double> v;
+        for (double x; row >> x;)
+            v.push_back(x);
+        want[kind].push_back(v);
+    }
+    ASSERT_EQ(want["circle"].size(), 5u);
+    thelist->FreeList(1);
+    DxfReader reader;
+    ASSERT_TRUE(
+        reader.ImportDatabase(*DXF_ReadFile(Fixtures() + "/ocs.dxf"), 1, true, true, true, false));
+    std::map<std::string, std::vector<std::vector<double>>> got;
+    for (EntData* e : FreeStanding()) {
+        if (auto* c = dynamic_cast<CircleClass*>(e)) {
+            const Pt3D o = c->Center(), n = c->Normal();
+            if (std::fabs(c->Angle()) >= 360 - 1e-9) {
+                got["circle"].push_back({o.x, o.y, o.z, n.x, n.y, n.z, c->Radius()});
+                continue;
+            }
+            // An arc's points are its centre, start and end.
+            ASSERT_EQ(c->GetNumDefPts(), 3);
+            const Pt3D a = c->m_pts[1], b = c->m_pts[2];
+            got["arc"].push_back({a.x, a.y, a.z, b.x, b.y, b.z});
+        } else if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 3) {
+            std::vector<double> v;
+            for (long i = 0; i < 3; ++i)
+                v.insert(v.end(), {e->m_pts[i].x, e->m_pts[i].y, e->m_pts[i].z});
+            got["poly"].push_back(v);
+        } else if (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_SYMBOL) {
+            if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype != kSymbolInstance) continue;
+            got[e->m_flags.type == ENT_TEXT ? "text" : "insert"].push_back(
+                {e->m_pts[0].x, e->m_pts[0].y, e->m_pts[0].z});
+        }
+    }
+    for (const auto& [kind, rows] : want) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(got[kind].size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(got[kind][i].size(), rows[i].size()) << i;
+            for (size_t j = 0; j < rows[i].size(); ++j)
+                EXPECT_NEAR(got[kind][i][j], rows[i][j], 1e-9) << "row " << i << " value " << j;
+        }
+    }
+}
+
 TEST_F(DxfImportTest, DamagedAcisDataSkipsOnlyItsEntity) {
     // Not SAT at all, SAT cut after its header, and no data (as from R2013, where it sits in
     // ACDSDATA): the solid is not made, the circle after it is.
