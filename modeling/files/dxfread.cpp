@@ -848,6 +848,13 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
                               &instance, reinterpret_cast<long>(m_definitions)) != 0 ||
             !instance)
             return nullptr;
+        // Seen from below (extrusion -z) a reference is its block turned over about y: mirrored
+        // in x with its angle the other way. Other tilts keep only their insertion point.
+        const OdGePoint3d n = e.Point(210, {0, 0, 1});
+        if (k == "INSERT" && n.z < 0 && std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12) {
+            instance->m_mirror = 1;
+            instance->m_info.rotation.z = -instance->m_info.rotation.z;
+        }
         out = instance;
         for (const OdDbEntity& a : e.children)
             if (a.kind == "ATTRIB")

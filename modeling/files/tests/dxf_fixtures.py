@@ -8,7 +8,8 @@ OUTDIR/solids.dxf: the SAT text ezdxf reads from SOURCE's first 3DSOLID, enciphe
 ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file. dxf_fixtures.py OUTDIR
 ocs writes OUTDIR/ocs.dxf, entities with extrusion directions other than +z, and OUTDIR/ocs.txt,
 their places in world coordinates as ezdxf computes them, one record a line: "circle X Y Z NX NY
-NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z" and "insert X Y Z".
+NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and, for the reference seen from below, "flipped X Y Z" (where
+the end of its block's line lands).
 """
 
 EXTRUSIONS = [(0, 0, -1), (1, 1, 1), (0.01, 0.005, 1), (0, 1, 0), (-0.3, 0.2, -0.9)]
@@ -36,8 +37,10 @@ def ocs_fixture(out):
                                             for v in pl.vertices))
         t = msp.add_text("OCS", dxfattribs=dict(a, insert=(3, 4 + i, 0.5), height=0.5))
         records.append("text %s" % r(w.to_wcs(t.dxf.insert)))
-        b = msp.add_blockref("MARK", (6, 1 + i, 0.5), dxfattribs=a)
+        b = msp.add_blockref("MARK", (6, 1 + i, 0.5), dxfattribs=dict(a, rotation=30, xscale=2))
         records.append("insert %s" % r(w.to_wcs(b.dxf.insert)))
+        if n == (0, 0, -1):
+            records.append("flipped %s" % r(b.matrix44().transform((1, 0, 0))))
     doc.saveas(os.path.join(out, "ocs.dxf"))
     with open(os.path.join(out, "ocs.txt"), "w") as f:
         f.write("\n".join(records) + "\n")

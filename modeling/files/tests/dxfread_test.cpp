@@ -15,6 +15,7 @@
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
+#include "modeling/math/mat.h"
 #include "modeling/ui/ctrlbtn.h"
 
 #include <cmath>
@@ -589,6 +590,11 @@ TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
             if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype != kSymbolInstance) continue;
             got[e->m_flags.type == ENT_TEXT ? "text" : "insert"].push_back(
                 {e->m_pts[0].x, e->m_pts[0].y, e->m_pts[0].z});
+            if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_mirror) {
+                Pt3D end(1, 0, 0);
+                MAT_MultPts(1, &end, s->m_info.matrix);
+                got["flipped"].push_back({end.x, end.y, end.z});
+            }
         }
     }
     for (const auto& [kind, rows] : want) {
