@@ -14,6 +14,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/acurve.h"
@@ -325,6 +326,7 @@ EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
     for (EntData* extra : m_pendingExtra) {
         const bool piece = extra->m_flags.membership != 0;
         if (piece) dumpEntityData(e, extra);
+        if (piece && made->m_flags.type == ENT_GROUP) m_stats.grouped.insert(extra);
         if (m_createLayers) pw_layerEntity(extra, e.layer.c_str());
         if (m_currentBlock && !piece) pw_SymbolAdd(m_currentBlock, extra);
         m_result.push_back(extra);
@@ -955,7 +957,7 @@ bool DxfReader::ImportDatabase(const OdDbDatabase& db, short units, bool createL
     dumper.m_displayAll = displayAllLayers;
     std::vector<EntData*>& made = dumper.dump(0, isDwg);
     for (EntData* e : made) {
-        ScaleEntity(e, factor);
+        if (!dumper.m_stats.grouped.count(e)) ScaleEntity(e, factor);
         if (thelist) thelist->Insert(e);
     }
     m_stats = dumper.m_stats;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct DxfImportStats {
     std::vector<EntData*> entities;        // every entity made, definitions first
     std::map<std::string, long> converted; // per kit kind
     std::map<std::string, long> skipped;   // kinds without a converter
+    std::set<const EntData*> grouped;      // pieces their group moves and scales with itself
 };
 
 // Converts the kit's entities into program entities.

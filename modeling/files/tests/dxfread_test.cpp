@@ -487,6 +487,43 @@ TEST_F(DxfImportTest, UnitsScaleTheDrawingAndNotesReachTheLog) {
     }
 }
 
+TEST_F(DxfImportTest, UnitsScaleThePiecesOfAPolylineOnce) {
+    // A millimetre file: a bulged polyline's half circle of 12.7 mm is half an inch; a block
+    // reference 25.4 mm along lands an inch along, its block's 25.4 mm line an inch long.
+    const std::string dxf =
+        "0\nSECTION\n2\nHEADER\n9\n$"
+        "INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n"
+        "B\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n25."
+        "4\n21\n0\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n"
+        "2\nENTITIES\n0\nLWPOLYLINE\n90\n3\n70\n0\n10\n0\n20\n0\n42\n1\n10\n25.4\n20\n0\n10\n25.4\n"
+        "20\n25.4\n0\nINSERT\n2\nB\n10\n25.4\n20\n0\n0\nENDSEC\n0\nEOF\n";
+    thelist->FreeList(1);
+    DxfReader reader;
+    ASSERT_TRUE(reader.ImportDatabase(*DXF_ReadDatabase(dxf), -1, true, true, true, false));
+    int arcs = 0, lines = 0, instances = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (auto* c = dynamic_cast<CircleClass*>(e)) {
+            ++arcs;
+            EXPECT_NEAR(c->Center().x, 0.5, 1e-12);
+            EXPECT_NEAR(c->Radius(), 0.5, 1e-12);
+        } else if (e->m_flags.type == ENT_LINE && e->m_flags.membership &&
+                   std::fabs(e->m_pts[0].y) < 1e-12 && std::fabs(e->m_pts[1].y - 1) < 1e-12) {
+            ++lines;
+            EXPECT_NEAR(e->m_pts[0].x, 1, 1e-12) << "the polyline's straight piece";
+        } else if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_flags.subtype == 2) {
+            ++instances;
+            Pt3D end(1, 0, 0);
+            MAT_MultPts(1, &end, s->m_info.matrix);
+            EXPECT_NEAR(s->m_pts[0].x, 1, 1e-12);
+            EXPECT_NEAR(end.x, 2, 1e-12) << "the block's line seen through the reference";
+        }
+    }
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(instances, 1);
+}
+
 TEST_F(DxfImportTest, LayerDisplayRules) {
     const struct {
         int colour, flags;
