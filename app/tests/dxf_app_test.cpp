@@ -8,7 +8,9 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_primitives.h"
+#include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/dwgkit/dwgkit.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
 #include "modeling/files/filefilter_dxf.h"
@@ -38,6 +40,17 @@ protected:
         const std::string dir = root + "docs/dxf";
         const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + dir;
         return std::system(cmd.c_str()) == 0 ? dir + "/R2000_asc.dxf" : std::string();
+    }
+    // File > Import of the file with the DXF filter.
+    void Import(const std::string& path) {
+        Step([this, path] { Answer(path); });
+        Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
+        Step([this] {
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+            ASSERT_NE(d, nullptr) << "File > Import opens the dialog";
+            ASSERT_TRUE(d->Choose("*.DXF"));
+            Click<kvoImportExportDlgC>(kvoIdOK);
+        });
     }
     static long Live() {
         long n = 0;
@@ -134,16 +147,6 @@ TEST_F(DxfApp, ExportedSolidsComeBackWithTheirVolume) {
         }
         return found;
     };
-    auto import = [this](const std::string& path) {
-        Step([this, path] { Answer(path); });
-        Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
-        Step([this] {
-            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
-            ASSERT_NE(d, nullptr) << "File > Import opens the dialog";
-            ASSERT_TRUE(d->Choose("*.DXF"));
-            Click<kvoImportExportDlgC>(kvoIdOK);
-        });
-    };
     Step([&] {
         auto* block = new SolidClass();
         block->m_flags.SetSubType(120);
@@ -181,7 +184,7 @@ TEST_F(DxfApp, ExportedSolidsComeBackWithTheirVolume) {
         };
     });
     Step([this] { Click(kvoIdOK); });
-    import(dxf);
+    Import(dxf);
     Step([&] {
         const std::vector<SolidClass*> back = solids();
         ASSERT_EQ(back.size(), 1u) << "the 3DSOLID is a solid again";
@@ -219,7 +222,7 @@ TEST_F(DxfApp, ExportedSolidsComeBackWithTheirVolume) {
             std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + dir + " solid " + dxf;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     });
-    import(dir + "/solids.dxf");
+    Import(dir + "/solids.dxf");
     Step([&] {
         const std::vector<SolidClass*> back = solids();
         ASSERT_EQ(back.size(), 2u) << "ezdxf's 3DSOLID and BODY";
@@ -233,6 +236,31 @@ TEST_F(DxfApp, ExportedSolidsComeBackWithTheirVolume) {
             onEz += s->m_flags.layerId == (unsigned short)ez;
         }
         EXPECT_EQ(onEz, 1) << "the 3DSOLID on its layer";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DxfApp, ImportedDimensionsMeasureAndOthersKeepTheirPictures) {
+    script.waitForSteps = true;
+    const std::string dir = root + "docs/dims";
+    const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + dir + " dims";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Import(dir + "/dims.dxf");
+    Step([&] {
+        std::multiset<int> kinds;
+        long pictures = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted || e->m_flags.membership) continue;
+            if (auto* d = dynamic_cast<DimenClass*>(e)) {
+                kinds.insert(d->m_flags.subtype);
+                EXPECT_GT(d->GetDimValue(), 0);
+            }
+            pictures += e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance;
+        }
+        EXPECT_EQ(kinds, (std::multiset<int>{kDimSubHorizontal, kDimSubVertical, kDimSubParallel}));
+        EXPECT_EQ(pictures, 3) << "the radius, the rotated one and the overridden text";
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -30,12 +30,15 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/matrix4.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <strings.h>
 
@@ -701,6 +704,47 @@ EntData* DbDumper::_ReadSatEntity(const OdDbEntity& e) {
     return first;
 }
 
+EntData* DbDumper::Dimension(const OdDbEntity& e) {
+    // Horizontal, vertical and aligned ones measure as ours do; another kind or angle, a text
+    // of its own or a tilted plane keeps its picture.
+    const std::string text = e.Value(1);
+    if (!text.empty() && text != "<>") return nullptr;
+    const OdGePoint3d n = e.Point(210, {0, 0, 1});
+    if (std::fabs(n.x) > 1e-12 || std::fabs(n.y) > 1e-12 || n.z <= 0) return nullptr;
+    const Pt3D p0 = P(e.Point(13)), p1 = P(e.Point(14)), line = P(e.Point(10));
+    auto half_turns = [](double degrees) { return std::fmod(std::fmod(degrees, 180) + 180, 180); };
+    auto same = [](double a, double b) {
+        const double d = std::fabs(a - b);
+        return d < 1e-9 || d > 180 - 1e-9;
+    };
+    unsigned char sub = 0;
+    const long kind = e.Int(70) & 7;
+    const double a = half_turns(e.Real(50));
+    if (kind == 1 || (kind == 0 && !same(a, 0) && !same(a, 90) &&
+                      same(a, half_turns(std::atan2(p1.y - p0.y, p1.x - p0.x) / kRad))))
+        sub = kDimSubParallel; // a rotated one along its points measures as aligned
+    else if (kind == 0 && same(a, 0))
+        sub = kDimSubHorizontal;
+    else if (kind == 0 && same(a, 90))
+        sub = kDimSubVertical;
+    if (!sub) return nullptr;
+    const Pt3D middle = P(e.Point(11, e.Point(10)));
+    Pt3D d = sub == kDimSubHorizontal ? Pt3D(1, 0, 0)
+             : sub == kDimSubVertical ? Pt3D(0, 1, 0)
+                                      : p1 - p0;
+    if (!d.normalize()) return nullptr;
+    // The dimension line's point where the text sits along it.
+    const Pt3D q = middle - line;
+    const Pt3D p2 = line + d * (q.x * d.x + q.y * d.y + q.z * d.z);
+    auto dim = std::make_unique<HVPDim>(&gDimenData, sub);
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D pts[3] = {p0, p1, p2};
+    dim->AssignPts(pts, 3);
+    DIMEN_UpdateFirstOffset(dim.get());
+    if (!dim->Regen()) return nullptr;
+    return dim.release();
+}
+
 EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
     (void)level;
     const std::string& k = e.kind;
@@ -837,6 +881,7 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             angle = std::atan2(d.y, d.x) / kRad;
         }
         out = Text(e, raw, e.Real(40), angle, true);
+    } else if (k == "DIMENSION" && (out = Dimension(e)) != nullptr) {
     } else if (k == "INSERT" || k == "DIMENSION") {
         // A dimension comes in as its picture block.
         std::string name = e.Value(2);
@@ -920,6 +965,8 @@ std::function<void(const std::string&)>& DxfReader::LogOffer() {
 
 short DxfReader::ScaleEntity(EntData* entity, double factor) {
     if (!entity || factor == 1.0) return 0;
+    // A dimension's sizes are the program's own: divided first, the scale gives them back.
+    if (auto* dim = dynamic_cast<DimenClass*>(entity)) dim->ScaleValues(1 / factor, 0, 0);
     Matrix4 m;
     m.translate(0, 0, 0);
     m.scale(factor, factor, factor);

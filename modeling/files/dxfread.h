@@ -68,6 +68,8 @@ public:
     // body a solid, an open one a modeler surface, edges alone a modeler curve (more bodies
     // follow as further entities). Damaged data throws; null when there is none.
     EntData* _ReadSatEntity(const OdDbEntity& e);
+    // A DIMENSION as a dimension entity of the same kind; null when it keeps its picture.
+    EntData* Dimension(const OdDbEntity& e);
     // Moves an entity made in its object coordinates to its place in the world.
     void PlaceInOcs(const OdDbEntity& e, EntData* made);
 

@@ -9,10 +9,38 @@ ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file. dxf_fixtu
 ocs writes OUTDIR/ocs.dxf, entities with extrusion directions other than +z, and OUTDIR/ocs.txt,
 their places in world coordinates as ezdxf computes them, one record a line: "circle X Y Z NX NY
 NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and, for the reference seen from below, "flipped X Y Z" (where
-the end of its block's line lands).
+the end of its block's line lands). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
+dimensions, and OUTDIR/dims.txt: "dim KIND VALUE X1 Y1 Z1 X2 Y2 Z2" (kind 0 horizontal, 1 vertical,
+2 aligned; the measurement and the two measured points) for the kinds a dimension of ours
+measures alike, then "picture N", how many keep their picture block (a radius, a rotated one at
+30 degrees, an overridden text).
 """
 
 EXTRUSIONS = [(0, 0, -1), (1, 1, 1), (0.01, 0.005, 1), (0, 1, 0), (-0.3, 0.2, -0.9)]
+
+
+def dims_fixture(out):
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    made = [(0, msp.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(4, 1))),
+            (1, msp.add_linear_dim(base=(6, 0), p1=(0, 0), p2=(4, 1), angle=90)),
+            (2, msp.add_aligned_dim(p1=(10, 0), p2=(13, 4), distance=1))]
+    others = [msp.add_radius_dim(center=(20, 0), radius=2, angle=45),
+              msp.add_linear_dim(base=(0, 8), p1=(0, 6), p2=(4, 7), angle=30),
+              msp.add_linear_dim(base=(0, 12), p1=(0, 10), p2=(4, 10), text="TYP")]
+    r = lambda v: " ".join("%.17g" % x for x in v)
+    records = []
+    for kind, d in made:
+        d.render()
+        e = d.dimension
+        records.append("dim %d %.17g %s %s" % (kind, e.get_measurement(), r(e.dxf.defpoint2),
+                                               r(e.dxf.defpoint3)))
+    for d in others:
+        d.render()
+    records.append("picture %d" % len(others))
+    doc.saveas(os.path.join(out, "dims.dxf"))
+    with open(os.path.join(out, "dims.txt"), "w") as f:
+        f.write("\n".join(records) + "\n")
 
 
 def ocs_fixture(out):
@@ -148,6 +176,9 @@ def aci_rgb(doc, e):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    if len(sys.argv) > 2 and sys.argv[2] == "dims":
+        dims_fixture(out)
+        return
     if len(sys.argv) > 2 and sys.argv[2] == "ocs":
         ocs_fixture(out)
         return

@@ -11,6 +11,8 @@
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
@@ -511,7 +513,7 @@ TEST_F(DxfImportTest, UnitsScaleThePiecesOfAPolylineOnce) {
                    std::fabs(e->m_pts[0].y) < 1e-12 && std::fabs(e->m_pts[1].y - 1) < 1e-12) {
             ++lines;
             EXPECT_NEAR(e->m_pts[0].x, 1, 1e-12) << "the polyline's straight piece";
-        } else if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_flags.subtype == 2) {
+        } else if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_flags.subtype == kSymbolInstance) {
             ++instances;
             Pt3D end(1, 0, 0);
             MAT_MultPts(1, &end, s->m_info.matrix);
@@ -641,6 +643,57 @@ TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
             ASSERT_EQ(got[kind][i].size(), rows[i].size()) << i;
             for (size_t j = 0; j < rows[i].size(); ++j)
                 EXPECT_NEAR(got[kind][i][j], rows[i][j], 1e-9) << "row " << i << " value " << j;
+        }
+    }
+}
+
+TEST_F(DxfImportTest, DimensionsOfKindsWeMeasureBecomeDimensionsTheRestTheirPictures) {
+    ASSERT_FALSE(Fixtures().empty());
+    const std::string cmd =
+        std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + Fixtures() + " dims";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<std::vector<double>> want;
+    long pictures = -1;
+    std::ifstream in(Fixtures() + "/dims.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        std::string kind;
+        row >> kind;
+        if (kind == "picture") {
+            row >> pictures;
+            continue;
+        }
+        std::vector<double> v;
+        for (double x; row >> x;)
+            v.push_back(x);
+        want.push_back(v);
+    }
+    ASSERT_EQ(want.size(), 3u);
+    for (short units : {short(-1), short(4)}) {
+        SCOPED_TRACE(units);
+        const std::unique_ptr<OdDbDatabase> db = DXF_ReadFile(Fixtures() + "/dims.dxf");
+        const double f = DXF_UnitArgumentFactor(units, db->insunits(), nullptr);
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, units, true, true, true, false));
+        std::vector<DimenClass*> dims;
+        long instances = 0;
+        for (EntData* e : FreeStanding()) {
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dims.push_back(d);
+            if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance) ++instances;
+        }
+        EXPECT_EQ(instances, pictures) << "the kinds we do not measure keep their pictures";
+        ASSERT_EQ(dims.size(), want.size());
+        const unsigned char kinds[] = {kDimSubHorizontal, kDimSubVertical, kDimSubParallel};
+        for (size_t i = 0; i < dims.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::vector<double>& w = want[i];
+            EXPECT_EQ(dims[i]->m_flags.subtype, kinds[size_t(w[0])]);
+            EXPECT_NEAR(dims[i]->GetDimValue(), w[1] * f, 1e-9);
+            EXPECT_TRUE(Near(dims[i]->m_pts[0], Pt3D(w[2] * f, w[3] * f, w[4] * f), 1e-9));
+            EXPECT_TRUE(Near(dims[i]->m_pts[1], Pt3D(w[5] * f, w[6] * f, w[7] * f), 1e-9));
+            EXPECT_NEAR(dims[i]->TextHeight(1), gDimenData.textHeight, 1e-12)
+                << "the sizes stay the program's own";
         }
     }
 }
