@@ -513,7 +513,8 @@ TEST_F(DxfImportTest, UnitsScaleThePiecesOfAPolylineOnce) {
                    std::fabs(e->m_pts[0].y) < 1e-12 && std::fabs(e->m_pts[1].y - 1) < 1e-12) {
             ++lines;
             EXPECT_NEAR(e->m_pts[0].x, 1, 1e-12) << "the polyline's straight piece";
-        } else if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_flags.subtype == kSymbolInstance) {
+        } else if (auto* s = dynamic_cast<SymbolClass*>(e);
+                   s && s->m_flags.subtype == kSymbolInstance) {
             ++instances;
             Pt3D end(1, 0, 0);
             MAT_MultPts(1, &end, s->m_info.matrix);
