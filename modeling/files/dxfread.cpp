@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -193,8 +194,40 @@ std::vector<EntData*>& DbDumper::dump(int level, bool) {
     dumpLinetypes();
     if (m_createLayers) dumpLayers();
     dumpBlocks();
+    relinkDimensions();
     m_stats.entities = m_result;
     return m_result;
+}
+
+void DbDumper::relinkDimensions() {
+    // A linear dimension whose measured points are the ends of a line (1e-6, either way round)
+    // follows that line, as one made on it by the dimension tools does.
+    std::vector<EntData*> lines;
+    for (EntData* e : m_result)
+        if (e->m_flags.type == ENT_LINE && !e->m_flags.membership && e->NumDefPts == 2 && e->m_pts)
+            lines.push_back(e);
+    auto near = [](const Pt3D& a, const Pt3D& b) {
+        return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 &&
+               std::fabs(a.z - b.z) <= 1e-6;
+    };
+    for (EntData* e : m_result) {
+        auto* dim = dynamic_cast<DimenClass*>(e);
+        if (!dim || dim->m_flags.membership || !DIMEN_IsLinearKind(dim->m_flags.subtype) ||
+            dim->NumDefPts < 2)
+            continue;
+        for (EntData* line : lines) {
+            const Pt3D* q = line->m_pts;
+            int first = -1;
+            if (near(dim->m_pts[0], q[0]) && near(dim->m_pts[1], q[1]))
+                first = 0;
+            else if (near(dim->m_pts[0], q[1]) && near(dim->m_pts[1], q[0]))
+                first = 1;
+            if (first < 0 || !LINK_AddPCLink(line, dim, kDimLinkLinear, 0, 1)) continue;
+            dim->parentPointId1 = first;
+            dim->parentPointId2 = 1 - first;
+            break;
+        }
+    }
 }
 
 void DbDumper::dumpLinetypes() {

@@ -57,6 +57,8 @@ public:
     void dumpLinetypes();
     void dumpLayers();
     void dumpBlocks();
+    // Links each linear dimension to the line whose ends it measures.
+    void relinkDimensions();
     // One entity; null when it has no converter or the converter failed ("Bad entity: ").
     EntData* dumpEntity(const OdDbEntity& e, int level);
     // The common data of a kit entity: colour, line weight, line type and its scale.

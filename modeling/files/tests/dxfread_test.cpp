@@ -699,6 +699,48 @@ TEST_F(DxfImportTest, DimensionsOfKindsWeMeasureBecomeDimensionsTheRestTheirPict
     }
 }
 
+TEST_F(DxfImportTest, DimensionsAreRelinkedToTheLinesTheyMeasure) {
+    // Ends matching within 1e-6 either way round link the dimension to its line, which it then
+    // follows; a line 0.001 away stays apart.
+    const struct {
+        const char* name;
+        const char* line;
+        bool linked;
+    } cases[] = {
+        {"same way", "10\n0\n20\n0\n11\n4\n21\n0\n", true},
+        {"reversed", "10\n4\n20\n0\n11\n0.0000005\n21\n0\n", true},
+        {"apart", "10\n0\n20\n0\n11\n4.001\n21\n0\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body =
+            std::string("0\nLINE\n") + c.line +
+            "0\nDIMENSION\n10\n4\n20\n2\n11\n2\n21\n2\n70\n32\n1\n<>\n13\n0\n23\n0"
+            "\n14\n4\n24\n0\n50\n0\n";
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
+        DimenClass* dim = nullptr;
+        EntData* line = nullptr;
+        for (EntData* e : FreeStanding()) {
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dim = d;
+            if (e->m_flags.type == ENT_LINE) line = e;
+        }
+        ASSERT_NE(dim, nullptr);
+        ASSERT_NE(line, nullptr);
+        EntData *first = nullptr, *second = nullptr;
+        dim->GetDimParents(&first, &second);
+        EXPECT_EQ(first, c.linked ? line : nullptr);
+        if (!c.linked) continue;
+        // The line's far end moves to x = 6: the dimension measures 6.
+        line->m_pts[line->m_pts[0].x > 1 ? 0 : 1] = Pt3D(6, 0, 0);
+        line->Regen();
+        ASSERT_TRUE(dim->Regen());
+        EXPECT_NEAR(dim->GetDimValue(), 6, 1e-6);
+    }
+}
+
 TEST_F(DxfImportTest, DamagedAcisDataSkipsOnlyItsEntity) {
     // Not SAT at all, SAT cut after its header, and no data (as from R2013, where it sits in
     // ACDSDATA): the solid is not made, the circle after it is.
