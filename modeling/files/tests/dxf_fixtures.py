@@ -13,7 +13,8 @@ the end of its block's line lands). dxf_fixtures.py OUTDIR dims writes OUTDIR/di
 dimensions, and OUTDIR/dims.txt: "dim KIND VALUE X1 Y1 Z1 X2 Y2 Z2" (kind 0 horizontal, 1 vertical,
 2 aligned; the measurement and the two measured points) for the kinds a dimension of ours
 measures alike, then "picture N", how many keep their picture block (a radius, a rotated one at
-30 degrees, an overridden text).
+30 degrees, an overridden text). dxf_fixtures.py OUTDIR sab BODY.sab writes OUTDIR/sab.dxf, an
+R2018 file whose 3DSOLID holds those SAB bytes (ezdxf keeps them in ACDSDATA).
 """
 
 EXTRUSIONS = [(0, 0, -1), (1, 1, 1), (0.01, 0.005, 1), (0, 1, 0), (-0.3, 0.2, -0.9)]
@@ -176,6 +177,12 @@ def aci_rgb(doc, e):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    if len(sys.argv) > 3 and sys.argv[2] == "sab":
+        doc = ezdxf.new("R2018")
+        with open(sys.argv[3], "rb") as f:
+            doc.modelspace().add_3dsolid(dxfattribs={"color": 5}).sab = f.read()
+        doc.saveas(os.path.join(out, "sab.dxf"))
+        return
     if len(sys.argv) > 2 and sys.argv[2] == "dims":
         dims_fixture(out)
         return

@@ -2,6 +2,11 @@
 // every version and form converted into the drawing (counts, points, layers, colours, splines),
 // layer display rules, a converter that throws, and refused files that leave the drawing alone.
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_primitives.h"
+#include "modeling/acis/kernel/api_save.h"
+#include "modeling/acis/kernel/entity_list.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -11,6 +16,7 @@
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
@@ -739,6 +745,42 @@ TEST_F(DxfImportTest, DimensionsAreRelinkedToTheLinesTheyMeasure) {
         ASSERT_TRUE(dim->Regen());
         EXPECT_NEAR(dim->GetDimValue(), 6, 1e-6);
     }
+}
+
+TEST_F(DxfImportTest, AnR2018SolidComesFromItsSabData) {
+    // A 2 x 3 x 4 block saved as SAB, put into an R2018 3DSOLID by ezdxf.
+    ASSERT_FALSE(Fixtures().empty());
+    SolidClass block;
+    block.m_flags.SetSubType(120);
+    const Pt3D corner(10, 0, 0);
+    block.AssignPts(&corner, 1);
+    for (int i = 0; i < 3; ++i)
+        SOLIDU_Dim(block.data, i) = 2 + i;
+    block.data.XAxis = Pt3D(1, 0, 0);
+    block.data.YAxis = Pt3D(0, 1, 0);
+    ASSERT_EQ(GEI_BlockSolid(&block), 1);
+    ENTITY_LIST one;
+    one.add(GEI_GetEntity(&block));
+    std::vector<unsigned char> sab;
+    ASSERT_TRUE(api_save_entity_list_sat(one, true, sab).ok());
+    const std::string path = Fixtures() + "/block.sab";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sab.data()), std::streamsize(sab.size()));
+    const std::string cmd =
+        std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + Fixtures() + " sab " + path;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    thelist->FreeList(1);
+    DxfReader reader;
+    ASSERT_TRUE(
+        reader.ImportDatabase(*DXF_ReadFile(Fixtures() + "/sab.dxf"), 1, true, true, true, false));
+    EXPECT_EQ(reader.m_stats.converted["3DSOLID"], 1);
+    std::vector<EntData*> solids;
+    for (EntData* e : FreeStanding())
+        if (e->m_flags.type == ENT_SOLID) solids.push_back(e);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0;
+    EXPECT_EQ(GEI_ClosedVolume(solids[0], &volume), 1);
+    EXPECT_NEAR(volume, 24, 1e-6);
 }
 
 TEST_F(DxfImportTest, DamagedAcisDataSkipsOnlyItsEntity) {

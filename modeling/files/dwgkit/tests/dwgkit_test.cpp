@@ -200,4 +200,28 @@ TEST(DxfKit, AcisDataIsDecipheredFromItsLines) {
     EXPECT_EQ(OdDbEntity().acisOut(), "");
 }
 
+TEST(DxfKit, SabDataComesFromTheAcdsDataSection) {
+    // From R2013 the solid holds no lines; its record in ACDSDATA names it by handle and holds
+    // its bytes in hex chunks. A record that is not hex, or shorter than it says, gives nothing.
+    auto file = [](const std::string& records) {
+        return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+               "0\n3DSOLID\n5\n2F\n100\nAcDbModelerGeometry\n290\n1\n0\n3DSOLID\n5\n30\n0\nENDSEC\n"
+               "0\nSECTION\n2\nACDSDATA\n70\n2\n71\n2\n0\nACDSSCHEMA\n90\n0\n1\nAcDb3DSolid_ASM_"
+               "Data\n"
+               "2\nAcDbDs::ID\n280\n10\n91\n8\n" +
+               records + "0\nENDSEC\n0\nEOF\n";
+    };
+    const std::string good = "0\nACDSRECORD\n90\n1\n2\nAcDbDs::ID\n280\n10\n320\n2F\n2\nASM_Data\n"
+                             "280\n15\n94\n17\n310\n414349532042696E61\n310\n727946696C6500FF\n";
+    auto db = DXF_ReadDatabase(file(good));
+    ASSERT_EQ(db->entities.size(), 2u);
+    EXPECT_EQ(db->entities[0].acisOut(), std::string("ACIS BinaryFile\0\xFF", 17));
+    EXPECT_EQ(db->entities[1].acisOut(), "") << "another handle";
+    for (const char* bad : {"310\n41434G\n", "94\n40\n310\n4143\n", "310\n414\n"}) {
+        SCOPED_TRACE(bad);
+        const std::string record = std::string("0\nACDSRECORD\n320\n2F\n2\nASM_Data\n") + bad;
+        EXPECT_EQ(DXF_ReadDatabase(file(record))->entities[0].acisOut(), "");
+    }
+}
+
 } // namespace
