@@ -697,7 +697,7 @@ EntData* DbDumper::Hatch(const OdDbEntity& e) {
 }
 
 EntData* DbDumper::_ReadSatEntity(const OdDbEntity& e) {
-    // From R2013 the data sits in the ACDSDATA section as SAB, which the kit does not read.
+    // SAT text, or from R2013 the SAB bytes of the entity's ACDSDATA record.
     const std::string sat = e.acisOut();
     if (sat.empty()) return nullptr;
     const auto* data = reinterpret_cast<const unsigned char*>(sat.data());
