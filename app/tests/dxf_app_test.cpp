@@ -1,8 +1,20 @@
 // DXF drawings in the running application: File > Import with the DXF filter reads an
 // ezdxf-written drawing into the current one as one undo step, File > Open opens a .dxf in a
-// window of its own, and a DWG file gets its message and leaves no window behind.
+// window of its own, and a DWG file gets its message and leaves no window behind. A block solid
+// exported by File > Export comes back by File > Import with its volume, and so does the same
+// SAT text enciphered by ezdxf.
 
 #include "app/tests/filter_dialog_app.h"
+
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_primitives.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/files/dwgkit/dwgkit.h"
+#include "modeling/files/dwgkit/dwgwrite.h"
+#include "modeling/files/filefilter_dxf.h"
+#include "modeling/ui/ctrllist.h"
 
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -12,8 +24,11 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -25,6 +40,17 @@ protected:
         const std::string dir = root + "docs/dxf";
         const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + dir;
         return std::system(cmd.c_str()) == 0 ? dir + "/R2000_asc.dxf" : std::string();
+    }
+    // File > Import of the file with the DXF filter.
+    void Import(const std::string& path) {
+        Step([this, path] { Answer(path); });
+        Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
+        Step([this] {
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+            ASSERT_NE(d, nullptr) << "File > Import opens the dialog";
+            ASSERT_TRUE(d->Choose("*.DXF"));
+            Click<kvoImportExportDlgC>(kvoIdOK);
+        });
     }
     static long Live() {
         long n = 0;
@@ -102,6 +128,139 @@ TEST_F(DxfApp, OpenReadsADxfAndRefusesADwgWithoutLeavingAWindow) {
             << boxes.back().text;
         EXPECT_EQ(DrawingTitles().size(), windows) << "the refused file leaves no window";
         answers.push_back(2);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DxfApp, ExportedSolidsComeBackWithTheirVolume) {
+    script.waitForSteps = true;
+    const std::string dxf = root + "docs/solid.dxf";
+    const std::string dir = root + "docs/ezsolid";
+    std::set<EntData*> before;
+    auto solids = [&before] {
+        std::vector<SolidClass*> found;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e && !e->m_flags.deleted && e->m_flags.type == ENT_SOLID && !before.count(e))
+                found.push_back(static_cast<SolidClass*>(e));
+        }
+        return found;
+    };
+    Step([&] {
+        auto* block = new SolidClass();
+        block->m_flags.SetSubType(120);
+        const Pt3D corner(10, 0, 0);
+        block->AssignPts(&corner, 1);
+        SOLIDU_Dim(block->data, 0) = 2;
+        SOLIDU_Dim(block->data, 1) = 3;
+        SOLIDU_Dim(block->data, 2) = 4;
+        block->data.XAxis = Pt3D(1, 0, 0);
+        block->data.YAxis = Pt3D(0, 1, 0);
+        ASSERT_EQ(GEI_BlockSolid(block), 1);
+        thelist->Insert(block);
+        block->Regen();
+        double volume = 0;
+        ASSERT_EQ(GEI_ClosedVolume(block, &volume), 1);
+        EXPECT_NEAR(volume, 24, 1e-9);
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            before.insert(el->Data());
+    });
+    // File > Export as DXF 2000 in inches.
+    Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr) << "File > Export opens the dialog";
+        ASSERT_TRUE(d->Choose("*.DXF"));
+        auto* page = dynamic_cast<kvoAutocadFilterC*>(d->Current());
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->VersionControl(), nullptr);
+        ASSERT_NE(page->ExportUnitsControl(), nullptr);
+        page->VersionControl()->SetCurItem(kDxf2000);
+        page->ExportUnitsControl()->SetCurItem(0u);
+        SYS_FileDialogResponder().saveFile = [dxf](short, FileNameSpec* f) {
+            *f = FileNameSpec(dxf.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { Click(kvoIdOK); });
+    Import(dxf);
+    Step([&] {
+        const std::vector<SolidClass*> back = solids();
+        ASSERT_EQ(back.size(), 1u) << "the 3DSOLID is a solid again";
+        double volume = 0;
+        EXPECT_EQ(GEI_ClosedVolume(back[0], &volume), 1) << "a closed body";
+        EXPECT_NEAR(volume, 24, 1e-6);
+        // Where the file puts it: the mean of the SAT text's eight corner points.
+        double mean[3] = {};
+        int corners = 0;
+        const std::unique_ptr<OdDbDatabase> db = DXF_ReadFile(dxf);
+        for (const OdDbEntity& e : db->entities) {
+            if (e.kind != "3DSOLID") continue;
+            std::istringstream sat(e.acisOut());
+            for (std::string line; std::getline(sat, line);) {
+                const size_t at = line.find(" point $-1 -1 ");
+                if (at == std::string::npos) continue;
+                std::istringstream xyz(line.substr(at + 14));
+                for (double& m : mean) {
+                    double v = 0;
+                    xyz >> v;
+                    m += v;
+                }
+                ++corners;
+            }
+        }
+        ASSERT_EQ(corners, 8);
+        double props[23] = {};
+        ASSERT_EQ(GEI_MassProperties(back[0], props), 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(props[1 + i], mean[i] / 8, 1e-6) << "where the file puts it, axis " << i;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            before.insert(el->Data());
+        // The same SAT text as ezdxf deciphers and enciphers it, in a 3DSOLID and a BODY.
+        const std::string cmd =
+            std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + dir + " solid " + dxf;
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    });
+    Import(dir + "/solids.dxf");
+    Step([&] {
+        const std::vector<SolidClass*> back = solids();
+        ASSERT_EQ(back.size(), 2u) << "ezdxf's 3DSOLID and BODY";
+        short ez = -1;
+        ASSERT_EQ(pw_layerId("EZ", &ez), 0);
+        int onEz = 0;
+        for (SolidClass* s : back) {
+            double volume = 0;
+            EXPECT_EQ(GEI_ClosedVolume(s, &volume), 1);
+            EXPECT_NEAR(volume, 24, 1e-6);
+            onEz += s->m_flags.layerId == (unsigned short)ez;
+        }
+        EXPECT_EQ(onEz, 1) << "the 3DSOLID on its layer";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DxfApp, ImportedDimensionsMeasureAndOthersKeepTheirPictures) {
+    script.waitForSteps = true;
+    const std::string dir = root + "docs/dims";
+    const std::string cmd = std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + dir + " dims";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Import(dir + "/dims.dxf");
+    Step([&] {
+        std::multiset<int> kinds;
+        long pictures = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted || e->m_flags.membership) continue;
+            if (auto* d = dynamic_cast<DimenClass*>(e)) {
+                kinds.insert(d->m_flags.subtype);
+                EXPECT_GT(d->GetDimValue(), 0);
+            }
+            pictures += e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance;
+        }
+        EXPECT_EQ(kinds, (std::multiset<int>{kDimSubHorizontal, kDimSubVertical, kDimSubParallel}));
+        EXPECT_EQ(pictures, 3) << "the radius, the rotated one and the overridden text";
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

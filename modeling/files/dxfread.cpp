@@ -2,6 +2,11 @@
 
 #include "modeling/files/dxfread.h"
 
+#include "modeling/acis/gei_sat.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_save.h"
+#include "modeling/acis/kernel/entity_list.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
@@ -9,8 +14,11 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -21,12 +29,18 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/matrix4.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <strings.h>
 
 namespace {
@@ -180,8 +194,40 @@ std::vector<EntData*>& DbDumper::dump(int level, bool) {
     dumpLinetypes();
     if (m_createLayers) dumpLayers();
     dumpBlocks();
+    relinkDimensions();
     m_stats.entities = m_result;
     return m_result;
+}
+
+void DbDumper::relinkDimensions() {
+    // A linear dimension whose measured points are the ends of a line (1e-6, either way round)
+    // follows that line, as one made on it by the dimension tools does.
+    std::vector<EntData*> lines;
+    for (EntData* e : m_result)
+        if (e->m_flags.type == ENT_LINE && !e->m_flags.membership && e->NumDefPts == 2 && e->m_pts)
+            lines.push_back(e);
+    auto near = [](const Pt3D& a, const Pt3D& b) {
+        return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 &&
+               std::fabs(a.z - b.z) <= 1e-6;
+    };
+    for (EntData* e : m_result) {
+        auto* dim = dynamic_cast<DimenClass*>(e);
+        if (!dim || dim->m_flags.membership || !DIMEN_IsLinearKind(dim->m_flags.subtype) ||
+            dim->NumDefPts < 2)
+            continue;
+        for (EntData* line : lines) {
+            const Pt3D* q = line->m_pts;
+            int first = -1;
+            if (near(dim->m_pts[0], q[0]) && near(dim->m_pts[1], q[1]))
+                first = 0;
+            else if (near(dim->m_pts[0], q[1]) && near(dim->m_pts[1], q[0]))
+                first = 1;
+            if (first < 0 || !LINK_AddPCLink(line, dim, kDimLinkLinear, 0, 1)) continue;
+            dim->parentPointId1 = first;
+            dim->parentPointId2 = 1 - first;
+            break;
+        }
+    }
 }
 
 void DbDumper::dumpLinetypes() {
@@ -316,6 +362,7 @@ EntData* DbDumper::dumpEntity(const OdDbEntity& e, int level) {
     for (EntData* extra : m_pendingExtra) {
         const bool piece = extra->m_flags.membership != 0;
         if (piece) dumpEntityData(e, extra);
+        if (piece && made->m_flags.type == ENT_GROUP) m_stats.grouped.insert(extra);
         if (m_createLayers) pw_layerEntity(extra, e.layer.c_str());
         if (m_currentBlock && !piece) pw_SymbolAdd(m_currentBlock, extra);
         m_result.push_back(extra);
@@ -649,6 +696,88 @@ EntData* DbDumper::Hatch(const OdDbEntity& e) {
     return hatch;
 }
 
+EntData* DbDumper::_ReadSatEntity(const OdDbEntity& e) {
+    // SAT text, or from R2013 the SAB bytes of the entity's ACDSDATA record.
+    const std::string sat = e.acisOut();
+    if (sat.empty()) return nullptr;
+    const auto* data = reinterpret_cast<const unsigned char*>(sat.data());
+    size_t size = 0;
+    std::string why;
+    ENTITY_LIST list;
+    if (!api_sat_size(data, sat.size(), size, &why)) {
+        LOGGER_AddMessage(e.kind + " " + e.handle + ": " + why + "\r");
+        throw std::runtime_error(why);
+    }
+    const outcome restored = api_restore_entity_list(data, size, list);
+    for (const std::string& refused : api_restore_refusals())
+        LOGGER_AddMessage(e.kind + " " + e.handle + ": " + refused + "\r");
+    // The restore set the file info from the SAT header; the program's own comes back.
+    GEI_SetApplicationFileInfo();
+    if (!restored.ok()) throw std::runtime_error("SAT data not restored");
+    EntData* first = nullptr;
+    for (int i = 0; i < list.count(); ++i) {
+        SolidClass* solid = nullptr;
+        ASurfClass* surface = nullptr;
+        ACurveClass* curve = nullptr;
+        if (!GEI_GetEntFromBody(list[i], &solid, &surface, &curve)) {
+            api_del_entity(list[i]);
+            continue;
+        }
+        EntData* made = solid     ? static_cast<EntData*>(solid)
+                        : surface ? static_cast<EntData*>(surface)
+                                  : curve;
+        made->Regen();
+        if (!first) {
+            first = made;
+        } else {
+            dumpEntityData(e, made);
+            m_pendingExtra.push_back(made);
+        }
+    }
+    return first;
+}
+
+EntData* DbDumper::Dimension(const OdDbEntity& e) {
+    // Horizontal, vertical and aligned ones measure as ours do; another kind or angle, a text
+    // of its own or a tilted plane keeps its picture.
+    const std::string text = e.Value(1);
+    if (!text.empty() && text != "<>") return nullptr;
+    const OdGePoint3d n = e.Point(210, {0, 0, 1});
+    if (std::fabs(n.x) > 1e-12 || std::fabs(n.y) > 1e-12 || n.z <= 0) return nullptr;
+    const Pt3D p0 = P(e.Point(13)), p1 = P(e.Point(14)), line = P(e.Point(10));
+    auto half_turns = [](double degrees) { return std::fmod(std::fmod(degrees, 180) + 180, 180); };
+    auto same = [](double a, double b) {
+        const double d = std::fabs(a - b);
+        return d < 1e-9 || d > 180 - 1e-9;
+    };
+    unsigned char sub = 0;
+    const long kind = e.Int(70) & 7;
+    const double a = half_turns(e.Real(50));
+    if (kind == 1 || (kind == 0 && !same(a, 0) && !same(a, 90) &&
+                      same(a, half_turns(std::atan2(p1.y - p0.y, p1.x - p0.x) / kRad))))
+        sub = kDimSubParallel; // a rotated one along its points measures as aligned
+    else if (kind == 0 && same(a, 0))
+        sub = kDimSubHorizontal;
+    else if (kind == 0 && same(a, 90))
+        sub = kDimSubVertical;
+    if (!sub) return nullptr;
+    const Pt3D middle = P(e.Point(11, e.Point(10)));
+    Pt3D d = sub == kDimSubHorizontal ? Pt3D(1, 0, 0)
+             : sub == kDimSubVertical ? Pt3D(0, 1, 0)
+                                      : p1 - p0;
+    if (!d.normalize()) return nullptr;
+    // The dimension line's point where the text sits along it.
+    const Pt3D q = middle - line;
+    const Pt3D p2 = line + d * (q.x * d.x + q.y * d.y + q.z * d.z);
+    auto dim = std::make_unique<HVPDim>(&gDimenData, sub);
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D pts[3] = {p0, p1, p2};
+    dim->AssignPts(pts, 3);
+    DIMEN_UpdateFirstOffset(dim.get());
+    if (!dim->Regen()) return nullptr;
+    return dim.release();
+}
+
 EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
     (void)level;
     const std::string& k = e.kind;
@@ -724,9 +853,15 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             }
             out = group;
         } else {
+            // A 2D polyline's vertices lie at its elevation; a 3D one's are world points.
+            const double elevation = (flags & 8) ? 0 : e.Point(10).z;
             std::vector<Vertex> v;
             for (const OdDbEntity& c : e.children)
-                if (c.kind == "VERTEX") v.push_back({P(c.Point(10)), c.Real(42)});
+                if (c.kind == "VERTEX") {
+                    Pt3D p = P(c.Point(10));
+                    if (!(flags & 8)) p.z = elevation;
+                    v.push_back({p, c.Real(42)});
+                }
             out = Polyline(v, (flags & 1) != 0, m_pendingExtra);
         }
     } else if (k == "3DFACE") {
@@ -779,6 +914,7 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             angle = std::atan2(d.y, d.x) / kRad;
         }
         out = Text(e, raw, e.Real(40), angle, true);
+    } else if (k == "DIMENSION" && (out = Dimension(e)) != nullptr) {
     } else if (k == "INSERT" || k == "DIMENSION") {
         // A dimension comes in as its picture block.
         std::string name = e.Value(2);
@@ -792,13 +928,24 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
                               &instance, reinterpret_cast<long>(m_definitions)) != 0 ||
             !instance)
             return nullptr;
+        // Seen from below (extrusion -z) a reference is its block turned over about y: mirrored
+        // in x with its angle the other way. Other tilts keep only their insertion point.
+        const OdGePoint3d n = e.Point(210, {0, 0, 1});
+        if (k == "INSERT" && n.z < 0 && std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12) {
+            instance->m_mirror = 1;
+            instance->m_info.rotation.z = -instance->m_info.rotation.z;
+        }
         out = instance;
         for (const OdDbEntity& a : e.children)
             if (a.kind == "ATTRIB")
-                if (EntData* t = Text(a, a.Value(1), a.Real(40), a.Real(50), false))
+                if (EntData* t = Text(a, a.Value(1), a.Real(40), a.Real(50), false)) {
+                    PlaceInOcs(a, t);
                     m_pendingExtra.push_back(t);
+                }
     } else if (k == "HATCH") {
         out = Hatch(e);
+    } else if (k == "3DSOLID" || k == "REGION" || k == "BODY") {
+        out = _ReadSatEntity(e);
     } else if (k == "RAY" || k == "XLINE") {
         const OdGePoint3d p = e.Point(10), d = e.Point(11);
         LineClass* line = nullptr;
@@ -808,7 +955,38 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         return nullptr;
     }
     if (out && k != "TEXT" && k != "MTEXT" && k != "ATTRIB") dumpEntityData(e, out);
+    // Planar entities were made in their object coordinates; a 3D polyline and the meshes
+    // hold world points.
+    static const char* const kPlanar[] = {"CIRCLE", "ARC",   "LWPOLYLINE", "TEXT",
+                                          "INSERT", "SOLID", "TRACE"};
+    bool planar = k == "POLYLINE" && !(e.Int(70) & (8 | 16 | 64));
+    for (const char* p : kPlanar)
+        planar = planar || k == p;
+    if (out && planar) PlaceInOcs(e, out);
     return out;
+}
+
+bool DXF_OcsToWcs(const OdGePoint3d& extrusion, Matrix4& m) {
+    Pt3D n(extrusion.x, extrusion.y, extrusion.z);
+    if (!n.normalize()) return false;
+    if (std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0) return false;
+    // The arbitrary axis rule: x is world y (near the z axis) or world z crossed with the normal.
+    const Pt3D wy(0, 1, 0), wz(0, 0, 1);
+    Pt3D ax = (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64) ? wy ^ n : wz ^ n;
+    ax.normalize();
+    Pt3D ay = n ^ ax;
+    ay.normalize();
+    // Rows are the images of the object axes: a point (x, y, z) goes to x ax + y ay + z n.
+    m = Matrix4(Pt3D(ax.x, ay.x, n.x), Pt3D(ax.y, ay.y, n.y), Pt3D(ax.z, ay.z, n.z));
+    m.Type(MAT_TYPE_ROTATE);
+    return true;
+}
+
+void DbDumper::PlaceInOcs(const OdDbEntity& e, EntData* made) {
+    Matrix4 m;
+    if (!e.Find(210) || !DXF_OcsToWcs(e.Point(210, {0, 0, 1}), m)) return;
+    Pt3D origin(0, 0, 0);
+    made->Modify(2, m, &origin);
 }
 
 // ---- the driver ----
@@ -820,6 +998,8 @@ std::function<void(const std::string&)>& DxfReader::LogOffer() {
 
 short DxfReader::ScaleEntity(EntData* entity, double factor) {
     if (!entity || factor == 1.0) return 0;
+    // A dimension's sizes are the program's own: divided first, the scale gives them back.
+    if (auto* dim = dynamic_cast<DimenClass*>(entity)) dim->ScaleValues(1 / factor, 0, 0);
     Matrix4 m;
     m.translate(0, 0, 0);
     m.scale(factor, factor, factor);
@@ -857,7 +1037,7 @@ bool DxfReader::ImportDatabase(const OdDbDatabase& db, short units, bool createL
     dumper.m_displayAll = displayAllLayers;
     std::vector<EntData*>& made = dumper.dump(0, isDwg);
     for (EntData* e : made) {
-        ScaleEntity(e, factor);
+        if (!dumper.m_stats.grouped.count(e)) ScaleEntity(e, factor);
         if (thelist) thelist->Insert(e);
     }
     m_stats = dumper.m_stats;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,17 @@ double ConvertLineWeight(int weight);
 // Rewrites a text string in place into plain program text; 4 when it asked for underlining.
 unsigned char _dxfread_ParseText(char* text);
 
+class Matrix4;
+// The matrix that takes an entity's object coordinates to world ones for its extrusion
+// direction (the arbitrary axis rule); false for +z, where they are the same, or a zero vector.
+bool DXF_OcsToWcs(const OdGePoint3d& extrusion, Matrix4& m);
+
 // What one import found and made, for the tests and the summary.
 struct DxfImportStats {
     std::vector<EntData*> entities;        // every entity made, definitions first
     std::map<std::string, long> converted; // per kit kind
     std::map<std::string, long> skipped;   // kinds without a converter
+    std::set<const EntData*> grouped;      // pieces their group moves and scales with itself
 };
 
 // Converts the kit's entities into program entities.
@@ -50,6 +57,8 @@ public:
     void dumpLinetypes();
     void dumpLayers();
     void dumpBlocks();
+    // Links each linear dimension to the line whose ends it measures.
+    void relinkDimensions();
     // One entity; null when it has no converter or the converter failed ("Bad entity: ").
     EntData* dumpEntity(const OdDbEntity& e, int level);
     // The common data of a kit entity: colour, line weight, line type and its scale.
@@ -57,6 +66,14 @@ public:
     // The pen of a layer record: its width, line style and colour; false for a zero weight.
     bool GetOdLayerLineFont(const OdDbLayerRecord* layer, pwLineFont& pen);
     double _GetKvoLineWeight(const OdDbEntity& e);
+    // A 3DSOLID, REGION or BODY from its SAT data through the modeler's restore: a closed
+    // body a solid, an open one a modeler surface, edges alone a modeler curve (more bodies
+    // follow as further entities). Damaged data throws; null when there is none.
+    EntData* _ReadSatEntity(const OdDbEntity& e);
+    // A DIMENSION as a dimension entity of the same kind; null when it keeps its picture.
+    EntData* Dimension(const OdDbEntity& e);
+    // Moves an entity made in its object coordinates to its place in the world.
+    void PlaceInOcs(const OdDbEntity& e, EntData* made);
 
     // A converter that throws, for the tests of the failure path.
     static std::function<void(const OdDbEntity&)>& ConverterProbe();

@@ -566,6 +566,33 @@ std::vector<double> OdDbEntity::Reals(int code) const {
     return out;
 }
 
+std::string OdDbEntity::acisOut() const {
+    // Every character but the space is 159 minus itself; the caret the cipher makes of an 'A'
+    // is followed by a space that is no part of the text.
+    std::string sat;
+    bool open = false;
+    for (const DxfGroup& g : groups) {
+        if (g.code == 1) {
+            if (open) sat += '\n';
+            open = true;
+        } else if (g.code != 3 || !open) {
+            continue;
+        }
+        for (size_t i = 0; i < g.text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(g.text[i]);
+            if (c == ' ') {
+                sat += ' ';
+                continue;
+            }
+            sat += char(c >= 0x20 && c <= 0x9F ? 0x9F - c : c ^ 0x5F);
+            if (c == '^' && i + 1 < g.text.size() && g.text[i + 1] == ' ') ++i;
+        }
+    }
+    if (!open) return sab;
+    sat += '\n';
+    return sat;
+}
+
 bool OdDbBlockRecord::isLayout() const {
     auto starts = [this](const char* p) {
         return strncasecmp(name.c_str(), p, std::strlen(p)) == 0;
@@ -585,6 +612,58 @@ const OdDbLayerRecord* OdDbDatabase::layer(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+
+bool IsModelerKind(const std::string& kind) {
+    return kind == "3DSOLID" || kind == "REGION" || kind == "BODY";
+}
+
+// The records of the ACDSDATA section that hold a modeler entity's SAB data: the entity's
+// handle (320) and, after "ASM_Data", its bytes as hex chunks (310). A record whose chunks are
+// not hex, or fall short of the size it gives (94), is left out.
+void ReadAcdsData(Walker& w, std::map<std::string, std::string>& out) {
+    while (!w.done() && !w.at0("ENDSEC")) {
+        const DxfGroup& g = w.take();
+        if (g.code != 0 || g.text != "ACDSRECORD") continue;
+        std::vector<DxfGroup> body;
+        w.body(body);
+        std::string handle, hex;
+        bool data = false;
+        double size = -1;
+        for (const DxfGroup& b : body) {
+            if (b.code == 320 && handle.empty())
+                handle = b.text;
+            else if (b.code == 2)
+                data = b.text == "ASM_Data";
+            else if (data && b.code == 94)
+                size = b.number;
+            else if (data && b.code == 310)
+                hex += b.text;
+        }
+        if (handle.empty() || hex.empty() || hex.size() % 2) continue;
+        std::string bytes;
+        bytes.reserve(hex.size() / 2);
+        auto nibble = [](char c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                          : -1;
+        };
+        bool ok = true;
+        for (size_t i = 0; ok && i < hex.size(); i += 2) {
+            const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+            ok = hi >= 0 && lo >= 0;
+            bytes += char(hi * 16 + lo);
+        }
+        if (ok && (size < 0 || double(bytes.size()) >= size)) {
+            if (size >= 0) bytes.resize(size_t(size));
+            out[handle] = std::move(bytes);
+        }
+    }
+}
+
+} // namespace
+
 std::unique_ptr<OdDbDatabase> DXF_ReadDatabase(const std::string& bytes) {
     if (DXF_LooksLikeDwg(bytes))
         Fail(eDwgNotSupported, "DWG files cannot be read; save the drawing as DXF");
@@ -592,6 +671,7 @@ std::unique_ptr<OdDbDatabase> DXF_ReadDatabase(const std::string& bytes) {
     auto db = std::make_unique<OdDbDatabase>();
     g_nextHandle = 0;
     Walker w(groups);
+    std::map<std::string, std::string> acds;
     bool eof = false;
     while (!w.done()) {
         const DxfGroup& g = w.take();
@@ -617,6 +697,8 @@ std::unique_ptr<OdDbDatabase> DXF_ReadDatabase(const std::string& bytes) {
             ReadBlocks(w, *db);
         else if (name == "ENTITIES")
             ReadEntities(w, db->entities);
+        else if (name == "ACDSDATA")
+            ReadAcdsData(w, acds);
         else
             while (!w.done() && !w.at0("ENDSEC"))
                 w.take();
@@ -632,7 +714,13 @@ std::unique_ptr<OdDbDatabase> DXF_ReadDatabase(const std::string& bytes) {
     auto cp = db->header.find("$DWGCODEPAGE");
     const std::string codepage = cp == db->header.end() ? "ANSI_1252" : cp->second.text;
     const bool utf8 = db->version >= "AC1021";
+    // The ciphered SAT lines of modeler entities are no text; their SAB data comes with them.
     auto convert = [&](OdDbEntity& e, auto& self) -> void {
+        if (IsModelerKind(e.kind)) {
+            if (auto it = acds.find(e.handle); it != acds.end() && !e.handle.empty())
+                e.sab = it->second;
+            return;
+        }
         for (DxfGroup& g : e.groups)
             if (g.code == 1 || g.code == 3) g.text = DXF_ToMacRoman(g.text, codepage, utf8);
         for (OdDbEntity& c : e.children)

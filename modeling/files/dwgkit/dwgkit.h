@@ -91,6 +91,7 @@ struct OdDbEntity {
     bool paperSpace = false;
     std::vector<DxfGroup> groups;
     std::vector<OdDbEntity> children;
+    std::string sab; // from R2013 a modeler entity's SAB data, kept in the ACDSDATA section
 
     // The first group of the code; null when absent.
     const DxfGroup* Find(int code) const;
@@ -103,6 +104,10 @@ struct OdDbEntity {
     std::vector<OdGePoint3d> Points(int code) const;
     // Every value of the code in file order.
     std::vector<double> Reals(int code) const;
+    // A modeler entity's SAT text, deciphered from its group 1 lines (each continued by the
+    // group 3 values after it), one line end after each; without them its SAB data (empty when
+    // it has neither).
+    std::string acisOut() const;
 };
 
 struct OdDbLinetypeRecord {

@@ -3,8 +3,77 @@
 
 Usage: dxf_fixtures.py OUTDIR [LINES [save]]. With LINES, writes only OUTDIR/lines.dxf (an R2000
 file of that many lines) and prints the seconds ezdxf.readfile takes on it; with save, the
-seconds its saveas took instead.
+seconds its saveas took instead. dxf_fixtures.py OUTDIR solid SOURCE.dxf writes
+OUTDIR/solids.dxf: the SAT text ezdxf reads from SOURCE's first 3DSOLID, enciphered again by
+ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file. dxf_fixtures.py OUTDIR
+ocs writes OUTDIR/ocs.dxf, entities with extrusion directions other than +z, and OUTDIR/ocs.txt,
+their places in world coordinates as ezdxf computes them, one record a line: "circle X Y Z NX NY
+NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and, for the reference seen from below, "flipped X Y Z" (where
+the end of its block's line lands). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
+dimensions, and OUTDIR/dims.txt: "dim KIND VALUE X1 Y1 Z1 X2 Y2 Z2" (kind 0 horizontal, 1 vertical,
+2 aligned; the measurement and the two measured points) for the kinds a dimension of ours
+measures alike, then "picture N", how many keep their picture block (a radius, a rotated one at
+30 degrees, an overridden text). dxf_fixtures.py OUTDIR sab BODY.sab writes OUTDIR/sab.dxf, an
+R2018 file whose 3DSOLID holds those SAB bytes (ezdxf keeps them in ACDSDATA).
 """
+
+EXTRUSIONS = [(0, 0, -1), (1, 1, 1), (0.01, 0.005, 1), (0, 1, 0), (-0.3, 0.2, -0.9)]
+
+
+def dims_fixture(out):
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    made = [(0, msp.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(4, 1))),
+            (1, msp.add_linear_dim(base=(6, 0), p1=(0, 0), p2=(4, 1), angle=90)),
+            (2, msp.add_aligned_dim(p1=(10, 0), p2=(13, 4), distance=1))]
+    others = [msp.add_radius_dim(center=(20, 0), radius=2, angle=45),
+              msp.add_linear_dim(base=(0, 8), p1=(0, 6), p2=(4, 7), angle=30),
+              msp.add_linear_dim(base=(0, 12), p1=(0, 10), p2=(4, 10), text="TYP")]
+    r = lambda v: " ".join("%.17g" % x for x in v)
+    records = []
+    for kind, d in made:
+        d.render()
+        e = d.dimension
+        records.append("dim %d %.17g %s %s" % (kind, e.get_measurement(), r(e.dxf.defpoint2),
+                                               r(e.dxf.defpoint3)))
+    for d in others:
+        d.render()
+    records.append("picture %d" % len(others))
+    doc.saveas(os.path.join(out, "dims.dxf"))
+    with open(os.path.join(out, "dims.txt"), "w") as f:
+        f.write("\n".join(records) + "\n")
+
+
+def ocs_fixture(out):
+    doc = ezdxf.new("R2000")
+    doc.blocks.new("MARK").add_line((0, 0), (1, 0))
+    msp = doc.modelspace()
+    records = []
+    r = lambda v: " ".join("%.17g" % x for x in v)
+    for i, n in enumerate(EXTRUSIONS):
+        a = {"extrusion": n}
+        c = msp.add_circle((1 + i, 2, 0.5), 1.5, dxfattribs=a)
+        w = c.ocs()
+        records.append("circle %s %s %.17g" % (r(w.to_wcs(c.dxf.center)), r(w.uz), 1.5))
+        arc = msp.add_arc((2, -1 - i, 0.25), 2, 30 + 10 * i, 200, dxfattribs=a)
+        records.append("arc %s %s" % (r(arc.start_point), r(arc.end_point)))
+        lw = msp.add_lwpolyline([(0, 0), (3, 1 + i), (2, 4)], dxfattribs=dict(a, elevation=1.5))
+        records.append("poly %s" % " ".join(r(v) for v in lw.vertices_in_wcs()))
+        pl = msp.add_polyline2d([(1, 1), (4, 2), (5, 5 + i)], dxfattribs=a)
+        pl.dxf.elevation = (0, 0, 0.75)
+        records.append("poly %s" % " ".join(r(w.to_wcs(Vec3(v.dxf.location.x,
+                                                               v.dxf.location.y, 0.75)))
+                                            for v in pl.vertices))
+        t = msp.add_text("OCS", dxfattribs=dict(a, insert=(3, 4 + i, 0.5), height=0.5))
+        records.append("text %s" % r(w.to_wcs(t.dxf.insert)))
+        b = msp.add_blockref("MARK", (6, 1 + i, 0.5), dxfattribs=dict(a, rotation=30, xscale=2))
+        records.append("insert %s" % r(w.to_wcs(b.dxf.insert)))
+        if n == (0, 0, -1):
+            records.append("flipped %s" % r(b.matrix44().transform((1, 0, 0))))
+    doc.saveas(os.path.join(out, "ocs.dxf"))
+    with open(os.path.join(out, "ocs.txt"), "w") as f:
+        f.write("\n".join(records) + "\n")
+
 import os
 import sys
 import time
@@ -108,6 +177,28 @@ def aci_rgb(doc, e):
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
+    if len(sys.argv) > 3 and sys.argv[2] == "sab":
+        doc = ezdxf.new("R2018")
+        with open(sys.argv[3], "rb") as f:
+            doc.modelspace().add_3dsolid(dxfattribs={"color": 5}).sab = f.read()
+        doc.saveas(os.path.join(out, "sab.dxf"))
+        return
+    if len(sys.argv) > 2 and sys.argv[2] == "dims":
+        dims_fixture(out)
+        return
+    if len(sys.argv) > 2 and sys.argv[2] == "ocs":
+        ocs_fixture(out)
+        return
+    if len(sys.argv) > 3 and sys.argv[2] == "solid":
+        source = ezdxf.readfile(sys.argv[3])
+        sat = [e for e in source.modelspace() if e.dxftype() == "3DSOLID"][0].sat
+        doc = ezdxf.new("R2000")
+        doc.layers.add("EZ", color=3)
+        msp = doc.modelspace()
+        msp.add_3dsolid(dxfattribs={"layer": "EZ", "color": 3}).sat = list(sat)
+        msp.add_body().sat = list(sat)
+        doc.saveas(os.path.join(out, "solids.dxf"))
+        return
     if len(sys.argv) > 2:
         doc = ezdxf.new("R2000")
         msp = doc.modelspace()

@@ -2,6 +2,11 @@
 // every version and form converted into the drawing (counts, points, layers, colours, splines),
 // layer display rules, a converter that throws, and refused files that leave the drawing alone.
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_primitives.h"
+#include "modeling/acis/kernel/api_save.h"
+#include "modeling/acis/kernel/entity_list.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -11,9 +16,14 @@
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/files/dwgkit/dwgwrite.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
+#include "modeling/math/mat.h"
 #include "modeling/ui/ctrlbtn.h"
 
 #include <cmath>
@@ -485,6 +495,44 @@ TEST_F(DxfImportTest, UnitsScaleTheDrawingAndNotesReachTheLog) {
     }
 }
 
+TEST_F(DxfImportTest, UnitsScaleThePiecesOfAPolylineOnce) {
+    // A millimetre file: a bulged polyline's half circle of 12.7 mm is half an inch; a block
+    // reference 25.4 mm along lands an inch along, its block's 25.4 mm line an inch long.
+    const std::string dxf =
+        "0\nSECTION\n2\nHEADER\n9\n$"
+        "INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n"
+        "B\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n25."
+        "4\n21\n0\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n"
+        "2\nENTITIES\n0\nLWPOLYLINE\n90\n3\n70\n0\n10\n0\n20\n0\n42\n1\n10\n25.4\n20\n0\n10\n25.4\n"
+        "20\n25.4\n0\nINSERT\n2\nB\n10\n25.4\n20\n0\n0\nENDSEC\n0\nEOF\n";
+    thelist->FreeList(1);
+    DxfReader reader;
+    ASSERT_TRUE(reader.ImportDatabase(*DXF_ReadDatabase(dxf), -1, true, true, true, false));
+    int arcs = 0, lines = 0, instances = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (auto* c = dynamic_cast<CircleClass*>(e)) {
+            ++arcs;
+            EXPECT_NEAR(c->Center().x, 0.5, 1e-12);
+            EXPECT_NEAR(c->Radius(), 0.5, 1e-12);
+        } else if (e->m_flags.type == ENT_LINE && e->m_flags.membership &&
+                   std::fabs(e->m_pts[0].y) < 1e-12 && std::fabs(e->m_pts[1].y - 1) < 1e-12) {
+            ++lines;
+            EXPECT_NEAR(e->m_pts[0].x, 1, 1e-12) << "the polyline's straight piece";
+        } else if (auto* s = dynamic_cast<SymbolClass*>(e);
+                   s && s->m_flags.subtype == kSymbolInstance) {
+            ++instances;
+            Pt3D end(1, 0, 0);
+            MAT_MultPts(1, &end, s->m_info.matrix);
+            EXPECT_NEAR(s->m_pts[0].x, 1, 1e-12);
+            EXPECT_NEAR(end.x, 2, 1e-12) << "the block's line seen through the reference";
+        }
+    }
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(instances, 1);
+}
+
 TEST_F(DxfImportTest, LayerDisplayRules) {
     const struct {
         int colour, flags;
@@ -542,6 +590,225 @@ TEST_F(DxfImportTest, AThrowingConverterSkipsOnlyItsEntity) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(reader.m_stats.converted.count("LINE"), 0u);
     EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
+}
+
+TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
+    // Circles, arcs, both polylines, texts and block references under five extrusion
+    // directions (one near +z, one along y, one downwards), where ezdxf puts them.
+    ASSERT_FALSE(Fixtures().empty());
+    const std::string cmd =
+        std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + Fixtures() + " ocs";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::map<std::string, std::vector<std::vector<double>>> want;
+    std::ifstream in(Fixtures() + "/ocs.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        std::string kind;
+        row >> kind;
+        std::vector<double> v;
+        for (double x; row >> x;)
+            v.push_back(x);
+        want[kind].push_back(v);
+    }
+    ASSERT_EQ(want["circle"].size(), 5u);
+    thelist->FreeList(1);
+    DxfReader reader;
+    ASSERT_TRUE(
+        reader.ImportDatabase(*DXF_ReadFile(Fixtures() + "/ocs.dxf"), 1, true, true, true, false));
+    std::map<std::string, std::vector<std::vector<double>>> got;
+    for (EntData* e : FreeStanding()) {
+        if (auto* c = dynamic_cast<CircleClass*>(e)) {
+            const Pt3D o = c->Center(), n = c->Normal();
+            if (std::fabs(c->Angle()) >= 360 - 1e-9) {
+                got["circle"].push_back({o.x, o.y, o.z, n.x, n.y, n.z, c->Radius()});
+                continue;
+            }
+            // An arc's points are its centre, start and end.
+            ASSERT_EQ(c->GetNumDefPts(), 3);
+            const Pt3D a = c->m_pts[1], b = c->m_pts[2];
+            got["arc"].push_back({a.x, a.y, a.z, b.x, b.y, b.z});
+        } else if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 3) {
+            std::vector<double> v;
+            for (long i = 0; i < 3; ++i)
+                v.insert(v.end(), {e->m_pts[i].x, e->m_pts[i].y, e->m_pts[i].z});
+            got["poly"].push_back(v);
+        } else if (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_SYMBOL) {
+            if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype != kSymbolInstance) continue;
+            got[e->m_flags.type == ENT_TEXT ? "text" : "insert"].push_back(
+                {e->m_pts[0].x, e->m_pts[0].y, e->m_pts[0].z});
+            if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_mirror) {
+                Pt3D end(1, 0, 0);
+                MAT_MultPts(1, &end, s->m_info.matrix);
+                got["flipped"].push_back({end.x, end.y, end.z});
+            }
+        }
+    }
+    for (const auto& [kind, rows] : want) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(got[kind].size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(got[kind][i].size(), rows[i].size()) << i;
+            for (size_t j = 0; j < rows[i].size(); ++j)
+                EXPECT_NEAR(got[kind][i][j], rows[i][j], 1e-9) << "row " << i << " value " << j;
+        }
+    }
+}
+
+TEST_F(DxfImportTest, DimensionsOfKindsWeMeasureBecomeDimensionsTheRestTheirPictures) {
+    ASSERT_FALSE(Fixtures().empty());
+    const std::string cmd =
+        std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + Fixtures() + " dims";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<std::vector<double>> want;
+    long pictures = -1;
+    std::ifstream in(Fixtures() + "/dims.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        std::string kind;
+        row >> kind;
+        if (kind == "picture") {
+            row >> pictures;
+            continue;
+        }
+        std::vector<double> v;
+        for (double x; row >> x;)
+            v.push_back(x);
+        want.push_back(v);
+    }
+    ASSERT_EQ(want.size(), 3u);
+    for (short units : {short(-1), short(4)}) {
+        SCOPED_TRACE(units);
+        const std::unique_ptr<OdDbDatabase> db = DXF_ReadFile(Fixtures() + "/dims.dxf");
+        const double f = DXF_UnitArgumentFactor(units, db->insunits(), nullptr);
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, units, true, true, true, false));
+        std::vector<DimenClass*> dims;
+        long instances = 0;
+        for (EntData* e : FreeStanding()) {
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dims.push_back(d);
+            if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance) ++instances;
+        }
+        EXPECT_EQ(instances, pictures) << "the kinds we do not measure keep their pictures";
+        ASSERT_EQ(dims.size(), want.size());
+        const unsigned char kinds[] = {kDimSubHorizontal, kDimSubVertical, kDimSubParallel};
+        for (size_t i = 0; i < dims.size(); ++i) {
+            SCOPED_TRACE(i);
+            const std::vector<double>& w = want[i];
+            EXPECT_EQ(dims[i]->m_flags.subtype, kinds[size_t(w[0])]);
+            EXPECT_NEAR(dims[i]->GetDimValue(), w[1] * f, 1e-9);
+            EXPECT_TRUE(Near(dims[i]->m_pts[0], Pt3D(w[2] * f, w[3] * f, w[4] * f), 1e-9));
+            EXPECT_TRUE(Near(dims[i]->m_pts[1], Pt3D(w[5] * f, w[6] * f, w[7] * f), 1e-9));
+            EXPECT_NEAR(dims[i]->TextHeight(1), gDimenData.textHeight, 1e-12)
+                << "the sizes stay the program's own";
+        }
+    }
+}
+
+TEST_F(DxfImportTest, DimensionsAreRelinkedToTheLinesTheyMeasure) {
+    // Ends matching within 1e-6 either way round link the dimension to its line, which it then
+    // follows; a line 0.001 away stays apart.
+    const struct {
+        const char* name;
+        const char* line;
+        bool linked;
+    } cases[] = {
+        {"same way", "10\n0\n20\n0\n11\n4\n21\n0\n", true},
+        {"reversed", "10\n4\n20\n0\n11\n0.0000005\n21\n0\n", true},
+        {"apart", "10\n0\n20\n0\n11\n4.001\n21\n0\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body =
+            std::string("0\nLINE\n") + c.line +
+            "0\nDIMENSION\n10\n4\n20\n2\n11\n2\n21\n2\n70\n32\n1\n<>\n13\n0\n23\n0"
+            "\n14\n4\n24\n0\n50\n0\n";
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
+        DimenClass* dim = nullptr;
+        EntData* line = nullptr;
+        for (EntData* e : FreeStanding()) {
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dim = d;
+            if (e->m_flags.type == ENT_LINE) line = e;
+        }
+        ASSERT_NE(dim, nullptr);
+        ASSERT_NE(line, nullptr);
+        EntData *first = nullptr, *second = nullptr;
+        dim->GetDimParents(&first, &second);
+        EXPECT_EQ(first, c.linked ? line : nullptr);
+        if (!c.linked) continue;
+        // The line's far end moves to x = 6: the dimension measures 6.
+        line->m_pts[line->m_pts[0].x > 1 ? 0 : 1] = Pt3D(6, 0, 0);
+        line->Regen();
+        ASSERT_TRUE(dim->Regen());
+        EXPECT_NEAR(dim->GetDimValue(), 6, 1e-6);
+    }
+}
+
+TEST_F(DxfImportTest, AnR2018SolidComesFromItsSabData) {
+    // A 2 x 3 x 4 block saved as SAB, put into an R2018 3DSOLID by ezdxf.
+    ASSERT_FALSE(Fixtures().empty());
+    SolidClass block;
+    block.m_flags.SetSubType(120);
+    const Pt3D corner(10, 0, 0);
+    block.AssignPts(&corner, 1);
+    for (int i = 0; i < 3; ++i)
+        SOLIDU_Dim(block.data, i) = 2 + i;
+    block.data.XAxis = Pt3D(1, 0, 0);
+    block.data.YAxis = Pt3D(0, 1, 0);
+    ASSERT_EQ(GEI_BlockSolid(&block), 1);
+    ENTITY_LIST one;
+    one.add(GEI_GetEntity(&block));
+    std::vector<unsigned char> sab;
+    ASSERT_TRUE(api_save_entity_list_sat(one, true, sab).ok());
+    const std::string path = Fixtures() + "/block.sab";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sab.data()), std::streamsize(sab.size()));
+    const std::string cmd =
+        std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + Fixtures() + " sab " + path;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    thelist->FreeList(1);
+    DxfReader reader;
+    ASSERT_TRUE(
+        reader.ImportDatabase(*DXF_ReadFile(Fixtures() + "/sab.dxf"), 1, true, true, true, false));
+    EXPECT_EQ(reader.m_stats.converted["3DSOLID"], 1);
+    std::vector<EntData*> solids;
+    for (EntData* e : FreeStanding())
+        if (e->m_flags.type == ENT_SOLID) solids.push_back(e);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0;
+    EXPECT_EQ(GEI_ClosedVolume(solids[0], &volume), 1);
+    EXPECT_NEAR(volume, 24, 1e-6);
+}
+
+TEST_F(DxfImportTest, DamagedAcisDataSkipsOnlyItsEntity) {
+    // Not SAT at all, SAT cut after its header, and no data (as from R2013, where it sits in
+    // ACDSDATA): the solid is not made, the circle after it is.
+    const struct {
+        const char* name;
+        std::string sat;
+        bool bad;
+    } cases[] = {
+        {"not SAT", "hello world\n", true},
+        {"cut short", "700 0 1 0\n@4 Test @4 ACIS @4 Date\n1 1e-06 1e-10\n-0 body $1 -1 $2", true},
+        {"no data", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body = "0\n3DSOLID\n100\nAcDbModelerGeometry\n70\n1\n";
+        for (const std::string& line : OD_CipherSat(c.sat))
+            body += "1\n" + line + "\n";
+        body += "0\nCIRCLE\n10\n0\n20\n0\n40\n2\n";
+        thelist->FreeList(1);
+        auto db = DXF_ReadDatabase(Entities(body));
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
+        EXPECT_EQ(reader.m_stats.converted.count("3DSOLID"), 0u);
+        EXPECT_EQ(reader.m_stats.skipped.count("3DSOLID"), c.bad ? 0u : 1u);
+        EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
+    }
 }
 
 TEST_F(DxfImportTest, RefusedFilesTellWhyAndLeaveTheDrawingAlone) {

@@ -2,6 +2,7 @@
 // and every ezdxf-written version, ASCII and binary, read with ezdxf's entity counts.
 
 #include "modeling/files/dwgkit/dwgkit.h"
+#include "modeling/files/dwgkit/dwgwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,58 @@ TEST(DxfKit, ColourSevenIsTheForeground) {
     EXPECT_EQ(OD_AciToRgb(7).r, 0);
     EXPECT_EQ(OD_AciToRgb(1).r, 255);
     EXPECT_EQ(OD_AciToRgb(-5).b, 255) << "an off layer keeps its colour";
+}
+
+TEST(DxfKit, AcisDataIsDecipheredFromItsLines) {
+    // The writer's cipher read back, a line past 255 characters joined from its group 3 parts,
+    // and lines as ezdxf enciphers them ("A" as a caret and a space).
+    const std::string sat = "700 0 1 0\n@7 Quillmark 14 ACIS 7.0 NT 24 A_Z az09 #\n" +
+                            std::string(300, 'x') + " #\nEnd-of-ACIS-data\n";
+    OdWrEntity written("3DSOLID");
+    OD_AddAcisGroups(written, sat);
+    OdDbEntity read;
+    read.kind = "3DSOLID";
+    read.groups.push_back({70, "1", 1});
+    for (const OdWrGroup& g : written.groups)
+        read.groups.push_back({g.code, g.value});
+    EXPECT_EQ(read.acisOut(), sat);
+    struct Case {
+        const char* ciphered;
+        const char* plain;
+    } cases[] = {
+        {"^ >", "Aa"}, {"_@", "@_"}, {"hoo", "700"}, {"^ ", "A"},
+        {"^", "A"},    {"  ", "  "}, {"|", "#"},     {"", ""},
+    };
+    for (const Case& c : cases) {
+        OdDbEntity e;
+        e.groups.push_back({1, c.ciphered});
+        EXPECT_EQ(e.acisOut(), std::string(c.plain) + "\n") << c.ciphered;
+    }
+    EXPECT_EQ(OdDbEntity().acisOut(), "");
+}
+
+TEST(DxfKit, SabDataComesFromTheAcdsDataSection) {
+    // From R2013 the solid holds no lines; its record in ACDSDATA names it by handle and holds
+    // its bytes in hex chunks. A record that is not hex, or shorter than it says, gives nothing.
+    auto file = [](const std::string& records) {
+        return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+               "0\n3DSOLID\n5\n2F\n100\nAcDbModelerGeometry\n290\n1\n0\n3DSOLID\n5\n30\n0\nENDSEC\n"
+               "0\nSECTION\n2\nACDSDATA\n70\n2\n71\n2\n0\nACDSSCHEMA\n90\n0\n1\nAcDb3DSolid_ASM_"
+               "Data\n"
+               "2\nAcDbDs::ID\n280\n10\n91\n8\n" +
+               records + "0\nENDSEC\n0\nEOF\n";
+    };
+    const std::string good = "0\nACDSRECORD\n90\n1\n2\nAcDbDs::ID\n280\n10\n320\n2F\n2\nASM_Data\n"
+                             "280\n15\n94\n17\n310\n414349532042696E61\n310\n727946696C6500FF\n";
+    auto db = DXF_ReadDatabase(file(good));
+    ASSERT_EQ(db->entities.size(), 2u);
+    EXPECT_EQ(db->entities[0].acisOut(), std::string("ACIS BinaryFile\0\xFF", 17));
+    EXPECT_EQ(db->entities[1].acisOut(), "") << "another handle";
+    for (const char* bad : {"310\n41434G\n", "94\n40\n310\n4143\n", "310\n414\n"}) {
+        SCOPED_TRACE(bad);
+        const std::string record = std::string("0\nACDSRECORD\n320\n2F\n2\nASM_Data\n") + bad;
+        EXPECT_EQ(DXF_ReadDatabase(file(record))->entities[0].acisOut(), "");
+    }
 }
 
 } // namespace
