@@ -115,6 +115,19 @@ TEST_F(InquiryJourney, PropertiesShowTheBlocksMassAndThenTheCirclesPlanarAreaInG
     ExpectField(shown, mass, 62, 55, 131, 74, "inquiry_massprop_volume.png");
     ExpectField(shown, mass, 62, 77, 131, 96, "inquiry_massprop_weight.png");
     ExpectField(shown, mass, 124, 102, 361, 241, "inquiry_massprop_moments.png");
+    // A density typed for both: the weight, the centre of gravity and the moments follow.
+    ClickAt(mass.x + 340, mass.y + 76);
+    Key("End");
+    for (int i = 0; i < 6; ++i)
+        Key("BackSpace");
+    Type("0.25");
+    Rest();
+    ASSERT_TRUE(Await("the weight of the typed density", [&](const Shot& s) {
+        return !s.SameAs(shown, {mass.x + 62, mass.y + 77, 69, 19});
+    }));
+    shown = Settled();
+    ExpectField(shown, mass, 62, 55, 361, 96, "inquiry_massprop_weighed.png");
+    ExpectField(shown, mass, 124, 102, 361, 168, "inquiry_massprop_weighed_moments.png");
     // Cancel, clicked.
     ClickAt(mass.x + 420, mass.y + 55);
 
