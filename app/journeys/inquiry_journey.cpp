@@ -166,6 +166,15 @@ TEST_F(InquiryJourney, AreaShowsTheSelectedCirclesAreaInThreeUnits) {
 // area 469 x 236 with the list above the Clear button.
 class MessageLogJourney : public InquiryJourney {
 protected:
+    // The settings written here go with the journey, so later journeys of the same run start
+    // without them.
+    void TearDown() override {
+        InquiryJourney::TearDown();
+        if (!std::getenv("XDG_DATA_HOME")) return;
+        std::error_code ec;
+        std::filesystem::remove(Environ() + "msglog.ini", ec);
+        std::filesystem::remove(Environ() + "Materials.ini", ec);
+    }
     static constexpr Rect kWindow{50, 50, 469, 236};
     static constexpr Rect kList{55, 55, 454, 194};
     static constexpr Rect kButtonRow{50, 250, 469, 36};
