@@ -23,6 +23,8 @@
 #include "modeling/ui/ctrledit.h"
 #include "modeling/undo/undo.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -263,6 +265,32 @@ TEST_F(VerifyApp, TheMessageLogWindowShowsWarningsAndClears) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(pDlg, nullptr) << "detached as the application ends";
+}
+
+// The drawing the inquiry journey opens: blocks 2 x 3 x 4 and 1 x 1 x 1 and a circle of radius 1,
+// in view of the drawing window, kept in the source tree in the binary form (QM_UPDATE_GOLDEN
+// writes it anew); the kept file must open with them.
+TEST_F(VerifyApp, TheJourneysFixtureDrawingOpensWithItsBlocksAndCircle) {
+    Step([&] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/inquiry.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            const Pt3D at = Model(260, 200);
+            const Pt3D base(std::round(at.x), std::round(at.y) - 3, 0);
+            EntData* made[3] = {new BlockClass(base, 2, 3, 4),
+                                new BlockClass(base + Pt3D(3, 0, 0), 1, 1, 1),
+                                new CircleClass(base + Pt3D(6, 1.5, 0), 1)};
+            for (EntData* e : made) {
+                thelist->Insert(e);
+                e->Regen();
+            }
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        EXPECT_EQ(Count(ENT_SOLID), 2);
+        EXPECT_EQ(Count(ENT_CIRCLE), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace

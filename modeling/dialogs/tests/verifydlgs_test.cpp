@@ -18,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,30 @@ TEST_F(MeasureDlgs, OkWritesOnlyTheCoordinatesTheUserChanged) {
         EXPECT_EQ(std::memcmp(&p.z, &before.z, sizeof p.z), 0);
         if (!c.changed) EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
     }
+}
+
+// The developer screen dump builds each dialog with the value and style 0, takes its picture
+// and destroys it: nothing of it may wait for the dialog to be run.
+TEST_F(MeasureDlgs, EachBuildsAndGoesWithoutBeingRun) {
+    Pt3D point(1, 2, 3);
+    const Pt3D kept = point;
+    double values[13] = {};
+    char unit[] = "in";
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    {
+        kvoDistanceDeltasDlgC distance("", 0, 0);
+        kvoVerify3PtAngleDlgC angle(0, 0);
+        kvoVerifyAreaDlgC area(0, 0);
+        kvoVerifyXYZDlgC xyz(point, "", 0, 0);
+        kvoMassProp2DDlgC planar(&line, values, unit, 0, 0);
+        for (kvoDialog* d :
+             std::initializer_list<kvoDialog*>{&distance, &angle, &area, &xyz, &planar})
+            EXPECT_FALSE(d->IsManaged());
+    }
+    EXPECT_EQ(point.x, kept.x);
+    EXPECT_EQ(point.y, kept.y);
+    EXPECT_EQ(point.z, kept.z);
+    EXPECT_EQ(undo->UndoCount(), 0);
 }
 
 TEST_F(MeasureDlgs, TheFrameTakesTheCallersCaption) {

@@ -88,12 +88,15 @@ bool NothingSelected() {
 // Draws the object in green while it is reported; the guard puts its colour and selection back.
 class Highlight {
 public:
+    // Each look is erased before the next is drawn, so no selection handle outlives it.
     explicit Highlight(EntData* e) : m_e(e), m_colour(e->Color()) {
+        m_e->DrawAllWindows(kDrawEraseOutline);
         m_e->m_flags.selected = 0;
         m_e->Color(0, 255, 0);
         m_e->DrawAllWindows(kDrawNormal);
     }
     ~Highlight() {
+        m_e->DrawAllWindows(kDrawEraseOutline);
         m_e->Color(m_colour);
         m_e->m_flags.selected = 1;
         m_e->DrawAllWindows(kDrawNormal);
@@ -549,9 +552,14 @@ void verify_properties() {
     char symbol[64] = {};
     UNIT_GetSymbol(-1, 2, symbol, sizeof symbol, 0);
     for (EntData* e : others) {
-        // The profile is not in the drawing: there is nothing to highlight.
-        std::unique_ptr<Highlight> shown = e == profile ? nullptr : std::make_unique<Highlight>(e);
         if (e->m_flags.type != ENT_POLY && e->m_flags.type != ENT_ASURF) continue;
+        // The profile is not in the drawing: the curves it was joined from show it.
+        std::vector<std::unique_ptr<Highlight>> shown;
+        if (e == profile)
+            for (long i = 0; i < curves.Qty(); ++i)
+                shown.push_back(std::make_unique<Highlight>(static_cast<EntData*>(curves.Data(i))));
+        else
+            shown.push_back(std::make_unique<Highlight>(e));
         double v[13] = {};
         Pt3D normal;
         if (!GEI_PlanarProperties(e, &normal, v)) continue;
