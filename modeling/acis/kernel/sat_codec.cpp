@@ -687,17 +687,13 @@ void Writer::body(ENTITY* top, const std::vector<attrib_record>& replacing) {
         else if (t == TopAbs_WIRE)
             wires.push_back(it.Value());
     }
-    // The root's own placement reaches every shape below it through the explorers.
-    TopLoc_Location root = rep->state.shape.Location();
+    // The iterator hands out the lumps and wires with the root's own placement already applied:
+    // the geometry is written where the body stands.
     std::vector<int> lump_idx, wire_idx;
-    for (size_t k = 0; k < lumps.size(); ++k) {
-        lumps[k].Move(root);
+    for (size_t k = 0; k < lumps.size(); ++k)
         lump_idx.push_back(alloc("lump"));
-    }
-    for (size_t k = 0; k < wires.size(); ++k) {
-        wires[k].Move(root);
+    for (size_t k = 0; k < wires.size(); ++k)
         wire_idx.push_back(alloc("wire"));
-    }
     const int first_lump = lump_idx.empty() ? -1 : lump_idx.front();
     const int first_wire = wire_idx.empty() ? -1 : wire_idx.front();
     recs_[size_t(b)].fields = [this, b, first_lump, first_wire](Out& o) {

@@ -7,12 +7,14 @@
 #include <string>
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -295,6 +297,36 @@ TEST_F(SatTest, UnknownAttributesAreSkipped) {
     BODY* back = restore_one(bytes_of(sat));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(values_of(faces_of(back)), std::vector<int>(6, -1));
+}
+
+// A moved body is written where it stands, so that other programs reading the data find it
+// there, and it comes back in the same place.
+TEST_F(SatTest, AMovedBodyIsWrittenAndComesBackWhereItStands) {
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        BODY* b = make_block(2, 3, 4);
+        ASSERT_TRUE(api_apply_transf(b, translate_transf(SPAvector(10, 0, 2))).ok());
+        ASSERT_TRUE(api_apply_transf(b, rotate_transf(M_PI / 2, SPAvector(0, 0, 1))).ok());
+        Bnd_Box before;
+        BRepBndLib::Add(kernel::body_shape(b), before);
+        BODY* back = restore_one(save_sat(b, binary));
+        ASSERT_NE(back, nullptr);
+        Bnd_Box after;
+        BRepBndLib::Add(kernel::body_shape(back), after);
+        const gp_Pnt lo = before.CornerMin(), hi = before.CornerMax();
+        const gp_Pnt lo2 = after.CornerMin(), hi2 = after.CornerMax();
+        EXPECT_NEAR(lo2.X(), lo.X(), 1e-6);
+        EXPECT_NEAR(lo2.Y(), lo.Y(), 1e-6);
+        EXPECT_NEAR(lo2.Z(), lo.Z(), 1e-6);
+        EXPECT_NEAR(hi2.X(), hi.X(), 1e-6);
+        EXPECT_NEAR(hi2.Y(), hi.Y(), 1e-6);
+        EXPECT_NEAR(hi2.Z(), hi.Z(), 1e-6);
+        if (!binary) {
+            // The data's own corner points: moved to x 9..11, then turned round z to y 9..11.
+            const std::string sat = text_of(save_sat(b, false));
+            EXPECT_NE(sat.find(" 1.5 11.0 4.0 "), std::string::npos) << sat.substr(0, 4000);
+        }
+    }
 }
 
 // Every damaged copy fails as damaged data and makes nothing.
