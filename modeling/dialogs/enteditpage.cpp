@@ -27,12 +27,16 @@ short kvoEntEditCtlPage::Reset() {
 }
 
 short kvoEntEditCtlPage::AddEntity(SelectClass* sel, long index) {
+    if (!m_accept) return 0;
     EntData* e = ENTEDIT_SelectionItem(sel, index);
     if (!e || Holds(e)) return 0;
+    // The first entity taken makes room for the rest of the selection at once.
+    if (m_held.empty() && sel) m_held.reserve(static_cast<size_t>(sel->count - index));
     return AddEntity(e) ? 1 : 0;
 }
 
 short kvoSolidEditPage::AddEntity(SelectClass* sel, long index) {
+    if (!m_accept) return 0;
     EntData* e = m_owner ? m_owner->GetFeatureParent(sel, index) : nullptr;
     if (!e || Holds(e)) return 0;
     return AddEntity(e) ? 1 : 0;

@@ -34,6 +34,8 @@ public:
     virtual short ApplyIsAllowed() const;
 
     short QryShowIt() const { return m_accept && !m_entities.empty(); }
+    // 0 once the page refused the selection: it takes nothing more until it is reset.
+    short QryAccepts() const { return m_accept; }
     short QryIsGeomPage() const { return (GetUserData() & 1) == 0; }
     short QryIsNonGeomPage() const { return (GetUserData() & 1) != 0; }
     const std::vector<EntData*>& Entities() const { return m_entities; }
