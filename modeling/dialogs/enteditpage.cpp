@@ -26,6 +26,15 @@ short kvoEntEditCtlPage::Reset() {
     return 1;
 }
 
+short kvoEntEditCtlPage::Activate(short show, short focus) {
+    // Each control hidden repaints the palette; a page joining the tabs is hidden although it is
+    // showing nothing.
+    if (!show && std::none_of(Controls().begin(), Controls().end(),
+                              [](kvoControl* c) { return c->IsVisible(); }))
+        return 1;
+    return kvoCtlPage::Activate(show, focus);
+}
+
 short kvoEntEditCtlPage::AddEntity(SelectClass* sel, long index) {
     if (!m_accept) return 0;
     EntData* e = ENTEDIT_SelectionItem(sel, index);

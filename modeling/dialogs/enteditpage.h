@@ -24,6 +24,8 @@ public:
     ~kvoEntEditCtlPage() override = default;
 
     short Reset() override;
+    // Hiding a page none of whose controls shows changes nothing on the screen: it is skipped.
+    short Activate(short show, short focus) override;
     // 0 for an item outside the selection or an entity already held, else AddEntity(entity).
     virtual short AddEntity(SelectClass* sel, long index);
     // A page that does not override it refuses every entity.
