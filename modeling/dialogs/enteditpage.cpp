@@ -13,6 +13,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+void EntEditHeldSet::clear() {
+    if (m_count) std::fill(m_slots.begin(), m_slots.end(), nullptr);
+    m_count = 0;
+}
+
+void EntEditHeldSet::reserve(size_t n) {
+    size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    if (size <= m_slots.size()) return;
+    std::vector<const EntData*> old;
+    old.swap(m_slots);
+    m_slots.assign(size, nullptr);
+    m_count = 0;
+    for (const EntData* e : old)
+        if (e) insert(e);
+}
+
+size_t EntEditHeldSet::Slot(const EntData* e) const {
+    // Entities are at least 8 bytes apart: the low bits say nothing.
+    size_t h = reinterpret_cast<uintptr_t>(e) >> 4;
+    h *= 0x9E3779B97F4A7C15ull;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = (h >> 20) & mask;; i = (i + 1) & mask)
+        if (m_slots[i] == e || !m_slots[i]) return i;
+}
+
+size_t EntEditHeldSet::count(const EntData* e) const {
+    if (!e || m_count == 0) return 0;
+    return m_slots[Slot(e)] == e ? 1 : 0;
+}
+
+void EntEditHeldSet::insert(const EntData* e) {
+    if (!e) return;
+    if (2 * (m_count + 1) > m_slots.size()) reserve(m_count + 1 < 8 ? 8 : 2 * (m_count + 1));
+    const size_t i = Slot(e);
+    if (m_slots[i]) return;
+    m_slots[i] = e;
+    ++m_count;
+}
 
 kvoEntEditCtlPage::kvoEntEditCtlPage(kvoEntEditDlgC* owner, unsigned pageId, const char* tabCaption,
                                      unsigned flags)

@@ -8,13 +8,29 @@
 #include "modeling/ui/dialogc.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class EntData;
 class SelectClass;
 class kvoEditControl;
 class kvoEntEditDlgC;
+
+// The entities a page holds, for the test whether one is held already: open addressing over
+// one array, as a selection of thousands is offered one entity at a time.
+class EntEditHeldSet {
+public:
+    bool empty() const { return m_count == 0; }
+    void clear();
+    // Makes room for n entities without growing.
+    void reserve(size_t n);
+    size_t count(const EntData* e) const;
+    void insert(const EntData* e);
+
+private:
+    size_t Slot(const EntData* e) const;
+    std::vector<const EntData*> m_slots;
+    size_t m_count = 0;
+};
 
 class kvoEntEditCtlPage : public kvoCtlPage {
 public:
@@ -58,7 +74,7 @@ protected:
     kvoEntEditDlgC* m_owner;
     short m_accept = 1;
     std::vector<EntData*> m_entities;
-    std::unordered_set<const EntData*> m_held;
+    EntEditHeldSet m_held;
 };
 
 // The base of the pages that edit the feature behind a pick: a face picked on a solid offers
