@@ -28,17 +28,20 @@ void EntEditHeldSet::reserve(size_t n) {
     std::vector<const EntData*> old;
     old.swap(m_slots);
     m_slots.assign(size, nullptr);
+    m_shift = 64;
+    for (size_t n = size; n > 1; n /= 2)
+        --m_shift;
     m_count = 0;
     for (const EntData* e : old)
         if (e) insert(e);
 }
 
 size_t EntEditHeldSet::Slot(const EntData* e) const {
-    // Entities are at least 8 bytes apart: the low bits say nothing.
-    size_t h = reinterpret_cast<uintptr_t>(e) >> 4;
-    h *= 0x9E3779B97F4A7C15ull;
+    // Fibonacci hashing: the top bits of the product index the power-of-two array.
+    const uint64_t h =
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e)) * 0x9E3779B97F4A7C15ull;
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = (h >> 20) & mask;; i = (i + 1) & mask)
+    for (size_t i = static_cast<size_t>(h >> m_shift) & mask;; i = (i + 1) & mask)
         if (m_slots[i] == e || !m_slots[i]) return i;
 }
 

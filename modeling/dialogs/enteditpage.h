@@ -30,6 +30,7 @@ private:
     size_t Slot(const EntData* e) const;
     std::vector<const EntData*> m_slots;
     size_t m_count = 0;
+    unsigned m_shift = 64;
 };
 
 class kvoEntEditCtlPage : public kvoCtlPage {
