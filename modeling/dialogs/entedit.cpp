@@ -34,6 +34,7 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -287,13 +288,23 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
     long n = 0;
     int32_t lastType = -1;
     unsigned char lastSubtype = 0;
-    for (long j = 0; !m_pages.empty() && j < sel->count; ++j) {
+    // A page that refused once takes nothing more: only those still accepting are offered
+    // the rest of the selection.
+    std::vector<kvoEntEditCtlPage*> open = m_pages;
+    for (long j = 0; !open.empty() && j < sel->count; ++j) {
         EntData* e = ENTEDIT_SelectionItem(sel, j);
         if (!e || !e->m_flags.selected || e->m_flags.deleted) continue;
         EntData* parent = GetFeatureParent(sel, j);
         bool taken = false;
-        for (kvoEntEditCtlPage* p : m_pages)
+        bool refused = false;
+        for (kvoEntEditCtlPage* p : open) {
             if (p->AddEntity(sel, j)) taken = true;
+            if (!p->QryAccepts()) refused = true;
+        }
+        if (refused)
+            open.erase(std::remove_if(open.begin(), open.end(),
+                                      [](kvoEntEditCtlPage* p) { return !p->QryAccepts(); }),
+                       open.end());
         if (!parent || !taken) continue;
         // The names of one kind are the same: they are asked once per run of one kind.
         const bool sameKind =
@@ -312,6 +323,9 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
             if (typeName[0] && std::strncmp(typeName, type.c_str(), 64) != 0) typeName[0] = 0;
         }
     }
+    // Loaded before the tabs go up, so that choosing the current tab shows its rows once.
+    for (kvoEntEditCtlPage* p : m_pages)
+        if (p->QryShowIt()) p->Manage();
     for (kvoEntEditCtlPage* p : m_pages)
         if (p->QryShowIt()) m_tabs->AddTab(p, 0);
     const std::vector<kvoEntEditCtlPage*> tabs = TabPages();
@@ -329,10 +343,6 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
         m_tabs->SetCurTab(tabs.front()->GetId());
         tabs.front()->GetTagLine(m_caption, sizeof m_caption);
     }
-    for (kvoEntEditCtlPage* p : tabs)
-        p->Manage();
-    // The selected tab's rows follow what Manage loaded.
-    if (kvoCtlPage* active = m_tabs->PageMgr().ActivePage()) active->Activate(1, 0);
     const std::string noun = ENTEDIT_Text(n == 1 ? 2333 : 2334);
     char line[256];
     if (subName[0])

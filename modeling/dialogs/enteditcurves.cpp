@@ -125,6 +125,7 @@ short kvoLineEditPage::Reset() {
     m_length.flag = m_angle.flag = 0;
     m_start.Reset();
     m_end.Reset();
+    m_dirKnown = false;
     return 1;
 }
 
@@ -133,10 +134,32 @@ short kvoLineEditPage::AddEntity(EntData* e) {
     if (!IsCurveOf(e, ENT_LINE)) return Refuse();
     auto* line = static_cast<LineClass*>(e);
     const bool first = m_entities.empty();
-    m_length.Merge(first, line->Length(), false);
-    m_angle.Merge(first, line->Angle(), true);
-    m_start.MergePt(e->GetPts(0));
-    m_end.MergePt(e->GetPts(1));
+    const Pt3D s = e->GetPts(0), t = e->GetPts(1);
+    // Once both values differ nothing more is merged into them.
+    if (first || !m_length.flag || !m_angle.flag) {
+        // A segment's length and every line's angle follow from its direction alone: a line
+        // going the way the last one worked out went reuses its values (a grid of thousands).
+        const Pt3D d = t - s;
+        const unsigned char kind = e->m_flags.subtype;
+        const bool single = line->NumDefPts == 2 ||
+                            (line->NumDefPts > 2 && kind != kLinePolyline && kind != kLineSegments);
+        double length = 0, angle = 0;
+        if (single && m_dirKnown && d.x == m_dir.x && d.y == m_dir.y && d.z == m_dir.z) {
+            length = m_dirLength;
+            angle = m_dirAngle;
+        } else {
+            length = line->Length();
+            angle = line->Angle();
+            m_dirKnown = single;
+            m_dir = d;
+            m_dirLength = length;
+            m_dirAngle = angle;
+        }
+        m_length.Merge(first, length, false);
+        m_angle.Merge(first, angle, true);
+    }
+    m_start.MergePt(s);
+    m_end.MergePt(t);
     Hold(e);
     return m_accept;
 }

@@ -36,6 +36,10 @@ public:
 private:
     EntEditValue m_length, m_angle;
     kvoPt3DEditSet m_start{0}, m_end{0};
+    // The direction whose length and angle were last worked out while merging.
+    bool m_dirKnown = false;
+    Pt3D m_dir{0, 0, 0};
+    double m_dirLength = 0, m_dirAngle = 0;
     kvoEditControl* m_lengthField = nullptr;
     kvoEditControl* m_angleField = nullptr;
 };

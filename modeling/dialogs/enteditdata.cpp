@@ -184,6 +184,7 @@ short kvoEntDataEditPage::Reset() {
     kvoEntEditCtlPage::Reset();
     _LoadLayerList();
     m_penRowUsed = m_ignoreScaleUsed = 0;
+    m_lastWeightKnown = m_lastColourKnown = false;
     m_nameKeep = m_resolutionKeep = m_showPointsKeep = m_lineStyleKeep = 0;
     m_weightKeep = m_startArrowKeep = m_endArrowKeep = 0;
     m_colourKeep = m_layerKeep = m_lockedKeep = m_ignoreScaleKeep = 0;
@@ -282,9 +283,14 @@ short kvoEntDataEditPage::AddEntity(EntData* e) {
             if (!m_endArrowKeep && ea != m_endArrow) m_endArrowKeep = 1;
             if (!m_weightKeep && std::fabs(w - m_weight) >= 1e-4f) m_weightKeep = 1;
         }
-        _AppendWeight(w, 6);
+        // The list holds one item a weight: the last entity's is there already.
+        if (!m_lastWeightKnown || w != m_lastWeight) _AppendWeight(w, 6);
+        m_lastWeightKnown = true;
+        m_lastWeight = w;
     }
-    _AppendColor(colour);
+    if (!m_lastColourKnown || !Same(colour, m_lastColour)) _AppendColor(colour);
+    m_lastColourKnown = true;
+    m_lastColour = colour;
     if (m_allPlanes && plane) _AppendSectionColor(plane->sectionColor);
     Hold(e);
     m_viewGeometry = f.ChkBitFlag(0x08000000ul, 0) ? 1 : 0;

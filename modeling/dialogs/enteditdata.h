@@ -84,6 +84,10 @@ private:
     kvoDropDownControl* m_sectionList = nullptr;
     kvoCheckBtnControl* m_clipCheck = nullptr;
     std::vector<_WEIGHTtag> m_weights;
+    // The weight and colour the last merged entity added to the lists.
+    bool m_lastWeightKnown = false, m_lastColourKnown = false;
+    float m_lastWeight = 0;
+    RGB8 m_lastColour;
     short m_weightKeep = 0, m_startArrowKeep = 0, m_endArrowKeep = 0;
     float m_weight = 0;
     unsigned char m_startArrow = 0, m_endArrow = 0;

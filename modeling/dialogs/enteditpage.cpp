@@ -13,6 +13,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+void EntEditHeldSet::clear() {
+    if (m_count) std::fill(m_slots.begin(), m_slots.end(), nullptr);
+    m_count = 0;
+}
+
+void EntEditHeldSet::reserve(size_t n) {
+    size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    if (size <= m_slots.size()) return;
+    std::vector<const EntData*> old;
+    old.swap(m_slots);
+    m_slots.assign(size, nullptr);
+    m_shift = 64;
+    for (size_t n = size; n > 1; n /= 2)
+        --m_shift;
+    m_count = 0;
+    for (const EntData* e : old)
+        if (e) insert(e);
+}
+
+size_t EntEditHeldSet::Slot(const EntData* e) const {
+    // Fibonacci hashing: the top bits of the product index the power-of-two array.
+    const uint64_t h =
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e)) * 0x9E3779B97F4A7C15ull;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = static_cast<size_t>(h >> m_shift) & mask;; i = (i + 1) & mask)
+        if (m_slots[i] == e || !m_slots[i]) return i;
+}
+
+size_t EntEditHeldSet::count(const EntData* e) const {
+    if (!e || m_count == 0) return 0;
+    return m_slots[Slot(e)] == e ? 1 : 0;
+}
+
+void EntEditHeldSet::insert(const EntData* e) {
+    if (!e) return;
+    if (2 * (m_count + 1) > m_slots.size()) reserve(m_count + 1 < 8 ? 8 : 2 * (m_count + 1));
+    const size_t i = Slot(e);
+    if (m_slots[i]) return;
+    m_slots[i] = e;
+    ++m_count;
+}
 
 kvoEntEditCtlPage::kvoEntEditCtlPage(kvoEntEditDlgC* owner, unsigned pageId, const char* tabCaption,
                                      unsigned flags)
@@ -26,13 +71,26 @@ short kvoEntEditCtlPage::Reset() {
     return 1;
 }
 
+short kvoEntEditCtlPage::Activate(short show, short focus) {
+    // Each control hidden repaints the palette; a page joining the tabs is hidden although it is
+    // showing nothing.
+    if (!show && std::none_of(Controls().begin(), Controls().end(),
+                              [](kvoControl* c) { return c->IsVisible(); }))
+        return 1;
+    return kvoCtlPage::Activate(show, focus);
+}
+
 short kvoEntEditCtlPage::AddEntity(SelectClass* sel, long index) {
+    if (!m_accept) return 0;
     EntData* e = ENTEDIT_SelectionItem(sel, index);
     if (!e || Holds(e)) return 0;
+    // The first entity taken makes room for the rest of the selection at once.
+    if (m_held.empty() && sel) m_held.reserve(static_cast<size_t>(sel->count - index));
     return AddEntity(e) ? 1 : 0;
 }
 
 short kvoSolidEditPage::AddEntity(SelectClass* sel, long index) {
+    if (!m_accept) return 0;
     EntData* e = m_owner ? m_owner->GetFeatureParent(sel, index) : nullptr;
     if (!e || Holds(e)) return 0;
     return AddEntity(e) ? 1 : 0;

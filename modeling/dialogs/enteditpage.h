@@ -8,13 +8,30 @@
 #include "modeling/ui/dialogc.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 class EntData;
 class SelectClass;
 class kvoEditControl;
 class kvoEntEditDlgC;
+
+// The entities a page holds, for the test whether one is held already: open addressing over
+// one array, as a selection of thousands is offered one entity at a time.
+class EntEditHeldSet {
+public:
+    bool empty() const { return m_count == 0; }
+    void clear();
+    // Makes room for n entities without growing.
+    void reserve(size_t n);
+    size_t count(const EntData* e) const;
+    void insert(const EntData* e);
+
+private:
+    size_t Slot(const EntData* e) const;
+    std::vector<const EntData*> m_slots;
+    size_t m_count = 0;
+    unsigned m_shift = 64;
+};
 
 class kvoEntEditCtlPage : public kvoCtlPage {
 public:
@@ -24,6 +41,8 @@ public:
     ~kvoEntEditCtlPage() override = default;
 
     short Reset() override;
+    // Hiding a page none of whose controls shows changes nothing on the screen: it is skipped.
+    short Activate(short show, short focus) override;
     // 0 for an item outside the selection or an entity already held, else AddEntity(entity).
     virtual short AddEntity(SelectClass* sel, long index);
     // A page that does not override it refuses every entity.
@@ -34,6 +53,8 @@ public:
     virtual short ApplyIsAllowed() const;
 
     short QryShowIt() const { return m_accept && !m_entities.empty(); }
+    // 0 once the page refused the selection: it takes nothing more until it is reset.
+    short QryAccepts() const { return m_accept; }
     short QryIsGeomPage() const { return (GetUserData() & 1) == 0; }
     short QryIsNonGeomPage() const { return (GetUserData() & 1) != 0; }
     const std::vector<EntData*>& Entities() const { return m_entities; }
@@ -54,7 +75,7 @@ protected:
     kvoEntEditDlgC* m_owner;
     short m_accept = 1;
     std::vector<EntData*> m_entities;
-    std::unordered_set<const EntData*> m_held;
+    EntEditHeldSet m_held;
 };
 
 // The base of the pages that edit the feature behind a pick: a face picked on a solid offers
