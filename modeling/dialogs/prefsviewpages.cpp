@@ -36,6 +36,14 @@ kvoRect At(const kvoRect& page, int left, int top, int right, int bottom) {
                    static_cast<short>(page.left + right), static_cast<short>(page.top + bottom));
 }
 
+// A rectangle the page paints itself, in the dialog's coordinates as painting takes them.
+kvoRect Drawn(kvoListPgMgrControl* pages, const kvoRect& page, int left, int top, int right,
+              int bottom) {
+    kvoRect r = At(page, left, top, right, bottom);
+    pages->PageMgr().SlideRect(r, 1);
+    return r;
+}
+
 bool Clicked(const kvoEvent& event) {
     return event.m_reason == 0x500;
 }
@@ -126,17 +134,17 @@ kvoColorPrefsPage::kvoColorPrefsPage(kvoColorPrefsGroup* group, kvoListPgMgrCont
     Add(new kvoGroupControl(m_dialog, 143, 0, SS_Text(2596).c_str(), At(r, 0, 0, W, 94)));
     Add(new kvoPushBtnControl(m_dialog, kBackground, 0, SS_Text(2597).c_str(),
                               At(r, 4, 17, 58, 36)));
-    m_swatches[0] = At(r, 62, 15, 84, 37);
+    m_swatches[0] = Drawn(pages, r, 62, 15, 84, 37);
     Add(new kvoTextControl(m_dialog, kBackgroundName, 0, "", At(r, 88, 18, W - 74, 31)));
     m_gradientBox = Add(new kvoCheckBtnControl(m_dialog, kGradient, 0, SS_Text(5280).c_str(),
                                                At(r, W - 70, 17, W - 4, 31), nullptr));
     Add(new kvoPushBtnControl(m_dialog, kBackground2, 0, SS_Text(2597).c_str(),
                               At(r, 4, 43, 58, 62)));
-    m_swatches[1] = At(r, 62, 41, 84, 63);
+    m_swatches[1] = Drawn(pages, r, 62, 41, 84, 63);
     Add(new kvoTextControl(m_dialog, kBackground2Name, 0, "", At(r, 88, 44, W - 74, 57)));
     m_pictureBox = Add(new kvoCheckBtnControl(m_dialog, kPicture, 0, SS_Text(5483).c_str(),
-                                              At(r, 4, 70, 84, 86), nullptr));
-    m_pictures = Add(new kvoDropDownControl(m_dialog, kPictures, 0, At(r, 88, 68, W - 4, 88)));
+                                              At(r, 4, 70, 124, 86), nullptr));
+    m_pictures = Add(new kvoDropDownControl(m_dialog, kPictures, 0, At(r, 126, 68, W - 4, 88)));
     // The textures folder's pictures, sorted without case.
     kvoFolder textures(12, "", "", 1, 31);
     textures.Sort(1);
@@ -147,10 +155,10 @@ kvoColorPrefsPage::kvoColorPrefsPage(kvoColorPrefsGroup* group, kvoListPgMgrCont
     Add(new kvoGroupControl(m_dialog, 144, 0, SS_Text(2599).c_str(), At(r, 0, 99, W, 142)));
     Add(new kvoPushBtnControl(m_dialog, kForeground, 0, SS_Text(2597).c_str(),
                               At(r, 4, 116, 58, 135)));
-    m_swatches[2] = At(r, 62, 114, 84, 136);
+    m_swatches[2] = Drawn(pages, r, 62, 114, 84, 136);
     Add(new kvoTextControl(m_dialog, kForegroundName, 0, "", At(r, 88, 118, W - 74, 131)));
     Add(new kvoGroupControl(m_dialog, 145, 0, SS_Text(2211).c_str(), At(r, 0, 147, W, H - 4)));
-    m_preview = At(r, 8, 166, W - 8, H - 12);
+    m_preview = Drawn(pages, r, 8, 166, W - 8, H - 12);
     RevertSettings();
 }
 
@@ -352,7 +360,7 @@ kvoGridPrefsPage::kvoGridPrefsPage(kvoGridPrefsGroup* group, kvoListPgMgrControl
                                                    At(r, 8, 110, half - 4, 128))));
     Add(new kvoGroupControl(m_dialog, 623, 0, SS_Text(2661).c_str(), At(r, 0, 140, W, 172)));
     Add(new kvoPushBtnControl(m_dialog, kColor, 0, SS_Text(2597).c_str(), At(r, 4, 150, 58, 168)));
-    m_swatch = At(r, 62, 148, 84, 170);
+    m_swatch = Drawn(pages, r, 62, 148, 84, 170);
     Add(new kvoTextControl(m_dialog, kColorName, 0, SS_Text(2662).c_str(),
                            At(r, 88, 152, W - 4, 166)));
     Add(new kvoCheckBtnControl(m_dialog, kGridOn, 0, SS_Text(2659).c_str(),
@@ -600,7 +608,7 @@ kvoSelectPrefsPage::kvoSelectPrefsPage(kvoSelectPrefsGroup* group, kvoListPgMgrC
                                At(r, 0, 28, W - 4, 44), nullptr));
     Add(new kvoGroupControl(m_dialog, 711, 0, SS_Text(2668).c_str(), At(r, 0, 50, W, 150)));
     Add(new kvoPushBtnControl(m_dialog, kColor, 0, SS_Text(2597).c_str(), At(r, 6, 68, 60, 86)));
-    m_swatch = At(r, 64, 66, 86, 88);
+    m_swatch = Drawn(pages, r, 64, 66, 86, 88);
     Add(new kvoTextControl(m_dialog, kColorName, 0, SS_Text(2669).c_str(),
                            At(r, 90, 70, W - 6, 86)));
     Add(new kvoTextControl(m_dialog, 712, 0, "Wire Weight", At(r, 6, 96, 90, 112)));
@@ -787,7 +795,7 @@ kvoDisplayPrefsPage::kvoDisplayPrefsPage(kvoDisplayPrefsGroup* group, kvoListPgM
         new kvoDropDownControl(m_dialog, kEdgeMode, kKeepsValues, At(r, half, 146, W - 6, 240)));
     Add(new kvoPushBtnControl(m_dialog, kEdgeColor, 0, SS_Text(2597).c_str(),
                               At(r, 6, 178, 60, 196)));
-    m_swatch = At(r, half - 25, 176, half - 4, 197);
+    m_swatch = Drawn(pages, r, half - 25, 176, half - 4, 197);
     Add(new kvoTextControl(m_dialog, kEdgeName, 0, SS_Text(2608).c_str(),
                            At(r, half, 180, W - 6, 196)));
     Add(new kvoCheckBtnControl(m_dialog, kTransparent, 0, SS_Text(5311).c_str(),
@@ -950,7 +958,7 @@ kvoDCMPrefsPage::kvoDCMPrefsPage(kvoDCMPrefsGroup* group, kvoListPgMgrControl* p
                                 SS_Text(4817 + unsigned(i)).c_str(), At(r, 0, top, W, top + 42)));
         Add(new kvoPushBtnControl(m_dialog, kButtons[i], 0, SS_Text(2597).c_str(),
                                   At(r, 4, top + 16, 58, top + 35)));
-        m_swatches[i] = At(r, 62, top + 15, 84, top + 36);
+        m_swatches[i] = Drawn(pages, r, 62, top + 15, 84, top + 36);
         Add(new kvoTextControl(m_dialog, kButtons[i] + 1, 0, "",
                                At(r, 88, top + 18, W - 4, top + 34)));
     }
