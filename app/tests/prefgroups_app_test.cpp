@@ -475,4 +475,60 @@ TEST_F(PrefGroupsApp, TheSkinNamedInThePreferencesRecoloursTheToolsPalette) {
     PREFS_SkinGroup() = kvoSkinGroup();
 }
 
+// The Graphite skin the installation ships: the tools palette's buttons are made from the
+// shipped skin bitmaps, their faces in the slate of the skin's own bitmap and their glyphs kept.
+TEST_F(PrefGroupsApp, TheShippedSkinDrawsTheButtonsFromItsBitmaps) {
+    std::filesystem::create_directories(root + "user/Environ");
+    std::ofstream(UserFile(), std::ios::binary) << "[Skins]\r\nSkinName=Graphite\r\n";
+    script.waitForSteps = true;
+    Step([] {
+        EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, "Graphite");
+        ASSERT_TRUE(IsSkinEnabled(1));
+        EXPECT_EQ(GetSkinTypeParameters(1).sourceType, 3);
+        ASSERT_NE(tools_popup, nullptr);
+        Shot s;
+        s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);
+        ASSERT_GT(s.w, 10);
+        // The faces: the bitmap's slate rows (120 - 2y, 132 - 2y, 150 - 2y).
+        long slate = 0, plainFace = 0, glyph = 0;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                const RGB8 c = s.At(x, y);
+                slate +=
+                    c.green == c.red + 12 && c.blue == c.red + 30 && c.red <= 120 && c.red >= 70;
+                plainFace += c == RGB8(214, 214, 226);
+                glyph += c == RGB8(0, 0, 160);
+            }
+        EXPECT_GT(slate, 13 * 300) << "the faces come from the skin's bitmap";
+        EXPECT_EQ(plainFace, 0) << "no button is drawn plain";
+        EXPECT_GT(glyph, 100) << "the glyphs keep their colour";
+    });
+    EXPECT_EQ(Run(), 0);
+    PREFS_SkinPrefs() = kvoSkinPrefsGroup();
+    PREFS_SkinGroup() = kvoSkinGroup();
+}
+
+// A skin whose colour bitmap is missing: its buttons fall back to the toolbar colour with their
+// plain pictures.
+TEST_F(PrefGroupsApp, ASkinWithAMissingBitmapFallsBackToTheToolbarColour) {
+    std::filesystem::create_directories(root + "user/Environ/Skins");
+    std::ofstream(root + "user/Environ/Skins/Hollow.ini", std::ios::binary)
+        << "[Main options]\r\nTlbBorderColor=10,120,90\r\nTLB_ITEM_VERT.Enable=TRUE\r\n"
+           "[TLB_ITEM_VERT]\r\nSkinType=3\r\nSkinBmpFileName=Missing.bmp\r\n";
+    std::ofstream(UserFile(), std::ios::binary) << "[Skins]\r\nSkinName=Hollow\r\n";
+    script.waitForSteps = true;
+    Step([] {
+        EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, "Hollow");
+        ASSERT_NE(tools_popup, nullptr);
+        Shot s;
+        s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);
+        ASSERT_GT(s.w, 10);
+        EXPECT_GT(s.Count(RGB8(10, 120, 90)), 13 * 20) << "the toolbar colour";
+        EXPECT_GT(s.Count(RGB8(214, 214, 226)), 13 * 300) << "the plain pictures";
+    });
+    EXPECT_EQ(Run(), 0);
+    PREFS_SkinPrefs() = kvoSkinPrefsGroup();
+    PREFS_SkinGroup() = kvoSkinGroup();
+}
+
 } // namespace
