@@ -154,4 +154,31 @@ TEST_F(PrefsJourney, APictureSetOnTheColorsPageShowsBehindTheDrawing) {
     }
 }
 
+// The picture kept in the user's preferences is behind the drawing from the start.
+TEST_F(PrefsJourney, TheKeptPictureIsBehindTheDrawingFromTheStart) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(Environ());
+    std::filesystem::create_directories(Textures());
+    {
+        const int w = 8, h = 6;
+        std::vector<uint32_t> argb(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                argb[size_t(y) * w + x] =
+                    0xFF000000u | kQuarters[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
+        ASSERT_TRUE(SYS_WritePNG((Textures() + "Kept.png").c_str(), argb.data(), w, h));
+    }
+    std::ofstream(Environ() + "vq3Prefs.ini", std::ios::binary)
+        << "[Colors]\r\nEnable_Gradient=FALSE\r\nEnable Background Image=TRUE\r\n"
+           "Background Image=Kept.png\r\nPrefsGroupVersion=1.0.0\r\n";
+    Launch({}, false);
+    const Shot shown = Settled();
+    const Rect title = DrawingTitle(shown);
+    ASSERT_FALSE(title.Empty()) << "a drawing window";
+    const Rect band{title.x + title.w / 2 + 40, title.Bottom() + 40, title.w / 2 - 80, 100};
+    if (shown.Count(band, [](uint32_t c) { return Near(c, kQuarters[1], 8); }) <
+        band.w * band.h / 2)
+        Fail("the view's top right is not the kept picture's", shown);
+}
+
 } // namespace

@@ -402,7 +402,13 @@ TEST_F(PrefGroupsApp, APictureChosenOnTheColorsPageFillsTheViewAndIsKept) {
         EXPECT_EQ(prefs->m_color->m_bgImageName, "Quarters.png");
         EXPECT_NE(prefs->m_color->GetBackgroundImage(), nullptr) << "loaded at start";
     };
-    Step([] {});
+    Step([] {
+        const Shot s = Shown();
+        const int x = curDrawView->SMinX + (curDrawView->SMaxX - curDrawView->SMinX) / 4;
+        const int y = curDrawView->SMinY + (curDrawView->SMaxY - curDrawView->SMinY) / 4;
+        EXPECT_TRUE(Close(s.At(x, y), kQuarters[0], 12))
+            << "shown from the start: " << Str(s.At(x, y));
+    });
     EXPECT_EQ(Run(), 0);
 }
 
