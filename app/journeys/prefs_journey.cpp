@@ -181,4 +181,29 @@ TEST_F(PrefsJourney, TheKeptPictureIsBehindTheDrawingFromTheStart) {
         Fail("the view's top right is not the kept picture's", shown);
 }
 
+// The Graphite skin the installation ships, named in the user's preferences: the tools
+// palette stands on the skin's toolbar colour and its buttons are made from the shipped skin
+// bitmaps, coloured from the skin's own bitmap.
+TEST_F(PrefsJourney, TheShippedGraphiteSkinDrawsTheToolsPalette) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(Environ());
+    std::ofstream(Environ() + "vq3Prefs.ini", std::ios::binary)
+        << "[Skins]\r\nSkinName=Graphite\r\n";
+    Launch();
+    const Shot shown = AtRest();
+    // The palette's ground in the skin's toolbar colour, in the column at the screen's left.
+    const Rect column{0, 40, 80, X().Bounds().h / 2};
+    const Rect palette = shown.Bounds(column, [](uint32_t c) { return c == 0x464E5C; });
+    if (palette.w < 20 || palette.h < 100) Fail("no tools palette in the toolbar colour", shown);
+    const int slate = shown.Count(palette, [](uint32_t c) {
+        return Green(c) == Red(c) + 12 && Blue(c) == Red(c) + 30 && Red(c) >= 70 && Red(c) <= 120;
+    });
+    if (slate < palette.w * palette.h / 3) Fail("the buttons are not the skin's", shown);
+    const auto same = LooksLikeGolden(shown.Crop(palette), "prefs_graphite_tools.png");
+    if (!same) {
+        Keep("the palette", shown.Crop(palette));
+        ADD_FAILURE() << same.message();
+    }
+}
+
 } // namespace
