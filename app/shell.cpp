@@ -35,6 +35,7 @@
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/polyview.h"
 #include "modeling/cad_entities/solids/assembly.h"
@@ -491,7 +492,15 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFS_DraftAsstMakerSlot() = [] {
         return static_cast<kvoPrefsGroup*>(new kvoDraftAsstPrefsGroup);
     };
+    // The background picture of the views, from an image file of the textures folder.
+    PREFS_PictureLoaderSlot() = [](const std::string& path) -> std::shared_ptr<PictClass> {
+        auto picture = std::make_shared<PictClass>(path.c_str());
+        if (picture->LoadError() || picture->Pixels().empty()) return nullptr;
+        return picture;
+    };
     PREFS_Init();
+    if (prefs && prefs->m_color && prefs->m_color->GetEnableBgImage())
+        prefs->m_color->ReadBackgroundImage();
     KB_Init();
     // Grid snapping starts as the grid preferences say.
     if (SmartCursor && prefs && prefs->m_grid)
@@ -679,6 +688,7 @@ int SHELL_ShutDown() {
     PREFS_NetFileSharingSlot() = nullptr;
     PREFS_ViewDefsChangedSlot() = nullptr;
     PREFS_DraftAsstMakerSlot() = nullptr;
+    PREFS_PictureLoaderSlot() = nullptr;
     PREFS_RecentFilesChangedSlot() = nullptr;
     GEI_SetSessionHooks(GEI_SessionHooks{});
     ENTU_SetInvalidRectProc(nullptr);

@@ -1,6 +1,7 @@
 // File > Preferences as a person meets it: the dialog opens on the page left last, showing the
 // units the user's preferences file holds.
 #include "app/journeys/journey.h"
+#include "modeling/macfiles/sys_screenshot.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,19 @@ protected:
         return std::string(data ? data : "") + "/quillmark/Environ/";
     }
     static constexpr int kPreferencesRow = 9;
+    static std::string Textures() {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        return std::string(data ? data : "") + "/quillmark/PhotoRender/Textures/";
+    }
 };
+
+// The colours of the picture's quarters: top left, top right, bottom left, bottom right.
+constexpr uint32_t kQuarters[4] = {0xF0C8C8, 0xC8F0C8, 0xC8C8F0, 0xF0F0B4};
+
+bool Near(uint32_t a, uint32_t b, int by) {
+    return std::abs(Red(a) - Red(b)) <= by && std::abs(Green(a) - Green(b)) <= by &&
+           std::abs(Blue(a) - Blue(b)) <= by;
+}
 
 TEST_F(PrefsJourney, TheDialogOpensOnTheUnitsPageLeftLastShowingTheSavedUnits) {
     if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
@@ -67,6 +80,130 @@ TEST_F(PrefsJourney, TheDrawingWindowStartsInTheKeptBackgroundColour) {
     if (dark < area / 2) Fail("the view is not in the kept background colour", shown);
     const int grid = shown.Count(band, [](uint32_t c) { return c == 0x00C800; });
     if (grid < 50) Fail("the grid shown at start-up is not drawn in its colour", shown);
+}
+
+// A picture of the textures folder set on the Colors page with its check box and OK stands
+// behind the drawing: the line drawn before stays on top of it.
+TEST_F(PrefsJourney, APictureSetOnTheColorsPageShowsBehindTheDrawing) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(Environ());
+    std::filesystem::create_directories(Textures());
+    {
+        const int w = 80, h = 60;
+        std::vector<uint32_t> argb(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                argb[size_t(y) * w + x] =
+                    0xFF000000u | kQuarters[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
+        ASSERT_TRUE(SYS_WritePNG((Textures() + "Backdrop.png").c_str(), argb.data(), w, h));
+    }
+    std::ofstream(Environ() + "vq3Prefs.ini", std::ios::binary)
+        << "[Colors]\r\nEnable_Gradient=FALSE\r\nPrefsGroupVersion=1.0.0\r\n";
+    std::ofstream(Environ() + "vq3Dialogs.ini", std::ios::binary)
+        << "[Preferences]\r\nLastPrefsGroup=Colors\r\n";
+    Launch();
+    // Found while the view is white, as the picture leaves no white to find it by.
+    const Rect canvas = Canvas(X().Grab());
+    const Rect area = DrawingArea(X().Grab());
+    const Segment line =
+        DrawLine(canvas.x + canvas.w / 4, canvas.y + canvas.h / 3, canvas.w / 2, canvas.h / 3);
+    Rest();
+    Choose(kFile, kPreferencesRow);
+    Shot shown;
+    ASSERT_TRUE(Await(
+        "the preferences dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &shown));
+    shown = Settled();
+    const Rect box = ModalBox(shown);
+    // The picture check box of the Colors page, then OK.
+    constexpr int kPageX = 139, kPageY = 16;
+    ClickAt(box.x + kPageX + 10, box.y + kPageY + 78);
+    const Rect preview{box.x + kPageX + 12, box.y + kPageY + 170, 60, 60};
+    Shot previewed;
+    if (!Await(
+            "the picture in the preview",
+            [&](const Shot& s) {
+                return s.Count(preview, [](uint32_t c) { return Near(c, kQuarters[0], 8); }) > 1000;
+            },
+            &previewed))
+        return;
+    // The swatches and the preview stand in their places on the page.
+    const Shot page = Settled();
+    const auto samePage = LooksLikeGolden(page.Crop(box), "prefs_colors_page.png");
+    if (!samePage) {
+        Keep("the Colors page", page.Crop(box));
+        ADD_FAILURE() << samePage.message();
+    }
+    ClickAt(box.x + 437, box.y + 22);
+    ASSERT_TRUE(Await("the dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    const Shot after = AtRest();
+    // Away from the palettes and the line: each quarter of the view in its colour.
+    const int xs[2] = {area.x + area.w / 4 + 40, area.x + 3 * area.w / 4};
+    const int ys[2] = {area.y + area.h / 4 - 20, area.y + 3 * area.h / 4 + 20};
+    for (int q = 0; q < 4; ++q) {
+        const Rect patch{xs[q % 2] - 5, ys[q / 2] - 5, 10, 10};
+        if (after.Count(patch, [q](uint32_t c) { return Near(c, kQuarters[q], 8); }) < 90)
+            Fail("quarter " + std::to_string(q) + " of the view is not the picture's", after);
+    }
+    if (after.Count(line.Around(2), Dark) < std::abs(line.x1 - line.x0))
+        Fail("the line is not drawn over the picture", after);
+    const Rect around = line.Around(30);
+    const auto same = LooksLikeGolden(after.Crop(around), "prefs_background_picture.png");
+    if (!same) {
+        Keep("the view", after);
+        ADD_FAILURE() << same.message();
+    }
+}
+
+// The picture kept in the user's preferences is behind the drawing from the start.
+TEST_F(PrefsJourney, TheKeptPictureIsBehindTheDrawingFromTheStart) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(Environ());
+    std::filesystem::create_directories(Textures());
+    {
+        const int w = 8, h = 6;
+        std::vector<uint32_t> argb(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                argb[size_t(y) * w + x] =
+                    0xFF000000u | kQuarters[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
+        ASSERT_TRUE(SYS_WritePNG((Textures() + "Kept.png").c_str(), argb.data(), w, h));
+    }
+    std::ofstream(Environ() + "vq3Prefs.ini", std::ios::binary)
+        << "[Colors]\r\nEnable_Gradient=FALSE\r\nEnable Background Image=TRUE\r\n"
+           "Background Image=Kept.png\r\nPrefsGroupVersion=1.0.0\r\n";
+    Launch({}, false);
+    const Shot shown = Settled();
+    const Rect title = DrawingTitle(shown);
+    ASSERT_FALSE(title.Empty()) << "a drawing window";
+    const Rect band{title.x + title.w / 2 + 40, title.Bottom() + 40, title.w / 2 - 80, 100};
+    if (shown.Count(band, [](uint32_t c) { return Near(c, kQuarters[1], 8); }) <
+        band.w * band.h / 2)
+        Fail("the view's top right is not the kept picture's", shown);
+}
+
+// The Graphite skin the installation ships, named in the user's preferences: the tools
+// palette stands on the skin's toolbar colour and its buttons are made from the shipped skin
+// bitmaps, coloured from the skin's own bitmap.
+TEST_F(PrefsJourney, TheShippedGraphiteSkinDrawsTheToolsPalette) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(Environ());
+    std::ofstream(Environ() + "vq3Prefs.ini", std::ios::binary)
+        << "[Skins]\r\nSkinName=Graphite\r\n";
+    Launch();
+    const Shot shown = AtRest();
+    // The palette's ground in the skin's toolbar colour, in the column at the screen's left.
+    const Rect column{0, 40, 80, X().Bounds().h / 2};
+    const Rect palette = shown.Bounds(column, [](uint32_t c) { return c == 0x464E5C; });
+    if (palette.w < 20 || palette.h < 100) Fail("no tools palette in the toolbar colour", shown);
+    const int slate = shown.Count(palette, [](uint32_t c) {
+        return Green(c) == Red(c) + 12 && Blue(c) == Red(c) + 30 && Red(c) >= 70 && Red(c) <= 120;
+    });
+    if (slate < palette.w * palette.h / 3) Fail("the buttons are not the skin's", shown);
+    const auto same = LooksLikeGolden(shown.Crop(palette), "prefs_graphite_tools.png");
+    if (!same) {
+        Keep("the palette", shown.Crop(palette));
+        ADD_FAILURE() << same.message();
+    }
 }
 
 } // namespace

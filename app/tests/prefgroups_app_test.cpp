@@ -5,6 +5,7 @@
 #include "app/tests/prefs_app.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/preferences/skinprefs.h"
@@ -339,6 +340,124 @@ TEST_F(PrefGroupsApp, DisplayAndDraftingPagesReachNewObjectsAndTheSnapEngine) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Four quarters: red top left, green top right, blue bottom left, yellow bottom right.
+const RGB8 kQuarters[4] = {RGB8(220, 20, 20), RGB8(20, 200, 20), RGB8(20, 20, 220),
+                           RGB8(230, 210, 10)};
+
+void WriteQuarters(const std::string& path) {
+    const int w = 64, h = 48;
+    std::vector<uint32_t> argb(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const RGB8 c = kQuarters[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
+            argb[size_t(y) * w + x] =
+                0xFF000000u | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+        }
+    ASSERT_TRUE(SYS_WritePNG(path.c_str(), argb.data(), w, h));
+}
+
+// A picture of the user's textures folder, chosen on the Colors page, fills the view behind the
+// drawing, the right way up; it is kept for the next start.
+TEST_F(PrefGroupsApp, APictureChosenOnTheColorsPageFillsTheViewAndIsKept) {
+    std::filesystem::create_directories(root + "user/PhotoRender/Textures");
+    WriteQuarters(root + "user/PhotoRender/Textures/Quarters.png");
+    script.waitForSteps = true;
+    OpenPage("Colors");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        auto* list = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoColorPrefsPage::kPictures));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->SetCurItem("Quarters.png"), 1);
+        Click(kvoColorPrefsPage::kPicture);
+    });
+    Step([this] {
+        auto* page = dynamic_cast<kvoColorPrefsPage*>(Dialog()->Pages()->PageMgr().ActivePage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_picture, 1);
+        EXPECT_EQ(page->m_pictureName, "Quarters.png");
+        ASSERT_NE(page->m_previewPicture, nullptr) << "the preview shows the picture";
+        Click(kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_TRUE(boxes.empty()) << "no message for a picture that loads";
+        ASSERT_NE(prefs->m_color->GetBackgroundImage(), nullptr);
+        const Shot s = Shown();
+        const int l = curDrawView->SMinX, r = curDrawView->SMaxX, t = curDrawView->SMinY,
+                  b = curDrawView->SMaxY;
+        ASSERT_GT(r - l, 100);
+        const int xs[2] = {l + (r - l) / 4, l + 3 * (r - l) / 4};
+        const int ys[2] = {t + (b - t) / 4, t + 3 * (b - t) / 4};
+        for (int q = 0; q < 4; ++q)
+            EXPECT_TRUE(Close(s.At(xs[q % 2], ys[q / 2]), kQuarters[q], 12))
+                << "quarter " << q << ": " << Str(s.At(xs[q % 2], ys[q / 2]));
+        EXPECT_EQ(ParsedByPython("'Colors.Enable Background Image' 'Colors.Background Image'"),
+                  "Colors.Enable Background Image=TRUE Colors.Background Image=Quarters.png");
+    });
+    EXPECT_EQ(Run(), 0);
+
+    onStarted = [] {
+        EXPECT_EQ(prefs->m_color->GetEnableBgImage(), 1);
+        EXPECT_EQ(prefs->m_color->m_bgImageName, "Quarters.png");
+        EXPECT_NE(prefs->m_color->GetBackgroundImage(), nullptr) << "loaded at start";
+    };
+    Step([] {
+        const Shot s = Shown();
+        const int x = curDrawView->SMinX + (curDrawView->SMaxX - curDrawView->SMinX) / 4;
+        const int y = curDrawView->SMinY + (curDrawView->SMaxY - curDrawView->SMinY) / 4;
+        EXPECT_TRUE(Close(s.At(x, y), kQuarters[0], 12))
+            << "shown from the start: " << Str(s.At(x, y));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A damaged picture file, and one the folder no longer holds: a message says so and the view
+// keeps its plain background.
+TEST_F(PrefGroupsApp, ADamagedOrMissingPictureIsToldAndTheViewKeepsItsBackground) {
+    std::filesystem::create_directories(root + "user/PhotoRender/Textures");
+    std::ofstream(root + "user/PhotoRender/Textures/Broken.png", std::ios::binary)
+        << "\x89PNG\r\n\x1a\n not a picture at all";
+    std::filesystem::create_directories(root + "user/Environ");
+    std::ofstream(UserFile(), std::ios::binary)
+        << "[Colors]\r\nBackground=30,30,30\r\nEnable_Gradient=FALSE\r\n"
+           "Enable Background Image=TRUE\r\nBackground Image=Gone.png\r\n"
+           "PrefsGroupVersion=1.0.0\r\n";
+    script.waitForSteps = true;
+    Step([] {
+        EXPECT_EQ(prefs->m_color->GetBackgroundImage(), nullptr);
+        EXPECT_EQ(prefs->m_color->m_bgImageStatus, kvoColorPrefsGroup::kBgMissing);
+        const Shot s = Shown();
+        EXPECT_EQ(Str(s.At(s.w / 2, s.h / 2)), "30,30,30");
+    });
+    OpenPage("Colors");
+    Step([this] {
+        kvoPrefsDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        auto* list = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoColorPrefsPage::kPictures));
+        ASSERT_NE(list, nullptr);
+        char shown[64] = {};
+        list->GetCurItem(shown, sizeof shown);
+        EXPECT_STREQ(shown, "Gone.png") << "the kept name stays the choice";
+        ASSERT_EQ(list->SetCurItem("Broken.png"), 1);
+        // Off and on again takes the chosen file.
+        Click(kvoColorPrefsPage::kPicture);
+    });
+    Step([this] { Click(kvoColorPrefsPage::kPicture); });
+    Step([this] { Click(kvoIdOK); });
+    Step([this] {
+        EXPECT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(prefs->m_color->m_bgImageName, "Broken.png");
+        EXPECT_EQ(prefs->m_color->GetBackgroundImage(), nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("\"Broken.png\" cannot be read"), std::string::npos)
+            << boxes[0].text;
+        const Shot s = Shown();
+        EXPECT_EQ(Str(s.At(s.w / 2, s.h / 2)), "30,30,30") << "the plain background";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A skin named by the user's preferences recolours the tools palette: its buttons stand on the
 // skin's toolbar colour.
 TEST_F(PrefGroupsApp, TheSkinNamedInThePreferencesRecoloursTheToolsPalette) {
@@ -356,6 +475,62 @@ TEST_F(PrefGroupsApp, TheSkinNamedInThePreferencesRecoloursTheToolsPalette) {
         s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);
         ASSERT_GT(s.w, 10);
         EXPECT_GT(s.Count(RGB8(200, 40, 160)), 13 * 100) << "every button takes the colour";
+    });
+    EXPECT_EQ(Run(), 0);
+    PREFS_SkinPrefs() = kvoSkinPrefsGroup();
+    PREFS_SkinGroup() = kvoSkinGroup();
+}
+
+// The Graphite skin the installation ships: the tools palette's buttons are made from the
+// shipped skin bitmaps, their faces in the slate of the skin's own bitmap and their glyphs kept.
+TEST_F(PrefGroupsApp, TheShippedSkinDrawsTheButtonsFromItsBitmaps) {
+    std::filesystem::create_directories(root + "user/Environ");
+    std::ofstream(UserFile(), std::ios::binary) << "[Skins]\r\nSkinName=Graphite\r\n";
+    script.waitForSteps = true;
+    Step([] {
+        EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, "Graphite");
+        ASSERT_TRUE(IsSkinEnabled(1));
+        EXPECT_EQ(GetSkinTypeParameters(1).sourceType, 3);
+        ASSERT_NE(tools_popup, nullptr);
+        Shot s;
+        s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);
+        ASSERT_GT(s.w, 10);
+        // The faces: the bitmap's slate rows (120 - 2y, 132 - 2y, 150 - 2y).
+        long slate = 0, plainFace = 0, glyph = 0;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                const RGB8 c = s.At(x, y);
+                slate +=
+                    c.green == c.red + 12 && c.blue == c.red + 30 && c.red <= 120 && c.red >= 70;
+                plainFace += c == RGB8(214, 214, 226);
+                glyph += c == RGB8(0, 0, 160);
+            }
+        EXPECT_GT(slate, 13 * 300) << "the faces come from the skin's bitmap";
+        EXPECT_EQ(plainFace, 0) << "no button is drawn plain";
+        EXPECT_GT(glyph, 100) << "the glyphs keep their colour";
+    });
+    EXPECT_EQ(Run(), 0);
+    PREFS_SkinPrefs() = kvoSkinPrefsGroup();
+    PREFS_SkinGroup() = kvoSkinGroup();
+}
+
+// A skin whose colour bitmap is missing: its buttons fall back to the toolbar colour with their
+// plain pictures.
+TEST_F(PrefGroupsApp, ASkinWithAMissingBitmapFallsBackToTheToolbarColour) {
+    std::filesystem::create_directories(root + "user/Environ/Skins");
+    std::ofstream(root + "user/Environ/Skins/Hollow.ini", std::ios::binary)
+        << "[Main options]\r\nTlbBorderColor=10,120,90\r\nTLB_ITEM_VERT.Enable=TRUE\r\n"
+           "[TLB_ITEM_VERT]\r\nSkinType=3\r\nSkinBmpFileName=Missing.bmp\r\n";
+    std::ofstream(UserFile(), std::ios::binary) << "[Skins]\r\nSkinName=Hollow\r\n";
+    script.waitForSteps = true;
+    Step([] {
+        EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, "Hollow");
+        ASSERT_NE(tools_popup, nullptr);
+        Shot s;
+        s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);
+        ASSERT_GT(s.w, 10);
+        EXPECT_GT(s.Count(RGB8(10, 120, 90)), 13 * 20) << "the toolbar colour";
+        EXPECT_GT(s.Count(RGB8(214, 214, 226)), 13 * 300) << "the plain pictures";
     });
     EXPECT_EQ(Run(), 0);
     PREFS_SkinPrefs() = kvoSkinPrefsGroup();

@@ -110,25 +110,37 @@ private:
 };
 
 // The drawing colours: background, second background (the gradient's bottom) and foreground,
-// each through the system colour picker, and the gradient switch.
+// each through the system colour picker, the gradient switch and the background picture chosen
+// from the textures folder, with a preview of the result.
 class kvoColorPrefsPage : public kvoPrefsCtlPage {
 public:
     static constexpr unsigned kBackground = 130, kBackground2 = 131, kForeground = 138,
                               kBackgroundName = 134, kBackground2Name = 135, kForegroundName = 140,
-                              kGradient = 142;
+                              kGradient = 142, kPicture = 136, kPictures = 137;
     kvoColorPrefsPage(kvoColorPrefsGroup* group, kvoListPgMgrControl* pages);
+    ~kvoColorPrefsPage() override;
+    short Activate(short show, short focus) override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     short SaveSettings() override;
     short RevertSettings() override;
 
     RGB8 m_foreground, m_background, m_background2;
     short m_gradient = 1;
+    short m_picture = 0;       // the picture switch
+    std::string m_pictureName; // a file of the textures folder
+    // The chosen picture, rescaled to a square of the preview's height; null when none decoded.
+    std::unique_ptr<PictClass> m_previewPicture;
 
 private:
     void _SynchControls();
+    void _SynchPicture();
+    void _UpdatePreviewBgImage();
     void _Paint();
+    void _Redraw();
     kvoColorPrefsGroup* m_colors;
     kvoCheckBtnControl* m_gradientBox = nullptr;
+    kvoCheckBtnControl* m_pictureBox = nullptr;
+    kvoDropDownControl* m_pictures = nullptr;
     kvoRect m_swatches[3]; // background, second background, foreground
     kvoRect m_preview;
 };

@@ -6,9 +6,12 @@
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/misc/dcmcolors.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
+#include "modeling/files/folder_c.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -16,6 +19,7 @@
 #include "modeling/ui/ctrlslider.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +34,14 @@ kvoDialog* DialogOf(kvoListPgMgrControl* pages) {
 kvoRect At(const kvoRect& page, int left, int top, int right, int bottom) {
     return kvoRect(static_cast<short>(page.left + left), static_cast<short>(page.top + top),
                    static_cast<short>(page.left + right), static_cast<short>(page.top + bottom));
+}
+
+// A rectangle the page paints itself, in the dialog's coordinates as painting takes them.
+kvoRect Drawn(kvoListPgMgrControl* pages, const kvoRect& page, int left, int top, int right,
+              int bottom) {
+    kvoRect r = At(page, left, top, right, bottom);
+    pages->PageMgr().SlideRect(r, 1);
+    return r;
 }
 
 bool Clicked(const kvoEvent& event) {
@@ -66,6 +78,11 @@ void PaintSwatch(const kvoRect& r, RGB8 colour) {
     G2D_rect(5, r.left, r.top, r.right, r.bottom, 0);
 }
 
+// An owner-drawn rectangle of a page is painted again (at once while the dialog is shown).
+void Redraw(kvoDialog* dialog, const kvoRect& r) {
+    if (dialog && dialog->GetSysObj()) SYS_InvalidateRect(dialog->GetSysObj(), r, 1);
+}
+
 bool IsPaint(const kvoEvent& event) {
     return event.m_group == 1 && event.m_reason == 260;
 }
@@ -88,6 +105,27 @@ short PreferredUnit() {
 
 // ---- Colors ----
 
+namespace {
+
+// The extensions the picture drop-down lists; the group reads only those CheckExtensionSupported
+// accepts.
+const char* const kPictureExtensions[] = {
+    "bmp", "gif", "hdr", "ico", "jpg", "jpeg", "pbm", "pgm", "png", "ppm", "tga", "tif", "wbmp",
+    "xpm", "cut", "g3",  "iff", "lbm", "jng",  "koa", "mng", "pcd", "pcx", "psd", "ras", "sgi"};
+
+bool ListedPicture(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* known : kPictureExtensions)
+        if (ext == known) return true;
+    return false;
+}
+
+} // namespace
+
 kvoColorPrefsPage::kvoColorPrefsPage(kvoColorPrefsGroup* group, kvoListPgMgrControl* pages)
     : kvoPrefsCtlPage(group, DialogOf(pages)), m_colors(group) {
     if (!Join(pages)) return;
@@ -96,22 +134,67 @@ kvoColorPrefsPage::kvoColorPrefsPage(kvoColorPrefsGroup* group, kvoListPgMgrCont
     Add(new kvoGroupControl(m_dialog, 143, 0, SS_Text(2596).c_str(), At(r, 0, 0, W, 94)));
     Add(new kvoPushBtnControl(m_dialog, kBackground, 0, SS_Text(2597).c_str(),
                               At(r, 4, 17, 58, 36)));
-    m_swatches[0] = At(r, 62, 15, 84, 37);
+    m_swatches[0] = Drawn(pages, r, 62, 15, 84, 37);
     Add(new kvoTextControl(m_dialog, kBackgroundName, 0, "", At(r, 88, 18, W - 74, 31)));
     m_gradientBox = Add(new kvoCheckBtnControl(m_dialog, kGradient, 0, SS_Text(5280).c_str(),
                                                At(r, W - 70, 17, W - 4, 31), nullptr));
     Add(new kvoPushBtnControl(m_dialog, kBackground2, 0, SS_Text(2597).c_str(),
                               At(r, 4, 43, 58, 62)));
-    m_swatches[1] = At(r, 62, 41, 84, 63);
+    m_swatches[1] = Drawn(pages, r, 62, 41, 84, 63);
     Add(new kvoTextControl(m_dialog, kBackground2Name, 0, "", At(r, 88, 44, W - 74, 57)));
+    m_pictureBox = Add(new kvoCheckBtnControl(m_dialog, kPicture, 0, SS_Text(5483).c_str(),
+                                              At(r, 4, 70, 124, 86), nullptr));
+    m_pictures = Add(new kvoDropDownControl(m_dialog, kPictures, 0, At(r, 126, 68, W - 4, 88)));
+    // The textures folder's pictures, sorted without case.
+    kvoFolder textures(12, "", "", 1, 31);
+    textures.Sort(1);
+    std::string name;
+    for (int i = 0; i < textures.Qty(); ++i)
+        if (textures.GetName(i, name) && name.find('/') == std::string::npos && ListedPicture(name))
+            m_pictures->AddItem(name.c_str(), 0);
     Add(new kvoGroupControl(m_dialog, 144, 0, SS_Text(2599).c_str(), At(r, 0, 99, W, 142)));
     Add(new kvoPushBtnControl(m_dialog, kForeground, 0, SS_Text(2597).c_str(),
                               At(r, 4, 116, 58, 135)));
-    m_swatches[2] = At(r, 62, 114, 84, 136);
+    m_swatches[2] = Drawn(pages, r, 62, 114, 84, 136);
     Add(new kvoTextControl(m_dialog, kForegroundName, 0, "", At(r, 88, 118, W - 74, 131)));
     Add(new kvoGroupControl(m_dialog, 145, 0, SS_Text(2211).c_str(), At(r, 0, 147, W, H - 4)));
-    m_preview = At(r, 8, 166, W - 8, H - 12);
+    m_preview = Drawn(pages, r, 8, 166, W - 8, H - 12);
     RevertSettings();
+}
+
+kvoColorPrefsPage::~kvoColorPrefsPage() = default;
+
+short kvoColorPrefsPage::Activate(short show, short focus) {
+    const short result = kvoPrefsCtlPage::Activate(show, focus);
+    if (show) _Redraw();
+    return result;
+}
+
+// The swatches and the preview are painted again.
+void kvoColorPrefsPage::_Redraw() {
+    for (const kvoRect& swatch : m_swatches)
+        Redraw(m_dialog, swatch);
+    Redraw(m_dialog, m_preview);
+}
+
+void kvoColorPrefsPage::_UpdatePreviewBgImage() {
+    char chosen[kvoColorPrefsGroup::kMaxImageName + 1] = {};
+    if (!m_pictures || !m_pictures->GetCurItem(chosen, sizeof chosen) || !chosen[0]) {
+        m_pictureName.clear();
+        m_previewPicture.reset();
+        return;
+    }
+    m_pictureName = chosen;
+    // An unsupported kind keeps the preview as it was; a file that does not decode shows none.
+    if (!CheckExtensionSupported(m_pictureName)) return;
+    const std::string path = PREFS_TexturePath(m_pictureName);
+    m_previewPicture.reset();
+    if (path.empty()) return;
+    auto picture = std::make_unique<PictClass>(path.c_str());
+    const short side = static_cast<short>(m_preview.bottom - m_preview.top);
+    if (!picture->LoadError() && side > 0)
+        picture->Rescale(static_cast<unsigned>(side), static_cast<unsigned>(side));
+    if (!picture->LoadError() && !picture->Pixels().empty()) m_previewPicture = std::move(picture);
 }
 
 void kvoColorPrefsPage::_SynchControls() {
@@ -122,12 +205,34 @@ void kvoColorPrefsPage::_SynchControls() {
     m_dialog->SetControlText(kBackgroundName, (SS_Text(2598) + ColourName(m_background)).c_str());
     m_dialog->SetControlText(kBackground2Name, (SS_Text(2598) + ColourName(m_background2)).c_str());
     m_dialog->SetControlText(kForegroundName, (SS_Text(2600) + ColourName(m_foreground)).c_str());
+    _Redraw();
+}
+
+void kvoColorPrefsPage::_SynchPicture() {
+    if (!m_dialog || !m_pictureBox || !m_pictures) return;
+    m_pictureBox->SetChecked(m_picture ? 1 : 0);
+    m_dialog->EnableControl(kPictures, m_picture);
+    if (m_pictureName.empty()) {
+        // The first file is offered; it becomes the name once chosen or switched on.
+        m_pictures->SetCurItem(0u);
+        m_previewPicture.reset();
+    } else {
+        // A kept name the folder no longer lists stays an item, and the choice.
+        if (!m_pictures->SetCurItem(m_pictureName.c_str())) {
+            m_pictures->AddItem(m_pictureName.c_str(), 0);
+            m_pictures->SetCurItem(m_pictureName.c_str());
+        }
+        _UpdatePreviewBgImage();
+    }
+    _Redraw();
 }
 
 void kvoColorPrefsPage::_Paint() {
     PaintSwatch(m_swatches[0], m_background);
-    if (m_gradient) {
-        PaintSwatch(m_swatches[1], m_background2);
+    if (m_picture && m_previewPicture) {
+        DrawImage(m_previewPicture.get(), m_preview.left, m_preview.top, m_preview.right,
+                  m_preview.bottom);
+    } else if (m_gradient) {
         const long n = m_preview.bottom - m_preview.top + 1;
         for (long i = 0; i < n; ++i) {
             G2D_setRGBcolor(PREFS_GradientRow(m_background, m_background2, i, n));
@@ -138,6 +243,7 @@ void kvoColorPrefsPage::_Paint() {
         G2D_setRGBcolor(m_background);
         G2D_rect(2, m_preview.left, m_preview.top, m_preview.right, m_preview.bottom, 0);
     }
+    if (m_gradient) PaintSwatch(m_swatches[1], m_background2);
     PaintSwatch(m_swatches[2], m_foreground);
     const std::string sample = SS_Text(2601);
     short height = 0;
@@ -170,18 +276,46 @@ short kvoColorPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
         event.SetHandled();
         return 1;
     }
+    if (id == kPicture && m_pictureBox && (Changed(event) || Clicked(event))) {
+        m_picture = m_pictureBox->IsChecked() ? 1 : 0;
+        m_dialog->EnableControl(kPictures, m_picture);
+        if (m_picture) _UpdatePreviewBgImage();
+        _Redraw();
+        event.SetHandled();
+        return 1;
+    }
+    if (id == kPictures && SelectionChanged(event)) {
+        _UpdatePreviewBgImage();
+        _Redraw();
+        event.SetHandled();
+        return 1;
+    }
     return 0;
 }
 
 short kvoColorPrefsPage::SaveSettings() {
     if (m_gradientBox) m_gradient = m_gradientBox->IsChecked() ? 1 : 0;
+    if (m_pictureBox) m_picture = m_pictureBox->IsChecked() ? 1 : 0;
     m_colors->SetForeground(m_foreground);
     m_colors->SetBackground(m_background, m_background2);
     m_colors->SetEnableGradient(m_gradient);
+    const bool pictureChanged =
+        m_picture != m_colors->m_storedBgImage || m_pictureName != m_colors->m_storedBgImageName;
+    m_colors->SetEnableBgImage(m_picture);
+    m_colors->m_bgImageName = m_pictureName;
     const RGB8 before = m_colors->m_storedBackground, before2 = m_colors->m_storedBackground2;
     kvoPrefsCtlPage::SaveSettings();
     // Views clear to the background colour: they show a new one at once.
     if (before != m_background || before2 != m_background2) G2D_SetBackGroundColor(0, m_background);
+    // A picture that could not be loaded is told; the views keep their plain background.
+    if (pictureChanged && m_picture && !m_pictureName.empty() && m_dialog &&
+        !m_colors->GetBackgroundImage()) {
+        const unsigned text =
+            m_colors->m_bgImageStatus == kvoColorPrefsGroup::kBgMissing ? 5484 : 5485;
+        char message[600];
+        std::snprintf(message, sizeof message, SS_Text(text).c_str(), m_pictureName.c_str());
+        m_dialog->ShowMsgBox(1, message, SS_Text(25).c_str());
+    }
     return 1;
 }
 
@@ -190,7 +324,10 @@ short kvoColorPrefsPage::RevertSettings() {
     m_background = m_colors->m_background;
     m_background2 = m_colors->m_background2;
     m_gradient = m_colors->m_enableGradient;
+    m_picture = m_colors->m_enableBgImage;
+    m_pictureName = m_colors->m_bgImageName;
     _SynchControls();
+    _SynchPicture();
     return 1;
 }
 
@@ -223,7 +360,7 @@ kvoGridPrefsPage::kvoGridPrefsPage(kvoGridPrefsGroup* group, kvoListPgMgrControl
                                                    At(r, 8, 110, half - 4, 128))));
     Add(new kvoGroupControl(m_dialog, 623, 0, SS_Text(2661).c_str(), At(r, 0, 140, W, 172)));
     Add(new kvoPushBtnControl(m_dialog, kColor, 0, SS_Text(2597).c_str(), At(r, 4, 150, 58, 168)));
-    m_swatch = At(r, 62, 148, 84, 170);
+    m_swatch = Drawn(pages, r, 62, 148, 84, 170);
     Add(new kvoTextControl(m_dialog, kColorName, 0, SS_Text(2662).c_str(),
                            At(r, 88, 152, W - 4, 166)));
     Add(new kvoCheckBtnControl(m_dialog, kGridOn, 0, SS_Text(2659).c_str(),
@@ -255,6 +392,7 @@ void kvoGridPrefsPage::_SynchControls() {
     if (auto* b = dynamic_cast<kvoCheckBtnControl*>(m_dialog->FindCtl(kSnapOn)))
         b->SetChecked(m_snapOn ? 1 : 0);
     m_dialog->SetControlText(kColorName, ColourName(m_color).c_str());
+    Redraw(m_dialog, m_swatch);
 }
 
 short kvoGridPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
@@ -470,7 +608,7 @@ kvoSelectPrefsPage::kvoSelectPrefsPage(kvoSelectPrefsGroup* group, kvoListPgMgrC
                                At(r, 0, 28, W - 4, 44), nullptr));
     Add(new kvoGroupControl(m_dialog, 711, 0, SS_Text(2668).c_str(), At(r, 0, 50, W, 150)));
     Add(new kvoPushBtnControl(m_dialog, kColor, 0, SS_Text(2597).c_str(), At(r, 6, 68, 60, 86)));
-    m_swatch = At(r, 64, 66, 86, 88);
+    m_swatch = Drawn(pages, r, 64, 66, 86, 88);
     Add(new kvoTextControl(m_dialog, kColorName, 0, SS_Text(2669).c_str(),
                            At(r, 90, 70, W - 6, 86)));
     Add(new kvoTextControl(m_dialog, 712, 0, "Wire Weight", At(r, 6, 96, 90, 112)));
@@ -525,6 +663,7 @@ void kvoSelectPrefsPage::_SynchControls() {
     m_dialog->SetControlText(kTransparencyText, static_cast<int>(m_transparency));
     SYS_SetSelectTransparencyFactor(m_transparency);
     m_dialog->SetControlText(kColorName, ColourName(m_color).c_str());
+    Redraw(m_dialog, m_swatch);
 }
 
 short kvoSelectPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
@@ -656,7 +795,7 @@ kvoDisplayPrefsPage::kvoDisplayPrefsPage(kvoDisplayPrefsGroup* group, kvoListPgM
         new kvoDropDownControl(m_dialog, kEdgeMode, kKeepsValues, At(r, half, 146, W - 6, 240)));
     Add(new kvoPushBtnControl(m_dialog, kEdgeColor, 0, SS_Text(2597).c_str(),
                               At(r, 6, 178, 60, 196)));
-    m_swatch = At(r, half - 25, 176, half - 4, 197);
+    m_swatch = Drawn(pages, r, half - 25, 176, half - 4, 197);
     Add(new kvoTextControl(m_dialog, kEdgeName, 0, SS_Text(2608).c_str(),
                            At(r, half, 180, W - 6, 196)));
     Add(new kvoCheckBtnControl(m_dialog, kTransparent, 0, SS_Text(5311).c_str(),
@@ -716,6 +855,7 @@ void kvoDisplayPrefsPage::_SynchControls() {
         b->SetChecked(r.transparent ? 1 : 0);
     m_dialog->SetControlText(kEdgeName, ColourName(_EdgeModeToColor(r.edgeMode)).c_str());
     _ShowControls();
+    Redraw(m_dialog, m_swatch);
 }
 
 void kvoDisplayPrefsPage::_ReadControls(unsigned kind) {
@@ -818,7 +958,7 @@ kvoDCMPrefsPage::kvoDCMPrefsPage(kvoDCMPrefsGroup* group, kvoListPgMgrControl* p
                                 SS_Text(4817 + unsigned(i)).c_str(), At(r, 0, top, W, top + 42)));
         Add(new kvoPushBtnControl(m_dialog, kButtons[i], 0, SS_Text(2597).c_str(),
                                   At(r, 4, top + 16, 58, top + 35)));
-        m_swatches[i] = At(r, 62, top + 15, 84, top + 36);
+        m_swatches[i] = Drawn(pages, r, 62, top + 15, 84, top + 36);
         Add(new kvoTextControl(m_dialog, kButtons[i] + 1, 0, "",
                                At(r, 88, top + 18, W - 4, top + 34)));
     }
@@ -832,6 +972,8 @@ void kvoDCMPrefsPage::_SynchControls() {
     for (int i = 0; i < 4; ++i)
         m_dialog->SetControlText(kButtons[i] + 1, ColourName(m_colors[i]).c_str());
     m_showBox->SetChecked(m_show ? 1 : 0);
+    for (const kvoRect& swatch : m_swatches)
+        Redraw(m_dialog, swatch);
 }
 
 short kvoDCMPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {

@@ -32,6 +32,8 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_prefsreaders.h"
+#include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_scrollhook.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/geomu.h"
@@ -41,6 +43,7 @@
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -456,6 +459,45 @@ void View_RepaintOtherGeometry() {
     RepaintOtherGeometry();
 }
 
+namespace {
+
+// The background picture, stretched over a view drawn in 2D (the 3D frame draws it itself).
+void DrawBackground2D(const ViewClass& v) {
+    const short l = v.SMinX, t = v.SMinY, r = static_cast<short>(v.SMaxX + 1),
+                b = static_cast<short>(v.SMaxY + 1);
+    int w = 0, h = 0;
+    if (const unsigned char* rgba = SYS_PrefsBackgroundPicture(&w, &h)) {
+        // The display image is made once per picture: a sample of its pixels tells a new
+        // picture that took the old one's place.
+        static struct {
+            const unsigned char* source = nullptr;
+            int w = 0, h = 0;
+            uint32_t sample = 0;
+            CGImageRef image = nullptr;
+        } cache;
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        uint32_t sample = 0;
+        for (size_t i = 0; i < bytes; i += bytes / 61 + 1)
+            sample = sample * 31 + rgba[i];
+        if (cache.source != rgba || cache.w != w || cache.h != h || cache.sample != sample ||
+            !cache.image) {
+            if (cache.image) SYS_ReleaseImage(cache.image);
+            std::vector<unsigned char> topDown(bytes);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&topDown[size_t(y) * size_t(w) * 4],
+                            rgba + size_t(h - 1 - y) * size_t(w) * 4, size_t(w) * 4);
+            cache.source = rgba;
+            cache.w = w;
+            cache.h = h;
+            cache.sample = sample;
+            cache.image = CreateCGImageFromRGBABitmap(w, h, topDown.data());
+        }
+        if (cache.image) G2D_DrawCGImage(l, t, r, b, cache.image);
+    }
+}
+
+} // namespace
+
 void OldRepaint(ViewClass* view, short mode, short clear) {
     if (!globals || !view) return;
     ViewClass* saved = curview;
@@ -465,6 +507,7 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
         SYS_2DWinClip(id, -1, -1, -1, -1);
         G2D_rect(1, curview->SMinX, curview->SMinY, static_cast<short>(curview->SMaxX + 1),
                  static_cast<short>(curview->SMaxY + 1), 0);
+        DrawBackground2D(*curview);
     }
     if (prefs && prefs->m_general && prefs->m_general->m_showAxis) view->DrawAxis(1);
     if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) view->DrawBorder(1);

@@ -167,6 +167,34 @@ void DrawGradientBackground(RGB8 const& top, RGB8 const& bottom) {
     glPopAttrib();
 }
 
+// The background picture stretched over the whole viewport.
+void DrawPictureBackground(const unsigned char* rgba, int w, int h) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glRasterPos2d(0, 0);
+    glPixelZoom(GLfloat(viewport[2]) / GLfloat(w), GLfloat(viewport[3]) / GLfloat(h));
+    glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelZoom(1, 1);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
 void LoadClipPlanes() {
     Frame& f = F();
     const bool use = RenderOptionsExist && RenderOptions.useClipPlanes;
@@ -452,7 +480,12 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
         const bool colours = SYS_PrefsBackground(&back, &back2, &gradient);
         glClearColor(back.red / 255.0f, back.green / 255.0f, back.blue / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (colours && gradient) DrawGradientBackground(back, back2);
+        int pw = 0, ph = 0;
+        const unsigned char* picture = colours ? SYS_PrefsBackgroundPicture(&pw, &ph) : nullptr;
+        if (picture)
+            DrawPictureBackground(picture, pw, ph);
+        else if (colours && gradient)
+            DrawGradientBackground(back, back2);
     }
 
     // Points, lines, anti-aliasing and clip planes start afresh.

@@ -14,6 +14,9 @@ struct SysPrefsReaders {
     // The two background colours and whether the gradient between them is on; false, writing
     // nothing, without colour preferences.
     bool (*background)(RGB8* back, RGB8* back2, bool* gradient) = nullptr;
+    // The background picture shown behind every view while it is on and loaded: w x h RGBA
+    // pixels, rows from the bottom; null without one.
+    const unsigned char* (*backgroundPicture)(int* w, int* h) = nullptr;
     // The current document's file record; null without filing preferences.
     const FileNameSpec* (*currentFile)() = nullptr;
 };
@@ -34,6 +37,10 @@ inline bool SYS_PrefsExist() {
 inline bool SYS_PrefsBackground(RGB8* back, RGB8* back2, bool* gradient) {
     const SysPrefsReaders& r = SYS_PrefsReadersSlot();
     return r.background && r.background(back, back2, gradient);
+}
+inline const unsigned char* SYS_PrefsBackgroundPicture(int* w, int* h) {
+    const SysPrefsReaders& r = SYS_PrefsReadersSlot();
+    return r.backgroundPicture ? r.backgroundPicture(w, h) : nullptr;
 }
 inline const FileNameSpec* SYS_PrefsCurrentFile() {
     const SysPrefsReaders& r = SYS_PrefsReadersSlot();

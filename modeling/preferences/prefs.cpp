@@ -9,6 +9,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/store/store.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_timer.h"
@@ -774,6 +775,16 @@ UserPrefs::UserPrefs()
         if (back2) *back2 = prefs->m_color->m_background2;
         if (gradient) *gradient = prefs->m_color->IsGradientEnabled() != 0;
         return true;
+    };
+    readers.backgroundPicture = [](int* w, int* h) -> const unsigned char* {
+        if (!prefs || !prefs->m_color || !prefs->m_color->GetEnableBgImage()) return nullptr;
+        const PictClass* picture = prefs->m_color->GetBackgroundImage();
+        if (!picture || picture->LoadError() || picture->Width() <= 0 || picture->Height() <= 0 ||
+            picture->Pixels().size() < size_t(picture->Width()) * size_t(picture->Height()) * 4)
+            return nullptr;
+        *w = picture->Width();
+        *h = picture->Height();
+        return picture->Pixels().data();
     };
     readers.currentFile = []() -> const FileNameSpec* {
         return prefs && prefs->m_filing ? &prefs->m_filing->m_curFile : nullptr;

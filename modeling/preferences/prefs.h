@@ -48,8 +48,14 @@ public:
     }
     void SetEnableGradient(short on) { m_enableGradient = on ? 1 : 0; }
     void SetEnableBgImage(short on) { m_enableBgImage = on ? 1 : 0; }
-    // The background picture; none is loaded in this system yet.
-    PictClass* GetBackgroundImage() const { return nullptr; }
+    // The background picture loaded by ReadBackgroundImage, or null.
+    PictClass* GetBackgroundImage() const { return m_bgImage.get(); }
+    void DestroyBackgroundImage() { m_bgImage.reset(); }
+    // Loads the picture named by the current name from the textures folder; 1 when loaded. A
+    // name that is empty, not listed there, of an unsupported kind or that does not decode
+    // leaves no picture, and m_bgImageStatus says which.
+    short ReadBackgroundImage();
+    enum BgImageStatus : short { kBgNone = 0, kBgLoaded, kBgMissing, kBgUnreadable };
 
     RGB8 m_foreground{0, 0, 0};       // "Foreground"
     RGB8 m_background{255, 255, 255}; // "Background"
@@ -61,7 +67,17 @@ public:
         m_storedBackground2{0, 64, 128};
     short m_storedGradient = 1, m_storedBgImage = 0;
     std::string m_storedBgImageName;
+    // Made by the picture loader (PREFS_PictureLoaderSlot), which also gives its deleter.
+    std::shared_ptr<PictClass> m_bgImage;
+    short m_bgImageStatus = kBgNone;
 };
+
+// The picture entity stands above the preferences: the shell installs the loader, which gives
+// the picture of an image file, or null when the file does not decode.
+std::function<std::shared_ptr<PictClass>(const std::string& path)>& PREFS_PictureLoaderSlot();
+// The full path of a plain file name in the textures folder (folder 12), compared without
+// case; empty when the folder does not list it.
+std::string PREFS_TexturePath(const std::string& name);
 
 // Whether a file name ends in a picture extension this system reads (compared without case over
 // the first 4 characters, 5 for "targa"; a name without "." is taken whole).

@@ -3,8 +3,10 @@
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/misc/dcmcolors.h"
+#include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/preferences/prefs.h"
@@ -22,6 +24,7 @@ const char kCopying[] = "Copying";
 const char kSelect[] = "Select";
 
 constexpr short kPlanesMenu = 133, kGridItem = 117;
+constexpr short kTexturesFolder = 12;
 
 // Whether two doubles differ; a value that is not a number always counts as changed.
 bool Differs(double a, double b) {
@@ -62,6 +65,56 @@ RGB8 PREFS_GradientRow(RGB8 top, RGB8 bottom, long i, long n) {
     };
     return RGB8(channel(top.red, bottom.red), channel(top.green, bottom.green),
                 channel(top.blue, bottom.blue));
+}
+
+std::function<std::shared_ptr<PictClass>(const std::string& path)>& PREFS_PictureLoaderSlot() {
+    static std::function<std::shared_ptr<PictClass>(const std::string& path)> slot;
+    return slot;
+}
+
+std::string PREFS_TexturePath(const std::string& name) {
+    // Only a name the folder lists is loaded, never a path.
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos)
+        return std::string();
+    const kvoFolder textures(kTexturesFolder, "", "", 1, 31);
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    std::string listed, full;
+    for (int i = 0; i < textures.Qty(); ++i)
+        if (textures.GetName(i, listed) && same(listed, name) && textures.GetFullName(i, full))
+            return full;
+    return std::string();
+}
+
+short kvoColorPrefsGroup::ReadBackgroundImage() {
+    m_bgImageStatus = kBgNone;
+    if (m_bgImageName.empty()) return 0;
+    const std::string path = PREFS_TexturePath(m_bgImageName);
+    if (path.empty()) {
+        m_bgImageStatus = kBgMissing;
+        MSGLOG_AddWarningMsg(
+            ("background picture not in the textures folder: " + m_bgImageName).c_str(), __FILE__,
+            __LINE__);
+        return 0;
+    }
+    auto& load = PREFS_PictureLoaderSlot();
+    std::shared_ptr<PictClass> picture =
+        CheckExtensionSupported(m_bgImageName) && load ? load(path) : nullptr;
+    if (!picture) {
+        m_bgImageStatus = kBgUnreadable;
+        MSGLOG_AddWarningMsg(("background picture not readable: " + path).c_str(), __FILE__,
+                             __LINE__);
+        return 0;
+    }
+    m_bgImage = std::move(picture);
+    m_bgImageStatus = kBgLoaded;
+    return 1;
 }
 
 kvoColorPrefsGroup::kvoColorPrefsGroup()
@@ -109,6 +162,9 @@ short kvoColorPrefsGroup::SaveSettings() {
         ini.PutStr(kColors, "Background Image", m_bgImageName.c_str());
         m_storedBgImage = m_enableBgImage;
         m_storedBgImageName = m_bgImageName;
+        DestroyBackgroundImage();
+        m_bgImageStatus = kBgNone;
+        if (m_enableBgImage) ReadBackgroundImage();
     }
     if (Due(m_background != m_storedBackground || m_background2 != m_storedBackground2)) {
         PutColour(ini, kColors, "Background", m_background);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -357,6 +358,71 @@ TEST_F(ViewPrefs, TheSkinNamedInThePreferencesIsRead) {
     EXPECT_STREQ(reinterpret_cast<const char*>(GetSkinTypeParameters(8).source), "tree.bmp");
     PREFS_SkinPrefs() = kvoSkinPrefsGroup();
     PREFS_SkinGroup() = kvoSkinGroup();
+}
+
+} // namespace
+
+namespace {
+
+// The picture is loaded only from a name the textures folder lists, whatever copy holds it; a
+// name with a folder in it, an unsupported kind or a file that does not decode loads nothing.
+TEST_F(ViewPrefs, TheBackgroundPictureComesFromTheTexturesFolderOnly) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.File("user/PhotoRender/Textures"));
+    fs::create_directories(dir.File("app/PhotoRender/Textures"));
+    for (const char* name :
+         {"user/PhotoRender/Textures/Brick.png", "user/PhotoRender/Textures/Notes.pcx",
+          "app/PhotoRender/Textures/Stone.jpg"})
+        std::ofstream(dir.File(name), std::ios::binary) << "pixels";
+    std::vector<std::string> asked;
+    PREFS_PictureLoaderSlot() = [&asked](const std::string& path) {
+        asked.push_back(path);
+        return std::shared_ptr<PictClass>();
+    };
+    struct Case {
+        const char* name;
+        const char* asked; // the file the loader is given, relative to the base folders
+        kvoColorPrefsGroup::BgImageStatus status;
+    } const cases[] = {
+        {"", nullptr, kvoColorPrefsGroup::kBgNone},
+        {"Brick.png", "user/PhotoRender/Textures/Brick.png", kvoColorPrefsGroup::kBgUnreadable},
+        {"bRICK.PNG", "user/PhotoRender/Textures/Brick.png", kvoColorPrefsGroup::kBgUnreadable},
+        {"Stone.jpg", "app/PhotoRender/Textures/Stone.jpg", kvoColorPrefsGroup::kBgUnreadable},
+        {"Notes.pcx", nullptr, kvoColorPrefsGroup::kBgUnreadable},
+        {"Gone.png", nullptr, kvoColorPrefsGroup::kBgMissing},
+        {"Brick", nullptr, kvoColorPrefsGroup::kBgMissing},
+        {"../../Environ/vq3Prefs.ini", nullptr, kvoColorPrefsGroup::kBgMissing},
+        {"/etc/passwd.png", nullptr, kvoColorPrefsGroup::kBgMissing},
+    };
+    Files("", "");
+    kvoColorPrefsGroup colours;
+    for (const Case& c : cases) {
+        asked.clear();
+        colours.m_bgImageName = c.name;
+        EXPECT_EQ(colours.ReadBackgroundImage(), 0) << c.name;
+        EXPECT_EQ(colours.GetBackgroundImage(), nullptr) << c.name;
+        EXPECT_EQ(colours.m_bgImageStatus, c.status) << c.name;
+        if (c.asked) {
+            ASSERT_EQ(asked.size(), 1u) << c.name;
+            EXPECT_EQ(fs::path(asked[0]).lexically_normal(), fs::path(dir.File(c.asked))) << c.name;
+        } else {
+            EXPECT_TRUE(asked.empty()) << c.name;
+        }
+    }
+    // Saving a changed picture reads it again, only while the picture is on.
+    asked.clear();
+    colours.m_bgImageName = "Brick.png";
+    colours.SetEnableBgImage(0);
+    colours.SaveSettings();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(UserValue("Colors", "Background Image"), "Brick.png");
+    colours.SetEnableBgImage(1);
+    colours.SaveSettings();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(UserValue("Colors", "Enable Background Image"), "TRUE");
+    colours.SaveSettings();
+    EXPECT_EQ(asked.size(), 1u) << "an unchanged picture is not read again";
+    PREFS_PictureLoaderSlot() = nullptr;
 }
 
 } // namespace
