@@ -51,6 +51,27 @@ bool Same(const RGB8& a, const RGB8& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+// The last entry of a colour list that holds the colour.
+bool FindIn(const std::vector<_COLORDATAtag>& list, const RGB8& c, unsigned& index) {
+    bool found = false;
+    for (unsigned i = 0; i < list.size(); ++i)
+        if (Same(list[i].colour, c)) {
+            index = i;
+            found = true;
+        }
+    return found;
+}
+
+// Appends the colour unless the list holds it, with its index in the colour table.
+void AppendTo(std::vector<_COLORDATAtag>& list, const RGB8& c) {
+    unsigned at = 0;
+    if (FindIn(list, c, at)) return;
+    _COLORDATAtag d;
+    d.colour = c;
+    d.index = rgbTable ? rgbTable->RGBToIndex(c, -1, 0) : -1;
+    list.push_back(d);
+}
+
 unsigned CurItem(kvoDropDownControl* list) {
     unsigned index = kNone;
     char text[4];
@@ -382,12 +403,7 @@ void kvoEntDataEditPage::LayerUpdate() {
 }
 
 void kvoEntDataEditPage::_AppendColor(const RGB8& c) {
-    unsigned at = 0;
-    if (_FindColor(c, at)) return;
-    _COLORDATAtag d;
-    d.colour = c;
-    d.index = rgbTable ? rgbTable->RGBToIndex(c, -1, 0) : -1;
-    m_colours.push_back(d);
+    AppendTo(m_colours, c);
 }
 
 void kvoEntDataEditPage::_AppendColor(long index) {
@@ -398,13 +414,7 @@ void kvoEntDataEditPage::_AppendColor(long index) {
 }
 
 bool kvoEntDataEditPage::_FindColor(const RGB8& c, unsigned& index) const {
-    bool found = false;
-    for (unsigned i = 0; i < m_colours.size(); ++i)
-        if (Same(m_colours[i].colour, c)) {
-            index = i;
-            found = true;
-        }
-    return found;
+    return FindIn(m_colours, c, index);
 }
 
 void kvoEntDataEditPage::_LoadColorList(unsigned* item) {
@@ -447,22 +457,11 @@ void kvoEntDataEditPage::evtDD_EntColor() {
 }
 
 void kvoEntDataEditPage::_AppendSectionColor(const RGB8& c) {
-    unsigned at = 0;
-    if (_FindSectionColor(c, at)) return;
-    _COLORDATAtag d;
-    d.colour = c;
-    d.index = rgbTable ? rgbTable->RGBToIndex(c, -1, 0) : -1;
-    m_sectionColours.push_back(d);
+    AppendTo(m_sectionColours, c);
 }
 
 bool kvoEntDataEditPage::_FindSectionColor(const RGB8& c, unsigned& index) const {
-    bool found = false;
-    for (unsigned i = 0; i < m_sectionColours.size(); ++i)
-        if (Same(m_sectionColours[i].colour, c)) {
-            index = i;
-            found = true;
-        }
-    return found;
+    return FindIn(m_sectionColours, c, index);
 }
 
 void kvoEntDataEditPage::_LoadSectionColorList(unsigned* item) {

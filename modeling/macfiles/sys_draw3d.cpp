@@ -139,7 +139,9 @@ SysWindow* PortWindow() {
     return WM_IsPort(w) ? w : nullptr;
 }
 
-void DrawGradientBackground(RGB8 const& top, RGB8 const& bottom) {
+// A background is drawn in the unit square over the whole viewport, behind everything and
+// unlit; EndBackground() restores what BeginBackground() changed.
+void BeginBackground() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -151,6 +153,18 @@ void DrawGradientBackground(RGB8 const& top, RGB8 const& bottom) {
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
+}
+
+void EndBackground() {
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+void DrawGradientBackground(RGB8 const& top, RGB8 const& bottom) {
+    BeginBackground();
     glShadeModel(GL_SMOOTH);
     glBegin(GL_QUADS);
     glColor3ub(bottom.red, bottom.green, bottom.blue);
@@ -160,11 +174,7 @@ void DrawGradientBackground(RGB8 const& top, RGB8 const& bottom) {
     glVertex2d(1, 1);
     glVertex2d(0, 1);
     glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    EndBackground();
 }
 
 // The background picture stretched over the whole viewport.
@@ -172,27 +182,13 @@ void DrawPictureBackground(const unsigned char* rgba, int w, int h) {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (viewport[2] <= 0 || viewport[3] <= 0) return;
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 0, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDepthMask(GL_FALSE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    BeginBackground();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glRasterPos2d(0, 0);
     glPixelZoom(GLfloat(viewport[2]) / GLfloat(w), GLfloat(viewport[3]) / GLfloat(h));
     glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPixelZoom(1, 1);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    EndBackground();
 }
 
 void LoadClipPlanes() {
