@@ -863,6 +863,42 @@ void QBModifyBalloonDim(char values[][255], unsigned char const*, unsigned char,
     DimBalloonLoadQBar();
 }
 
+void DIMEN_LoadDatumFeatureQBar() {
+    static constexpr unsigned labels[1] = {439};
+    static constexpr unsigned char types[1] = {QB_TEXT};
+    const double values[1] = {0};
+    char const* texts[1] = {gBalloonStrA};
+    Load(1, labels, texts, values, types);
+    QBAR_Activate(QBModifyDatumFeature, 1);
+}
+
+void QBModifyDatumFeature(char values[][255], unsigned char const*, unsigned char,
+                          short onlyDefaults) {
+    CopyField(gBalloonStrA, sizeof gBalloonStrA, values[0]);
+    if (onlyDefaults) return;
+    EditBarEntity(3262, [](DimenClass* d) { d->SetTextStr(kDimTextValue, gBalloonStrA); });
+}
+
+void DIMEN_LoadDatumTargetQBar() {
+    static constexpr unsigned labels[2] = {440, 441};
+    static constexpr unsigned char types[2] = {QB_TEXT, QB_TEXT};
+    const double values[2] = {0, 0};
+    char const* texts[2] = {gDatumTargetStrA, gDatumTargetStrB};
+    Load(2, labels, texts, values, types);
+    QBAR_Activate(QBModifyDatumTarget, 1);
+}
+
+void QBModifyDatumTarget(char values[][255], unsigned char const*, unsigned char,
+                         short onlyDefaults) {
+    CopyField(gDatumTargetStrA, sizeof gDatumTargetStrA, values[0]);
+    CopyField(gDatumTargetStrB, sizeof gDatumTargetStrB, values[1]);
+    if (onlyDefaults) return;
+    EditBarEntity(3262, [](DimenClass* d) {
+        d->SetTextStr(kDimTextValue, gDatumTargetStrA);
+        d->SetTextStr(1, gDatumTargetStrB);
+    });
+}
+
 void DIMEN_LoadCenterMarkQBar() {
     static constexpr unsigned labels[1] = {3266};
     static constexpr unsigned char types[1] = {QB_LENGTH};
