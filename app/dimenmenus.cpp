@@ -3,6 +3,7 @@
 #include "app/dimenmenus.h"
 
 #include "app/dimentools.h"
+#include "app/dimstddlg.h"
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
@@ -544,11 +545,24 @@ void ArrowSizes() {
     ini.PutDFLOAT(kSection, "DimArrowHeight", width);
 }
 
+// The standards dialog on a copy of the defaults or of the first selected dimension's record.
+void DimensionStandards() {
+    DimenClass* dim = dimen_FindFirstSelectedDimEnt(nullptr);
+    DimenStruct record = dim ? dim->dimData : gDimenData;
+    // The copy shares nothing the dimension owns.
+    for (TextClass*& t : record.textPtr)
+        t = nullptr;
+    record.gdtData = nullptr;
+    kvoDimensionStdDlgC dialog(&record, 0, 1);
+    if (!dialog.Manage() || !dim) return;
+    dim->SetScaleWithText(dim->dimData.dimFlags & kDimFlagScaleWithText ? 1 : 0);
+}
+
 } // namespace
 
 void DIMEN_PopUp(short menu, short value) {
     if (menu == kDimensionMenu) {
-        // The standards dialog (value 1) comes with the dimension dialogs.
+        if (value == 1) DimensionStandards();
         if (value == 17) ArrowSizes();
         return;
     }

@@ -3,9 +3,10 @@
 // on a circle and an arc; the Dimension menu on a selection and on the defaults with their
 // "DefaultDim" keys read again at the next start, hostile keys, the units change, quick-bar
 // texts cut to their buffers; the callout tool's datum feature, datum target and feature
-// control frame.
+// control frame; the standards dialog on a copy of the record.
 #include "app/dimenmenus.h"
 #include "app/dimentools.h"
+#include "app/dimstddlg.h"
 #include "app/gdtdlg.h"
 #include "app/tests/running_app.h"
 
@@ -572,6 +573,57 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
         EXPECT_EQ(undo->UndoCount(), count + 1);
         EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(3264));
         LastGDTSelect = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheStandardsDialogWorksOnACopyAndRestoresTheScaleWithTextMark) {
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* d = Dimensions()[0];
+        const long count = undo->UndoCount();
+        // No responder: the dialog is cancelled and nothing changes.
+        instream_options(136, 1);
+        EXPECT_EQ(undo->UndoCount(), count);
+        // With the dimension selected the dialog gets a copy of its record without its texts.
+        d->dimData.textPlacement = 3;
+        d->dimData.dimFlags |= kDimFlagScaleWithText;
+        d->m_flags.bitFlags &= ~kDimEntScaleWithText;
+        gSelect->SelectOne(d, 1, 1, 1);
+        DimenStruct* seen = nullptr;
+        bool textsCleared = false;
+        short placement = 0;
+        short answer = 0;
+        DLG_DimensionStdResponderSlot() = [&](kvoDimensionStdDlgC& dialog) -> short {
+            seen = dialog.record;
+            placement = dialog.record->textPlacement;
+            textsCleared = true;
+            for (TextClass* t : dialog.record->textPtr)
+                if (t) textsCleared = false;
+            dialog.record->textPlacement = 1;
+            return answer;
+        };
+        instream_options(136, 1);
+        EXPECT_NE(seen, &d->dimData);
+        EXPECT_EQ(placement, 3);
+        EXPECT_TRUE(textsCleared);
+        EXPECT_EQ(d->dimData.textPlacement, 3) << "the dialog edits a copy";
+        EXPECT_EQ(d->GetScaleWithText(), 0) << "cancelled";
+        EXPECT_NE(d->GetTextPtr(kDimTextValue), nullptr);
+        answer = 1;
+        instream_options(136, 1);
+        EXPECT_EQ(d->GetScaleWithText(), 1) << "set again from the record's own flag";
+        EXPECT_EQ(undo->UndoCount(), count);
+        DLG_DimensionStdResponderSlot() = nullptr;
+        gSelect->DeSelect(1);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
