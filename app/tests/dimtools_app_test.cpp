@@ -575,6 +575,20 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
         LastGDTSelect = 0;
         WINDOW_SetFileChanged(0);
     });
+    // Both file forms bring the three callouts back, the frame with its data.
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SaveAndReopen(root + (mode == 2 ? "callout.bin" : "callout.txt"), mode);
+            std::vector<DimenClass*> dims = Dimensions();
+            ASSERT_EQ(dims.size(), 3u);
+            EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubBalloonFirst + 1);
+            EXPECT_EQ(dims[1]->m_flags.IsSubType(255), kDimSubSplitCircle);
+            ASSERT_EQ(dims[2]->m_flags.IsSubType(255), kDimSubGDT);
+            ASSERT_NE(GDTDim::Data(*dims[2]), nullptr);
+            EXPECT_EQ(GDTDim::Data(*dims[2])->features[0].datums[0].ref1[0], 'A');
+            WINDOW_SetFileChanged(0);
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 
