@@ -3,6 +3,7 @@
 #include "app/dimenmenus.h"
 
 #include "app/dimentools.h"
+#include "app/dimstddlg.h"
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
@@ -544,11 +545,24 @@ void ArrowSizes() {
     ini.PutDFLOAT(kSection, "DimArrowHeight", width);
 }
 
+// The standards dialog on a copy of the defaults or of the first selected dimension's record.
+void DimensionStandards() {
+    DimenClass* dim = dimen_FindFirstSelectedDimEnt(nullptr);
+    DimenStruct record = dim ? dim->dimData : gDimenData;
+    // The copy shares nothing the dimension owns.
+    for (TextClass*& t : record.textPtr)
+        t = nullptr;
+    record.gdtData = nullptr;
+    kvoDimensionStdDlgC dialog(&record, 0, 1);
+    if (!dialog.Manage() || !dim) return;
+    dim->SetScaleWithText(dim->dimData.dimFlags & kDimFlagScaleWithText ? 1 : 0);
+}
+
 } // namespace
 
 void DIMEN_PopUp(short menu, short value) {
     if (menu == kDimensionMenu) {
-        // The standards dialog (value 1) comes with the dimension dialogs.
+        if (value == 1) DimensionStandards();
         if (value == 17) ArrowSizes();
         return;
     }
@@ -861,6 +875,42 @@ void QBModifyBalloonDim(char values[][255], unsigned char const*, unsigned char,
         BalloonDim::SetWidth(*d, fits ? t->GetTextWidth() : gBalloonWidth);
     });
     DimBalloonLoadQBar();
+}
+
+void DIMEN_LoadDatumFeatureQBar() {
+    static constexpr unsigned labels[1] = {439};
+    static constexpr unsigned char types[1] = {QB_TEXT};
+    const double values[1] = {0};
+    char const* texts[1] = {gBalloonStrA};
+    Load(1, labels, texts, values, types);
+    QBAR_Activate(QBModifyDatumFeature, 1);
+}
+
+void QBModifyDatumFeature(char values[][255], unsigned char const*, unsigned char,
+                          short onlyDefaults) {
+    CopyField(gBalloonStrA, sizeof gBalloonStrA, values[0]);
+    if (onlyDefaults) return;
+    EditBarEntity(3262, [](DimenClass* d) { d->SetTextStr(kDimTextValue, gBalloonStrA); });
+}
+
+void DIMEN_LoadDatumTargetQBar() {
+    static constexpr unsigned labels[2] = {440, 441};
+    static constexpr unsigned char types[2] = {QB_TEXT, QB_TEXT};
+    const double values[2] = {0, 0};
+    char const* texts[2] = {gDatumTargetStrA, gDatumTargetStrB};
+    Load(2, labels, texts, values, types);
+    QBAR_Activate(QBModifyDatumTarget, 1);
+}
+
+void QBModifyDatumTarget(char values[][255], unsigned char const*, unsigned char,
+                         short onlyDefaults) {
+    CopyField(gDatumTargetStrA, sizeof gDatumTargetStrA, values[0]);
+    CopyField(gDatumTargetStrB, sizeof gDatumTargetStrB, values[1]);
+    if (onlyDefaults) return;
+    EditBarEntity(3262, [](DimenClass* d) {
+        d->SetTextStr(kDimTextValue, gDatumTargetStrA);
+        d->SetTextStr(1, gDatumTargetStrB);
+    });
 }
 
 void DIMEN_LoadCenterMarkQBar() {

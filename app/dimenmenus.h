@@ -49,6 +49,12 @@ void DIMEN_Quickbar(EntData* ent);
 void DimBalloonLoadQBar();
 void DIMEN_LoadCenterMarkQBar();
 void DIMEN_LoadOrdinateQBar();
+void DIMEN_LoadDatumFeatureQBar();
+void DIMEN_LoadDatumTargetQBar();
+void QBModifyDatumFeature(char values[][255], unsigned char const* types, unsigned char changed,
+                          short onlyDefaults);
+void QBModifyDatumTarget(char values[][255], unsigned char const* types, unsigned char changed,
+                         short onlyDefaults);
 void QBModifyBalloonDim(char values[][255], unsigned char const* types, unsigned char changed,
                         short onlyDefaults);
 void QBModifyCenterMarkDim(char values[][255], unsigned char const* types, unsigned char changed,

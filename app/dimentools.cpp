@@ -4,6 +4,7 @@
 #include "app/dimentools.h"
 
 #include "app/dimenmenus.h"
+#include "app/gdtdlg.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -21,6 +22,7 @@
 #include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlength.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
@@ -60,7 +62,8 @@ namespace {
 constexpr short kDimensionPalette = 8;
 // Undo labels: linear and length, radius, diameter, angular, balloon, centre mark, ordinates.
 constexpr unsigned kUndoLinear = 463, kUndoRadius = 461, kUndoDiameter = 457, kUndoAngle = 455,
-                   kUndoBalloon = 450, kUndoCentre = 452, kUndoOrdH = 3259, kUndoOrdV = 3260;
+                   kUndoBalloon = 450, kUndoCentre = 452, kUndoOrdH = 3259, kUndoOrdV = 3260,
+                   kUndoCallout = 3264;
 
 void Message(unsigned id) {
     PROMPT_Message(1, 0, SS_Text(id).c_str());
@@ -1097,6 +1100,107 @@ void DIMEN_OrdinateUIO() {
     if (globals) globals->SetExecuteWhenOptionHit(nullptr);
 }
 
+// ---- The callout tool: datum features, datum targets and feature control frames
+
+namespace {
+
+constexpr short kCalloutPictures[3] = {5045, 5046, 5047};
+// A datum feature is the second balloon frame.
+constexpr unsigned char kDatumFeatureFrame = kDimSubBalloonFirst + 1;
+
+// The leader point and the frame position, in the order clicked; false when the tool was left.
+bool CalloutPoints(unsigned prompt, Pt3D out[2]) {
+    Message(prompt);
+    EVT_DAClass acc(2, 2);
+    acc.GetPlanarPoints(1);
+    if (NewOption || acc.count < 2) return false;
+    out[0] = acc.GetPts(0);
+    out[1] = acc.GetPts(1);
+    return true;
+}
+
+void PlaceCallout(DimenClass* d, Pt3D const pts[2]) {
+    d->SetAxis(XAxis(), YAxis());
+    DIMSetDimensionLayer(d);
+    d->AssignPts(pts, 2);
+}
+
+void DatumUIO(bool target) {
+    if (gSelect) gSelect->DeSelect(1);
+    if (target)
+        DIMEN_LoadDatumTargetQBar();
+    else
+        DIMEN_LoadDatumFeatureQBar();
+    while (!NewOption) {
+        Pt3D pts[2];
+        if (!CalloutPoints(target ? 3732 : 3731, pts)) continue;
+        auto* d = new (std::nothrow) BalloonDim(&gDimenData);
+        if (!d) continue;
+        PlaceCallout(d, pts);
+        d->m_flags.SetSubType(target ? kDimSubSplitCircle : kDatumFeatureFrame);
+        if (target) {
+            d->SetTextStr(kDimTextValue, gDatumTargetStrA);
+            d->SetTextStr(1, gDatumTargetStrB);
+            BalloonDim::SetWidth(*d, gBalloonWidth);
+        } else {
+            d->SetTextStr(kDimTextValue, gBalloonStrA);
+            // The frame is twice the letter's height wide.
+            TextClass* t = d->GetTextPtr(kDimTextValue);
+            const double h = t ? t->GetHtInfo(nullptr, nullptr, 1) : 0.0;
+            BalloonDim::SetWidth(*d, t && h > 0 ? 2.0 * h : gBalloonWidth);
+        }
+        d->SetScaleWithText(1);
+        d->dimData.arrowLeader = 0;
+        d->ArrowType(target ? 11 : 9);
+        d->Regen();
+        Finish(d, kUndoBalloon);
+    }
+    QBAR_Activate(nullptr, 1);
+}
+
+void FeatureFrameUIO() {
+    if (gSelect) gSelect->DeSelect(1);
+    QBAR_Activate(nullptr, 1);
+    while (!NewOption) {
+        Pt3D pts[2];
+        if (!CalloutPoints(3263, pts)) continue;
+        kvoGDTDlgC dialog(nullptr, 0, 0x4000001);
+        // A cancelled dialog makes nothing; the next two points are asked for.
+        if (!dialog.Manage()) continue;
+        GDTDim* g = dialog.InitGDTEnt(nullptr);
+        if (!g) continue;
+        PlaceCallout(g, pts);
+        g->Regen();
+        Finish(g, kUndoCallout);
+    }
+}
+
+} // namespace
+
+void DIMEN_CalloutUIO() {
+    if (LastGDTSelect > 2) LastGDTSelect = 0;
+    if (Prompt) {
+        Prompt->Open();
+        for (unsigned char i = 0; i < 3; ++i)
+            Prompt->Add(kPromptMode, i, 1, kCalloutPictures[i], 0, "", SS_Text(3733u + i).c_str());
+        Prompt->selected = LastGDTSelect;
+        Prompt->Close();
+        Prompt->Draw();
+    }
+    while (!NewOption) {
+        if (globals) globals->SetExecuteWhenOptionHit(nullptr);
+        if (LastGDTSelect == 2)
+            FeatureFrameUIO();
+        else
+            DatumUIO(LastGDTSelect == 1);
+        QBAR_Activate(nullptr, 1);
+        if (Prompt) LastGDTSelect = Prompt->selected > 2 ? 0 : Prompt->selected;
+        PromptMenuClass::CheckNewOption();
+    }
+    if (Prompt) Prompt->Remove();
+    if (globals) globals->SetExecuteWhenOptionHit(nullptr);
+}
+
 // ---- The tool
 
 void DIMEN_uio() {
@@ -1146,6 +1250,9 @@ void DIMEN_uio() {
         break;
     case 12:
         DIMEN_LengthUIO();
+        break;
+    case 13:
+        DIMEN_CalloutUIO();
         break;
     default:
         EVT_NotImplementedYet();

@@ -29,6 +29,8 @@ void DIMEN_LengthUIO();
 void DIMCenterMarkUIO();
 void DIMEN_BalloonUIO();
 void DIMEN_OrdinateUIO();
+// Palette item 13: datum features, datum targets and feature control frames (LastGDTSelect).
+void DIMEN_CalloutUIO();
 
 // Horizontal (77), vertical (78) or parallel (79) for the measured points pts[0], pts[1] and
 // the cursor: the rectangle they span gives 79, the bands 50 drawing units either side along

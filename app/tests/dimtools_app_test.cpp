@@ -2,9 +2,12 @@
 // tool single, baseline and chain; the smart tool on a line (linked, following the dragged end),
 // on a circle and an arc; the Dimension menu on a selection and on the defaults with their
 // "DefaultDim" keys read again at the next start, hostile keys, the units change, quick-bar
-// texts cut to their buffers.
+// texts cut to their buffers; the callout tool's datum feature, datum target and feature
+// control frame; the standards dialog on a copy of the record.
 #include "app/dimenmenus.h"
 #include "app/dimentools.h"
+#include "app/dimstddlg.h"
+#include "app/gdtdlg.h"
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/initable.h"
@@ -26,6 +29,7 @@
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -79,6 +83,19 @@ protected:
             POPUP_SetCurOption(palette->GetMenuID(), option);
             script.PostMouseDown(2 + 17, short(76 + kDimensionTool * 24 + 12));
             script.PostMouseUp(2 + 17, short(76 + kDimensionTool * 24 + 12));
+        });
+    }
+    // The prompt bar's field i (a mode button), clicked.
+    void ClickPromptField(short i) {
+        Step([this, i] {
+            ASSERT_NE(Prompt, nullptr);
+            short l = 0, t = 0, r = 0, b = 0;
+            SYS_getwininfo(PromptWindowId, &l, &t, &r, &b, 0);
+            const short x = short(l + (Prompt->bounds[i][0] + Prompt->bounds[i][1]) / 2);
+            const short y = short(t + (Prompt->bounds[i][2] + Prompt->bounds[i][3]) / 2);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
         });
     }
     static LineClass* Line(Pt3D const& a, Pt3D const& b) {
@@ -459,6 +476,168 @@ TEST_F(DimToolsApp, BalloonTextsTypedLongAreCutToTheirBuffers) {
         EXPECT_NEAR(gDimenData.tolLower, -0.003, 1e-12);
         EXPECT_EQ(Dimensions().size(), 1u);
         std::snprintf(gDimenStr, sizeof gDimenStr, "#");
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEach) {
+    // The last-used options are restored at start-up: set after it.
+    Step([] {
+        LastGDTSelect = 0;
+        DLG_GDTResponderSlot() = nullptr;
+    });
+    ChooseDimension(13);
+    Pt3D leader, frame;
+    long count = 0;
+    Step([&] {
+        EXPECT_EQ(Prompt->selected, 0);
+        leader = Model(200, 300);
+        frame = Model(260, 250);
+        ClickAt(leader);
+        ClickAt(frame);
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* d = Dimensions()[0];
+        EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubBalloonFirst + 1) << "a datum feature";
+        EXPECT_STREQ(d->GetTextPtr(kDimTextValue)->m_text, "A");
+        EXPECT_NEAR((d->GetPts(0) - leader).length(), 0, 3 * ModelPerPixel()) << "leader first";
+        EXPECT_NEAR((d->GetPts(1) - frame).length(), 0, 3 * ModelPerPixel());
+        EXPECT_EQ(d->ArrowType(), 9);
+        EXPECT_GT(BalloonDim::GetWidth(*d), 0.0);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(450));
+        // The datum letter typed in the quick bar goes to the new datum in one step.
+        count = undo->UndoCount();
+        char fields[1][255] = {"B"};
+        const unsigned char types[1] = {QB_TEXT};
+        QBModifyDatumFeature(fields, types, 0, 0);
+        EXPECT_STREQ(d->GetTextPtr(kDimTextValue)->m_text, "B");
+        EXPECT_EQ(undo->UndoCount(), count + 1);
+        std::snprintf(gBalloonStrA, sizeof gBalloonStrA, "A");
+    });
+    // The datum target button keeps the tool running in its own sub-mode.
+    ClickPromptField(1);
+    Step([&] {
+        EXPECT_EQ(LastGDTSelect, 1);
+        ClickAt(Model(320, 300));
+        ClickAt(Model(380, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 2u);
+        DimenClass* d = Dimensions()[1];
+        EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubSplitCircle);
+        EXPECT_STREQ(d->GetTextPtr(1)->m_text, "B");
+        EXPECT_EQ(d->ArrowType(), 11);
+    });
+    // A cancelled frame dialog makes nothing and the tool asks for two more points.
+    ClickPromptField(2);
+    Step([&] {
+        EXPECT_EQ(LastGDTSelect, 2);
+        count = undo->UndoCount();
+        DLG_GDTResponderSlot() = [](kvoGDTDlgC&) -> short { return 0; };
+        ClickAt(Model(200, 400));
+        ClickAt(Model(260, 360));
+    });
+    Step([&] {
+        EXPECT_EQ(Dimensions().size(), 2u);
+        EXPECT_EQ(undo->UndoCount(), count);
+        DLG_GDTResponderSlot() = [](kvoGDTDlgC& dialog) -> short {
+            GDTFeatureData& f = dialog.data.features[0];
+            f.geomCharac = 8, f.tolShape = 1, f.tolValue = 0.05;
+            f.datums[0].layout = 1;
+            f.datums[0].ref1[0] = 'A';
+            return 1;
+        };
+        leader = Model(300, 400);
+        frame = Model(360, 360);
+        ClickAt(leader);
+        ClickAt(frame);
+    });
+    Step([&] {
+        DLG_GDTResponderSlot() = nullptr;
+        ASSERT_EQ(Dimensions().size(), 3u);
+        DimenClass* g = Dimensions()[2];
+        EXPECT_EQ(g->m_flags.IsSubType(255), kDimSubGDT);
+        ASSERT_NE(GDTDim::Data(*g), nullptr);
+        EXPECT_EQ(GDTDim::Data(*g)->features[0].geomCharac, 8);
+        EXPECT_NEAR((g->GetPts(0) - leader).length(), 0, 3 * ModelPerPixel()) << "leader first";
+        // The smart cursor may align the second click with points placed before.
+        EXPECT_NEAR((g->GetPts(1) - frame).length(), 0, 10 * ModelPerPixel());
+        bool found = false;
+        for (short i = 0; i < 20; ++i)
+            if (TextClass* t = g->GetTextPtr(i))
+                if (std::strchr(t->m_text, 'A')) found = true;
+        EXPECT_TRUE(found) << "the datum reference is shown";
+        EXPECT_EQ(undo->UndoCount(), count + 1);
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(3264));
+        LastGDTSelect = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    // Both file forms bring the three callouts back, the frame with its data.
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SaveAndReopen(root + (mode == 2 ? "callout.bin" : "callout.txt"), mode);
+            std::vector<DimenClass*> dims = Dimensions();
+            ASSERT_EQ(dims.size(), 3u);
+            EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubBalloonFirst + 1);
+            EXPECT_EQ(dims[1]->m_flags.IsSubType(255), kDimSubSplitCircle);
+            ASSERT_EQ(dims[2]->m_flags.IsSubType(255), kDimSubGDT);
+            ASSERT_NE(GDTDim::Data(*dims[2]), nullptr);
+            EXPECT_EQ(GDTDim::Data(*dims[2])->features[0].datums[0].ref1[0], 'A');
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheStandardsDialogWorksOnACopyAndRestoresTheScaleWithTextMark) {
+    // The last-used options are restored at start-up: set after it.
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* d = Dimensions()[0];
+        const long count = undo->UndoCount();
+        // No responder: the dialog is cancelled and nothing changes.
+        instream_options(136, 1);
+        EXPECT_EQ(undo->UndoCount(), count);
+        // With the dimension selected the dialog gets a copy of its record without its texts.
+        d->dimData.textPlacement = 3;
+        d->dimData.dimFlags |= kDimFlagScaleWithText;
+        d->m_flags.bitFlags &= ~kDimEntScaleWithText;
+        gSelect->SelectOne(d, 1, 1, 1);
+        DimenStruct* seen = nullptr;
+        bool textsCleared = false;
+        short placement = 0;
+        short answer = 0;
+        DLG_DimensionStdResponderSlot() = [&](kvoDimensionStdDlgC& dialog) -> short {
+            seen = dialog.record;
+            placement = dialog.record->textPlacement;
+            textsCleared = true;
+            for (TextClass* t : dialog.record->textPtr)
+                if (t) textsCleared = false;
+            dialog.record->textPlacement = 1;
+            return answer;
+        };
+        instream_options(136, 1);
+        EXPECT_NE(seen, &d->dimData);
+        EXPECT_EQ(placement, 3);
+        EXPECT_TRUE(textsCleared);
+        EXPECT_EQ(d->dimData.textPlacement, 3) << "the dialog edits a copy";
+        EXPECT_EQ(d->GetScaleWithText(), 0) << "cancelled";
+        EXPECT_NE(d->GetTextPtr(kDimTextValue), nullptr);
+        answer = 1;
+        instream_options(136, 1);
+        EXPECT_EQ(d->GetScaleWithText(), 1) << "set again from the record's own flag";
+        EXPECT_EQ(undo->UndoCount(), count);
+        DLG_DimensionStdResponderSlot() = nullptr;
+        gSelect->DeSelect(1);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -27,7 +27,8 @@ DIMENSION_PICTURES = [
     ("dimord", 1132), ("dimradius", 1208), ("dimradius", 1209), ("dimdiam", 1210),
     ("dimdiam", 1211), ("dimangle", 1206), ("dimcentre", 1205), ("dimlength", 295),
     ("dimhoriz", 1125), ("dimhoriz", 1126), ("dimvert", 1130), ("dimvert", 1131),
-] + [("dimballoon", 550 + k) for k in range(8)] + [("dimballoon", 220)]
+] + [("dimballoon", 550 + k) for k in range(8)] + [("dimballoon", 220)] + [
+    ("dimballoon", 5045), ("dimballoon", 5046), ("dimhoriz", 5047)]
 # The view tools palette's buttons: one picture each.
 VIEW_PICTURES = [
     ("zoomup", 192), ("dynpan", 190), ("dynzoom", 191), ("dynrotate", 194),
