@@ -136,12 +136,10 @@ long GetIconRefFromFile(const char* path) {
     return static_cast<long>(refs.size());
 }
 
-namespace {
-CGImageRef IconImage(long ref) {
+CGImageRef GetIconImage(long ref) {
     auto& refs = IconRefs();
     return ref > 0 && static_cast<size_t>(ref) <= refs.size() ? refs[size_t(ref - 1)] : nullptr;
 }
-} // namespace
 
 // ---- Items and list
 
@@ -249,7 +247,7 @@ short kvoSymbolLibraryControl::_OnPaint(kvoDialog*, kvoEventOwnerDraw& event) {
             const kvoRect cell =
                 MakeRect(r.left + 5 + kPitch * col, r.top + 5 + kPitch * row - scroll,
                          r.left + kPitch + kPitch * col, r.top + kPitch + kPitch * row - scroll);
-            if (CGImageRef icon = IconImage(item->GetPictId())) G2D_DrawIcon(cell, icon);
+            if (CGImageRef icon = GetIconImage(item->GetPictId())) G2D_DrawIcon(cell, icon);
             G2D_setRGBcolor(RGB8(0, 0, 0));
             G2D_rect(5, cell.left, cell.top, cell.right, cell.bottom, 1);
         }
@@ -289,14 +287,18 @@ short kvoSymbolLibraryControl::_TrackCB(EVT_DAClass*, Pt3D point, short code) {
         return 1;
     }
     if (code != 3) return 1;
+    if (g_dragItem) DropAtTrackPoint(g_dragPalette, g_dragItem->GetFileName(), point);
+    SYS_SetCursor(0);
+    return 1;
+}
+
+short kvoSymbolLibraryControl::DropAtTrackPoint(kvoDialog* palette, const char* file, Pt3D point) {
     // The release comes in the drawing window's pixels; the palette is tested on the screen.
     const short window = globals ? globals->m_curWindow : -1;
     short gx = static_cast<short>(point.x), gy = static_cast<short>(point.y);
     if (window > 0) SYS_SetCurrentWindow(window, 0);
     SYS_LocalToGlobal(window, &gx, &gy);
-    if (g_dragItem) DropFile(g_dragPalette, g_dragItem->GetFileName(), gx, gy);
-    SYS_SetCursor(0);
-    return 1;
+    return DropFile(palette, file, gx, gy);
 }
 
 short kvoSymbolLibraryControl::DropFile(kvoDialog* palette, const char* file, short x, short y) {

@@ -5,6 +5,7 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/dialogs/desexplorer.h"
+#include "modeling/macfiles/sys_quartz.h"
 #include "modeling/math/pt3d.h"
 
 #include <string>
@@ -59,6 +60,8 @@ public:
     // Reads the symbol file into the current drawing at a screen point, unless the point lies
     // on the palette; whether it was read.
     static short DropFile(kvoDialog* palette, const char* file, short x, short y);
+    // The same from a drag's release point in the drawing window's pixels.
+    static short DropAtTrackPoint(kvoDialog* palette, const char* file, Pt3D point);
 
 protected:
     short _NotifyBounds(const kvoRect& r, short a, short b) override;
@@ -123,3 +126,5 @@ private:
 // The picture of a symbol file: its own drawing fitted into a 96 x 96 image, cached by path and
 // modification time; a file that cannot be read gets a plain document picture. 0 for no file.
 long GetIconRefFromFile(const char* path);
+// The image of an icon reference; null for an unknown one.
+CGImageRef GetIconImage(long ref);
