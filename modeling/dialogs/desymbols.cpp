@@ -8,6 +8,7 @@
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/strutil.h"
+#include "modeling/dialogs/symlibdlg.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_files.h"
@@ -396,9 +397,35 @@ void kvoDESymbolMgrCtlPgC::_FillTree(const std::string& path, kvoTreeItem* paren
     onPath.pop_back();
 }
 
+kvoDESymbolMgrCtlPgC::~kvoDESymbolMgrCtlPgC() {
+    delete m_window;
+}
+
+kvoSymbolLibraryDlgC* kvoDESymbolMgrCtlPgC::OpenLibraryWindow(const std::string& folder) {
+    if (!m_window) {
+        auto* made = new kvoSymbolLibraryDlgC(0, 0x0C000008);
+        if (!made->GetSysObj()) {
+            delete made;
+            return nullptr;
+        }
+        m_window = made;
+    }
+    if (!m_window->IsManaged()) m_window->Manage();
+    // The folder is stored without its closing separator: the window adds one per file.
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    m_window->LoadPreviewImages(path.c_str());
+    return m_window;
+}
+
 std::string kvoDESymbolMgrCtlPgC::_GetPath() const {
-    kvoTreeItem* sel = m_tree ? m_tree->GetCurSelect() : nullptr;
-    if (!sel) return m_root;
+    return _GetPath(m_tree ? m_tree->GetCurSelect() : nullptr);
+}
+
+std::string kvoDESymbolMgrCtlPgC::_GetPath(kvoTreeItem* sel) const {
+    // The top row stands for the symbols folder itself.
+    if (!sel || !sel->GetParentItem()) return m_root;
     std::string path = std::string(sel->GetLabel() ? sel->GetLabel() : "") + "/";
     for (kvoTreeItem* up = sel->GetParentItem(); up && up->GetParentItem();
          up = up->GetParentItem())
@@ -423,7 +450,14 @@ short kvoDESymbolMgrCtlPgC::evtSubview1(kvoEvent& event) {
     switch (event.m_reason) {
     case 2: {
         kvoRect row;
-        if (!m_tree->GetItemFromPoint(event.m_pos, &row, 1)) {
+        kvoTreeItem* hit = m_tree->GetItemFromPoint(event.m_pos, &row, 1);
+        if (hit && (event.m_metaFlags & kvoEvtDoubleClick) &&
+            (event.m_metaFlags & kvoEvtLeftDown)) {
+            OpenLibraryWindow(_GetPath(hit));
+            event.SetHandled();
+            return 1;
+        }
+        if (!hit) {
             if (kvoTreeItem* sel = m_tree->GetCurSelect()) sel->SetSelected(0);
             m_tree->InvalidateRect(1);
             if (m_library) {

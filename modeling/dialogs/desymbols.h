@@ -11,6 +11,7 @@
 #include <string>
 
 class EVT_DAClass;
+class kvoSymbolLibraryDlgC;
 
 class kvoSymbolLibraryItem {
 public:
@@ -85,7 +86,7 @@ public:
     enum : unsigned { kTreeId = 0x10064, kLibraryId = 0x20064 };
 
     kvoDESymbolMgrCtlPgC(kvoDialog* dialog, const kvoRect& rect, unsigned flags);
-    ~kvoDESymbolMgrCtlPgC() override = default;
+    ~kvoDESymbolMgrCtlPgC() override;
 
     short Activate(short show, short focus) override;
     short Manage() override { return kvoCtlPage::Manage(); }
@@ -94,6 +95,11 @@ public:
 
     // The selected folder's path (the root path without a selection).
     std::string _GetPath() const;
+    // A folder row's path.
+    std::string _GetPath(kvoTreeItem* item) const;
+    // The "Symbol Library" window on a folder, made on first use and kept, hidden, when closed.
+    kvoSymbolLibraryDlgC* OpenLibraryWindow(const std::string& folder);
+    kvoSymbolLibraryDlgC* LibraryWindow() const { return m_window; }
     void LoadPreviewImages(std::string path);
     void _FillTree(const std::string& path, kvoTreeItem* parent);
     short SendMouseEvent(kvoEvent& event);
@@ -121,6 +127,7 @@ private:
     short m_dragging = 0;
     kvoTreeControl* m_tree = nullptr;
     kvoSymbolLibraryControl* m_library = nullptr;
+    kvoSymbolLibraryDlgC* m_window = nullptr;
 };
 
 // The picture of a symbol file: its own drawing fitted into a 96 x 96 image, cached by path and

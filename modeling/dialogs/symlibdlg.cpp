@@ -41,6 +41,10 @@ kvoSymbolLibraryDlgC::kvoSymbolLibraryDlgC(unsigned flagsA, unsigned flagsB)
     : kvoDialog(100, kTitle, kvoRect(0, 0, 248, 79), flagsB, flagsA, kTitle) {
     if (!GetSysObj()) return;
     RestorePosition(0x10000000, 0);
+    // The grid and its bars exist before the first resize, so a window shown at its saved
+    // size lists its symbols.
+    kvoRect r;
+    if (GetBounds(r, 1)) _HandleResize(S(r.right - r.left), S(r.bottom - r.top));
 }
 
 kvoSymbolLibraryDlgC::~kvoSymbolLibraryDlgC() {
@@ -153,8 +157,9 @@ void kvoSymbolLibraryDlgC::_HandleResize(short width, short height) {
 void kvoSymbolLibraryDlgC::_SetScrollLimits() {
     kvoSliderControl* bar = Bar(m_orientation);
     if (!bar) return;
-    const ScrollLimits l =
+    m_limits =
         CalcScrollLimits(m_orientation, m_rows, m_columns, static_cast<long>(m_icons.size()));
+    const ScrollLimits& l = m_limits;
     const auto u = [](long v) { return static_cast<unsigned short>(std::clamp(v, 0L, 65535L)); };
     bar->SetMinMax(static_cast<unsigned short>(0), u(std::max(1L, l.maximum)));
     bar->SetValue(static_cast<unsigned short>(0));
@@ -353,7 +358,7 @@ short kvoSymbolLibraryDlgC::evtDLG_SymbolLibrary(kvoEvent& event) {
         event.SetHandled();
         return 1;
     case 259:
-        Show(0);
+        Unmanage();
         event.SetHandled();
         return 1;
     case 260:

@@ -64,6 +64,7 @@ public:
     const char* Title() const { return m_title.c_str(); }
     kvoSliderControl* Bar(unsigned id) const { return id == kIdVBar ? m_vBar : m_hBar; }
     short Dragging() const { return m_dragging; }
+    const ScrollLimits& Limits() const { return m_limits; }
 
     static short _TrackCB(EVT_DAClass* accumulator, Pt3D point, short code);
 
@@ -90,4 +91,5 @@ private:
     kvoSliderControl* m_vBar = nullptr;
     kvoSliderControl* m_hBar = nullptr;
     short m_dragging = 0;
+    ScrollLimits m_limits;
 };
