@@ -257,6 +257,7 @@ void kvoSymbolLibraryDlgC::_DoPaint() {
 
 short kvoSymbolLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     switch (id) {
+    case 0: // the window's own pointer events come without a control
     case 100:
         return evtDLG_SymbolLibrary(event);
     case kIdVBar:
