@@ -1,10 +1,15 @@
-// The splitter control, the symbol library control's grid and the Symbols page's splitter
-// limits, on real headless dialogs.
+// The splitter control, the symbol library control's grid, the Symbols page's splitter
+// limits and the symbol library window, on real headless dialogs.
 
 #include "modeling/dialogs/desymbols.h"
 #include "modeling/dialogs/splitter.h"
+#include "modeling/dialogs/symlibdlg.h"
+#include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 #include "modeling/ui/treec.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -170,6 +175,105 @@ TEST_F(SplitterTest, TheSymbolsPageSplitterStopsFortyPixelsFromEitherEnd) {
     EXPECT_EQ(page.SplitterPos(), 195);
     EXPECT_EQ(Bounds(page.Tree()).bottom, 190);
     EXPECT_EQ(Bounds(page.Library()).top, 200);
+}
+
+} // namespace
+
+namespace {
+
+class SymbolLibraryWindow : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        folder = DLGTEST_Folders().File("library");
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < 20; ++i)
+            std::ofstream(folder + "/s" + std::to_string(100 + i) + ".vq3") << "x";
+        std::ofstream(folder + "/readme.txt") << "x";
+        window = std::make_unique<kvoSymbolLibraryDlgC>(0, 0);
+        window->Manage();
+        window->LoadPreviewImages(folder.c_str());
+    }
+    void TearDown() override {
+        window.reset();
+        DialogTest::TearDown();
+    }
+    std::string folder;
+    std::unique_ptr<kvoSymbolLibraryDlgC> window;
+};
+
+TEST_F(SymbolLibraryWindow, ResizingSwitchesOrientationAndSetsTheBarOfTheGrid) {
+    ASSERT_EQ(window->Names().size(), 20u) << "only the drawings are listed";
+    EXPECT_EQ(window->Orientation(), kvoSymbolLibraryDlgC::kHorizontal);
+    EXPECT_EQ(window->Rows(), 1);
+    EXPECT_EQ(window->Columns(), 6);
+    EXPECT_TRUE(window->Limits().enabled);
+    EXPECT_EQ(window->Limits().maximum, 14);
+
+    window->_HandleResize(100, 400);
+    EXPECT_EQ(window->Orientation(), kvoSymbolLibraryDlgC::kVertical);
+    EXPECT_EQ(window->Rows(), 9);
+    EXPECT_EQ(window->Columns(), 2);
+    EXPECT_EQ(window->GridRect(), kvoRect(10, 10, 86, 352));
+    EXPECT_TRUE(window->Bar(101)->IsVisible());
+    EXPECT_FALSE(window->Bar(102)->IsVisible());
+    EXPECT_EQ(window->Limits().maximum, 2);
+    EXPECT_EQ(window->Limits().line, 2);
+
+    // Wide enough for every icon: nothing to scroll.
+    window->_HandleResize(900, 100);
+    EXPECT_EQ(window->Orientation(), kvoSymbolLibraryDlgC::kHorizontal);
+    EXPECT_EQ(window->Rows(), 2);
+    EXPECT_EQ(window->Columns(), 23);
+    EXPECT_TRUE(window->Bar(102)->IsVisible());
+    EXPECT_FALSE(window->Bar(101)->IsVisible());
+    EXPECT_FALSE(window->Limits().enabled);
+}
+
+TEST_F(SymbolLibraryWindow, TheTitleNamesTheSymbolUnderThePointerOnlyWhenItChanges) {
+    window->_HandleResize(100, 400); // vertical: two columns, numbered row by row
+    EXPECT_EQ(window->_MapMousePosToSymbol(kvoPoint(15, 15)), 0);
+    EXPECT_EQ(window->_MapMousePosToSymbol(kvoPoint(55, 15)), 1);
+    EXPECT_EQ(window->_MapMousePosToSymbol(kvoPoint(15, 55)), 2);
+    EXPECT_EQ(window->_MapMousePosToSymbol(kvoPoint(86, 352)), 17) << "the far edges are in";
+    EXPECT_EQ(window->_MapMousePosToSymbol(kvoPoint(5, 15)), -1);
+    EXPECT_EQ(window->_MapMousePosToSymbol(kvoPoint(87, 15)), -1);
+
+    EXPECT_EQ(window->_CheckSymbolUnderMouse(kvoPoint(55, 15)), 1);
+    const std::string one = window->Names()[1];
+    EXPECT_EQ(std::string(window->Title()), "Symbol Library -- " + one);
+    EXPECT_EQ(window->_CheckSymbolUnderMouse(kvoPoint(60, 20)), 1);
+    EXPECT_EQ(window->NameUnderMouse(), one);
+    EXPECT_EQ(window->_CheckSymbolUnderMouse(kvoPoint(15, 55)), 1);
+    EXPECT_EQ(std::string(window->Title()), "Symbol Library -- " + window->Names()[2]);
+    EXPECT_EQ(window->_CheckSymbolUnderMouse(kvoPoint(200, 15)), 0);
+    EXPECT_STREQ(window->Title(), "Symbol Library");
+}
+
+TEST_F(SymbolLibraryWindow, ADraggedEdgeSnapsToWholeCellsAndTheCloseBoxOnlyHides) {
+    struct Case {
+        unsigned edges;
+        kvoRect proposed, fitted;
+    };
+    // 300 x 80 fits to 286 x 79 (seven columns, one row).
+    const Case cases[] = {
+        {0x2 | 0x8, kvoRect(100, 100, 400, 180), kvoRect(100, 100, 386, 179)},
+        {0x1, kvoRect(100, 100, 400, 180), kvoRect(114, 100, 400, 179)},
+        {0x4, kvoRect(100, 100, 400, 180), kvoRect(100, 101, 386, 180)},
+        {0x1 | 0x4, kvoRect(100, 100, 400, 180), kvoRect(114, 101, 400, 180)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edges " << c.edges);
+        kvoEventDlg sizing(261);
+        sizing.m_edges = c.edges;
+        sizing.m_sizeRect = c.proposed;
+        window->DispatchEvent(100, sizing);
+        EXPECT_EQ(sizing.m_sizeRect, c.fitted);
+    }
+    kvoEventDlg close(259);
+    window->DispatchEvent(100, close);
+    EXPECT_FALSE(window->IsManaged());
+    EXPECT_EQ(window->Names().size(), 20u) << "closed, not destroyed";
 }
 
 } // namespace
