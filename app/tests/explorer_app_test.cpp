@@ -12,6 +12,7 @@
 #include "modeling/dialogs/delayermgr.h"
 #include "modeling/dialogs/desymbols.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/symlibdlg.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
@@ -78,6 +79,20 @@ protected:
         }
     }
     unsigned short a = LAYER_NONE, a1 = LAYER_NONE;
+
+    // A step run once what the events before it bring about has come (a tree's click may
+    // track the button, running later steps from its own wait), or after some polls anyway.
+    void StepWhen(std::function<bool()> ready, std::function<void()> step) {
+        Step([this, ready, step] { RunWhen(ready, step, 300); });
+    }
+    void RunWhen(std::function<bool()> ready, std::function<void()> step, int tries) {
+        if (tries > 0 && !ready()) {
+            script.steps.push_front(
+                [this, ready, step, tries] { RunWhen(ready, step, tries - 1); });
+            return;
+        }
+        step();
+    }
 };
 
 TEST_F(Explorer, TheLayersPageWorksOnTheLayerTreeInPlace) {
@@ -477,6 +492,139 @@ TEST_F(Explorer, RowClicksMenusAndTheNextSelection) {
         DELayerMgr_SetDisplayTypeFilter(6, 1);
         EXPECT_NE(Row(a), nullptr);
         EXPECT_EQ(DELayerMgr_SetDisplayRoot(0x7777, 1), LAYER_NONE);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Explorer, TheSymbolLibraryWindowOpensOnAFolderAndPlacesASymbolFromIt) {
+    namespace fs = std::filesystem;
+    script.waitForSteps = true;
+    const std::string folder = _QueryFolderPath(34, root + "user/") + "Mech/";
+    fs::create_directories(folder);
+    Step([this, folder] {
+        LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        ASSERT_EQ(NATIVE_SaveDrawing((folder + "bolt.vq3").c_str(), 2, 0), 1);
+        ASSERT_EQ(NATIVE_SaveDrawing((folder + "nut.vq3").c_str(), 2, 0), 1);
+        line->m_flags.deleted = 1;
+        std::ofstream(folder + "notes.txt") << "not a symbol";
+        DLG_DesExplorer(1, 3);
+    });
+    kvoPoint mechAt;
+    Step([this, &mechAt] {
+        auto* page = _pTheDesExplDlg->GetCtlPageSymbols();
+        ASSERT_NE(page, nullptr);
+        kvoTreeItem* top = page->Tree()->TreeCtrlData().Data(0);
+        ASSERT_NE(top, nullptr);
+        top->OpenSubTree(1, 0);
+        page->Tree()->InvalidateRect(1);
+        kvoTreeItem* mech = top->SubTreeObject()->Data(0);
+        ASSERT_NE(mech, nullptr);
+        kvoRect row;
+        ASSERT_TRUE(page->Tree()->GetItemBounds(mech, row));
+        kvoTreeControl::Zones z;
+        page->Tree()->_CalcItemZoneRects(*mech, row, z);
+        mechAt = kvoPoint(short(z.label.left + 4), short((row.top + row.bottom) / 2));
+        _pTheDesExplDlg->ClientToScreen(mechAt);
+        EXPECT_EQ(page->LibraryWindow(), nullptr);
+        Click(mechAt);
+    });
+    // The second click makes it a double click on the folder's row.
+    Step([this, &mechAt] {
+        // Two ticks after the first press, well inside the double-click time.
+        SYS_Delay(2);
+        Click(mechAt);
+    });
+    kvoSymbolLibraryDlgC* window = nullptr;
+    auto windowShown = [] { return _pTheDesExplDlg->GetCtlPageSymbols()->LibraryWindow(); };
+    StepWhen(windowShown, [this, &window, folder] {
+        auto* page = _pTheDesExplDlg->GetCtlPageSymbols();
+        window = page->LibraryWindow();
+        ASSERT_NE(window, nullptr) << "the double click opened the library window";
+        EXPECT_TRUE(window->IsManaged());
+        EXPECT_EQ(window->Folder() + "/", folder);
+        ASSERT_EQ(window->Names().size(), 2u) << "only the drawings are listed";
+        EXPECT_EQ(window->Orientation(), kvoSymbolLibraryDlgC::kHorizontal);
+        EXPECT_GE(window->Columns(), 5);
+        // Two icons in a grid of six or more: nothing to scroll.
+        for (unsigned id : {101u, 102u})
+            EXPECT_NE(window->Bar(id), nullptr);
+        EXPECT_FALSE(window->Limits().enabled);
+        EXPECT_STREQ(window->Title(), "Symbol Library");
+        // The palette and the window out of the way of the drop.
+        _pTheDesExplDlg->Move(kvoPoint(760, 120), 0);
+        window->Move(kvoPoint(700, 500), 0);
+    });
+    auto cellAt = [&window](int column) {
+        const kvoRect& g = window->GridRect();
+        kvoPoint p(short(g.left + column * kvoSymbolLibraryDlgC::kPitch + 19), short(g.top + 19));
+        window->ClientToScreen(p);
+        return p;
+    };
+    Step([this, &cellAt] { script.PostMove(cellAt(0).x, cellAt(0).y); });
+    std::string first;
+    auto titled = [&window] { return std::string(window->Title()) != "Symbol Library"; };
+    StepWhen(titled, [this, &window, &first, &cellAt] {
+        first = window->Names()[0];
+        EXPECT_EQ(std::string(window->Title()), "Symbol Library -- " + first);
+        script.PostMove(cellAt(1).x, cellAt(1).y);
+    });
+    auto second = [&window] { return window->NameUnderMouse() == window->Names()[1]; };
+    StepWhen(second, [this, &window, &cellAt] {
+        EXPECT_EQ(std::string(window->Title()), "Symbol Library -- " + window->Names()[1]);
+        // Off the icons: the plain title.
+        script.PostMove(short(cellAt(4).x), cellAt(4).y);
+    });
+    const short dropX = 140, dropY = 160;
+    Pt3D at;
+    StepWhen([&window] { return window->NameUnderMouse().empty(); },
+             [this, &window, &cellAt, &at, dropX, dropY] {
+                 EXPECT_STREQ(window->Title(), "Symbol Library");
+                 at = Model(dropX, dropY);
+                 short dx = dropX, dy = dropY;
+                 SYS_SetCurrentWindow(CurrentId(), 0);
+                 SYS_LocalToGlobal(CurrentId(), &dx, &dy);
+                 const kvoPoint p = cellAt(0);
+                 script.PostMove(p.x, p.y);
+                 script.PostMouseDown(p.x, p.y);
+                 script.PostMove(short(p.x + 3), p.y);
+                 script.PostMove(dx, dy);
+                 script.PostMouseUp(dx, dy);
+             });
+    auto placed = [] {
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* g = dynamic_cast<GroupClass*>(e->Data()); g && !g->m_flags.deleted)
+                return true;
+        return false;
+    };
+    StepWhen(placed, [this, &at, &first] {
+        GroupClass* group = nullptr;
+        int groups = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* g = dynamic_cast<GroupClass*>(e->Data()); g && !g->m_flags.deleted) {
+                group = g;
+                ++groups;
+            }
+        ASSERT_EQ(groups, 1) << "one group placed";
+        EXPECT_EQ(std::string(group->Info().name), first.substr(0, first.find('.')));
+        EntData* member = GROUP_Members(group).front();
+        ASSERT_NE(member->m_pts, nullptr);
+        EXPECT_NEAR(member->m_pts[0].x, at.x, 1e-6);
+        EXPECT_NEAR(member->m_pts[0].y, at.y, 1e-6);
+        PickFromMenu(script, kEditMenu, 1);
+    });
+    Step([&window] {
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* g = dynamic_cast<GroupClass*>(e->Data()))
+                EXPECT_TRUE(g->m_flags.deleted) << "the undo removed the group";
+        // The close box hides the window; it stays for the next opening.
+        kvoEventDlg close(259);
+        window->DispatchEvent(100, close);
+        EXPECT_FALSE(window->IsManaged());
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

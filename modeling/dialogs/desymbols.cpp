@@ -8,6 +8,7 @@
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/strutil.h"
+#include "modeling/dialogs/symlibdlg.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_files.h"
@@ -136,12 +137,10 @@ long GetIconRefFromFile(const char* path) {
     return static_cast<long>(refs.size());
 }
 
-namespace {
-CGImageRef IconImage(long ref) {
+CGImageRef GetIconImage(long ref) {
     auto& refs = IconRefs();
     return ref > 0 && static_cast<size_t>(ref) <= refs.size() ? refs[size_t(ref - 1)] : nullptr;
 }
-} // namespace
 
 // ---- Items and list
 
@@ -249,7 +248,7 @@ short kvoSymbolLibraryControl::_OnPaint(kvoDialog*, kvoEventOwnerDraw& event) {
             const kvoRect cell =
                 MakeRect(r.left + 5 + kPitch * col, r.top + 5 + kPitch * row - scroll,
                          r.left + kPitch + kPitch * col, r.top + kPitch + kPitch * row - scroll);
-            if (CGImageRef icon = IconImage(item->GetPictId())) G2D_DrawIcon(cell, icon);
+            if (CGImageRef icon = GetIconImage(item->GetPictId())) G2D_DrawIcon(cell, icon);
             G2D_setRGBcolor(RGB8(0, 0, 0));
             G2D_rect(5, cell.left, cell.top, cell.right, cell.bottom, 1);
         }
@@ -289,14 +288,18 @@ short kvoSymbolLibraryControl::_TrackCB(EVT_DAClass*, Pt3D point, short code) {
         return 1;
     }
     if (code != 3) return 1;
+    if (g_dragItem) DropAtTrackPoint(g_dragPalette, g_dragItem->GetFileName(), point);
+    SYS_SetCursor(0);
+    return 1;
+}
+
+short kvoSymbolLibraryControl::DropAtTrackPoint(kvoDialog* palette, const char* file, Pt3D point) {
     // The release comes in the drawing window's pixels; the palette is tested on the screen.
     const short window = globals ? globals->m_curWindow : -1;
     short gx = static_cast<short>(point.x), gy = static_cast<short>(point.y);
     if (window > 0) SYS_SetCurrentWindow(window, 0);
     SYS_LocalToGlobal(window, &gx, &gy);
-    if (g_dragItem) DropFile(g_dragPalette, g_dragItem->GetFileName(), gx, gy);
-    SYS_SetCursor(0);
-    return 1;
+    return DropFile(palette, file, gx, gy);
 }
 
 short kvoSymbolLibraryControl::DropFile(kvoDialog* palette, const char* file, short x, short y) {
@@ -394,9 +397,35 @@ void kvoDESymbolMgrCtlPgC::_FillTree(const std::string& path, kvoTreeItem* paren
     onPath.pop_back();
 }
 
+kvoDESymbolMgrCtlPgC::~kvoDESymbolMgrCtlPgC() {
+    delete m_window;
+}
+
+kvoSymbolLibraryDlgC* kvoDESymbolMgrCtlPgC::OpenLibraryWindow(const std::string& folder) {
+    if (!m_window) {
+        auto* made = new kvoSymbolLibraryDlgC(0, 0x0C000008);
+        if (!made->GetSysObj()) {
+            delete made;
+            return nullptr;
+        }
+        m_window = made;
+    }
+    if (!m_window->IsManaged()) m_window->Manage();
+    // The folder is stored without its closing separator: the window adds one per file.
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    m_window->LoadPreviewImages(path.c_str());
+    return m_window;
+}
+
 std::string kvoDESymbolMgrCtlPgC::_GetPath() const {
-    kvoTreeItem* sel = m_tree ? m_tree->GetCurSelect() : nullptr;
-    if (!sel) return m_root;
+    return _GetPath(m_tree ? m_tree->GetCurSelect() : nullptr);
+}
+
+std::string kvoDESymbolMgrCtlPgC::_GetPath(kvoTreeItem* sel) const {
+    // The top row stands for the symbols folder itself.
+    if (!sel || !sel->GetParentItem()) return m_root;
     std::string path = std::string(sel->GetLabel() ? sel->GetLabel() : "") + "/";
     for (kvoTreeItem* up = sel->GetParentItem(); up && up->GetParentItem();
          up = up->GetParentItem())
@@ -421,7 +450,14 @@ short kvoDESymbolMgrCtlPgC::evtSubview1(kvoEvent& event) {
     switch (event.m_reason) {
     case 2: {
         kvoRect row;
-        if (!m_tree->GetItemFromPoint(event.m_pos, &row, 1)) {
+        kvoTreeItem* hit = m_tree->GetItemFromPoint(event.m_pos, &row, 1);
+        if (hit && (event.m_metaFlags & kvoEvtDoubleClick) &&
+            (event.m_metaFlags & kvoEvtLeftDown)) {
+            OpenLibraryWindow(_GetPath(hit));
+            event.SetHandled();
+            return 1;
+        }
+        if (!hit) {
             if (kvoTreeItem* sel = m_tree->GetCurSelect()) sel->SetSelected(0);
             m_tree->InvalidateRect(1);
             if (m_library) {

@@ -5,11 +5,13 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/dialogs/desexplorer.h"
+#include "modeling/macfiles/sys_quartz.h"
 #include "modeling/math/pt3d.h"
 
 #include <string>
 
 class EVT_DAClass;
+class kvoSymbolLibraryDlgC;
 
 class kvoSymbolLibraryItem {
 public:
@@ -59,6 +61,8 @@ public:
     // Reads the symbol file into the current drawing at a screen point, unless the point lies
     // on the palette; whether it was read.
     static short DropFile(kvoDialog* palette, const char* file, short x, short y);
+    // The same from a drag's release point in the drawing window's pixels.
+    static short DropAtTrackPoint(kvoDialog* palette, const char* file, Pt3D point);
 
 protected:
     short _NotifyBounds(const kvoRect& r, short a, short b) override;
@@ -82,7 +86,7 @@ public:
     enum : unsigned { kTreeId = 0x10064, kLibraryId = 0x20064 };
 
     kvoDESymbolMgrCtlPgC(kvoDialog* dialog, const kvoRect& rect, unsigned flags);
-    ~kvoDESymbolMgrCtlPgC() override = default;
+    ~kvoDESymbolMgrCtlPgC() override;
 
     short Activate(short show, short focus) override;
     short Manage() override { return kvoCtlPage::Manage(); }
@@ -91,6 +95,11 @@ public:
 
     // The selected folder's path (the root path without a selection).
     std::string _GetPath() const;
+    // A folder row's path.
+    std::string _GetPath(kvoTreeItem* item) const;
+    // The "Symbol Library" window on a folder, made on first use and kept, hidden, when closed.
+    kvoSymbolLibraryDlgC* OpenLibraryWindow(const std::string& folder);
+    kvoSymbolLibraryDlgC* LibraryWindow() const { return m_window; }
     void LoadPreviewImages(std::string path);
     void _FillTree(const std::string& path, kvoTreeItem* parent);
     short SendMouseEvent(kvoEvent& event);
@@ -118,8 +127,11 @@ private:
     short m_dragging = 0;
     kvoTreeControl* m_tree = nullptr;
     kvoSymbolLibraryControl* m_library = nullptr;
+    kvoSymbolLibraryDlgC* m_window = nullptr;
 };
 
 // The picture of a symbol file: its own drawing fitted into a 96 x 96 image, cached by path and
 // modification time; a file that cannot be read gets a plain document picture. 0 for no file.
 long GetIconRefFromFile(const char* path);
+// The image of an icon reference; null for an unknown one.
+CGImageRef GetIconImage(long ref);
