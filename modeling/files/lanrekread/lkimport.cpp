@@ -939,6 +939,8 @@ void Importer::BeginMembers(gobject& r) {
     if (r.classId != LKC_CLUMP) return;
     auto* group = new GroupClass();
     group->SetName("Lanrek Group");
+    // A group of the empty kind is never drawn.
+    group->m_flags.SetSubType(kGroupInUse);
     m_groups.push_back({group, {}});
 }
 
@@ -969,6 +971,7 @@ void Importer::EndMembers(gobject& r) {
     }
     if (ioVersion(m_io, LKC_CLUMP, 0) <= 2) r.color = 254;
     SetEntityValues(g.group, r);
+    g.group->Regen();
 }
 
 EntData* Importer::BeginGroup() {
