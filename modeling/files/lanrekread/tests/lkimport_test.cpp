@@ -750,6 +750,7 @@ TEST_F(LkImport, TheJourneysDrawingReadsAsItsEntities) {
                       text.paragraphs.push_back(std::move(p));
                       objWrite(text, io);
                       lkLDimen dim;
+                      dim.linearKind = 1;
                       dim.points[0][0] = 1;
                       dim.points[1][0] = 4.5;
                       dim.points[2][0] = 2.75, dim.points[2][1] = -0.7;
