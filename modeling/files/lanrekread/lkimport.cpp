@@ -30,6 +30,8 @@
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkdocument.h"
@@ -159,6 +161,7 @@ public:
     EntData* Symbol(lkSymbolEntry& entry, EntData* group) override;
     EntData* BeginGroup() override;
     void EndGroup(EntData* group) override;
+    void ViewDefinition(lkViewDef& definition) override;
     void Skipped(const char* className) override {
         NotConverted(className && *className ? className : "unknown");
     }
@@ -212,6 +215,8 @@ private:
     io_buf* m_io = nullptr;
     std::vector<Item> m_list;           // the import list, in creation order
     std::vector<EntData*> m_viewCopies; // copies shown by drawing views
+    // Named views of the view definitions, handed to the drawing with the entities.
+    std::vector<std::unique_ptr<ViewClass>> m_namedViews;
     std::vector<unsigned short> m_createdLayers;
     int m_model = 0;
     int m_layerNumber = -1;
@@ -934,6 +939,21 @@ void Importer::Object(gobject& r) {
     }
 }
 
+void Importer::ViewDefinition(lkViewDef& definition) {
+    Pt3D eye = P(definition.points[1]), target = P(definition.points[0]);
+    if (lanrekread_Units) {
+        eye = eye * (1.0 / 25.4);
+        target = target * (1.0 / 25.4);
+    }
+    ViewClass* view = nullptr;
+    if (pw_View(definition.title.c_str(), eye, target, P(definition.points[2]), &view) != 0 ||
+        !view) {
+        NotConverted("view definition");
+        return;
+    }
+    m_namedViews.emplace_back(view);
+}
+
 void Importer::BeginMembers(gobject& r) {
     if (r.classId == LKC_VOLUME) m_volumes.emplace_back();
     if (r.classId != LKC_CLUMP) return;
@@ -1168,6 +1188,7 @@ void Importer::Discard() {
             delete surface;
         }
     m_volumes.clear();
+    m_namedViews.clear();
     for (EntData* c : m_trimCurves)
         delete c;
     m_trimCurves.clear();
@@ -1207,6 +1228,21 @@ void Importer::Finish(bool damaged) {
     for (Item& item : m_list)
         if (!thelist->Insert(item.entity)) delete item.entity;
     m_list.clear();
+    // A view whose name the drawing already has keeps the drawing's.
+    bool added = false;
+    for (auto& v : m_namedViews) {
+        bool known = !viewlist;
+        for (long k = 0; viewlist && k < viewlist->Qty() && !known; ++k)
+            known = !(*viewlist)[k]->deleted && std::strcmp((*viewlist)[k]->name, v->name) == 0;
+        if (known) continue;
+        if (curDrawView)
+            v->SetWinLimits(curDrawView->SMinX, curDrawView->SMinY, curDrawView->SMaxX,
+                            curDrawView->SMaxY);
+        viewlist->Add(std::move(v));
+        added = true;
+    }
+    m_namedViews.clear();
+    if (added) VIEW_UpdateUserMenu();
 }
 
 // The user layers without entities.

@@ -5,6 +5,7 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
@@ -16,6 +17,8 @@
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkobjects.h"
 
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkimport.h"
 #include <algorithm>
@@ -798,4 +801,32 @@ TEST_F(LkImport, TheJourneysDrawingReadsAsItsEntities) {
     EXPECT_EQ(instances, 1);
     if (const char* out = std::getenv("QM_LEGACY_FIXTURE"))
         std::filesystem::copy_file(path, out, std::filesystem::copy_options::overwrite_existing);
+}
+
+// View definitions other than the standard views become named views of the drawing, looking
+// from their second point at their first; a name the drawing has keeps the drawing's view.
+TEST_F(LkImport, ViewDefinitionsBecomeNamedViews) {
+    ViewListClass views;
+    ViewListClass* saved = viewlist;
+    viewlist = &views;
+    ViewClass* mine = nullptr;
+    ASSERT_EQ(pw_View("Kept", Pt3D(0, 0, 9), Pt3D(0, 0, 0), Pt3D(0, 1, 0), &mine), 0);
+    views.Add(std::unique_ptr<ViewClass>(mine));
+    const std::string path = folder_.File("views.lnr");
+    Bytes definitions;
+    definitions.I(0).I(3);
+    for (const char* title : {"Top", "Detail A", "Kept"})
+        definitions.S(title).I(1).V(1, 2, 0).V(1, 2, 5).V(0, 1, 0);
+    WriteBytes(path, LegacyFile(Bytes().endMarker(), {{"file", 14}}, 5, {{6, definitions}}));
+    const int read = LANREK_ReadPath(path.c_str(), nullptr);
+    viewlist = saved;
+    ASSERT_EQ(read, 1);
+    ASSERT_EQ(views.Qty(), 2);
+    EXPECT_EQ(views[0], mine);
+    ViewClass* detail = views[1];
+    EXPECT_STREQ(detail->name, "Detail A");
+    EXPECT_EQ(detail->IsSubType(255), 20);
+    EXPECT_NEAR(detail->eyePt.z, 5, 1e-9);
+    EXPECT_NEAR(detail->viewNorm.z, -1, 1e-9);
+    EXPECT_EQ(LANREK_LastImportReport(), "");
 }
