@@ -30,8 +30,6 @@
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimradial.h"
-#include "modeling/display/view.h"
-#include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkdocument.h"
@@ -216,7 +214,11 @@ private:
     std::vector<Item> m_list;           // the import list, in creation order
     std::vector<EntData*> m_viewCopies; // copies shown by drawing views
     // Named views of the view definitions, handed to the drawing with the entities.
-    std::vector<std::unique_ptr<ViewClass>> m_namedViews;
+    struct NamedView {
+        std::string name;
+        Pt3D eye, target, up;
+    };
+    std::vector<NamedView> m_namedViews;
     std::vector<unsigned short> m_createdLayers;
     int m_model = 0;
     int m_layerNumber = -1;
@@ -940,18 +942,16 @@ void Importer::Object(gobject& r) {
 }
 
 void Importer::ViewDefinition(lkViewDef& definition) {
+    if (!LANREK_NamedViews()) {
+        NotConverted("view definition");
+        return;
+    }
     Pt3D eye = P(definition.points[1]), target = P(definition.points[0]);
     if (lanrekread_Units) {
         eye = eye * (1.0 / 25.4);
         target = target * (1.0 / 25.4);
     }
-    ViewClass* view = nullptr;
-    if (pw_View(definition.title.c_str(), eye, target, P(definition.points[2]), &view) != 0 ||
-        !view) {
-        NotConverted("view definition");
-        return;
-    }
-    m_namedViews.emplace_back(view);
+    m_namedViews.push_back({definition.title.c_str(), eye, target, P(definition.points[2])});
 }
 
 void Importer::BeginMembers(gobject& r) {
@@ -1228,21 +1228,9 @@ void Importer::Finish(bool damaged) {
     for (Item& item : m_list)
         if (!thelist->Insert(item.entity)) delete item.entity;
     m_list.clear();
-    // A view whose name the drawing already has keeps the drawing's.
-    bool added = false;
-    for (auto& v : m_namedViews) {
-        bool known = !viewlist;
-        for (long k = 0; viewlist && k < viewlist->Qty() && !known; ++k)
-            known = !(*viewlist)[k]->deleted && std::strcmp((*viewlist)[k]->name, v->name) == 0;
-        if (known) continue;
-        if (curDrawView)
-            v->SetWinLimits(curDrawView->SMinX, curDrawView->SMinY, curDrawView->SMaxX,
-                            curDrawView->SMaxY);
-        viewlist->Add(std::move(v));
-        added = true;
-    }
+    for (const NamedView& v : m_namedViews)
+        LANREK_NamedViews()(v.name.c_str(), v.eye, v.target, v.up);
     m_namedViews.clear();
-    if (added) VIEW_UpdateUserMenu();
 }
 
 // The user layers without entities.
@@ -1256,6 +1244,11 @@ std::vector<unsigned short> EmptyUserLayers() {
 }
 
 } // namespace
+
+LANREK_NamedViewSink& LANREK_NamedViews() {
+    static LANREK_NamedViewSink sink;
+    return sink;
+}
 
 bool LANREK_IsV3DFile(const char* path, short* status) {
     short code = 0;

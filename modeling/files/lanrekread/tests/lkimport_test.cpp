@@ -17,8 +17,6 @@
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkobjects.h"
 
-#include "modeling/display/view.h"
-#include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/lanrekread/lkimport.h"
 #include <algorithm>
@@ -803,30 +801,38 @@ TEST_F(LkImport, TheJourneysDrawingReadsAsItsEntities) {
         std::filesystem::copy_file(path, out, std::filesystem::copy_options::overwrite_existing);
 }
 
-// View definitions other than the standard views become named views of the drawing, looking
-// from their second point at their first; a name the drawing has keeps the drawing's view.
+// View definitions other than the standard views go to the drawing's named views, looking
+// from their second point at their first, once the file is read; without a drawing to take
+// them they are reported.
 TEST_F(LkImport, ViewDefinitionsBecomeNamedViews) {
-    ViewListClass views;
-    ViewListClass* saved = viewlist;
-    viewlist = &views;
-    ViewClass* mine = nullptr;
-    ASSERT_EQ(pw_View("Kept", Pt3D(0, 0, 9), Pt3D(0, 0, 0), Pt3D(0, 1, 0), &mine), 0);
-    views.Add(std::unique_ptr<ViewClass>(mine));
+    struct Seen {
+        std::string name;
+        Pt3D eye, target, up;
+    };
+    std::vector<Seen> seen;
+    LANREK_NamedViewSink saved = LANREK_NamedViews();
+    LANREK_NamedViews() = [&](const char* name, const Pt3D& eye, const Pt3D& target,
+                              const Pt3D& up) {
+        seen.push_back({name, eye, target, up});
+    };
     const std::string path = folder_.File("views.lnr");
     Bytes definitions;
-    definitions.I(0).I(3);
-    for (const char* title : {"Top", "Detail A", "Kept"})
+    definitions.I(0).I(2);
+    for (const char* title : {"Top", "Detail A"})
         definitions.S(title).I(1).V(1, 2, 0).V(1, 2, 5).V(0, 1, 0);
     WriteBytes(path, LegacyFile(Bytes().endMarker(), {{"file", 14}}, 5, {{6, definitions}}));
     const int read = LANREK_ReadPath(path.c_str(), nullptr);
-    viewlist = saved;
+    LANREK_NamedViews() = nullptr;
+    const int unsunk = LANREK_ReadPath(path.c_str(), nullptr);
+    const std::string report = LANREK_LastImportReport();
+    LANREK_NamedViews() = saved;
     ASSERT_EQ(read, 1);
-    ASSERT_EQ(views.Qty(), 2);
-    EXPECT_EQ(views[0], mine);
-    ViewClass* detail = views[1];
-    EXPECT_STREQ(detail->name, "Detail A");
-    EXPECT_EQ(detail->IsSubType(255), 20);
-    EXPECT_NEAR(detail->eyePt.z, 5, 1e-9);
-    EXPECT_NEAR(detail->viewNorm.z, -1, 1e-9);
-    EXPECT_EQ(LANREK_LastImportReport(), "");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, "Detail A");
+    EXPECT_EQ(seen[0].eye.z, 5);
+    EXPECT_EQ(seen[0].target.z, 0);
+    EXPECT_EQ(seen[0].target.y, 2);
+    EXPECT_EQ(seen[0].up.y, 1);
+    EXPECT_EQ(unsunk, 1);
+    EXPECT_EQ(report, "1 view definition");
 }
