@@ -10,7 +10,10 @@
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/files/lanrekread/lkimport.h"
+#include "modeling/files/lanrekread/tests/lkfixture.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdio>
@@ -138,6 +141,31 @@ TEST_F(LegacyApp, FileOpenRecognisesALegacyFileAndReadsIt) {
         EXPECT_EQ(Live().size(), 3u) << "the line, the sheet's view and the copy it shows";
         std::remove(path.c_str());
         answers.push_back(2);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// File > Import of a legacy file with view definitions gives the drawing its named views.
+TEST_F(LegacyApp, ImportedViewDefinitionsBecomeNamedViews) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/views.lnr";
+    Step([&] {
+        using namespace lktest;
+        Bytes definitions;
+        definitions.I(0).I(2);
+        for (const char* title : {"Front", "Detail A"})
+            definitions.S(title).I(1).V(0, 0, 0).V(0, 0, 5).V(0, 1, 0);
+        WriteBytes(path, LegacyFile(Bytes().endMarker(), {{"file", 14}}, 5, {{6, definitions}}));
+    });
+    Through(9, "*.LNR, *.LN6", path);
+    Step([&] {
+        ASSERT_NE(viewlist, nullptr);
+        int named = 0;
+        for (long i = 0; i < viewlist->Qty(); ++i)
+            named += std::strcmp((*viewlist)[i]->name, "Detail A") == 0;
+        EXPECT_EQ(named, 1);
+        std::remove(path.c_str());
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

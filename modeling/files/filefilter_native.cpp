@@ -6,7 +6,10 @@
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/lanrekread/lkexport.h"
 #include "modeling/files/lanrekread/lkimport.h"
@@ -16,6 +19,9 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/kvoevent.h"
+
+#include <cstring>
+#include <memory>
 
 std::function<int(const FileNameSpec&, const lkImportOptions*)>& FILTER_LegacyReader() {
     static std::function<int(const FileNameSpec&, const lkImportOptions*)> reader =
@@ -31,6 +37,20 @@ void FILTER_InstallLegacy() {
         16, [](FileNameSpec& file) { return short(FILTER_LegacyReader()(file, nullptr) ? 1 : 0); });
     FILE_SetFormatRecogniser(
         16, [](FileNameSpec const& file) { return LANREK_IsV3DFile(file, nullptr); });
+    // The import's named views join the drawing's; a name the drawing has keeps its view.
+    LANREK_NamedViews() = [](const char* name, const Pt3D& eye, const Pt3D& target,
+                             const Pt3D& up) {
+        if (!viewlist) return;
+        for (long k = 0; k < viewlist->Qty(); ++k)
+            if (!(*viewlist)[k]->deleted && std::strcmp((*viewlist)[k]->name, name) == 0) return;
+        ViewClass* view = nullptr;
+        if (pw_View(name, eye, target, up, &view) != 0 || !view) return;
+        if (curDrawView)
+            view->SetWinLimits(curDrawView->SMinX, curDrawView->SMinY, curDrawView->SMaxX,
+                               curDrawView->SMaxY);
+        viewlist->Add(std::unique_ptr<ViewClass>(view));
+        VIEW_UpdateUserMenu();
+    };
 }
 
 kvoFlavorFilterC::kvoFlavorFilterC(kvoIOFilesDlgC* dialog, short type, const char* tagLine,

@@ -159,6 +159,7 @@ public:
     EntData* Symbol(lkSymbolEntry& entry, EntData* group) override;
     EntData* BeginGroup() override;
     void EndGroup(EntData* group) override;
+    void ViewDefinition(lkViewDef& definition) override;
     void Skipped(const char* className) override {
         NotConverted(className && *className ? className : "unknown");
     }
@@ -212,6 +213,12 @@ private:
     io_buf* m_io = nullptr;
     std::vector<Item> m_list;           // the import list, in creation order
     std::vector<EntData*> m_viewCopies; // copies shown by drawing views
+    // Named views of the view definitions, handed to the drawing with the entities.
+    struct NamedView {
+        std::string name;
+        Pt3D eye, target, up;
+    };
+    std::vector<NamedView> m_namedViews;
     std::vector<unsigned short> m_createdLayers;
     int m_model = 0;
     int m_layerNumber = -1;
@@ -934,11 +941,26 @@ void Importer::Object(gobject& r) {
     }
 }
 
+void Importer::ViewDefinition(lkViewDef& definition) {
+    if (!LANREK_NamedViews()) {
+        NotConverted("view definition");
+        return;
+    }
+    Pt3D eye = P(definition.points[1]), target = P(definition.points[0]);
+    if (lanrekread_Units) {
+        eye = eye * (1.0 / 25.4);
+        target = target * (1.0 / 25.4);
+    }
+    m_namedViews.push_back({definition.title.c_str(), eye, target, P(definition.points[2])});
+}
+
 void Importer::BeginMembers(gobject& r) {
     if (r.classId == LKC_VOLUME) m_volumes.emplace_back();
     if (r.classId != LKC_CLUMP) return;
     auto* group = new GroupClass();
     group->SetName("Lanrek Group");
+    // A group of the empty kind is never drawn.
+    group->m_flags.SetSubType(kGroupInUse);
     m_groups.push_back({group, {}});
 }
 
@@ -969,6 +991,7 @@ void Importer::EndMembers(gobject& r) {
     }
     if (ioVersion(m_io, LKC_CLUMP, 0) <= 2) r.color = 254;
     SetEntityValues(g.group, r);
+    g.group->Regen();
 }
 
 EntData* Importer::BeginGroup() {
@@ -1165,6 +1188,7 @@ void Importer::Discard() {
             delete surface;
         }
     m_volumes.clear();
+    m_namedViews.clear();
     for (EntData* c : m_trimCurves)
         delete c;
     m_trimCurves.clear();
@@ -1204,6 +1228,9 @@ void Importer::Finish(bool damaged) {
     for (Item& item : m_list)
         if (!thelist->Insert(item.entity)) delete item.entity;
     m_list.clear();
+    for (const NamedView& v : m_namedViews)
+        LANREK_NamedViews()(v.name.c_str(), v.eye, v.target, v.up);
+    m_namedViews.clear();
 }
 
 // The user layers without entities.
@@ -1217,6 +1244,11 @@ std::vector<unsigned short> EmptyUserLayers() {
 }
 
 } // namespace
+
+LANREK_NamedViewSink& LANREK_NamedViews() {
+    static LANREK_NamedViewSink sink;
+    return sink;
+}
 
 bool LANREK_IsV3DFile(const char* path, short* status) {
     short code = 0;

@@ -4,7 +4,10 @@
 // scaled to inches when the file is metric and inserted in one batch. A file found truncated or
 // damaged shows the alert and inserts nothing.
 
+#include "modeling/math/v3.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class EntData;
@@ -33,6 +36,13 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter);
 // What the last import could not convert, by kind ("2 fill, 1 light"); empty when it
 // converted everything. It is also written to the application log.
 const std::string& LANREK_LastImportReport();
+
+// The drawing's named views live above this layer: the legacy filter installs the sink that
+// makes a named view (its name, eye, target and up direction) once an import is read whole.
+// Without a sink the view definitions are counted as not converted.
+using LANREK_NamedViewSink =
+    std::function<void(const char* name, const Pt3D& eye, const Pt3D& target, const Pt3D& up)>;
+LANREK_NamedViewSink& LANREK_NamedViews();
 
 // Set while an import runs (the application's import flag, which drawing views read).
 extern bool lanrekread_Importing;

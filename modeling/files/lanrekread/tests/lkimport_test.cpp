@@ -5,10 +5,12 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndim.h"
@@ -722,4 +724,115 @@ TEST_F(LkImport, DimensionTextsAxesAndWitnessLines) {
     EXPECT_EQ(r->dimData.xAxis.x, 1);
     EXPECT_EQ(r->dimData.yAxis.y, 1);
     EXPECT_NE(LANREK_LastImportReport().find("1 linear dimension"), std::string::npos);
+}
+
+// The drawing the legacy journey imports: a line, a text, a linear dimension, a hatch (the
+// group of its lines) and a symbol instance. With QM_LEGACY_FIXTURE set the file is also
+// copied there, which is how app/journeys/data/legacy_drawing.ln6 was written.
+TEST_F(LkImport, TheJourneysDrawingReadsAsItsEntities) {
+    const std::string path = folder_.File("journey.ln6");
+    SymbolTableWriter table({{"rungs", 3, {0, 0, 0}}});
+    ASSERT_EQ(WriteDocument(
+                  path, 5,
+                  [](io_buf* io) {
+                      lkLine line = Line(1, 0, 0, 4.5, 0, 0);
+                      objWrite(line, io);
+                      auto run = [](double height) {
+                          lkRun r;
+                          r.style = styleMakeChar();
+                          r.style->height = height;
+                          return r;
+                      };
+                      lkText text;
+                      text.vector[0] = 1, text.vector[1] = 0.9;
+                      lkParagraph p;
+                      p.text = "LEGACY";
+                      p.runs.push_back(run(0.35));
+                      text.paragraphs.push_back(std::move(p));
+                      objWrite(text, io);
+                      lkLDimen dim;
+                      dim.linearKind = 1;
+                      dim.points[0][0] = 1;
+                      dim.points[1][0] = 4.5;
+                      dim.points[2][0] = 2.75, dim.points[2][1] = -0.7;
+                      dim.axis[0][0] = 1, dim.axis[1][1] = 1;
+                      dim.text.Set("#");
+                      dim.tail.arrowHeight = 0.15f;
+                      dim.tail.arrowWidth = 0.06f;
+                      dim.textObject = std::make_unique<lkText>();
+                      lkParagraph value;
+                      value.runs.push_back(run(0.15));
+                      dim.textObject->paragraphs.push_back(std::move(value));
+                      objWrite(dim, io);
+                      lkClump hatch;
+                      hatch.memberCount = 4;
+                      hatch.transform[0] = hatch.transform[5] = hatch.transform[10] = 1;
+                      hatch.writeMembers = [](io_buf* members) {
+                          for (int i = 0; i < 4; ++i) {
+                              lkLine l = Line(3 + 0.3 * i, 0.2, 0, 3.4 + 0.3 * i, 1.2, 0);
+                              objWrite(l, members);
+                          }
+                      };
+                      objWrite(hatch, io);
+                      lkInstance rungs = Instance("rungs", 5, 0.2, 0, 0.5);
+                      objWrite(rungs, io);
+                  },
+                  0, &table),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    EXPECT_EQ(LANREK_LastImportReport(), "");
+    EXPECT_EQ(ModelEntities(ENT_TEXT).size(), 1u);
+    EXPECT_EQ(ModelEntities(ENT_DIMEN).size(), 1u);
+    const std::vector<EntData*> groups = ModelEntities(ENT_GROUP);
+    ASSERT_EQ(groups.size(), 1u);
+    const std::vector<EntData*> members = GROUP_Members(static_cast<GroupClass*>(groups[0]));
+    ASSERT_EQ(members.size(), 4u);
+    EXPECT_EQ(groups[0]->m_flags.IsSubType(255), kGroupInUse) << "drawn";
+    EXPECT_NEAR(members[3]->GetPts(1).x, 4.3, 1e-9);
+    EXPECT_NEAR(members[3]->GetPts(1).y, 1.2, 1e-9);
+    // The line, the hatch's four and the symbol's three.
+    EXPECT_EQ(ModelEntities(ENT_LINE).size(), 8u);
+    int instances = 0;
+    for (EntData* e : Entities())
+        if (auto* s = dynamic_cast<SymbolClass*>(e))
+            instances += s->m_flags.IsSubType(255) != kSymbolDefinition;
+    EXPECT_EQ(instances, 1);
+    if (const char* out = std::getenv("QM_LEGACY_FIXTURE"))
+        std::filesystem::copy_file(path, out, std::filesystem::copy_options::overwrite_existing);
+}
+
+// View definitions other than the standard views go to the drawing's named views, looking
+// from their second point at their first, once the file is read; without a drawing to take
+// them they are reported.
+TEST_F(LkImport, ViewDefinitionsBecomeNamedViews) {
+    struct Seen {
+        std::string name;
+        Pt3D eye, target, up;
+    };
+    std::vector<Seen> seen;
+    LANREK_NamedViewSink saved = LANREK_NamedViews();
+    LANREK_NamedViews() = [&](const char* name, const Pt3D& eye, const Pt3D& target,
+                              const Pt3D& up) {
+        seen.push_back({name, eye, target, up});
+    };
+    const std::string path = folder_.File("views.lnr");
+    Bytes definitions;
+    definitions.I(0).I(2);
+    for (const char* title : {"Top", "Detail A"})
+        definitions.S(title).I(1).V(1, 2, 0).V(1, 2, 5).V(0, 1, 0);
+    WriteBytes(path, LegacyFile(Bytes().endMarker(), {{"file", 14}}, 5, {{6, definitions}}));
+    const int read = LANREK_ReadPath(path.c_str(), nullptr);
+    LANREK_NamedViews() = nullptr;
+    const int unsunk = LANREK_ReadPath(path.c_str(), nullptr);
+    const std::string report = LANREK_LastImportReport();
+    LANREK_NamedViews() = saved;
+    ASSERT_EQ(read, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, "Detail A");
+    EXPECT_EQ(seen[0].eye.z, 5);
+    EXPECT_EQ(seen[0].target.z, 0);
+    EXPECT_EQ(seen[0].target.y, 2);
+    EXPECT_EQ(seen[0].up.y, 1);
+    EXPECT_EQ(unsunk, 1);
+    EXPECT_EQ(report, "1 view definition");
 }
