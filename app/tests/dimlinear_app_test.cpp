@@ -446,7 +446,6 @@ TEST_F(DimLinearApp, StrokeTextsOnAMirroringDrawingViewAreTurnedToRead) {
             d->UpdateFonts();
         }
         auto* view = new AuxViewClass();
-        view->Data().ownView = new ViewClass();
         view->Data().ownView->SetViewMatrix(Matrix4(Pt3D(-1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)));
         thelist->Insert(view);
         ASSERT_TRUE(LINK_AddPCLink(view, onView, kDimLinkViewDepend, 0, 0));

@@ -71,7 +71,6 @@ TEST(DimenViewTest, StrokeTextsAreMirroredWhereTheViewTurnsTheirAxes) {
         SCOPED_TRACE(c.name);
         auto d = Dimension(c.font);
         AuxViewClass view;
-        view.Data().ownView = new ViewClass();
         view.Data().ownView->SetViewMatrix(c.matrix);
         if (c.linked) ASSERT_TRUE(LINK_AddPCLink(&view, d.get(), kDimLinkViewDepend, 0, 0));
         TextClass* t = d->GetTextPtr(kDimTextValue);

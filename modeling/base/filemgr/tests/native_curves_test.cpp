@@ -95,8 +95,8 @@ TEST_F(NativeCurves, EveryCurveKindRoundTripsAsItself) {
         };
         std::vector<Expected> expected;
         for (CurveClass* c : saved)
-            expected.push_back({c->m_flags.type, c->m_flags.IsSubType(255), &typeid(*c), At(c, 0),
-                                At(c, 0.5), At(c, 1)});
+            expected.push_back({short(c->m_flags.type), c->m_flags.IsSubType(255), &typeid(*c),
+                                At(c, 0), At(c, 0.5), At(c, 1)});
         Save("curves.vq3", mode);
 
         NewDocument();
