@@ -72,6 +72,19 @@ void AppendTo(std::vector<_COLORDATAtag>& list, const RGB8& c) {
     list.push_back(d);
 }
 
+// Each colour of the list as an item: its name in the colour table, else its components.
+void AddColourNames(kvoDropDownControl* list, const std::vector<_COLORDATAtag>& colours) {
+    for (const _COLORDATAtag& d : colours) {
+        char name[64] = {};
+        if (rgbTable)
+            rgbTable->RGBToName(d.colour, name, sizeof name, 0);
+        else
+            std::snprintf(name, sizeof name, "%u %u %u", d.colour.red, d.colour.green,
+                          d.colour.blue);
+        list->AddItem(name, 0);
+    }
+}
+
 unsigned CurItem(kvoDropDownControl* list) {
     unsigned index = kNone;
     char text[4];
@@ -419,15 +432,7 @@ bool kvoEntDataEditPage::_FindColor(const RGB8& c, unsigned& index) const {
 
 void kvoEntDataEditPage::_LoadColorList(unsigned* item) {
     m_colourList->Reset();
-    for (const _COLORDATAtag& d : m_colours) {
-        char name[64] = {};
-        if (rgbTable)
-            rgbTable->RGBToName(d.colour, name, sizeof name, 0);
-        else
-            std::snprintf(name, sizeof name, "%u %u %u", d.colour.red, d.colour.green,
-                          d.colour.blue);
-        m_colourList->AddItem(name, 0);
-    }
+    AddColourNames(m_colourList, m_colours);
     m_colourList->AddItem(ENTEDIT_Text(2355).c_str(), 0);
     unsigned current = kNone;
     if (!m_colourKeep) _FindColor(m_pickedColour, current);
@@ -468,15 +473,7 @@ void kvoEntDataEditPage::_LoadSectionColorList(unsigned* item) {
     m_sectionList->Reset();
     for (unsigned id : {3691u, 5841u, 5842u})
         m_sectionList->AddItem(ENTEDIT_Text(id).c_str(), 0);
-    for (const _COLORDATAtag& d : m_sectionColours) {
-        char name[64] = {};
-        if (rgbTable)
-            rgbTable->RGBToName(d.colour, name, sizeof name, 0);
-        else
-            std::snprintf(name, sizeof name, "%u %u %u", d.colour.red, d.colour.green,
-                          d.colour.blue);
-        m_sectionList->AddItem(name, 0);
-    }
+    AddColourNames(m_sectionList, m_sectionColours);
     m_sectionList->AddItem(ENTEDIT_Text(2355).c_str(), 0);
     unsigned current = kNone, at = 0;
     if (!m_sectionKeep && _FindSectionColor(m_pickedSectionColour, at))
