@@ -3,8 +3,11 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_booleans.h"
+#include "modeling/acis/gei_derived_curves.h"
+#include "modeling/acis/gei_facet_bodies.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/meshconvert.h"
@@ -17,17 +20,22 @@
 #include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/dialogs/convert/convert.h"
 #include "modeling/dialogs/meshparamsdlg.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -525,6 +533,163 @@ TEST_F(ConvertApp, TextsBecomePolygonsOrLinesAndAKeptTextKeepsItsFont) {
         }
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Edit > Change Type picked with the mouse; the menus follow the selection first, as after a
+// pick with the selection tool.
+void PickChangeType(ScriptedEvents& script) {
+    ENTLIST_SetMenus(1);
+    kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kEditMenu) * 256 + 16u);
+    ASSERT_TRUE(it && it->Menu());
+    PickFromMenu(script, kEditMenu, short(it->Menu()->IndexOf(it)));
+}
+
+// A solid or surface to curves gives the iso curves it shows (its own counts) besides its
+// edges and silhouettes; with counts 0 and 0 only the edges and silhouettes.
+TEST_F(ConvertApp, BodiesToCurvesGiveTheIsoCurvesTheyShow) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* what;
+        bool surface;
+        short isoU, isoV;
+    };
+    const Case cases[] = {
+        {"solid without iso curves", false, 0, 0},      {"solid of 2 by 3 iso curves", false, 2, 3},
+        {"solid of iso curves in u only", false, 3, 0}, {"surface without iso curves", true, 0, 0},
+        {"surface of 2 by 2 iso curves", true, 2, 2},
+    };
+    long baseline[2] = {-1, -1};
+    for (const Case& c : cases) {
+        auto made = std::make_shared<std::vector<EntData*>>();
+        auto before = std::make_shared<std::vector<EntData*>>();
+        auto source = std::make_shared<EntData*>(nullptr);
+        auto isos = std::make_shared<long>(0);
+        Step([&, c, before, source, isos] {
+            EntData* e = nullptr;
+            if (c.surface) {
+                auto* s = new ASurfClass();
+                ASSERT_EQ(GEI_MeshToSurf(s, DPt3D(0, 0, 0), DPt3D(2, 0, 0), DPt3D(2, 1, 0),
+                                         DPt3D(0, 1, 0)),
+                          1);
+                s->m_flags.SetSubType(kASurfNurbs);
+                s->m_isoU = c.isoU;
+                s->m_isoV = c.isoV;
+                e = s;
+            } else {
+                auto* b = new BlockClass(Pt3D(0, 0, 0), 2, 1, 1);
+                b->data.IsoU = c.isoU;
+                b->data.IsoV = c.isoV;
+                e = b;
+            }
+            thelist->Insert(e);
+            e->Regen();
+            kvoList expected;
+            ASSERT_EQ(GEI_CalcIsoCurves(e, c.isoU, c.isoV, &expected), 1);
+            *isos = expected.Qty();
+            for (long i = 0; i < expected.Qty(); ++i)
+                delete static_cast<EntData*>(expected.Data(i));
+            *source = e;
+            *before = Made({});
+            SelectOnly({e});
+            Answer(nullptr, 102, 1);
+        });
+        Step([this] { PickChangeType(script); });
+        Step([&, c, before, source, isos] {
+            SCOPED_TRACE(c.what);
+            const std::vector<EntData*> made = Made(*before);
+            EXPECT_TRUE((*source)->m_flags.deleted);
+            long curves = 0;
+            for (EntData* e : made)
+                if (e->ClassType() == ENT_CLASS_CURVE) ++curves;
+            EXPECT_EQ(curves, long(made.size()));
+            long& base = baseline[c.surface ? 1 : 0];
+            if (c.isoU == 0 && c.isoV == 0) {
+                EXPECT_EQ(*isos, 0);
+                EXPECT_GT(curves, 0) << "edges";
+                base = curves;
+            } else {
+                EXPECT_GT(*isos, 0);
+                ASSERT_GE(base, 0);
+                EXPECT_EQ(curves, base + *isos);
+            }
+            for (EntData* e : made)
+                e->m_flags.deleted = 1;
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+// While the Mesh Parameters dialog of a solid-to-mesh conversion is open the solid is shown
+// alone in the facet render mode with its facet outlines, and Update repaints it so; OK or
+// Cancel, the drawing gets its shown states and render mode back. The dialog opens on the
+// solid's own defaults.
+TEST_F(ConvertApp, TheMeshParametersDialogShowsTheSolidAloneAndGivesTheDrawingBack) {
+    script.waitForSteps = true;
+    for (short ok : {short(1), short(0)}) {
+        struct Seen {
+            int aShown = -1, bShown = -1, lineShown = -1;
+            int mode = -1, modeAfterUpdate = -1;
+            bool outlines = false;
+            unsigned long facets = 0;
+            double normal = -1, defaultNormal = -2;
+        };
+        auto seen = std::make_shared<Seen>();
+        auto ents = std::make_shared<std::vector<EntData*>>();
+        Step([&, ok, seen, ents] {
+            auto* a = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+            auto* b = new BlockClass(Pt3D(3, 0, 0), 1, 1, 1);
+            for (SolidClass* s : {static_cast<SolidClass*>(a), static_cast<SolidClass*>(b)}) {
+                thelist->Insert(s);
+                s->Regen();
+            }
+            LineClass* line = Line(Pt3D(0, 3, 0), Pt3D(2, 3, 0));
+            *ents = {a, b, line};
+            RenderOptions.facetEdges = false;
+            DLG_MeshParamsScriptSlot() = [=](kvoMeshParamsDlgC& d) {
+                seen->aShown = a->m_flags.shown;
+                seen->bShown = b->m_flags.shown;
+                seen->lineShown = line->m_flags.shown;
+                seen->mode = RenderOptions.renderMode;
+                seen->outlines = RenderOptions.facetEdges;
+                seen->normal = d.GetMaxNormalDeviation();
+                double ar = 0, el = 0, sd = 0;
+                kvoMeshParamsDlgC::CalcDefaultParams(*a, ar, el, sd, seen->defaultNormal);
+                kvoEventPushBtn update(0x500, d.FindCtl(kvoMeshParamsDlgC::kUpdate));
+                kvoDialog::SysDispatchEvent(&d, kvoMeshParamsDlgC::kUpdate, update);
+                seen->modeAfterUpdate = RenderOptions.renderMode;
+                seen->facets = d.Facets();
+                return ok;
+            };
+            SelectOnly({a});
+            Answer(nullptr, 104, 0);
+        });
+        Step([this] { PickChangeType(script); });
+        Step([&, ok, seen, ents] {
+            SCOPED_TRACE(ok ? "OK" : "Cancel");
+            DLG_MeshParamsScriptSlot() = nullptr;
+            EXPECT_EQ(seen->aShown, 1);
+            EXPECT_EQ(seen->bShown, 0);
+            EXPECT_EQ(seen->lineShown, 0);
+            EXPECT_EQ(seen->mode, 15);
+            EXPECT_EQ(seen->modeAfterUpdate, 15) << "Update repaints in the facet mode";
+            EXPECT_TRUE(seen->outlines);
+            EXPECT_GT(seen->facets, 0u);
+            EXPECT_EQ(seen->normal, seen->defaultNormal);
+            for (EntData* e : *ents)
+                EXPECT_EQ(e->m_flags.shown, 1);
+            EXPECT_EQ(RenderOptions.renderMode, RenderOptions.staticMode);
+            EXPECT_FALSE(RenderOptions.facetEdges);
+            EXPECT_EQ(Live(ENT_MESH).size(), ok ? 1u : 0u);
+            EXPECT_FALSE((*ents)[0]->m_flags.deleted);
+            for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+                if (EntData* d = e->Data();
+                    d && d->m_flags.type != ENT_CPLANE && d->m_flags.type != ENT_VIEW)
+                    d->m_flags.deleted = 1;
+            WINDOW_SetFileChanged(0);
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 

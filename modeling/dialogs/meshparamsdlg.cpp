@@ -238,7 +238,7 @@ void kvoMeshParamsDlgC::Update() {
         facet(m_entity);
     }
     if (globals && globals->m_curWindow >= 0) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
-    if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 0, nullptr);
+    if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 0, nullptr);
     EnableRows(1);
     FindCtl(kFacets)->SetText(static_cast<unsigned>(m_facets));
     FindCtl(kNodes)->SetText(static_cast<unsigned>(m_nodes));

@@ -36,6 +36,9 @@ short CONVERT_MeshToFaces(EntData* mesh);
 // arrows; into list when given, else inserted), all recorded for undo. The text keeps its font
 // and subtype. 0 when a point buffer cannot be had.
 short CONVERT_TextOutlines(TextClass* text, short mode, kvoList* list);
+// Mode 0 shows the entity alone in the facet render mode (the drawing's shown states saved);
+// mode 1 gives the drawing its shown states and base render mode back. Both repaint the view.
+void SetDrawFacetsMode(short mode, EntData* entity);
 // The Edit > Change Type command.
 void CONVERT_Entity();
 

@@ -3,10 +3,12 @@
 #include "modeling/dialogs/convert/convert.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_derived_curves.h"
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_facet_bodies.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_split.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -26,14 +28,17 @@
 #include "modeling/dialogs/convert/convertutil.h"
 #include "modeling/dialogs/meshparamsdlg.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
 #include <new>
+#include <utility>
 #include <vector>
 
 short bApplyValuesToAll = 0;
@@ -53,13 +58,31 @@ long AddList(EntData* source, kvoList& curves) {
     return curves.Qty();
 }
 
+// The render mode that shows facets; an entity shown in it draws its facet outlines.
+constexpr unsigned char kFacetRenderMode = 15;
+
+// The shown states of the drawing while one entity is isolated.
+std::vector<std::pair<EntData*, unsigned char>>& SavedShownStates() {
+    static std::vector<std::pair<EntData*, unsigned char>> saved;
+    return saved;
+}
+
 short solid_to_mesh(EntData* entity, short deleteSources) {
     if (!entity) return 0;
     if (!bApplyValuesToAll) {
-        kvoMeshParamsDlgC dialog(entity, 0, 0);
-        dialog.values = gMeshValues;
-        if (!dialog.Run()) return 0;
-        gMeshValues = dialog.values;
+        // The dialog's Update shows the entity alone, faceted with its outlines.
+        const bool facetEdges = RenderOptions.facetEdges;
+        RenderOptions.facetEdges = true;
+        SetDrawFacetsMode(0, entity);
+        short ok = 0;
+        {
+            kvoMeshParamsDlgC dialog(entity, 0, 1);
+            ok = dialog.Run();
+            if (ok) gMeshValues = dialog.values;
+        }
+        RenderOptions.facetEdges = facetEdges;
+        SetDrawFacetsMode(1, entity);
+        if (!ok) return 0;
     }
     double tolerances[5] = {gMeshValues.aspectRatio, gMeshValues.surfaceDeviation,
                             gMeshValues.normalDeviation, gMeshValues.edgeLength,
@@ -87,6 +110,30 @@ short solid_to_mesh(EntData* entity, short deleteSources) {
 
 } // namespace
 
+void SetDrawFacetsMode(short mode, EntData* entity) {
+    auto& saved = SavedShownStates();
+    if (mode == 0) {
+        if (!entity) return;
+        saved.clear();
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+            if (EntData* e = el->Data()) {
+                saved.emplace_back(e, static_cast<unsigned char>(e->m_flags.shown));
+                e->m_flags.shown = 0;
+            }
+        entity->m_flags.shown = 1;
+        RenderOptions.renderMode = kFacetRenderMode;
+    } else {
+        for (auto& [e, shown] : saved)
+            e->m_flags.shown = shown;
+        saved.clear();
+        RenderOptions.renderMode = RenderOptions.staticMode;
+    }
+    if (globals && globals->m_curWindow >= 0) SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
+    // A repaint takes its mode as the one in use, so the isolated entity is painted in the
+    // facet mode, and the drawing in its base mode once restored.
+    if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 0, nullptr);
+}
+
 void kvoConvertDlgC::_toCurves(short deleteSources) {
     if (!m_sources.Qty() || !thelist) return;
     if (!OkToConvertDialog(m_sources, deleteSources)) return;
@@ -96,8 +143,24 @@ void kvoConvertDlgC::_toCurves(short deleteSources) {
         const short type = src->m_flags.type;
         bool converted = false;
         if (type == ENT_SOLID || type == ENT_ASURF) {
-            auto* s = dynamic_cast<SolidClass*>(src);
-            const unsigned char mode = s && s->UsePreciseFacets() ? 2 : 1;
+            long isoU = 0, isoV = 0;
+            short precise = 0;
+            if (auto* s = dynamic_cast<SolidClass*>(src)) {
+                isoU = s->data.IsoU;
+                isoV = s->data.IsoV;
+                precise = s->UsePreciseFacets();
+            } else if (auto* a = dynamic_cast<ASurfClass*>(src)) {
+                isoU = a->m_isoU;
+                isoV = a->m_isoV;
+                precise = a->UsePreciseFacets();
+            }
+            // The iso curves the entity shows stay even when its edges cannot be had.
+            if (isoU != 0 || isoV != 0) {
+                kvoList isos;
+                GEI_CalcIsoCurves(src, isoU, isoV, &isos);
+                AddList(src, isos);
+            }
+            const unsigned char mode = precise ? 2 : 1;
             Pt3D from(0, 0, 1), to(0, 0, 0);
             if (curview) {
                 from = curview->eyePt;
