@@ -165,3 +165,47 @@ std::vector<double> lkSplinePoints(const lkSpline& s) {
     }
     return out;
 }
+
+namespace {
+
+bool Coincide(const Pt3D& a, const Pt3D& b) {
+    return (a - b).length() < kLkNetCoincident;
+}
+
+bool RowCollapsed(const std::vector<Pt3D>& p, int i, int nV) {
+    for (int j = 0; j + 1 < nV; ++j)
+        if (!Coincide(p[std::size_t(i * nV + j)], p[std::size_t(i * nV + j + 1)])) return false;
+    return true;
+}
+
+bool GridFits(const std::vector<Pt3D>& p, int nU, int nV) {
+    return nU > 0 && nV > 0 && p.size() >= std::size_t(nU) * std::size_t(nV);
+}
+
+} // namespace
+
+bool lkRepairNet(std::vector<Pt3D>& p, int nU, int nV) {
+    if (!GridFits(p, nU, nV)) return false;
+    auto at = [&](int i, int j) -> Pt3D& { return p[std::size_t(i * nV + j)]; };
+    bool noted = false;
+    for (int i = 0; i + 1 < nU; ++i)
+        for (int j = 0; j < nV; ++j) {
+            if (!Coincide(at(i, j), at(i + 1, j))) continue;
+            if (i < nU - 2) at(i + 1, j) = at(i, j) + (at(i + 2, j) - at(i, j)) * 0.1;
+            noted = true;
+        }
+    for (int i = 0; i < nU; ++i)
+        if (RowCollapsed(p, i, nV))
+            for (int j = 1; j < nV; ++j)
+                at(i, j) = at(i, 0);
+    for (int i = 0; i < nU; ++i)
+        for (int j = 0; j + 1 < nV; ++j) {
+            if (!Coincide(at(i, j), at(i, j + 1))) continue;
+            if (j < nV - 2)
+                at(i, j + 1) = at(i, j) + (at(i, j + 2) - at(i, j)) * 0.1;
+            else if (nV >= 3)
+                at(i, j) = at(i, j - 1) + (at(i, j) - at(i, j - 1)) * 0.9;
+            noted = true;
+        }
+    return noted;
+}

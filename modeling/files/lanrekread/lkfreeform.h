@@ -5,6 +5,7 @@
 // entity side (curves from records, records from curves) is in the import and the export.
 
 #include "modeling/files/lanrekread/lkobjects.h"
+#include "modeling/math/pt3d.h"
 
 #include <memory>
 #include <vector>
@@ -43,3 +44,12 @@ lkSplineKind lkSplineClassify(const lkSpline& s);
 // The control points of the record ((x, y, z) divided by a weight whose magnitude exceeds 1e-6
 // for rational records).
 std::vector<double> lkSplinePoints(const lkSpline& s);
+
+// The control-point grid of a NURBS surface record, nU rows of nV points (point (i, j) at
+// i * nV + j). Points closer than this coincide.
+inline constexpr double kLkNetCoincident = 0.001;
+// The repair of a net the modeler finds invalid: a point that coincides with the next one of
+// its column (or of its row) is moved a tenth of the way to the point after that (the last but
+// one of a row nine tenths of the way from the one before); a row whose points all coincide
+// becomes its first point. True when a coincidence was found, the grid repaired.
+bool lkRepairNet(std::vector<Pt3D>& grid, int nU, int nV);

@@ -2,8 +2,10 @@
 #include "modeling/files/lanrekread/lkimport.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/acis/gei_stitch.h"
+#include "modeling/acis/gei_surface_skins.h"
 #include "modeling/acis/geifacets.h"
 #include "modeling/acis/prof_builder.h"
 #include "modeling/base/filemgr/filenamerec.h"
@@ -47,6 +49,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -682,6 +685,50 @@ void Importer::LightAdd(const lkLight& r) {
     SetEntityValues(pw_LightEntity(light), r);
 }
 
+// A boundary row or column of a net: a point when its points all coincide, else a B-spline of
+// them as control points; null when neither can be had.
+EntData* GetSpline(Pt3D* points, long n) {
+    if (!points || n < 1) return nullptr;
+    bool onePoint = true;
+    for (long i = 0; i + 1 < n && onePoint; ++i)
+        onePoint = (points[i + 1] - points[i]).length() <= kLkNetCoincident;
+    EntData* e = onePoint ? static_cast<EntData*>(new (std::nothrow) PointClass(points[0]))
+                          : new (std::nothrow) BSplClass(points, n, 3);
+    if (e && !e->Regen()) {
+        delete e;
+        return nullptr;
+    }
+    return e;
+}
+
+ASurfClass* RepairedNetSurface(std::vector<Pt3D> grid, int nU, int nV) {
+    if (!lkRepairNet(grid, nU, nV)) return nullptr;
+    std::vector<Pt3D> firstCol, lastCol;
+    for (int i = 0; i < nU; ++i) {
+        firstCol.push_back(grid[std::size_t(i * nV)]);
+        lastCol.push_back(grid[std::size_t(i * nV + nV - 1)]);
+    }
+    EntData* bounds[4] = {GetSpline(&grid[0], nV), GetSpline(&grid[std::size_t((nU - 1) * nV)], nV),
+                          GetSpline(firstCol.data(), nU), GetSpline(lastCol.data(), nU)};
+    ASurfClass* surface = nullptr;
+    if (bounds[0] && bounds[1] && bounds[2] && bounds[3]) {
+        kvoList rows, columns;
+        rows.Add(bounds[0]);
+        rows.Add(bounds[1]);
+        columns.Add(bounds[2]);
+        columns.Add(bounds[3]);
+        surface = new (std::nothrow) ASurfClass();
+        if (surface && !GEI_NetSurface(&rows, &columns, surface, 0)) {
+            GEI_Delete(surface);
+            delete surface;
+            surface = nullptr;
+        }
+    }
+    for (EntData* b : bounds)
+        delete b;
+    return surface;
+}
+
 void Importer::NurbSurfAdd(const lkNurbSurf& r) {
     std::vector<EntData*> trims = std::move(m_trimCurves);
     m_trimCurves.clear();
@@ -715,6 +762,18 @@ void Importer::NurbSurfAdd(const lkNurbSurf& r) {
                               points.data(), weights.data(), surface, 1)) {
         delete surface;
         return;
+    }
+    // A surface the modeler's check refuses is rebuilt through the boundaries of its repaired
+    // grid; when that cannot be done it is reported, not kept broken.
+    if (!GEI_CheckValidEntity(surface)) {
+        GEI_Delete(surface);
+        delete surface;
+        surface = RepairedNetSurface(points, int(nu), int(nv));
+        if (!surface) {
+            NotConverted("invalid surface");
+            return;
+        }
+        surface->m_flags.SetSubType(225);
     }
     surface->m_isoU = static_cast<short>(r.isoU > 0 ? r.isoU - 2 : 0);
     surface->m_isoV = static_cast<short>(r.isoV > 0 ? r.isoV - 2 : 0);
@@ -1320,4 +1379,8 @@ int LANREK_Read(const FileNameSpec& spec, const lkImportOptions* filter) {
     char path[1024];
     if (!FILE_FullNameFromSpec(spec, path, sizeof path)) return 0;
     return LANREK_ReadPath(path, filter);
+}
+
+ASurfClass* lanrekread_RepairedNetSurface(std::vector<Pt3D> grid, int nU, int nV) {
+    return RepairedNetSurface(std::move(grid), nU, nV);
 }

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+class ASurfClass;
 class EntData;
 class FileNameSpec;
 
@@ -43,6 +45,12 @@ const std::string& LANREK_LastImportReport();
 using LANREK_NamedViewSink =
     std::function<void(const char* name, const Pt3D& eye, const Pt3D& target, const Pt3D& up)>;
 LANREK_NamedViewSink& LANREK_NamedViews();
+
+// The surface of a NURBS net the modeler's check refuses: the grid (nU rows of nV points) is
+// repaired where neighbouring points coincide and the surface made through its first and last
+// rows and columns. Null when the grid shows no coincidence or a boundary or the net cannot be
+// made; the surface is the caller's, not in the drawing.
+ASurfClass* lanrekread_RepairedNetSurface(std::vector<Pt3D> grid, int nU, int nV);
 
 // Set while an import runs (the application's import flag, which drawing views read).
 extern bool lanrekread_Importing;

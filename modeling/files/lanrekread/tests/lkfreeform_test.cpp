@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -132,4 +134,68 @@ TEST(LkFreeform, Classification) {
         s.splineFlags = static_cast<int16_t>(c.flags);
         EXPECT_EQ(lkSplineClassify(s), c.kind) << c.order << " " << c.count << " " << c.flags;
     }
+}
+
+namespace {
+
+// A 4 by 4 grid, row i at y = i, point j at x = j, lifted in the middle.
+std::vector<Pt3D> Grid() {
+    std::vector<Pt3D> g;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            g.emplace_back(j, i, (i == 1 || i == 2) && (j == 1 || j == 2) ? 0.5 : 0.0);
+    return g;
+}
+
+} // namespace
+
+// The repair of a net by its coincident points: each rule moves only the point it names.
+TEST(LkFreeform, NetRepairMovesTheCoincidentPoints) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Pt3D>&)> damage;
+        bool noted;
+        std::function<void(std::vector<Pt3D>& expected)> repaired;
+    };
+    auto at = [](std::vector<Pt3D>& g, int i, int j) -> Pt3D& { return g[std::size_t(i * 4 + j)]; };
+    const Case cases[] = {
+        {"sound grid", [](auto&) {}, false, [](auto&) {}},
+        {"first two rows coincide at one column", [&](auto& g) { at(g, 1, 2) = at(g, 0, 2); }, true,
+         [&](auto& e) { at(e, 1, 2) = at(e, 0, 2) + (at(e, 2, 2) - at(e, 0, 2)) * 0.1; }},
+        {"the last two rows coincide: nothing to move towards",
+         [&](auto& g) { at(g, 3, 1) = at(g, 2, 1); }, true,
+         [&](auto& e) { at(e, 3, 1) = at(e, 2, 1); }},
+        {"two points of a row within 0.001",
+         [&](auto& g) { at(g, 1, 1) = at(g, 1, 0) + Pt3D(0.0004, 0, 0); }, true,
+         [&](auto& e) {
+             at(e, 1, 1) = at(e, 1, 0) + Pt3D(0.0004, 0, 0);
+             at(e, 1, 1) = at(e, 1, 0) + (at(e, 1, 2) - at(e, 1, 0)) * 0.1;
+         }},
+        {"the last two points of a row coincide", [&](auto& g) { at(g, 2, 3) = at(g, 2, 2); }, true,
+         [&](auto& e) {
+             at(e, 2, 3) = at(e, 2, 2);
+             at(e, 2, 2) = at(e, 2, 1) + (at(e, 2, 2) - at(e, 2, 1)) * 0.9;
+         }},
+        {"a row gathered within 0.001 becomes its first point",
+         [&](auto& g) {
+             for (int j = 0; j < 4; ++j)
+                 at(g, 0, j) = Pt3D(0.0002 * j, 0, 0);
+         },
+         true,
+         [&](auto& e) {
+             for (int j = 0; j < 4; ++j)
+                 at(e, 0, j) = Pt3D(0, 0, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Pt3D> grid = Grid(), expected = Grid();
+        c.damage(grid);
+        c.repaired(expected);
+        EXPECT_EQ(lkRepairNet(grid, 4, 4), c.noted);
+        for (std::size_t k = 0; k < grid.size(); ++k)
+            EXPECT_LT((grid[k] - expected[k]).length(), 1e-12) << "point " << k;
+    }
+    std::vector<Pt3D> tooFew(5);
+    EXPECT_FALSE(lkRepairNet(tooFew, 4, 4)) << "a grid shorter than its counts is left";
 }

@@ -3,6 +3,9 @@
 
 #include "lktranslate_fixture.h"
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_measure.h"
+#include "modeling/acis/gei_picking.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -13,6 +16,7 @@
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkobjects.h"
@@ -835,4 +839,28 @@ TEST_F(LkImport, ViewDefinitionsBecomeNamedViews) {
     EXPECT_EQ(seen[0].up.y, 1);
     EXPECT_EQ(unsunk, 1);
     EXPECT_EQ(report, "1 view definition");
+}
+
+// A net whose first two rows coincide at a column is rebuilt through the boundaries of the
+// repaired grid: a sound surface over the same boundary. A grid with nothing to repair gives
+// nothing.
+TEST_F(LkImport, ADamagedNetIsRebuiltThroughItsRepairedBoundaries) {
+    std::vector<Pt3D> grid;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            grid.emplace_back(j, i, (i == 1 || i == 2) && (j == 1 || j == 2) ? 0.5 : 0.0);
+    EXPECT_EQ(lanrekread_RepairedNetSurface(grid, 4, 4), nullptr);
+    grid[4 + 0] = grid[0]; // the second row's first point on the first row's
+    ASurfClass* surface = lanrekread_RepairedNetSurface(grid, 4, 4);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(GEI_CheckValidEntity(surface), 1);
+    Pt3D lo, hi;
+    GEI_GetExtents(surface, 0, &lo, &hi);
+    EXPECT_NEAR(lo.x, 0, 1e-6);
+    EXPECT_NEAR(lo.y, 0, 1e-6);
+    EXPECT_NEAR(hi.x, 3, 1e-6);
+    EXPECT_NEAR(hi.y, 3, 1e-6);
+    EXPECT_NEAR(hi.z, 0, 1e-6) << "through the boundaries, which lie in z = 0";
+    GEI_Delete(surface);
+    delete surface;
 }
