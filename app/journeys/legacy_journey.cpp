@@ -1,7 +1,7 @@
 // A drawing of the older product family as a person brings it in: File > Import, the legacy
 // row of the format list, OK, the file, and the import's report closed. The line, the text,
-// the linear dimension, the hatch and the symbol instance show as they did when the kept
-// picture was taken.
+// the linear, radial and angular dimensions, the hatch and the symbol instance show as they
+// did when the kept picture was taken (the sheet's view lives on its sheet, not in the model).
 #include "app/journeys/journey.h"
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 
 #include "app/tests/filter_dialog_app.h"
 
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -16,14 +17,51 @@
 #include "modeling/files/lanrekread/tests/lkfixture.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <tuple>
 
 namespace {
 
 class LegacyApp : public FilterDialogApp {
 protected:
+    // What a round trip must keep of a model entity.
+    struct Kept {
+        int type = 0, subtype = 0;
+        std::vector<Pt3D> points;
+        std::string text, layer;
+        auto Key() const {
+            const Pt3D p = points.empty() ? Pt3D() : points[0];
+            return std::make_tuple(type, subtype, points.size(), p.x, p.y, p.z, text);
+        }
+    };
+    static std::vector<Kept> KeptOf(const std::vector<EntData*>& entities) {
+        std::vector<Kept> out;
+        for (EntData* e : entities) {
+            if (e->m_flags.ownerViewId != 0) continue;
+            Kept k;
+            k.type = e->m_flags.IsType(ENT_ANY);
+            k.subtype = e->m_flags.IsSubType(255);
+            for (short i = 0; i < e->NumDefPts; ++i)
+                k.points.push_back(e->GetPts(i));
+            if (auto* t = dynamic_cast<TextClass*>(e)) k.text = t->m_text;
+            if (auto* d = dynamic_cast<DimenClass*>(e)) {
+                char text[256];
+                d->GetText(text);
+                k.text = text;
+            }
+            char name[128] = "";
+            if (layerlist) layerlist->GetName(e->m_flags.layerId, name, sizeof name);
+            k.layer = name;
+            out.push_back(std::move(k));
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const Kept& a, const Kept& b) { return a.Key() < b.Key(); });
+        return out;
+    }
     // The model's entities by type (not the copies a drawing view shows, nor group members).
     static std::map<int, int> Kinds(const std::vector<EntData*>& entities) {
         std::map<int, int> kinds;
@@ -113,6 +151,76 @@ TEST_F(LegacyApp, ADrawingExportedAndImportedComesBackAsItsEntitiesInOneUndoStep
     Step([&] {
         EXPECT_EQ(Live().size(), count) << "undo removes exactly the imported entities";
         std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The journey's drawing (a line, a text, linear, radial and angular dimensions, a hatch, a
+// symbol instance and a sheet view) imported, exported and imported again into a new drawing:
+// what the format carries comes back as the same entities (types, subtypes, points to 1e-9,
+// texts and layers).
+TEST_F(LegacyApp, TheJourneysDrawingExportedAndImportedAgainKeepsItsEntities) {
+    script.waitForSteps = true;
+    const std::string fixture = root + "docs/journey.ln6", again = root + "docs/again.ln6";
+    std::vector<Kept> first;
+    Step([&] {
+        std::filesystem::create_directories(root + "docs");
+        std::filesystem::copy_file(std::string(QM_JOURNEY_DATA) + "/legacy_drawing.ln6", fixture);
+    });
+    Through(9, "*.LNR, *.LN6", fixture);
+    Step([&] {
+        EXPECT_EQ(LANREK_LastImportReport(), "");
+        first = KeptOf(Live());
+        std::map<int, int> kinds = Kinds(Live());
+        EXPECT_EQ(kinds[ENT_DIMEN], 3);
+        EXPECT_EQ(kinds[ENT_TEXT], 1);
+        EXPECT_EQ(kinds[ENT_AUXVIEW], 1);
+    });
+    Through(10, "*.LNR, *.LN6", again);
+    Step([&] {
+        WINDOW_SetFileChanged(0);
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+    });
+    Through(9, "*.LNR, *.LN6", again);
+    Step([&] {
+        EXPECT_EQ(LANREK_LastImportReport(), "");
+        const std::vector<Kept> second = KeptOf(Live());
+        // What the format carries comes back as it was; symbols and their instances stay out,
+        // an angular dimension comes back as its pieces and the sheet's view as curves.
+        std::vector<bool> used(second.size(), false);
+        auto same = [](const Kept& a, const Kept& b) {
+            if (a.type != b.type || a.subtype != b.subtype || a.text != b.text ||
+                a.layer != b.layer || a.points.size() != b.points.size())
+                return false;
+            for (size_t k = 0; k < a.points.size(); ++k)
+                if ((a.points[k] - b.points[k]).length() >= 1e-9) return false;
+            return true;
+        };
+        int carried = 0;
+        for (const Kept& a : first) {
+            if (a.type == ENT_SYMBOL || a.type == ENT_AUXVIEW || a.layer == "SymbolConLayer" ||
+                (a.type == ENT_DIMEN && a.subtype == 83))
+                continue;
+            ++carried;
+            SCOPED_TRACE("entity of type " + std::to_string(a.type) + " subtype " +
+                         std::to_string(a.subtype) + " on " + a.layer);
+            bool found = false;
+            for (size_t i = 0; i < second.size() && !found; ++i)
+                if (!used[i] && same(a, second[i])) found = used[i] = true;
+            EXPECT_TRUE(found);
+        }
+        // The line, the hatch's four lines and its group, the symbol's three lines, the text
+        // and the linear and radial dimensions.
+        EXPECT_EQ(carried, 12);
+        std::map<int, int> kinds = Kinds(Live());
+        EXPECT_EQ(kinds[ENT_SYMBOL], 0);
+        // Two of the model and two of what the sheet's view showed; the angular ones went as
+        // their pieces.
+        EXPECT_EQ(kinds[ENT_DIMEN], 4);
+        EXPECT_EQ(kinds[ENT_AUXVIEW], 1) << "the sheet of the file";
+        std::remove(again.c_str());
+        answers.push_back(2);
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -18,6 +18,8 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkobjects.h"
 
@@ -730,14 +732,15 @@ TEST_F(LkImport, DimensionTextsAxesAndWitnessLines) {
     EXPECT_NE(LANREK_LastImportReport().find("1 linear dimension"), std::string::npos);
 }
 
-// The drawing the legacy journey imports: a line, a text, a linear dimension, a hatch (the
-// group of its lines) and a symbol instance. With QM_LEGACY_FIXTURE set the file is also
-// copied there, which is how app/journeys/data/legacy_drawing.ln6 was written.
+// The drawing the legacy journey imports: a line, a text, a linear, a radial and an angular
+// dimension, a hatch (the group of its lines), a symbol instance and a sheet of one view. With
+// QM_LEGACY_FIXTURE set the file is also copied there, which is how
+// app/journeys/data/legacy_drawing.ln6 was written.
 TEST_F(LkImport, TheJourneysDrawingReadsAsItsEntities) {
     const std::string path = folder_.File("journey.ln6");
     SymbolTableWriter table({{"rungs", 3, {0, 0, 0}}});
     ASSERT_EQ(WriteDocument(
-                  path, 5,
+                  path, 7,
                   [](io_buf* io) {
                       lkLine line = Line(1, 0, 0, 4.5, 0, 0);
                       objWrite(line, io);
@@ -768,6 +771,31 @@ TEST_F(LkImport, TheJourneysDrawingReadsAsItsEntities) {
                       value.runs.push_back(run(0.15));
                       dim.textObject->paragraphs.push_back(std::move(value));
                       objWrite(dim, io);
+                      // The value text and arrows every dimension of the drawing shows.
+                      auto dress = [&run](lkDimen& d) {
+                          d.text.Set("#");
+                          d.tail.arrowHeight = 0.15f;
+                          d.tail.arrowWidth = 0.06f;
+                          d.textObject = std::make_unique<lkText>();
+                          lkParagraph v;
+                          v.runs.push_back(run(0.15));
+                          d.textObject->paragraphs.push_back(std::move(v));
+                      };
+                      lkRDimen radial;
+                      radial.radialFlags = 1;
+                      radial.points[0][0] = 7, radial.points[0][1] = 0.5;
+                      radial.points[1][0] = 7.6, radial.points[1][1] = 0.5;
+                      radial.points[2][0] = 8.2, radial.points[2][1] = 1.1;
+                      dress(radial);
+                      objWrite(radial, io);
+                      lkADimen angle;
+                      angle.points[5][0] = 6, angle.points[5][1] = 2.5;
+                      angle.points[1][0] = 7.5, angle.points[1][1] = 2.5;
+                      angle.points[2][0] = 7, angle.points[2][1] = 3.5;
+                      angle.points[0][0] = 7.1, angle.points[0][1] = 3.1;
+                      angle.points[6][2] = 1;
+                      dress(angle);
+                      objWrite(angle, io);
                       lkClump hatch;
                       hatch.memberCount = 4;
                       hatch.transform[0] = hatch.transform[5] = hatch.transform[10] = 1;
@@ -781,12 +809,16 @@ TEST_F(LkImport, TheJourneysDrawingReadsAsItsEntities) {
                       lkInstance rungs = Instance("rungs", 5, 0.2, 0, 0.5);
                       objWrite(rungs, io);
                   },
-                  0, &table),
+                  1, &table),
               1);
     ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
     EXPECT_EQ(LANREK_LastImportReport(), "");
     EXPECT_EQ(ModelEntities(ENT_TEXT).size(), 1u);
-    EXPECT_EQ(ModelEntities(ENT_DIMEN).size(), 1u);
+    const std::vector<EntData*> dims = ModelEntities(ENT_DIMEN);
+    ASSERT_EQ(dims.size(), 3u);
+    EXPECT_NE(dynamic_cast<HVPDim*>(dims[0]), nullptr);
+    EXPECT_NE(dynamic_cast<RadialDimen*>(dims[1]), nullptr);
+    EXPECT_EQ(dims[2]->m_flags.IsSubType(255), 83) << "angular";
     const std::vector<EntData*> groups = ModelEntities(ENT_GROUP);
     ASSERT_EQ(groups.size(), 1u);
     const std::vector<EntData*> members = GROUP_Members(static_cast<GroupClass*>(groups[0]));
@@ -797,10 +829,21 @@ TEST_F(LkImport, TheJourneysDrawingReadsAsItsEntities) {
     // The line, the hatch's four and the symbol's three.
     EXPECT_EQ(ModelEntities(ENT_LINE).size(), 8u);
     int instances = 0;
-    for (EntData* e : Entities())
+    for (EntData* e : ModelEntities(0))
         if (auto* s = dynamic_cast<SymbolClass*>(e))
             instances += s->m_flags.IsSubType(255) != kSymbolDefinition;
     EXPECT_EQ(instances, 1);
+    // The sheet's one view, which shows copies of the model's entities.
+    std::vector<AuxViewClass*> views;
+    long copies = 0;
+    for (EntData* e : Entities()) {
+        if (auto* v = dynamic_cast<AuxViewClass*>(e)) views.push_back(v);
+        if (e->m_flags.ownerViewId != 0) ++copies;
+    }
+    ASSERT_EQ(views.size(), 1u);
+    char name[64];
+    EXPECT_STREQ(views[0]->GetName(name, sizeof name), "View 1");
+    EXPECT_GT(copies, 0);
     if (const char* out = std::getenv("QM_LEGACY_FIXTURE"))
         std::filesystem::copy_file(path, out, std::filesystem::copy_options::overwrite_existing);
 }
