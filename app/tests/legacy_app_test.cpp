@@ -33,6 +33,7 @@ protected:
         int type = 0, subtype = 0;
         std::vector<Pt3D> points;
         std::string text, layer;
+        bool owned = false; // a part of another entity (a symbol definition's)
         auto Key() const {
             const Pt3D p = points.empty() ? Pt3D() : points[0];
             return std::make_tuple(type, subtype, points.size(), p.x, p.y, p.z, text);
@@ -45,6 +46,7 @@ protected:
             Kept k;
             k.type = e->m_flags.IsType(ENT_ANY);
             k.subtype = e->m_flags.IsSubType(255);
+            k.owned = e->m_flags.membership == 1;
             for (short i = 0; i < e->NumDefPts; ++i)
                 k.points.push_back(e->GetPts(i));
             if (auto* t = dynamic_cast<TextClass*>(e)) k.text = t->m_text;
@@ -159,7 +161,7 @@ TEST_F(LegacyApp, ADrawingExportedAndImportedComesBackAsItsEntitiesInOneUndoStep
 // The journey's drawing (a line, a text, linear, radial and angular dimensions, a hatch, a
 // symbol instance and a sheet view) imported, exported and imported again into a new drawing:
 // what the format carries comes back as the same entities (types, subtypes, points to 1e-9,
-// texts and layers).
+// texts and layers), and what it does not carry (symbols and what they are made of) stays out.
 TEST_F(LegacyApp, TheJourneysDrawingExportedAndImportedAgainKeepsItsEntities) {
     script.waitForSteps = true;
     const std::string fixture = root + "docs/journey.ln6", again = root + "docs/again.ln6";
@@ -199,7 +201,7 @@ TEST_F(LegacyApp, TheJourneysDrawingExportedAndImportedAgainKeepsItsEntities) {
         };
         int carried = 0;
         for (const Kept& a : first) {
-            if (a.type == ENT_SYMBOL || a.type == ENT_AUXVIEW || a.layer == "SymbolConLayer" ||
+            if (a.type == ENT_SYMBOL || a.type == ENT_AUXVIEW || a.owned ||
                 (a.type == ENT_DIMEN && a.subtype == 83))
                 continue;
             ++carried;
@@ -210,9 +212,14 @@ TEST_F(LegacyApp, TheJourneysDrawingExportedAndImportedAgainKeepsItsEntities) {
                 if (!used[i] && same(a, second[i])) found = used[i] = true;
             EXPECT_TRUE(found);
         }
-        // The line, the hatch's four lines and its group, the symbol's three lines, the text
-        // and the linear and radial dimensions.
-        EXPECT_EQ(carried, 12);
+        // The line, the hatch's four lines and its group, the text and the linear and radial
+        // dimensions.
+        EXPECT_EQ(carried, 9);
+        // The symbol's own lines are not written as plain ones: none shows up at its place.
+        int lines = 0;
+        for (const Kept& b : second)
+            if (b.type == ENT_LINE && b.layer == "Layer1" && b.points[0].x < 0.5) ++lines;
+        EXPECT_EQ(lines, 0);
         std::map<int, int> kinds = Kinds(Live());
         EXPECT_EQ(kinds[ENT_SYMBOL], 0);
         // Two of the model and two of what the sheet's view showed; the angular ones went as

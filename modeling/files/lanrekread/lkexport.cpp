@@ -58,6 +58,8 @@ int gPartOfGroup = 0;
 // The 2D variant is writing curves it has already projected.
 bool gDraftWriting = false;
 std::set<const EntData*> gGroupMembers; // members of every group of the drawing
+// The entities of every symbol definition: symbols are not exported, nor what they are made of.
+std::set<const EntData*> gSymbolMembers;
 
 Pt3D Sc(Pt3D const& v, double s) {
     return Pt3D(v.x * s, v.y * s, v.z * s);
@@ -820,6 +822,18 @@ void CollectGroupMembers() {
                 gGroupMembers.insert(m);
 }
 
+void CollectSymbolMembers() {
+    gSymbolMembers.clear();
+    if (!thelist) return;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* d = el->Data();
+        if (!d || !d->m_flags.IsType(ENT_SYMBOL) || !d->m_flags.IsSubType(1)) continue;
+        EntData* member = nullptr;
+        for (long n = 1; LINK_GetPLink(d->m_links, 23, n, &member); ++n)
+            if (member) gSymbolMembers.insert(member);
+    }
+}
+
 } // namespace
 
 void lk_SetEntityAttributes(EntData* e, gobject* h, io_buf* io) {
@@ -845,6 +859,7 @@ void lk_SetEntityAttributes(EntData* e, gobject* h, io_buf* io) {
 short lk_WriteThisEntity(EntData* e, short selection) {
     if (!e || e->m_flags.ownerViewId != 0) return 0;
     if (e->m_flags.IsType(ENT_SYMBOL) && e->m_flags.IsSubType(1)) return !e->m_flags.deleted;
+    if (gSymbolMembers.count(e)) return 0;
     if (selection == 3) {
         if (gPartOfGroup > 0) return 1;
         return e->m_flags.selected && e->CheckFlags() ? 1 : 0;
@@ -874,6 +889,7 @@ int LANREK_WritePath(const char* path, short selection, short draft) {
     io_buf* io = nullptr;
     if (!ioOpen(&io, path, static_cast<int>(std::strlen(path)), LK_OPEN_WRITE, &drawing)) return 0;
     CollectGroupMembers();
+    CollectSymbolMembers();
     ioVersion(io, LKC_FILE, LK_DOCUMENT_VERSION);
     lkDocProlog prolog;
     prolog.title.Set(path);
@@ -896,6 +912,7 @@ int LANREK_WritePath(const char* path, short selection, short draft) {
     lkViewIO(&view, io);
     lkSheetTailIO(&sheet, io);
     gGroupMembers.clear();
+    gSymbolMembers.clear();
     if (!ioClose(io)) return 0;
     SYS_SetResourceInfo(path, kFileTypeLegacy);
     return 1;
