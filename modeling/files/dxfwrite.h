@@ -74,8 +74,11 @@ public:
     void addEllipse(EntData* e, std::vector<OdWrEntity>& out);
     void addDimension(DimenClass* d, std::vector<OdWrEntity>& out);
     // The DIMENSION type (group 70 without the block bit) of a dimension subtype: 0 rotated,
-    // 1 aligned, 3 diameter, 4 radius, 6 ordinate (| 64 for an x ordinate).
+    // 1 aligned, 3 diameter, 4 radius, 5 angular (3 points), 6 ordinate (| 64 for an x one).
     static int DimensionRow(unsigned char subtype);
+    // A dimension's text (Mac Roman) with the file's value mark: "#" alone becomes empty, the
+    // first "#" "<>"; the diameter marks go (peers draw their own).
+    static std::string DimensionText(const std::string& text, bool diameter);
     void addAuxview(EntData* e, std::vector<OdWrEntity>& out);
     void addHatch(EntData* e, std::vector<OdWrEntity>& out);
     void addGroup(EntData* e, std::vector<OdWrEntity>& out);

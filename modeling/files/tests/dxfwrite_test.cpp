@@ -13,7 +13,12 @@
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
 #include "modeling/files/replacefile.h"
@@ -479,6 +484,119 @@ TEST_F(DxfExportTest, EachDimensionKindGetsItsRowAndABlockOfItsPicture) {
         for (const OdDbBlockRecord& b : db->blocks)
             if (b.name == "*D1") filled = !b.entities.empty();
         EXPECT_TRUE(filled);
+    }
+    std::remove(path.c_str());
+}
+
+TEST(DxfDimensionText, TheValueMarkBecomesTheFilesAndDiameterMarksGo) {
+    const struct {
+        const char* in;
+        bool diameter;
+        const char* out;
+    } rows[] = {{"#", false, ""},           {"R# mm", false, "R<> mm"},
+                {"\xA5#", false, "<>"},     {"\xAF#", true, "<>"},
+                {"\xAF#", false, "\xAF<>"}, {"a#b#", false, "a<>b#"},
+                {"TYP", false, "TYP"},      {"", false, ""}};
+    for (const auto& r : rows)
+        EXPECT_EQ(DbFiller::DimensionText(r.in, r.diameter), r.out) << r.in;
+}
+
+namespace {
+
+// Each dimension kind the file knows, regenerated from its points; the values they measure.
+std::vector<DimenClass*> EveryDimensionKind() {
+    std::vector<DimenClass*> made;
+    auto linear = [&](unsigned char sub, Pt3D a, Pt3D b, Pt3D line) {
+        auto* d = new HVPDim(&gDimenData, sub);
+        const Pt3D pts[3] = {a, b, line};
+        d->AssignPts(pts, 3);
+        DIMEN_UpdateFirstOffset(d);
+        made.push_back(d);
+    };
+    linear(kDimSubHorizontal, {0, 0, 0}, {4, 1, 0}, {2, 3, 0});
+    linear(kDimSubVertical, {0, 0, 0}, {4, 1, 0}, {6, 0.5, 0});
+    linear(kDimSubParallel, {0, 0, 0}, {3, 4, 0}, {-0.8, 0.6, 0});
+    auto* angular = new AngularDimen(&gDimenData);
+    {
+        // The x axis and a line at 60 degrees through (1, 1), the arc at radius 2 between them.
+        const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
+        const Pt3D at(1 + 2 * std::cos(M_PI / 6), 1 + 2 * std::sin(M_PI / 6), 0);
+        const Pt3D pts[6] = {{1, 1, 0}, {4, 1, 0}, {1, 1, 0}, {1 + 3 * c, 1 + 3 * s, 0}, at, at};
+        angular->AssignPts(pts, 6);
+    }
+    made.push_back(angular);
+    auto radial = [&](unsigned char sub, const char* text) {
+        auto* d = new RadialDimen(&gDimenData);
+        d->m_flags.SetSubType(sub);
+        d->SetText(text);
+        const Pt3D pts[3] = {{10, 0, 0}, {12, 0, 0}, {13, 1, 0}};
+        d->AssignPts(pts, 3);
+        made.push_back(d);
+    };
+    radial(kDimSubRadius, gRadDimStr);
+    radial(kDimSubDiameter, gDiaDimStr);
+    for (unsigned char sub : {kDimSubOrdinateH, kDimSubOrdinateV}) {
+        auto* d = new OrdinateDim(&gDimenData);
+        d->m_flags.SetSubType(sub);
+        const Pt3D pts[3] = {{0, 0, 0}, {3, 4, 0}, {3, 8, 0}};
+        d->AssignPts(pts, 3);
+        made.push_back(d);
+    }
+    for (DimenClass* d : made) {
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        EXPECT_EQ(d->Regen(), 1) << int(d->m_flags.subtype);
+        EXPECT_GT(d->GetDimValue(), 0) << int(d->m_flags.subtype);
+    }
+    return made;
+}
+
+std::vector<std::string> All(const Facts& f, const std::string& key) {
+    std::vector<std::string> out;
+    for (auto [it, end] = f.equal_range(key); it != end; ++it)
+        out.push_back(it->second);
+    return out;
+}
+
+} // namespace
+
+TEST_F(DxfExportTest, EachDimensionKindGivesEzdxfItsPointsTextAndValue) {
+    thelist->FreeList(1);
+    const std::vector<DimenClass*> dims = EveryDimensionKind();
+    for (DimenClass* d : dims)
+        thelist->Insert(d);
+    // ezdxf's dimension type, text, and the points 10, 13, 14, 15 and 11 it reads.
+    const struct {
+        const char* type;
+        const char* text;
+        const char* points;
+    } want[] = {
+        {"0", "", "2 3 0 0 0 0 4 1 0 0 0 0 2 3 0"},
+        {"0", "", "6 0.5 0 0 0 0 4 1 0 0 0 0 6 0.5 0"},
+        {"1", "", "-0.8 0.6 0 0 0 0 3 4 0 0 0 0 0.7 2.6 0"},
+        {"5", "", "2.73205080757 2 0 4 1 0 2.5 3.59807621135 0 1 1 0 2.73205080757 2 0"},
+        {"4", "R<>", "10 0 0 0 0 0 0 0 0 12 0 0 13 1 0"},
+        {"3", "<>", "8 0 0 0 0 0 0 0 0 12 0 0 13 1 0"},
+        {"6", "", "0 0 0 3 4 0 3 8 0 0 0 0 3 8 0"},
+        {"6", "", "0 0 0 3 4 0 3 8 0 0 0 0 3 8 0"},
+    };
+    const std::string path = TempPath("kinds.dxf");
+    for (int v : {int(kDxfR12), int(kDxf2000), int(kDxf2007)}) {
+        SCOPED_TRACE(OD_AcadVer(v));
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, v, 0, false));
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "errors"), "0") << Fact(f, "error");
+        const auto types = All(f, "dimtype"), texts = All(f, "dimtext"),
+                   values = All(f, "dimvalue"), points = All(f, "dimpoints");
+        ASSERT_EQ(types.size(), dims.size());
+        ASSERT_EQ(values.size(), dims.size());
+        for (size_t i = 0; i < dims.size(); ++i) {
+            SCOPED_TRACE(int(dims[i]->m_flags.subtype));
+            EXPECT_EQ(types[i], want[i].type);
+            EXPECT_EQ(texts[i], want[i].text);
+            EXPECT_EQ(points[i], want[i].points);
+            EXPECT_NEAR(std::stod(values[i]), dims[i]->GetDimValue(), 1e-9);
+        }
     }
     std::remove(path.c_str());
 }
