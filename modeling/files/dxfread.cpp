@@ -32,7 +32,10 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/matrix4.h"
 
@@ -200,32 +203,80 @@ std::vector<EntData*>& DbDumper::dump(int level, bool) {
 }
 
 void DbDumper::relinkDimensions() {
-    // A linear dimension whose measured points are the ends of a line (1e-6, either way round)
-    // follows that line, as one made on it by the dimension tools does.
-    std::vector<EntData*> lines;
-    for (EntData* e : m_result)
-        if (e->m_flags.type == ENT_LINE && !e->m_flags.membership && e->NumDefPts == 2 && e->m_pts)
-            lines.push_back(e);
+    // A dimension follows what it measures, as one made on it by the dimension tools does: a
+    // linear one the line whose ends are its measured points (1e-6, either way round), a radius
+    // or diameter the circle or arc of its centre and radius, an angular one the two lines
+    // along its sides. Linked after conversion, so that the file's points stay as they are.
+    std::vector<EntData*> lines, circles;
+    for (EntData* e : m_result) {
+        if (e->m_flags.membership || !e->m_pts) continue;
+        if (e->m_flags.type == ENT_LINE && e->NumDefPts == 2) lines.push_back(e);
+        if (e->m_flags.type == ENT_CIRCLE) circles.push_back(e);
+    }
     auto near = [](const Pt3D& a, const Pt3D& b) {
         return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 &&
                std::fabs(a.z - b.z) <= 1e-6;
     };
-    for (EntData* e : m_result) {
-        auto* dim = dynamic_cast<DimenClass*>(e);
-        if (!dim || dim->m_flags.membership || !DIMEN_IsLinearKind(dim->m_flags.subtype) ||
-            dim->NumDefPts < 2)
-            continue;
+    auto length = [](const Pt3D& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
+    // The line whose ends are a and b (first: 0 when a is its start, 1 when its end).
+    auto lineOf = [&](const Pt3D& a, const Pt3D& b, int* first) -> EntData* {
         for (EntData* line : lines) {
             const Pt3D* q = line->m_pts;
+            if (near(a, q[0]) && near(b, q[1])) {
+                *first = 0;
+                return line;
+            }
+            if (near(a, q[1]) && near(b, q[0])) {
+                *first = 1;
+                return line;
+            }
+        }
+        return nullptr;
+    };
+    // The line through a and b that holds both (the side of an angle).
+    auto lineAlong = [&](const Pt3D& a, const Pt3D& b) -> EntData* {
+        for (EntData* line : lines) {
+            const Pt3D* q = line->m_pts;
+            const Pt3D d = q[1] - q[0];
+            const double len = length(d);
+            if (len < 1e-9) continue;
+            auto off = [&](const Pt3D& p) {
+                const Pt3D w = p - q[0];
+                const Pt3D c(d.y * w.z - d.z * w.y, d.z * w.x - d.x * w.z, d.x * w.y - d.y * w.x);
+                return length(c) / len;
+            };
+            if (off(a) <= 1e-6 && off(b) <= 1e-6) return line;
+        }
+        return nullptr;
+    };
+    for (EntData* e : m_result) {
+        auto* dim = dynamic_cast<DimenClass*>(e);
+        if (!dim || dim->m_flags.membership || !dim->m_pts) continue;
+        const unsigned char sub = dim->m_flags.subtype;
+        if (DIMEN_IsLinearKind(sub) && dim->NumDefPts >= 2) {
             int first = -1;
-            if (near(dim->m_pts[0], q[0]) && near(dim->m_pts[1], q[1]))
-                first = 0;
-            else if (near(dim->m_pts[0], q[1]) && near(dim->m_pts[1], q[0]))
-                first = 1;
-            if (first < 0 || !LINK_AddPCLink(line, dim, kDimLinkLinear, 0, 1)) continue;
+            EntData* line = lineOf(dim->m_pts[0], dim->m_pts[1], &first);
+            if (!line || !LINK_AddPCLink(line, dim, kDimLinkLinear, 0, 1)) continue;
             dim->parentPointId1 = first;
             dim->parentPointId2 = 1 - first;
-            break;
+        } else if (DIMEN_IsRadialKind(sub) && dim->NumDefPts >= 2) {
+            const Pt3D centre = dim->m_pts[0];
+            const double r = length(dim->m_pts[1] - centre);
+            for (EntData* c : circles) {
+                auto* circle = dynamic_cast<CircleClass*>(c);
+                if (circle && near(circle->Center(), centre) &&
+                    std::fabs(circle->Radius() - r) <= 1e-6) {
+                    LINK_AddPCLink(circle, dim, kDimLinkRadial, 0, 1);
+                    break;
+                }
+            }
+        } else if (sub == kDimSubAngular && dim->NumDefPts >= 4) {
+            EntData* a = lineAlong(dim->m_pts[0], dim->m_pts[1]);
+            EntData* b = lineAlong(dim->m_pts[2], dim->m_pts[3]);
+            if (!a || !b || a == b) continue;
+            if (LINK_AddPCLink(a, dim, kDimLinkRadial, 0, 1) &&
+                !LINK_AddPCLink(b, dim, kDimLinkRadial, 0, 1))
+                LINK_RemovePCLink(a, dim);
         }
     }
 }
@@ -737,13 +788,78 @@ EntData* DbDumper::_ReadSatEntity(const OdDbEntity& e) {
     return first;
 }
 
+namespace {
+
+// A dimension text with the file's value mark "<>" as ours ("#"); empty when it has no mark
+// (a text of its own). An empty text is the value alone. Peers draw the R of a radius and the
+// sign of a diameter by themselves; ours carry them in the text.
+std::string DimensionText(const std::string& text, long kind) {
+    const std::string mark = kind == 3 ? "\xAF" : kind == 4 ? "R" : "";
+    if (text.empty()) return mark + "#";
+    const size_t at = text.find("<>");
+    if (at == std::string::npos) return "";
+    std::string before = text.substr(0, at);
+    if (!mark.empty() && (before.size() < mark.size() ||
+                          before.compare(before.size() - mark.size(), mark.size(), mark) != 0))
+        before += mark;
+    return before + "#" + text.substr(at + 2);
+}
+
+} // namespace
+
 EntData* DbDumper::Dimension(const OdDbEntity& e) {
-    // Horizontal, vertical and aligned ones measure as ours do; another kind or angle, a text
-    // of its own or a tilted plane keeps its picture.
-    const std::string text = e.Value(1);
-    if (!text.empty() && text != "<>") return nullptr;
+    // Each kind we measure alike becomes a dimension of ours; another angle, a text of its own
+    // or a tilted plane keeps its picture.
+    const long kind = e.Int(70) & 7;
+    const std::string text = DimensionText(e.Value(1), kind);
+    if (text.empty()) return nullptr;
     const OdGePoint3d n = e.Point(210, {0, 0, 1});
     if (std::fabs(n.x) > 1e-12 || std::fabs(n.y) > 1e-12 || n.z <= 0) return nullptr;
+    std::unique_ptr<DimenClass> dim;
+    switch (kind) {
+    case 2:   // angular, two lines: 13-14 and 15-10, the arc through 16
+    case 5: { // angular, three points: the vertex 15, the ends 13 and 14, the arc through 10
+        const Pt3D vertex = P(e.Point(15));
+        const Pt3D at = P(e.Point(kind == 2 ? 16 : 10));
+        Pt3D pts[6] = {vertex, P(e.Point(13)), vertex, P(e.Point(14)), at, at};
+        if (kind == 2) {
+            pts[0] = P(e.Point(13));
+            pts[1] = P(e.Point(14));
+            pts[3] = P(e.Point(10));
+        }
+        dim = std::make_unique<AngularDimen>(&gDimenData);
+        dim->AssignPts(pts, 6);
+        break;
+    }
+    case 3:   // diameter: the far chord point 10 and the chord point 15
+    case 4: { // radius: the centre 10 and the chord point 15
+        const Pt3D a = P(e.Point(10)), b = P(e.Point(15));
+        const Pt3D centre = kind == 3 ? Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2) : a;
+        const Pt3D pts[3] = {centre, b, P(e.Point(11, e.Point(15)))};
+        dim = std::make_unique<RadialDimen>(&gDimenData);
+        dim->m_flags.SetSubType(kind == 3 ? kDimSubDiameter : kDimSubRadius);
+        dim->AssignPts(pts, 3);
+        break;
+    }
+    case 6: { // ordinate: origin 10, feature 13, leader end 14; bit 64 measures along x
+        const Pt3D pts[3] = {P(e.Point(10)), P(e.Point(13)), P(e.Point(14))};
+        dim = std::make_unique<OrdinateDim>(&gDimenData);
+        dim->m_flags.SetSubType((e.Int(70) & 64) ? kDimSubOrdinateH : kDimSubOrdinateV);
+        dim->AssignPts(pts, 3);
+        break;
+    }
+    default:
+        dim.reset(Linear(e, kind));
+        if (!dim) return nullptr;
+    }
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    dim->SetText(text.c_str());
+    if (DIMEN_IsLinearKind(dim->m_flags.subtype)) DIMEN_UpdateFirstOffset(dim.get());
+    if (!dim->Regen()) return nullptr;
+    return dim.release();
+}
+
+DimenClass* DbDumper::Linear(const OdDbEntity& e, long kind) {
     const Pt3D p0 = P(e.Point(13)), p1 = P(e.Point(14)), line = P(e.Point(10));
     auto half_turns = [](double degrees) { return std::fmod(std::fmod(degrees, 180) + 180, 180); };
     auto same = [](double a, double b) {
@@ -751,7 +867,6 @@ EntData* DbDumper::Dimension(const OdDbEntity& e) {
         return d < 1e-9 || d > 180 - 1e-9;
     };
     unsigned char sub = 0;
-    const long kind = e.Int(70) & 7;
     const double a = half_turns(e.Real(50));
     if (kind == 1 || (kind == 0 && !same(a, 0) && !same(a, 90) &&
                       same(a, half_turns(std::atan2(p1.y - p0.y, p1.x - p0.x) / kRad))))
@@ -769,13 +884,10 @@ EntData* DbDumper::Dimension(const OdDbEntity& e) {
     // The dimension line's point where the text sits along it.
     const Pt3D q = middle - line;
     const Pt3D p2 = line + d * (q.x * d.x + q.y * d.y + q.z * d.z);
-    auto dim = std::make_unique<HVPDim>(&gDimenData, sub);
-    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    auto* dim = new HVPDim(&gDimenData, sub);
     const Pt3D pts[3] = {p0, p1, p2};
     dim->AssignPts(pts, 3);
-    DIMEN_UpdateFirstOffset(dim.get());
-    if (!dim->Regen()) return nullptr;
-    return dim.release();
+    return dim;
 }
 
 EntData* DbDumper::Convert(const OdDbEntity& e, int level) {

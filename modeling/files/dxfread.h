@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class DimenClass;
 class EntData;
 class FileNameSpec;
 class SymbolClass;
@@ -72,6 +73,9 @@ public:
     EntData* _ReadSatEntity(const OdDbEntity& e);
     // A DIMENSION as a dimension entity of the same kind; null when it keeps its picture.
     EntData* Dimension(const OdDbEntity& e);
+    // A rotated (kind 0) or aligned (1) DIMENSION as a linear dimension of ours; null for an
+    // angle we do not measure alike.
+    DimenClass* Linear(const OdDbEntity& e, long kind);
     // Moves an entity made in its object coordinates to its place in the world.
     void PlaceInOcs(const OdDbEntity& e, EntData* made);
 

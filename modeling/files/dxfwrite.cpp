@@ -637,22 +637,25 @@ int DbFiller::DimensionRow(unsigned char subtype) {
     }
 }
 
-std::string DbFiller::DimensionText(const std::string& text, bool diameter) {
+std::string DbFiller::DimensionText(const std::string& text, unsigned char subtype) {
     // "#" is our mark for the measured value, "<>" the file's; alone it is the default text.
     if (text == "#") return "";
+    const bool diameter = subtype == kDimSubDiameter || subtype == kDimSubDiameterLeader;
+    const bool radius = subtype == kDimSubRadius || subtype == kDimSubRadiusLeader;
     std::string out;
     bool marked = false;
     for (unsigned char c : text) {
-        // Peers draw their own diameter sign before the value.
+        // Peers draw their own diameter sign, and the R of a radius, before the value.
         if (c == 165 || (diameter && c == 0xAF)) continue;
         if (c == '#' && !marked) {
+            if (radius && !out.empty() && out.back() == 'R') out.pop_back();
             out += "<>";
             marked = true;
         } else {
             out += char(c);
         }
     }
-    return out;
+    return out == "<>" ? "" : out;
 }
 
 void DbFiller::addDimension(DimenClass* d, std::vector<OdWrEntity>& out) {
@@ -674,15 +677,8 @@ void DbFiller::addDimension(DimenClass* d, std::vector<OdWrEntity>& out) {
     switch (row & 7) {
     case 0:
     case 1:
-        if (n > 2) {
-            p10 = P(2);
-            Pt3D u = sub == kDimSubHorizontal ? Pt3D(1, 0, 0)
-                     : sub == kDimSubVertical ? Pt3D(0, 1, 0)
-                                              : Unit(P(1) - P(0));
-            if (row == 0 && sub != kDimSubHorizontal && sub != kDimSubVertical) u = Pt3D(1, 0, 0);
-            // The middle of the dimension line between the extension lines.
-            p11 = p10 + Times(u, (Dot(P(0) - p10, u) + Dot(P(1) - p10, u)) * 0.5);
-        }
+        // The dimension line's point, where our text sits: readers re-place it by default.
+        if (n > 2) p10 = p11 = P(2);
         break;
     case 5: {
         Pt3D used[6] = {P(0), P(1), P(2), P(3), P(4), P(5)};
@@ -725,8 +721,7 @@ void DbFiller::addDimension(DimenClass* d, std::vector<OdWrEntity>& out) {
     }
     char raw[1024] = {};
     d->GetText(raw);
-    const std::string text = TextValue(
-        DimensionText(raw, DIMEN_IsRadialKind(sub) && sub >= kDimSubDiameter), m_version, false);
+    const std::string text = TextValue(DimensionText(raw, sub), m_version, false);
     OdWrEntity x("DIMENSION");
     _SetEntityProperties(d, x);
     x.Marker("AcDbDimension").Add(2, name).AddPoint(10, W(p10));

@@ -77,8 +77,8 @@ public:
     // 1 aligned, 3 diameter, 4 radius, 5 angular (3 points), 6 ordinate (| 64 for an x one).
     static int DimensionRow(unsigned char subtype);
     // A dimension's text (Mac Roman) with the file's value mark: "#" alone becomes empty, the
-    // first "#" "<>"; the diameter marks go (peers draw their own).
-    static std::string DimensionText(const std::string& text, bool diameter);
+    // first "#" "<>"; the diameter marks and a radius's R before it go (peers draw their own).
+    static std::string DimensionText(const std::string& text, unsigned char subtype);
     void addAuxview(EntData* e, std::vector<OdWrEntity>& out);
     void addHatch(EntData* e, std::vector<OdWrEntity>& out);
     void addGroup(EntData* e, std::vector<OdWrEntity>& out);

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
@@ -675,7 +676,7 @@ TEST_F(DxfImportTest, DimensionsOfKindsWeMeasureBecomeDimensionsTheRestTheirPict
             v.push_back(x);
         want.push_back(v);
     }
-    ASSERT_EQ(want.size(), 3u);
+    ASSERT_EQ(want.size(), 9u);
     for (short units : {short(-1), short(4)}) {
         SCOPED_TRACE(units);
         const std::unique_ptr<OdDbDatabase> db = DXF_ReadFile(Fixtures() + "/dims.dxf");
@@ -691,16 +692,30 @@ TEST_F(DxfImportTest, DimensionsOfKindsWeMeasureBecomeDimensionsTheRestTheirPict
         }
         EXPECT_EQ(instances, pictures) << "the kinds we do not measure keep their pictures";
         ASSERT_EQ(dims.size(), want.size());
-        const unsigned char kinds[] = {kDimSubHorizontal, kDimSubVertical, kDimSubParallel};
+        const unsigned char kinds[] = {kDimSubHorizontal, kDimSubVertical,  kDimSubParallel,
+                                       kDimSubRadius,     kDimSubDiameter,  kDimSubAngular,
+                                       kDimSubAngular,    kDimSubOrdinateH, kDimSubOrdinateV};
+        // Which follow what they measure: the radius its circle, the two-line angle its lines.
+        const int parents[] = {0, 0, 0, 1, 0, 0, 2, 0, 0};
         for (size_t i = 0; i < dims.size(); ++i) {
             SCOPED_TRACE(i);
             const std::vector<double>& w = want[i];
-            EXPECT_EQ(dims[i]->m_flags.subtype, kinds[size_t(w[0])]);
-            EXPECT_NEAR(dims[i]->GetDimValue(), w[1] * f, 1e-9);
+            const size_t kind = size_t(w[0]);
+            const bool angle = kinds[kind] == kDimSubAngular;
+            EXPECT_EQ(dims[i]->m_flags.subtype, kinds[kind]);
+            EXPECT_NEAR(dims[i]->GetDimValue(), w[1] * (angle ? 1 : f), 1e-9);
             EXPECT_TRUE(Near(dims[i]->m_pts[0], Pt3D(w[2] * f, w[3] * f, w[4] * f), 1e-9));
             EXPECT_TRUE(Near(dims[i]->m_pts[1], Pt3D(w[5] * f, w[6] * f, w[7] * f), 1e-9));
             EXPECT_NEAR(dims[i]->TextHeight(1), gDimenData.textHeight, 1e-12)
                 << "the sizes stay the program's own";
+            char text[1024] = {};
+            dims[i]->GetText(text);
+            EXPECT_STREQ(text, kinds[kind] == kDimSubRadius     ? gRadDimStr
+                               : kinds[kind] == kDimSubDiameter ? gDiaDimStr
+                                                                : "#");
+            EntData *first = nullptr, *second = nullptr;
+            dims[i]->GetDimParents(&first, &second);
+            EXPECT_EQ((first ? 1 : 0) + (second ? 1 : 0), parents[kind]);
         }
     }
 }

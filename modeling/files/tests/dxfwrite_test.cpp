@@ -488,17 +488,24 @@ TEST_F(DxfExportTest, EachDimensionKindGetsItsRowAndABlockOfItsPicture) {
     std::remove(path.c_str());
 }
 
-TEST(DxfDimensionText, TheValueMarkBecomesTheFilesAndDiameterMarksGo) {
+TEST(DxfDimensionText, TheValueMarkBecomesTheFilesAndMarksPeersDrawGo) {
     const struct {
         const char* in;
-        bool diameter;
+        unsigned char subtype;
         const char* out;
-    } rows[] = {{"#", false, ""},           {"R# mm", false, "R<> mm"},
-                {"\xA5#", false, "<>"},     {"\xAF#", true, "<>"},
-                {"\xAF#", false, "\xAF<>"}, {"a#b#", false, "a<>b#"},
-                {"TYP", false, "TYP"},      {"", false, ""}};
+    } rows[] = {{"#", kDimSubParallel, ""},
+                {"R# mm", kDimSubParallel, "R<> mm"},
+                {"R# mm", kDimSubRadius, "<> mm"},
+                {"R#", kDimSubRadiusLeader, ""},
+                {"\xA5#", kDimSubHorizontal, ""},
+                {"\xAF#", kDimSubDiameter, ""},
+                {"2X \xAF# THRU", kDimSubDiameterLeader, "2X <> THRU"},
+                {"\xAF#", kDimSubParallel, "\xAF<>"},
+                {"a#b#", kDimSubParallel, "a<>b#"},
+                {"TYP", kDimSubRadius, "TYP"},
+                {"", kDimSubParallel, ""}};
     for (const auto& r : rows)
-        EXPECT_EQ(DbFiller::DimensionText(r.in, r.diameter), r.out) << r.in;
+        EXPECT_EQ(DbFiller::DimensionText(r.in, r.subtype), r.out) << r.in;
 }
 
 namespace {
@@ -544,6 +551,7 @@ std::vector<DimenClass*> EveryDimensionKind() {
     }
     for (DimenClass* d : made) {
         d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        if (!DIMEN_IsRadialKind(d->m_flags.subtype)) d->SetText("#");
         EXPECT_EQ(d->Regen(), 1) << int(d->m_flags.subtype);
         EXPECT_GT(d->GetDimValue(), 0) << int(d->m_flags.subtype);
     }
@@ -572,10 +580,10 @@ TEST_F(DxfExportTest, EachDimensionKindGivesEzdxfItsPointsTextAndValue) {
     } want[] = {
         {"0", "", "2 3 0 0 0 0 4 1 0 0 0 0 2 3 0"},
         {"0", "", "6 0.5 0 0 0 0 4 1 0 0 0 0 6 0.5 0"},
-        {"1", "", "-0.8 0.6 0 0 0 0 3 4 0 0 0 0 0.7 2.6 0"},
+        {"1", "", "-0.8 0.6 0 0 0 0 3 4 0 0 0 0 -0.8 0.6 0"},
         {"5", "", "2.73205080757 2 0 4 1 0 2.5 3.59807621135 0 1 1 0 2.73205080757 2 0"},
-        {"4", "R<>", "10 0 0 0 0 0 0 0 0 12 0 0 13 1 0"},
-        {"3", "<>", "8 0 0 0 0 0 0 0 0 12 0 0 13 1 0"},
+        {"4", "", "10 0 0 0 0 0 0 0 0 12 0 0 13 1 0"},
+        {"3", "", "8 0 0 0 0 0 0 0 0 12 0 0 13 1 0"},
         {"6", "", "0 0 0 3 4 0 3 8 0 0 0 0 3 8 0"},
         {"6", "", "0 0 0 3 4 0 3 8 0 0 0 0 3 8 0"},
     };
@@ -599,6 +607,50 @@ TEST_F(DxfExportTest, EachDimensionKindGivesEzdxfItsPointsTextAndValue) {
         }
     }
     std::remove(path.c_str());
+}
+
+TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
+    // Out in inches and in millimetres, back in by the file's units: each dimension of the
+    // same kind, points, text and value.
+    for (int units : {0, 2}) {
+        SCOPED_TRACE(units);
+        thelist->FreeList(1);
+        const std::vector<DimenClass*> dims = EveryDimensionKind();
+        for (DimenClass* d : dims)
+            thelist->Insert(d);
+        const std::string path = TempPath("dimsback.dxf");
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, kDxf2000, units, false));
+        EntListClass* list = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*DXF_ReadFile(path), -1, true, true, true, false));
+        std::vector<DimenClass*> back;
+        for (EntListElement* el = scratch.GetFirst(); el; el = el->Next())
+            if (auto* d = dynamic_cast<DimenClass*>(el->Data()); d && !d->m_flags.membership)
+                back.push_back(d);
+        ASSERT_EQ(back.size(), dims.size());
+        for (size_t i = 0; i < dims.size(); ++i) {
+            SCOPED_TRACE(int(dims[i]->m_flags.subtype));
+            EXPECT_EQ(back[i]->m_flags.subtype, dims[i]->m_flags.subtype);
+            ASSERT_EQ(back[i]->NumDefPts, dims[i]->NumDefPts);
+            for (long k = 0; k < dims[i]->NumDefPts; ++k) {
+                const Pt3D a = dims[i]->m_pts[k], b = back[i]->m_pts[k];
+                EXPECT_NEAR(a.x, b.x, 1e-9) << k;
+                EXPECT_NEAR(a.y, b.y, 1e-9) << k;
+                EXPECT_NEAR(a.z, b.z, 1e-9) << k;
+            }
+            char a[1024] = {}, b[1024] = {};
+            dims[i]->GetText(a);
+            back[i]->GetText(b);
+            EXPECT_STREQ(a, b);
+            EXPECT_NEAR(back[i]->GetDimValue(), dims[i]->GetDimValue(), 1e-9);
+        }
+        scratch.FreeList(1);
+        thelist = list;
+        std::remove(path.c_str());
+    }
 }
 
 TEST_F(DxfExportTest, ColoursAreExactFrom2004AndTheNearestIndexBefore) {
