@@ -259,8 +259,10 @@ TEST_F(DxfApp, ImportedDimensionsMeasureAndOthersKeepTheirPictures) {
             }
             pictures += e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance;
         }
-        EXPECT_EQ(kinds, (std::multiset<int>{kDimSubHorizontal, kDimSubVertical, kDimSubParallel}));
-        EXPECT_EQ(pictures, 3) << "the radius, the rotated one and the overridden text";
+        EXPECT_EQ(kinds, (std::multiset<int>{kDimSubHorizontal, kDimSubVertical, kDimSubParallel,
+                                             kDimSubRadius, kDimSubDiameter, kDimSubAngular,
+                                             kDimSubAngular, kDimSubOrdinateH, kDimSubOrdinateV}));
+        EXPECT_EQ(pictures, 2) << "the rotated one and the overridden text";
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

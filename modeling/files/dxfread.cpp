@@ -37,6 +37,7 @@
 #include "modeling/dimensions/ndimordinate.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/math/mat.h"
 #include "modeling/math/matrix4.h"
 
 #include <algorithm>
@@ -1041,11 +1042,13 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             !instance)
             return nullptr;
         // Seen from below (extrusion -z) a reference is its block turned over about y: mirrored
-        // in x with its angle the other way. Other tilts keep only their insertion point.
+        // in x with its angle the other way. Another tilt is one turn about an axis.
         const OdGePoint3d n = e.Point(210, {0, 0, 1});
         if (k == "INSERT" && n.z < 0 && std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12) {
             instance->m_mirror = 1;
             instance->m_info.rotation.z = -instance->m_info.rotation.z;
+        } else if (k == "INSERT") {
+            TiltInstance(instance, n, e.Real(50));
         }
         out = instance;
         for (const OdDbEntity& a : e.children)
@@ -1092,6 +1095,53 @@ bool DXF_OcsToWcs(const OdGePoint3d& extrusion, Matrix4& m) {
     m = Matrix4(Pt3D(ax.x, ay.x, n.x), Pt3D(ax.y, ay.y, n.y), Pt3D(ax.z, ay.z, n.z));
     m.Type(MAT_TYPE_ROTATE);
     return true;
+}
+
+void DbDumper::TiltInstance(SymbolClass* instance, const OdGePoint3d& extrusion, double degrees) {
+    Matrix4 ocs;
+    if (!DXF_OcsToWcs(extrusion, ocs)) return;
+    // Where the block's axes go: turned about its z by the angle, then into the plane.
+    Pt3D ax(1, 0, 0), ay(0, 1, 0), az(0, 0, 1);
+    MAT_MultPts(1, &ax, ocs);
+    MAT_MultPts(1, &ay, ocs);
+    MAT_MultPts(1, &az, ocs);
+    const double a = degrees * kRad, c = std::cos(a), s = std::sin(a);
+    const Pt3D img[3] = {Pt3D(c * ax.x + s * ay.x, c * ax.y + s * ay.y, c * ax.z + s * ay.z),
+                         Pt3D(c * ay.x - s * ax.x, c * ay.y - s * ax.y, c * ay.z - s * ax.z), az};
+    // The one turn doing the same (q(i, j): component i of axis j's image).
+    auto q = [&](int i, int j) { return i == 0 ? img[j].x : i == 1 ? img[j].y : img[j].z; };
+    const double cosTheta = std::clamp((q(0, 0) + q(1, 1) + q(2, 2) - 1) / 2, -1.0, 1.0);
+    const double theta = std::acos(cosTheta);
+    Pt3D axis(q(2, 1) - q(1, 2), q(0, 2) - q(2, 0), q(1, 0) - q(0, 1));
+    if (axis.length() < 1e-9) {
+        // A half turn: the axis is the longest column of (Q + I) / 2.
+        double best = -1;
+        for (int j = 0; j < 3; ++j) {
+            const Pt3D col(q(0, j) + (j == 0), q(1, j) + (j == 1), q(2, j) + (j == 2));
+            if (col.length() > best) best = col.length(), axis = col;
+        }
+    }
+    if (!axis.normalize()) return;
+    // Two axes of the instance's plane whose normal is the turn's axis.
+    Pt3D x = std::fabs(axis.x) < 0.9 ? Pt3D(1, 0, 0) ^ axis : Pt3D(0, 1, 0) ^ axis;
+    x.normalize();
+    Pt3D y = axis ^ x;
+    y.normalize();
+    for (double turn : {theta / kRad, -theta / kRad}) {
+        Matrix4 r;
+        MAT_RotateArbAxis(Pt3D(0, 0, 0), axis, turn, &r);
+        Pt3D e[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+        MAT_MultPts(3, e, r);
+        bool same = true;
+        for (int j = 0; j < 3; ++j)
+            same = same && (e[j] - img[j]).length() < 1e-9;
+        if (!same) continue;
+        instance->m_info.xAxis = x;
+        instance->m_info.yAxis = y;
+        instance->m_info.rotation.z = turn;
+        instance->Regen();
+        return;
+    }
 }
 
 void DbDumper::PlaceInOcs(const OdDbEntity& e, EntData* made) {

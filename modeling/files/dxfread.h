@@ -73,6 +73,9 @@ public:
     EntData* _ReadSatEntity(const OdDbEntity& e);
     // A DIMENSION as a dimension entity of the same kind; null when it keeps its picture.
     EntData* Dimension(const OdDbEntity& e);
+    // A block reference in a tilted plane: its turn about z and into the plane as one turn
+    // about an axis (the instance's plane normal).
+    static void TiltInstance(SymbolClass* instance, const OdGePoint3d& extrusion, double degrees);
     // A rotated (kind 0) or aligned (1) DIMENSION as a linear dimension of ours; null for an
     // angle we do not measure alike.
     DimenClass* Linear(const OdDbEntity& e, long kind);

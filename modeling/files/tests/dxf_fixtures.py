@@ -8,8 +8,8 @@ OUTDIR/solids.dxf: the SAT text ezdxf reads from SOURCE's first 3DSOLID, enciphe
 ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file. dxf_fixtures.py OUTDIR
 ocs writes OUTDIR/ocs.dxf, entities with extrusion directions other than +z, and OUTDIR/ocs.txt,
 their places in world coordinates as ezdxf computes them, one record a line: "circle X Y Z NX NY
-NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and, for the reference seen from below, "flipped X Y Z" (where
-the end of its block's line lands). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
+NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and "blockend X1 Y1 Z1 X2 Y2 Z2" (where the block's
+points (1, 0, 0) and (0, 1, 0.5) land). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
 dimensions, and OUTDIR/dims.txt: "dim KIND VALUE X1 Y1 Z1 X2 Y2 Z2" (kind 0 horizontal, 1 vertical,
 2 aligned, 3 radius, 4 diameter, 5 angle by three points, 6 angle of two lines, 7 and 8 x and y
 ordinates; the measurement and the first two points of ours: the measured points, the centre and
@@ -91,8 +91,8 @@ def ocs_fixture(out):
         records.append("text %s" % r(w.to_wcs(t.dxf.insert)))
         b = msp.add_blockref("MARK", (6, 1 + i, 0.5), dxfattribs=dict(a, rotation=30, xscale=2))
         records.append("insert %s" % r(w.to_wcs(b.dxf.insert)))
-        if n == (0, 0, -1):
-            records.append("flipped %s" % r(b.matrix44().transform((1, 0, 0))))
+        m = b.matrix44()
+        records.append("blockend %s %s" % (r(m.transform((1, 0, 0))), r(m.transform((0, 1, 0.5)))))
     doc.saveas(os.path.join(out, "ocs.dxf"))
     with open(os.path.join(out, "ocs.txt"), "w") as f:
         f.write("\n".join(records) + "\n")

@@ -637,10 +637,11 @@ TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
             if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype != kSymbolInstance) continue;
             got[e->m_flags.type == ENT_TEXT ? "text" : "insert"].push_back(
                 {e->m_pts[0].x, e->m_pts[0].y, e->m_pts[0].z});
-            if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_mirror) {
-                Pt3D end(1, 0, 0);
-                MAT_MultPts(1, &end, s->m_info.matrix);
-                got["flipped"].push_back({end.x, end.y, end.z});
+            if (auto* s = dynamic_cast<SymbolClass*>(e)) {
+                Pt3D ends[2] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0.5)};
+                MAT_MultPts(2, ends, s->m_info.matrix);
+                got["blockend"].push_back(
+                    {ends[0].x, ends[0].y, ends[0].z, ends[1].x, ends[1].y, ends[1].z});
             }
         }
     }
