@@ -658,8 +658,17 @@ std::vector<std::vector<Pt3D>> HatchLoops(const OdDbEntity& e, size_t& at) {
 
 EntData* DbDumper::Hatch(const OdDbEntity& e) {
     size_t at = 0;
-    const std::vector<std::vector<Pt3D>> loops = HatchLoops(e, at);
+    std::vector<std::vector<Pt3D>> loops = HatchLoops(e, at);
     if (loops.empty()) return nullptr;
+    // The paths lie in the object plane at the elevation (the z of 10).
+    const double elevation = e.Point(10).z;
+    Matrix4 ocs;
+    const bool tilted = e.Find(210) && DXF_OcsToWcs(e.Point(210, {0, 0, 1}), ocs);
+    for (std::vector<Pt3D>& loop : loops)
+        for (Pt3D& q : loop) {
+            q.z = elevation;
+            if (tilted) MAT_MultPts(1, &q, ocs);
+        }
     const bool solid = e.Int(70) == 1;
     std::vector<EntData*> boundaries;
     for (const std::vector<Pt3D>& loop : loops) {
@@ -745,7 +754,34 @@ EntData* DbDumper::Hatch(const OdDbEntity& e) {
         m_pendingExtra.push_back(b);
     }
     hatch->Regen();
+    if (tilted) TiltHatch(hatch, ocs);
     return hatch;
+}
+
+void DbDumper::TiltHatch(HatchClass* hatch, const Matrix4& ocs) {
+    // The file's pattern angles and offsets run from the object x axis about the extrusion;
+    // ours from the hatch's own axes about its normal.
+    Pt3D ax(1, 0, 0), ay(0, 1, 0), az(0, 0, 1);
+    MAT_MultPts(1, &ax, ocs);
+    MAT_MultPts(1, &ay, ocs);
+    MAT_MultPts(1, &az, ocs);
+    const HatchClass::HatchStruct& h = hatch->Settings();
+    const Pt3D n = h.normal, x = h.xAxis;
+    const double facing = n.x * az.x + n.y * az.y + n.z * az.z;
+    if (std::fabs(std::fabs(facing) - 1) > 1e-9) return;
+    // Seen from the other side the object y axis is ours reversed.
+    const Pt3D y = n ^ x;
+    const double turn =
+        std::atan2(ax.x * y.x + ax.y * y.y + ax.z * y.z, ax.x * x.x + ax.y * x.y + ax.z * x.z) /
+        kRad;
+    hatch->SetRotation(turn);
+    if (facing < 0)
+        for (long i = 0; i < hatch->HLayerQty(); ++i)
+            if (HatchLayer* layer = hatch->GetHLayer(i)) {
+                layer->LayerRotation = -layer->LayerRotation;
+                layer->OrigYOffset = -layer->OrigYOffset;
+            }
+    hatch->Regen();
 }
 
 EntData* DbDumper::_ReadSatEntity(const OdDbEntity& e) {
@@ -1021,12 +1057,29 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         for (const DxfGroup& g : e.groups)
             if (g.code == 3) raw += g.text;
         raw += e.Value(1);
+        // Its point and direction are world coordinates; its plane is the extrusion's.
+        Matrix4 ocs;
+        const bool tilted = e.Find(210) && DXF_OcsToWcs(e.Point(210, {0, 0, 1}), ocs);
         double angle = e.Real(50);
         if (e.Find(11)) {
-            const OdGePoint3d d = e.Point(11);
+            Pt3D d = P(e.Point(11));
+            if (tilted) {
+                Pt3D ax(1, 0, 0), ay(0, 1, 0);
+                MAT_MultPts(1, &ax, ocs);
+                MAT_MultPts(1, &ay, ocs);
+                d = Pt3D(d.x * ax.x + d.y * ax.y + d.z * ax.z, d.x * ay.x + d.y * ay.y + d.z * ay.z,
+                         0);
+            }
             angle = std::atan2(d.y, d.x) / kRad;
         }
         out = Text(e, raw, e.Real(40), angle, true);
+        if (out && tilted && out->m_pts && out->NumDefPts > 0) {
+            const Pt3D at = out->m_pts[0];
+            Pt3D origin(0, 0, 0);
+            out->Modify(2, ocs, &origin);
+            out->m_pts[0] = at;
+            out->Regen();
+        }
     } else if (k == "DIMENSION" && (out = Dimension(e)) != nullptr) {
     } else if (k == "INSERT" || k == "DIMENSION") {
         // A dimension comes in as its picture block.

@@ -15,6 +15,7 @@
 
 class DimenClass;
 class EntData;
+class HatchClass;
 class FileNameSpec;
 class SymbolClass;
 class TextClass;
@@ -75,6 +76,8 @@ public:
     EntData* Dimension(const OdDbEntity& e);
     // A block reference in a tilted plane: its turn about z and into the plane as one turn
     // about an axis (the instance's plane normal).
+    // A hatch in a tilted plane: its pattern turned to the object axes.
+    static void TiltHatch(HatchClass* hatch, const Matrix4& ocs);
     static void TiltInstance(SymbolClass* instance, const OdGePoint3d& extrusion, double degrees);
     // A rotated (kind 0) or aligned (1) DIMENSION as a linear dimension of ours; null for an
     // angle we do not measure alike.

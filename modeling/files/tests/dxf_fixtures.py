@@ -9,7 +9,8 @@ ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file. dxf_fixtu
 ocs writes OUTDIR/ocs.dxf, entities with extrusion directions other than +z, and OUTDIR/ocs.txt,
 their places in world coordinates as ezdxf computes them, one record a line: "circle X Y Z NX NY
 NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and "blockend X1 Y1 Z1 X2 Y2 Z2" (where the block's
-points (1, 0, 0) and (0, 1, 0.5) land). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
+points (1, 0, 0) and (0, 1, 0.5) land), "hatch X Y Z ... DX DY DZ" (its four corners and the
+direction of its pattern's lines) and "mtext X Y Z DX DY DZ" (its point and baseline direction). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
 dimensions, and OUTDIR/dims.txt: "dim KIND VALUE X1 Y1 Z1 X2 Y2 Z2" (kind 0 horizontal, 1 vertical,
 2 aligned, 3 radius, 4 diameter, 5 angle by three points, 6 angle of two lines, 7 and 8 x and y
 ordinates; the measurement and the first two points of ours: the measured points, the centre and
@@ -93,6 +94,20 @@ def ocs_fixture(out):
         records.append("insert %s" % r(w.to_wcs(b.dxf.insert)))
         m = b.matrix44()
         records.append("blockend %s %s" % (r(m.transform((1, 0, 0))), r(m.transform((0, 1, 0.5)))))
+        h = msp.add_hatch(dxfattribs=a)
+        h.dxf.elevation = (0, 0, 0.5)
+        corners = [(7 + i, 0), (9 + i, 0), (9 + i, 1), (7 + i, 1)]
+        h.paths.add_polyline_path(corners)
+        h.set_pattern_fill("ANSI31", scale=0.5)
+        along = w.to_wcs(Vec3.from_deg_angle(45)).normalize()
+        if along.x + along.y + along.z < 0:
+            along = -along
+        records.append("hatch %s %s" % (" ".join(r(w.to_wcs(Vec3(x, y, 0.5))) for x, y in corners),
+                                        r(along)))
+        mt = msp.add_mtext("M", dxfattribs=dict(a, insert=(1, 2 + i, 0.5), rotation=20,
+                                                 char_height=0.5))
+        records.append("mtext %s %s" % (r(mt.dxf.insert),
+                                        r(w.to_wcs(Vec3.from_deg_angle(20)).normalize())))
     doc.saveas(os.path.join(out, "ocs.dxf"))
     with open(os.path.join(out, "ocs.txt"), "w") as f:
         f.write("\n".join(records) + "\n")

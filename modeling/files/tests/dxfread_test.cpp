@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/entity_list.h"
+#include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -633,6 +634,34 @@ TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
             for (long i = 0; i < 3; ++i)
                 v.insert(v.end(), {e->m_pts[i].x, e->m_pts[i].y, e->m_pts[i].z});
             got["poly"].push_back(v);
+        } else if (auto* h = dynamic_cast<HatchClass*>(e)) {
+            std::vector<EntData*> curves;
+            ASSERT_TRUE(h->LoadCrvList(curves));
+            ASSERT_EQ(curves.size(), 1u);
+            ASSERT_GE(curves[0]->GetNumDefPts(), 4);
+            std::vector<double> v;
+            for (long i = 0; i < 4; ++i)
+                v.insert(v.end(),
+                         {curves[0]->m_pts[i].x, curves[0]->m_pts[i].y, curves[0]->m_pts[i].z});
+            // The direction of its lines (either way along them).
+            kvoList lines;
+            h->Explode(lines);
+            ASSERT_GT(lines.Qty(), 0);
+            auto* first = static_cast<EntData*>(lines.Data(0));
+            Pt3D d = first->m_pts[1] - first->m_pts[0];
+            d.normalize();
+            if (d.x + d.y + d.z < 0) d = d.neg();
+            v.insert(v.end(), {d.x, d.y, d.z});
+            got["hatch"].push_back(v);
+            for (long i = 0; i < lines.Qty(); ++i)
+                delete static_cast<EntData*>(lines.Data(i));
+        } else if (auto* t = dynamic_cast<TextClass*>(e);
+                   t && t->NumDefPts > 0 && t->m_text[0] == 'M') {
+            const double a = t->m_angle * M_PI / 180;
+            const Pt3D d(std::cos(a) * t->m_xAxis.x + std::sin(a) * t->m_yAxis.x,
+                         std::cos(a) * t->m_xAxis.y + std::sin(a) * t->m_yAxis.y,
+                         std::cos(a) * t->m_xAxis.z + std::sin(a) * t->m_yAxis.z);
+            got["mtext"].push_back({t->m_pts[0].x, t->m_pts[0].y, t->m_pts[0].z, d.x, d.y, d.z});
         } else if (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_SYMBOL) {
             if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype != kSymbolInstance) continue;
             got[e->m_flags.type == ENT_TEXT ? "text" : "insert"].push_back(
@@ -650,8 +679,12 @@ TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
         ASSERT_EQ(got[kind].size(), rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             ASSERT_EQ(got[kind][i].size(), rows[i].size()) << i;
-            for (size_t j = 0; j < rows[i].size(); ++j)
-                EXPECT_NEAR(got[kind][i][j], rows[i][j], 1e-9) << "row " << i << " value " << j;
+            for (size_t j = 0; j < rows[i].size(); ++j) {
+                // A hatch's lines are single-precision display points.
+                const double tolerance = kind == "hatch" && j >= 12 ? 1e-6 : 1e-9;
+                EXPECT_NEAR(got[kind][i][j], rows[i][j], tolerance)
+                    << "row " << i << " value " << j;
+            }
         }
     }
 }
