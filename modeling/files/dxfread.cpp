@@ -892,7 +892,9 @@ EntData* DbDumper::Dimension(const OdDbEntity& e) {
     dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
     dim->SetText(text.c_str());
     if (DIMEN_IsLinearKind(dim->m_flags.subtype)) DIMEN_UpdateFirstOffset(dim.get());
-    if (!dim->Regen()) return nullptr;
+    // Points that measure nothing (an angle without sides, lengths past the doubles) keep the
+    // picture.
+    if (!dim->Regen() || !std::isfinite(dim->GetDimValue())) return nullptr;
     return dim.release();
 }
 

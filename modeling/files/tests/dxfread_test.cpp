@@ -796,6 +796,40 @@ TEST_F(DxfImportTest, DimensionsAreRelinkedToTheLinesTheyMeasure) {
     }
 }
 
+TEST_F(DxfImportTest, DegenerateDimensionsComeInFiniteOrAsNothing) {
+    // Points that measure nothing: each dimension imports with a finite value or not at all,
+    // and the line after it always comes in.
+    const struct {
+        const char* name;
+        const char* body;
+    } cases[] = {
+        {"zero radius", "70\n36\n10\n1\n20\n1\n15\n1\n25\n1\n"},
+        {"zero diameter", "70\n35\n10\n1\n20\n1\n15\n1\n25\n1\n"},
+        {"angle of one point", "70\n37\n10\n1\n20\n1\n13\n1\n23\n1\n14\n1\n24\n1\n15\n1\n25\n1\n"},
+        {"parallel sides",
+         "70\n34\n13\n0\n23\n0\n14\n1\n24\n0\n15\n0\n25\n1\n10\n1\n20\n1\n16\n2\n26\n2\n"},
+        {"ordinate at its origin", "70\n102\n"},
+        {"aligned of one point", "70\n33\n13\n2\n23\n2\n14\n2\n24\n2\n"},
+        {"far away", "70\n36\n10\n1e300\n20\n-1e300\n15\n-1e300\n25\n1e300\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = std::string("0\nDIMENSION\n8\n0\n1\n<>\n") + c.body +
+                                 "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n";
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
+        long lines = 0;
+        for (EntData* e : FreeStanding()) {
+            if (auto* d = dynamic_cast<DimenClass*>(e))
+                EXPECT_TRUE(std::isfinite(d->GetDimValue()));
+            lines += e->m_flags.type == ENT_LINE;
+        }
+        EXPECT_EQ(lines, 1);
+    }
+}
+
 TEST_F(DxfImportTest, AnR2018SolidComesFromItsSabData) {
     // A 2 x 3 x 4 block saved as SAB, put into an R2018 3DSOLID by ezdxf.
     ASSERT_FALSE(Fixtures().empty());
