@@ -155,15 +155,44 @@ OdGePoint3d DbFiller::W(const Pt3D& p) {
     return q;
 }
 
-void DbFiller::fillDatabase() {
+void DbFiller::Step(long done, long total) {
+    if (m_progress) m_progress->SetProgressVal2(double(done) / double(std::max(1L, total)));
+}
+
+void DbFiller::fillDatabase(DxfProgress* progress) {
+    m_progress = progress;
+    auto stage = [&](double bar, int label) {
+        if (!m_progress) return;
+        if (bar > 0) m_progress->SetProgressVal1(bar);
+        m_progress->SetLabel2(SS_Text(label));
+        m_progress->SetProgressVal2(0);
+    };
+    if (m_progress) m_progress->SetLabel1(SS_Text(5803));
+    stage(0.25, 5804);
     addLinetypes();
+    stage(0.5, 5805);
     addLayers();
     addStyle();
+    stage(0.75, 5806);
     addBlocks();
     addLayout();
-    if (!thelist) return;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        if (EntData* e = el->Data(); e && _CanBeAdded(e)) AddEntity(e, m_db.entities);
+    stage(0, 5807);
+    if (thelist) {
+        long total = 0, done = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && _CanBeAdded(e)) ++total;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && _CanBeAdded(e)) {
+                AddEntity(e, m_db.entities);
+                Step(++done, total);
+            }
+    }
+    m_progress = nullptr;
+}
+
+std::function<std::unique_ptr<DxfProgress>()>& DxfWriter::ProgressWindow() {
+    static std::function<std::unique_ptr<DxfProgress>()> make;
+    return make;
 }
 
 void DbFiller::addLinetypes() {
@@ -192,9 +221,14 @@ void DbFiller::addLinetypes() {
 
 void DbFiller::addLayers() {
     if (!layerlist) return;
+    std::vector<unsigned short> ids;
     for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 1, 0xFFFF); id != LAYER_NONE;
          id = layerlist->FindNext(id, LAYER_TYPE_USER, 1, 0xFFFF))
-        addLayer(id);
+        ids.push_back(id);
+    for (size_t n = 0; n < ids.size(); ++n) {
+        Step(long(n), long(ids.size()));
+        addLayer(ids[n]);
+    }
 }
 
 void DbFiller::addLayer(unsigned short id) {
@@ -249,7 +283,9 @@ void DbFiller::addBlocks() {
         m_blockNames[def] = name;
         definitions.push_back(def);
     }
-    for (SymbolClass* def : definitions) {
+    for (size_t n = 0; n < definitions.size(); ++n) {
+        Step(long(n), long(definitions.size()));
+        SymbolClass* def = definitions[n];
         const Pt3D origin = def->m_pts && def->NumDefPts > 0 ? def->m_pts[0] : Pt3D(0, 0, 0);
         const OdGePoint3d base{origin.x * m_scale, origin.y * m_scale, origin.z * m_scale};
         std::vector<OdWrEntity> members;
@@ -961,7 +997,10 @@ bool DxfWriter::StartExport(const std::string& path, int version, int units, boo
         db->insunits = InsUnits(units);
         db->summary = "Quillmark DXF export";
         DbFiller filler(*db, version, UnitScale(units), selectionOnly);
-        filler.fillDatabase();
+        // Shown while the drawing is gathered, gone before the file is written.
+        std::unique_ptr<DxfProgress> window = ProgressWindow() ? ProgressWindow()() : nullptr;
+        filler.fillDatabase(window.get());
+        window.reset();
         m_stats = filler.m_stats;
         OdWrFileBuf buf;
         db->writeFile(buf, 1, version, false, 16);

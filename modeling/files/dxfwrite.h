@@ -7,7 +7,9 @@
 #include "modeling/files/dwgkit/dwgwrite.h"
 #include "modeling/math/pt3d.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,25 @@ struct DxfExportStats {
     std::map<int, long> skipped;         // per entity type without a writer
 };
 
+// The export's progress window: two labels and two bars (0 to 1). It is a dialog, above this
+// layer: the filter installs its maker (DxfWriter::ProgressWindow); the window goes when freed.
+class DxfProgress {
+public:
+    virtual ~DxfProgress() = default;
+    virtual void SetLabel1(const std::string& text) = 0;
+    virtual void SetLabel2(const std::string& text) = 0;
+    virtual void SetProgressVal1(double value) = 0;
+    virtual void SetProgressVal2(double value) = 0;
+};
+
 class DbFiller {
 public:
     // scale: file units per inch.
     DbFiller(OdWrDatabase& db, int version, double scale, bool selectionOnly);
 
-    // Line types, layers, styles, blocks, the layout, then every entity.
-    void fillDatabase();
+    // Line types, layers, styles, blocks, the layout, then every entity, shown in the progress
+    // window when there is one.
+    void fillDatabase(DxfProgress* progress = nullptr);
 
     void addLinetypes();
     void addLayers();
@@ -89,7 +103,11 @@ private:
     OdGePoint3d W(const Pt3D& p); // scaled, and counted into the extents
     void Written(const std::string& kind) { ++m_stats.written[kind]; }
 
+    // Bar 2 at done / total (total at least 1).
+    void Step(long done, long total);
+
     OdWrDatabase& m_db;
+    DxfProgress* m_progress = nullptr;
     int m_version;
     double m_scale;
     bool m_selection;
@@ -107,6 +125,8 @@ public:
     // File units per inch, and $INSUNITS, of a unit index.
     static double UnitScale(int units);
     static int InsUnits(int units);
+    // Makes the progress window of an export; empty (no window) unless the filter set it.
+    static std::function<std::unique_ptr<DxfProgress>()>& ProgressWindow();
 
     DxfExportStats m_stats;
     std::string m_error;

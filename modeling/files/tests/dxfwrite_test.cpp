@@ -3,6 +3,7 @@
 // leaves the old file alone.
 
 #include "modeling/acis/gei_primitives.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -651,6 +652,63 @@ TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
         thelist = list;
         std::remove(path.c_str());
     }
+}
+
+TEST_F(DxfExportTest, TheProgressWindowWalksThroughTheStagesAndGoesBeforeTheFileIsWritten) {
+    thelist->FreeList(1);
+    for (int i = 0; i < 4; ++i) {
+        LineClass* line = nullptr;
+        pw_Line(Pt3D(i, 0, 0), Pt3D(i, 1, 0), &line);
+        thelist->Insert(line);
+    }
+    std::vector<std::string> events;
+    struct Recorder : DxfProgress {
+        std::vector<std::string>& out;
+        explicit Recorder(std::vector<std::string>& o) : out(o) { out.push_back("shown"); }
+        ~Recorder() override { out.push_back("gone"); }
+        void SetLabel1(const std::string& t) override { out.push_back("label1 " + t); }
+        void SetLabel2(const std::string& t) override { out.push_back("label2 " + t); }
+        void SetProgressVal1(double v) override { out.push_back("bar1 " + std::to_string(v)); }
+        void SetProgressVal2(double v) override {
+            if (out.back() != "bar2 " + std::to_string(v))
+                out.push_back("bar2 " + std::to_string(v));
+        }
+    };
+    const auto saved = DxfWriter::ProgressWindow();
+    DxfWriter::ProgressWindow() = [&] { return std::make_unique<Recorder>(events); };
+    const std::string path = TempPath("progress.dxf");
+    DxfWriter writer;
+    const bool written = writer.StartExport(path, kDxf2000, 0, false);
+    DxfWriter::ProgressWindow() = saved;
+    ASSERT_TRUE(written);
+    const std::vector<std::string> want = {"shown",
+                                           "label1 " + SS_Text(5803),
+                                           "bar1 0.250000",
+                                           "label2 " + SS_Text(5804),
+                                           "bar2 0.000000",
+                                           "bar1 0.500000",
+                                           "label2 " + SS_Text(5805),
+                                           "bar2 0.000000",
+                                           "bar1 0.750000",
+                                           "label2 " + SS_Text(5806),
+                                           "bar2 0.000000",
+                                           "label2 " + SS_Text(5807),
+                                           "bar2 0.000000",
+                                           "bar2 0.250000",
+                                           "bar2 0.500000",
+                                           "bar2 0.750000",
+                                           "bar2 1.000000",
+                                           "gone"};
+    // Layers step bar 2 too: drop those steps between the layer label and the block label.
+    std::vector<std::string> got;
+    int stage = 0;
+    for (const std::string& e : events) {
+        stage += e.rfind("label2 ", 0) == 0;
+        if (stage == 2 && e.rfind("bar2 ", 0) == 0 && e != "bar2 0.000000") continue;
+        got.push_back(e);
+    }
+    EXPECT_EQ(got, want);
+    std::remove(path.c_str());
 }
 
 TEST_F(DxfExportTest, ColoursAreExactFrom2004AndTheNearestIndexBefore) {
