@@ -830,8 +830,12 @@ namespace {
 // A dimension text with the file's value mark "<>" as ours ("#"); empty when it has no mark
 // (a text of its own). An empty text is the value alone. Peers draw the R of a radius and the
 // sign of a diameter by themselves; ours carry them in the text.
-std::string DimensionText(const std::string& text, long kind) {
+std::string DimensionText(std::string text, long kind) {
     const std::string mark = kind == 3 ? "\xAF" : kind == 4 ? "R" : "";
+    if (kind == 3)
+        for (const char* sign : {"%%c", "%%C", "\xA5"})
+            for (size_t at; (at = text.find(sign)) != std::string::npos;)
+                text.erase(at, std::strlen(sign));
     if (text.empty()) return mark + "#";
     const size_t at = text.find("<>");
     if (at == std::string::npos) return "";

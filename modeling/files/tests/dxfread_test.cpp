@@ -830,6 +830,46 @@ TEST_F(DxfImportTest, DegenerateDimensionsComeInFiniteOrAsNothing) {
     }
 }
 
+TEST_F(DxfImportTest, DimensionTextsTakeOurValueMarkAndTheSignsPeersDraw) {
+    // A radius (type 4) and a diameter (type 3) with the texts peers write; a text without
+    // the value mark keeps the picture (no dimension).
+    const struct {
+        int type;
+        const char* text;
+        const char* ours;
+    } cases[] = {
+        {4, "", "R#"},
+        {4, "<>", "R#"},
+        {4, "R<>", "R#"},
+        {4, "<> TYP", "R# TYP"},
+        {3, "", "\xAF#"},
+        {3, "%%c<>", "\xAF#"},
+        {3, "2X <> THRU", "2X \xAF# THRU"},
+        {3, "TYP", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string body =
+            "0\nDIMENSION\n8\n0\n10\n1\n20\n1\n15\n3\n25\n1\n11\n4\n21\n2\n70\n" +
+            std::to_string(32 | c.type) + "\n1\n" + c.text + "\n";
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
+        DimenClass* dim = nullptr;
+        for (EntData* e : FreeStanding())
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dim = d;
+        if (!c.ours) {
+            EXPECT_EQ(dim, nullptr);
+            continue;
+        }
+        ASSERT_NE(dim, nullptr);
+        char text[1024] = {};
+        dim->GetText(text);
+        EXPECT_STREQ(text, c.ours);
+    }
+}
+
 TEST_F(DxfImportTest, AnR2018SolidComesFromItsSabData) {
     // A 2 x 3 x 4 block saved as SAB, put into an R2018 3DSOLID by ezdxf.
     ASSERT_FALSE(Fixtures().empty());
