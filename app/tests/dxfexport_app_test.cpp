@@ -148,9 +148,9 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
             ASSERT_EQ(d->Regen(), 1);
         }
         // The window the filter shows while the drawing is gathered, watched on its way.
-        const auto installed = DxfWriter::ProgressWindow();
+        const auto installed = DXF_ProgressWindow();
         ASSERT_TRUE(installed) << "the filter installs the export's progress window";
-        DxfWriter::ProgressWindow() = [installed, &progress] {
+        DXF_ProgressWindow() = [installed, &progress] {
             auto w = std::make_unique<Watch>(progress);
             w->real = installed();
             return w;
@@ -196,7 +196,7 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
         for (auto [it, end] = f.equal_range("dimblock"); it != end; ++it)
             EXPECT_EQ(it->second.substr(it->second.size() - 4), "True") << it->second;
         EXPECT_NE(f.find("dimblock"), f.end()) << "the dimension and its block";
-        DxfWriter::ProgressWindow() = restore;
+        DXF_ProgressWindow() = restore;
         EXPECT_EQ(progress, (std::vector<std::string>{SS_Text(5803), SS_Text(5804), SS_Text(5805),
                                                       SS_Text(5806), SS_Text(5807)}));
         EXPECT_FALSE(SS_Text(5803).empty());

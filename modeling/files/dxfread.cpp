@@ -36,6 +36,7 @@
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/matrix4.h"
@@ -193,12 +194,35 @@ std::function<void(const OdDbEntity&)>& DbDumper::ConverterProbe() {
 
 DbDumper::DbDumper(const OdDbDatabase& db) : m_db(db) {}
 
-std::vector<EntData*>& DbDumper::dump(int level, bool) {
+void DbDumper::Step(size_t done, size_t total) {
+    if (m_progress) m_progress->SetProgressVal2(double(done) / double(std::max<size_t>(1, total)));
+}
+
+std::vector<EntData*>& DbDumper::dump(int level, bool isDwg) {
     (void)level;
+    // Shown for the walk of the tables, gone when it ends.
+    std::unique_ptr<DxfProgress> window = DXF_ProgressWindow() ? DXF_ProgressWindow()() : nullptr;
+    m_progress = window.get();
+    auto stage = [&](int label) {
+        if (!m_progress) return;
+        m_progress->SetLabel2(SS_Text(label));
+        m_progress->SetProgressVal2(0);
+    };
+    if (m_progress) {
+        m_progress->SetLabel1(SS_Text(isDwg ? 5801 : 3195));
+        m_progress->SetProgressVal1(0.25);
+    }
+    stage(723);
     dumpLinetypes();
+    if (m_progress) m_progress->SetProgressVal1(0.5);
+    stage(722);
     if (m_createLayers) dumpLayers();
+    if (m_progress) m_progress->SetProgressVal1(0.75);
+    stage(730);
     dumpBlocks();
+    if (m_progress) m_progress->SetProgressVal1(1.0);
     relinkDimensions();
+    m_progress = nullptr;
     m_stats.entities = m_result;
     return m_result;
 }
@@ -284,7 +308,9 @@ void DbDumper::relinkDimensions() {
 
 void DbDumper::dumpLinetypes() {
     std::string summary;
+    size_t n = 0;
     for (const OdDbLinetypeRecord& lt : m_db.linetypes) {
+        Step(n++, m_db.linetypes.size());
         if (lt.hasTextOrShape) {
             summary += summary.empty() ? SS_Text(5731) : std::string(",");
             summary += "\r" + lt.name;
@@ -318,7 +344,9 @@ bool DbDumper::GetOdLayerLineFont(const OdDbLayerRecord* layer, pwLineFont& pen)
 }
 
 void DbDumper::dumpLayers() {
+    size_t n = 0;
     for (const OdDbLayerRecord& l : m_db.layers) {
+        Step(n++, m_db.layers.size());
         const OdRgb c = l.trueColor >= 0
                             ? OdRgb{(unsigned char)(l.trueColor >> 16),
                                     (unsigned char)(l.trueColor >> 8), (unsigned char)l.trueColor}
@@ -368,7 +396,11 @@ void DbDumper::dumpBlocks() {
         m_result.push_back(def);
         made.emplace_back(&b, def);
     }
+    // The definitions, then the layouts, as steps of the second bar.
+    const size_t steps = made.size() + 1;
+    size_t n = 0;
     for (auto& [b, def] : made) {
+        Step(n++, steps);
         m_currentBlock = def;
         for (const OdDbEntity& e : b->entities)
             dumpEntity(e, 1);
@@ -376,6 +408,7 @@ void DbDumper::dumpBlocks() {
     }
     m_currentBlock = nullptr;
     // The layouts: model space (the ENTITIES section) and the paper spaces' own blocks.
+    Step(n, steps);
     for (const OdDbEntity& e : m_db.entities)
         dumpEntity(e, 1);
     for (const OdDbBlockRecord& b : m_db.blocks)

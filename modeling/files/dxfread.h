@@ -14,6 +14,7 @@
 #include <vector>
 
 class DimenClass;
+class DxfProgress;
 class EntData;
 class HatchClass;
 class FileNameSpec;
@@ -95,6 +96,9 @@ private:
                   bool mtext);
     const OdDbDatabase& m_db;
     std::vector<EntData*> m_result;
+    // Bar 2 at done / total (total at least 1), when there is a window.
+    void Step(size_t done, size_t total);
+    DxfProgress* m_progress = nullptr;
     SymbolClass* m_currentBlock = nullptr;
     kvoList* m_definitions = nullptr;
     std::map<std::string, SymbolClass*> m_blockByName;

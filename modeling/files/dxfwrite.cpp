@@ -190,11 +190,6 @@ void DbFiller::fillDatabase(DxfProgress* progress) {
     m_progress = nullptr;
 }
 
-std::function<std::unique_ptr<DxfProgress>()>& DxfWriter::ProgressWindow() {
-    static std::function<std::unique_ptr<DxfProgress>()> make;
-    return make;
-}
-
 void DbFiller::addLinetypes() {
     std::set<std::string> taken;
     const std::vector<LineFontEntry>& table = LFM_Table();
@@ -998,7 +993,8 @@ bool DxfWriter::StartExport(const std::string& path, int version, int units, boo
         db->summary = "Quillmark DXF export";
         DbFiller filler(*db, version, UnitScale(units), selectionOnly);
         // Shown while the drawing is gathered, gone before the file is written.
-        std::unique_ptr<DxfProgress> window = ProgressWindow() ? ProgressWindow()() : nullptr;
+        std::unique_ptr<DxfProgress> window =
+            DXF_ProgressWindow() ? DXF_ProgressWindow()() : nullptr;
         filler.fillDatabase(window.get());
         window.reset();
         m_stats = filler.m_stats;

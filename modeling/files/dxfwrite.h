@@ -5,6 +5,7 @@
 // changed; the file is written beside its target and renamed over it only when whole.
 
 #include "modeling/files/dwgkit/dwgwrite.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/math/pt3d.h"
 
 #include <functional>
@@ -22,17 +23,6 @@ class SymbolClass;
 struct DxfExportStats {
     std::map<std::string, long> written; // per DXF kind, model space and blocks
     std::map<int, long> skipped;         // per entity type without a writer
-};
-
-// The export's progress window: two labels and two bars (0 to 1). It is a dialog, above this
-// layer: the filter installs its maker (DxfWriter::ProgressWindow); the window goes when freed.
-class DxfProgress {
-public:
-    virtual ~DxfProgress() = default;
-    virtual void SetLabel1(const std::string& text) = 0;
-    virtual void SetLabel2(const std::string& text) = 0;
-    virtual void SetProgressVal1(double value) = 0;
-    virtual void SetProgressVal2(double value) = 0;
 };
 
 class DbFiller {
@@ -125,8 +115,6 @@ public:
     // File units per inch, and $INSUNITS, of a unit index.
     static double UnitScale(int units);
     static int InsUnits(int units);
-    // Makes the progress window of an export; empty (no window) unless the filter set it.
-    static std::function<std::unique_ptr<DxfProgress>()>& ProgressWindow();
 
     DxfExportStats m_stats;
     std::string m_error;

@@ -321,7 +321,7 @@ void DXF_Install() {
     });
     FILE_SetFormatRecogniser(18,
                              [](FileNameSpec const& file) { return DXF_LooksLikeDwg(Head(file)); });
-    DxfWriter::ProgressWindow() = [] { return std::make_unique<DxfProgressWindow>(); };
+    DXF_ProgressWindow() = [] { return std::make_unique<DxfProgressWindow>(); };
     DxfReader::LogOffer() = [](const std::string& path) {
         if (DLG_MessageBox(SS_Text(5766).c_str(), SS_Text(5783).c_str(), 4))
             SYS_DisplayDataFile(path.c_str());

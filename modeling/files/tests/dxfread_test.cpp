@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/entity_list.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -22,6 +23,7 @@
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
@@ -931,6 +933,53 @@ TEST_F(DxfImportTest, DamagedAcisDataSkipsOnlyItsEntity) {
         EXPECT_EQ(reader.m_stats.converted.count("3DSOLID"), 0u);
         EXPECT_EQ(reader.m_stats.skipped.count("3DSOLID"), c.bad ? 0u : 1u);
         EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
+    }
+}
+
+TEST_F(DxfImportTest, TheProgressWindowShowsTheFourStagesAndGoesAtTheEnd) {
+    ASSERT_FALSE(Fixtures().empty());
+    struct Recorder : DxfProgress {
+        std::vector<std::string>& out;
+        explicit Recorder(std::vector<std::string>& o) : out(o) { out.push_back("shown"); }
+        ~Recorder() override { out.push_back("gone"); }
+        void SetLabel1(const std::string& t) override { out.push_back("label1 " + t); }
+        void SetLabel2(const std::string& t) override { out.push_back("label2 " + t); }
+        void SetProgressVal1(double v) override { out.push_back("bar1 " + std::to_string(v)); }
+        void SetProgressVal2(double v) override {
+            if (v < 0 || v > 1) out.push_back("bar2 out of range");
+            if (v == 0) out.push_back("bar2 0");
+        }
+    };
+    for (bool dwg : {false, true}) {
+        SCOPED_TRACE(dwg);
+        std::vector<std::string> events;
+        const auto saved = DXF_ProgressWindow();
+        DXF_ProgressWindow() = [&] { return std::make_unique<Recorder>(events); };
+        thelist->FreeList(1);
+        DxfReader reader;
+        const bool read = reader.ImportDatabase(*DXF_ReadFile(Fixtures() + "/R2000_asc.dxf"), 1,
+                                                true, true, true, dwg);
+        DXF_ProgressWindow() = saved;
+        ASSERT_TRUE(read);
+        // Each stage's records step bar 2 from 0; only its starts are kept here.
+        std::vector<std::string> starts;
+        for (const std::string& e : events)
+            if (e != "bar2 0" || starts.empty() || starts.back().rfind("label2 ", 0) == 0)
+                starts.push_back(e);
+        const std::vector<std::string> want = {"shown",
+                                               "label1 " + SS_Text(dwg ? 5801 : 3195),
+                                               "bar1 0.250000",
+                                               "label2 " + SS_Text(723),
+                                               "bar2 0",
+                                               "bar1 0.500000",
+                                               "label2 " + SS_Text(722),
+                                               "bar2 0",
+                                               "bar1 0.750000",
+                                               "label2 " + SS_Text(730),
+                                               "bar2 0",
+                                               "bar1 1.000000",
+                                               "gone"};
+        EXPECT_EQ(starts, want);
     }
 }
 

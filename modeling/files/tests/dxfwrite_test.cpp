@@ -674,12 +674,12 @@ TEST_F(DxfExportTest, TheProgressWindowWalksThroughTheStagesAndGoesBeforeTheFile
                 out.push_back("bar2 " + std::to_string(v));
         }
     };
-    const auto saved = DxfWriter::ProgressWindow();
-    DxfWriter::ProgressWindow() = [&] { return std::make_unique<Recorder>(events); };
+    const auto saved = DXF_ProgressWindow();
+    DXF_ProgressWindow() = [&] { return std::make_unique<Recorder>(events); };
     const std::string path = TempPath("progress.dxf");
     DxfWriter writer;
     const bool written = writer.StartExport(path, kDxf2000, 0, false);
-    DxfWriter::ProgressWindow() = saved;
+    DXF_ProgressWindow() = saved;
     ASSERT_TRUE(written);
     const std::vector<std::string> want = {"shown",
                                            "label1 " + SS_Text(5803),
