@@ -8,11 +8,13 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_primitives.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/files/dwgkit/dwgkit.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/ui/ctrllist.h"
 
@@ -27,6 +29,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -65,11 +69,40 @@ TEST_F(DxfApp, ImportReadsTheDrawingOnItsLayersAsOneUndoStep) {
     const std::string dxf = Fixture();
     ASSERT_FALSE(dxf.empty()) << "ezdxf wrote the fixture";
     long before = 0;
+    // The labels the application's progress window is given, on their way to it.
+    struct Watch : DxfProgress {
+        std::vector<std::string>& seen;
+        std::unique_ptr<DxfProgress> real;
+        explicit Watch(std::vector<std::string>& s) : seen(s) {}
+        void SetLabel1(const std::string& t) override {
+            seen.push_back(t);
+            if (real) real->SetLabel1(t);
+        }
+        void SetLabel2(const std::string& t) override {
+            seen.push_back(t);
+            if (real) real->SetLabel2(t);
+        }
+        void SetProgressVal1(double v) override {
+            if (real) real->SetProgressVal1(v);
+        }
+        void SetProgressVal2(double v) override {
+            if (real) real->SetProgressVal2(v);
+        }
+    };
+    std::vector<std::string> progress;
+    std::function<std::unique_ptr<DxfProgress>()> installed;
     Step([&] {
         Line(Pt3D(50, 50, 0), Pt3D(60, 60, 0));
         before = Live();
         if (undo) undo->ClearUndo();
         Answer(dxf);
+        installed = DXF_ProgressWindow();
+        ASSERT_TRUE(installed) << "the filter installs the import's progress window";
+        DXF_ProgressWindow() = [&] {
+            auto w = std::make_unique<Watch>(progress);
+            w->real = installed();
+            return w;
+        };
     });
     Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
     Step([&] {
@@ -79,6 +112,10 @@ TEST_F(DxfApp, ImportReadsTheDrawingOnItsLayersAsOneUndoStep) {
         Click<kvoImportExportDlgC>(kvoIdOK);
     });
     Step([&] {
+        DXF_ProgressWindow() = installed;
+        EXPECT_EQ(progress, (std::vector<std::string>{SS_Text(3195), SS_Text(723), SS_Text(722),
+                                                      SS_Text(730)}));
+        EXPECT_FALSE(SS_Text(3195).empty());
         EXPECT_GT(Live(), before + 15) << "the drawing's entities came in";
         short red = -1, frozen = -1;
         ASSERT_EQ(pw_layerId("RED", &red), 0);
@@ -259,8 +296,10 @@ TEST_F(DxfApp, ImportedDimensionsMeasureAndOthersKeepTheirPictures) {
             }
             pictures += e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance;
         }
-        EXPECT_EQ(kinds, (std::multiset<int>{kDimSubHorizontal, kDimSubVertical, kDimSubParallel}));
-        EXPECT_EQ(pictures, 3) << "the radius, the rotated one and the overridden text";
+        EXPECT_EQ(kinds, (std::multiset<int>{kDimSubHorizontal, kDimSubVertical, kDimSubParallel,
+                                             kDimSubRadius, kDimSubDiameter, kDimSubAngular,
+                                             kDimSubAngular, kDimSubOrdinateH, kDimSubOrdinateV}));
+        EXPECT_EQ(pictures, 2) << "the rotated one and the overridden text";
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -7,6 +7,7 @@
 
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -14,10 +15,14 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
 #include "modeling/files/dxfread.h"
+#include "modeling/files/dxfwrite.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/menuids.h"
@@ -25,7 +30,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -79,6 +87,28 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
     const std::string dxf = root + "docs/drawing.dxf";
     short changed = 0;
     long live = 0;
+    // What the progress window was told, forwarded to the application's own window.
+    struct Watch : DxfProgress {
+        std::vector<std::string>& seen;
+        std::unique_ptr<DxfProgress> real;
+        explicit Watch(std::vector<std::string>& s) : seen(s) {}
+        void SetLabel1(const std::string& t) override {
+            seen.push_back(t);
+            if (real) real->SetLabel1(t);
+        }
+        void SetLabel2(const std::string& t) override {
+            seen.push_back(t);
+            if (real) real->SetLabel2(t);
+        }
+        void SetProgressVal1(double v) override {
+            if (real) real->SetProgressVal1(v);
+        }
+        void SetProgressVal2(double v) override {
+            if (real) real->SetProgressVal2(v);
+        }
+    };
+    std::vector<std::string> progress;
+    std::function<std::unique_ptr<DxfProgress>()> restore;
     Step([&] {
         Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
         thelist->Insert(new CircleClass(Pt3D(2, 2, 0), 1.0));
@@ -102,6 +132,30 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
         dimension->AssignPts(&at, 1);
         dimension->SetTextStr(0, "12.70")->m_pts[0] = at;
         thelist->Insert(dimension);
+        // A linear dimension of the 4 inch line and a diameter dimension of the circle.
+        auto* linear = new HVPDim(&gDimenData, kDimSubHorizontal);
+        const Pt3D lpts[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, -1, 0)};
+        auto* diameter = new RadialDimen(&gDimenData);
+        diameter->m_flags.SetSubType(kDimSubDiameter);
+        diameter->SetText(gDiaDimStr);
+        const Pt3D dpts[3] = {Pt3D(2, 2, 0), Pt3D(3, 2, 0), Pt3D(4, 3, 0)};
+        for (auto [d, pts] :
+             {std::pair<DimenClass*, const Pt3D*>{linear, lpts}, {diameter, dpts}}) {
+            d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+            if (d == linear) d->SetText("#");
+            d->AssignPts(pts, 3);
+            thelist->Insert(d);
+            ASSERT_EQ(d->Regen(), 1);
+        }
+        // The window the filter shows while the drawing is gathered, watched on its way.
+        const auto installed = DXF_ProgressWindow();
+        ASSERT_TRUE(installed) << "the filter installs the export's progress window";
+        DXF_ProgressWindow() = [installed, &progress] {
+            auto w = std::make_unique<Watch>(progress);
+            w->real = installed();
+            return w;
+        };
+        restore = installed;
         auto* block = new SolidClass();
         block->m_flags.SetSubType(120);
         const Pt3D corner(10, 0, 0);
@@ -142,6 +196,20 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
         for (auto [it, end] = f.equal_range("dimblock"); it != end; ++it)
             EXPECT_EQ(it->second.substr(it->second.size() - 4), "True") << it->second;
         EXPECT_NE(f.find("dimblock"), f.end()) << "the dimension and its block";
+        DXF_ProgressWindow() = restore;
+        EXPECT_EQ(progress, (std::vector<std::string>{SS_Text(5803), SS_Text(5804), SS_Text(5805),
+                                                      SS_Text(5806), SS_Text(5807)}));
+        EXPECT_FALSE(SS_Text(5803).empty());
+        // ezdxf measures the linear and the diameter dimension in millimetres.
+        std::multiset<std::string> kinds, values;
+        for (auto [it, end] = f.equal_range("dimtype"); it != end; ++it)
+            kinds.insert(it->second);
+        for (auto [it, end] = f.equal_range("dimvalue"); it != end; ++it)
+            values.insert(it->second);
+        EXPECT_EQ(kinds.count("0"), 2u) << "the text-only one and the linear one";
+        EXPECT_EQ(kinds.count("3"), 1u);
+        EXPECT_EQ(values.count("101.6"), 1u);
+        EXPECT_EQ(values.count("50.8"), 1u);
         // The block solid as SAT 7.0 text, which ezdxf deciphers.
         const std::string acis = Fact(f, "acis");
         EXPECT_EQ(acis.rfind("3DSOLID ", 0), 0u) << acis;
@@ -190,6 +258,14 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
                 text = text ||
                        (std::string(t->m_text) == "45\xA1" && near(t->m_pts[0], Pt3D(0, 76.2, 0)));
         }
+        // The two dimensions back as dimensions, measuring the drawing 25.4 times larger.
+        std::map<int, double> dims;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* d = dynamic_cast<DimenClass*>(el->Data());
+                d && !d->m_flags.deleted && !d->m_flags.membership && d->GetDimValue() > 50)
+                dims[d->m_flags.subtype] = d->GetDimValue();
+        EXPECT_NEAR(dims[kDimSubHorizontal], 101.6, 1e-9);
+        EXPECT_NEAR(dims[kDimSubDiameter], 50.8, 1e-9);
         EXPECT_TRUE(line);
         EXPECT_TRUE(circle);
         EXPECT_TRUE(arc);

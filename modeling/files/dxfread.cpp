@@ -32,8 +32,13 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
+#include "modeling/dimensions/ndimradial.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/math/mat.h"
 #include "modeling/math/matrix4.h"
 
 #include <algorithm>
@@ -189,50 +194,123 @@ std::function<void(const OdDbEntity&)>& DbDumper::ConverterProbe() {
 
 DbDumper::DbDumper(const OdDbDatabase& db) : m_db(db) {}
 
-std::vector<EntData*>& DbDumper::dump(int level, bool) {
+void DbDumper::Step(size_t done, size_t total) {
+    if (m_progress) m_progress->SetProgressVal2(double(done) / double(std::max<size_t>(1, total)));
+}
+
+std::vector<EntData*>& DbDumper::dump(int level, bool isDwg) {
     (void)level;
+    // Shown for the walk of the tables, gone when it ends.
+    std::unique_ptr<DxfProgress> window = DXF_ProgressWindow() ? DXF_ProgressWindow()() : nullptr;
+    m_progress = window.get();
+    auto stage = [&](int label) {
+        if (!m_progress) return;
+        m_progress->SetLabel2(SS_Text(label));
+        m_progress->SetProgressVal2(0);
+    };
+    if (m_progress) {
+        m_progress->SetLabel1(SS_Text(isDwg ? 5801 : 3195));
+        m_progress->SetProgressVal1(0.25);
+    }
+    stage(723);
     dumpLinetypes();
+    if (m_progress) m_progress->SetProgressVal1(0.5);
+    stage(722);
     if (m_createLayers) dumpLayers();
+    if (m_progress) m_progress->SetProgressVal1(0.75);
+    stage(730);
     dumpBlocks();
+    if (m_progress) m_progress->SetProgressVal1(1.0);
     relinkDimensions();
+    m_progress = nullptr;
     m_stats.entities = m_result;
     return m_result;
 }
 
 void DbDumper::relinkDimensions() {
-    // A linear dimension whose measured points are the ends of a line (1e-6, either way round)
-    // follows that line, as one made on it by the dimension tools does.
-    std::vector<EntData*> lines;
-    for (EntData* e : m_result)
-        if (e->m_flags.type == ENT_LINE && !e->m_flags.membership && e->NumDefPts == 2 && e->m_pts)
-            lines.push_back(e);
+    // A dimension follows what it measures, as one made on it by the dimension tools does: a
+    // linear one the line whose ends are its measured points (1e-6, either way round), a radius
+    // or diameter the circle or arc of its centre and radius, an angular one the two lines
+    // along its sides. Linked after conversion, so that the file's points stay as they are.
+    std::vector<EntData*> lines, circles;
+    for (EntData* e : m_result) {
+        if (e->m_flags.membership || !e->m_pts) continue;
+        if (e->m_flags.type == ENT_LINE && e->NumDefPts == 2) lines.push_back(e);
+        if (e->m_flags.type == ENT_CIRCLE) circles.push_back(e);
+    }
     auto near = [](const Pt3D& a, const Pt3D& b) {
         return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 &&
                std::fabs(a.z - b.z) <= 1e-6;
     };
-    for (EntData* e : m_result) {
-        auto* dim = dynamic_cast<DimenClass*>(e);
-        if (!dim || dim->m_flags.membership || !DIMEN_IsLinearKind(dim->m_flags.subtype) ||
-            dim->NumDefPts < 2)
-            continue;
+    auto length = [](const Pt3D& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
+    // The line whose ends are a and b (first: 0 when a is its start, 1 when its end).
+    auto lineOf = [&](const Pt3D& a, const Pt3D& b, int* first) -> EntData* {
         for (EntData* line : lines) {
             const Pt3D* q = line->m_pts;
+            if (near(a, q[0]) && near(b, q[1])) {
+                *first = 0;
+                return line;
+            }
+            if (near(a, q[1]) && near(b, q[0])) {
+                *first = 1;
+                return line;
+            }
+        }
+        return nullptr;
+    };
+    // The line through a and b that holds both (the side of an angle).
+    auto lineAlong = [&](const Pt3D& a, const Pt3D& b) -> EntData* {
+        for (EntData* line : lines) {
+            const Pt3D* q = line->m_pts;
+            const Pt3D d = q[1] - q[0];
+            const double len = length(d);
+            if (len < 1e-9) continue;
+            auto off = [&](const Pt3D& p) {
+                const Pt3D w = p - q[0];
+                const Pt3D c(d.y * w.z - d.z * w.y, d.z * w.x - d.x * w.z, d.x * w.y - d.y * w.x);
+                return length(c) / len;
+            };
+            if (off(a) <= 1e-6 && off(b) <= 1e-6) return line;
+        }
+        return nullptr;
+    };
+    for (EntData* e : m_result) {
+        auto* dim = dynamic_cast<DimenClass*>(e);
+        if (!dim || dim->m_flags.membership || !dim->m_pts) continue;
+        const unsigned char sub = dim->m_flags.subtype;
+        if (DIMEN_IsLinearKind(sub) && dim->NumDefPts >= 2) {
             int first = -1;
-            if (near(dim->m_pts[0], q[0]) && near(dim->m_pts[1], q[1]))
-                first = 0;
-            else if (near(dim->m_pts[0], q[1]) && near(dim->m_pts[1], q[0]))
-                first = 1;
-            if (first < 0 || !LINK_AddPCLink(line, dim, kDimLinkLinear, 0, 1)) continue;
+            EntData* line = lineOf(dim->m_pts[0], dim->m_pts[1], &first);
+            if (!line || !LINK_AddPCLink(line, dim, kDimLinkLinear, 0, 1)) continue;
             dim->parentPointId1 = first;
             dim->parentPointId2 = 1 - first;
-            break;
+        } else if (DIMEN_IsRadialKind(sub) && dim->NumDefPts >= 2) {
+            const Pt3D centre = dim->m_pts[0];
+            const double r = length(dim->m_pts[1] - centre);
+            for (EntData* c : circles) {
+                auto* circle = dynamic_cast<CircleClass*>(c);
+                if (circle && near(circle->Center(), centre) &&
+                    std::fabs(circle->Radius() - r) <= 1e-6) {
+                    LINK_AddPCLink(circle, dim, kDimLinkRadial, 0, 1);
+                    break;
+                }
+            }
+        } else if (sub == kDimSubAngular && dim->NumDefPts >= 4) {
+            EntData* a = lineAlong(dim->m_pts[0], dim->m_pts[1]);
+            EntData* b = lineAlong(dim->m_pts[2], dim->m_pts[3]);
+            if (!a || !b || a == b) continue;
+            if (LINK_AddPCLink(a, dim, kDimLinkRadial, 0, 1) &&
+                !LINK_AddPCLink(b, dim, kDimLinkRadial, 0, 1))
+                LINK_RemovePCLink(a, dim);
         }
     }
 }
 
 void DbDumper::dumpLinetypes() {
     std::string summary;
+    size_t n = 0;
     for (const OdDbLinetypeRecord& lt : m_db.linetypes) {
+        Step(n++, m_db.linetypes.size());
         if (lt.hasTextOrShape) {
             summary += summary.empty() ? SS_Text(5731) : std::string(",");
             summary += "\r" + lt.name;
@@ -266,7 +344,9 @@ bool DbDumper::GetOdLayerLineFont(const OdDbLayerRecord* layer, pwLineFont& pen)
 }
 
 void DbDumper::dumpLayers() {
+    size_t n = 0;
     for (const OdDbLayerRecord& l : m_db.layers) {
+        Step(n++, m_db.layers.size());
         const OdRgb c = l.trueColor >= 0
                             ? OdRgb{(unsigned char)(l.trueColor >> 16),
                                     (unsigned char)(l.trueColor >> 8), (unsigned char)l.trueColor}
@@ -316,7 +396,11 @@ void DbDumper::dumpBlocks() {
         m_result.push_back(def);
         made.emplace_back(&b, def);
     }
+    // The definitions, then the layouts, as steps of the second bar.
+    const size_t steps = made.size() + 1;
+    size_t n = 0;
     for (auto& [b, def] : made) {
+        Step(n++, steps);
         m_currentBlock = def;
         for (const OdDbEntity& e : b->entities)
             dumpEntity(e, 1);
@@ -324,6 +408,7 @@ void DbDumper::dumpBlocks() {
     }
     m_currentBlock = nullptr;
     // The layouts: model space (the ENTITIES section) and the paper spaces' own blocks.
+    Step(n, steps);
     for (const OdDbEntity& e : m_db.entities)
         dumpEntity(e, 1);
     for (const OdDbBlockRecord& b : m_db.blocks)
@@ -606,8 +691,17 @@ std::vector<std::vector<Pt3D>> HatchLoops(const OdDbEntity& e, size_t& at) {
 
 EntData* DbDumper::Hatch(const OdDbEntity& e) {
     size_t at = 0;
-    const std::vector<std::vector<Pt3D>> loops = HatchLoops(e, at);
+    std::vector<std::vector<Pt3D>> loops = HatchLoops(e, at);
     if (loops.empty()) return nullptr;
+    // The paths lie in the object plane at the elevation (the z of 10).
+    const double elevation = e.Point(10).z;
+    Matrix4 ocs;
+    const bool tilted = e.Find(210) && DXF_OcsToWcs(e.Point(210, {0, 0, 1}), ocs);
+    for (std::vector<Pt3D>& loop : loops)
+        for (Pt3D& q : loop) {
+            q.z = elevation;
+            if (tilted) MAT_MultPts(1, &q, ocs);
+        }
     const bool solid = e.Int(70) == 1;
     std::vector<EntData*> boundaries;
     for (const std::vector<Pt3D>& loop : loops) {
@@ -693,7 +787,34 @@ EntData* DbDumper::Hatch(const OdDbEntity& e) {
         m_pendingExtra.push_back(b);
     }
     hatch->Regen();
+    if (tilted) TiltHatch(hatch, ocs);
     return hatch;
+}
+
+void DbDumper::TiltHatch(HatchClass* hatch, const Matrix4& ocs) {
+    // The file's pattern angles and offsets run from the object x axis about the extrusion;
+    // ours from the hatch's own axes about its normal.
+    Pt3D ax(1, 0, 0), ay(0, 1, 0), az(0, 0, 1);
+    MAT_MultPts(1, &ax, ocs);
+    MAT_MultPts(1, &ay, ocs);
+    MAT_MultPts(1, &az, ocs);
+    const HatchClass::HatchStruct& h = hatch->Settings();
+    const Pt3D n = h.normal, x = h.xAxis;
+    const double facing = n.x * az.x + n.y * az.y + n.z * az.z;
+    if (std::fabs(std::fabs(facing) - 1) > 1e-9) return;
+    // Seen from the other side the object y axis is ours reversed.
+    const Pt3D y = n ^ x;
+    const double turn =
+        std::atan2(ax.x * y.x + ax.y * y.y + ax.z * y.z, ax.x * x.x + ax.y * x.y + ax.z * x.z) /
+        kRad;
+    hatch->SetRotation(turn);
+    if (facing < 0)
+        for (long i = 0; i < hatch->HLayerQty(); ++i)
+            if (HatchLayer* layer = hatch->GetHLayer(i)) {
+                layer->LayerRotation = -layer->LayerRotation;
+                layer->OrigYOffset = -layer->OrigYOffset;
+            }
+    hatch->Regen();
 }
 
 EntData* DbDumper::_ReadSatEntity(const OdDbEntity& e) {
@@ -737,13 +858,84 @@ EntData* DbDumper::_ReadSatEntity(const OdDbEntity& e) {
     return first;
 }
 
+namespace {
+
+// A dimension text with the file's value mark "<>" as ours ("#"); empty when it has no mark
+// (a text of its own). An empty text is the value alone. Peers draw the R of a radius and the
+// sign of a diameter by themselves; ours carry them in the text.
+std::string DimensionText(std::string text, long kind) {
+    const std::string mark = kind == 3 ? "\xAF" : kind == 4 ? "R" : "";
+    if (kind == 3)
+        for (const char* sign : {"%%c", "%%C", "\xA5"})
+            for (size_t at; (at = text.find(sign)) != std::string::npos;)
+                text.erase(at, std::strlen(sign));
+    if (text.empty()) return mark + "#";
+    const size_t at = text.find("<>");
+    if (at == std::string::npos) return "";
+    std::string before = text.substr(0, at);
+    if (!mark.empty() && (before.size() < mark.size() ||
+                          before.compare(before.size() - mark.size(), mark.size(), mark) != 0))
+        before += mark;
+    return before + "#" + text.substr(at + 2);
+}
+
+} // namespace
+
 EntData* DbDumper::Dimension(const OdDbEntity& e) {
-    // Horizontal, vertical and aligned ones measure as ours do; another kind or angle, a text
-    // of its own or a tilted plane keeps its picture.
-    const std::string text = e.Value(1);
-    if (!text.empty() && text != "<>") return nullptr;
+    // Each kind we measure alike becomes a dimension of ours; another angle, a text of its own
+    // or a tilted plane keeps its picture.
+    const long kind = e.Int(70) & 7;
+    const std::string text = DimensionText(e.Value(1), kind);
+    if (text.empty()) return nullptr;
     const OdGePoint3d n = e.Point(210, {0, 0, 1});
     if (std::fabs(n.x) > 1e-12 || std::fabs(n.y) > 1e-12 || n.z <= 0) return nullptr;
+    std::unique_ptr<DimenClass> dim;
+    switch (kind) {
+    case 2:   // angular, two lines: 13-14 and 15-10, the arc through 16
+    case 5: { // angular, three points: the vertex 15, the ends 13 and 14, the arc through 10
+        const Pt3D vertex = P(e.Point(15));
+        const Pt3D at = P(e.Point(kind == 2 ? 16 : 10));
+        Pt3D pts[6] = {vertex, P(e.Point(13)), vertex, P(e.Point(14)), at, at};
+        if (kind == 2) {
+            pts[0] = P(e.Point(13));
+            pts[1] = P(e.Point(14));
+            pts[3] = P(e.Point(10));
+        }
+        dim = std::make_unique<AngularDimen>(&gDimenData);
+        dim->AssignPts(pts, 6);
+        break;
+    }
+    case 3:   // diameter: the far chord point 10 and the chord point 15
+    case 4: { // radius: the centre 10 and the chord point 15
+        const Pt3D a = P(e.Point(10)), b = P(e.Point(15));
+        const Pt3D centre = kind == 3 ? Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2) : a;
+        const Pt3D pts[3] = {centre, b, P(e.Point(11, e.Point(15)))};
+        dim = std::make_unique<RadialDimen>(&gDimenData);
+        dim->m_flags.SetSubType(kind == 3 ? kDimSubDiameter : kDimSubRadius);
+        dim->AssignPts(pts, 3);
+        break;
+    }
+    case 6: { // ordinate: origin 10, feature 13, leader end 14; bit 64 measures along x
+        const Pt3D pts[3] = {P(e.Point(10)), P(e.Point(13)), P(e.Point(14))};
+        dim = std::make_unique<OrdinateDim>(&gDimenData);
+        dim->m_flags.SetSubType((e.Int(70) & 64) ? kDimSubOrdinateH : kDimSubOrdinateV);
+        dim->AssignPts(pts, 3);
+        break;
+    }
+    default:
+        dim.reset(Linear(e, kind));
+        if (!dim) return nullptr;
+    }
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    dim->SetText(text.c_str());
+    if (DIMEN_IsLinearKind(dim->m_flags.subtype)) DIMEN_UpdateFirstOffset(dim.get());
+    // Points that measure nothing (an angle without sides, lengths past the doubles) keep the
+    // picture.
+    if (!dim->Regen() || !std::isfinite(dim->GetDimValue())) return nullptr;
+    return dim.release();
+}
+
+DimenClass* DbDumper::Linear(const OdDbEntity& e, long kind) {
     const Pt3D p0 = P(e.Point(13)), p1 = P(e.Point(14)), line = P(e.Point(10));
     auto half_turns = [](double degrees) { return std::fmod(std::fmod(degrees, 180) + 180, 180); };
     auto same = [](double a, double b) {
@@ -751,7 +943,6 @@ EntData* DbDumper::Dimension(const OdDbEntity& e) {
         return d < 1e-9 || d > 180 - 1e-9;
     };
     unsigned char sub = 0;
-    const long kind = e.Int(70) & 7;
     const double a = half_turns(e.Real(50));
     if (kind == 1 || (kind == 0 && !same(a, 0) && !same(a, 90) &&
                       same(a, half_turns(std::atan2(p1.y - p0.y, p1.x - p0.x) / kRad))))
@@ -769,13 +960,10 @@ EntData* DbDumper::Dimension(const OdDbEntity& e) {
     // The dimension line's point where the text sits along it.
     const Pt3D q = middle - line;
     const Pt3D p2 = line + d * (q.x * d.x + q.y * d.y + q.z * d.z);
-    auto dim = std::make_unique<HVPDim>(&gDimenData, sub);
-    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    auto* dim = new HVPDim(&gDimenData, sub);
     const Pt3D pts[3] = {p0, p1, p2};
     dim->AssignPts(pts, 3);
-    DIMEN_UpdateFirstOffset(dim.get());
-    if (!dim->Regen()) return nullptr;
-    return dim.release();
+    return dim;
 }
 
 EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
@@ -908,12 +1096,29 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         for (const DxfGroup& g : e.groups)
             if (g.code == 3) raw += g.text;
         raw += e.Value(1);
+        // Its point and direction are world coordinates; its plane is the extrusion's.
+        Matrix4 ocs;
+        const bool tilted = e.Find(210) && DXF_OcsToWcs(e.Point(210, {0, 0, 1}), ocs);
         double angle = e.Real(50);
         if (e.Find(11)) {
-            const OdGePoint3d d = e.Point(11);
+            Pt3D d = P(e.Point(11));
+            if (tilted) {
+                Pt3D ax(1, 0, 0), ay(0, 1, 0);
+                MAT_MultPts(1, &ax, ocs);
+                MAT_MultPts(1, &ay, ocs);
+                d = Pt3D(d.x * ax.x + d.y * ax.y + d.z * ax.z, d.x * ay.x + d.y * ay.y + d.z * ay.z,
+                         0);
+            }
             angle = std::atan2(d.y, d.x) / kRad;
         }
         out = Text(e, raw, e.Real(40), angle, true);
+        if (out && tilted && out->m_pts && out->NumDefPts > 0) {
+            const Pt3D at = out->m_pts[0];
+            Pt3D origin(0, 0, 0);
+            out->Modify(2, ocs, &origin);
+            out->m_pts[0] = at;
+            out->Regen();
+        }
     } else if (k == "DIMENSION" && (out = Dimension(e)) != nullptr) {
     } else if (k == "INSERT" || k == "DIMENSION") {
         // A dimension comes in as its picture block.
@@ -929,11 +1134,13 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             !instance)
             return nullptr;
         // Seen from below (extrusion -z) a reference is its block turned over about y: mirrored
-        // in x with its angle the other way. Other tilts keep only their insertion point.
+        // in x with its angle the other way. Another tilt is one turn about an axis.
         const OdGePoint3d n = e.Point(210, {0, 0, 1});
         if (k == "INSERT" && n.z < 0 && std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12) {
             instance->m_mirror = 1;
             instance->m_info.rotation.z = -instance->m_info.rotation.z;
+        } else if (k == "INSERT") {
+            TiltInstance(instance, n, e.Real(50));
         }
         out = instance;
         for (const OdDbEntity& a : e.children)
@@ -980,6 +1187,53 @@ bool DXF_OcsToWcs(const OdGePoint3d& extrusion, Matrix4& m) {
     m = Matrix4(Pt3D(ax.x, ay.x, n.x), Pt3D(ax.y, ay.y, n.y), Pt3D(ax.z, ay.z, n.z));
     m.Type(MAT_TYPE_ROTATE);
     return true;
+}
+
+void DbDumper::TiltInstance(SymbolClass* instance, const OdGePoint3d& extrusion, double degrees) {
+    Matrix4 ocs;
+    if (!DXF_OcsToWcs(extrusion, ocs)) return;
+    // Where the block's axes go: turned about its z by the angle, then into the plane.
+    Pt3D ax(1, 0, 0), ay(0, 1, 0), az(0, 0, 1);
+    MAT_MultPts(1, &ax, ocs);
+    MAT_MultPts(1, &ay, ocs);
+    MAT_MultPts(1, &az, ocs);
+    const double a = degrees * kRad, c = std::cos(a), s = std::sin(a);
+    const Pt3D img[3] = {Pt3D(c * ax.x + s * ay.x, c * ax.y + s * ay.y, c * ax.z + s * ay.z),
+                         Pt3D(c * ay.x - s * ax.x, c * ay.y - s * ax.y, c * ay.z - s * ax.z), az};
+    // The one turn doing the same (q(i, j): component i of axis j's image).
+    auto q = [&](int i, int j) { return i == 0 ? img[j].x : i == 1 ? img[j].y : img[j].z; };
+    const double cosTheta = std::clamp((q(0, 0) + q(1, 1) + q(2, 2) - 1) / 2, -1.0, 1.0);
+    const double theta = std::acos(cosTheta);
+    Pt3D axis(q(2, 1) - q(1, 2), q(0, 2) - q(2, 0), q(1, 0) - q(0, 1));
+    if (axis.length() < 1e-9) {
+        // A half turn: the axis is the longest column of (Q + I) / 2.
+        double best = -1;
+        for (int j = 0; j < 3; ++j) {
+            const Pt3D col(q(0, j) + (j == 0), q(1, j) + (j == 1), q(2, j) + (j == 2));
+            if (col.length() > best) best = col.length(), axis = col;
+        }
+    }
+    if (!axis.normalize()) return;
+    // Two axes of the instance's plane whose normal is the turn's axis.
+    Pt3D x = std::fabs(axis.x) < 0.9 ? Pt3D(1, 0, 0) ^ axis : Pt3D(0, 1, 0) ^ axis;
+    x.normalize();
+    Pt3D y = axis ^ x;
+    y.normalize();
+    for (double turn : {theta / kRad, -theta / kRad}) {
+        Matrix4 r;
+        MAT_RotateArbAxis(Pt3D(0, 0, 0), axis, turn, &r);
+        Pt3D e[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+        MAT_MultPts(3, e, r);
+        bool same = true;
+        for (int j = 0; j < 3; ++j)
+            same = same && (e[j] - img[j]).length() < 1e-9;
+        if (!same) continue;
+        instance->m_info.xAxis = x;
+        instance->m_info.yAxis = y;
+        instance->m_info.rotation.z = turn;
+        instance->Regen();
+        return;
+    }
 }
 
 void DbDumper::PlaceInOcs(const OdDbEntity& e, EntData* made) {

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+class DimenClass;
+class DxfProgress;
 class EntData;
+class HatchClass;
 class FileNameSpec;
 class SymbolClass;
 class TextClass;
@@ -72,6 +75,14 @@ public:
     EntData* _ReadSatEntity(const OdDbEntity& e);
     // A DIMENSION as a dimension entity of the same kind; null when it keeps its picture.
     EntData* Dimension(const OdDbEntity& e);
+    // A block reference in a tilted plane: its turn about z and into the plane as one turn
+    // about an axis (the instance's plane normal).
+    // A hatch in a tilted plane: its pattern turned to the object axes.
+    static void TiltHatch(HatchClass* hatch, const Matrix4& ocs);
+    static void TiltInstance(SymbolClass* instance, const OdGePoint3d& extrusion, double degrees);
+    // A rotated (kind 0) or aligned (1) DIMENSION as a linear dimension of ours; null for an
+    // angle we do not measure alike.
+    DimenClass* Linear(const OdDbEntity& e, long kind);
     // Moves an entity made in its object coordinates to its place in the world.
     void PlaceInOcs(const OdDbEntity& e, EntData* made);
 
@@ -85,6 +96,9 @@ private:
                   bool mtext);
     const OdDbDatabase& m_db;
     std::vector<EntData*> m_result;
+    // Bar 2 at done / total (total at least 1), when there is a window.
+    void Step(size_t done, size_t total);
+    DxfProgress* m_progress = nullptr;
     SymbolClass* m_currentBlock = nullptr;
     kvoList* m_definitions = nullptr;
     std::map<std::string, SymbolClass*> m_blockByName;

@@ -27,6 +27,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solidutil.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimangular.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -51,6 +52,10 @@ Pt3D Cross(const Pt3D& a, const Pt3D& b) {
 }
 double Dot(const Pt3D& a, const Pt3D& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+// v scaled by s (Pt3D's own * sets the length instead).
+Pt3D Times(const Pt3D& v, double s) {
+    return Pt3D(v.x * s, v.y * s, v.z * s);
 }
 Pt3D Unit(const Pt3D& a) {
     const double n = std::sqrt(Dot(a, a));
@@ -150,15 +155,39 @@ OdGePoint3d DbFiller::W(const Pt3D& p) {
     return q;
 }
 
-void DbFiller::fillDatabase() {
+void DbFiller::Step(long done, long total) {
+    if (m_progress) m_progress->SetProgressVal2(double(done) / double(std::max(1L, total)));
+}
+
+void DbFiller::fillDatabase(DxfProgress* progress) {
+    m_progress = progress;
+    auto stage = [&](double bar, int label) {
+        if (!m_progress) return;
+        if (bar > 0) m_progress->SetProgressVal1(bar);
+        m_progress->SetLabel2(SS_Text(label));
+        m_progress->SetProgressVal2(0);
+    };
+    if (m_progress) m_progress->SetLabel1(SS_Text(5803));
+    stage(0.25, 5804);
     addLinetypes();
+    stage(0.5, 5805);
     addLayers();
     addStyle();
+    stage(0.75, 5806);
     addBlocks();
     addLayout();
-    if (!thelist) return;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        if (EntData* e = el->Data(); e && _CanBeAdded(e)) AddEntity(e, m_db.entities);
+    stage(0, 5807);
+    if (thelist) {
+        long total = 0, done = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && _CanBeAdded(e)) ++total;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && _CanBeAdded(e)) {
+                AddEntity(e, m_db.entities);
+                Step(++done, total);
+            }
+    }
+    m_progress = nullptr;
 }
 
 void DbFiller::addLinetypes() {
@@ -187,9 +216,14 @@ void DbFiller::addLinetypes() {
 
 void DbFiller::addLayers() {
     if (!layerlist) return;
+    std::vector<unsigned short> ids;
     for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 1, 0xFFFF); id != LAYER_NONE;
          id = layerlist->FindNext(id, LAYER_TYPE_USER, 1, 0xFFFF))
-        addLayer(id);
+        ids.push_back(id);
+    for (size_t n = 0; n < ids.size(); ++n) {
+        Step(long(n), long(ids.size()));
+        addLayer(ids[n]);
+    }
 }
 
 void DbFiller::addLayer(unsigned short id) {
@@ -244,7 +278,9 @@ void DbFiller::addBlocks() {
         m_blockNames[def] = name;
         definitions.push_back(def);
     }
-    for (SymbolClass* def : definitions) {
+    for (size_t n = 0; n < definitions.size(); ++n) {
+        Step(long(n), long(definitions.size()));
+        SymbolClass* def = definitions[n];
         const Pt3D origin = def->m_pts && def->NumDefPts > 0 ? def->m_pts[0] : Pt3D(0, 0, 0);
         const OdGePoint3d base{origin.x * m_scale, origin.y * m_scale, origin.z * m_scale};
         std::vector<OdWrEntity> members;
@@ -614,6 +650,8 @@ int DbFiller::DimensionRow(unsigned char subtype) {
     case kDimSubMinDistance:
     case kDimSubLength:
         return 1;
+    case kDimSubAngular:
+        return 5;
     case kDimSubDiameter:
     case kDimSubDiameterLeader:
         return 3;
@@ -630,6 +668,27 @@ int DbFiller::DimensionRow(unsigned char subtype) {
     }
 }
 
+std::string DbFiller::DimensionText(const std::string& text, unsigned char subtype) {
+    // "#" is our mark for the measured value, "<>" the file's; alone it is the default text.
+    if (text == "#") return "";
+    const bool diameter = subtype == kDimSubDiameter || subtype == kDimSubDiameterLeader;
+    const bool radius = subtype == kDimSubRadius || subtype == kDimSubRadiusLeader;
+    std::string out;
+    bool marked = false;
+    for (unsigned char c : text) {
+        // Peers draw their own diameter sign, and the R of a radius, before the value.
+        if (c == 165 || (diameter && c == 0xAF)) continue;
+        if (c == '#' && !marked) {
+            if (radius && !out.empty() && out.back() == 'R') out.pop_back();
+            out += "<>";
+            marked = true;
+        } else {
+            out += char(c);
+        }
+    }
+    return out == "<>" ? "" : out;
+}
+
 void DbFiller::addDimension(DimenClass* d, std::vector<OdWrEntity>& out) {
     kvoList pieces;
     d->Explode(pieces);
@@ -639,34 +698,94 @@ void DbFiller::addDimension(DimenClass* d, std::vector<OdWrEntity>& out) {
     DeleteAll(pieces);
     const std::string name = m_db.nextDimBlockName();
     m_db.addBlock(name, {}).entities = std::move(picture);
-    const Pt3D a = d->m_pts && d->NumDefPts > 0 ? d->m_pts[0] : Pt3D(0, 0, 0);
-    const Pt3D b = d->m_pts && d->NumDefPts > 1 ? d->m_pts[1] : a;
-    const int row = DimensionRow(d->m_flags.subtype);
+    const long n = d->m_pts ? d->NumDefPts : 0;
+    auto P = [&](long i) { return i < n ? d->m_pts[i] : n > 0 ? d->m_pts[n - 1] : Pt3D(0, 0, 0); };
+    const unsigned char sub = d->m_flags.subtype;
+    const int row = DimensionRow(sub);
+    // The points each kind defines: 10 the dimension line (or centre, far chord point, origin,
+    // arc location), 11 the text, 13 to 15 what it measures.
+    Pt3D p10 = P(1), p11 = Times(P(0) + P(1), 0.5), p13 = P(0), p14 = P(1), p15 = P(1);
+    switch (row & 7) {
+    case 0:
+    case 1:
+        // The dimension line's point, where our text sits: readers re-place it by default.
+        if (n > 2) p10 = p11 = P(2);
+        break;
+    case 5: {
+        Pt3D used[6] = {P(0), P(1), P(2), P(3), P(4), P(5)};
+        if (n >= 4) AngularDimen::GetAngularValue(*d, used);
+        Pt3D vertex = P(0);
+        if (!DIMANGLE_Vertex(used, &vertex)) vertex = used[0];
+        // Each line's end away from the vertex.
+        auto far = [&](const Pt3D& a, const Pt3D& b) {
+            return Dot(a - vertex, a - vertex) > Dot(b - vertex, b - vertex) ? a : b;
+        };
+        p15 = vertex;
+        p13 = far(used[0], used[1]);
+        p14 = far(used[2], used[3]);
+        p10 = p11 = P(4);
+        // Readers measure counter-clockwise (about z) from 13 to 14: the sector the arc is in.
+        auto ccw = [&](const Pt3D& from, const Pt3D& to) {
+            const Pt3D a = from - vertex, b = to - vertex;
+            const double t = std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
+            return t < 0 ? t + 2 * M_PI : t;
+        };
+        if (ccw(p13, p10) > ccw(p13, p14)) std::swap(p13, p14);
+        break;
+    }
+    case 3:
+        p10 = Times(P(0), 2) - P(1);
+        p15 = P(1);
+        p11 = P(2);
+        break;
+    case 4:
+        p10 = P(0);
+        p15 = P(1);
+        p11 = P(2);
+        break;
+    case 6:
+        p10 = P(0);
+        p13 = P(1);
+        p14 = P(2);
+        p11 = P(2);
+        break;
+    }
+    char raw[1024] = {};
+    d->GetText(raw);
+    const std::string text = TextValue(DimensionText(raw, sub), m_version, false);
     OdWrEntity x("DIMENSION");
     _SetEntityProperties(d, x);
-    x.Marker("AcDbDimension").Add(2, name).AddPoint(10, W(row == 3 || row == 4 ? a : b));
-    x.AddPoint(11, W((a + b) * 0.5)).AddInt(70, 32 | row).Add(3, "STANDARD");
+    x.Marker("AcDbDimension").Add(2, name).AddPoint(10, W(p10));
+    x.AddPoint(11, W(p11)).AddInt(70, 32 | row);
+    if (!text.empty()) x.Add(1, text);
+    x.Add(3, "STANDARD");
     if (m_version >= kDxf2000) {
         const double value = d->GetDimValue();
         // The measured length (angles are not scaled lengths: left to the reader).
-        if (value != 0 && d->m_flags.subtype != kDimSubAngular) x.Add(42, value * m_scale);
+        if (value != 0 && sub != kDimSubAngular) x.Add(42, value * m_scale);
     }
     switch (row & 7) {
-    case 1: // aligned
-        x.Marker("AcDbAlignedDimension").AddPoint(13, W(a)).AddPoint(14, W(b));
+    case 1:
+        x.Marker("AcDbAlignedDimension").AddPoint(13, W(p13)).AddPoint(14, W(p14));
         break;
-    case 3: // diameter: the two ends
-        x.Marker("AcDbDiametricDimension").AddPoint(15, W(b)).Add(40, 0.0);
+    case 5:
+        x.Marker("AcDb3PointAngularDimension")
+            .AddPoint(13, W(p13))
+            .AddPoint(14, W(p14))
+            .AddPoint(15, W(p15));
         break;
-    case 4: // radius: centre and the point on the curve
-        x.Marker("AcDbRadialDimension").AddPoint(15, W(b)).Add(40, 0.0);
+    case 3:
+        x.Marker("AcDbDiametricDimension").AddPoint(15, W(p15)).Add(40, 0.0);
         break;
-    case 6: // ordinate
-        x.Marker("AcDbOrdinateDimension").AddPoint(13, W(a)).AddPoint(14, W(b));
+    case 4:
+        x.Marker("AcDbRadialDimension").AddPoint(15, W(p15)).Add(40, 0.0);
+        break;
+    case 6:
+        x.Marker("AcDbOrdinateDimension").AddPoint(13, W(p13)).AddPoint(14, W(p14));
         break;
     default: // rotated: horizontal, vertical and what only its picture shows
-        x.Marker("AcDbAlignedDimension").AddPoint(13, W(a)).AddPoint(14, W(b));
-        x.Add(50, d->m_flags.subtype == kDimSubVertical ? 90.0 : 0.0);
+        x.Marker("AcDbAlignedDimension").AddPoint(13, W(p13)).AddPoint(14, W(p14));
+        x.Add(50, sub == kDimSubVertical ? 90.0 : 0.0);
         x.Marker("AcDbRotatedDimension");
     }
     out.push_back(std::move(x));
@@ -873,7 +992,11 @@ bool DxfWriter::StartExport(const std::string& path, int version, int units, boo
         db->insunits = InsUnits(units);
         db->summary = "Quillmark DXF export";
         DbFiller filler(*db, version, UnitScale(units), selectionOnly);
-        filler.fillDatabase();
+        // Shown while the drawing is gathered, gone before the file is written.
+        std::unique_ptr<DxfProgress> window =
+            DXF_ProgressWindow() ? DXF_ProgressWindow()() : nullptr;
+        filler.fillDatabase(window.get());
+        window.reset();
         m_stats = filler.m_stats;
         OdWrFileBuf buf;
         db->writeFile(buf, 1, version, false, 16);

@@ -5,9 +5,12 @@
 // changed; the file is written beside its target and renamed over it only when whole.
 
 #include "modeling/files/dwgkit/dwgwrite.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/math/pt3d.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,9 @@ public:
     // scale: file units per inch.
     DbFiller(OdWrDatabase& db, int version, double scale, bool selectionOnly);
 
-    // Line types, layers, styles, blocks, the layout, then every entity.
-    void fillDatabase();
+    // Line types, layers, styles, blocks, the layout, then every entity, shown in the progress
+    // window when there is one.
+    void fillDatabase(DxfProgress* progress = nullptr);
 
     void addLinetypes();
     void addLayers();
@@ -74,8 +78,11 @@ public:
     void addEllipse(EntData* e, std::vector<OdWrEntity>& out);
     void addDimension(DimenClass* d, std::vector<OdWrEntity>& out);
     // The DIMENSION type (group 70 without the block bit) of a dimension subtype: 0 rotated,
-    // 1 aligned, 3 diameter, 4 radius, 6 ordinate (| 64 for an x ordinate).
+    // 1 aligned, 3 diameter, 4 radius, 5 angular (3 points), 6 ordinate (| 64 for an x one).
     static int DimensionRow(unsigned char subtype);
+    // A dimension's text (Mac Roman) with the file's value mark: "#" alone becomes empty, the
+    // first "#" "<>"; the diameter marks and a radius's R before it go (peers draw their own).
+    static std::string DimensionText(const std::string& text, unsigned char subtype);
     void addAuxview(EntData* e, std::vector<OdWrEntity>& out);
     void addHatch(EntData* e, std::vector<OdWrEntity>& out);
     void addGroup(EntData* e, std::vector<OdWrEntity>& out);
@@ -86,7 +93,11 @@ private:
     OdGePoint3d W(const Pt3D& p); // scaled, and counted into the extents
     void Written(const std::string& kind) { ++m_stats.written[kind]; }
 
+    // Bar 2 at done / total (total at least 1).
+    void Step(long done, long total);
+
     OdWrDatabase& m_db;
+    DxfProgress* m_progress = nullptr;
     int m_version;
     double m_scale;
     bool m_selection;

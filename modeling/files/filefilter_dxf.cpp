@@ -10,6 +10,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/progress.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -292,6 +293,24 @@ short DXF_ReadWithStoredSettings(FileNameSpec& file, short fileType) {
                : 0;
 }
 
+namespace {
+
+// The export's progress as the program's progress window, shown while it lives.
+class DxfProgressWindow : public DxfProgress {
+public:
+    DxfProgressWindow() : m_window(1, 0, 0) { m_window.Manage(); }
+    ~DxfProgressWindow() override { m_window.Unmanage(); }
+    void SetLabel1(const std::string& text) override { m_window.SetLabel1(text.c_str(), 1); }
+    void SetLabel2(const std::string& text) override { m_window.SetLabel2(text.c_str(), 1); }
+    void SetProgressVal1(double value) override { m_window.SetProgressVal1(value); }
+    void SetProgressVal2(double value) override { m_window.SetProgressVal2(value); }
+
+private:
+    kvoProgressDlgC m_window;
+};
+
+} // namespace
+
 void DXF_Install() {
     for (short type : {short(3), short(18), short(64)})
         FILE_SetFormatReader(
@@ -302,6 +321,7 @@ void DXF_Install() {
     });
     FILE_SetFormatRecogniser(18,
                              [](FileNameSpec const& file) { return DXF_LooksLikeDwg(Head(file)); });
+    DXF_ProgressWindow() = [] { return std::make_unique<DxfProgressWindow>(); };
     DxfReader::LogOffer() = [](const std::string& path) {
         if (DLG_MessageBox(SS_Text(5766).c_str(), SS_Text(5783).c_str(), 4))
             SYS_DisplayDataFile(path.c_str());

@@ -6,7 +6,8 @@ Usage: dxf_audit.py FILE. Prints "acadver V", "errors N", "fixes N" (of ezdxf's 
 of the model space, "block NAME N" per block with its entity count, "line x0 y0 x1 y1" per line,
 "insert NAME" per block reference, "acis KIND LINES FIRSTLINE" per modeler body,
 "hatch PATTERN PATHS LINES" per hatch,
-"dimblock NAME EXISTS" and "dimtype N" per dimension. Exits 1 when ezdxf cannot read the file.
+"dimblock NAME EXISTS", "dimtype N", "dimtext TEXT", "dimvalue V" (ezdxf's measurement; the
+ordinate's larger component) and "dimpoints" (10, 13, 14, 15 and 11 as x y z) per dimension. Exits 1 when ezdxf cannot read the file.
 """
 import io
 import sys
@@ -52,6 +53,18 @@ def main(path):
         elif e.dxftype() == "DIMENSION":
             print("dimblock", e.dxf.geometry, e.dxf.geometry in doc.blocks)
             print("dimtype", e.dimtype)
+            print("dimtext", e.dxf.get("text", ""))
+            if e.dimtype == 1:
+                # ezdxf 0.18 measures aligned ones along group 50 (0): the points' distance.
+                m = e.dxf.defpoint2.distance(e.dxf.defpoint3)
+            else:
+                m = e.get_measurement()
+            if not isinstance(m, (int, float)):
+                m = abs(m.x) if e.dxf.dimtype & 64 else abs(m.y)
+            print("dimvalue %.12g" % m)
+            pts = [e.dxf.get(k, (0, 0, 0)) for k in
+                   ("defpoint", "defpoint2", "defpoint3", "defpoint4", "text_midpoint")]
+            print("dimpoints", " ".join("%.12g %.12g %.12g" % tuple(p) for p in pts))
         elif e.dxftype() == "TEXT":
             print("text", e.dxf.text)
         elif e.dxftype() == "HATCH":

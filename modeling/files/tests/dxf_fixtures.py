@@ -8,12 +8,15 @@ OUTDIR/solids.dxf: the SAT text ezdxf reads from SOURCE's first 3DSOLID, enciphe
 ezdxf into a 3DSOLID (layer EZ, colour 3) and a BODY of an R2000 file. dxf_fixtures.py OUTDIR
 ocs writes OUTDIR/ocs.dxf, entities with extrusion directions other than +z, and OUTDIR/ocs.txt,
 their places in world coordinates as ezdxf computes them, one record a line: "circle X Y Z NX NY
-NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and, for the reference seen from below, "flipped X Y Z" (where
-the end of its block's line lands). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
+NZ R", "arc SX SY SZ EX EY EZ", "poly X Y Z ..." (vertices), "text X Y Z", "insert X Y Z" and "blockend X1 Y1 Z1 X2 Y2 Z2" (where the block's
+points (1, 0, 0) and (0, 1, 0.5) land), "hatch X Y Z ... DX DY DZ" (its four corners and the
+direction of its pattern's lines) and "mtext X Y Z DX DY DZ" (its point and baseline direction). dxf_fixtures.py OUTDIR dims writes OUTDIR/dims.dxf, rendered
 dimensions, and OUTDIR/dims.txt: "dim KIND VALUE X1 Y1 Z1 X2 Y2 Z2" (kind 0 horizontal, 1 vertical,
-2 aligned; the measurement and the two measured points) for the kinds a dimension of ours
-measures alike, then "picture N", how many keep their picture block (a radius, a rotated one at
-30 degrees, an overridden text). dxf_fixtures.py OUTDIR sab BODY.sab writes OUTDIR/sab.dxf, an
+2 aligned, 3 radius, 4 diameter, 5 angle by three points, 6 angle of two lines, 7 and 8 x and y
+ordinates; the measurement and the first two points of ours: the measured points, the centre and
+chord point, the vertex and first side, the origin and feature) for the kinds a dimension of ours
+measures alike, then "picture N", how many keep their picture block (a rotated one at 30
+degrees, an overridden text). The radius has its circle and the two-line angle its lines. dxf_fixtures.py OUTDIR sab BODY.sab writes OUTDIR/sab.dxf, an
 R2018 file whose 3DSOLID holds those SAB bytes (ezdxf keeps them in ACDSDATA).
 """
 
@@ -23,19 +26,40 @@ EXTRUSIONS = [(0, 0, -1), (1, 1, 1), (0.01, 0.005, 1), (0, 1, 0), (-0.3, 0.2, -0
 def dims_fixture(out):
     doc = ezdxf.new("R2000", setup=True)
     msp = doc.modelspace()
+    # What the radius and the two-line angle measure, for them to follow.
+    msp.add_circle((20, 0), 2)
+    sides = [((30, 0), (34, 0)), ((30, 1), (32, 3))]
+    for a, b in sides:
+        msp.add_line(a, b)
     made = [(0, msp.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(4, 1))),
             (1, msp.add_linear_dim(base=(6, 0), p1=(0, 0), p2=(4, 1), angle=90)),
-            (2, msp.add_aligned_dim(p1=(10, 0), p2=(13, 4), distance=1))]
-    others = [msp.add_radius_dim(center=(20, 0), radius=2, angle=45),
-              msp.add_linear_dim(base=(0, 8), p1=(0, 6), p2=(4, 7), angle=30),
+            (2, msp.add_aligned_dim(p1=(10, 0), p2=(13, 4), distance=1)),
+            (3, msp.add_radius_dim(center=(20, 0), radius=2, angle=45)),
+            (4, msp.add_diameter_dim(center=(40, 0), radius=1.5, angle=30)),
+            (5, msp.add_angular_dim_3p(base=(52, 2), center=(50, 0), p1=(54, 0), p2=(52, 3))),
+            (6, msp.add_angular_dim_2l(base=(33, 2), line1=sides[0], line2=sides[1])),
+            (7, msp.add_ordinate_x_dim(feature_location=(63, 4), offset=(1, 2), origin=(60, 0))),
+            (8, msp.add_ordinate_y_dim(feature_location=(63, 4), offset=(2, 1), origin=(60, 0)))]
+    others = [msp.add_linear_dim(base=(0, 8), p1=(0, 6), p2=(4, 7), angle=30),
               msp.add_linear_dim(base=(0, 12), p1=(0, 10), p2=(4, 10), text="TYP")]
     r = lambda v: " ".join("%.17g" % x for x in v)
     records = []
     for kind, d in made:
         d.render()
         e = d.dimension
-        records.append("dim %d %.17g %s %s" % (kind, e.get_measurement(), r(e.dxf.defpoint2),
-                                               r(e.dxf.defpoint3)))
+        m = e.get_measurement()
+        x = e.dxf
+        if kind in (3, 4):
+            centre = x.defpoint if kind == 3 else x.defpoint.lerp(x.defpoint4)
+            points = (centre, x.defpoint4)
+        elif kind == 5:
+            points = (x.defpoint4, x.defpoint2)
+        elif kind in (7, 8):
+            m = abs(m.x) if kind == 7 else abs(m.y)
+            points = (x.defpoint, x.defpoint2)
+        else:
+            points = (x.defpoint2, x.defpoint3)
+        records.append("dim %d %.17g %s %s" % (kind, m, r(points[0]), r(points[1])))
     for d in others:
         d.render()
     records.append("picture %d" % len(others))
@@ -68,8 +92,22 @@ def ocs_fixture(out):
         records.append("text %s" % r(w.to_wcs(t.dxf.insert)))
         b = msp.add_blockref("MARK", (6, 1 + i, 0.5), dxfattribs=dict(a, rotation=30, xscale=2))
         records.append("insert %s" % r(w.to_wcs(b.dxf.insert)))
-        if n == (0, 0, -1):
-            records.append("flipped %s" % r(b.matrix44().transform((1, 0, 0))))
+        m = b.matrix44()
+        records.append("blockend %s %s" % (r(m.transform((1, 0, 0))), r(m.transform((0, 1, 0.5)))))
+        h = msp.add_hatch(dxfattribs=a)
+        h.dxf.elevation = (0, 0, 0.5)
+        corners = [(7 + i, 0), (9 + i, 0), (9 + i, 1), (7 + i, 1)]
+        h.paths.add_polyline_path(corners)
+        h.set_pattern_fill("ANSI31", scale=0.5)
+        along = w.to_wcs(Vec3.from_deg_angle(45)).normalize()
+        if along.x + along.y + along.z < 0:
+            along = -along
+        records.append("hatch %s %s" % (" ".join(r(w.to_wcs(Vec3(x, y, 0.5))) for x, y in corners),
+                                        r(along)))
+        mt = msp.add_mtext("M", dxfattribs=dict(a, insert=(1, 2 + i, 0.5), rotation=20,
+                                                 char_height=0.5))
+        records.append("mtext %s %s" % (r(mt.dxf.insert),
+                                        r(w.to_wcs(Vec3.from_deg_angle(20)).normalize())))
     doc.saveas(os.path.join(out, "ocs.dxf"))
     with open(os.path.join(out, "ocs.txt"), "w") as f:
         f.write("\n".join(records) + "\n")

@@ -7,6 +7,8 @@
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/entity_list.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -19,7 +21,9 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
@@ -632,14 +636,43 @@ TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
             for (long i = 0; i < 3; ++i)
                 v.insert(v.end(), {e->m_pts[i].x, e->m_pts[i].y, e->m_pts[i].z});
             got["poly"].push_back(v);
+        } else if (auto* h = dynamic_cast<HatchClass*>(e)) {
+            std::vector<EntData*> curves;
+            ASSERT_TRUE(h->LoadCrvList(curves));
+            ASSERT_EQ(curves.size(), 1u);
+            ASSERT_GE(curves[0]->GetNumDefPts(), 4);
+            std::vector<double> v;
+            for (long i = 0; i < 4; ++i)
+                v.insert(v.end(),
+                         {curves[0]->m_pts[i].x, curves[0]->m_pts[i].y, curves[0]->m_pts[i].z});
+            // The direction of its lines (either way along them).
+            kvoList lines;
+            h->Explode(lines);
+            ASSERT_GT(lines.Qty(), 0);
+            auto* first = static_cast<EntData*>(lines.Data(0));
+            Pt3D d = first->m_pts[1] - first->m_pts[0];
+            d.normalize();
+            if (d.x + d.y + d.z < 0) d = d.neg();
+            v.insert(v.end(), {d.x, d.y, d.z});
+            got["hatch"].push_back(v);
+            for (long i = 0; i < lines.Qty(); ++i)
+                delete static_cast<EntData*>(lines.Data(i));
+        } else if (auto* t = dynamic_cast<TextClass*>(e);
+                   t && t->NumDefPts > 0 && t->m_text[0] == 'M') {
+            const double a = t->m_angle * M_PI / 180;
+            const Pt3D d(std::cos(a) * t->m_xAxis.x + std::sin(a) * t->m_yAxis.x,
+                         std::cos(a) * t->m_xAxis.y + std::sin(a) * t->m_yAxis.y,
+                         std::cos(a) * t->m_xAxis.z + std::sin(a) * t->m_yAxis.z);
+            got["mtext"].push_back({t->m_pts[0].x, t->m_pts[0].y, t->m_pts[0].z, d.x, d.y, d.z});
         } else if (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_SYMBOL) {
             if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype != kSymbolInstance) continue;
             got[e->m_flags.type == ENT_TEXT ? "text" : "insert"].push_back(
                 {e->m_pts[0].x, e->m_pts[0].y, e->m_pts[0].z});
-            if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_mirror) {
-                Pt3D end(1, 0, 0);
-                MAT_MultPts(1, &end, s->m_info.matrix);
-                got["flipped"].push_back({end.x, end.y, end.z});
+            if (auto* s = dynamic_cast<SymbolClass*>(e)) {
+                Pt3D ends[2] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0.5)};
+                MAT_MultPts(2, ends, s->m_info.matrix);
+                got["blockend"].push_back(
+                    {ends[0].x, ends[0].y, ends[0].z, ends[1].x, ends[1].y, ends[1].z});
             }
         }
     }
@@ -648,8 +681,12 @@ TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
         ASSERT_EQ(got[kind].size(), rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             ASSERT_EQ(got[kind][i].size(), rows[i].size()) << i;
-            for (size_t j = 0; j < rows[i].size(); ++j)
-                EXPECT_NEAR(got[kind][i][j], rows[i][j], 1e-9) << "row " << i << " value " << j;
+            for (size_t j = 0; j < rows[i].size(); ++j) {
+                // A hatch's lines are single-precision display points.
+                const double tolerance = kind == "hatch" && j >= 12 ? 1e-6 : 1e-9;
+                EXPECT_NEAR(got[kind][i][j], rows[i][j], tolerance)
+                    << "row " << i << " value " << j;
+            }
         }
     }
 }
@@ -675,7 +712,7 @@ TEST_F(DxfImportTest, DimensionsOfKindsWeMeasureBecomeDimensionsTheRestTheirPict
             v.push_back(x);
         want.push_back(v);
     }
-    ASSERT_EQ(want.size(), 3u);
+    ASSERT_EQ(want.size(), 9u);
     for (short units : {short(-1), short(4)}) {
         SCOPED_TRACE(units);
         const std::unique_ptr<OdDbDatabase> db = DXF_ReadFile(Fixtures() + "/dims.dxf");
@@ -691,16 +728,30 @@ TEST_F(DxfImportTest, DimensionsOfKindsWeMeasureBecomeDimensionsTheRestTheirPict
         }
         EXPECT_EQ(instances, pictures) << "the kinds we do not measure keep their pictures";
         ASSERT_EQ(dims.size(), want.size());
-        const unsigned char kinds[] = {kDimSubHorizontal, kDimSubVertical, kDimSubParallel};
+        const unsigned char kinds[] = {kDimSubHorizontal, kDimSubVertical,  kDimSubParallel,
+                                       kDimSubRadius,     kDimSubDiameter,  kDimSubAngular,
+                                       kDimSubAngular,    kDimSubOrdinateH, kDimSubOrdinateV};
+        // Which follow what they measure: the radius its circle, the two-line angle its lines.
+        const int parents[] = {0, 0, 0, 1, 0, 0, 2, 0, 0};
         for (size_t i = 0; i < dims.size(); ++i) {
             SCOPED_TRACE(i);
             const std::vector<double>& w = want[i];
-            EXPECT_EQ(dims[i]->m_flags.subtype, kinds[size_t(w[0])]);
-            EXPECT_NEAR(dims[i]->GetDimValue(), w[1] * f, 1e-9);
+            const size_t kind = size_t(w[0]);
+            const bool angle = kinds[kind] == kDimSubAngular;
+            EXPECT_EQ(dims[i]->m_flags.subtype, kinds[kind]);
+            EXPECT_NEAR(dims[i]->GetDimValue(), w[1] * (angle ? 1 : f), 1e-9);
             EXPECT_TRUE(Near(dims[i]->m_pts[0], Pt3D(w[2] * f, w[3] * f, w[4] * f), 1e-9));
             EXPECT_TRUE(Near(dims[i]->m_pts[1], Pt3D(w[5] * f, w[6] * f, w[7] * f), 1e-9));
             EXPECT_NEAR(dims[i]->TextHeight(1), gDimenData.textHeight, 1e-12)
                 << "the sizes stay the program's own";
+            char text[1024] = {};
+            dims[i]->GetText(text);
+            EXPECT_STREQ(text, kinds[kind] == kDimSubRadius     ? gRadDimStr
+                               : kinds[kind] == kDimSubDiameter ? gDiaDimStr
+                                                                : "#");
+            EntData *first = nullptr, *second = nullptr;
+            dims[i]->GetDimParents(&first, &second);
+            EXPECT_EQ((first ? 1 : 0) + (second ? 1 : 0), parents[kind]);
         }
     }
 }
@@ -744,6 +795,80 @@ TEST_F(DxfImportTest, DimensionsAreRelinkedToTheLinesTheyMeasure) {
         line->Regen();
         ASSERT_TRUE(dim->Regen());
         EXPECT_NEAR(dim->GetDimValue(), 6, 1e-6);
+    }
+}
+
+TEST_F(DxfImportTest, DegenerateDimensionsComeInFiniteOrAsNothing) {
+    // Points that measure nothing: each dimension imports with a finite value or not at all,
+    // and the line after it always comes in.
+    const struct {
+        const char* name;
+        const char* body;
+    } cases[] = {
+        {"zero radius", "70\n36\n10\n1\n20\n1\n15\n1\n25\n1\n"},
+        {"zero diameter", "70\n35\n10\n1\n20\n1\n15\n1\n25\n1\n"},
+        {"angle of one point", "70\n37\n10\n1\n20\n1\n13\n1\n23\n1\n14\n1\n24\n1\n15\n1\n25\n1\n"},
+        {"parallel sides",
+         "70\n34\n13\n0\n23\n0\n14\n1\n24\n0\n15\n0\n25\n1\n10\n1\n20\n1\n16\n2\n26\n2\n"},
+        {"ordinate at its origin", "70\n102\n"},
+        {"aligned of one point", "70\n33\n13\n2\n23\n2\n14\n2\n24\n2\n"},
+        {"far away", "70\n36\n10\n1e300\n20\n-1e300\n15\n-1e300\n25\n1e300\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = std::string("0\nDIMENSION\n8\n0\n1\n<>\n") + c.body +
+                                 "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n";
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
+        long lines = 0;
+        for (EntData* e : FreeStanding()) {
+            if (auto* d = dynamic_cast<DimenClass*>(e))
+                EXPECT_TRUE(std::isfinite(d->GetDimValue()));
+            lines += e->m_flags.type == ENT_LINE;
+        }
+        EXPECT_EQ(lines, 1);
+    }
+}
+
+TEST_F(DxfImportTest, DimensionTextsTakeOurValueMarkAndTheSignsPeersDraw) {
+    // A radius (type 4) and a diameter (type 3) with the texts peers write; a text without
+    // the value mark keeps the picture (no dimension).
+    const struct {
+        int type;
+        const char* text;
+        const char* ours;
+    } cases[] = {
+        {4, "", "R#"},
+        {4, "<>", "R#"},
+        {4, "R<>", "R#"},
+        {4, "<> TYP", "R# TYP"},
+        {3, "", "\xAF#"},
+        {3, "%%c<>", "\xAF#"},
+        {3, "2X <> THRU", "2X \xAF# THRU"},
+        {3, "TYP", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string body =
+            "0\nDIMENSION\n8\n0\n10\n1\n20\n1\n15\n3\n25\n1\n11\n4\n21\n2\n70\n" +
+            std::to_string(32 | c.type) + "\n1\n" + c.text + "\n";
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
+        DimenClass* dim = nullptr;
+        for (EntData* e : FreeStanding())
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dim = d;
+        if (!c.ours) {
+            EXPECT_EQ(dim, nullptr);
+            continue;
+        }
+        ASSERT_NE(dim, nullptr);
+        char text[1024] = {};
+        dim->GetText(text);
+        EXPECT_STREQ(text, c.ours);
     }
 }
 
@@ -808,6 +933,53 @@ TEST_F(DxfImportTest, DamagedAcisDataSkipsOnlyItsEntity) {
         EXPECT_EQ(reader.m_stats.converted.count("3DSOLID"), 0u);
         EXPECT_EQ(reader.m_stats.skipped.count("3DSOLID"), c.bad ? 0u : 1u);
         EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
+    }
+}
+
+TEST_F(DxfImportTest, TheProgressWindowShowsTheFourStagesAndGoesAtTheEnd) {
+    ASSERT_FALSE(Fixtures().empty());
+    struct Recorder : DxfProgress {
+        std::vector<std::string>& out;
+        explicit Recorder(std::vector<std::string>& o) : out(o) { out.push_back("shown"); }
+        ~Recorder() override { out.push_back("gone"); }
+        void SetLabel1(const std::string& t) override { out.push_back("label1 " + t); }
+        void SetLabel2(const std::string& t) override { out.push_back("label2 " + t); }
+        void SetProgressVal1(double v) override { out.push_back("bar1 " + std::to_string(v)); }
+        void SetProgressVal2(double v) override {
+            if (v < 0 || v > 1) out.push_back("bar2 out of range");
+            if (v == 0) out.push_back("bar2 0");
+        }
+    };
+    for (bool dwg : {false, true}) {
+        SCOPED_TRACE(dwg);
+        std::vector<std::string> events;
+        const auto saved = DXF_ProgressWindow();
+        DXF_ProgressWindow() = [&] { return std::make_unique<Recorder>(events); };
+        thelist->FreeList(1);
+        DxfReader reader;
+        const bool read = reader.ImportDatabase(*DXF_ReadFile(Fixtures() + "/R2000_asc.dxf"), 1,
+                                                true, true, true, dwg);
+        DXF_ProgressWindow() = saved;
+        ASSERT_TRUE(read);
+        // Each stage's records step bar 2 from 0; only its starts are kept here.
+        std::vector<std::string> starts;
+        for (const std::string& e : events)
+            if (e != "bar2 0" || starts.empty() || starts.back().rfind("label2 ", 0) == 0)
+                starts.push_back(e);
+        const std::vector<std::string> want = {"shown",
+                                               "label1 " + SS_Text(dwg ? 5801 : 3195),
+                                               "bar1 0.250000",
+                                               "label2 " + SS_Text(723),
+                                               "bar2 0",
+                                               "bar1 0.500000",
+                                               "label2 " + SS_Text(722),
+                                               "bar2 0",
+                                               "bar1 0.750000",
+                                               "label2 " + SS_Text(730),
+                                               "bar2 0",
+                                               "bar1 1.000000",
+                                               "gone"};
+        EXPECT_EQ(starts, want);
     }
 }
 

@@ -3,6 +3,7 @@
 // leaves the old file alone.
 
 #include "modeling/acis/gei_primitives.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -13,7 +14,12 @@
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
 #include "modeling/files/replacefile.h"
@@ -480,6 +486,228 @@ TEST_F(DxfExportTest, EachDimensionKindGetsItsRowAndABlockOfItsPicture) {
             if (b.name == "*D1") filled = !b.entities.empty();
         EXPECT_TRUE(filled);
     }
+    std::remove(path.c_str());
+}
+
+TEST(DxfDimensionText, TheValueMarkBecomesTheFilesAndMarksPeersDrawGo) {
+    const struct {
+        const char* in;
+        unsigned char subtype;
+        const char* out;
+    } rows[] = {{"#", kDimSubParallel, ""},
+                {"R# mm", kDimSubParallel, "R<> mm"},
+                {"R# mm", kDimSubRadius, "<> mm"},
+                {"R#", kDimSubRadiusLeader, ""},
+                {"\xA5#", kDimSubHorizontal, ""},
+                {"\xAF#", kDimSubDiameter, ""},
+                {"2X \xAF# THRU", kDimSubDiameterLeader, "2X <> THRU"},
+                {"\xAF#", kDimSubParallel, "\xAF<>"},
+                {"a#b#", kDimSubParallel, "a<>b#"},
+                {"TYP", kDimSubRadius, "TYP"},
+                {"", kDimSubParallel, ""}};
+    for (const auto& r : rows)
+        EXPECT_EQ(DbFiller::DimensionText(r.in, r.subtype), r.out) << r.in;
+}
+
+namespace {
+
+// Each dimension kind the file knows, regenerated from its points; the values they measure.
+std::vector<DimenClass*> EveryDimensionKind() {
+    std::vector<DimenClass*> made;
+    auto linear = [&](unsigned char sub, Pt3D a, Pt3D b, Pt3D line) {
+        auto* d = new HVPDim(&gDimenData, sub);
+        const Pt3D pts[3] = {a, b, line};
+        d->AssignPts(pts, 3);
+        DIMEN_UpdateFirstOffset(d);
+        made.push_back(d);
+    };
+    linear(kDimSubHorizontal, {0, 0, 0}, {4, 1, 0}, {2, 3, 0});
+    linear(kDimSubVertical, {0, 0, 0}, {4, 1, 0}, {6, 0.5, 0});
+    linear(kDimSubParallel, {0, 0, 0}, {3, 4, 0}, {-0.8, 0.6, 0});
+    auto* angular = new AngularDimen(&gDimenData);
+    {
+        // The x axis and a line at 60 degrees through (1, 1), the arc at radius 2 between them.
+        const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
+        const Pt3D at(1 + 2 * std::cos(M_PI / 6), 1 + 2 * std::sin(M_PI / 6), 0);
+        const Pt3D pts[6] = {{1, 1, 0}, {4, 1, 0}, {1, 1, 0}, {1 + 3 * c, 1 + 3 * s, 0}, at, at};
+        angular->AssignPts(pts, 6);
+    }
+    made.push_back(angular);
+    auto radial = [&](unsigned char sub, const char* text) {
+        auto* d = new RadialDimen(&gDimenData);
+        d->m_flags.SetSubType(sub);
+        d->SetText(text);
+        const Pt3D pts[3] = {{10, 0, 0}, {12, 0, 0}, {13, 1, 0}};
+        d->AssignPts(pts, 3);
+        made.push_back(d);
+    };
+    radial(kDimSubRadius, gRadDimStr);
+    radial(kDimSubDiameter, gDiaDimStr);
+    for (unsigned char sub : {kDimSubOrdinateH, kDimSubOrdinateV}) {
+        auto* d = new OrdinateDim(&gDimenData);
+        d->m_flags.SetSubType(sub);
+        const Pt3D pts[3] = {{0, 0, 0}, {3, 4, 0}, {3, 8, 0}};
+        d->AssignPts(pts, 3);
+        made.push_back(d);
+    }
+    for (DimenClass* d : made) {
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        if (!DIMEN_IsRadialKind(d->m_flags.subtype)) d->SetText("#");
+        EXPECT_EQ(d->Regen(), 1) << int(d->m_flags.subtype);
+        EXPECT_GT(d->GetDimValue(), 0) << int(d->m_flags.subtype);
+    }
+    return made;
+}
+
+std::vector<std::string> All(const Facts& f, const std::string& key) {
+    std::vector<std::string> out;
+    for (auto [it, end] = f.equal_range(key); it != end; ++it)
+        out.push_back(it->second);
+    return out;
+}
+
+} // namespace
+
+TEST_F(DxfExportTest, EachDimensionKindGivesEzdxfItsPointsTextAndValue) {
+    thelist->FreeList(1);
+    const std::vector<DimenClass*> dims = EveryDimensionKind();
+    for (DimenClass* d : dims)
+        thelist->Insert(d);
+    // ezdxf's dimension type, text, and the points 10, 13, 14, 15 and 11 it reads.
+    const struct {
+        const char* type;
+        const char* text;
+        const char* points;
+    } want[] = {
+        {"0", "", "2 3 0 0 0 0 4 1 0 0 0 0 2 3 0"},
+        {"0", "", "6 0.5 0 0 0 0 4 1 0 0 0 0 6 0.5 0"},
+        {"1", "", "-0.8 0.6 0 0 0 0 3 4 0 0 0 0 -0.8 0.6 0"},
+        {"5", "", "2.73205080757 2 0 4 1 0 2.5 3.59807621135 0 1 1 0 2.73205080757 2 0"},
+        {"4", "", "10 0 0 0 0 0 0 0 0 12 0 0 13 1 0"},
+        {"3", "", "8 0 0 0 0 0 0 0 0 12 0 0 13 1 0"},
+        {"6", "", "0 0 0 3 4 0 3 8 0 0 0 0 3 8 0"},
+        {"6", "", "0 0 0 3 4 0 3 8 0 0 0 0 3 8 0"},
+    };
+    const std::string path = TempPath("kinds.dxf");
+    for (int v : {int(kDxfR12), int(kDxf2000), int(kDxf2007)}) {
+        SCOPED_TRACE(OD_AcadVer(v));
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, v, 0, false));
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "errors"), "0") << Fact(f, "error");
+        const auto types = All(f, "dimtype"), texts = All(f, "dimtext"),
+                   values = All(f, "dimvalue"), points = All(f, "dimpoints");
+        ASSERT_EQ(types.size(), dims.size());
+        ASSERT_EQ(values.size(), dims.size());
+        for (size_t i = 0; i < dims.size(); ++i) {
+            SCOPED_TRACE(int(dims[i]->m_flags.subtype));
+            EXPECT_EQ(types[i], want[i].type);
+            EXPECT_EQ(texts[i], want[i].text);
+            EXPECT_EQ(points[i], want[i].points);
+            EXPECT_NEAR(std::stod(values[i]), dims[i]->GetDimValue(), 1e-9);
+        }
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(DxfExportTest, EveryDimensionKindComesBackAsItWent) {
+    // Out in inches and in millimetres, back in by the file's units: each dimension of the
+    // same kind, points, text and value.
+    for (int units : {0, 2}) {
+        SCOPED_TRACE(units);
+        thelist->FreeList(1);
+        const std::vector<DimenClass*> dims = EveryDimensionKind();
+        for (DimenClass* d : dims)
+            thelist->Insert(d);
+        const std::string path = TempPath("dimsback.dxf");
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, kDxf2000, units, false));
+        EntListClass* list = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        DxfReader reader;
+        ASSERT_TRUE(reader.ImportDatabase(*DXF_ReadFile(path), -1, true, true, true, false));
+        std::vector<DimenClass*> back;
+        for (EntListElement* el = scratch.GetFirst(); el; el = el->Next())
+            if (auto* d = dynamic_cast<DimenClass*>(el->Data()); d && !d->m_flags.membership)
+                back.push_back(d);
+        ASSERT_EQ(back.size(), dims.size());
+        for (size_t i = 0; i < dims.size(); ++i) {
+            SCOPED_TRACE(int(dims[i]->m_flags.subtype));
+            EXPECT_EQ(back[i]->m_flags.subtype, dims[i]->m_flags.subtype);
+            ASSERT_EQ(back[i]->NumDefPts, dims[i]->NumDefPts);
+            for (long k = 0; k < dims[i]->NumDefPts; ++k) {
+                const Pt3D a = dims[i]->m_pts[k], b = back[i]->m_pts[k];
+                EXPECT_NEAR(a.x, b.x, 1e-9) << k;
+                EXPECT_NEAR(a.y, b.y, 1e-9) << k;
+                EXPECT_NEAR(a.z, b.z, 1e-9) << k;
+            }
+            char a[1024] = {}, b[1024] = {};
+            dims[i]->GetText(a);
+            back[i]->GetText(b);
+            EXPECT_STREQ(a, b);
+            EXPECT_NEAR(back[i]->GetDimValue(), dims[i]->GetDimValue(), 1e-9);
+        }
+        scratch.FreeList(1);
+        thelist = list;
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(DxfExportTest, TheProgressWindowWalksThroughTheStagesAndGoesBeforeTheFileIsWritten) {
+    thelist->FreeList(1);
+    for (int i = 0; i < 4; ++i) {
+        LineClass* line = nullptr;
+        pw_Line(Pt3D(i, 0, 0), Pt3D(i, 1, 0), &line);
+        thelist->Insert(line);
+    }
+    std::vector<std::string> events;
+    struct Recorder : DxfProgress {
+        std::vector<std::string>& out;
+        explicit Recorder(std::vector<std::string>& o) : out(o) { out.push_back("shown"); }
+        ~Recorder() override { out.push_back("gone"); }
+        void SetLabel1(const std::string& t) override { out.push_back("label1 " + t); }
+        void SetLabel2(const std::string& t) override { out.push_back("label2 " + t); }
+        void SetProgressVal1(double v) override { out.push_back("bar1 " + std::to_string(v)); }
+        void SetProgressVal2(double v) override {
+            if (out.back() != "bar2 " + std::to_string(v))
+                out.push_back("bar2 " + std::to_string(v));
+        }
+    };
+    const auto saved = DXF_ProgressWindow();
+    DXF_ProgressWindow() = [&] { return std::make_unique<Recorder>(events); };
+    const std::string path = TempPath("progress.dxf");
+    DxfWriter writer;
+    const bool written = writer.StartExport(path, kDxf2000, 0, false);
+    DXF_ProgressWindow() = saved;
+    ASSERT_TRUE(written);
+    const std::vector<std::string> want = {"shown",
+                                           "label1 " + SS_Text(5803),
+                                           "bar1 0.250000",
+                                           "label2 " + SS_Text(5804),
+                                           "bar2 0.000000",
+                                           "bar1 0.500000",
+                                           "label2 " + SS_Text(5805),
+                                           "bar2 0.000000",
+                                           "bar1 0.750000",
+                                           "label2 " + SS_Text(5806),
+                                           "bar2 0.000000",
+                                           "label2 " + SS_Text(5807),
+                                           "bar2 0.000000",
+                                           "bar2 0.250000",
+                                           "bar2 0.500000",
+                                           "bar2 0.750000",
+                                           "bar2 1.000000",
+                                           "gone"};
+    // Layers step bar 2 too: drop those steps between the layer label and the block label.
+    std::vector<std::string> got;
+    int stage = 0;
+    for (const std::string& e : events) {
+        stage += e.rfind("label2 ", 0) == 0;
+        if (stage == 2 && e.rfind("bar2 ", 0) == 0 && e != "bar2 0.000000") continue;
+        got.push_back(e);
+    }
+    EXPECT_EQ(got, want);
     std::remove(path.c_str());
 }
 
