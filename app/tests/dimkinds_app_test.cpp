@@ -13,7 +13,11 @@
 #include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimlength.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/viewrepaint.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
@@ -22,6 +26,7 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -448,6 +453,103 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
         EXPECT_EQ(linked, 5) << "mark, radius, diameter and the angle's two lines";
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Each kind and balloon frame of the journey's drawing and a length dimension, alone in the
+// window, then its exploded
+// pieces in its place: every inked pixel of the dimension is inked by the pieces too, within a
+// pixel.
+TEST_F(DimensionKindsApp, EachKindExplodesIntoWhatItDraws) {
+    static constexpr size_t kKinds = 15;
+    std::vector<DimenClass*> dims;
+    std::vector<uint32_t> drawn;
+    int w = 0, h = 0;
+    const auto dark = [](uint32_t p) {
+        return ((p >> 16) & 0xFF) < 160 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) < 160;
+    };
+    Step([] {
+        WINDOW_SetFileChanged(0);
+        const std::string path = std::string(QM_JOURNEY_DATA) + "/curvedims.vq3";
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    CommandKey('o');
+    Step([&] {
+        SYS_FileDialogResponder() = {};
+        // A length dimension along a polyline under the others.
+        const double unit = (Model(172, 100) - Model(100, 100)).length();
+        const Pt3D o = Model(250, 520);
+        const Pt3D corners[3] = {o, o + Pt3D(2 * unit, 0, 0), o + Pt3D(2 * unit, unit, 0)};
+        auto* path = new LineClass(corners, 3);
+        thelist->Insert(path);
+        path->Regen();
+        auto* length = new LengthDimen();
+        const Pt3D ends[2] = {o + Pt3D(0.5 * unit, 0, 0), o + Pt3D(2 * unit, 0.5 * unit, 0)};
+        length->AssignPts(ends, 2);
+        length->startParam = 0.125;
+        length->endParam = 0.75;
+        length->dimData.firstOffset = 0.4 * unit;
+        length->SetText("#");
+        LINK_AddPCLink(path, length, kDimLinkLinear, 0, 1);
+        thelist->Insert(length);
+        ASSERT_EQ(length->Regen(), 1);
+        dims = Dimensions();
+        ASSERT_EQ(dims.size(), kKinds);
+        // Only the dimensions: their curves would cover the leaders' ends.
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && el->Data()->m_flags.type != ENT_DIMEN)
+                el->Data()->m_flags.SetDeleted(1);
+    });
+    for (size_t i = 0; i < kKinds; ++i) {
+        Step([&, i] {
+            ASSERT_EQ(dims.size(), kKinds);
+            for (size_t j = 0; j < kKinds; ++j)
+                dims[j]->m_flags.SetDeleted(j == i ? 0 : 1);
+            WINDOW_Update(CurrentId(), 2);
+        });
+        Step([&, i] {
+            ASSERT_EQ(dims.size(), kKinds);
+            drawn = WindowShot(&w, &h);
+            kvoList pieces;
+            dims[i]->Explode(pieces);
+            ASSERT_GT(pieces.Qty(), 0);
+            for (long n = 0; n < pieces.Qty(); ++n)
+                thelist->Insert(static_cast<EntData*>(pieces.Data(n)));
+            dims[i]->m_flags.SetDeleted(1);
+            WINDOW_Update(CurrentId(), 2);
+        });
+        Step([&, i] {
+            ASSERT_EQ(dims.size(), kKinds);
+            SCOPED_TRACE(int(dims[i]->m_flags.IsSubType(255)));
+            int w2 = 0, h2 = 0;
+            const std::vector<uint32_t> pieces = WindowShot(&w2, &h2);
+            ASSERT_EQ(w2, w);
+            ASSERT_EQ(h2, h);
+            short r[4];
+            curDrawView->WinRect(r);
+            long missing = 0, inked = 0;
+            for (int y = r[1] + 2; y < r[3] - 2; ++y)
+                for (int x = std::max<int>(r[0] + 160, 1); x < r[2] - 2; ++x) {
+                    if (!dark(drawn[size_t(y) * size_t(w) + size_t(x)])) continue;
+                    ++inked;
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy)
+                        for (int dx = -1; dx <= 1 && !near; ++dx)
+                            near = dark(pieces[size_t(y + dy) * size_t(w) + size_t(x + dx)]);
+                    missing += !near;
+                }
+            EXPECT_GT(inked, 20);
+            EXPECT_EQ(missing, 0) << missing << " of " << inked << " pixels";
+            // The pieces go; the next kind is drawn alone.
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (el->Data() && el->Data()->m_flags.type != ENT_DIMEN)
+                    el->Data()->m_flags.SetDeleted(1);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 
