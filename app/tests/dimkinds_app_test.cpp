@@ -593,3 +593,67 @@ TEST_F(DimensionKindsApp, TheDrawingReopensWithItsDimensionsInBothForms) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DimensionKindsApp, DraggingALengthDimensionsTextAcrossItsCurveFlipsItInOneStep) {
+    LineClass* path = nullptr;
+    DimenClass* d = nullptr;
+    Pt3D o;
+    double unit = 0;
+    Step([&] {
+        o = Model(200, 250);
+        unit = (Model(172, 100) - Model(100, 100)).length();
+        const Pt3D pts[2] = {o, o + Pt3D(3 * unit, 0, 0)};
+        path = new LineClass(pts, 2);
+        thelist->Insert(path);
+        path->Regen();
+        path->DrawAllWindows(kDrawNormal);
+    });
+    ChooseDimension(12);
+    Step([&] {
+        short x = 0, y = 0;
+        Pixel(o + Pt3D(0.5 * unit, 0, 0), &x, &y);
+        ClickLocal(x, y);
+        Pixel(o + Pt3D(2.5 * unit, 0, 0), &x, &y);
+        ClickLocal(x, y);
+    });
+    PickTool(0);
+    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long before = 0;
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        d = dims[0];
+        ASSERT_EQ(d->m_flags.IsSubType(255), kDimSubLength);
+        ASSERT_EQ(d->NumDefPts, 3);
+        EXPECT_FALSE(d->dimData.dimFlags & kDimLengthFlipped);
+        const Pt3D text = d->GetPts(2);
+        ASSERT_GT(text.y, o.y) << "made above the line";
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(d, 1, 1, 1);
+        before = undo->UndoCount();
+        Pixel(text, &x0, &y0);
+        Pixel(Pt3D(text.x, o.y - (text.y - o.y), 0), &x1, &y1);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        SYS_LocalToGlobal(CurrentId(), &x1, &y1);
+    });
+    Step([&] {
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(x0, short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        EXPECT_TRUE(d->dimData.dimFlags & kDimLengthFlipped) << "on the other side";
+        EXPECT_LT(d->GetPts(2).y, o.y);
+        EXPECT_NEAR(d->GetDimValue(), 2 * unit, 0.05 * unit) << "the same stretch";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
