@@ -9,6 +9,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimballoon.h"
@@ -362,7 +363,8 @@ TEST_F(DimensionKindsApp, TwoClicksOnAPolylineMakeALengthDimensionOfTheStretch) 
 }
 
 // The journey's drawing: a circle with its centre mark and radius dimension, an arc with a
-// diameter dimension, two lines at 60 degrees with their angle and a detail label, all linked.
+// diameter dimension, two lines at 60 degrees with their angle, a spline with its length, a
+// detail label and balloons of the nine frames, all linked.
 TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) {
     Step([&] {
         const std::string kept = std::string(QM_JOURNEY_DATA) + "/curvedims.vq3";
@@ -427,6 +429,22 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
                 if (DIMEN_IsTwoTextBalloon(frames[i])) ball->SetTextStr(1, "A");
                 thelist->Insert(ball);
             }
+            // A fit spline with a length dimension of most of it, under the circle.
+            const Pt3D through[5] = {Model(170, 440), Model(210, 428), Model(250, 424),
+                                     Model(290, 430), Model(330, 444)};
+            auto* spline = new SplineClass(through, 5, 0);
+            thelist->Insert(spline);
+            spline->Regen();
+            auto* length = new LengthDimen();
+            const Pt3D ends[2] = {spline->CalcOnePoint(0.1), spline->CalcOnePoint(0.9)};
+            length->AssignPts(ends, 2);
+            length->startParam = 0.1;
+            length->endParam = 0.9;
+            length->dimData.firstOffset = 0.35 * unit;
+            length->SetText("#");
+            length->TextHeight(0.18, 1);
+            LINK_AddPCLink(spline, length, kDimLinkLinear, 0, 1);
+            thelist->Insert(length);
             // The drawing's TrueType font, which has the diameter and degree signs.
             for (DimenClass* d : Dimensions()) {
                 d->SetFont(globals->TextFontType());
@@ -436,7 +454,7 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
         }
         Reopen(kept, 2);
         std::vector<DimenClass*> dims = Dimensions();
-        ASSERT_EQ(dims.size(), 14u);
+        ASSERT_EQ(dims.size(), 15u);
         int linked = 0;
         for (DimenClass* d : dims) {
             ASSERT_EQ(d->Regen(), 1);
@@ -456,8 +474,7 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
     EXPECT_EQ(Run(), 0);
 }
 
-// Each kind and balloon frame of the journey's drawing and a length dimension, alone in the
-// window, then its exploded
+// Each kind and balloon frame of the journey's drawing, alone in the window, then its exploded
 // pieces in its place: every inked pixel of the dimension is inked by the pieces too, within a
 // pixel.
 TEST_F(DimensionKindsApp, EachKindExplodesIntoWhatItDraws) {
@@ -479,23 +496,6 @@ TEST_F(DimensionKindsApp, EachKindExplodesIntoWhatItDraws) {
     CommandKey('o');
     Step([&] {
         SYS_FileDialogResponder() = {};
-        // A length dimension along a polyline under the others.
-        const double unit = (Model(172, 100) - Model(100, 100)).length();
-        const Pt3D o = Model(250, 520);
-        const Pt3D corners[3] = {o, o + Pt3D(2 * unit, 0, 0), o + Pt3D(2 * unit, unit, 0)};
-        auto* path = new LineClass(corners, 3);
-        thelist->Insert(path);
-        path->Regen();
-        auto* length = new LengthDimen();
-        const Pt3D ends[2] = {o + Pt3D(0.5 * unit, 0, 0), o + Pt3D(2 * unit, 0.5 * unit, 0)};
-        length->AssignPts(ends, 2);
-        length->startParam = 0.125;
-        length->endParam = 0.75;
-        length->dimData.firstOffset = 0.4 * unit;
-        length->SetText("#");
-        LINK_AddPCLink(path, length, kDimLinkLinear, 0, 1);
-        thelist->Insert(length);
-        ASSERT_EQ(length->Regen(), 1);
         dims = Dimensions();
         ASSERT_EQ(dims.size(), kKinds);
         // Only the dimensions: their curves would cover the leaders' ends.
