@@ -275,3 +275,37 @@ TEST(LengthDimenTest, AStackedFractionStandsRightOfTheWholeNumberAtTwoThirdsHeig
 }
 
 } // namespace
+
+namespace {
+
+TEST(LengthDimenTest, BadParametersAndTooFewPointsGiveAFiniteValueAndNoCrash) {
+    struct Case {
+        const char* what;
+        double start, end;
+        int points;
+        double value; // < 0: any finite value
+    };
+    const Case cases[] = {
+        {"equal parameters", 0.4, 0.4, 2, 0}, {"before the start", -0.5, 0.5, 2, -1},
+        {"past the end", 0.5, 1.5, 2, -1},    {"reversed", 0.75, 0.25, 2, 2},
+        {"one point", 0.25, 0.75, 1, -1},     {"no points", 0.25, 0.75, 0, -1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.dim->startParam = c.start;
+        f.dim->endParam = c.end;
+        if (c.points < 2) {
+            const Pt3D one(1, 0, 0);
+            f.dim->AssignPts(c.points ? &one : nullptr, c.points);
+        }
+        EXPECT_EQ(f.dim->Regen(), 1);
+        const double v = f.dim->GetDimValue();
+        EXPECT_TRUE(std::isfinite(v));
+        if (c.value >= 0) EXPECT_NEAR(v, c.value, 1e-9);
+        long arrows = 0, texts = 0;
+        Lines(*f.dim, &arrows, &texts);
+    }
+}
+
+} // namespace
