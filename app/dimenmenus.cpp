@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/textfontmenu.h"
 #include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/dialogs/delayermgr.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
@@ -34,6 +35,7 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/penuio.h"
@@ -41,6 +43,7 @@
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +63,9 @@ namespace {
 
 constexpr const char kSection[] = "DefaultDim";
 constexpr short kAngular = 83;
+constexpr short kLength = 105;
+// The metric state the size labels show; -1 until the first call of a run.
+int gSizeLabelsMetric = -1;
 
 struct PaletteItem {
     short picture;
@@ -211,6 +217,7 @@ void DIMEN_LoadDefaults() {
 }
 
 void DIMEN_StartUp() {
+    gSizeLabelsMetric = -1;
     if (!gDimStdDefs) gDimStdDefs = new (std::nothrow) DimStdDefs();
     BuildPalette();
     DIMEN_LoadDefaults();
@@ -228,6 +235,10 @@ namespace {
 RGB8 gPickedColor{0, 0, 0};
 float gPickedWeight = 1;
 constexpr int kColorEntries[8] = {0, 1, 2, 8, 4, 5, 3, 7};
+// The value of the standards menu's "no standard" item; the standards that fit before the last
+// item number of the menu.
+constexpr unsigned kNoStandardValue = 9999;
+constexpr long kMaxStandardItems = 253;
 
 RGB8 ItemColorToRGB(short item) {
     short ok = 0;
@@ -402,11 +413,7 @@ void ChangeDefault(short menu, short value) {
         }
         break;
     case kDimLayerMenu:
-        if (value == 3) {
-            unsigned short layer = layerlist ? layerlist->GetDimLayer() : 0;
-            if (layerlist && DLG_LayerChange(SS_Text(482).c_str(), &layer))
-                layerlist->SetDimLayer(layer);
-        }
+        if (value == 3) menu_DimLayer();
         break;
     case kDimAngularMenu:
         if (value >= 1 && value <= 6) {
@@ -588,6 +595,22 @@ void Check(short menu, short item, bool on = true) {
     if (menuBar && on) menuBar->CheckItem(menu, item, 1);
 }
 
+kvoMenu* BarMenu(unsigned id) {
+    return menuBar && menuBar->Menu() ? menuBar->Menu()->FindMenu(id) : nullptr;
+}
+
+// The standards menu's items carry the standard's id as their value, which need not be their
+// position, so the mark goes by value.
+void CheckStandard(unsigned value) {
+    kvoMenu* menu = BarMenu(kDimStandardsMenu);
+    if (!menu) return;
+    for (long p = 1; p <= menu->Records(); ++p)
+        if (kvoMenuItem* it = menu->ItemAt(static_cast<int>(p)))
+            if (it->CallbackFunction() == menu_action && it->Data1() == kDimStandardsMenu &&
+                it->Data2() == value)
+                it->SetChecked(1);
+}
+
 void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const& angular,
                    pwLineFont const& pen, bool linearOn, bool angularOn) {
     if (!menuBar) return;
@@ -628,15 +651,12 @@ void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const
         if (linear.tolNumDecimals >= 0 && linear.tolNumDecimals <= 5)
             Check(177, static_cast<short>(linear.tolNumDecimals + 1));
     }
-    bool standard = false;
+    unsigned standard = kNoStandardValue;
     if (gDimStdDefs)
-        for (long i = 0; i < gDimStdDefs->Qty() && !standard; ++i)
+        for (long i = 0; i < gDimStdDefs->Qty() && standard == kNoStandardValue; ++i)
             if (DimStdDefItem const* s = gDimStdDefs->Data(i))
-                if (DIMEN_StandardCompare(s->stdData, linear)) {
-                    Check(184, static_cast<short>(s->stdData.dimStandard));
-                    standard = true;
-                }
-    if (!standard) Check(184, 9999);
+                if (DIMEN_StandardCompare(s->stdData, linear)) standard = s->stdData.dimStandard;
+    CheckStandard(standard);
     const int32_t colour = rgbTable ? rgbTable->RGBToIndex(pen.GetRGB(), -1, 0) : -1;
     short colourItem = 10;
     for (short i = 0; i < 8; ++i)
@@ -659,16 +679,83 @@ void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const
 
 } // namespace
 
+void DIMEN_LoadUserStdMenu() {
+    kvoMenu* menu = BarMenu(kDimStandardsMenu);
+    if (!menu) return;
+    menuBar->DeleteToEnd(kDimStandardsMenu, 1);
+    const long count = gDimStdDefs ? std::min<long>(gDimStdDefs->Qty(), kMaxStandardItems) : 0;
+    for (long i = 0; i < count; ++i) {
+        DimStdDefItem const* s = gDimStdDefs->Data(i);
+        if (!s) continue;
+        char label[65] = {};
+        s->stdData.GetDimStdLabel(label, sizeof label);
+        menu->AddItem(new kvoMenuItem(label,
+                                      kDimStandardsMenu * 256u + static_cast<unsigned>(i + 1), 0, 0,
+                                      menu_action, kDimStandardsMenu, s->stdData.dimStandard));
+    }
+    menu->AddSeparatorItem();
+    // The last item number of the menu: the value 9999 itself would give a command of another
+    // menu.
+    auto* none = new kvoMenuItem(SS_Text(3736).c_str(), kDimStandardsMenu * 256u + 255u, 0, 0,
+                                 menu_action, kDimStandardsMenu, kNoStandardValue);
+    menu->AddItem(none);
+    none->SetEnabled(0);
+}
+
+void menu_DimLayer() {
+    if (!layerlist) return;
+    unsigned short layer = layerlist->GetDimLayer();
+    if (!DLG_LayerChange(SS_Text(482).c_str(), &layer)) return;
+    layerlist->SetDimLayer(layer);
+    DELayerMgr_UpdatePage(1);
+    kvoMenu* menu = BarMenu(kDimLayerMenu);
+    if (!menu) return;
+    menuBar->DeleteToEnd(kDimLayerMenu, 1);
+    char name[256] = {};
+    layerlist->GetName(layer, name, sizeof name);
+    auto* current =
+        new kvoMenuItem(name, kDimLayerMenu * 256u + 1u, 0, 0, menu_action, kDimLayerMenu, 1);
+    menu->AddItem(current);
+    current->SetChecked(1);
+    menu->AddSeparatorItem();
+    menu->AddItem(new kvoMenuItem(SS_Text(5694).c_str(), kDimLayerMenu * 256u + 3u, 0, 0,
+                                  menu_action, kDimLayerMenu, 3));
+}
+
+void DIMEN_SelUpdate() {
+    kvoMenu* dims = BarMenu(kDimensionMenu);
+    if (!dims) return;
+    bool on = ENTSEL_GetFlagCount(1) == 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el && !on; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e && !e->m_flags.deleted && e->m_flags.selected && e->CheckFlags() &&
+            (e->m_flags.type == ENT_DIMEN || e->m_flags.type == ENT_OLDDIMEN))
+            on = true;
+    }
+    // The platform greys items, not a whole menu of the bar: every item follows, except the
+    // linear and angular sub-menus, whose state the check marks set when the menu is on.
+    for (int p = 1; p <= dims->Records(); ++p) {
+        if (on && (p == 3 || p == 4 || p == 5)) continue;
+        if (kvoMenuItem* it = dims->ItemAt(p)) {
+            if (!dynamic_cast<kvoSeparatorItem*>(it)) it->SetEnabled(on ? 1 : 0);
+        } else {
+            dims->SetEnabled(p, on ? 1 : 0);
+        }
+    }
+}
+
 void DIMEN_RefreshMenus() {
     DimenStruct angular;
     angular.dimNumDecimals = gAngularNumDec;
     angular.toleranceType = gAngularTextTolType;
     angular.tolNumDecimals = gDimAngularTol;
+    DIMEN_LoadUserStdMenu();
     DimenClass* angularDim = nullptr;
     DimenClass* first = dimen_FindFirstSelectedDimEnt(&angularDim);
     if (!first) {
         pwLineFont pen = globals ? globals->m_dimPen : pwLineFont();
         dimen_SetMenu(nullptr, gDimenData, angular, pen, true, true);
+        DIMEN_SelUpdate();
         return;
     }
     if (angularDim) {
@@ -678,9 +765,23 @@ void DIMEN_RefreshMenus() {
     }
     dimen_SetMenu(first, first->dimData, angular, first->m_flags.pen, first != angularDim,
                   angularDim != nullptr);
+    DIMEN_SelUpdate();
+}
+
+void SetDimTextHeightMenuItems() {
+    int& lastMetric = gSizeLabelsMetric;
+    const int metric = UNIT_IsMetric(UNIT_GetDefUnits()) ? 1 : 0;
+    if (metric == lastMetric || !menuBar) return;
+    lastMetric = metric;
+    static constexpr const char* kMetric[5] = {"3.5 mm", "5.0", "7.0", "10.0", "15.0"};
+    for (short i = 0; i < 5; ++i)
+        menuBar->SetString(kDimTextSizeMenu, static_cast<short>(11 + i),
+                           metric ? kMetric[i] : SS_Text(1938u + static_cast<unsigned>(i)).c_str());
 }
 
 void DIMEN_UnitsRefresh() {
+    SetDimTextHeightMenuItems();
+    PEN_SetWeightMenuItems(kDimWeightMenu, 1, -1);
     const short units = UNIT_GetDefUnits();
     if (thelist) {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -692,7 +793,11 @@ void DIMEN_UnitsRefresh() {
             const bool visible = d->CheckFlags();
             if (visible) d->DrawAllWindows(kDrawErase);
             d->dimData.displayUnits = units;
+            // Regenerated from its own points: its parents are where they were.
+            SmartStruct* links = d->m_links;
+            if (d->m_flags.IsSubType(255) != kLength) d->m_links = nullptr;
             d->Regen();
+            d->m_links = links;
             if (visible) d->DrawAllWindows(kDrawNormal);
         }
     }

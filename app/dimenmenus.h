@@ -35,6 +35,15 @@ void DIMEN_PopUp(short menu, short value);
 void DimMenuChange(short menu, short value);
 void menu_DimTextHeight(short item);
 void DIMEN_RefreshMenus();
+// Rebuilds the standards menu 184: one item per standard (its value the standard's id), a
+// separator and the disabled "no standard" item of value 9999.
+void DIMEN_LoadUserStdMenu();
+// Asks for a new dimension layer and rebuilds menu 186 with its name.
+void menu_DimLayer();
+// Enables the Dimension menu when nothing or a dimension is among the selected entities.
+void DIMEN_SelUpdate();
+// The drawing-size labels of menu 179, metric or inch, when the default units' kind changed.
+void SetDimTextHeightMenuItems();
 void DIMEN_UnitsRefresh();
 void DIMEN_FileUnits(EntData* after);
 // The first visible selected non-angular dimension (else the angular one); angularOut gets the

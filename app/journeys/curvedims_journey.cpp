@@ -1,7 +1,7 @@
 // Dimensions of curves as a person sees them: the program started on a drawing of a circle with
 // its centre mark and radius dimension, an arc with a diameter dimension, two lines with their
-// angle and a detail label shows the marks, leaders, arcs, arrowheads and texts as they looked
-// when the kept picture was taken.
+// angle, a spline with its length, a detail label and balloons of the nine frames shows the
+// marks, leaders, arcs, arrowheads and texts as they looked when the kept picture was taken.
 #include "app/journeys/journey.h"
 
 #include <string>

@@ -9,11 +9,16 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimlength.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/viewrepaint.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
@@ -22,6 +27,7 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -357,7 +363,8 @@ TEST_F(DimensionKindsApp, TwoClicksOnAPolylineMakeALengthDimensionOfTheStretch) 
 }
 
 // The journey's drawing: a circle with its centre mark and radius dimension, an arc with a
-// diameter dimension, two lines at 60 degrees with their angle and a detail label, all linked.
+// diameter dimension, two lines at 60 degrees with their angle, a spline with its length, a
+// detail label and balloons of the nine frames, all linked.
 TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) {
     Step([&] {
         const std::string kept = std::string(QM_JOURNEY_DATA) + "/curvedims.vq3";
@@ -422,6 +429,22 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
                 if (DIMEN_IsTwoTextBalloon(frames[i])) ball->SetTextStr(1, "A");
                 thelist->Insert(ball);
             }
+            // A fit spline with a length dimension of most of it, under the circle.
+            const Pt3D through[5] = {Model(170, 440), Model(210, 428), Model(250, 424),
+                                     Model(290, 430), Model(330, 444)};
+            auto* spline = new SplineClass(through, 5, 0);
+            thelist->Insert(spline);
+            spline->Regen();
+            auto* length = new LengthDimen();
+            const Pt3D ends[2] = {spline->CalcOnePoint(0.1), spline->CalcOnePoint(0.9)};
+            length->AssignPts(ends, 2);
+            length->startParam = 0.1;
+            length->endParam = 0.9;
+            length->dimData.firstOffset = 0.35 * unit;
+            length->SetText("#");
+            length->TextHeight(0.18, 1);
+            LINK_AddPCLink(spline, length, kDimLinkLinear, 0, 1);
+            thelist->Insert(length);
             // The drawing's TrueType font, which has the diameter and degree signs.
             for (DimenClass* d : Dimensions()) {
                 d->SetFont(globals->TextFontType());
@@ -431,7 +454,7 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
         }
         Reopen(kept, 2);
         std::vector<DimenClass*> dims = Dimensions();
-        ASSERT_EQ(dims.size(), 14u);
+        ASSERT_EQ(dims.size(), 15u);
         int linked = 0;
         for (DimenClass* d : dims) {
             ASSERT_EQ(d->Regen(), 1);
@@ -448,6 +471,85 @@ TEST_F(DimensionKindsApp, TheJourneysFixtureDrawingOpensWithItsCurveDimensions) 
         EXPECT_EQ(linked, 5) << "mark, radius, diameter and the angle's two lines";
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Each kind and balloon frame of the journey's drawing, alone in the window, then its exploded
+// pieces in its place: every inked pixel of the dimension is inked by the pieces too, within a
+// pixel.
+TEST_F(DimensionKindsApp, EachKindExplodesIntoWhatItDraws) {
+    static constexpr size_t kKinds = 15;
+    std::vector<DimenClass*> dims;
+    std::vector<uint32_t> drawn;
+    int w = 0, h = 0;
+    const auto dark = [](uint32_t p) {
+        return ((p >> 16) & 0xFF) < 160 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) < 160;
+    };
+    Step([] {
+        WINDOW_SetFileChanged(0);
+        const std::string path = std::string(QM_JOURNEY_DATA) + "/curvedims.vq3";
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    CommandKey('o');
+    Step([&] {
+        SYS_FileDialogResponder() = {};
+        dims = Dimensions();
+        ASSERT_EQ(dims.size(), kKinds);
+        // Only the dimensions: their curves would cover the leaders' ends.
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && el->Data()->m_flags.type != ENT_DIMEN)
+                el->Data()->m_flags.SetDeleted(1);
+    });
+    for (size_t i = 0; i < kKinds; ++i) {
+        Step([&, i] {
+            ASSERT_EQ(dims.size(), kKinds);
+            for (size_t j = 0; j < kKinds; ++j)
+                dims[j]->m_flags.SetDeleted(j == i ? 0 : 1);
+            WINDOW_Update(CurrentId(), 2);
+        });
+        Step([&, i] {
+            ASSERT_EQ(dims.size(), kKinds);
+            drawn = WindowShot(&w, &h);
+            kvoList pieces;
+            dims[i]->Explode(pieces);
+            ASSERT_GT(pieces.Qty(), 0);
+            for (long n = 0; n < pieces.Qty(); ++n)
+                thelist->Insert(static_cast<EntData*>(pieces.Data(n)));
+            dims[i]->m_flags.SetDeleted(1);
+            WINDOW_Update(CurrentId(), 2);
+        });
+        Step([&, i] {
+            ASSERT_EQ(dims.size(), kKinds);
+            SCOPED_TRACE(int(dims[i]->m_flags.IsSubType(255)));
+            int w2 = 0, h2 = 0;
+            const std::vector<uint32_t> pieces = WindowShot(&w2, &h2);
+            ASSERT_EQ(w2, w);
+            ASSERT_EQ(h2, h);
+            short r[4];
+            curDrawView->WinRect(r);
+            long missing = 0, inked = 0;
+            for (int y = r[1] + 2; y < r[3] - 2; ++y)
+                for (int x = std::max<int>(r[0] + 160, 1); x < r[2] - 2; ++x) {
+                    if (!dark(drawn[size_t(y) * size_t(w) + size_t(x)])) continue;
+                    ++inked;
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy)
+                        for (int dx = -1; dx <= 1 && !near; ++dx)
+                            near = dark(pieces[size_t(y + dy) * size_t(w) + size_t(x + dx)]);
+                    missing += !near;
+                }
+            EXPECT_GT(inked, 20);
+            EXPECT_EQ(missing, 0) << missing << " of " << inked << " pixels";
+            // The pieces go; the next kind is drawn alone.
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (el->Data() && el->Data()->m_flags.type != ENT_DIMEN)
+                    el->Data()->m_flags.SetDeleted(1);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
     EXPECT_EQ(Run(), 0);
 }
 
@@ -487,6 +589,70 @@ TEST_F(DimensionKindsApp, TheDrawingReopensWithItsDimensionsInBothForms) {
             WINDOW_SetFileChanged(0);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DimensionKindsApp, DraggingALengthDimensionsTextAcrossItsCurveFlipsItInOneStep) {
+    LineClass* path = nullptr;
+    DimenClass* d = nullptr;
+    Pt3D o;
+    double unit = 0;
+    Step([&] {
+        o = Model(200, 250);
+        unit = (Model(172, 100) - Model(100, 100)).length();
+        const Pt3D pts[2] = {o, o + Pt3D(3 * unit, 0, 0)};
+        path = new LineClass(pts, 2);
+        thelist->Insert(path);
+        path->Regen();
+        path->DrawAllWindows(kDrawNormal);
+    });
+    ChooseDimension(12);
+    Step([&] {
+        short x = 0, y = 0;
+        Pixel(o + Pt3D(0.5 * unit, 0, 0), &x, &y);
+        ClickLocal(x, y);
+        Pixel(o + Pt3D(2.5 * unit, 0, 0), &x, &y);
+        ClickLocal(x, y);
+    });
+    PickTool(0);
+    short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    long before = 0;
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        d = dims[0];
+        ASSERT_EQ(d->m_flags.IsSubType(255), kDimSubLength);
+        ASSERT_EQ(d->NumDefPts, 3);
+        EXPECT_FALSE(d->dimData.dimFlags & kDimLengthFlipped);
+        const Pt3D text = d->GetPts(2);
+        ASSERT_GT(text.y, o.y) << "made above the line";
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(d, 1, 1, 1);
+        before = undo->UndoCount();
+        Pixel(text, &x0, &y0);
+        Pixel(Pt3D(text.x, o.y - (text.y - o.y), 0), &x1, &y1);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        SYS_LocalToGlobal(CurrentId(), &x1, &y1);
+    });
+    Step([&] {
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(x0, short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        EXPECT_TRUE(d->dimData.dimFlags & kDimLengthFlipped) << "on the other side";
+        EXPECT_LT(d->GetPts(2).y, o.y);
+        EXPECT_NEAR(d->GetDimValue(), 2 * unit, 0.05 * unit) << "the same stretch";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

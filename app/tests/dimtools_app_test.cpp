@@ -15,19 +15,26 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/entlistedit.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/dimenstandards.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -110,6 +117,12 @@ protected:
         return t ? t->m_text : "";
     }
     static double ModelPerPixel() { return (Model(200, 100) - Model(100, 100)).length() / 100; }
+    static std::string Text(unsigned menu, unsigned item) {
+        char buf[256] = {};
+        menuBar->GetString(menu, item, buf, sizeof buf);
+        return buf;
+    }
+    static kvoMenu* Menu(unsigned id) { return menuBar->Menu()->FindMenu(id); }
     static bool Checked(short menu, short item) {
         kvoMenu* m = menuBar ? menuBar->Menu()->FindMenu(menu) : nullptr;
         if (!m) return false;
@@ -661,8 +674,16 @@ TEST_F(DimToolsApp, MillimetresMakeEveryDefaultUnitDimensionStoreMillimetres) {
         UNIT_NotifyUnits();
         EXPECT_EQ(d->dimData.displayUnits, 4);
         EXPECT_EQ(gDimenData.displayUnits, 4);
+        // The drawing sizes of the size menu in millimetres, the weights as the pen menu has them.
+        EXPECT_EQ(Text(179, 11), "3.5 mm");
+        EXPECT_EQ(Text(179, 15), "15.0");
+        char weight[64] = {};
+        ASSERT_NE(PEN_PenMenuGetTxt(1, weight, sizeof weight), nullptr);
+        EXPECT_EQ(Text(185, 1), weight);
         prefs->m_units->m_unitType = before;
         UNIT_NotifyUnits();
+        EXPECT_EQ(Text(179, 11), SS_Text(1938));
+        EXPECT_EQ(Text(179, 15), SS_Text(1942));
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -716,3 +737,139 @@ TEST_F(DimToolsApp, TheCursorOrientsALinearDimensionAndTolerancesFollowTheirType
 }
 
 } // namespace
+
+TEST_F(DimToolsApp, TheStandardsMenuListsTheTableByIdAndTheLayerMenuNamesTheNewLayer) {
+    const std::string prefs = FILE_BuildIniFile(2, 0);
+    Step([&] {
+        kvoMenu* standards = Menu(184);
+        ASSERT_NE(standards, nullptr);
+        ASSERT_NE(gDimStdDefs, nullptr);
+        const long count = gDimStdDefs->Qty();
+        ASSERT_EQ(standards->Records(), count + 2);
+        kvoMenuItem* none = standards->ItemAt(int(count + 2));
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(none->Data2(), 9999u);
+        EXPECT_EQ(none->IsEnabled(), 0);
+        EXPECT_EQ(none->Cmd() >> 8, 184u) << "its command stays in the standards menu";
+        ASSERT_NE(standards->ItemAt(int(count + 1)), nullptr);
+        EXPECT_EQ(standards->ItemAt(int(count + 1))->CallbackFunction(), nullptr) << "a separator";
+
+        // A user standard whose id is not its position: its item carries the id.
+        DimStdDefItem user;
+        user.stdData = gDimStdDefs->Data(0L)->stdData;
+        user.stdData.dimStandard = 42;
+        user.stdData.SetDimStdLabel("Workshop");
+        user.editable = 1;
+        ASSERT_TRUE(gDimStdDefs->_Add(user));
+        DIMEN_SetMenus();
+        ASSERT_EQ(standards->Records(), count + 3);
+        kvoMenuItem* item = standards->ItemAt(int(count + 1));
+        ASSERT_NE(item, nullptr);
+        EXPECT_STREQ(item->Label(), "Workshop");
+        EXPECT_EQ(item->Data2(), 42u);
+        EXPECT_EQ(item->Cmd(), 184u * 256 + unsigned(count + 1));
+
+        // Picked with nothing selected: the defaults take it, its label is the only key, and
+        // its item is the one checked.
+        EXPECT_EQ(menuBar->Action(item->Cmd()), 1);
+        EXPECT_EQ(gDimenData.dimStandard, 42);
+        {
+            IniFile ini(prefs, false);
+            std::list<std::string> keys;
+            ini.GetSectionLVals("DefaultDim", keys);
+            ASSERT_EQ(keys.size(), 1u);
+            char label[65] = {};
+            ini.GetStr("DefaultDim", "DimStandard", "", label, sizeof label);
+            EXPECT_STREQ(label, "Workshop");
+        }
+        item = standards->ItemAt(int(count + 1));
+        EXPECT_TRUE(item->IsChecked());
+        EXPECT_EQ(standards->FindChecked(), item);
+        // A default changed away from the standard checks the "no standard" item.
+        instream_options(174, gDimenData.textPlacement == 4 ? 1 : 4);
+        EXPECT_TRUE(standards->ItemAt(int(count + 3))->IsChecked());
+        EXPECT_FALSE(standards->ItemAt(int(count + 1))->IsChecked());
+
+        // The layer menu: a cancelled chooser leaves it; a confirmed one names the new layer.
+        kvoMenu* layers = Menu(186);
+        ASSERT_NE(layers, nullptr);
+        const std::string first = Text(186, 1);
+        const unsigned short before = layerlist->GetDimLayer();
+        const unsigned short notes = layerlist->AddLayerUser("Notes", 0, 0);
+        ASSERT_NE(notes, 0xFFFF);
+        auto& chooser = DLG_LayerChangeResponderSlot();
+        chooser = [](const char*, unsigned short*) -> short { return 0; };
+        instream_options(186, 3);
+        EXPECT_EQ(layerlist->GetDimLayer(), before);
+        EXPECT_EQ(Text(186, 1), first);
+        chooser = [notes](const char* title, unsigned short* id) -> short {
+            EXPECT_EQ(std::string(title), SS_Text(482));
+            *id = notes;
+            return 1;
+        };
+        instream_options(186, 3);
+        chooser = nullptr;
+        EXPECT_EQ(layerlist->GetDimLayer(), notes);
+        ASSERT_EQ(layers->Records(), 3);
+        EXPECT_EQ(Text(186, 1), "Notes");
+        EXPECT_TRUE(layers->ItemAt(1)->IsChecked());
+        EXPECT_EQ(Text(186, 3), SS_Text(5694));
+        EXPECT_EQ(layers->ItemAt(3)->Data2(), 3u);
+        layerlist->SetDimLayer(before);
+
+        IniFile(prefs, true).PurgeSection("DefaultDim");
+        DIMEN_LoadDefaults();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheDimensionMenuIsEnabledForNothingOrADimensionSelected) {
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* d = Dimensions()[0];
+        LineClass* l = Line(Model(100, 150), Model(300, 120));
+        kvoMenu* dims = Menu(136);
+        ASSERT_NE(dims, nullptr);
+        // The text placement and colour sub-menus and the arrow sizes item.
+        const auto enabled = [&] {
+            auto const& items = SYS_MenuRecord(dims->Handle())->items;
+            return items.at(6).enabled &&
+                   items.at(std::size_t(dims->IndexOf(Menu(175)) - 1)).enabled &&
+                   items.at(17).enabled;
+        };
+        const auto anyEnabled = [&] {
+            for (auto const& item : SYS_MenuRecord(dims->Handle())->items)
+                if (item.enabled && !item.separator) return true;
+            return false;
+        };
+        struct Case {
+            const char* what;
+            std::vector<EntData*> selected;
+            bool on;
+        } cases[] = {
+            {"nothing", {}, true},
+            {"a line", {l}, false},
+            {"a line and a dimension", {l, d}, true},
+            {"a dimension", {d}, true},
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.what);
+            gSelect->DeSelect(1);
+            for (EntData* e : c.selected)
+                gSelect->SelectOne(e, 1, 1, 1);
+            ENTLIST_SetMenus(1);
+            EXPECT_EQ(enabled(), c.on);
+            EXPECT_EQ(anyEnabled(), c.on);
+        }
+        gSelect->DeSelect(1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}

@@ -1,6 +1,7 @@
 // Length dimensions: ends tracked by parameters and point ids, the value as the curve's length
-// between them, the offset dimension line broken under the text, explosion, drags that slide
-// the ends and set the offset and side, and freezing once the curve is gone.
+// between them, the offset dimension line broken under the text, the value, fraction,
+// tolerance, suffix, alternate-unit and prefix texts around the anchor, explosion, drags that
+// slide the ends and set the offset and side, and freezing once the curve is gone.
 #include "modeling/dimensions/ndimlength.h"
 
 #include "modeling/base/kvolist.h"
@@ -10,8 +11,8 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimendefaults.h"
-#include "modeling/dimensions/ndimgeom.h"
 #include "modeling/dimensions/ndimkinds.h"
+#include "modeling/dimensions/ndimtextbox.h"
 #include "modeling/math/v3.h"
 
 #include <algorithm>
@@ -393,9 +394,12 @@ void LengthDimen::PositionText(DimenClass& d) {
         break;
     case 3:
         ins = anchor - Mul(dir, w / 2) + Mul(n, d.dimData.textOffset);
+        if (d.StackedFraction()) ins = ins + Mul(n, 0.3 * 0.66 * h);
         break;
     case 4:
+        if (d.StackedFraction()) h *= 0.66;
         ins = anchor - Mul(dir, w / 2) - Mul(n, h) - Mul(y, d.dimData.textOffset);
+        if (d.StackedFraction()) ins = ins - Mul(n, 0.3 * h);
         break;
     default:
         break;
@@ -412,10 +416,129 @@ void LengthDimen::PositionText(DimenClass& d) {
     d.AssignPts(pts, 3);
 }
 
+namespace {
+
+Pt3D Anchor(DimenClass const& d) {
+    return d.m_pts && d.NumDefPts > 2 ? d.m_pts[2] : Pt3D();
+}
+
+// Deviations beside the value, or the two limits one above the other; the group is then
+// centred on the anchor.
+void PositionToleranceText(DimenClass& d) {
+    const short type = d.ToleranceType();
+    TextClass* v = d.GetTextPtr(kDimTextValue);
+    if (type == 3 || type == 4 || type == 13) {
+        TextClass* upper = d.GetTextPtr(kDimTextUpperTol);
+        TextClass* lower = d.GetTextPtr(kDimTextLowerTol);
+        if (!v || !upper || !lower) return;
+        const double h0 = v->GetHeight(nullptr, 1);
+        const Box c = TextBox(v);
+        const Pt3D up = Mul(Unit(c.c[1] - c.c[0]), 0.7 * h0);
+        Place(upper, c.c[3] + up);
+        Place(lower, c.c[3] - up);
+    } else if (type == 5) {
+        TextClass* second = d.GetTextPtr(kDimTextUpperTol);
+        if (!v || !second) return;
+        const Box c = TextBox(v);
+        const Pt3D up = c.c[1] - c.c[0];
+        Place(second, Insertion(v) - up);
+        Place(v, Insertion(v) + up);
+    } else {
+        return;
+    }
+    const Box b = AllBox(d, 3);
+    MoveAll(d, Anchor(d) - Mid(b.c[0], b.c[2]));
+}
+
+void PositionSuffix(DimenClass& d) {
+    TextClass* suffix = d.GetTextPtr(kDimTextSuffix);
+    TextClass* v = d.GetTextPtr(kDimTextValue);
+    if (!suffix || !v) return;
+    suffix->SetAngle(v->GetAngle(nullptr));
+    suffix->Regen();
+    const Box own = TextBox(suffix);
+    const double w5 = Width(own), h5 = Height(own);
+    const Box c = TextBox(v);
+    const Box b = AllBox(d, 3);
+    const Pt3D at = d.ToleranceType() == 5
+                        ? Mid(b.c[2], b.c[3]) + Mul(Unit(c.c[0] - c.c[1]), 0.5 * h5)
+                        : OntoLine(b.c[3], c.c[0], c.c[3] - c.c[0]);
+    Place(suffix, at);
+    MoveAll(d, Mul(Unit(b.c[0] - b.c[3]), 0.5 * w5));
+}
+
+// The value in the other unit system centred under the group, which is then centred on the
+// anchor.
+void PositionDualStacked(DimenClass& d) {
+    TextClass* dual = d.SetTextStr(kDimTextDualValue, " ");
+    if (!dual) return;
+    if (TextClass* v = d.GetTextPtr(kDimTextValue)) dual->SetAngle(v->GetAngle(nullptr));
+    AppendTo(dual, "[" + AlternateUnitValue(d) + "]");
+    Box b = AllBox(d, 16);
+    const Box own = TextBox(dual);
+    const double h7 = Height(own), w7 = Width(own);
+    Place(dual, Mid(b.c[0], b.c[3]) + Mul(Unit(b.c[0] - b.c[1]), 1.2 * h7) +
+                    Mul(Unit(b.c[0] - b.c[3]), 0.5 * w7));
+    b = AllBox(d, 0);
+    MoveAll(d, Anchor(d) - Mid(b.c[0], b.c[2]));
+}
+
+void PositionPrefix(DimenClass& d) {
+    TextClass* prefix = d.GetTextPtr(kDimTextPrefix);
+    TextClass* v = d.GetTextPtr(kDimTextValue);
+    if (!prefix || !v) return;
+    prefix->SetAngle(v->GetAngle(nullptr));
+    prefix->Regen();
+    const Box own = TextBox(prefix);
+    const double w6 = Width(own), h6 = Height(own);
+    const Box c = TextBox(v);
+    const Box b = AllBox(d, 3);
+    const Pt3D at = d.ToleranceType() == 5
+                        ? Mid(b.c[0], b.c[1]) + Mul(Unit(c.c[0] - c.c[1]), 0.5 * h6)
+                        : OntoLine(b.c[0], c.c[0], c.c[3] - c.c[0]);
+    Place(prefix, at + Mul(Unit(c.c[0] - c.c[3]), 1.05 * w6));
+    MoveAll(d, Mul(Unit(b.c[3] - b.c[0]), 0.5 * w6));
+}
+
+} // namespace
+
+void LengthDimen::PositionFractionText(DimenClass& d) {
+    if (!d.StackedFraction()) return;
+    TextClass* num = d.GetTextPtr(kDimTextNumerator);
+    TextClass* den = d.GetTextPtr(kDimTextDenominator);
+    if (!num || !den) return;
+    const float h = float(0.6666 * d.TextHeight(1));
+    num->SetHeight(h, 1);
+    den->SetHeight(h, 1);
+    num->Regen();
+    den->Regen();
+    if (!num->m_text[0]) return;
+    const Box b = AllBox(d, 15);
+    const Pt3D r = Mid(b.c[3], b.c[2]);
+    const double h3 = Height(TextBox(num));
+    Place(num, r + Mul(Unit(b.c[2] - b.c[3]), 0.1 * h3));
+    Place(den, r + Mul(Unit(b.c[3] - b.c[2]), 1.1 * h3));
+    // Half the numerator's width back along the line through the box's centre.
+    const Pt3D left = Mid(b.c[0], b.c[1]), k = Mid(r, left);
+    const Box n = TextBox(num);
+    const Pt3D q = OntoLine(Mid(n.c[0], n.c[3]), k, left - k);
+    const Pt3D p = OntoLine(Insertion(num), k, left - k);
+    MoveAll(d, p - q);
+}
+
 short LengthDimen::RegenLengthDimen(DimenClass& d) {
     if (!GetParent(d)) return 1;
     d.CalcText();
+    const unsigned short standard = d.Data().GetDimStandard();
+    const short type = d.ToleranceType();
+    if (standard == 6 || type == 12)
+        AppendTo(d.GetTextPtr(kDimTextValue), " [" + AlternateUnitValue(d) + "]");
     PositionText(d);
+    PositionFractionText(d);
+    PositionToleranceText(d);
+    PositionSuffix(d);
+    if (standard == 7 || type == 11) PositionDualStacked(d);
+    PositionPrefix(d);
     return 1;
 }
 

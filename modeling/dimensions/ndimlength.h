@@ -39,6 +39,8 @@ public:
     static void LengthExplode(DimenClass& d, kvoList& out);
     static short LengthModify(DimenClass& d, short mode, Matrix4 const& m, Pt3D* pick);
     static void PositionText(DimenClass& d);
+    // The stacked fraction's numerator and denominator right of the other texts.
+    static void PositionFractionText(DimenClass& d);
     static short RegenLengthDimen(DimenClass& d);
     static DimenKindOps const kOps;
 };

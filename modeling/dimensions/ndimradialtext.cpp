@@ -1,11 +1,9 @@
 // The texts of radius and diameter dimensions at the end of their leader: level beside it, or
 // along it (in it, over it, under it), with tolerances, fractions, suffix, prefix and the
 // alternate-unit value.
-#include "modeling/base/units/units.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/dimenformat.h"
-#include "modeling/dimensions/ndimgeom.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/dimensions/ndimtextbox.h"
 #include "modeling/math/v3.h"
 
 #include <cstdio>
@@ -18,40 +16,6 @@ namespace {
 
 enum : unsigned char { kNone = 0, kHorizontal = 1, kBreakIn = 2, kOver = 3, kUnder = 4 };
 
-struct Box {
-    Pt3D c[5];
-};
-
-Box TextBox(TextClass* t) {
-    Box b;
-    if (t && t->m_pts && t->NumDefPts > 0) t->GetCornerPoints(0, t->m_pts[0], b.c);
-    return b;
-}
-
-Box AllBox(DimenClass const& d, unsigned flags) {
-    Box b;
-    d.GetCornerPoints(flags, b.c);
-    return b;
-}
-
-double Width(Box const& b) {
-    return Len(b.c[3] - b.c[0]);
-}
-
-void Place(TextClass* t, Pt3D const& at) {
-    if (!t || !t->m_pts || t->NumDefPts < 1) return;
-    t->m_pts[0] = at;
-    t->Regen();
-}
-
-Pt3D Insertion(TextClass* t) {
-    return t && t->m_pts && t->NumDefPts > 0 ? t->m_pts[0] : Pt3D();
-}
-
-void MoveAll(DimenClass& d, Pt3D const& v) {
-    d.TranslateTextPtr(-1, v);
-}
-
 TextClass* Item(DimenClass const& d, short i) {
     return d.GetTextPtr(i);
 }
@@ -60,27 +24,12 @@ Pt3D P(DimenClass const& d, int i) {
     return d.m_pts && d.NumDefPts > i ? d.m_pts[i] : Pt3D();
 }
 
-bool Metric(DimenClass const& d) {
-    return UNIT_IsMetric(d.GetDisplayUnits(1)) != 0;
-}
-
 // The measured value in the other unit system with its radius letter or diameter sign.
 std::string AlternateValue(DimenClass& d) {
-    char value[100] = {};
-    DIMEN_ValueToString(Metric(d) ? 1 : 4, 0, d.GetDimValue(), kDimValueLinear, d.DimNumDecimals(),
-                        value, d.DimLeadingZeros(), d.DimTrailingZeros());
     char out[256] = {};
-    std::snprintf(out, sizeof out, "%s", value);
+    std::snprintf(out, sizeof out, "%s", AlternateUnitValue(d).c_str());
     PrefixDiameterSymb(d, out);
     return out;
-}
-
-void AppendTo(TextClass* t, std::string const& s) {
-    if (!t) return;
-    const std::string whole = std::string(t->m_text) + s;
-    std::snprintf(t->m_text, 251, "%s", whole.c_str());
-    t->FreeContours();
-    t->Regen();
 }
 
 // The leader's direction, turned so that the texts never read downwards or right to left;

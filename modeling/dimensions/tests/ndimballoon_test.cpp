@@ -129,3 +129,30 @@ TEST(BalloonTest, ADragMovesTheLeadersEndAndTheTipStaysOnItsCurve) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BalloonTest, ASplitFrameWithoutItsSecondTextDrawsAndExplodesItsFrame) {
+    for (unsigned char kind : {kDimSubSplitCircle, kDimSubSplitSquare}) {
+        SCOPED_TRACE(int(kind));
+        BalloonDim b;
+        Make(b, kind, Pt3D(0, 0, 0), Pt3D(1, 1, 0), 0.2);
+        b.SetTextStr(1, nullptr);
+        ASSERT_EQ(b.GetTextPtr(1), nullptr);
+        ASSERT_EQ(b.Regen(), 1);
+        EXPECT_GT(b.m_numDPts, 2);
+        kvoList pieces;
+        b.Explode(pieces);
+        long lines = 0, texts = 0;
+        for (long i = 0; i < pieces.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(pieces.Data(i));
+            lines += e->m_flags.type == ENT_LINE;
+            texts += e->m_flags.type == ENT_TEXT;
+            delete e;
+        }
+        EXPECT_GE(lines, 2) << "the leader and the frame";
+        EXPECT_EQ(texts, 1) << "only the first text";
+    }
+}
+
+} // namespace

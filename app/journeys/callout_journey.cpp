@@ -1,0 +1,71 @@
+// The callout tool as a person meets it: the dimension tool held down opens its fly-out, the
+// last button there is the callout tool, and two clicks on an empty drawing place a datum
+// feature, its leader from the first click to the frame with its letter at the second, which
+// looks as it did when the kept picture was taken and stays after a redraw.
+#include "app/journeys/journey.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class CalloutJourney : public Journey {};
+
+constexpr int kDimensionTool = 8;
+constexpr std::size_t kDimensionKinds = 14;
+
+TEST_F(CalloutJourney, TheCalloutToolPlacesADatumFeatureWithItsLetterAndLeader) {
+    Launch();
+    const Shot start = Settled();
+    const Rect canvas = Canvas(start);
+    const std::vector<Rect> tools = ToolButtons(start);
+    ASSERT_GT(tools.size(), std::size_t(kDimensionTool));
+    const Rect tool = tools[kDimensionTool];
+
+    // Held down, the dimension tool shows its fourteen kinds in a row beside it.
+    X().Move(tool.CentreX(), tool.CentreY());
+    X().Press();
+    // The row starts over the tools palette's edge.
+    const Rect beside{tool.x, tool.y - 40, 30 * 16, tool.h + 80};
+    std::vector<Rect> kinds;
+    const bool opened = Await("the dimension kinds beside the held tool", [&](const Shot& s) {
+        kinds.clear();
+        for (const Rect& b : PaletteButtons(s, beside))
+            if (b.x > tool.CentreX()) kinds.push_back(b);
+        return kinds.size() == kDimensionKinds;
+    });
+    if (!opened) X().Release();
+    ASSERT_TRUE(opened);
+    std::sort(kinds.begin(), kinds.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
+    // Let go on the last kind: the callout tool.
+    const Rect callout = kinds.back();
+    X().Move(callout.CentreX(), callout.CentreY());
+    X().Release();
+    const Rect right{tool.Right() + 6, beside.y, beside.w, beside.h};
+    Await("the fly-out to close", [&](const Shot& s) { return PaletteButtons(s, right).empty(); });
+    Rest();
+
+    // The leader's point, then where the frame goes, up and to the right of it.
+    const int x = canvas.x + canvas.w / 2 - 60, y = canvas.y + canvas.h / 2 + 40;
+    const Rect area{x - 20, y - 140, 260, 170};
+    Await("nothing where the callout goes", [&](const Shot& s) { return Blank(s, area); });
+    ClickAt(x, y);
+    Rest();
+    ClickAt(x + 120, y - 80);
+    Rest();
+    MoveTo(canvas.Right() - 40, canvas.Bottom() - 40);
+    ASSERT_TRUE(Await("the datum feature's frame and leader",
+                      [&](const Shot& s) { return s.Count(area, Dark) > 120; }));
+    const Shot settled = Settled();
+    const Rect ink = settled.Bounds(area, Dark);
+    ASSERT_FALSE(ink.Empty());
+    // The leader runs from the first click up to the frame at the second.
+    EXPECT_LE(ink.x, x + 6) << ink.Text();
+    EXPECT_GE(ink.Bottom(), y - 6) << ink.Text();
+    EXPECT_GE(ink.Right(), x + 110) << ink.Text();
+    const Rect around{ink.x - 4, ink.y - 4, ink.w + 8, ink.h + 8};
+    EXPECT_TRUE(LooksLikeGolden(settled.Crop(around), "callout_datum.png"));
+    ExpectRedrawChangesNothing("placing the datum feature");
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// Dimensions of curves through File > Export "*.DXF" in the running application, measured by
+// ezdxf: the radius and diameter dimensions of one circle come back with the values the program
+// shows, in the file's units (the radius also from its definition points); the angle of two
+// crossing lines, placed in either sector, is the angle ezdxf's own two-line angular dimension
+// measures in that sector.
+#include "app/tests/filter_dialog_app.h"
+
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimradial.h"
+#include "modeling/files/dwgkit/dwgwrite.h"
+#include "modeling/files/filefilter_dxf.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/ctrllist.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CurveDimsDxfApp : public FilterDialogApp {
+protected:
+    // The oracle's lines for the mode and path.
+    static std::vector<std::string> Oracle(const char* mode, const std::string& path) {
+        std::vector<std::string> lines;
+        const std::string cmd =
+            std::string("/usr/bin/python3 ") + QM_DIMEN_ORACLE + " " + mode + " " + path;
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, p)) {
+                std::string s(line);
+                if (!s.empty() && s.back() == '\n') s.pop_back();
+                lines.push_back(s);
+            }
+            ::pclose(p);
+        }
+        return lines;
+    }
+    static DimenClass* Linked(DimenClass* d, EntData* parent, Pt3D const& at) {
+        d->AssignPts(&at, 1);
+        LINK_AddPCLink(parent, d, kDimLinkRadial, 0, 1);
+        thelist->Insert(d);
+        d->Regen();
+        return d;
+    }
+};
+
+TEST_F(CurveDimsDxfApp, EzdxfMeasuresTheExportedRadiusAndDiameterAsTheProgramDoes) {
+    script.waitForSteps = true;
+    const std::string dxf = root + "docs/curvedims.dxf";
+    double radius = 0, diameter = 0;
+    Step([&] {
+        auto* circle = new CircleClass(Pt3D(2, 2, 0), 2.0);
+        thelist->Insert(circle);
+        circle->Regen();
+        DimenClass* r = Linked(new RadialDimen(), circle, Pt3D(3.5, 3.8, 0));
+        auto* d = new RadialDimen();
+        d->m_flags.SetSubType(kDimSubDiameter);
+        Linked(d, circle, Pt3D(0.2, 4.2, 0));
+        radius = RadialDimen::GetRadialValue(*r);
+        diameter = RadialDimen::GetRadialValue(*d);
+        EXPECT_NEAR(radius, 2.0, 1e-9);
+        EXPECT_NEAR(diameter, 4.0, 1e-9);
+        WINDOW_SetFileChanged(0);
+    });
+    Step([&] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
+    Step([&] {
+        kvoImportExportDlgC* dlg = Open<kvoImportExportDlgC>();
+        ASSERT_NE(dlg, nullptr) << "File > Export opens the dialog";
+        ASSERT_TRUE(dlg->Choose("*.DXF"));
+        auto* page = dynamic_cast<kvoAutocadFilterC*>(dlg->Current());
+        ASSERT_NE(page, nullptr);
+        page->VersionControl()->SetCurItem(kDxf2000);
+        page->ExportUnitsControl()->SetCurItem(2);
+        SYS_FileDialogResponder().saveFile = [dxf](short, FileNameSpec* f) {
+            *f = FileNameSpec(dxf.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { Click(kvoIdOK); });
+    Step([&] {
+        ASSERT_TRUE(std::filesystem::exists(dxf));
+        const std::vector<std::string> lines = Oracle("file", dxf);
+        ASSERT_FALSE(lines.empty()) << "ezdxf read the file";
+        ASSERT_EQ(lines[0], "insunits 4") << "millimetres";
+        const double mm = 25.4;
+        std::vector<std::pair<int, double>> measured, stored;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            std::istringstream s(lines[i]);
+            std::string tag;
+            int type = 0;
+            double value = 0, kept = 0;
+            s >> tag >> type >> value >> kept;
+            measured.emplace_back(type, value);
+            stored.emplace_back(type, kept);
+        }
+        ASSERT_EQ(measured.size(), 2u);
+        // ezdxf's types: 4 radius, 3 diameter.
+        EXPECT_EQ(measured[0].first, 4);
+        EXPECT_EQ(measured[1].first, 3);
+        EXPECT_NEAR(stored[0].second, radius * mm, 1e-6);
+        EXPECT_NEAR(stored[1].second, diameter * mm, 1e-6);
+        EXPECT_NEAR(measured[0].second, radius * mm, 1e-6) << "from the definition points";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CurveDimsDxfApp, TheAngleInEitherSectorIsEzdxfsTwoLineAngle) {
+    Step([&] {
+        const Pt3D o(2, 2, 0);
+        const Pt3D u(2, 0, 0), w(1, std::sqrt(3.0), 0); // 60 degrees apart
+        struct Case {
+            Pt3D place;   // where the dimension line goes
+            Pt3D a, b;    // the rays' ends bounding that sector, counterclockwise
+            double angle; // what a person reads there
+        } cases[] = {
+            {o + Pt3D(1.6, 0.9, 0), o + u, o + w, 60},
+            {o + Pt3D(-0.9, 1.6, 0), o + w, o - u, 120},
+            {o + Pt3D(-1.6, -0.9, 0), o - u, o - w, 60},
+            {o + Pt3D(0.9, -1.6, 0), o - w, o + u, 120},
+        };
+        auto* a = new LineClass(o - u, o + u);
+        auto* b = new LineClass(o - w, o + w);
+        for (LineClass* l : {a, b}) {
+            thelist->Insert(l);
+            l->Regen();
+        }
+        const std::string in = root + "docs/angles.txt";
+        std::vector<double> ours;
+        {
+            std::ofstream f(in);
+            f.precision(17);
+            for (Case const& c : cases) {
+                auto* angle = new AngularDimen();
+                const Pt3D pts[6] = {a->GetPts(0), a->GetPts(1), b->GetPts(0),
+                                     b->GetPts(1), c.place,      c.place};
+                angle->AssignPts(pts, 6);
+                LINK_AddPCLink(a, angle, kDimLinkRadial, 0, 1);
+                LINK_AddPCLink(b, angle, kDimLinkRadial, 0, 1);
+                thelist->Insert(angle);
+                angle->Regen();
+                Pt3D used[6];
+                ours.push_back(AngularDimen::GetAngularValue(*angle, used));
+                f << o.x << ' ' << o.y << ' ' << c.a.x << ' ' << c.a.y << ' ' << c.b.x << ' '
+                  << c.b.y << ' ' << c.place.x << ' ' << c.place.y << '\n';
+            }
+        }
+        const std::vector<std::string> lines = Oracle("angle", in);
+        ASSERT_EQ(lines.size(), std::size(cases));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            double theirs = 0;
+            ASSERT_EQ(std::sscanf(lines[i].c_str(), "angle %lf", &theirs), 1);
+            EXPECT_NEAR(theirs, cases[i].angle, 1e-6);
+            EXPECT_NEAR(ours[i], theirs, 1e-6);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
