@@ -172,3 +172,15 @@ struct AuxViewToolHooks {
 AuxViewToolHooks& AUXVIEW_ToolHooks();
 // Drags the page layout's origin from a mouse-down on it; 1 when it took the press.
 short DRAW_MoveOrigin(short x, short y);
+
+// Alignment along a projection line and the viewing position a derived view takes from its line.
+// AUXVIEW_Align lines an auxiliary view, or a section cut through two points, up along its line
+// (AlignAuxView) and any other view by its model centre (AuxViewClass::Align).
+void AUXVIEW_Align(AuxViewClass* view, AuxViewClass* other);
+void AlignAuxView(AuxViewClass* view, AuxViewClass* other);
+// The plane, eye, target and up vector of a section or auxiliary view for the line segment
+// that starts at line point index (the section-line label's points when it has one).
+void GetViewPosition(AuxViewClass* parent, AuxViewClass* view, Pt3D* normal, Pt3D* planePoint,
+                     Pt3D* target, Pt3D* up, Pt3D* eye, int index);
+// Turns up about the viewing axis so that the view follows its line as seen in the parent.
+void RotateAuxViewEye(AuxViewClass* parent, Pt3D* linePoints, Pt3D eyeDirection, Pt3D* up);

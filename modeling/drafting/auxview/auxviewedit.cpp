@@ -30,7 +30,8 @@
 namespace {
 
 constexpr unsigned kPopupMenu = 33;
-constexpr unsigned kStrUndoProps = 3391, kStrUndoDelete = 3393, kStrUndoCentre = 3397,
+constexpr unsigned kStrUndoProps = 3391, kStrUndoDelete = 3393, kStrPickAlign = 3395,
+                   kStrUndoAlign = 3396, kStrUndoCentre = 3397,
                    kStrUndoFit = 3399, kStrUndoZoom = 3400, kStrUndoExplode = 3401,
                    kStrFirstItem = 3405, kStrUndoProjected = 3415, kStrUndoFrame = 3416;
 
@@ -290,6 +291,9 @@ void AUXVIEW_RunPopItem(AuxViewClass* view, short item) {
     case 2:
         DeleteView(view);
         return;
+    case 3:
+        DoAlign(view);
+        return;
     case 4:
         RecordSettings(view, kStrUndoCentre);
         view->CenterObjects(0);
@@ -395,6 +399,21 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
         EVT_Snap().InitCursor(1);
     }
     return 1;
+}
+
+void DoAlign(AuxViewClass* view) {
+    if (!view) return;
+    AUXView_PickAV(SS_Text(kStrPickAlign).c_str(), 0);
+    AuxViewClass* other = Edited();
+    if (NewOption || !other) return;
+    RecordSettings(view, kStrUndoAlign);
+    AUXVIEW_Align(view, other);
+    AUXVIEW_UpdateWindowFrame(view);
+    if (view->Data().shrinkAfterRegen) {
+        view->ShrinkView();
+        view->CalcExtents(17);
+    }
+    Repaint();
 }
 
 void DoExplodeView(AuxViewClass* view) {
