@@ -76,9 +76,9 @@ void AlignAuxView(AuxViewClass* view, AuxViewClass* other) {
 void AUXVIEW_Align(AuxViewClass* view, AuxViewClass* other) {
     if (!view || !other || view == other) return;
     const unsigned char sub = view->m_flags.subtype;
-    const bool alongLine = sub == kAuxViewAuxiliary ||
-                           ((sub == kAuxViewSection || sub == kAuxViewAlignedSection) &&
-                            view->Data().sectionOrientation == 2);
+    const bool alongLine =
+        sub == kAuxViewAuxiliary || ((sub == kAuxViewSection || sub == kAuxViewAlignedSection) &&
+                                     view->Data().sectionOrientation == 2);
     if (alongLine)
         AlignAuxView(view, other);
     else

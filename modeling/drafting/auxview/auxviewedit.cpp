@@ -31,9 +31,9 @@ namespace {
 
 constexpr unsigned kPopupMenu = 33;
 constexpr unsigned kStrUndoProps = 3391, kStrUndoDelete = 3393, kStrPickAlign = 3395,
-                   kStrUndoAlign = 3396, kStrUndoCentre = 3397,
-                   kStrUndoFit = 3399, kStrUndoZoom = 3400, kStrUndoExplode = 3401,
-                   kStrFirstItem = 3405, kStrUndoProjected = 3415, kStrUndoFrame = 3416;
+                   kStrUndoAlign = 3396, kStrUndoCentre = 3397, kStrUndoFit = 3399,
+                   kStrUndoZoom = 3400, kStrUndoExplode = 3401, kStrFirstItem = 3405,
+                   kStrUndoProjected = 3415, kStrUndoFrame = 3416;
 
 AuxViewClass* Edited() {
     return globals ? globals->m_activeAuxView : nullptr;
