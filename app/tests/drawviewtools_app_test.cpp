@@ -642,4 +642,61 @@ TEST_F(DrawViewToolsApp, AlignFromThePopUpAndTheRightClickRoute) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DrawViewToolsApp, AnAuxiliaryViewOfAHorizontalFoldMovesOnlyVerticallyWithItsFoldLabel) {
+    script.waitForSteps = true;
+    AuxViewClass* parent = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        parent = BlockView(block, 200, 100, 420, 260);
+        ASSERT_NE(parent, nullptr);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 180); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, parent);
+        Option(2);
+    });
+    Step([&] {
+        Click(240, 230);
+        Click(380, 230);
+        MoveLocal(330, 330);
+        MoveLocal(360, 400);
+        Click(360, 400);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        AuxViewClass* aux = views[1];
+        EXPECT_EQ(aux->m_flags.IsSubType(255), kAuxViewAuxiliary);
+        EXPECT_EQ(aux->Data().flatten, 1);
+        EXPECT_NEAR(FrameCentre(aux).x, FrameCentre(parent).x, 1.0) << "vertically only";
+        EXPECT_GT(FrameCentre(aux).y, FrameCentre(parent).y + 100);
+        EXPECT_EQ(lastAuxView, aux);
+        EXPECT_EQ(globals->m_activeAuxView, nullptr) << "left while the next parent is asked for";
+        DimenClass* label = LabelOf(aux);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->m_flags.IsSubType(255), 101);
+        ASSERT_EQ(label->NumDefPts, 3);
+        // m - d, m and m + d of the fold line.
+        const Pt3D d = aux->m_pts[3] - aux->m_pts[2];
+        const Pt3D m((aux->m_pts[2].x + aux->m_pts[3].x) / 2,
+                     (aux->m_pts[2].y + aux->m_pts[3].y) / 2,
+                     (aux->m_pts[2].z + aux->m_pts[3].z) / 2);
+        EXPECT_NEAR((label->m_pts[1] - m).length(), 0, 1e-6);
+        EXPECT_NEAR((label->m_pts[2] - label->m_pts[0]).length(), 2 * d.length(), 1e-6);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
+        EXPECT_EQ(TopUndo(), SS_Text(4570));
+        // Return in the quick bar renames the view and its label.
+        EXPECT_EQ(gQBar->callback, &QBAuxView);
+        char fields[1][255] = {"K"};
+        QBAuxView(fields, nullptr, 0, 0);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "K");
+        EXPECT_STREQ(label->GetTextPtr(1)->m_text, "K");
+        MENU_SetArrowTool();
+    });
+    Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
