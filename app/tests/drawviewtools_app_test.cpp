@@ -41,6 +41,7 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -461,6 +462,10 @@ AuxViewClass* BlockView(SolidClass* block, short x0, short y0, short x1, short y
     return v;
 }
 
+std::string Kept() {
+    return std::string(QM_JOURNEY_DATA) + "/drawingviews.vq3";
+}
+
 DimenClass* LabelOf(AuxViewClass* view) {
     kvoList parents;
     view->GetParents(LINK_AUXVIEW_DIMENSION, &parents);
@@ -582,8 +587,14 @@ TEST_F(DrawViewToolsApp, ADetailOfScaleTwoTakesThreeFromTheQuickBarAndRefusesBad
         EXPECT_EQ(label->m_flags.IsSubType(255), 102);
         EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
         EXPECT_EQ(label->m_flags.ownerViewId, parent->m_flags.entityId);
+        EXPECT_GT(label->m_numDPts, 40) << "the circle is there to draw";
         EXPECT_EQ(TopUndo(), SS_Text(3421));
         EXPECT_NEAR(FrameCentre(detail).x, 560, 2) << "placed where it was dropped";
+        // The drawing the journey opens (written anew with QM_UPDATE_GOLDEN set).
+        ChangeActivation(nullptr);
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            ASSERT_EQ(NATIVE_SaveDrawing(Kept().c_str(), 2, 0), 1);
+        }
         // The detail quick bar is up: 0, "abc" and -1 change nothing; 3 and Return do.
         ASSERT_NE(gQBar, nullptr);
         EXPECT_EQ(gQBar->callback, &QBDetailScale);
@@ -601,6 +612,37 @@ TEST_F(DrawViewToolsApp, ADetailOfScaleTwoTakesThreeFromTheQuickBarAndRefusesBad
     });
     Step([&] {
         gDetailScale = 2.0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, TheJourneysDrawingOpensWithTheBlockViewAndItsDetail) {
+    script.waitForSteps = true;
+    Step([&] {
+        Reopen(Kept(), 2);
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        AuxViewClass* detail = views[1];
+        EXPECT_EQ(views[0]->m_flags.IsSubType(255), kAuxViewModelToSheet);
+        EXPECT_EQ(detail->m_flags.IsSubType(255), kAuxViewDetail);
+        EXPECT_DOUBLE_EQ(detail->Scale(), 2.0);
+        kvoList parents;
+        detail->GetParents(LINK_AUXVIEW_PARENT, &parents);
+        ASSERT_EQ(parents.Qty(), 1);
+        EXPECT_EQ(parents.Data(0), views[0]);
+        DimenClass* label = LabelOf(detail);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->m_flags.IsSubType(255), 102);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
+        // The circle lies in the parent's view plane.
+        Pt3D z = label->dimData.zAxis;
+        z.normalize();
+        Pt3D const& n = views[0]->OwnView()->viewNorm;
+        EXPECT_NEAR(std::fabs(z.x * n.x + z.y * n.y + z.z * n.z), 1.0, 1e-9);
+        kvoList edges;
+        views[0]->GetChildren(LINK_AUXVIEW_CHILD, &edges);
+        EXPECT_GT(edges.Qty(), 0) << "the block's edges";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
