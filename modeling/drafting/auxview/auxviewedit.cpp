@@ -150,22 +150,7 @@ void CheckCursorShape(short& button, short x, short y, short* handle) {
 // The frame follows the mouse by the handle; true when it moved.
 bool FrameDrag(AuxViewClass* view, short x, short y, short handle) {
     RecordSettings(view, kStrUndoFrame);
-    short px = x, py = y, button = 1;
-    bool moved = false;
-    const short drawWindow = globals ? globals->m_curWindow : 0;
-    while (button && !NewOption) {
-        short nx = px, ny = py, window = 0;
-        EVT_GetMouse(&nx, &ny, nullptr, &button, 0, &window);
-        if (window != drawWindow || (nx == px && ny == py)) continue;
-        if (moved) AUXVIEW_DrawFrame(view, 2, 0, 0);
-        MoveOrResize(view, px, py, nx, ny, handle);
-        AUXVIEW_UpdateWindowFrame(view);
-        AUXVIEW_DrawFrame(view, 2, 0, 0);
-        moved = true;
-        px = nx, py = ny;
-    }
-    if (!moved) return false;
-    AUXVIEW_DrawFrame(view, 2, 0, 0);
+    if (!AUXVIEW_FollowMouse(view, x, y, handle, Pt3D(0, 0, 0), true)) return false;
     if (Rendered(view)) view->Regen();
     view->RegenPosition();
     Repaint();

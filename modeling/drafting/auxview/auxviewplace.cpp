@@ -152,6 +152,32 @@ bool Accepts(long kind, unsigned char subtype) {
 
 } // namespace
 
+bool AUXVIEW_FollowMouse(AuxViewClass* view, short x0, short y0, short handle, Pt3D direction,
+                         bool whileDown) {
+    const short drawWindow = globals ? globals->m_curWindow : 0;
+    short px = x0, py = y0, button = whileDown ? 1 : 0;
+    bool moved = false;
+    while ((button != 0) == whileDown && !NewOption) {
+        short x = px, y = py, window = 0;
+        EVT_GetMouse(&x, &y, nullptr, &button, 0, &window);
+        // The press that drops a placed frame is not applied.
+        if (NewOption || (!whileDown && button)) break;
+        if (window != drawWindow || (x == px && y == py)) {
+            if (ScriptDry()) break;
+            continue;
+        }
+        LockPt(direction, x0, y0, px, py, &x, &y);
+        if (moved) AUXVIEW_DrawFrame(view, 2, 0, 0);
+        MoveOrResize(view, px, py, x, y, handle);
+        AUXVIEW_UpdateWindowFrame(view);
+        AUXVIEW_DrawFrame(view, 2, 0, 0);
+        moved = true;
+        px = x, py = y;
+    }
+    if (moved) AUXVIEW_DrawFrame(view, 2, 0, 0);
+    return moved;
+}
+
 AuxViewClass* AUXView_PickAV(const char* prompt, long kind) {
     AuxViewClass* edited = globals ? globals->m_activeAuxView : nullptr;
     if (edited && edited->m_flags.deleted) {
@@ -206,26 +232,12 @@ void PositionWindow(AuxViewClass* view, Pt3D direction) {
     LockPt(direction, x0, y0, x0, y0, &cx, &cy);
     MoveOrResize(view, cx, cy, x0, y0, 13);
     AUXVIEW_UpdateWindowFrame(view);
-    short px = x0, py = y0;
-    bool moved = false;
-    while (!button && !NewOption) {
-        short x = px, y = py;
-        EVT_GetMouse(&x, &y, nullptr, &button, 0, &window);
-        if (button || NewOption) break;
-        if (x == px && y == py) {
-            if (ScriptDry()) break;
-            continue;
-        }
-        LockPt(direction, x0, y0, px, py, &x, &y);
-        if (moved) AUXVIEW_DrawFrame(view, 2, 0, 0);
-        MoveOrResize(view, px, py, x, y, 13);
-        AUXVIEW_UpdateWindowFrame(view);
-        AUXVIEW_DrawFrame(view, 2, 0, 0);
-        moved = true;
-        px = x, py = y;
+    if (button) {
+        WaitButtonUp();
+        return;
     }
+    const bool moved = AUXVIEW_FollowMouse(view, x0, y0, 13, direction, false);
     if (moved) {
-        AUXVIEW_DrawFrame(view, 2, 0, 0);
         view->RegenPosition();
         view->DrawAllWindows(kDrawNormal);
         curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);

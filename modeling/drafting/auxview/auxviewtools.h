@@ -67,6 +67,11 @@ AuxViewClass* AUXVIEW_MakeDetailView(AuxViewClass* parent, Pt3D const& centre,
 void ChangeActivation(AuxViewClass* view);
 AuxViewClass* AUXView_PickAV(const char* prompt, long kind);
 void PositionWindow(AuxViewClass* view, Pt3D direction);
+// The frame follows the mouse from (x0, y0) as an XOR outline, by a handle or whole (13), the
+// point held to the direction, while the button stays down (or up, ended by the next press);
+// the outline is erased at the end. True when it moved.
+bool AUXVIEW_FollowMouse(AuxViewClass* view, short x0, short y0, short handle, Pt3D direction,
+                         bool whileDown);
 void LockPt(Pt3D& direction, short startX, short startY, short prevX, short prevY, short* x,
             short* y);
 void MoveOrResize(AuxViewClass* view, short x0, short y0, short x1, short y1, short handle);
