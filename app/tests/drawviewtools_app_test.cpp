@@ -619,32 +619,37 @@ TEST_F(DrawViewToolsApp, ADetailOfScaleTwoTakesThreeFromTheQuickBarAndRefusesBad
 
 TEST_F(DrawViewToolsApp, TheJourneysDrawingOpensWithTheBlockViewAndItsDetail) {
     script.waitForSteps = true;
-    Step([&] {
-        Reopen(Kept(), 2);
-        std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 2u);
-        AuxViewClass* detail = views[1];
-        EXPECT_EQ(views[0]->m_flags.IsSubType(255), kAuxViewModelToSheet);
-        EXPECT_EQ(detail->m_flags.IsSubType(255), kAuxViewDetail);
-        EXPECT_DOUBLE_EQ(detail->Scale(), 2.0);
-        kvoList parents;
-        detail->GetParents(LINK_AUXVIEW_PARENT, &parents);
-        ASSERT_EQ(parents.Qty(), 1);
-        EXPECT_EQ(parents.Data(0), views[0]);
-        DimenClass* label = LabelOf(detail);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->m_flags.IsSubType(255), 102);
-        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
-        // The circle lies in the parent's view plane.
-        Pt3D z = label->dimData.zAxis;
-        z.normalize();
-        Pt3D const& n = views[0]->OwnView()->viewNorm;
-        EXPECT_NEAR(std::fabs(z.x * n.x + z.y * n.y + z.z * n.z), 1.0, 1e-9);
-        kvoList edges;
-        views[0]->GetChildren(LINK_AUXVIEW_CHILD, &edges);
-        EXPECT_GT(edges.Qty(), 0) << "the block's edges";
-        WINDOW_SetFileChanged(0);
-    });
+    // As kept (binary), then saved as text and as binary again and read back.
+    for (int pass = 0; pass < 3; ++pass)
+        Step([&, pass] {
+            if (pass == 0) Reopen(Kept(), 2);
+            if (pass == 1) SaveAndReopen(root + "docs/detail.txt.qm", 1);
+            if (pass == 2) SaveAndReopen(root + "docs/detail.qm", 2);
+            SCOPED_TRACE(pass);
+            std::vector<AuxViewClass*> views = Views();
+            ASSERT_EQ(views.size(), 2u);
+            AuxViewClass* detail = views[1];
+            EXPECT_EQ(views[0]->m_flags.IsSubType(255), kAuxViewModelToSheet);
+            EXPECT_EQ(detail->m_flags.IsSubType(255), kAuxViewDetail);
+            EXPECT_DOUBLE_EQ(detail->Scale(), 2.0);
+            kvoList parents;
+            detail->GetParents(LINK_AUXVIEW_PARENT, &parents);
+            ASSERT_EQ(parents.Qty(), 1);
+            EXPECT_EQ(parents.Data(0), views[0]);
+            DimenClass* label = LabelOf(detail);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->m_flags.IsSubType(255), 102);
+            EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
+            // The circle lies in the parent's view plane.
+            Pt3D z = label->dimData.zAxis;
+            z.normalize();
+            Pt3D const& n = views[0]->OwnView()->viewNorm;
+            EXPECT_NEAR(std::fabs(z.x * n.x + z.y * n.y + z.z * n.z), 1.0, 1e-9);
+            kvoList edges;
+            views[0]->GetChildren(LINK_AUXVIEW_CHILD, &edges);
+            EXPECT_GT(edges.Qty(), 0) << "the block's edges";
+            WINDOW_SetFileChanged(0);
+        });
     EXPECT_EQ(Run(), 0);
 }
 
