@@ -746,4 +746,47 @@ TEST_F(DrawViewToolsApp, AnAuxiliaryViewOfAHorizontalFoldMovesOnlyVerticallyWith
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DrawViewToolsApp, ASectionAlongAVerticalTwoPointLineSlidesOnlySideways) {
+    script.waitForSteps = true;
+    AuxViewClass* parent = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        parent = BlockView(block, 200, 100, 420, 260);
+        ASSERT_NE(parent, nullptr);
+        LastSectionSelect = 2;
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 180); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, parent);
+        Option(3);
+    });
+    Step([&] {
+        Click(310, 120);
+        Click(310, 240);
+        MoveLocal(400, 200);
+        MoveLocal(560, 260);
+        Click(560, 260);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        AuxViewClass* section = views[1];
+        EXPECT_EQ(section->Data().sectionOrientation, 2);
+        // The computed direction (-1, 0, 0), not the code that would lock the x.
+        EXPECT_NEAR(FrameCentre(section).y, FrameCentre(parent).y, 1.0) << "sideways only";
+        EXPECT_GT(FrameCentre(section).x, FrameCentre(parent).x + 100);
+        DimenClass* label = LabelOf(section);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->m_flags.IsSubType(255), 101);
+        MENU_SetArrowTool();
+    });
+    Step([&] {
+        LastSectionSelect = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
