@@ -88,9 +88,8 @@ bool InsertRecorded(EntData* e) {
     return true;
 }
 
-// A label dimension linked above the view, with the parent view's axes.
-void FinishLabel(DimenClass* label, AuxViewClass* view, Pt3D const& x, Pt3D const& y,
-                 short bothTexts) {
+// A label dimension with the parent view's axes and the label text, inserted with its undo.
+void FinishLabel(DimenClass* label, Pt3D const& x, Pt3D const& y, short bothTexts) {
     label->SetAxis(x, y);
     label->SetTextStr(0, gSectionStr);
     if (bothTexts) label->SetTextStr(1, gSectionStr);
@@ -101,7 +100,6 @@ void FinishLabel(DimenClass* label, AuxViewClass* view, Pt3D const& x, Pt3D cons
         LINK_RemoveLinks(label, 0, 0);
         delete label;
     }
-    (void)view;
 }
 
 DimenClass* NewSectionLabel(AuxViewClass* view, unsigned char subtype) {
@@ -171,7 +169,7 @@ void SectionLabel(AuxViewClass* view, AuxViewClass* parent, short mode, Pt3D con
     const Pt3D E0 = D5 - Times(D4 - D5, 0.1), E2 = D4 - Times(D5 - D4, 0.1);
     const Pt3D pts[3] = {E0, Projected(p2, E0, E2), E2};
     label->AssignPts(pts, 3);
-    FinishLabel(label, view, xDir, yDir, 1);
+    FinishLabel(label, xDir, yDir, 1);
 }
 
 AuxViewClass* MakeSectionView(short mode, Pt3D* linePts, Pt3D* xDir, Pt3D* yDir) {
@@ -276,8 +274,8 @@ void AUXVIEW_AuxView() {
             const Pt3D d = copy->m_pts[3] - copy->m_pts[2];
             const Pt3D lpts[3] = {m - d, m, m + d};
             label->AssignPts(lpts, 3);
-            FinishLabel(label, copy, ViewAxis(parent->OwnView(), 1, 0),
-                        ViewAxis(parent->OwnView(), 0, 1), 1);
+            FinishLabel(label, ViewAxis(parent->OwnView(), 1, 0), ViewAxis(parent->OwnView(), 0, 1),
+                        1);
         }
         ChangeActivation(copy);
         Repaint();
@@ -438,7 +436,7 @@ AuxViewClass* AUXVIEW_MakeDetailView(AuxViewClass* parent, Pt3D const& centre,
                     .SetScale(0.2f);
         DIMSetDimensionLayer(label);
         LINK_AddPCLink(label, copy, LINK_AUXVIEW_DIMENSION, 0, 1);
-        FinishLabel(label, copy, Unit(ViewAxis(own, 1, 0)), Unit(ViewAxis(own, 0, 1)), 0);
+        FinishLabel(label, Unit(ViewAxis(own, 1, 0)), Unit(ViewAxis(own, 0, 1)), 0);
     }
     copy->ShrinkView();
     PositionWindow(copy, Pt3D(0, 0, 0));
