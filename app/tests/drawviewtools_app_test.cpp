@@ -3,7 +3,9 @@
 // it; Edit > Paste of a copied block inside it links the block; the corner tab's pop-up
 // centres it as one undo step; dragging the right edge moves the frame horizontally only;
 // explode and its undo; "Regen Views" with nothing due; views saved in both forms come back;
-// "Model To Sheet" on a missing layout alerts and leaves the drawing as it was.
+// "Model To Sheet" on a missing layout alerts and leaves the drawing as it was; a section of
+// mode 1 placed below its parent with its label there, a detail whose scale the quick bar
+// sets, Align from the pop-up and the pop-up through a Control click.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_binding.h"
@@ -16,11 +18,13 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/drawwizdlg.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview/auxviewtools.h"
 #include "modeling/files/PDFExport/testing/pdftools.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_printing.h"
+#include "modeling/macfiles/sys_types.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/testing/pdf_pixels.h"
 #include "modeling/misc/entsel.h"
@@ -31,10 +35,13 @@
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/promptbar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -439,6 +446,347 @@ TEST_F(DrawViewToolsApp, PrintWindowOfTheWizardsSheet) {
         EXPECT_TRUE(page.InkNear(margin + (layout.x0 + (wx + 0.5) * layout.k) * dot,
                                  margin + (layout.y0 + (wy + 0.5) * layout.k) * dot, 3))
             << wx << "," << wy;
+}
+
+// A drawing view of a hidden 4x2x1 block between two window corners, showing its edges.
+AuxViewClass* BlockView(SolidClass* block, short x0, short y0, short x1, short y1) {
+    Pt3D a, b;
+    curview->WinToMod(x0, y0, &a.x, &a.y, &a.z);
+    curview->WinToMod(x1, y1, &b.x, &b.y, &b.z);
+    AuxViewClass* v = AUXVIEW_MakeDrawingView(a, b);
+    if (!v) return nullptr;
+    LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+    v->Data().wireframeMode = v->Data().displayMode = 20;
+    v->Regen();
+    v->CenterObjects(0);
+    return v;
+}
+
+std::string Kept() {
+    return std::string(QM_JOURNEY_DATA) + "/drawingviews.vq3";
+}
+
+DimenClass* LabelOf(AuxViewClass* view) {
+    kvoList parents;
+    view->GetParents(LINK_AUXVIEW_DIMENSION, &parents);
+    return parents.Qty() == 1 ? static_cast<DimenClass*>(parents.Data(0)) : nullptr;
+}
+
+Pt3D FrameCentre(AuxViewClass* v) {
+    ViewClass const* own = v->OwnView();
+    return Pt3D((own->SMinX + own->SMaxX) / 2.0, (own->SMinY + own->SMaxY) / 2.0, 0);
+}
+
+TEST_F(DrawViewToolsApp, ASectionThroughTheMiddleMovesOnlyVerticallyAndIsLabelledInItsParent) {
+    script.waitForSteps = true;
+    AuxViewClass* parent = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        parent = BlockView(block, 200, 100, 420, 260);
+        ASSERT_NE(parent, nullptr);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 180); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, parent);
+        LastSectionSelect = 0;
+        Option(3);
+    });
+    // A click on the horizontal mode button restarts the option in mode 1.
+    Step([&] {
+        ASSERT_NE(Prompt, nullptr);
+        ASSERT_EQ(Prompt->count, 3) << "three mode buttons";
+        Prompt->selected = 1;
+        NewOption = 2;
+    });
+    // The section line's point in the middle of the block, then the drop below the parent.
+    Step([&] {
+        EXPECT_EQ(LastSectionSelect, 1) << "the mode is remembered";
+        const Pt3D c = FrameCentre(parent);
+        Click(short(c.x), short(c.y));
+        MoveLocal(short(c.x + 30), short(c.y + 150));
+        MoveLocal(short(c.x + 60), short(c.y + 200));
+        Click(short(c.x + 60), short(c.y + 200));
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        AuxViewClass* section = views[1];
+        EXPECT_EQ(section->m_flags.IsSubType(255), kAuxViewSection);
+        EXPECT_EQ(section->Data().sectionOrientation, 1);
+        EXPECT_EQ(section->Data().sectionHatch, 1);
+        EXPECT_EQ(parent->m_flags.IsSubType(255), kAuxViewModelToSheet) << "the parent's kind";
+        kvoList parents;
+        section->GetParents(LINK_AUXVIEW_PARENT, &parents);
+        ASSERT_EQ(parents.Qty(), 1);
+        EXPECT_EQ(parents.Data(0), parent);
+        // Placed straight below: the mouse's sideways motion is ignored.
+        EXPECT_NEAR(FrameCentre(section).x, FrameCentre(parent).x, 1.0);
+        EXPECT_GT(FrameCentre(section).y, FrameCentre(parent).y + 100);
+        DimenClass* label = LabelOf(section);
+        ASSERT_NE(label, nullptr) << "the section line label in the parent";
+        EXPECT_EQ(label->m_flags.IsSubType(255), 99);
+        ASSERT_NE(label->GetTextPtr(0), nullptr);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
+        EXPECT_EQ(label->m_flags.ownerViewId, parent->m_flags.entityId) << "lives in the parent";
+        // The line runs horizontally across the parent, a tenth longer at each end.
+        ASSERT_EQ(label->NumDefPts, 3);
+        short x0, y0, x1, y1;
+        parent->OwnView()->ModToWin(label->m_pts[0], &x0, &y0);
+        parent->OwnView()->ModToWin(label->m_pts[2], &x1, &y1);
+        EXPECT_NEAR(y0, y1, 1);
+        EXPECT_NEAR(y0, FrameCentre(parent).y, 2);
+        EXPECT_STREQ(gSectionStr, "B") << "the next section is B";
+        EXPECT_EQ(TopUndo(), SS_Text(3426));
+        // One undo step takes the view and its label away.
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        EXPECT_EQ(Views().size(), 1u);
+        EXPECT_TRUE(label->m_flags.deleted);
+        MENU_SetArrowTool();
+    });
+    Step([&] {
+        EXPECT_EQ(Prompt->count, 0) << "the mode buttons go with the option";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, ADetailOfScaleTwoTakesThreeFromTheQuickBarAndRefusesBadScales) {
+    script.waitForSteps = true;
+    AuxViewClass* parent = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        parent = BlockView(block, 200, 100, 420, 260);
+        ASSERT_NE(parent, nullptr);
+        gDetailScale = 2.0;
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 180); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, parent);
+        Option(4);
+    });
+    Step([&] {
+        Click(250, 140);
+        Click(262, 140);
+        MoveLocal(560, 300);
+        Click(560, 300);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        AuxViewClass* detail = views[1];
+        EXPECT_EQ(detail->m_flags.IsSubType(255), kAuxViewDetail);
+        EXPECT_DOUBLE_EQ(detail->Scale(), 2.0);
+        EXPECT_EQ(globals->m_activeAuxView, detail) << "the new view is the edited one";
+        EXPECT_EQ(lastAuxView, detail);
+        DimenClass* label = LabelOf(detail);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->m_flags.IsSubType(255), 102);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
+        EXPECT_EQ(label->m_flags.ownerViewId, parent->m_flags.entityId);
+        EXPECT_GT(label->m_numDPts, 40) << "the circle is there to draw";
+        EXPECT_EQ(TopUndo(), SS_Text(3421));
+        EXPECT_NEAR(FrameCentre(detail).x, 560, 2) << "placed where it was dropped";
+        // The drawing the journey opens (written anew with QM_UPDATE_GOLDEN set).
+        ChangeActivation(nullptr);
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            ASSERT_EQ(NATIVE_SaveDrawing(Kept().c_str(), 2, 0), 1);
+        }
+        // The detail quick bar is up: 0, "abc" and -1 change nothing; 3 and Return do.
+        ASSERT_NE(gQBar, nullptr);
+        EXPECT_EQ(gQBar->callback, &QBDetailScale);
+        for (const char* bad : {"0", "abc", "-1"}) {
+            char fields[2][255] = {"B", ""};
+            std::snprintf(fields[1], 255, "%s", bad);
+            QBDetailScale(fields, nullptr, 1, 0);
+            EXPECT_DOUBLE_EQ(detail->Scale(), 2.0) << bad;
+        }
+        char fields[2][255] = {"B", "3"};
+        QBDetailScale(fields, nullptr, 1, 0);
+        EXPECT_DOUBLE_EQ(detail->Scale(), 3.0);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "B") << "the label follows";
+        MENU_SetArrowTool();
+    });
+    Step([&] {
+        gDetailScale = 2.0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, TheJourneysDrawingOpensWithTheBlockViewAndItsDetail) {
+    script.waitForSteps = true;
+    // As kept (binary), then saved as text and as binary again and read back.
+    for (int pass = 0; pass < 3; ++pass)
+        Step([&, pass] {
+            if (pass == 0) Reopen(Kept(), 2);
+            if (pass == 1) SaveAndReopen(root + "docs/detail.txt.qm", 1);
+            if (pass == 2) SaveAndReopen(root + "docs/detail.qm", 2);
+            SCOPED_TRACE(pass);
+            std::vector<AuxViewClass*> views = Views();
+            ASSERT_EQ(views.size(), 2u);
+            AuxViewClass* detail = views[1];
+            EXPECT_EQ(views[0]->m_flags.IsSubType(255), kAuxViewModelToSheet);
+            EXPECT_EQ(detail->m_flags.IsSubType(255), kAuxViewDetail);
+            EXPECT_DOUBLE_EQ(detail->Scale(), 2.0);
+            kvoList parents;
+            detail->GetParents(LINK_AUXVIEW_PARENT, &parents);
+            ASSERT_EQ(parents.Qty(), 1);
+            EXPECT_EQ(parents.Data(0), views[0]);
+            DimenClass* label = LabelOf(detail);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->m_flags.IsSubType(255), 102);
+            EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
+            // The circle lies in the parent's view plane.
+            Pt3D z = label->dimData.zAxis;
+            z.normalize();
+            Pt3D const& n = views[0]->OwnView()->viewNorm;
+            EXPECT_NEAR(std::fabs(z.x * n.x + z.y * n.y + z.z * n.z), 1.0, 1e-9);
+            kvoList edges;
+            views[0]->GetChildren(LINK_AUXVIEW_CHILD, &edges);
+            EXPECT_GT(edges.Qty(), 0) << "the block's edges";
+            WINDOW_SetFileChanged(0);
+        });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, AlignFromThePopUpAndTheRightClickRoute) {
+    script.waitForSteps = true;
+    AuxViewClass* a = nullptr;
+    AuxViewClass* b = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        a = BlockView(block, 100, 100, 260, 220);
+        b = BlockView(block, 400, 160, 560, 280);
+        ASSERT_NE(b, nullptr);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(180, 160); });
+    // The corner tab's Align, then a click on the other view.
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, a);
+        AUXVIEW_popItemChooser = [] { return 3; };
+        Click(short(a->OwnView()->SMinX + 5), short(a->OwnView()->SMinY + 4));
+    });
+    Step([&] { Click(480, 220); });
+    Step([&] {
+        EXPECT_EQ(TopUndo(), SS_Text(3396));
+        EXPECT_NEAR(GetModelCenter(a).y, GetModelCenter(b).y, 1e-6) << "side by side, level";
+        EXPECT_EQ(globals->m_activeAuxView, b);
+        // A Control click inside the edited view gets its pop-up through the right-click menu.
+        AUXVIEW_popItemChooser = [] { return 4; };
+        Click(480, 230, kModControl);
+    });
+    Step([&] {
+        EXPECT_EQ(TopUndo(), SS_Text(3397)) << "Center from the right-click route";
+        AUXVIEW_popItemChooser = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, AnAuxiliaryViewOfAHorizontalFoldMovesOnlyVerticallyWithItsFoldLabel) {
+    script.waitForSteps = true;
+    AuxViewClass* parent = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        parent = BlockView(block, 200, 100, 420, 260);
+        ASSERT_NE(parent, nullptr);
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 180); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, parent);
+        Option(2);
+    });
+    Step([&] {
+        Click(240, 230);
+        Click(380, 230);
+        MoveLocal(330, 330);
+        MoveLocal(360, 400);
+        Click(360, 400);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        AuxViewClass* aux = views[1];
+        EXPECT_EQ(aux->m_flags.IsSubType(255), kAuxViewAuxiliary);
+        EXPECT_EQ(aux->Data().flatten, 1);
+        EXPECT_NEAR(FrameCentre(aux).x, FrameCentre(parent).x, 1.0) << "vertically only";
+        EXPECT_GT(FrameCentre(aux).y, FrameCentre(parent).y + 100);
+        EXPECT_EQ(lastAuxView, aux);
+        EXPECT_EQ(globals->m_activeAuxView, nullptr) << "left while the next parent is asked for";
+        DimenClass* label = LabelOf(aux);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->m_flags.IsSubType(255), 101);
+        ASSERT_EQ(label->NumDefPts, 3);
+        // m - d, m and m + d of the fold line.
+        const Pt3D d = aux->m_pts[3] - aux->m_pts[2];
+        const Pt3D m((aux->m_pts[2].x + aux->m_pts[3].x) / 2,
+                     (aux->m_pts[2].y + aux->m_pts[3].y) / 2,
+                     (aux->m_pts[2].z + aux->m_pts[3].z) / 2);
+        EXPECT_NEAR((label->m_pts[1] - m).length(), 0, 1e-6);
+        EXPECT_NEAR((label->m_pts[2] - label->m_pts[0]).length(), 2 * d.length(), 1e-6);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
+        EXPECT_EQ(TopUndo(), SS_Text(4570));
+        // Return in the quick bar renames the view and its label.
+        EXPECT_EQ(gQBar->callback, &QBAuxView);
+        char fields[1][255] = {"K"};
+        QBAuxView(fields, nullptr, 0, 0);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "K");
+        EXPECT_STREQ(label->GetTextPtr(1)->m_text, "K");
+        MENU_SetArrowTool();
+    });
+    Step([&] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, ASectionAlongAVerticalTwoPointLineSlidesOnlySideways) {
+    script.waitForSteps = true;
+    AuxViewClass* parent = nullptr;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        parent = BlockView(block, 200, 100, 420, 260);
+        ASSERT_NE(parent, nullptr);
+        LastSectionSelect = 2;
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 180); });
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, parent);
+        Option(3);
+    });
+    Step([&] {
+        Click(310, 120);
+        Click(310, 240);
+        MoveLocal(400, 200);
+        MoveLocal(560, 260);
+        Click(560, 260);
+    });
+    Step([&] {
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 2u);
+        AuxViewClass* section = views[1];
+        EXPECT_EQ(section->Data().sectionOrientation, 2);
+        // The computed direction (-1, 0, 0), not the code that would lock the x.
+        EXPECT_NEAR(FrameCentre(section).y, FrameCentre(parent).y, 1.0) << "sideways only";
+        EXPECT_GT(FrameCentre(section).x, FrameCentre(parent).x + 100);
+        DimenClass* label = LabelOf(section);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->m_flags.IsSubType(255), 101);
+        MENU_SetArrowTool();
+    });
+    Step([&] {
+        LastSectionSelect = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace

@@ -340,6 +340,7 @@ short SMARTPOP_HandleRightButton(short x, short y) {
     box[3] = static_cast<short>(box[1] + r);
     short gx = x, gy = y;
     SYS_LocalToGlobal(CurrentWindow(), &gx, &gy);
+    if (SMARTPOP_drawingViewPopUp && SMARTPOP_drawingViewPopUp(gx, gy)) return 1;
     if (SmartCursor) SmartCursor->InitCursor(0);
     SMARTPOP_Select::Clear(0);
     const std::vector<EntData*> hits = SMARTPOP_Select::Probe(box);

@@ -16,6 +16,9 @@ class kvoPopupMenu;
 // ---- Dispatch and the window menu
 // The whole context-menu sequence for a right click at the window-local point (x, y).
 short SMARTPOP_HandleRightButton(short x, short y);
+// A right click inside the edited drawing view gets that view's pop-up instead: the drawing
+// view tools install this (the screen point; 1 when their menu was shown).
+inline short (*SMARTPOP_drawingViewPopUp)(short gx, short gy) = nullptr;
 // Builds, shows at the screen point (x, y) and dispatches the window menu.
 short HandleWindowPopup(short x, short y);
 void AddViews(kvoPopupMenu* menu);

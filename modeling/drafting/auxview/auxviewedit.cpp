@@ -30,9 +30,10 @@
 namespace {
 
 constexpr unsigned kPopupMenu = 33;
-constexpr unsigned kStrUndoProps = 3391, kStrUndoDelete = 3393, kStrUndoCentre = 3397,
-                   kStrUndoFit = 3399, kStrUndoZoom = 3400, kStrUndoExplode = 3401,
-                   kStrFirstItem = 3405, kStrUndoProjected = 3415, kStrUndoFrame = 3416;
+constexpr unsigned kStrUndoProps = 3391, kStrUndoDelete = 3393, kStrPickAlign = 3395,
+                   kStrUndoAlign = 3396, kStrUndoCentre = 3397, kStrUndoFit = 3399,
+                   kStrUndoZoom = 3400, kStrUndoExplode = 3401, kStrFirstItem = 3405,
+                   kStrUndoProjected = 3415, kStrUndoFrame = 3416;
 
 AuxViewClass* Edited() {
     return globals ? globals->m_activeAuxView : nullptr;
@@ -149,22 +150,7 @@ void CheckCursorShape(short& button, short x, short y, short* handle) {
 // The frame follows the mouse by the handle; true when it moved.
 bool FrameDrag(AuxViewClass* view, short x, short y, short handle) {
     RecordSettings(view, kStrUndoFrame);
-    short px = x, py = y, button = 1;
-    bool moved = false;
-    const short drawWindow = globals ? globals->m_curWindow : 0;
-    while (button && !NewOption) {
-        short nx = px, ny = py, window = 0;
-        EVT_GetMouse(&nx, &ny, nullptr, &button, 0, &window);
-        if (window != drawWindow || (nx == px && ny == py)) continue;
-        if (moved) AUXVIEW_DrawFrame(view, 2, 0, 0);
-        MoveOrResize(view, px, py, nx, ny, handle);
-        AUXVIEW_UpdateWindowFrame(view);
-        AUXVIEW_DrawFrame(view, 2, 0, 0);
-        moved = true;
-        px = nx, py = ny;
-    }
-    if (!moved) return false;
-    AUXVIEW_DrawFrame(view, 2, 0, 0);
+    if (!AUXVIEW_FollowMouse(view, x, y, handle, Pt3D(0, 0, 0), true)) return false;
     if (Rendered(view)) view->Regen();
     view->RegenPosition();
     Repaint();
@@ -290,6 +276,9 @@ void AUXVIEW_RunPopItem(AuxViewClass* view, short item) {
     case 2:
         DeleteView(view);
         return;
+    case 3:
+        DoAlign(view);
+        return;
     case 4:
         RecordSettings(view, kStrUndoCentre);
         view->CenterObjects(0);
@@ -395,6 +384,21 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
         EVT_Snap().InitCursor(1);
     }
     return 1;
+}
+
+void DoAlign(AuxViewClass* view) {
+    if (!view) return;
+    AUXView_PickAV(SS_Text(kStrPickAlign).c_str(), 0);
+    AuxViewClass* other = Edited();
+    if (NewOption || !other) return;
+    RecordSettings(view, kStrUndoAlign);
+    AUXVIEW_Align(view, other);
+    AUXVIEW_UpdateWindowFrame(view);
+    if (view->Data().shrinkAfterRegen) {
+        view->ShrinkView();
+        view->CalcExtents(17);
+    }
+    Repaint();
 }
 
 void DoExplodeView(AuxViewClass* view) {

@@ -1,12 +1,22 @@
-// Making a view the edited one, the locked placement directions and the frame geometry that
-// moves a frame or resizes it by one of its handles.
+// Making a view the edited one, asking for the view a new one is derived from, placing a new
+// frame along a locked direction and the frame geometry that moves a frame or resizes it by one
+// of its handles.
 #include "modeling/drafting/auxview/auxviewtools.h"
 
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/display/activeview.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/prompt.h"
 
 #include <cmath>
+#include <string>
 
 void ChangeActivation(AuxViewClass* view) {
     if (globals && globals->m_activeAuxView) {
@@ -111,4 +121,126 @@ void MoveOrResize(AuxViewClass* view, short x0, short y0, short x1, short y1, sh
         d.winXMin = cx - w / 2, d.winXMax = cx + w / 2;
         d.winYMin = cy - h / 2, d.winYMax = cy + h / 2;
     }
+}
+
+namespace {
+
+constexpr unsigned kStrPlace = 3417, kStrWrongView = 4566, kStrWrongViewTitle = 4567;
+
+// A script of injected events that ran dry: no device ever does.
+bool ScriptDry() {
+    SysEventSource* source = SYS_EventSource();
+    return source && source->Exhausted();
+}
+
+void WaitButtonUp() {
+    short x = 0, y = 0, button = 1, window = 0;
+    while (button && !NewOption)
+        EVT_GetMouse(&x, &y, nullptr, &button, 0, &window);
+}
+
+bool Accepts(long kind, unsigned char subtype) {
+    switch (kind) {
+    case 2:
+        return subtype == kAuxViewModelToSheet;
+    case 4:
+        return subtype == kAuxViewModelToSheet || subtype == kAuxViewAuxiliary;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool AUXVIEW_FollowMouse(AuxViewClass* view, short x0, short y0, short handle, Pt3D direction,
+                         bool whileDown) {
+    const short drawWindow = globals ? globals->m_curWindow : 0;
+    short px = x0, py = y0, button = whileDown ? 1 : 0;
+    bool moved = false;
+    while ((button != 0) == whileDown && !NewOption) {
+        short x = px, y = py, window = 0;
+        EVT_GetMouse(&x, &y, nullptr, &button, 0, &window);
+        // The press that drops a placed frame is not applied.
+        if (NewOption || (!whileDown && button)) break;
+        if (window != drawWindow || (x == px && y == py)) {
+            if (ScriptDry()) break;
+            continue;
+        }
+        LockPt(direction, x0, y0, px, py, &x, &y);
+        if (moved) AUXVIEW_DrawFrame(view, 2, 0, 0);
+        MoveOrResize(view, px, py, x, y, handle);
+        AUXVIEW_UpdateWindowFrame(view);
+        AUXVIEW_DrawFrame(view, 2, 0, 0);
+        moved = true;
+        px = x, py = y;
+    }
+    if (moved) AUXVIEW_DrawFrame(view, 2, 0, 0);
+    return moved;
+}
+
+AuxViewClass* AUXView_PickAV(const char* prompt, long kind) {
+    AuxViewClass* edited = globals ? globals->m_activeAuxView : nullptr;
+    if (edited && edited->m_flags.deleted) {
+        globals->m_activeAuxView = edited = nullptr;
+    } else if (edited) {
+        const bool modelToSheet = edited->m_flags.subtype == kAuxViewModelToSheet;
+        if (kind == 1 || ((kind == 2 || kind == 4) && modelToSheet)) return edited;
+        if (kind == 2 || kind == 4) ChangeActivation(nullptr);
+    }
+    // The prompt in force comes back when the pick ends.
+    const std::string saved = promptState.text;
+    PROMPT_Message(4, 0, prompt);
+    WaitButtonUp();
+    for (;;) {
+        if (NewOption) {
+            PROMPT_Message(5, 0, saved.c_str());
+            return nullptr;
+        }
+        short x = 0, y = 0, button = 0, window = 0;
+        EVT_GetMouse(&x, &y, nullptr, &button, 1, &window);
+        if (NewOption) continue;
+        if (!button) {
+            if (ScriptDry()) NewOption = 1;
+            continue;
+        }
+        AUXVIEW_Activate(x, y, window, 1);
+        AuxViewClass* v = globals ? globals->m_activeAuxView : nullptr;
+        if (!v) continue;
+        if (!Accepts(kind, v->m_flags.subtype)) {
+            SYS_AlertDialog(1, SS_Text(kStrWrongView).c_str(), SS_Text(kStrWrongViewTitle).c_str());
+            continue;
+        }
+        if (v->m_flags.deleted || !AUXVIEW_IsLiveView(v)) {
+            globals->m_activeAuxView = nullptr;
+            continue;
+        }
+        PROMPT_Message(5, 0, saved.c_str());
+        return v;
+    }
+}
+
+void PositionWindow(AuxViewClass* view, Pt3D direction) {
+    if (!view || !curDrawView || !view->m_pts || view->NumDefPts < 2) return;
+    WaitButtonUp();
+    PROMPT_Message(1, 0, SS_Text(kStrPlace).c_str());
+    short x0 = 0, y0 = 0, button = 0, window = 0;
+    EVT_GetMouse(&x0, &y0, nullptr, &button, 0, &window);
+    short ax = 0, ay = 0, bx = 0, by = 0;
+    curDrawView->ModToWin(view->m_pts[0], &ax, &ay);
+    curDrawView->ModToWin(view->m_pts[1], &bx, &by);
+    short cx = short((ax + bx) / 2), cy = short((ay + by) / 2);
+    LockPt(direction, x0, y0, x0, y0, &cx, &cy);
+    MoveOrResize(view, cx, cy, x0, y0, 13);
+    AUXVIEW_UpdateWindowFrame(view);
+    if (button) {
+        WaitButtonUp();
+        return;
+    }
+    const bool moved = AUXVIEW_FollowMouse(view, x0, y0, 13, direction, false);
+    if (moved) {
+        view->RegenPosition();
+        view->DrawAllWindows(kDrawNormal);
+        curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+    }
+    WaitButtonUp();
 }

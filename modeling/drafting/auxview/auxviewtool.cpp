@@ -21,7 +21,9 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/smartpop.h"
 #include "modeling/ui/toolsmenu.h"
 
 #include <cstdio>
@@ -88,6 +90,30 @@ void RenameLast(short bothTexts) {
     }
 }
 
+// The section option with its three mode buttons: a click on another one restarts it in that
+// mode, which is remembered for the next time.
+void SectionOption() {
+    if (Prompt) {
+        Prompt->Open();
+        Prompt->selected = LastSectionSelect;
+        static constexpr struct {
+            double picture;
+            unsigned help;
+        } kModes[] = {{5041, 3427}, {173, 3428}, {174, 3429}};
+        for (unsigned char i = 0; i < 3; ++i)
+            Prompt->Add(kPromptMode, i, 1, kModes[i].picture, 0, "",
+                        SS_Text(kModes[i].help).c_str());
+        Prompt->Close();
+        Prompt->Draw();
+    }
+    do {
+        AUXVIEW_SectionView(LastSectionSelect);
+        if (Prompt && Prompt->selected <= 2) LastSectionSelect = Prompt->selected;
+        PromptMenuClass::CheckNewOption();
+    } while (!NewOption);
+    if (Prompt) Prompt->Remove();
+}
+
 void RunOption(short option) {
     switch (option) {
     case 0:
@@ -99,6 +125,15 @@ void RunOption(short option) {
         break;
     case 1:
         AUXVIEW_NewView();
+        break;
+    case 2:
+        AUXVIEW_AuxView();
+        break;
+    case 3:
+        SectionOption();
+        break;
+    case 4:
+        AUXVIEW_DetailView();
         break;
     case 5:
         AuxViewManuallyRegenUIO();
@@ -245,4 +280,10 @@ void AUXVIEWTOOLS_Install() {
     hooks.activate = &AUXVIEW_ActivateView;
     hooks.pasteLink = &AUXVIEW_PasteLinks;
     hooks.moveOrigin = &DRAW_MoveOriginDrag;
+    SMARTPOP_drawingViewPopUp = [](short gx, short gy) -> short {
+        AuxViewClass* edited = globals ? globals->m_activeAuxView : nullptr;
+        return AUXVIEW_IsLiveView(edited) && gx > 1
+                   ? AUXVIEW_CheckAuxViewPopUp(edited, short(-gx), gy)
+                   : short(0);
+    };
 }

@@ -358,3 +358,158 @@ TEST_F(AuxViewToolsTest, TheTitleBlockTextIsReplacedOnlyOnAnExactMatch) {
 }
 
 } // namespace
+
+namespace {
+
+class DerivedViewsTest : public AuxViewToolsTest {
+protected:
+    // The parent edited, as the options find it after their pick.
+    AuxViewClass* Parent() {
+        AuxViewClass* p = View();
+        globals->m_activeAuxView = p;
+        std::snprintf(gSectionStr, sizeof gSectionStr, "A");
+        return p;
+    }
+    static Pt3D Win(ViewClass const* v, Pt3D const& p) {
+        double x = 0, y = 0;
+        v->ModToWin(p.x, p.y, p.z, &x, &y);
+        return Pt3D(x, y, 0);
+    }
+};
+
+TEST_F(DerivedViewsTest, ASectionCarriesItsLineAndALabelATenthLongerThanTheParentAtEachEnd) {
+    struct Case {
+        short mode;
+        unsigned char labelSubtype;
+        bool horizontal;
+    };
+    for (Case const c : {Case{0, 100, false}, Case{1, 99, true}}) {
+        thelist->FreeList(1);
+        AuxViewClass* parent = Parent();
+        ViewClass const* own = parent->OwnView();
+        Pt3D click;
+        own->WinToMod(150.0, double(own->SMinY + own->SMaxY) / 2, &click.x, &click.y, &click.z);
+        Pt3D line[2] = {click, click};
+        Pt3D x, y;
+        AuxViewClass* section = MakeSectionView(c.mode, line, &x, &y);
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(parent->m_flags.subtype, kAuxViewModelToSheet) << "the parent's kind is back";
+        EXPECT_EQ(section->m_flags.subtype, kAuxViewSection);
+        EXPECT_EQ(section->Data().sectionOrientation, c.mode);
+        EXPECT_EQ(section->Data().flatten, 1);
+        EXPECT_EQ(section->Data().shrinkAfterRegen, 1);
+        ASSERT_EQ(section->NumDefPts, 4);
+        const Pt3D along = section->m_pts[3] - section->m_pts[2];
+        const Pt3D axis = c.horizontal ? x : y;
+        EXPECT_NEAR((along - axis).length(), 0, 1e-9) << "the line follows the parent's axis";
+        thelist->Insert(section);
+        SectionLabel(section, parent, c.mode, x, y);
+        kvoList labels;
+        section->GetParents(LINK_AUXVIEW_DIMENSION, &labels);
+        ASSERT_EQ(labels.Qty(), 1);
+        auto* label = static_cast<DimenClass*>(labels.Data(0));
+        EXPECT_EQ(label->m_flags.subtype, c.labelSubtype);
+        ASSERT_EQ(label->NumDefPts, 3);
+        EXPECT_STREQ(label->GetTextPtr(0)->m_text, "A");
+        EXPECT_STREQ(label->GetTextPtr(1)->m_text, "A");
+        // With no contents the parent's box is its window 20 pixels in.
+        const Pt3D e0 = Win(own, label->m_pts[0]), e2 = Win(own, label->m_pts[2]);
+        const double lo = (c.horizontal ? own->SMinX : own->SMinY) + 20.0;
+        const double hi = (c.horizontal ? own->SMaxX : own->SMaxY) - 20.0;
+        const double span = hi - lo;
+        const double a = c.horizontal ? e0.x : e0.y, b = c.horizontal ? e2.x : e2.y;
+        EXPECT_NEAR(std::min(a, b), lo - 0.1 * span, 1e-6);
+        EXPECT_NEAR(std::max(a, b), hi + 0.1 * span, 1e-6);
+        const Pt3D through = Win(own, click);
+        EXPECT_NEAR(c.horizontal ? e0.y : e0.x, c.horizontal ? through.y : through.x, 1e-6);
+    }
+}
+
+TEST_F(DerivedViewsTest, SectionPlacementsNeverPassTheExactCodesForATwoPointLine) {
+    AuxViewClass* parent = Parent();
+    EXPECT_TRUE(AUXVIEW_SectionPlacement(parent, 0, nullptr) == Pt3D(0, 1, 0));
+    EXPECT_TRUE(AUXVIEW_SectionPlacement(parent, 1, nullptr) == Pt3D(1, 0, 0));
+    const Pt3D vertical[2] = {Pt3D(10, 0, 0), Pt3D(10, 30, 0)};
+    const Pt3D horizontal[2] = {Pt3D(0, 5, 0), Pt3D(30, 5, 0)};
+    for (Pt3D const* line : {vertical, horizontal}) {
+        for (int flip = 0; flip < 2; ++flip) {
+            const Pt3D pts[2] = {line[flip], line[1 - flip]};
+            const Pt3D v = AUXVIEW_SectionPlacement(parent, 2, pts);
+            EXPECT_FALSE(v.x == 1.0 && v.y == 0 && v.z == 0) << "(1,0,0) locks the x";
+            EXPECT_FALSE(v.x == 0 && v.y == 1.0 && v.z == 0) << "(0,1,0) locks the y";
+            EXPECT_NEAR(std::fabs(line == vertical ? v.x : v.y), 1.0, 1e-6);
+        }
+    }
+}
+
+TEST_F(DerivedViewsTest, ViewingPositionsOfSectionsAndAuxiliaryViews) {
+    AuxViewClass* parent = Parent();
+    ViewClass const* own = parent->OwnView();
+    Pt3D O, X, Y;
+    own->ViewToMod(0, 0, 0, &O.x, &O.y, &O.z);
+    own->ViewToMod(1, 0, 0, &X.x, &X.y, &X.z);
+    own->ViewToMod(0, 1, 0, &Y.x, &Y.y, &Y.z);
+    X = X - O, Y = Y - O;
+    X.normalize(), Y.normalize();
+    Pt3D N = X ^ Y;
+    N.normalize();
+    AuxViewClass* v = View();
+    const Pt3D pts[4] = {v->m_pts[0], v->m_pts[1], Pt3D(10, 0, 0), Pt3D(10, 0, 0) + Y};
+    v->AssignPts(pts, 4);
+    auto near = [](Pt3D const& a, Pt3D const& b) { return (a - b).length() < 1e-9; };
+    Pt3D normal, plane, target, up, eye;
+    // A vertical cut looks along the parent's x axis, up its y axis.
+    v->m_flags.SetSubType(kAuxViewSection);
+    v->Data().sectionOrientation = 0;
+    GetViewPosition(parent, v, &normal, &plane, &target, &up, &eye, 0);
+    EXPECT_TRUE(near(eye, Pt3D(X.x * 500, X.y * 500, X.z * 500)));
+    EXPECT_TRUE(near(up, Y));
+    EXPECT_TRUE(near(plane, Pt3D(10, 0, 0)));
+    EXPECT_NEAR(normal.x * Y.x + normal.y * Y.y + normal.z * Y.z, 0, 1e-9) << "holds the line";
+    // A horizontal one looks down the y axis with -N up.
+    v->Data().sectionOrientation = 1;
+    GetViewPosition(parent, v, &normal, &plane, &target, &up, &eye, 0);
+    EXPECT_TRUE(near(eye, Pt3D(Y.x * 500, Y.y * 500, Y.z * 500)));
+    EXPECT_TRUE(near(up, Pt3D(-N.x, -N.y, -N.z)));
+    // An auxiliary view of a fold line straight up the parent keeps the fold as its up vector
+    // and looks at it square on from 300 away.
+    v->m_flags.SetSubType(kAuxViewAuxiliary);
+    GetViewPosition(parent, v, &normal, &plane, &target, &up, &eye, 0);
+    EXPECT_TRUE(near(up, Y));
+    EXPECT_NEAR(eye.length(), 300, 1e-9);
+    EXPECT_NEAR(eye.x * Y.x + eye.y * Y.y + eye.z * Y.z, 0, 1e-9);
+    // A fold line along x turns the up vector a quarter about the viewing axis.
+    Pt3D line[2] = {Pt3D(0, 0, 0), X};
+    Pt3D turned = Y;
+    RotateAuxViewEye(parent, line, N, &turned);
+    EXPECT_NEAR(std::fabs(turned.x * X.x + turned.y * X.y + turned.z * X.z), 1, 1e-9);
+    Pt3D same = Y;
+    Pt3D upLine[2] = {Pt3D(0, 0, 0), Y};
+    RotateAuxViewEye(parent, upLine, N, &same);
+    EXPECT_TRUE(near(same, Y));
+}
+
+TEST_F(DerivedViewsTest, AlignAlongTheFoldPutsTheOriginOnTheProjectionLine) {
+    AuxViewClass* parent = Parent();
+    AuxViewClass* aux = View();
+    aux->m_flags.SetSubType(kAuxViewAuxiliary);
+    // A vertical fold line: the projection line through the parent's origin is horizontal.
+    const Pt3D pts[4] = {aux->m_pts[0], aux->m_pts[1], Pt3D(5, 0, 0), Pt3D(5, 40, 0)};
+    aux->AssignPts(pts, 4);
+    aux->Data().winYMin += 17, aux->Data().winYMax += 17;
+    aux->Data().winXMin += 9, aux->Data().winXMax += 9;
+    AUXVIEW_UpdateWindowFrame(aux);
+    AUXVIEW_Align(aux, parent);
+    AUXVIEW_UpdateWindowFrame(aux);
+    const Pt3D o = Win(parent->OwnView(), Pt3D(0, 0, 0));
+    const Pt3D v = Win(aux->OwnView(), Pt3D(0, 0, 0));
+    EXPECT_NEAR(v.y, o.y, 1e-6) << "level with the parent's origin";
+    // A model-to-sheet view beside it lines up by its model centre instead.
+    AuxViewClass* plain = View();
+    plain->m_pts[0].x += 300, plain->m_pts[1].x += 300;
+    plain->Data().winYMin += 11, plain->Data().winYMax += 11;
+    AUXVIEW_Align(plain, parent);
+    EXPECT_NEAR(GetModelCenter(plain).y, GetModelCenter(parent).y, 1e-6);
+}
+
+} // namespace
