@@ -7,7 +7,6 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/macfiles/sys_controls.h"
-#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 
@@ -15,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -51,16 +51,6 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
-    }
-    // Confirms the folder chooser on the folder it shows.
-    void ConfirmFolder() {
-        ControlClass* c =
-            SYS_ControlRecord(SYS_DialogItemHandle(SYS_FrontFileDialog(), kFileDlgConfirm));
-        ASSERT_NE(c, nullptr) << "the folder chooser is open";
-        const short x = short(c->window->content.left + (c->native.left + c->native.right) / 2);
-        const short y = short(c->window->content.top + (c->native.top + c->native.bottom) / 2);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
     }
     EntData* NamedLine(double y, const char* name) {
         auto* l = new LineClass(Pt3D(0, y, 0), Pt3D(4, y, 0));
@@ -188,8 +178,7 @@ TEST_F(ImportExportApp, OneFilePerObjectGivesSafeUniqueNamesAndTheNextExportOpen
     EXPECT_EQ(Run(), 0);
 }
 
-// The folder chooser is not yet driven here; the run is proven without it below.
-TEST_F(ImportExportApp, DISABLED_BatchConversionConvertsEachInputOnceAndNeverReplacesOne) {
+TEST_F(ImportExportApp, BatchConversionConvertsEachInputOnceAndNeverReplacesOne) {
     script.waitForSteps = true;
     const std::string in = root + "in/", out = root + "out/";
     std::map<std::string, std::string> before;
@@ -217,14 +206,16 @@ TEST_F(ImportExportApp, DISABLED_BatchConversionConvertsEachInputOnceAndNeverRep
             Click<kvoConvertFilesDlgC>(kvoConvertFilesDlgC::kBatch);
         });
         Step([&, to] {
-            SYS_SetFileDialogFolder(in);
+            // The input folder, then the output folder.
+            auto answers =
+                std::make_shared<std::deque<std::string>>(std::deque<std::string>{in, to});
+            CONVERT_FolderChooserSlot() = [answers] {
+                std::string next = answers->empty() ? std::string() : answers->front();
+                if (!answers->empty()) answers->pop_front();
+                return next;
+            };
             Click<kvoConvertFilesDlgC>(kvoIdOK);
         });
-        Step([&, to] {
-            ConfirmFolder();
-            SYS_SetFileDialogFolder(to);
-        });
-        Step([&] { ConfirmFolder(); });
     };
     // Into the input folder: every output would replace an input.
     convert(in);
@@ -246,6 +237,7 @@ TEST_F(ImportExportApp, DISABLED_BatchConversionConvertsEachInputOnceAndNeverRep
         EXPECT_FALSE(fs::exists(out + "sub/loop"));
         for (auto const& [name, bytes] : before)
             EXPECT_EQ(Read(in + name), bytes) << name << " unchanged";
+        CONVERT_FolderChooserSlot() = nullptr;
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -41,6 +41,16 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 } // namespace
 
+std::function<std::string()>& CONVERT_FolderChooserSlot() {
+    static std::function<std::string()> chooser;
+    return chooser;
+}
+
+std::string CONVERT_ChooseFolder() {
+    auto const& chooser = CONVERT_FolderChooserSlot();
+    return chooser ? chooser() : SYS_OpenDirDialog();
+}
+
 kvoConvertFilesDlgC::kvoConvertFilesDlgC(unsigned userValue, unsigned style)
     : kvoIOFilesDlgC(kDialogId, SS_Text(5343).c_str(), kvoRect(60, 60, 680, 640),
                      style | kvoFlagModal, userValue, "Convert") {
@@ -281,13 +291,13 @@ bool kvoConvertFilesDlgC::RunConversion() {
         CONVERT_Batch run;
         run.input = m_input;
         run.output = m_output;
-        run.inFolder = SYS_OpenDirDialog();
+        run.inFolder = CONVERT_ChooseFolder();
         run.lineEnd = QryEOLChar(nullptr, 0);
         run.progress = [&progress](double v) {
             progress.SetProgressVal1(v);
             return progress.CancelBtnHit() == 0;
         };
-        run.chooseOutput = [] { return SYS_OpenDirDialog(); };
+        run.chooseOutput = [] { return CONVERT_ChooseFolder(); };
         run.failed = fail;
         if (!run.inFolder.empty() && !raster && run.Run()) {
             m_converted = run.converted;

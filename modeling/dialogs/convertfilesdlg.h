@@ -5,12 +5,17 @@
 
 #include "modeling/dialogs/iofilesdlg.h"
 
+#include <functional>
 #include <string>
 
 class kvoCheckBtnControl;
 class kvoGroupControl;
 class kvoTabPgMgrControl;
 struct CONVERT_Batch;
+
+// The folder chooser of a batch run: the platform's, or a test's answer when one is installed.
+std::function<std::string()>& CONVERT_FolderChooserSlot();
+std::string CONVERT_ChooseFolder();
 
 class kvoConvertFilesDlgC : public kvoIOFilesDlgC {
 public:
