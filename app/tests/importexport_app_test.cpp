@@ -4,7 +4,9 @@
 
 #include "app/tests/filter_dialog_app.h"
 
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -178,10 +180,45 @@ TEST_F(ImportExportApp, OneFilePerObjectGivesSafeUniqueNamesAndTheNextExportOpen
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(ImportExportApp, ASavedFormatPicksTheFirstByFormatRowContainingIt) {
+    script.waitForSteps = true;
+    auto saved = [](const char* label) {
+        char path[1024] = {};
+        kvoImportExportDlgC probe(nullptr, 1, 1, 0);
+        IniFile ini(probe.QueryIniFolderFile(path, sizeof path), true);
+        ini.PutStr("Import", "CurFilter", label);
+    };
+    Step([&] { saved("3D"); });
+    FileMenu(9);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->Current(), nullptr);
+        EXPECT_STREQ(d->Current()->TagLine(), "*.3DM") << "saved from the by-software tab";
+        Click(kvoIdCancel);
+    });
+    Step([&] { saved("Cosmos"); });
+    FileMenu(9);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Current(), nullptr) << "no by-format row contains it";
+        Click(kvoIdOK);
+    });
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr) << "OK without a format keeps the dialog open";
+        Click(kvoIdCancel);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(ImportExportApp, BatchConversionConvertsEachInputOnceAndNeverReplacesOne) {
     script.waitForSteps = true;
     const std::string in = root + "in/", out = root + "out/";
     std::map<std::string, std::string> before;
+    short windows = 0;
     Step([&] {
         fs::create_directories(in + "sub");
         fs::create_directories(out);
@@ -191,10 +228,13 @@ TEST_F(ImportExportApp, BatchConversionConvertsEachInputOnceAndNeverReplacesOne)
     Step([&] {
         for (const char* copy : {"a.DXF", "sub/b.dxf", "c.dwg", "d.old.dxf"})
             fs::copy_file(in + "a.dxf", in + copy);
+        // A damaged input: reported, and the window made for it goes again.
+        std::ofstream(in + "e.dxf") << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n";
         // A link back to the top folder lists nothing twice.
         fs::create_directory_symlink(in, in + "sub/loop");
-        for (const char* name : {"a.dxf", "a.DXF", "sub/b.dxf", "c.dwg", "d.old.dxf"})
+        for (const char* name : {"a.dxf", "a.DXF", "sub/b.dxf", "c.dwg", "d.old.dxf", "e.dxf"})
             before[name] = Read(in + name);
+        windows = WINDOW_CountDrawings();
     });
     auto convert = [&](const std::string& to) {
         FileMenu(101);
@@ -235,6 +275,12 @@ TEST_F(ImportExportApp, BatchConversionConvertsEachInputOnceAndNeverReplacesOne)
         EXPECT_TRUE(fs::exists(out + "sub/b.dxf"));
         EXPECT_FALSE(fs::exists(out + "d.old.dxf"));
         EXPECT_FALSE(fs::exists(out + "sub/loop"));
+        EXPECT_FALSE(fs::exists(out + "e.dxf"));
+        bool told = false;
+        for (auto const& b : boxes)
+            told = told || b.text.find("could not be converted:\re.dxf") != std::string::npos;
+        EXPECT_TRUE(told) << "the damaged file is named";
+        EXPECT_EQ(WINDOW_CountDrawings(), windows) << "no drawing window left behind";
         for (auto const& [name, bytes] : before)
             EXPECT_EQ(Read(in + name), bytes) << name << " unchanged";
         CONVERT_FolderChooserSlot() = nullptr;
