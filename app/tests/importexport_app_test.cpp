@@ -28,6 +28,11 @@ bool ControlEnabled(const kvoControl* c) {
     return r && r->nativeActive;
 }
 
+bool ControlShown(const kvoControl* c) {
+    const ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+    return r && r->visible && r->nativeVisible;
+}
+
 class ImportExportApp : public FilterDialogApp {
 protected:
     void SaveAs(const std::string& path) {
@@ -174,6 +179,38 @@ TEST_F(ImportExportApp, OneFilePerObjectGivesSafeUniqueNamesAndTheNextExportOpen
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->Current(), nullptr) << "the saved CurFilter";
         EXPECT_STREQ(d->Current()->TagLine(), "*.DXF");
+        Click(kvoIdCancel);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, AnIgesExportForcesCrLfAndGivesTheUsersLineEndBack) {
+    script.waitForSteps = true;
+    FileMenu(10);
+    auto lineEnd = [](kvoImportExportDlgC* d) {
+        unsigned index = 9;
+        char text[32];
+        static_cast<kvoDropDownControl*>(d->FindCtl(kvoImportExportDlgC::kLineEnds))
+            ->GetCurItem(&index, text, sizeof text);
+        return index;
+    };
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.DXF"));
+        static_cast<kvoDropDownControl*>(d->FindCtl(kvoImportExportDlgC::kLineEnds))
+            ->SetCurItem(2u);
+        EXPECT_STREQ(d->QryEOLChar(nullptr, 0), "\n");
+        ASSERT_TRUE(d->Choose("*.IGS, *.IGES"));
+        EXPECT_EQ(lineEnd(d), 1u);
+        EXPECT_STREQ(d->QryEOLChar(nullptr, 0), "\r\n");
+        ASSERT_TRUE(d->Choose("*.DWG"));
+        EXPECT_EQ(lineEnd(d), 2u) << "the user's line end back";
+        EXPECT_FALSE(ControlShown(d->FindCtl(kvoImportExportDlgC::kLineEnds)))
+            << "a binary format has no line ends";
+        ASSERT_TRUE(d->Choose("*.TXT"));
+        EXPECT_TRUE(ControlShown(d->FindCtl(kvoImportExportDlgC::kLineEnds)));
         Click(kvoIdCancel);
         answers.push_back(2);
     });
