@@ -188,21 +188,32 @@ void kvoConvertFilesDlgC::ChooseFromList(unsigned id) {
     }
 }
 
-bool kvoConvertFilesDlgC::ChooseInput(const char* tagLine) {
-    const unsigned id = m_inputTabs->PageMgr().ActivePage() == m_pages[1] ? kInputsSoft : kInputs;
-    if (!tagLine || !FindByLabel(Filters(id), tagLine, 1) || !SelectExact(List(id), tagLine))
-        return false;
+bool kvoConvertFilesDlgC::Choose(unsigned formatId, const char* tagLine) {
+    kvoTabPgMgrControl* tabs = formatId == kInputs ? m_inputTabs : m_outputTabs;
+    const short direction = DirectionOf(formatId);
+    unsigned id =
+        tabs->PageMgr().ActivePage() == m_pages[formatId - kInputs + 1] ? formatId + 1 : formatId;
+    if (!tagLine) return false;
+    // A label of the other tab brings that tab forward, as its click would.
+    if (!FindByLabel(Filters(id), tagLine, direction)) {
+        id = id == formatId ? formatId + 1 : formatId;
+        if (!FindByLabel(Filters(id), tagLine, direction)) return false;
+        tabs->SetCurTab(kPageIds[id - kInputs]);
+        for (unsigned other : {formatId, formatId + 1})
+            for (auto const& f : Filters(other))
+                f->Deactivate();
+    }
+    if (!SelectExact(List(id), tagLine)) return false;
     ChooseFromList(id);
-    return m_input != nullptr;
+    return (direction ? m_input : m_output) != nullptr;
+}
+
+bool kvoConvertFilesDlgC::ChooseInput(const char* tagLine) {
+    return Choose(kInputs, tagLine);
 }
 
 bool kvoConvertFilesDlgC::ChooseOutput(const char* tagLine) {
-    const unsigned id =
-        m_outputTabs->PageMgr().ActivePage() == m_pages[3] ? kOutputsSoft : kOutputs;
-    if (!tagLine || !FindByLabel(Filters(id), tagLine, 0) || !SelectExact(List(id), tagLine))
-        return false;
-    ChooseFromList(id);
-    return m_output != nullptr;
+    return Choose(kOutputs, tagLine);
 }
 
 void kvoConvertFilesDlgC::Shown() {

@@ -44,6 +44,7 @@ public:
 
 private:
     void Shown();
+    bool Choose(unsigned formatId, const char* tagLine);
     void ChooseFromList(unsigned listId);
     void TabChanged(unsigned tabsId, kvoEvent& event);
     void SaveSettings();

@@ -273,11 +273,16 @@ std::string kvoImportExportDlgC::GetFileName() const {
 }
 
 bool kvoImportExportDlgC::Choose(const char* tagLine) {
-    const bool software = m_tabs->PageMgr().ActivePage() == m_softwarePage;
-    kvoListControl* list = software ? m_softwareList : m_formatList;
-    const FilterList& filters = software ? m_bySoftware : m_byFormat;
-    if (!tagLine || !FindByLabel(filters, tagLine, Direction())) return false;
-    if (!SelectExact(list, tagLine)) return false;
+    bool software = m_tabs->PageMgr().ActivePage() == m_softwarePage;
+    if (!tagLine) return false;
+    // A label of the other tab brings that tab forward, as its click would.
+    if (!FindByLabel(software ? m_bySoftware : m_byFormat, tagLine, Direction())) {
+        if (!FindByLabel(software ? m_byFormat : m_bySoftware, tagLine, Direction())) return false;
+        software = !software;
+        m_tabs->SetCurTab(unsigned(software ? kSoftwarePage : kFormatPage));
+        DeactivateAll();
+    }
+    if (!SelectExact(software ? m_softwareList : m_formatList, tagLine)) return false;
     ChooseFromList(software ? kSoftwareList : kList);
     return m_current != nullptr;
 }
