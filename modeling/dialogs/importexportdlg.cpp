@@ -179,6 +179,9 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsig
     m_tabs->AddTab(m_softwarePage, 1);
     m_tabs->SetCurTab(unsigned(kFormatPage));
     DeactivateAll();
+    // Filled again when shown; a dialog used unshown (the PDF export's converter) has its rows.
+    FillList(m_formatList, m_byFormat, Direction());
+    FillList(m_softwareList, m_bySoftware, Direction());
     for (kvoControl* c :
          std::initializer_list<kvoControl*>{m_noOptions, m_softwareNoOptions, m_selectedOnly,
                                             m_perObject, m_lineEndGroup, m_lineEnds})
