@@ -326,4 +326,51 @@ TEST_F(ImportExportApp, BatchConversionConvertsEachInputOnceAndNeverReplacesOne)
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(ImportExportApp, ABatchOfFacesBecomesStlFilesThatAssimpReads) {
+    script.waitForSteps = true;
+    const std::string in = root + "faces/", out = root + "stl/";
+    Step([&] {
+        fs::create_directories(in + "sub");
+        fs::create_directories(out);
+        const std::string face =
+            "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n"
+            "10\n21\n0\n31\n0\n12\n10\n22\n10\n32\n0\n13\n0\n23\n10\n33\n5\n"
+            "0\nENDSEC\n0\nEOF\n";
+        for (const char* name : {"a.dxf", "a.DXF", "sub/b.dxf", "d.old.dxf"})
+            std::ofstream(in + name) << face;
+        auto answers = std::make_shared<std::deque<std::string>>(std::deque<std::string>{in, out});
+        CONVERT_FolderChooserSlot() = [answers] {
+            std::string next = answers->empty() ? std::string() : answers->front();
+            if (!answers->empty()) answers->pop_front();
+            return next;
+        };
+    });
+    FileMenu(101);
+    Step([&] {
+        kvoConvertFilesDlgC* d = Open<kvoConvertFilesDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->ChooseInput("*.DXF"));
+        ASSERT_TRUE(d->ChooseOutput("*.STL"));
+        Click<kvoConvertFilesDlgC>(kvoConvertFilesDlgC::kBatch);
+    });
+    Step([&] { Click<kvoConvertFilesDlgC>(kvoIdOK); });
+    Step([&] {
+        CONVERT_FolderChooserSlot() = nullptr;
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text.rfind("2 files converted.", 0), 0u) << boxes.back().text;
+        for (const char* name : {"a.stl", "sub/b.stl"}) {
+            ASSERT_TRUE(fs::exists(out + name)) << name;
+            const std::string stl = Read(out + name);
+            EXPECT_TRUE(stl.find("facet") != std::string::npos || stl.size() >= 84 + 50)
+                << name << " holds a triangle";
+            if (std::system("command -v assimp >/dev/null 2>&1") == 0)
+                EXPECT_EQ(std::system(("assimp info '" + out + name + "' >/dev/null 2>&1").c_str()),
+                          0)
+                    << name << " reads in assimp";
+        }
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
