@@ -386,7 +386,9 @@ short kvoImportExportDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         if (event.m_reason != 0x500) return 0;
         if (!m_current) return 1;
         m_current->_useSelection = m_selectedOnly->IsChecked() ? 1 : 0;
-        if (!m_attach) m_current->DispatchEvent(kFilterOKId, event);
+        // The filter takes over its option controls (in attach mode too: its later export uses
+        // the options shown).
+        m_current->DispatchEvent(kFilterOKId, event);
         SaveSettings();
         Show(0);
         Terminate(1);
