@@ -114,10 +114,10 @@ TEST_F(FiltersJourney, AnImportedStlShowsShadedAndItsShockwaveExportKeepsTheInte
     const Shot start = AtRest();
     const Rect area = DrawingArea(start);
 
-    // File > Import: the STL row (the second of the import list), OK, the file.
+    // File > Import: the STL row (the eleventh of the import list), OK, the file.
     const Rect importBox = OpenDialog(kImportRow, "the import dialog");
     ASSERT_FALSE(importBox.Empty());
-    ChooseFormatRow(importBox, 1);
+    ChooseFormatRow(importBox, 10);
     Key("Return");
     Shot open;
     ASSERT_TRUE(Await(
@@ -149,10 +149,10 @@ TEST_F(FiltersJourney, AnImportedStlShowsShadedAndItsShockwaveExportKeepsTheInte
     EXPECT_TRUE(LooksLikeGolden(shaded.Crop({solid.x - 4, solid.y - 4, solid.w + 8, solid.h + 8}),
                                 "stl_pyramid_shaded.png"));
 
-    // File > Export: the Shockwave 3D row (the ninth, after DXF and DWG), OK, a name.
+    // File > Export: the Shockwave 3D row (the nineteenth, after the listed formats), OK, a name.
     const Rect exportBox = OpenDialog(kExportRow, "the export dialog");
     ASSERT_FALSE(exportBox.Empty());
-    ChooseFormatRow(exportBox, 8);
+    ChooseFormatRow(exportBox, 18);
     Key("Return");
     ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) {
         const Rect b = ModalBox(s);
@@ -179,10 +179,10 @@ TEST_F(FiltersJourney, AnImportedIgesBoxShowsShadedInItsColour) {
     Launch();
     const Shot start = AtRest();
     const Rect area = DrawingArea(start);
-    // The IGES row is the fifth of the import list (after the native, STL, DXF and DWG rows).
+    // The IGES row is the fourth of the import list (after the native, DWG and DXF rows).
     const Rect importBox = OpenDialog(kImportRow, "the import dialog");
     ASSERT_FALSE(importBox.Empty());
-    ChooseFormatRow(importBox, 4);
+    ChooseFormatRow(importBox, 3);
     Key("Return");
     Shot open;
     ASSERT_TRUE(Await(
@@ -232,11 +232,11 @@ TEST_F(FiltersJourney, AnImported3DStudioFileShowsShadedInItsMaterials) {
     Launch();
     const Shot start = AtRest();
     const Rect area = DrawingArea(start);
-    // The 3D Studio row is the eleventh of the import list (after the native, STL, DXF, DWG,
-    // IGES, STEP, SAT, Illustrator, raster image and surface grid rows).
+    // The 3D Studio row is the thirteenth of the import list (after the native, DWG, DXF, IGES,
+    // STEP, SAT, FAC, COB, raster image, 3DM, STL and Illustrator rows).
     const Rect importBox = OpenDialog(kImportRow, "the import dialog");
     ASSERT_FALSE(importBox.Empty());
-    ChooseFormatRow(importBox, 10);
+    ChooseFormatRow(importBox, 12);
     Key("Return");
     Shot open;
     ASSERT_TRUE(Await(

@@ -36,13 +36,8 @@ TEST_F(LegacyJourney, AnImportedLegacyDrawingShowsItsEntities) {
     const Rect band = dialog.Bounds({importBox.x, importBox.y, 170, importBox.h},
                                     [](uint32_t c) { return c == kChosenRow; });
     ASSERT_FALSE(band.Empty());
-    // Four steps of the scroll bar's down arrow bring the legacy row into the list, the
-    // twelfth shown.
-    for (int i = 0; i < 4; ++i) {
-        ClickAt(band.x + 127, band.y + 199);
-        Settled();
-    }
-    const int rowY = band.CentreY() + 11 * kRowPitch;
+    // The legacy row is the nineteenth of the import list, shown without scrolling.
+    const int rowY = band.CentreY() + 18 * kRowPitch;
     ClickAt(band.CentreX(), rowY);
     Rest();
     ASSERT_TRUE(Await("the legacy row chosen",

@@ -14,10 +14,10 @@ class VectorJourney : public Journey {
 protected:
     // File: New, Open, Close, Save, Save As, Revert, Import, Export...
     static constexpr int kExportRow = 7;
-    // The list's selection, which opens on its first row; "*.EPS" follows the twelve formats
+    // The list's selection, which opens on its first row; "*.EPS" follows the six formats
     // before it that export.
     static constexpr uint32_t kSelection = 0x3875D7;
-    static constexpr int kEpsRow = 12;
+    static constexpr int kEpsRow = 6;
 };
 
 TEST_F(VectorJourney, ADrawingExportedAsEpsRendersInGhostscript) {
@@ -59,7 +59,12 @@ TEST_F(VectorJourney, ADrawingExportedAsEpsRendersInGhostscript) {
         return !path.empty();
     }));
     std::ifstream in(path, std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string written(std::istreambuf_iterator<char>(in), {});
+    // The dialog's line ends (CR LF unless chosen otherwise) replace the writer's.
+    EXPECT_EQ(written.substr(written.size() - 7), "%%EOF\r\n");
+    std::string text;
+    for (char c : written)
+        if (c != '\r') text += c;
     EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u) << path;
     EXPECT_NE(text.find(" lineto\n0.25 setlinewidth\n0 setgray\nstroke\n"), std::string::npos)
         << "the drawn line";

@@ -6,6 +6,7 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/dialogs/convertfilesdlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/ui/menuids.h"

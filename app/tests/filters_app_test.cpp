@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/dialogs/convertfilesdlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/meshparamsdlg.h"
 #include "modeling/display/view.h"
@@ -274,7 +275,7 @@ TEST_F(FiltersApp, ConvertFilesWritesTheChosenOlderVersionAndResetsTheFlavour) {
     Step([&] {
         kvoConvertFilesDlgC* d = Open<kvoConvertFilesDlgC>();
         ASSERT_NE(d, nullptr) << "File > Convert Files opens the dialog";
-        ASSERT_TRUE(d->ChooseInput("*.FN"));
+        ASSERT_TRUE(d->ChooseInput("*.VQ2, *.VQ3, *.VQM"));
         ASSERT_TRUE(d->ChooseOutput("*.PW"));
         auto* versions = static_cast<kvoDropDownControl*>(d->FindCtl(5901));
         ASSERT_NE(versions, nullptr);
@@ -489,7 +490,7 @@ TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
         auto* f = dynamic_cast<kvoPictureFilterC*>(d->Current());
         ASSERT_NE(f, nullptr);
         EXPECT_FALSE(ControlEnabled(d->FindCtl(kvoImportExportDlgC::kSelectedOnly)));
-        auto* list = dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoPictureFilterC::kTypeList));
+        auto* list = dynamic_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoPictureFilterC::kTypeList));
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(list->SetCurItem("PNG"));
         kvoEvent choose(3584, 0, nullptr);

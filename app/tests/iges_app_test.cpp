@@ -234,7 +234,8 @@ TEST_F(IgesApp, SatExportWritesThePickedVersionAndRefusesOneTheModelerCannotWrit
         kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(d->Choose("*.SAT"));
-        auto* versions = static_cast<kvoDropDownControl*>(d->FindCtl(kvoSATFilterC::kVersion));
+        auto* versions =
+            static_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoSATFilterC::kVersion));
         ASSERT_NE(versions, nullptr);
         versions->SetCurItem(9u); // "7.0"
     });

@@ -39,6 +39,13 @@
 
 namespace {
 
+std::string WithoutCR(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -189,7 +196,8 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
     Exchange(false, "*.EPS", eps);
     Step([&] {
         ASSERT_TRUE(std::filesystem::exists(eps)) << (boxes.empty() ? "" : boxes[0].text);
-        const std::string text = ReadFile(eps);
+        // The export dialog's line ends (CR LF) replace the writer's.
+        const std::string text = WithoutCR(ReadFile(eps));
         EXPECT_NE(text.find(" arc\n"), std::string::npos) << "the face-on circle";
         EXPECT_NE(text.find("fill stroke\n"), std::string::npos) << "the block's triangles";
         EXPECT_NE(text.find("0.000 0.000 1.000 setrgbcolor\nfill\n"), std::string::npos);
@@ -236,7 +244,8 @@ TEST_F(VectorApp, ExportsRenderWhereTheWindowShowsTheDrawing) {
     Exchange(false, "*.EPS", eps + "2");
     Step([&] {
         for (const std::string& path : {eps, eps + "2"})
-            EXPECT_NE(ReadFile(path).find("\n/pat39 <0000000000000000> def\n4 setmiterlimit\n"),
+            EXPECT_NE(WithoutCR(ReadFile(path))
+                          .find("\n/pat39 <0000000000000000> def\n4 setmiterlimit\n"),
                       std::string::npos)
                 << "each export has its prolog: " << path;
     });

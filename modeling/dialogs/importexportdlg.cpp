@@ -1,41 +1,36 @@
-// The import, export and batch-convert dialogs in their least forms.
+// The import, export and attach-file dialog over the registered filters.
 
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dialogs/convertfilesdlg.h"
 #include "modeling/dialogs/igesresultsdlg.h"
 #include "modeling/files/iges/igesrw.h"
 
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/files/a3dsread.h"
+#include "modeling/files/airead.h"
 #include "modeling/files/aiwrite.h"
 #include "modeling/files/cgmwrite.h"
 #include "modeling/files/cobread.h"
 #include "modeling/files/facfile.h"
 #include "modeling/files/filefilter.h"
-#include "modeling/files/filefilter_3ds.h"
-#include "modeling/files/filefilter_ai.h"
-#include "modeling/files/filefilter_bmp.h"
-#include "modeling/files/filefilter_dxf.h"
-#include "modeling/files/filefilter_iges.h"
-#include "modeling/files/filefilter_native.h"
-#include "modeling/files/filefilter_pdf.h"
-#include "modeling/files/filefilter_picture.h"
-#include "modeling/files/filefilter_rhino.h"
-#include "modeling/files/filefilter_step.h"
-#include "modeling/files/meshfilter.h"
 #include "modeling/files/postscript_save.h"
 #include "modeling/files/stlfilter.h"
 #include "modeling/files/texttable.h"
-#include "modeling/files/vrmlfilter.h"
-#include "modeling/files/w3dfilter.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_files.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/kvoevent.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -44,16 +39,22 @@ std::string FullPath(const FileNameSpec& file) {
     return std::string(file.path) + file.name;
 }
 
-// Selects the row of the label by its index: the row alone, and that exact label.
-bool SelectRow(kvoListControl* list, const std::vector<std::string>& rows, const char* label) {
-    if (!list || !label) return false;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i] == label) return list->SetCurItem(unsigned(i)) != 0;
-    return false;
+bool IsIges(kvoFileFilterC* filter) {
+    return filter && filter->GetFileType() == 6;
 }
 
-bool IsIges(const kvoFileFilterC* filter) {
-    return filter && const_cast<kvoFileFilterC*>(filter)->GetFileType() == 6;
+const char* SectionOf(unsigned mode, short attach) {
+    return attach ? "AttachFile" : mode == 1 ? "Import" : "Export";
+}
+
+std::string TitleOf(unsigned mode, short attach) {
+    return SS_Text(attach ? 5711 : mode == 1 ? 2694 : 2695);
+}
+
+std::string DialogIni(const kvoDialog& dialog) {
+    char buffer[1024] = {};
+    const char* path = dialog.QueryIniFolderFile(buffer, sizeof buffer);
+    return path ? path : "";
 }
 
 } // namespace
@@ -76,10 +77,10 @@ void DLG_InstallFilesDialogs() {
     AI_InstallReader();
     DLG_ImportExportResponderSlot() = [](short kind) -> short {
         if (kind == 2) {
-            kvoConvertFilesDlgC dialog(0, 0);
-            return dialog.Run();
+            kvoConvertFilesDlgC dialog(0, 1);
+            return dialog.Manage();
         }
-        kvoImportExportDlgC dialog(nullptr, kind == 1 ? 1 : 0, 0, 0);
+        kvoImportExportDlgC dialog(nullptr, kind == 1 ? 1 : 0, 1, 0);
         return dialog.Run();
     };
     IGES_ResultsHook() = [] {
@@ -88,115 +89,183 @@ void DLG_InstallFilesDialogs() {
     };
 }
 
-kvoIOFilesDlgC::~kvoIOFilesDlgC() = default;
-
-void kvoIOFilesDlgC::Add(kvoFileFilterC* filter) {
-    if (filter) m_filters.emplace_back(filter);
-}
-
-void kvoIOFilesDlgC::_AddFilters(kvoCtlPage* page) {
-    // The formats read or written today, by file pattern, then by originating program.
-    Add(new kvoFennicFilterC(this, 0, page, "*.VQ2, *.VQ3, *.VQM"));
-    Add(new kvoVRMLFilterC(this, 0, page, "*.WRL"));
-    Add(new kvoFileFilterC(this, 31, "*.RAW", "raw", 0, 1, 1));
-    Add(new kvoMeshFilterC(this, 0, page));
-    Add(new kvoPDFFilterC(this, 0, page, "*.PDF"));
-    Add(new kvoSTLFilterC(this, 0, page, "*.STL"));
-    Add(new kvoDXFFilterC(this, 0, page, "*.DXF"));
-    Add(new kvoDWGFilterC(this, 0, page, "*.DWG"));
-    Add(new kvoW3DFilterC(this, 0, page));
-    Add(new kvoIGSFilterC(this, 0, page));
-    Add(new kvoSTEPFilterC(this, 0, page, "*.STP, *.STEP"));
-    Add(new kvoSATFilterC(this, 0, page, "*.SAT"));
-    Add(new kvoFileFilterC(this, 12, "*.EPS", "eps", 0, 1, 0));
-    Add(new kvoFileFilterC(this, 36, "*.CGM", "cgm", 0, 1, 0));
-    Add(new kvoAIFilterC(this, 0, page, "*.AI"));
-    Add(new kvoBMPFilterC(this, page));
-    Add(new kvoPictureFilterC(this, 0, page, "*.JPG, *.BMP..."));
-    Add(new kvoFileFilterC(this, 44, "*.DAT", "dat", 1, 0, 1));
-    Add(new kvo3DSFilterC(this, page, "*.3DS"));
-    Add(new kvoFileFilterC(this, 7, "*.FAC", "fac", 1, 1, 1));
-    Add(new kvoFileFilterC(this, 43, "*.TXT", "txt", 1, 1, 1));
-    Add(new kvoFileFilterC(this, 45, "*.COB", "cob", 1, 0, 0));
-    Add(new kvoRhinoFilterC(this, 0, page, "*.3DM"));
-    // The older family's legacy drawings, read and written through their own filter; last, so
-    // the formats of the table keep their rows.
-    Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
-    Add(new kvoFennicFilterC(this, 0, page, "Quillmark"));
-    Add(new kvoVRMLFilterC(this, 0, page, "I-DEAS"));
-    Add(new kvoVRMLFilterC(this, 0, page, "Think3"));
-    Add(new kvoPDFFilterC(this, 0, page, "Adobe Acrobat"));
-    Add(new kvoSTLFilterC(this, 0, page, "3dMAX"));
-    Add(new kvo3DSFilterC(this, page, "3D Studio"));
-    Add(new kvoFileFilterC(this, 45, "Truespace", "cob", 1, 0, 0));
-    Add(new kvoAutocadFilterC(this, 0, page));
-    Add(new kvoRhinoFilterC(this, 0, page, "Rhinoceros 3d"));
-    Add(new kvoFileFilterC(this, 98, "Claris CAD", "ccad", 1, 0, 0));
-    Add(new kvoAIFilterC(this, 0, page, "Adobe Illustrator 8"));
-}
-
-// ---- The import and export dialog ----
-
 DLG_AttachFileScript& DLG_AttachFileScriptSlot() {
     static DLG_AttachFileScript script;
     return script;
 }
 
-kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned import, unsigned flags,
+std::string DLG_PartFileName(const std::string& base, const char* partName, const char* ext,
+                             std::vector<std::string>& used) {
+    // A name from the drawing never leaves the chosen folder nor ends early.
+    std::string part = partName ? partName : "";
+    for (char& c : part)
+        if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
+    if (part.empty() || part == "." || part == "..") part = "_";
+    const std::string stem = base + "_" + part;
+    std::string name = stem + "." + ext;
+    for (int n = 2; std::find(used.begin(), used.end(), name) != used.end(); ++n)
+        name = stem + "_" + std::to_string(n) + "." + ext;
+    used.push_back(name);
+    return name;
+}
+
+kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsigned style,
                                          short attach)
-    : kvoIOFilesDlgC(parent, kvoIdDialog, import ? "Import" : "Export", kvoRect(60, 60, 520, 330),
-                     flags | kvoFlagModal, 0, "ImportExport"),
-      m_import(import), m_attach(import ? 0 : attach) {
-    m_page = std::make_unique<kvoCtlPage>(this, 1, "options", 0);
-    m_list = new kvoListControl(this, kList, 0, kvoRect(10, 12, 148, 230), 0);
-    AddControl(m_list);
+    : kvoIOFilesDlgC(parent, kvoIdDialog, TitleOf(mode, attach).c_str(), kvoRect(60, 60, 660, 470),
+                     style | kvoFlagModal, mode, SectionOf(mode, attach)) {
+    m_formatCaption = SS_Text(5487);
+    m_softwareCaption = SS_Text(5488);
+    ActivateAttachDlg(attach);
+    if (m_attach && parent) {
+        kvoRect r;
+        if (parent->GetBounds(r, 0)) Move(kvoPoint(short(r.left + 100), short(r.top + 100)), 0);
+    } else if (!RestorePosition(0, 0)) {
+        MoveCenter(0);
+    }
+
+    // The pages' controls in page coordinates: the tab set slides them into its client area.
+    m_formatPage = new kvoCtlPage(this, kFormatPage, m_formatCaption.c_str(), 0);
+    m_softwarePage = new kvoCtlPage(this, kSoftwarePage, m_softwareCaption.c_str(), 0);
+    const unsigned listGroup[2] = {1, 2}, optionGroup[2] = {3, 4};
+    kvoCtlPage* pages[2] = {m_formatPage, m_softwarePage};
+    for (int i = 0; i < 2; ++i) {
+        m_groups[i] = new kvoGroupControl(this, listGroup[i], 0,
+                                          SS_Text(i == 0 && Import() ? 2974 : 2696).c_str(),
+                                          kvoRect(2, 6, 150, 356));
+        pages[i]->AddControl(m_groups[i], 1);
+        m_groups[2 + i] = new kvoGroupControl(this, optionGroup[i], 0, SS_Text(2697).c_str(),
+                                              kvoRect(152, 6, 446, 356));
+        pages[i]->AddControl(m_groups[2 + i], 1);
+    }
+    m_formatList = new kvoListControl(this, kList, 0, kvoRect(8, 20, 146, 352), 0);
+    m_formatPage->AddControl(m_formatList, 1);
+    m_softwareList = new kvoListControl(this, kSoftwareList, 0, kvoRect(8, 20, 146, 352), 0);
+    m_softwarePage->AddControl(m_softwareList, 1);
     m_noOptions =
         new kvoTextControl(this, kNoOptions, 0, SS_Text(2699).c_str(), kvoRect(160, 40, 440, 58));
-    AddControl(m_noOptions);
-    m_selectedOnly = new kvoCheckBtnControl(this, kSelectedOnly, 0, "Selected objects only",
-                                            kvoRect(10, 238, 200, 254), nullptr);
-    AddControl(m_selectedOnly);
-    m_lineEnds = new kvoDropDownControl(this, kLineEnds, 0, kvoRect(300, 200, 440, 300));
-    AddControl(m_lineEnds);
-    for (const char* item : {"CR", "CR LF", "LF"})
-        m_lineEnds->AddItem(item, 0);
-    m_lineEnds->SetCurItem(unsigned(m_eol));
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
-                                     kvoRect(260, 236, 345, 258)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
-                                     kvoRect(355, 236, 440, 258)));
+    m_formatPage->AddControl(m_noOptions, 0);
+    m_softwareNoOptions = new kvoTextControl(this, kSoftwareNoOptions, 0, SS_Text(2699).c_str(),
+                                             kvoRect(160, 40, 440, 58));
+    m_softwarePage->AddControl(m_softwareNoOptions, 0);
+    m_lineEndGroup = new kvoGroupControl(this, kLineEndGroup, 0, SS_Text(2698).c_str(),
+                                         kvoRect(464, 130, 596, 184));
+    AddControl(m_lineEndGroup);
+    _AddFilters(&m_byFormat, &m_bySoftware, m_formatPage, m_softwarePage, m_attach);
 
-    _AddFilters(m_page.get());
-    const short direction = Import() ? 1 : 0;
-    // Every filter builds its page once, hidden until it becomes current.
-    for (auto const& f : m_filters)
-        // A PDF holds no converted PDF.
-        if (f->QueryTagLine(direction) && !(m_attach && f->GetFileType() == 63)) {
-            m_list->AddItem(f->QueryTagLine(direction), 0);
-            m_rows.emplace_back(f->QueryTagLine(direction));
-            f->Activate(direction);
-            f->Deactivate();
-        }
-    if (Import()) {
-        // An import always reads into the current drawing.
-        m_selectedOnly->SetChecked(1);
-        m_selectedOnly->Show(0);
-    }
-    m_list->SetCurItem(0u);
-    ChooseFromList();
+    m_tabs = new kvoTabPgMgrControl(this, kTabs, 0, kvoRect(4, 4, 458, 404), 0);
+    AddControl(m_tabs);
+    m_selectedOnly =
+        new kvoCheckBtnControl(this, kSelectedOnly, 0, SS_Text(Import() ? 2700 : 2701).c_str(),
+                               kvoRect(464, 74, 596, 90), nullptr);
+    AddControl(m_selectedOnly);
+    m_perObject = new kvoCheckBtnControl(this, kPerObject, 0, SS_Text(5069).c_str(),
+                                         kvoRect(464, 96, 596, 112), nullptr);
+    AddControl(m_perObject);
+    m_lineEnds = new kvoDropDownControl(this, kLineEnds, 0, kvoRect(472, 150, 588, 250));
+    AddControl(m_lineEnds);
+    for (unsigned id : {2702u, 2703u, 2704u})
+        m_lineEnds->AddItem(SS_Text(id).c_str(), 0);
+    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal,
+                                     m_attach ? SS_Text(5712).c_str() : "Ok",
+                                     kvoRect(474, 10, 586, 32)));
+    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
+                                     kvoRect(474, 40, 586, 62)));
+
+    // Every filter builds its options once, before the tab set slides the pages into place.
+    for (FilterList* list : {&m_byFormat, &m_bySoftware})
+        for (auto const& f : *list)
+            f->Activate(Direction());
+    m_tabs->AddTab(m_formatPage, 1);
+    m_tabs->AddTab(m_softwarePage, 1);
+    m_tabs->SetCurTab(unsigned(kFormatPage));
+    DeactivateAll();
+    // Filled again when shown; a dialog used unshown (the PDF export's converter) has its rows.
+    FillList(m_formatList, m_byFormat, Direction());
+    FillList(m_softwareList, m_bySoftware, Direction());
+    for (kvoControl* c :
+         std::initializer_list<kvoControl*>{m_noOptions, m_softwareNoOptions, m_selectedOnly,
+                                            m_perObject, m_lineEndGroup, m_lineEnds})
+        c->Show(0);
 }
 
 kvoImportExportDlgC::~kvoImportExportDlgC() {
-    m_filters.clear();
+    m_current = nullptr;
+    m_byFormat.clear();
+    m_bySoftware.clear();
+    SavePosition();
+    // The tab set's pages go with it; their controls are the dialog's.
+    if (m_tabs) m_tabs->Reset();
+}
+
+void kvoImportExportDlgC::ActivateAttachDlg(short attach) {
+    m_attach = Import() ? 0 : attach;
+    SetTitle(TitleOf(GetUserValue(), m_attach).c_str());
+    if (kvoControl* ok = FindCtl(kvoIdOK)) ok->SetText(m_attach ? SS_Text(5712).c_str() : "Ok");
+}
+
+bool kvoImportExportDlgC::AddFilter(kvoFileFilterC* filter, short) {
+    return kvoIOFilesDlgC::AddFilter(filter, &m_byFormat);
+}
+
+bool kvoImportExportDlgC::AddFilter2(kvoFileFilterC* filter, short) {
+    return kvoIOFilesDlgC::AddFilter(filter, &m_bySoftware);
+}
+
+kvoFileFilterC* kvoImportExportDlgC::FindFilter(const char* label) const {
+    return FindByLabel(m_byFormat, label, Direction());
+}
+
+kvoFileFilterC* kvoImportExportDlgC::FindFilter2(const char* label) const {
+    return FindByLabel(m_bySoftware, label, Direction());
+}
+
+void kvoImportExportDlgC::DeactivateAll() {
+    for (FilterList* list : {&m_byFormat, &m_bySoftware})
+        for (auto const& f : *list)
+            f->Deactivate();
 }
 
 short kvoImportExportDlgC::Manage() {
     DLG_AttachFileScript& script = DLG_AttachFileScriptSlot();
     if (!m_attach || !script) return kvoIOFilesDlgC::Manage();
+    Shown();
     if (!script(*this)) return 0;
     kvoEventPushBtn ok(0x500, FindCtl(kvoIdOK));
     kvoDialog::SysDispatchEvent(this, kvoIdOK, ok);
     return IsDone() && Result() == 1 ? 1 : 0;
+}
+
+void kvoImportExportDlgC::Shown() {
+    const bool in = Import();
+    m_groups[0]->SetText(SS_Text(in ? 2974 : 2976).c_str());
+    m_groups[1]->SetText(SS_Text(in ? 2974 : 2976).c_str());
+    m_groups[2]->SetText(SS_Text(in ? 2975 : 2977).c_str());
+    m_groups[3]->SetText(SS_Text(in ? 2975 : 2977).c_str());
+    if (in) {
+        // An import always reads into the current drawing.
+        m_selectedOnly->SetChecked(1);
+        m_selectedOnly->Show(0);
+        m_perObject->Show(0);
+    } else {
+        m_selectedOnly->SetChecked(0);
+        m_selectedOnly->Show(1);
+        // CR LF, as the files written so far have it.
+        m_lineEnds->SetCurItem(1u);
+        m_perObject->SetChecked(0);
+        m_perObject->Show(1);
+        m_perObject->Disable();
+    }
+    char saved[33] = {};
+    {
+        IniFile ini(DialogIni(*this), false);
+        ini.GetStr(QueryIniSection(nullptr, 0), "CurFilter", "", saved, sizeof saved);
+    }
+    m_formatList->Reset();
+    FillList(m_formatList, m_byFormat, Direction());
+    m_softwareList->Reset();
+    FillList(m_softwareList, m_bySoftware, Direction());
+    // The saved label, chosen on either tab, picks the first by-format row containing it.
+    if (SelectContaining(m_formatList, saved) || !saved[0]) ChooseFromList(kList);
 }
 
 std::string kvoImportExportDlgC::GetFileName() const {
@@ -207,199 +276,192 @@ std::string kvoImportExportDlgC::GetFileName() const {
 }
 
 bool kvoImportExportDlgC::Choose(const char* tagLine) {
-    if (!SelectRow(m_list, m_rows, tagLine)) return false;
-    ChooseFromList();
+    bool software = m_tabs->PageMgr().ActivePage() == m_softwarePage;
+    if (!tagLine) return false;
+    // A label of the other tab brings that tab forward, as its click would.
+    if (!FindByLabel(software ? m_bySoftware : m_byFormat, tagLine, Direction())) {
+        if (!FindByLabel(software ? m_byFormat : m_bySoftware, tagLine, Direction())) return false;
+        software = !software;
+        m_tabs->SetCurTab(unsigned(software ? kSoftwarePage : kFormatPage));
+        DeactivateAll();
+    }
+    if (!SelectExact(software ? m_softwareList : m_formatList, tagLine)) return false;
+    ChooseFromList(software ? kSoftwareList : kList);
     return m_current != nullptr;
 }
 
-void kvoImportExportDlgC::ChooseFromList() {
-    const short direction = Import() ? 1 : 0;
+void kvoImportExportDlgC::ChooseFromList(unsigned listId) {
+    const bool software = listId == kSoftwareList;
+    kvoTextControl* noOptions = software ? m_softwareNoOptions : m_noOptions;
+    if (m_current) {
+        m_current->Deactivate();
+        // An IGES filter forced CR LF: the user's line end comes back.
+        if (!software && IsIges(m_current)) m_lineEnds->SetCurItem(m_savedEol);
+    }
+    noOptions->Show(0);
     char text[33] = {};
-    if (!m_list->GetCurItem(text, sizeof text)) return;
-    kvoFileFilterC* next = nullptr;
-    for (auto const& f : m_filters)
-        if (const char* tag = f->QueryTagLine(direction); tag && std::strcmp(tag, text) == 0) {
-            next = f.get();
-            break;
+    short shown = 0;
+    if ((software ? m_softwareList : m_formatList)->GetCurItem(text, sizeof text)) {
+        m_current = FindByLabel(software ? m_bySoftware : m_byFormat, text, Direction());
+        if (m_current) {
+            if (!software && IsIges(m_current)) {
+                unsigned index = 0;
+                char item[32];
+                m_savedEol = m_lineEnds->GetCurItem(&index, item, sizeof item) ? index : 0;
+                m_lineEnds->SetCurItem(1u);
+            }
+            shown = m_current->Activate(Direction());
         }
-    if (next == m_current) return;
-    if (m_current) m_current->Deactivate();
-    m_current = next;
-    const short shown = m_current ? m_current->Activate(direction) : 0;
-    m_noOptions->Show(shown ? 0 : 1);
+    }
+    if (software) _SetNoOptsTextExtension(noOptions, m_current);
+    noOptions->Show(shown ? 0 : 1);
     UpdateDisplay(1);
 }
 
-void kvoImportExportDlgC::UpdateDisplay(short) {
-    if (!m_lineEnds) return;
-    const bool text = !Import() && m_current && m_current->IsAscii();
-    if (IsIges(m_current)) {
-        m_eol = 1;
-        m_lineEnds->SetCurItem(1u);
+void kvoImportExportDlgC::UpdateDisplay(short what) {
+    if (what != 1 || !m_lineEnds) return;
+    const short text = !Import() && m_current && m_current->IsAscii() ? 1 : 0;
+    m_lineEndGroup->Show(text);
+    m_lineEnds->Show(text);
+}
+
+const char* kvoImportExportDlgC::QryEOLChar(char* buffer, unsigned size) const {
+    const char* end = LineEndOf(m_lineEnds);
+    if (buffer && size > std::strlen(end)) return std::strcpy(buffer, end);
+    return end;
+}
+
+void kvoImportExportDlgC::TabChanged(kvoEvent& event) {
+    m_tabs->evtTabPageMgr(kTabs, event);
+    DeactivateAll();
+    char caption[65] = {};
+    kvoCtlPage* page = m_tabs->PageMgr().ActivePage();
+    if (page) page->GetTagLine(caption, sizeof caption);
+    if (m_formatCaption == caption)
+        ChooseFromList(kList);
+    else if (m_softwareCaption == caption)
+        ChooseFromList(kSoftwareList);
+    else
+        std::fprintf(stderr, "Error in ExportDlg.cpp : no  current tab found\n");
+}
+
+void kvoImportExportDlgC::SaveSettings() {
+    const char* label = m_current ? m_current->QueryTagLine(Direction()) : nullptr;
+    if (!label) return;
+    {
+        IniFile ini(DialogIni(*this), true);
+        ini.PutStr(QueryIniSection(nullptr, 0), "CurFilter", label);
     }
-    m_lineEnds->Show(text ? 1 : 0);
+    m_current->SaveSettings();
 }
 
 short kvoImportExportDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
-    if (controlId == kList) {
-        ChooseFromList();
+    switch (controlId) {
+    case kvoIdDialog:
+        if (event.m_reason == 257) Shown();
         return 0;
-    }
-    if (controlId == kLineEnds) {
-        unsigned index = 0;
-        char text[16];
-        if (m_lineEnds->GetCurItem(&index, text, sizeof text)) m_eol = short(index);
+    case kTabs:
+        if (event.m_reason == 769) {
+            TabChanged(event);
+            return 1;
+        }
+        return m_tabs->evtTabPageMgr(kTabs, event);
+    case kList:
+    case kSoftwareList:
+        ChooseFromList(controlId);
         return 0;
-    }
-    if (controlId == kvoIdCancel && event.Reason() == 0x500) {
+    case kSelectedOnly:
+        if (!Import() && event.m_reason == 0x600) {
+            const bool on = m_selectedOnly->IsChecked() != 0;
+            if (!on) m_perObject->SetChecked(0);
+            m_perObject->Enable(on ? 1 : 0);
+        }
+        return 0;
+    case kvoIdCancel:
+        if (event.m_reason != 0x500) return 0;
+        if (m_current) m_current->DispatchEvent(controlId, event);
         Terminate(0);
         return 1;
-    }
-    if (controlId == kvoIdOK && event.Reason() == 0x500) {
+    case kvoIdOK:
+        if (event.m_reason != 0x500) return 0;
         if (!m_current) return 1;
-        m_current->_useSelection = Import() ? 1 : (m_selectedOnly->IsChecked() ? 1 : 0);
+        m_current->_useSelection = m_selectedOnly->IsChecked() ? 1 : 0;
+        // The filter takes over its option controls (in attach mode too: its later export uses
+        // the options shown).
         m_current->DispatchEvent(kFilterOKId, event);
-        m_current->SaveSettings();
+        SaveSettings();
+        Show(0);
         Terminate(1);
         return 1;
+    default:
+        if (m_current) m_current->DispatchEvent(controlId, event);
+        return event.IsHandled() ? 1 : 0;
     }
-    if (m_current) m_current->DispatchEvent(controlId, event);
-    return event.IsHandled() ? 1 : 0;
+}
+
+void kvoImportExportDlgC::PostExport(const char* path, bool setKind) {
+    if (m_current->IsAscii()) m_current->PostAscii(path, QryEOLChar(nullptr, 0), 0);
+    if (setKind && m_current->GetFileType() == 32) SYS_SetResourceInfo(path, 32);
 }
 
 bool kvoImportExportDlgC::ExportToFile(const char* path) {
     if (!m_current || !path) return false;
-    FileNameSpec file(path);
+    char cut[255] = {};
+    std::snprintf(cut, sizeof cut, "%s", path);
+    FileNameSpec file(cut);
     const short ok = m_current->Export(file);
     // The line ends are rewritten only in a file this export wrote.
-    if (ok && m_current->IsAscii()) m_current->PostAscii(path, QryEOLChar(nullptr, 0), 0);
+    if (ok) PostExport(cut, true);
     return ok != 0;
 }
 
+void kvoImportExportDlgC::ExportPerObject(const FileNameSpec& chosen) {
+    std::vector<EntData*> picked;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data(); e && !e->m_flags.deleted && e->m_flags.selected) {
+            picked.push_back(e);
+            e->m_flags.selected = 0;
+        }
+    std::string base = chosen.name;
+    if (const size_t at = base.find(std::string(".") + m_current->PostFix());
+        at != std::string::npos)
+        base.resize(at);
+    if (base.size() > 63) base.resize(63);
+    std::vector<std::string> used;
+    for (EntData* e : picked) {
+        if (e->ClassType() == 36) continue; // render decals go with their objects
+        e->m_flags.selected = 1;
+        char part[65] = {};
+        e->GetPartName(part, sizeof part);
+        const std::string path =
+            std::string(chosen.path) + DLG_PartFileName(base, part, m_current->PostFix(), used);
+        FileNameSpec file(path.c_str());
+        if (m_current->Export(file)) PostExport(path.c_str(), false);
+        e->m_flags.selected = 0;
+    }
+    for (EntData* e : picked)
+        e->m_flags.selected = 1;
+}
+
+void kvoImportExportDlgC::RunJob() {
+    if (Import()) {
+        IsImport = true;
+        m_current->Import(nullptr);
+        IsImport = false;
+        return;
+    }
+    FileNameSpec target;
+    std::snprintf(target.name, sizeof target.name, "%s", GetFileName().c_str());
+    if (!SYS_SafeSaveFile(m_current->GetFileType(), &target)) return;
+    if (m_perObject->IsChecked()) {
+        ExportPerObject(target);
+        return;
+    }
+    ExportToFile(FullPath(target).c_str());
+}
+
 short kvoImportExportDlgC::Run() {
-    if (Manage() != 1 || !m_current) return 0;
-    if (Import()) return m_current->Import(nullptr);
-    FileNameSpec target;
-    std::snprintf(target.name, sizeof target.name, "%s.%s", SS_Text(605).c_str(),
-                  m_current->PostFix());
-    if (!SYS_SafeSaveFile(m_current->GetFileType(), &target)) return 0;
-    return ExportToFile(FullPath(target).c_str()) ? 1 : 0;
-}
-
-// ---- The batch-convert dialog ----
-
-kvoConvertFilesDlgC::kvoConvertFilesDlgC(unsigned a, unsigned b)
-    : kvoIOFilesDlgC(nullptr, kvoIdDialog, "Convert Files", kvoRect(60, 60, 520, 330), kvoFlagModal,
-                     0, "ConvertFiles") {
-    (void)a;
-    (void)b;
-    m_page = std::make_unique<kvoCtlPage>(this, 1, "options", 0);
-    m_inputs = new kvoListControl(this, kInputs, 0, kvoRect(10, 12, 148, 110), 0);
-    AddControl(m_inputs);
-    m_outputs = new kvoListControl(this, kOutputs, 0, kvoRect(10, 120, 148, 230), 0);
-    AddControl(m_outputs);
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
-                                     kvoRect(260, 236, 345, 258)));
-    AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
-                                     kvoRect(355, 236, 440, 258)));
-    add_all_filters(m_page.get());
-    for (auto const& f : m_filters) {
-        if (const char* tag = f->QueryTagLine(1)) {
-            m_inputs->AddItem(tag, 0);
-            m_inputRows.emplace_back(tag);
-        }
-        if (const char* tag = f->QueryTagLine(0)) {
-            m_outputs->AddItem(tag, 0);
-            m_outputRows.emplace_back(tag);
-        }
-    }
-    if (!m_filters.empty()) {
-        ChooseInput(m_filters.front()->TagLine());
-        ChooseOutput(m_filters.front()->TagLine());
-    }
-}
-
-kvoConvertFilesDlgC::~kvoConvertFilesDlgC() {
-    m_filters.clear();
-}
-
-void kvoConvertFilesDlgC::add_all_filters(kvoCtlPage* page) {
-    Add(new kvoFennicFilterC(this, 0, page, "*.FN"));
-    Add(new kvoPWFilterC(this, 0, page, "*.PW"));
-    Add(new kvoLNRFilterC(this, 0, page, "*.LNR, *.LN6"));
-    Add(new kvoW3DFilterC(this, 0, page));
-}
-
-kvoFileFilterC* kvoConvertFilesDlgC::Find(const char* tagLine, short forImport) const {
-    for (auto const& f : m_filters)
-        if (const char* tag = f->QueryTagLine(forImport);
-            tag && tagLine && !std::strcmp(tag, tagLine))
-            return f.get();
-    return nullptr;
-}
-
-bool kvoConvertFilesDlgC::ChooseInput(const char* tagLine) {
-    kvoFileFilterC* next = Find(tagLine, 1);
-    if (!next) return false;
-    if (m_input && m_input != next) m_input->Deactivate();
-    m_input = next;
-    SelectRow(m_inputs, m_inputRows, tagLine);
-    m_input->Activate(1);
-    return true;
-}
-
-bool kvoConvertFilesDlgC::ChooseOutput(const char* tagLine) {
-    kvoFileFilterC* next = Find(tagLine, 0);
-    if (!next) return false;
-    if (m_output && m_output != next) m_output->Deactivate();
-    m_output = next;
-    SelectRow(m_outputs, m_outputRows, tagLine);
-    m_output->Activate(0);
-    return true;
-}
-
-short kvoConvertFilesDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
-    char text[33] = {};
-    if (controlId == kInputs) {
-        if (m_inputs->GetCurItem(text, sizeof text)) ChooseInput(text);
-        return 0;
-    }
-    if (controlId == kOutputs) {
-        if (m_outputs->GetCurItem(text, sizeof text)) ChooseOutput(text);
-        return 0;
-    }
-    if (controlId == kvoIdCancel && event.Reason() == 0x500) {
-        Terminate(0);
-        return 1;
-    }
-    if (controlId == kvoIdOK && event.Reason() == 0x500) {
-        if (!m_input || !m_output) return 1;
-        // Both filters take their options from their controls; the converter keeps no settings.
-        for (kvoFileFilterC* f : {m_input, m_output}) {
-            f->_useSelection = 0;
-            f->DispatchEvent(kFilterOKId, event);
-        }
-        Terminate(1);
-        return 1;
-    }
-    if (m_input) m_input->DispatchEvent(controlId, event);
-    if (m_output && m_output != m_input) m_output->DispatchEvent(controlId, event);
-    return event.IsHandled() ? 1 : 0;
-}
-
-short kvoConvertFilesDlgC::Run() {
-    if (Manage() != 1 || !m_input || !m_output) return 0;
-    FileNameSpec source;
-    if (!SYS_OpenFile(&source, m_input->GetFileType())) return 0;
-    if (!m_input->Import(&source)) return 0;
-    FileNameSpec target;
-    std::snprintf(target.name, sizeof target.name, "%s.%s", SS_Text(605).c_str(),
-                  m_output->PostFix());
-    if (!SYS_SafeSaveFile(m_output->GetFileType(), &target)) return 0;
-    // Never over the file just read.
-    if (FullPath(target) == FullPath(source)) return 0;
-    const short ok = m_output->Export(target);
-    if (ok && m_output->IsAscii())
-        m_output->PostAscii(FullPath(target).c_str(), QryEOLChar(nullptr, 0), 0);
-    return ok;
+    const short result = Manage();
+    if (result == 1 && m_current && !m_attach) RunJob();
+    return result;
 }

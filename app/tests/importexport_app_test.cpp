@@ -1,0 +1,376 @@
+// File > Import, Export and Convert Files in the running application: the filter lists of each
+// direction, the remembered format, one file per object and a batch conversion of a folder tree
+// that never writes over its inputs.
+
+#include "app/tests/filter_dialog_app.h"
+
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/files/filefilter.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ControlEnabled(const kvoControl* c) {
+    const ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+    return r && r->nativeActive;
+}
+
+bool ControlShown(const kvoControl* c) {
+    const ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+    return r && r->visible && r->nativeVisible;
+}
+
+class ImportExportApp : public FilterDialogApp {
+protected:
+    void SaveAs(const std::string& path) {
+        SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    }
+    static std::vector<std::string> Items(kvoDialog* d, unsigned id) {
+        std::vector<std::string> out;
+        auto* list = dynamic_cast<kvoListControl*>(d->FindCtl(id));
+        unsigned n = 0;
+        if (!list || !list->GetItemCount(&n)) return out;
+        for (unsigned i = 0; i < n; ++i) {
+            char text[33] = {};
+            list->GetItem(i, text, sizeof text);
+            out.emplace_back(text);
+        }
+        return out;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    EntData* NamedLine(double y, const char* name) {
+        auto* l = new LineClass(Pt3D(0, y, 0), Pt3D(4, y, 0));
+        thelist->Insert(l);
+        l->SetName(name);
+        l->m_flags.selected = 1;
+        return l;
+    }
+};
+
+TEST_F(ImportExportApp, EachDirectionListsItsFiltersByFormatAndBySoftware) {
+    script.waitForSteps = true;
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Items(d, kvoImportExportDlgC::kList),
+                  (std::vector<std::string>{"*.VQ2, *.VQ3, *.VQM",
+                                            "*.DWG",
+                                            "*.DXF",
+                                            "*.IGS, *.IGES",
+                                            "*.STP, *.STEP",
+                                            "*.SAT",
+                                            "*.EPS",
+                                            "*.CGM",
+                                            "*.PDF",
+                                            "*.FAC",
+                                            "*.WRL",
+                                            "*.RAW",
+                                            "Raster Image",
+                                            "*.STL",
+                                            "*.AI",
+                                            "*.QM",
+                                            "*.PICT",
+                                            "*.TXT",
+                                            "*.W3D",
+                                            "*.LNR, *.LN6",
+                                            "*.PW"}));
+        const std::vector<std::string> soft = Items(d, kvoImportExportDlgC::kSoftwareList);
+        ASSERT_EQ(soft.size(), 22u) << "every program but the four import-only ones";
+        EXPECT_EQ(soft[3], "Adobe Acrobat");
+        EXPECT_EQ(std::count(soft.begin(), soft.end(), "3D Studio"), 0);
+        // "ArchiCAD" is a DXF filter of its own whose page names its format.
+        auto* list = static_cast<kvoListControl*>(d->FindCtl(kvoImportExportDlgC::kSoftwareList));
+        ASSERT_TRUE(list->SetCurItem(5u));
+        kvoEvent pick(0xE00, 0, list);
+        kvoDialog::SysDispatchEvent(d, kvoImportExportDlgC::kSoftwareList, pick);
+        ASSERT_NE(d->Current(), nullptr);
+        EXPECT_EQ(d->Current()->GetFileType(), 3);
+        EXPECT_NE(d->Current(), d->FindFilter("*.DXF"));
+        char text[80] = {};
+        d->FindCtl(kvoImportExportDlgC::kSoftwareNoOptions)->GetText(text, sizeof text);
+        EXPECT_STREQ(text, "This format has no options (*.dxf)");
+        Click(kvoIdCancel);
+    });
+    FileMenu(9);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        const std::vector<std::string> in = Items(d, kvoImportExportDlgC::kList);
+        EXPECT_EQ(in.size(), 20u);
+        EXPECT_EQ(std::count(in.begin(), in.end(), "*.PDF"), 0);
+        EXPECT_EQ(std::count(in.begin(), in.end(), "Raster Image"), 1);
+        EXPECT_EQ(Items(d, kvoImportExportDlgC::kSoftwareList).size(), 22u);
+        Click(kvoIdCancel);
+    });
+    Step([&] {
+        // The attach-file dialog offers no PDF.
+        kvoImportExportDlgC attach(nullptr, 0, 1, 1);
+        EXPECT_EQ(attach.FindFilter("*.PDF"), nullptr);
+        EXPECT_EQ(attach.FindFilter2("Adobe Acrobat"), nullptr);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, OneFilePerObjectGivesSafeUniqueNamesAndTheNextExportOpensOnItsFormat) {
+    script.waitForSteps = true;
+    const std::string docs = root + "docs/";
+    Step([&] {
+        NamedLine(0, "A");
+        NamedLine(1, "A");
+        NamedLine(2, "../x/y");
+        SaveAs(docs + "parts.dxf");
+    });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.DXF"));
+        EXPECT_FALSE(ControlEnabled(d->FindCtl(kvoImportExportDlgC::kPerObject)));
+    });
+    Step([&] { Click(kvoImportExportDlgC::kSelectedOnly); });
+    Step([&] {
+        EXPECT_TRUE(
+            ControlEnabled(Open<kvoImportExportDlgC>()->FindCtl(kvoImportExportDlgC::kPerObject)));
+        Click(kvoImportExportDlgC::kPerObject);
+    });
+    Step([&] { ClickOK(); });
+    FileMenu(10);
+    Step([&] {
+        for (const char* name : {"parts_A.dxf", "parts_A_2.dxf", "parts_.._x_y.dxf"}) {
+            const std::string text = Read(docs + name);
+            EXPECT_NE(text.find("LINE\r\n"), std::string::npos) << name;
+            EXPECT_EQ(text.find("\r\r"), std::string::npos) << name;
+        }
+        EXPECT_FALSE(fs::exists(root + "x")) << "no name leaves the chosen folder";
+        // The outside reader, where this machine has it.
+        if (std::system("python3 -c 'import ezdxf' 2>/dev/null") == 0)
+            EXPECT_EQ(std::system(("python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                                   "sys.exit(len(list(d.modelspace().query('LINE')))!=1)\" " +
+                                   docs + "parts_A_2.dxf")
+                                      .c_str()),
+                      0)
+                << "ezdxf reads one line";
+        for (EntData* e : Live())
+            EXPECT_EQ(e->m_flags.selected, 1u) << "all objects selected again";
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->Current(), nullptr) << "the saved CurFilter";
+        EXPECT_STREQ(d->Current()->TagLine(), "*.DXF");
+        Click(kvoIdCancel);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, AnIgesExportForcesCrLfAndGivesTheUsersLineEndBack) {
+    script.waitForSteps = true;
+    FileMenu(10);
+    auto lineEnd = [](kvoImportExportDlgC* d) {
+        unsigned index = 9;
+        char text[32];
+        static_cast<kvoDropDownControl*>(d->FindCtl(kvoImportExportDlgC::kLineEnds))
+            ->GetCurItem(&index, text, sizeof text);
+        return index;
+    };
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.DXF"));
+        static_cast<kvoDropDownControl*>(d->FindCtl(kvoImportExportDlgC::kLineEnds))
+            ->SetCurItem(2u);
+        EXPECT_STREQ(d->QryEOLChar(nullptr, 0), "\n");
+        ASSERT_TRUE(d->Choose("*.IGS, *.IGES"));
+        EXPECT_EQ(lineEnd(d), 1u);
+        EXPECT_STREQ(d->QryEOLChar(nullptr, 0), "\r\n");
+        ASSERT_TRUE(d->Choose("*.DWG"));
+        EXPECT_EQ(lineEnd(d), 2u) << "the user's line end back";
+        EXPECT_FALSE(ControlShown(d->FindCtl(kvoImportExportDlgC::kLineEnds)))
+            << "a binary format has no line ends";
+        ASSERT_TRUE(d->Choose("*.TXT"));
+        EXPECT_TRUE(ControlShown(d->FindCtl(kvoImportExportDlgC::kLineEnds)));
+        Click(kvoIdCancel);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, ASavedFormatPicksTheFirstByFormatRowContainingIt) {
+    script.waitForSteps = true;
+    auto saved = [](const char* label) {
+        char path[1024] = {};
+        kvoImportExportDlgC probe(nullptr, 1, 1, 0);
+        IniFile ini(probe.QueryIniFolderFile(path, sizeof path), true);
+        ini.PutStr("Import", "CurFilter", label);
+    };
+    Step([&] { saved("3D"); });
+    FileMenu(9);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->Current(), nullptr);
+        EXPECT_STREQ(d->Current()->TagLine(), "*.3DM") << "saved from the by-software tab";
+        Click(kvoIdCancel);
+    });
+    Step([&] { saved("Cosmos"); });
+    FileMenu(9);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Current(), nullptr) << "no by-format row contains it";
+        Click(kvoIdOK);
+    });
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr) << "OK without a format keeps the dialog open";
+        Click(kvoIdCancel);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, BatchConversionConvertsEachInputOnceAndNeverReplacesOne) {
+    script.waitForSteps = true;
+    const std::string in = root + "in/", out = root + "out/";
+    std::map<std::string, std::string> before;
+    short windows = 0;
+    Step([&] {
+        fs::create_directories(in + "sub");
+        fs::create_directories(out);
+        Line(Pt3D(0, 0, 0), Pt3D(3, 1, 0));
+    });
+    Through(10, "*.DXF", in + "a.dxf");
+    Step([&] {
+        for (const char* copy : {"a.DXF", "sub/b.dxf", "c.dwg", "d.old.dxf"})
+            fs::copy_file(in + "a.dxf", in + copy);
+        // A damaged input: reported, and the window made for it goes again.
+        std::ofstream(in + "e.dxf") << "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n";
+        // A link back to the top folder lists nothing twice.
+        fs::create_directory_symlink(in, in + "sub/loop");
+        for (const char* name : {"a.dxf", "a.DXF", "sub/b.dxf", "c.dwg", "d.old.dxf", "e.dxf"})
+            before[name] = Read(in + name);
+        windows = WINDOW_CountDrawings();
+    });
+    auto convert = [&](const std::string& to) {
+        FileMenu(101);
+        Step([&] {
+            kvoConvertFilesDlgC* d = Open<kvoConvertFilesDlgC>();
+            ASSERT_NE(d, nullptr) << "File > Convert Files opens the dialog";
+            ASSERT_TRUE(d->ChooseInput("*.DXF"));
+            ASSERT_TRUE(d->ChooseOutput("*.DXF"));
+            Click<kvoConvertFilesDlgC>(kvoConvertFilesDlgC::kBatch);
+        });
+        Step([&, to] {
+            // The input folder, then the output folder.
+            auto answers =
+                std::make_shared<std::deque<std::string>>(std::deque<std::string>{in, to});
+            CONVERT_FolderChooserSlot() = [answers] {
+                std::string next = answers->empty() ? std::string() : answers->front();
+                if (!answers->empty()) answers->pop_front();
+                return next;
+            };
+            Click<kvoConvertFilesDlgC>(kvoIdOK);
+        });
+    };
+    // Into the input folder: every output would replace an input.
+    convert(in);
+    Step([&] {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text.rfind("0 files converted.", 0), 0u) << boxes.back().text;
+        EXPECT_NE(boxes.back().text.find("would replace an input"), std::string::npos);
+        for (auto const& [name, bytes] : before)
+            EXPECT_EQ(Read(in + name), bytes) << name << " unchanged";
+    });
+    convert(out);
+    Step([&] {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text.rfind("2 files converted.", 0), 0u) << boxes.back().text;
+        EXPECT_NE(boxes.back().text.find("already wrote"), std::string::npos);
+        EXPECT_TRUE(fs::exists(out + "a.dxf"));
+        EXPECT_TRUE(fs::exists(out + "sub/b.dxf"));
+        EXPECT_FALSE(fs::exists(out + "d.old.dxf"));
+        EXPECT_FALSE(fs::exists(out + "sub/loop"));
+        EXPECT_FALSE(fs::exists(out + "e.dxf"));
+        bool told = false;
+        for (auto const& b : boxes)
+            told = told || b.text.find("could not be converted:\re.dxf") != std::string::npos;
+        EXPECT_TRUE(told) << "the damaged file is named";
+        EXPECT_EQ(WINDOW_CountDrawings(), windows) << "no drawing window left behind";
+        for (auto const& [name, bytes] : before)
+            EXPECT_EQ(Read(in + name), bytes) << name << " unchanged";
+        CONVERT_FolderChooserSlot() = nullptr;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, ABatchOfFacesBecomesStlFilesThatAssimpReads) {
+    script.waitForSteps = true;
+    const std::string in = root + "faces/", out = root + "stl/";
+    Step([&] {
+        fs::create_directories(in + "sub");
+        fs::create_directories(out);
+        const std::string face =
+            "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n"
+            "10\n21\n0\n31\n0\n12\n10\n22\n10\n32\n0\n13\n0\n23\n10\n33\n5\n"
+            "0\nENDSEC\n0\nEOF\n";
+        for (const char* name : {"a.dxf", "a.DXF", "sub/b.dxf", "d.old.dxf"})
+            std::ofstream(in + name) << face;
+        auto answers = std::make_shared<std::deque<std::string>>(std::deque<std::string>{in, out});
+        CONVERT_FolderChooserSlot() = [answers] {
+            std::string next = answers->empty() ? std::string() : answers->front();
+            if (!answers->empty()) answers->pop_front();
+            return next;
+        };
+    });
+    FileMenu(101);
+    Step([&] {
+        kvoConvertFilesDlgC* d = Open<kvoConvertFilesDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->ChooseInput("*.DXF"));
+        ASSERT_TRUE(d->ChooseOutput("*.STL"));
+        Click<kvoConvertFilesDlgC>(kvoConvertFilesDlgC::kBatch);
+    });
+    Step([&] { Click<kvoConvertFilesDlgC>(kvoIdOK); });
+    Step([&] {
+        CONVERT_FolderChooserSlot() = nullptr;
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text.rfind("2 files converted.", 0), 0u) << boxes.back().text;
+        for (const char* name : {"a.stl", "sub/b.stl"}) {
+            ASSERT_TRUE(fs::exists(out + name)) << name;
+            const std::string stl = Read(out + name);
+            EXPECT_TRUE(stl.find("facet") != std::string::npos || stl.size() >= 84 + 50)
+                << name << " holds a triangle";
+            if (std::system("command -v assimp >/dev/null 2>&1") == 0)
+                EXPECT_EQ(std::system(("assimp info '" + out + name + "' >/dev/null 2>&1").c_str()),
+                          0)
+                    << name << " reads in assimp";
+        }
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
