@@ -11,6 +11,7 @@
 
 class PictClass;
 class kvoRenderImage;
+class CircleClass;
 
 // The kinds of drawing view (the entity's subtype).
 enum : unsigned char {
@@ -172,3 +173,33 @@ struct AuxViewToolHooks {
 AuxViewToolHooks& AUXVIEW_ToolHooks();
 // Drags the page layout's origin from a mouse-down on it; 1 when it took the press.
 short DRAW_MoveOrigin(short x, short y);
+
+// The display modes drawn shaded (0, 2-6, 17-19); the others are line modes.
+bool AUXVIEW_InShadedSet(unsigned mode);
+
+// Section and detail views, derived from their source view (the first parent of kind 90).
+// A section cuts the source's model by the plane through its line and hatches each cut body;
+// an aligned section unfolds the segments of its line into the first one's plane; a detail keeps
+// what the source shows inside its circle.
+void RegenSectionView(AuxViewClass* view);
+void RegenAlignedSectionView(AuxViewClass* view);
+void RegenDetail(AuxViewClass* view);
+// The plane sections of the source's shown bodies, appended to curves, and one list of them per
+// cut entity appended to loops (the lists are the caller's). 0.
+short GetSectionLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& normal,
+                      kvoList* curves, kvoList* loops);
+// The source's solids cut at the plane, the part against the normal kept: shaded views keep
+// them in sectionCuts, line views append their hidden-line curves to curves.
+void GetHiddenLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& normal,
+                    kvoList* curves);
+// A solid's colour; for a history container, that of its last history solid.
+RGB8 GetParentRGB(EntData* solid);
+// A shaded detail: the bodies shown united into one sheet and cut to the circle's cylinder,
+// appended to trimmed; nothing when the cut fails.
+void TrimSolidToCircle(AuxViewClass* view, AuxViewClass* source, kvoList* items, kvoList* trimmed,
+                       CircleClass* circle);
+// The viewing position of segment index of a view's line (the tools install the full one);
+// unset, sections look at the cut face along the plane normal. 1 when it was found.
+inline short (*AUXVIEW_ViewPositionHook)(AuxViewClass* parent, AuxViewClass* view, Pt3D* normal,
+                                         Pt3D* planePoint, Pt3D* target, Pt3D* up, Pt3D* eye,
+                                         int index) = nullptr;

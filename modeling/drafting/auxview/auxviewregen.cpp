@@ -20,10 +20,14 @@
 #include <cstdio>
 #include <cstring>
 
+bool AUXVIEW_InShadedSet(unsigned mode) {
+    return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+}
+
 namespace {
 
 bool InShadedSet(unsigned mode) {
-    return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+    return AUXVIEW_InShadedSet(mode);
 }
 
 // A note once a run that hidden lines come from the faceted engine only.
@@ -213,6 +217,15 @@ short AuxViewClass::RegenDependingOnSubType() {
     switch (m_flags.subtype) {
     case kAuxViewModelToSheet:
         return RegenModelToSheet(this);
+    case kAuxViewDetail:
+        RegenDetail(this);
+        return 1;
+    case kAuxViewSection:
+        if (m_data.displayMode != 0) RegenSectionView(this);
+        return 1;
+    case kAuxViewAlignedSection:
+        RegenAlignedSectionView(this);
+        return 1;
     default:
         return 1;
     }
