@@ -12,6 +12,7 @@
 class PictClass;
 class kvoRenderImage;
 class CircleClass;
+class LineClass;
 
 // The kinds of drawing view (the entity's subtype).
 enum : unsigned char {
@@ -198,6 +199,14 @@ RGB8 GetParentRGB(EntData* solid);
 // appended to trimmed; nothing when the cut fails.
 void TrimSolidToCircle(AuxViewClass* view, AuxViewClass* source, kvoList* items, kvoList* trimmed,
                        CircleClass* circle);
+// The cutters of the curve tools (a higher layer), which the shell installs: trimming to a
+// circle and cutting at a line. Unset, a detail keeps its contents and an aligned section its
+// segments uncut.
+struct AuxViewCutters {
+    long (*trimToCircle)(kvoList* in, kvoList* out, CircleClass* circle) = nullptr;
+    long (*cutWithLine)(kvoList* in, kvoList* out, LineClass* line, Pt3D vector) = nullptr;
+};
+AuxViewCutters& AUXVIEW_Cutters();
 // The viewing position of segment index of a view's line (the tools install the full one);
 // unset, sections look at the cut face along the plane normal. 1 when it was found.
 inline short (*AUXVIEW_ViewPositionHook)(AuxViewClass* parent, AuxViewClass* view, Pt3D* normal,

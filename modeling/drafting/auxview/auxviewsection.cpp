@@ -15,11 +15,11 @@
 #include "modeling/cad_entities/core/linkreplace.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curveisect.h"
-#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/dialogs/xhatchdlg.h"
@@ -39,7 +39,6 @@ namespace {
 // The marker a detail's cut sheet carries in its construction integer, so the next
 // regeneration finds the previous one.
 constexpr int32_t kDetailSheetMarker = 555;
-constexpr unsigned char kCutPieceSubtype = 204;
 constexpr unsigned char kDetailSheetSubtype = 225;
 constexpr unsigned char kCylinderByEnds = 141;
 
@@ -210,10 +209,15 @@ void AdoptCurves(AuxViewClass* view, kvoList& curves) {
 
 } // namespace
 
+AuxViewCutters& AUXVIEW_Cutters() {
+    static AuxViewCutters cutters;
+    return cutters;
+}
+
 RGB8 GetParentRGB(EntData* solid) {
     if (!solid) return RGB8(0, 0, 0);
     auto* s = dynamic_cast<SolidClass*>(solid);
-    if (s && s->m_flags.subtype == 53) {
+    if (s && s->m_flags.subtype == kSolidHistory) {
         EntData* first = nullptr;
         if (LINK_GetPLink(s->m_links, 105, 1, &first) && first)
             if (auto* fs = dynamic_cast<SolidClass*>(first))
@@ -268,7 +272,7 @@ void GetHiddenLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& norm
             for (long i = 0; i < pieces.Qty(); ++i) {
                 auto* body = static_cast<ENTITY*>(pieces.Data(i));
                 auto* piece = new SolidClass();
-                piece->m_flags.SetSubType(kCutPieceSubtype);
+                piece->m_flags.SetSubType(kSolidSplitPiece);
                 GEI_AssignBody(piece, body, 0);
                 piece->Color(GetParentRGB(solid));
                 RENU_CopyRenderProps(solid, piece, 0);
@@ -385,8 +389,8 @@ void RegenAlignedSectionView(AuxViewClass* view) {
         kvoList projected, kept;
         CURVE_ProjectToPlane(&curves, &projected, first.point, first.normal, 0);
         DeleteAll(curves);
-        if (p >= 1)
-            CutListWithLine(&projected, &kept, &cutLine, a);
+        if (p >= 1 && AUXVIEW_Cutters().cutWithLine)
+            AUXVIEW_Cutters().cutWithLine(&projected, &kept, &cutLine, a);
         else
             for (long i = 0; i < projected.Qty(); ++i)
                 kept.Add(projected.Data(i));
@@ -493,7 +497,8 @@ void RegenDetail(AuxViewClass* view) {
         }
     }
     ViewClass* own = view->OwnView();
-    if (note && note->m_flags.type == ENT_DIMEN && note->m_pts && note->NumDefPts >= 2 && own) {
+    if (note && note->m_flags.type == ENT_DIMEN && note->m_pts && note->NumDefPts >= 2 && own &&
+        AUXVIEW_Cutters().trimToCircle) {
         const Pt3D centre = note->m_pts[0];
         const Pt3D rim = note->m_pts[1];
         const Pt3D r = rim - centre;
@@ -514,7 +519,7 @@ void RegenDetail(AuxViewClass* view) {
         CURVE_ProjectToPlane(&items, &projected, centre, own->viewNorm, 0);
         {
             CurrentViewScope scope(own);
-            TrimListToCircle(&projected, &trimmed, &circle);
+            AUXVIEW_Cutters().trimToCircle(&projected, &trimmed, &circle);
             TrimSolidToCircle(view, source, &items, &trimmed, &circle);
         }
         std::set<void*> kept;

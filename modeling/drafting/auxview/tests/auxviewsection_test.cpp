@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -23,6 +24,10 @@ namespace {
 
 class AuxViewSectionTest : public DocumentTest {
 protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        AUXVIEW_Cutters() = {TrimListToCircle, CutListWithLine};
+    }
     void TearDown() override {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (el->Data() && el->Data()->m_flags.type == ENT_SOLID && GEI_GetEntity(el->Data()))
