@@ -169,6 +169,10 @@ void HatchLoops(AuxViewClass* view, kvoList& loops) {
             std::vector<EntData*> boundary;
             for (long k = 0; k < loop->Qty(); ++k)
                 boundary.push_back(static_cast<EntData*>(loop->Data(k)));
+            // Curves matched to the last cut already bound the hatch: unlinked first, so that
+            // replacing the boundary does not strip and delete them (and the hatch with them).
+            for (EntData* e : boundary)
+                LINK_RemovePCLink(e, hatch);
             hatch->ReplaceCurves(boundary, LINK_HATCH);
             for (EntData* e : boundary)
                 e->m_flags.deleted = 0;

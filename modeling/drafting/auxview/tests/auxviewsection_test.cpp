@@ -150,8 +150,17 @@ TEST_F(AuxViewSectionTest, ASectionThroughTheMiddleShowsTheOutlineAndOneHatchKep
     EXPECT_EQ(Live(ENT_SOLID, 204), 0) << "the line view's cut bodies are freed";
     EXPECT_EQ(sec->sectionCuts.Qty(), 0);
 
+    // A pattern of its own, since the tests load no pattern file.
+    HatchLayer layer;
+    layer.LineSpacing = 0.1;
+    static_cast<HatchClass*>(hatches[0])->AddHLayer(layer);
+    hatches[0]->Regen();
+    const long segments = hatches[0]->m_numDPts;
+    EXPECT_GT(segments, 0);
     SetLine(sec, 1);
     ASSERT_EQ(sec->Regen(), 1);
+    EXPECT_EQ(hatches[0]->m_numDPts, segments) << "the same cut size, the same pattern";
+    EXPECT_EQ(hatches[0]->m_flags.subtype, HATCH_VIEW);
     const std::vector<EntData*> again = Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH);
     ASSERT_EQ(again.size(), 1u) << "the same hatch, not a second one";
     EXPECT_EQ(again[0], hatches[0]);
