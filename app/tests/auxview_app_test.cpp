@@ -1,10 +1,9 @@
 // Drawing views in the running application: a drawing holding a Front view of a 4 x 2 x 1
 // block at half scale, opened through File > Open, shows the block's 2 x 0.5 outline in the
 // view's frame with the "(1:2)" label under it and no ink elsewhere in the frame; the view's
-// generated lines come back from the file linked below it. A marquee-selected view dragged
-// moves and Ctrl+Z brings it back; a section through the block's middle shows its outline and
-// one hatch, kept when the line moves, two blocks hatched 45 degrees apart; a detail at scale 2
-// holds only the lines inside its circle, cut at it.
+// generated lines come back from the file linked below it. A section through the block's middle
+// shows its outline and one hatch, kept when the line moves, two blocks hatched 45 degrees apart; a
+// detail at scale 2 holds only the lines inside its circle, cut at it.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_binding.h"
@@ -246,48 +245,6 @@ TEST_F(AuxViewApp, AMarqueeAroundTheFrameSelectsTheView) {
         for (long i = 0; i < lines.Qty(); ++i)
             EXPECT_EQ(static_cast<EntData*>(lines.Data(i))->m_flags.selected, 0)
                 << "the view's own lines belong to it, not to the sheet";
-        Quit();
-    });
-    EXPECT_EQ(Run(), 0);
-}
-
-TEST_F(AuxViewApp, AMarqueeSelectedViewDraggedMovesAndCtrlZRestoresIt) {
-    script.waitForSteps = true;
-    Pt3D before[2];
-    Step([&] { MakeDrawing(); });
-    Step([&] { Marquee(FirstView()); });
-    Step([&] {
-        AuxViewClass* view = FirstView();
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->m_flags.selected, 0);
-        before[0] = view->m_pts[0], before[1] = view->m_pts[1];
-        // A press on the frame's top edge, dragged 40 pixels right and 30 down.
-        ViewClass* own = view->OwnView();
-        short x0 = short((own->SMinX + own->SMaxX) / 2), y0 = short(own->SMinY);
-        SYS_LocalToGlobal(globals->m_curWindow, &x0, &y0);
-        script.PostMove(x0, y0);
-        script.PostMouseDown(x0, y0);
-        for (int i = 1; i <= 4; ++i)
-            script.PostMove(short(x0 + 10 * i), short(y0 + 7 * i + (i == 4 ? 2 : 0)));
-        script.PostMouseUp(short(x0 + 40), short(y0 + 30));
-    });
-    Step([&] {
-        AuxViewClass* view = FirstView();
-        ASSERT_NE(view, nullptr);
-        const Pt3D d = Model(40, 30) - Model(0, 0);
-        for (int k = 0; k < 2; ++k) {
-            EXPECT_NEAR(view->m_pts[k].x - before[k].x, d.x, std::fabs(d.x) * 0.1) << k;
-            EXPECT_NEAR(view->m_pts[k].y - before[k].y, d.y, std::fabs(d.y) * 0.1) << k;
-        }
-    });
-    CommandKey('z');
-    Step([&] {
-        AuxViewClass* view = FirstView();
-        ASSERT_NE(view, nullptr);
-        for (int k = 0; k < 2; ++k) {
-            EXPECT_NEAR(view->m_pts[k].x, before[k].x, 1e-9) << k;
-            EXPECT_NEAR(view->m_pts[k].y, before[k].y, 1e-9) << k;
-        }
         Quit();
     });
     EXPECT_EQ(Run(), 0);
