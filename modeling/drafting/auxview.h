@@ -159,6 +159,10 @@ Pt3D GetModelCenter(AuxViewClass* view);
 void AUXVIEW_ScaleLabel(double scale, char* out, size_t size);
 // Explodes a view into plain sheet entities appended to out (the caller owns them); the count.
 long ExplodeView(AuxViewClass* view, kvoList* out);
+// Moves an exploded entity into the sheet plane (through the model origin, normal to the sheet
+// view's direction), measured at the curve's start (or the entity's first point).
+class CurveClass;
+void TranslateZZero(EntData* e, CurveClass* curve);
 // The affine map from a view's model onto the sheet; false for a view without one.
 bool AUXVIEW_ModelToSheet(AuxViewClass* view, Matrix4* out);
 // Installs the repaint hook and the record maker of type 31 (the shell does).

@@ -11,7 +11,9 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dimensions/ndimcentre.h"
 
@@ -313,6 +315,73 @@ TEST_F(AuxViewSectionTest, AnAlignedSectionUnfoldsItsSecondSegmentAndCutsItAtThe
     EXPECT_EQ(Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH).size(), 0u) << "not hatched";
     ASSERT_EQ(sec->Regen(), 1);
     EXPECT_EQ(Kids(sec, LINK_AUXVIEW_CHILD).size(), curves.size()) << "replaced, not added";
+}
+
+TEST_F(AuxViewSectionTest, ExplodingASectionGivesItsHatchAsGroupedLines) {
+    AuxViewClass* sec = Section(Front({Block(4, 2, 1)}), 0);
+    ASSERT_EQ(sec->Regen(), 1);
+    const std::vector<EntData*> hatches = Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH);
+    ASSERT_EQ(hatches.size(), 1u);
+    HatchLayer layer;
+    layer.LineSpacing = 0.1;
+    static_cast<HatchClass*>(hatches[0])->AddHLayer(layer);
+    hatches[0]->Regen();
+    ASSERT_GT(hatches[0]->m_numDPts, 0);
+    kvoList parts;
+    ExplodeView(sec, &parts);
+    long groups = 0, hatchesOut = 0, lines = 0;
+    for (long i = 0; i < parts.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(parts.Data(i));
+        if (e->m_flags.type == ENT_GROUP) ++groups;
+        if (e->m_flags.type == ENT_HATCH) ++hatchesOut;
+        if (e->m_flags.type == ENT_LINE) ++lines;
+        for (int32_t k = 0; k < e->NumDefPts && e->m_flags.type == ENT_LINE; ++k)
+            EXPECT_NEAR(e->m_pts[k].z, 0, 1e-9) << "on the sheet";
+    }
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(hatchesOut, 0) << "no hatch without its boundary";
+    EXPECT_GE(lines, 4 + hatches[0]->m_numDPts / 2);
+    for (long i = parts.Qty() - 1; i >= 0; --i)
+        delete static_cast<EntData*>(parts.Data(i));
+}
+
+TEST_F(AuxViewSectionTest, ExplodingADetailGivesItsCircleAndTheNamedViewItsName) {
+    AuxViewClass* front = Front({Block(4, 2, 1)});
+    AuxViewClass* detail = View(kAuxViewDetail, 20);
+    const Pt3D centre(2, -1, 0.5);
+    Pt3D pts[4] = {detail->m_pts[0], detail->m_pts[1], centre, centre + Pt3D(0.8, 0, 0)};
+    detail->AssignPts(pts, 4);
+    detail->SetName("Detail A");
+    detail->DrawName(1);
+    LINK_AddPCLink(front, detail, LINK_AUXVIEW_PARENT, 0, 2);
+    Matrix4 m;
+    ASSERT_TRUE(AUXVIEW_ModelToSheet(detail, &m));
+    kvoList parts;
+    ExplodeView(detail, &parts);
+    long circles = 0, texts = 0;
+    for (long i = 0; i < parts.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(parts.Data(i));
+        if (auto* c = dynamic_cast<CircleClass*>(e)) {
+            ++circles;
+            const Pt3D a = centre * m, b = (centre + Pt3D(0.8, 0, 0)) * m;
+            EXPECT_NEAR(c->Radius(), std::fabs(b.x - a.x), 1e-6)
+                << "the circle at the view's scale";
+        }
+        if (e->m_flags.type == ENT_TEXT) {
+            ++texts;
+            EXPECT_GT(e->m_pts[0].x, 100 - 1e-9);
+            EXPECT_LT(e->m_pts[0].x, 104);
+            // Four pixels above the frame's bottom edge as the sheet view shows it.
+            Pt3D at;
+            curDrawView->WinToMod(0.0, double(detail->OwnView()->SMaxY - 4), &at.x, &at.y, &at.z);
+            EXPECT_NEAR(e->m_pts[0].y, at.y, 1e-6);
+            EXPECT_EQ(e->m_flags.ownerViewId, 0);
+        }
+    }
+    EXPECT_EQ(circles, 1);
+    EXPECT_EQ(texts, 1);
+    for (long i = 0; i < parts.Qty(); ++i)
+        delete static_cast<EntData*>(parts.Data(i));
 }
 
 } // namespace
