@@ -5,6 +5,7 @@
 // shows its outline and one hatch, kept when the line moves, two blocks hatched 45 degrees apart; a
 // detail at scale 2 holds only the lines inside its circle, cut at it.
 #include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/api_body.h"
@@ -14,6 +15,8 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewrepaint.h"
@@ -425,6 +428,93 @@ TEST_F(AuxViewApp, PrintWindowPrintsTheViewsOutline) {
         EXPECT_TRUE(page.InkNear(X(x1), Y(y0 + (y1 - y0) * t), 2)) << "right edge";
     }
     EXPECT_FALSE(page.InkNear(X((x0 + x1) / 2), Y((y0 + y1) / 2), 2)) << "nothing inside";
+}
+
+// A block made with the block tool, its Front view at half scale, and the block's length typed
+// in its quick bar: the view follows with as many lines, the rectangle 3 by 0.5.
+class AuxViewBlockApp : public SolidToolsApp {};
+
+TEST_F(AuxViewBlockApp, ABlockLengthTypedInItsQuickBarStretchesTheViewsRectangle) {
+    AuxViewClass* view = nullptr;
+    SolidClass* block = nullptr;
+    Step([] {
+        FreeSnapping();
+        LastBlockSelect = 0;
+    });
+    Choose(primitives_popup, 0, 2);
+    ClickLocal(300, 300);
+    TypeFields(3, {"4", "2", "1"});
+    Escape();
+    // The sheet's rectangle of the view's lines: its width and height.
+    auto box = [&](double* w, double* h) {
+        Matrix4 m;
+        ASSERT_TRUE(AUXVIEW_ModelToSheet(view, &m));
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (long i = 0; i < lines.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(lines.Data(i));
+            if (e->m_flags.deleted) continue;
+            for (int32_t k = 0; k < e->NumDefPts; ++k) {
+                const Pt3D p = e->m_pts[k] * m;
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+        }
+        *w = x1 - x0, *h = y1 - y0;
+    };
+    long before = 0;
+    Step([&] {
+        std::vector<SolidClass*> blocks = Live(120);
+        ASSERT_EQ(blocks.size(), 1u);
+        block = blocks[0];
+        const short cx = short((curDrawView->SMinX + curDrawView->SMaxX) / 2);
+        const short cy = short((curDrawView->SMinY + curDrawView->SMaxY) / 2);
+        Pt3D corners[2] = {Model(short(cx - 120), short(cy - 70)),
+                           Model(short(cx + 120), short(cy + 70))};
+        corners[0].z = corners[1].z = 0;
+        view = new AuxViewClass(curDrawView, corners, 1.0);
+        view->m_flags.SetSubType(kAuxViewModelToSheet);
+        view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        AuxViewData& d = view->Data();
+        d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+        d.wireframeMode = 20;
+        d.shadedMode = 0;
+        view->Scale(0.5);
+        thelist->Insert(view);
+        LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(view->Regen(), 1);
+        double w = 0, h = 0;
+        box(&w, &h);
+        EXPECT_NEAR(w, 2, 1e-6);
+        EXPECT_NEAR(h, 0.5, 1e-6);
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        before = lines.Qty();
+        EXPECT_EQ(before, 4);
+
+        // The selected block's quick bar: length, width, height.
+        gSelect->SelectOne(block, 1, 1, 1);
+        QBAR_Activate(nullptr, 1);
+        SOLIDUIO_Quickbar(block);
+        ASSERT_TRUE(gQBar->active);
+        EXPECT_NEAR(gQBar->values[0], 4, 1e-12) << "the length field";
+    });
+    TypeFieldsAt({{0, "6"}});
+    Step([&] {
+        ASSERT_EQ(Live(120).size(), 1u) << "the block changed, no second one";
+        ASSERT_EQ(block->data.D1, 6.0);
+        double w = 0, h = 0;
+        box(&w, &h);
+        EXPECT_NEAR(w, 3, 1e-6) << "the view followed its block";
+        EXPECT_NEAR(h, 0.5, 1e-6);
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        EXPECT_EQ(lines.Qty(), before) << "as many lines, replaced not added";
+
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace
