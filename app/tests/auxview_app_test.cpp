@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -464,6 +465,7 @@ TEST_F(AuxViewBlockApp, ABlockLengthTypedInItsQuickBarStretchesTheViewsRectangle
         *w = x1 - x0, *h = y1 - y0;
     };
     long before = 0;
+    std::set<long> ids;
     Step([&] {
         std::vector<SolidClass*> blocks = Live(120);
         ASSERT_EQ(blocks.size(), 1u);
@@ -492,6 +494,8 @@ TEST_F(AuxViewBlockApp, ABlockLengthTypedInItsQuickBarStretchesTheViewsRectangle
         view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
         before = lines.Qty();
         EXPECT_EQ(before, 4);
+        for (long i = 0; i < lines.Qty(); ++i)
+            ids.insert(static_cast<EntData*>(lines.Data(i))->m_flags.entityId);
 
         // The selected block's quick bar: length, width, height.
         gSelect->SelectOne(block, 1, 1, 1);
@@ -511,6 +515,10 @@ TEST_F(AuxViewBlockApp, ABlockLengthTypedInItsQuickBarStretchesTheViewsRectangle
         kvoList lines;
         view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
         EXPECT_EQ(lines.Qty(), before) << "as many lines, replaced not added";
+        std::set<long> now;
+        for (long i = 0; i < lines.Qty(); ++i)
+            now.insert(static_cast<EntData*>(lines.Data(i))->m_flags.entityId);
+        EXPECT_EQ(now, ids) << "the matched lines keep their ids";
 
         WINDOW_SetFileChanged(0);
     });

@@ -179,6 +179,9 @@ AuxViewToolHooks& AUXVIEW_ToolHooks();
 // Drags the page layout's origin from a mouse-down on it; 1 when it took the press.
 short DRAW_MoveOrigin(short x, short y);
 
+// Replaces the view's generated entities old (its kind-91 children) by created: matched curves
+// take over the old ones' links and entity ids, the others are linked anew.
+void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created);
 // The display modes drawn shaded (0, 2-6, 17-19); the others are line modes.
 bool AUXVIEW_InShadedSet(unsigned mode);
 

@@ -12,6 +12,9 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkreplace.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvematch.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/display/viewscope.h"
 #include "modeling/math/mat.h"
 #include "modeling/preferences/prefs.h"
@@ -19,6 +22,50 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// Gives e the entity id id, and its partners' records of it the same.
+void Renumber(EntData* e, int32_t id) {
+    e->m_flags.entityId = id;
+    for (SmartStruct* r = e->m_links; r; r = r->next)
+        if (EntData* partner = r->target)
+            for (SmartStruct* q = partner->m_links; q; q = q->next)
+                if (q->target == e) q->targetId = id;
+}
+
+} // namespace
+
+void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created) {
+    if (!view || !old || !created) return;
+    LINK_ReplaceEdgeLinks(old, created, view, 2, LINK_AUXVIEW_CHILD);
+    // Pair the old curves with their matches as the replacement did (in order, by the same
+    // rule, among the matched ones), and hand each match its old curve's id.
+    std::vector<bool> paired(size_t(created->Qty()), false);
+    auto take = [&](CurveClass* was, bool same) -> long {
+        for (long i = 0; i < created->Qty(); ++i) {
+            CurveClass* c = CRV_AsCurve(created->Data(i));
+            if (!c || paired[size_t(i)] || c->m_flags.linkCount != 1) continue;
+            if (same ? c->EdgeId() == 0 && CURVE_SameCurve(c, was) : c->EdgeId() == was->EdgeId())
+                return i;
+        }
+        return -1;
+    };
+    for (long k = 0; k < old->Qty(); ++k) {
+        CurveClass* was = CRV_AsCurve(old->Data(k));
+        if (!was || was->m_flags.deleted != 1) continue;
+        long i = was->EdgeId() == 0 ? take(was, true) : -1;
+        if (i < 0) i = take(was, false);
+        if (i < 0) continue;
+        paired[size_t(i)] = true;
+        auto* match = static_cast<EntData*>(created->Data(i));
+        const int32_t oldId = was->m_flags.entityId, newId = match->m_flags.entityId;
+        if (oldId == newId) continue;
+        Renumber(was, newId);
+        Renumber(match, oldId);
+    }
+}
 
 bool AUXVIEW_InShadedSet(unsigned mode) {
     return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
@@ -75,7 +122,7 @@ void UpdateDimensionLinks(AuxViewClass* view) {
 void UpdatePHLLinks(AuxViewClass* view, kvoList* created) {
     kvoList old;
     OldChildren(view, &old);
-    LINK_ReplaceEdgeLinks(&old, created, view, 2, LINK_AUXVIEW_CHILD);
+    AUXVIEW_ReplaceGenerated(view, &old, created);
     UpdateDimensionLinks(view);
 }
 

@@ -142,7 +142,7 @@ void PlaceOwnView(AuxViewClass* view, ViewPosition const& pos) {
 void UpdateCurveList(AuxViewClass* view, kvoList* curves, bool replace) {
     kvoList old;
     if (replace) Children(view, LINK_AUXVIEW_CHILD, &old);
-    LINK_ReplaceEdgeLinks(&old, curves, view, 2, LINK_AUXVIEW_CHILD);
+    AUXVIEW_ReplaceGenerated(view, &old, curves);
 }
 
 bool IsChildOf(AuxViewClass* view, EntData* e, short kind) {
@@ -535,7 +535,7 @@ void RegenDetail(AuxViewClass* view) {
             static_cast<EntData*>(trimmed.Data(i))->m_flags.deleted = 0;
         kvoList old;
         Children(view, LINK_AUXVIEW_CHILD, &old);
-        LINK_ReplaceEdgeLinks(&old, &trimmed, view, 2, LINK_AUXVIEW_CHILD);
+        AUXVIEW_ReplaceGenerated(view, &old, &trimmed);
         for (long i = 0; i < old.Qty(); ++i) {
             auto* o = static_cast<EntData*>(old.Data(i));
             if (o->m_flags.type == ENT_ASURF && o->m_flags.subtype == kDetailSheetSubtype &&
