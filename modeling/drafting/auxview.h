@@ -182,6 +182,12 @@ short DRAW_MoveOrigin(short x, short y);
 // Replaces the view's generated entities old (its kind-91 children) by created: matched curves
 // take over the old ones' links and entity ids, the others are linked anew.
 void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created);
+// The solid feature a line the view generated comes from (by its edge id); the last solid
+// looked at, or the entity itself, when none is found.
+EntData* AUXVIEW_FindParentFeature(EntData* e);
+// 10 when e is a generated line of a circular model edge, with its centre, radius, second
+// radius and axis; else 0 with the radii 0.
+short AUXVIEW_EdgeType(EntData* e, Pt3D* centre, double* radius, double* second, Pt3D* axis);
 // The display modes drawn shaded (0, 2-6, 17-19); the others are line modes.
 bool AUXVIEW_InShadedSet(unsigned mode);
 

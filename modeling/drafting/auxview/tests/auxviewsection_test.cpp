@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
@@ -382,6 +383,44 @@ TEST_F(AuxViewSectionTest, ExplodingADetailGivesItsCircleAndTheNamedViewItsName)
     EXPECT_EQ(texts, 1);
     for (long i = 0; i < parts.Qty(); ++i)
         delete static_cast<EntData*>(parts.Data(i));
+}
+
+TEST_F(AuxViewSectionTest, AGeneratedLineKnowsItsSolidAndWhetherItsEdgeIsRound) {
+    BODY* b = nullptr;
+    ASSERT_TRUE(
+        api_solid_cylinder_cone(SPAposition(0, -1, 0), SPAposition(0, 1, 0), 1, 1, 1, nullptr, b)
+            .ok());
+    auto* cylinder = new SolidClass();
+    GEI_AssignBody(cylinder, b, 0);
+    thelist->Insert(cylinder);
+    SolidClass* block = Block(4, 2, 1, Pt3D(10, 0, 0));
+    AuxViewClass* front = Front({cylinder, block});
+    long round = 0, straight = 0;
+    for (EntData* e : Kids(front, LINK_AUXVIEW_CHILD)) {
+        EntData* feature = AUXVIEW_FindParentFeature(e);
+        EXPECT_TRUE(feature == cylinder || feature == block) << "the solid it was seen on";
+        for (int32_t k = 0; k < e->NumDefPts; ++k)
+            EXPECT_EQ(e->m_pts[k].x > 5, feature == block) << "the right one";
+        Pt3D centre, axis;
+        double radius = -1, second = -1;
+        if (AUXVIEW_EdgeType(e, &centre, &radius, &second, &axis) == 10) {
+            ++round;
+            EXPECT_EQ(feature, cylinder);
+            EXPECT_NEAR(radius, 1, 1e-9);
+            EXPECT_NEAR(std::fabs(centre.y), 1, 1e-9);
+            EXPECT_NEAR(std::fabs(axis.y), 1, 1e-9);
+        } else {
+            ++straight;
+            EXPECT_EQ(radius, 0);
+            EXPECT_EQ(second, 0);
+        }
+    }
+    EXPECT_GT(round, 0) << "the cylinder's end circles";
+    EXPECT_GE(straight, 4) << "the block's edges";
+    auto* loose = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    thelist->Insert(loose);
+    EXPECT_EQ(AUXVIEW_FindParentFeature(loose), loose) << "a sheet line stands for itself";
+    EXPECT_EQ(AUXVIEW_EdgeType(loose, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
 } // namespace
