@@ -464,7 +464,8 @@ void TrimSolidToCircle(AuxViewClass* view, AuxViewClass* source, kvoList* items,
 }
 
 void RegenDetail(AuxViewClass* view) {
-    if (!view) return;
+    // Mode 0 is the pass of a view without shaded contents: what the line pass made stays.
+    if (!view || view->Data().displayMode == 0) return;
     AuxViewClass* source = SourceOf(view);
     if (!source) return;
     EntData* note = FirstParent(view, LINK_AUXVIEW_DIMENSION);

@@ -423,4 +423,27 @@ TEST_F(AuxViewSectionTest, AGeneratedLineKnowsItsSolidAndWhetherItsEdgeIsRound) 
     EXPECT_EQ(AUXVIEW_EdgeType(loose, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
+TEST_F(AuxViewSectionTest, AnAuxiliaryViewLooksAcrossItsFoldLine) {
+    AuxViewClass* front = Front({Block(4, 2, 1)});
+    AuxViewClass* aux = View(kAuxViewAuxiliary, 20);
+    // Along the block's top edge as the front view shows it: the view looks up at its bottom.
+    Pt3D pts[4] = {aux->m_pts[0], aux->m_pts[1], Pt3D(-2, 0, 0.5), Pt3D(2, 0, 0.5)};
+    aux->AssignPts(pts, 4);
+    LINK_AddPCLink(front, aux, LINK_AUXVIEW_PARENT, 0, 2);
+    ASSERT_EQ(aux->Regen(), 1);
+    const Pt3D dir = aux->OwnView()->viewNorm;
+    EXPECT_NEAR(std::fabs(dir.z), 1, 1e-9) << "perpendicular to the fold, across the view";
+    const std::vector<EntData*> lines = Kids(aux, LINK_AUXVIEW_CHILD);
+    ASSERT_EQ(lines.size(), 4u) << "the bottom (or top) face's edges";
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (EntData* e : lines) {
+        EXPECT_EQ(e->m_flags.ownerViewId, aux->m_flags.entityId);
+        for (int32_t k = 0; k < e->NumDefPts; ++k)
+            x0 = std::min(x0, e->m_pts[k].x), x1 = std::max(x1, e->m_pts[k].x),
+            y0 = std::min(y0, e->m_pts[k].y), y1 = std::max(y1, e->m_pts[k].y);
+    }
+    EXPECT_NEAR(x1 - x0, 4, 1e-6);
+    EXPECT_NEAR(y1 - y0, 2, 1e-6);
+}
+
 } // namespace
