@@ -1,15 +1,23 @@
 // Drawing views in the running application: a drawing holding a Front view of a 4 x 2 x 1
 // block at half scale, opened through File > Open, shows the block's 2 x 0.5 outline in the
 // view's frame with the "(1:2)" label under it and no ink elsewhere in the frame; the view's
-// generated lines come back from the file linked below it.
+// generated lines come back from the file linked below it. A section through the block's middle
+// shows its outline and one hatch, kept when the line moves, two blocks hatched 45 degrees apart; a
+// detail at scale 2 holds only the lines inside its circle, cut at it.
 #include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/base/filemgr/native_save.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
+#include "modeling/dimensions/ndimcentre.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/drafting/auxview.h"
@@ -24,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,23 +65,37 @@ protected:
             if (AuxViewClass* v = AUXVIEW_Cast(e->Data()); v && !v->m_flags.deleted) return v;
         return nullptr;
     }
-    // A 4 x 2 x 1 block and a Front view of it at scale 0.5, name and scale shown, in a frame
-    // around the middle of the window.
-    static void MakeDrawing() {
+    static SolidClass* MakeBlock(double z = 0) {
         BODY* body = nullptr;
-        ASSERT_TRUE(api_make_cuboid(4, 2, 1, body).ok());
+        EXPECT_TRUE(api_make_cuboid(4, 2, 1, body).ok());
         auto* block = new SolidClass;
         GEI_AssignBody(block, body, 0);
+        if (z != 0) {
+            Matrix4 m;
+            m.translate(0, 0, z);
+            block->Modify(2, m, nullptr);
+        }
         block->Color(RGB8(0, 0, 0));
         thelist->Insert(block);
         block->m_flags.shown = 0; // the sheet shows the view only
+        return block;
+    }
+    // A 4 x 2 x 1 block and a Front view of it at scale 0.5, name and scale shown, in a frame
+    // around the middle of the window (a second block 3 above the first with two).
+    static void MakeDrawing(int blocks = 1) {
         const short cx = short((curDrawView->SMinX + curDrawView->SMaxX) / 2);
         const short cy = short((curDrawView->SMinY + curDrawView->SMaxY) / 2);
-        Pt3D corners[2] = {Model(short(cx - 120), short(cy - 70)),
-                           Model(short(cx + 120), short(cy + 70))};
+        AuxViewClass* view = NewView(kAuxViewModelToSheet, short(cx - 120), short(cy - 70),
+                                     short(cx + 120), short(cy + 70));
+        for (int i = 0; i < blocks; ++i)
+            LINK_AddPCLink(MakeBlock(3.0 * i), view, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(view->Regen(), 1);
+    }
+    static AuxViewClass* NewView(unsigned char subtype, short l, short t, short r, short b) {
+        Pt3D corners[2] = {Model(l, t), Model(r, b)};
         corners[0].z = corners[1].z = 0;
         auto* view = new AuxViewClass(curDrawView, corners, 1.0);
-        view->m_flags.SetSubType(kAuxViewModelToSheet);
+        view->m_flags.SetSubType(subtype);
         view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
         view->OwnView()->SetName("Front");
         AuxViewData& d = view->Data();
@@ -85,8 +108,45 @@ protected:
         view->SetName("Front");
         view->Color(RGB8(0, 0, 0));
         thelist->Insert(view);
-        LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
-        ASSERT_EQ(view->Regen(), 1);
+        return view;
+    }
+    // A section of the source along the vertical line x = at, framed in the window's left part.
+    static AuxViewClass* MakeSection(AuxViewClass* source, double at) {
+        AuxViewClass* sec =
+            NewView(kAuxViewSection, short(curDrawView->SMinX + 20), short(curDrawView->SMinY + 20),
+                    short(curDrawView->SMinX + 200), short(curDrawView->SMinY + 160));
+        sec->SetName("Section");
+        sec->Data().sectionHatch = 1;
+        SetLine(sec, at);
+        LINK_AddPCLink(source, sec, LINK_AUXVIEW_PARENT, 0, 2);
+        return sec;
+    }
+    static void SetLine(AuxViewClass* v, double x) {
+        Pt3D pts[4] = {v->m_pts[0], v->m_pts[1], Pt3D(x, 0, -3), Pt3D(x, 0, 3)};
+        v->AssignPts(pts, 4);
+    }
+    static std::vector<EntData*> Kids(EntData* v, short kind, short type = -1) {
+        std::vector<EntData*> out;
+        EntData* e = nullptr;
+        for (long n = 1; LINK_GetCLink(v->m_links, kind, n, &e); ++n) {
+            if (e && !e->m_flags.deleted && (type < 0 || e->m_flags.type == type)) out.push_back(e);
+            e = nullptr;
+        }
+        return out;
+    }
+    void Marquee(AuxViewClass* view) {
+        AUXVIEW_UpdateWindowFrame(view);
+        ViewClass* own = view->OwnView();
+        short x0 = short(own->SMinX - 20), y0 = short(own->SMinY - 20);
+        short x1 = short(own->SMaxX + 20), y1 = short(own->SMaxY + 20);
+        SYS_LocalToGlobal(globals->m_curWindow, &x0, &y0);
+        SYS_LocalToGlobal(globals->m_curWindow, &x1, &y1);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
     }
 };
 
@@ -179,22 +239,7 @@ TEST_F(AuxViewApp, AFrontViewOpensWithTheBlocksOutlineAndItsScale) {
 TEST_F(AuxViewApp, AMarqueeAroundTheFrameSelectsTheView) {
     script.waitForSteps = true;
     Step([&] { MakeDrawing(); });
-    Step([&] {
-        AuxViewClass* view = FirstView();
-        ASSERT_NE(view, nullptr);
-        AUXVIEW_UpdateWindowFrame(view);
-        ViewClass* own = view->OwnView();
-        short x0 = short(own->SMinX - 20), y0 = short(own->SMinY - 20);
-        short x1 = short(own->SMaxX + 20), y1 = short(own->SMaxY + 20);
-        SYS_LocalToGlobal(globals->m_curWindow, &x0, &y0);
-        SYS_LocalToGlobal(globals->m_curWindow, &x1, &y1);
-        script.PostMove(x0, y0);
-        script.PostMouseDown(x0, y0);
-        script.PostMove(x0, y0);
-        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
-        script.PostMove(x1, y1);
-        script.PostMouseUp(x1, y1);
-    });
+    Step([&] { Marquee(FirstView()); });
     Step([&] {
         AuxViewClass* view = FirstView();
         ASSERT_NE(view, nullptr);
@@ -204,6 +249,127 @@ TEST_F(AuxViewApp, AMarqueeAroundTheFrameSelectsTheView) {
         for (long i = 0; i < lines.Qty(); ++i)
             EXPECT_EQ(static_cast<EntData*>(lines.Data(i))->m_flags.selected, 0)
                 << "the view's own lines belong to it, not to the sheet";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(AuxViewApp, ASectionShowsItsOutlineAndOneHatchKeptWhenTheLineMoves) {
+    script.waitForSteps = true;
+    AuxViewClass* sec = nullptr;
+    EntData* hatch = nullptr;
+    Step([&] {
+        MakeDrawing();
+        sec = MakeSection(FirstView(), 0);
+        ASSERT_EQ(sec->Regen(), 1);
+        const std::vector<EntData*> hatches = Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH);
+        ASSERT_EQ(hatches.size(), 1u);
+        hatch = hatches[0];
+        EXPECT_GT(hatch->m_numDPts, 0) << "the shipped pattern fills the outline";
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        ASSERT_NE(sec, nullptr);
+        Matrix4 m;
+        ASSERT_TRUE(AUXVIEW_ModelToSheet(sec, &m));
+        // The cut outline, 2 by 1 in the plane x = 0, at the view's half scale.
+        const Pt3D a = Pt3D(0, -1, -0.5) * m, b = Pt3D(0, 1, 0.5) * m;
+        EXPECT_NEAR(std::fabs(b.x - a.x), 1, 1e-6);
+        EXPECT_NEAR(std::fabs(b.y - a.y), 0.5, 1e-6);
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        const double dx = ox - win->content.left, dy = oy - win->content.top;
+        double px[2], py[2];
+        curDrawView->ModToWin(a.x, a.y, 0, &px[0], &py[0]);
+        curDrawView->ModToWin(b.x, b.y, 0, &px[1], &py[1]);
+        const double x0 = std::min(px[0], px[1]) + dx, x1 = std::max(px[0], px[1]) + dx;
+        const double y0 = std::min(py[0], py[1]) + dy, y1 = std::max(py[0], py[1]) + dy;
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        if (const char* keep = std::getenv("QM_AUXVIEW_SHOT"))
+            SYS_WritePNG(keep, pixels.data(), w, h);
+        auto dark = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < w && y < h && Dark(pixels[size_t(y) * w + x]);
+        };
+        auto inkNear = [&](double x, double y) {
+            for (int j = -2; j <= 2; ++j)
+                for (int i = -2; i <= 2; ++i)
+                    if (dark(int(std::lround(x)) + i, int(std::lround(y)) + j)) return true;
+            return false;
+        };
+        EXPECT_TRUE(inkNear((x0 + x1) / 2, y0)) << "top edge";
+        EXPECT_TRUE(inkNear((x0 + x1) / 2, y1)) << "bottom edge";
+        EXPECT_TRUE(inkNear(x0, (y0 + y1) / 2)) << "left edge";
+        EXPECT_TRUE(inkNear(x1, (y0 + y1) / 2)) << "right edge";
+        long inside = 0;
+        for (int y = int(y0) + 4; y < int(y1) - 3; ++y)
+            for (int x = int(x0) + 4; x < int(x1) - 3; ++x)
+                if (dark(x, y)) ++inside;
+        EXPECT_GT(inside, 20) << "the hatch's lines inside the outline";
+        // The line moved: the same hatch, bounded by the new cut.
+        SetLine(sec, 1);
+        ASSERT_EQ(sec->Regen(), 1);
+        const std::vector<EntData*> again = Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0], hatch);
+        EXPECT_GT(hatch->m_numDPts, 0);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(AuxViewApp, TwoBlocksAreHatchedFortyFiveDegreesApart) {
+    script.waitForSteps = true;
+    Step([&] {
+        MakeDrawing(2);
+        AuxViewClass* sec = MakeSection(FirstView(), 0);
+        ASSERT_EQ(sec->Regen(), 1);
+        const std::vector<EntData*> hatches = Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH);
+        ASSERT_EQ(hatches.size(), 2u);
+        EXPECT_NEAR(static_cast<HatchClass*>(hatches[1])->GetRotation() -
+                        static_cast<HatchClass*>(hatches[0])->GetRotation(),
+                    45, 1e-9);
+        for (EntData* h : hatches)
+            EXPECT_GT(h->m_numDPts, 0);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(AuxViewApp, ADetailAtScaleTwoHoldsOnlyTheLinesInsideItsCircle) {
+    script.waitForSteps = true;
+    Step([&] {
+        MakeDrawing();
+        AuxViewClass* front = FirstView();
+        AuxViewClass* detail =
+            NewView(kAuxViewDetail, short(curDrawView->SMinX + 20), short(curDrawView->SMinY + 20),
+                    short(curDrawView->SMinX + 200), short(curDrawView->SMinY + 160));
+        detail->Scale(2);
+        const Pt3D centre(2, -1, 0.5);
+        const double radius = 0.8;
+        Pt3D pts[4] = {detail->m_pts[0], detail->m_pts[1], centre, centre + Pt3D(radius, 0, 0)};
+        detail->AssignPts(pts, 4);
+        LINK_AddPCLink(front, detail, LINK_AUXVIEW_PARENT, 0, 2);
+        auto* note = new DetailDimen();
+        Pt3D notePts[2] = {centre, centre + Pt3D(0, 0, radius)};
+        note->AssignPts(notePts, 2);
+        thelist->Insert(note);
+        LINK_AddPCLink(note, detail, LINK_AUXVIEW_DIMENSION, 0, 2);
+        ASSERT_EQ(detail->Regen(), 1);
+        const std::vector<EntData*> kept = Kids(detail, LINK_AUXVIEW_CHILD);
+        ASSERT_EQ(kept.size(), 2u) << "the top and right edges reach into the circle";
+        long onCircle = 0;
+        for (EntData* e : kept)
+            for (int32_t k = 0; k < e->NumDefPts; ++k) {
+                const Pt3D d = e->m_pts[k] - centre;
+                const double r = std::sqrt(d.x * d.x + d.z * d.z);
+                EXPECT_LE(r, radius + 1e-6);
+                if (std::fabs(r - radius) < 1e-6) ++onCircle;
+            }
+        EXPECT_EQ(onCircle, 2) << "each edge cut at the circle";
         Quit();
     });
     EXPECT_EQ(Run(), 0);
@@ -263,6 +429,100 @@ TEST_F(AuxViewApp, PrintWindowPrintsTheViewsOutline) {
         EXPECT_TRUE(page.InkNear(X(x1), Y(y0 + (y1 - y0) * t), 2)) << "right edge";
     }
     EXPECT_FALSE(page.InkNear(X((x0 + x1) / 2), Y((y0 + y1) / 2), 2)) << "nothing inside";
+}
+
+// A block made with the block tool, its Front view at half scale, and the block's length typed
+// in its quick bar: the view follows with as many lines, the rectangle 3 by 0.5.
+class AuxViewBlockApp : public SolidToolsApp {};
+
+TEST_F(AuxViewBlockApp, ABlockLengthTypedInItsQuickBarStretchesTheViewsRectangle) {
+    AuxViewClass* view = nullptr;
+    SolidClass* block = nullptr;
+    Step([] {
+        FreeSnapping();
+        LastBlockSelect = 0;
+    });
+    Choose(primitives_popup, 0, 2);
+    ClickLocal(300, 300);
+    TypeFields(3, {"4", "2", "1"});
+    Escape();
+    // The sheet's rectangle of the view's lines: its width and height.
+    auto box = [&](double* w, double* h) {
+        Matrix4 m;
+        ASSERT_TRUE(AUXVIEW_ModelToSheet(view, &m));
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (long i = 0; i < lines.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(lines.Data(i));
+            if (e->m_flags.deleted) continue;
+            for (int32_t k = 0; k < e->NumDefPts; ++k) {
+                const Pt3D p = e->m_pts[k] * m;
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+        }
+        *w = x1 - x0, *h = y1 - y0;
+    };
+    long before = 0;
+    std::set<long> ids;
+    Step([&] {
+        std::vector<SolidClass*> blocks = Live(120);
+        ASSERT_EQ(blocks.size(), 1u);
+        block = blocks[0];
+        const short cx = short((curDrawView->SMinX + curDrawView->SMaxX) / 2);
+        const short cy = short((curDrawView->SMinY + curDrawView->SMaxY) / 2);
+        Pt3D corners[2] = {Model(short(cx - 120), short(cy - 70)),
+                           Model(short(cx + 120), short(cy + 70))};
+        corners[0].z = corners[1].z = 0;
+        view = new AuxViewClass(curDrawView, corners, 1.0);
+        view->m_flags.SetSubType(kAuxViewModelToSheet);
+        view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        AuxViewData& d = view->Data();
+        d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+        d.wireframeMode = 20;
+        d.shadedMode = 0;
+        view->Scale(0.5);
+        thelist->Insert(view);
+        LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(view->Regen(), 1);
+        double w = 0, h = 0;
+        box(&w, &h);
+        EXPECT_NEAR(w, 2, 1e-6);
+        EXPECT_NEAR(h, 0.5, 1e-6);
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        before = lines.Qty();
+        EXPECT_EQ(before, 4);
+        for (long i = 0; i < lines.Qty(); ++i)
+            ids.insert(static_cast<EntData*>(lines.Data(i))->m_flags.entityId);
+
+        // The selected block's quick bar: length, width, height.
+        gSelect->SelectOne(block, 1, 1, 1);
+        QBAR_Activate(nullptr, 1);
+        SOLIDUIO_Quickbar(block);
+        ASSERT_TRUE(gQBar->active);
+        EXPECT_NEAR(gQBar->values[0], 4, 1e-12) << "the length field";
+    });
+    TypeFieldsAt({{0, "6"}});
+    Step([&] {
+        ASSERT_EQ(Live(120).size(), 1u) << "the block changed, no second one";
+        ASSERT_EQ(block->data.D1, 6.0);
+        double w = 0, h = 0;
+        box(&w, &h);
+        EXPECT_NEAR(w, 3, 1e-6) << "the view followed its block";
+        EXPECT_NEAR(h, 0.5, 1e-6);
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        EXPECT_EQ(lines.Qty(), before) << "as many lines, replaced not added";
+        std::set<long> now;
+        for (long i = 0; i < lines.Qty(); ++i)
+            now.insert(static_cast<EntData*>(lines.Data(i))->m_flags.entityId);
+        EXPECT_EQ(now, ids) << "the matched lines keep their ids";
+
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 class PictClass;
 class kvoRenderImage;
+class CircleClass;
+class LineClass;
 
 // The kinds of drawing view (the entity's subtype).
 enum : unsigned char {
@@ -170,6 +172,10 @@ Pt3D GetModelCenter(AuxViewClass* view);
 void AUXVIEW_ScaleLabel(double scale, char* out, size_t size);
 // Explodes a view into plain sheet entities appended to out (the caller owns them); the count.
 long ExplodeView(AuxViewClass* view, kvoList* out);
+// Moves an exploded entity into the sheet plane (through the model origin, normal to the sheet
+// view's direction), measured at the curve's start (or the entity's first point).
+class CurveClass;
+void TranslateZZero(EntData* e, CurveClass* curve);
 // The affine map from a view's model onto the sheet; false for a view without one.
 bool AUXVIEW_ModelToSheet(AuxViewClass* view, Matrix4* out);
 // Installs the repaint hook and the record maker of type 31 (the shell does).
@@ -185,3 +191,50 @@ struct AuxViewToolHooks {
 AuxViewToolHooks& AUXVIEW_ToolHooks();
 // Drags the page layout's origin from a mouse-down on it; 1 when it took the press.
 short DRAW_MoveOrigin(short x, short y);
+
+// Replaces the view's generated entities old (its kind-91 children) by created: matched curves
+// take over the old ones' links and entity ids, the others are linked anew.
+void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created);
+// The solid feature a line the view generated comes from (by its edge id); the last solid
+// looked at, or the entity itself, when none is found.
+EntData* AUXVIEW_FindParentFeature(EntData* e);
+// 10 when e is a generated line of a circular model edge, with its centre, radius, second
+// radius and axis; else 0 with the radii 0.
+short AUXVIEW_EdgeType(EntData* e, Pt3D* centre, double* radius, double* second, Pt3D* axis);
+// The display modes drawn shaded (0, 2-6, 17-19); the others are line modes.
+bool AUXVIEW_InShadedSet(unsigned mode);
+
+// Section and detail views, derived from their source view (the first parent of kind 90).
+// A section cuts the source's model by the plane through its line and hatches each cut body;
+// an aligned section unfolds the segments of its line into the first one's plane; a detail keeps
+// what the source shows inside its circle.
+void RegenSectionView(AuxViewClass* view);
+void RegenAlignedSectionView(AuxViewClass* view);
+void RegenDetail(AuxViewClass* view);
+// The plane sections of the source's shown bodies, appended to curves, and one list of them per
+// cut entity appended to loops (the lists are the caller's). 0.
+short GetSectionLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& normal,
+                      kvoList* curves, kvoList* loops);
+// The source's solids cut at the plane, the part against the normal kept: shaded views keep
+// them in sectionCuts, line views append their hidden-line curves to curves.
+void GetHiddenLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& normal,
+                    kvoList* curves);
+// A solid's colour; for a history container, that of its last history solid.
+RGB8 GetParentRGB(EntData* solid);
+// A shaded detail: the bodies shown united into one sheet and cut to the circle's cylinder,
+// appended to trimmed; nothing when the cut fails.
+void TrimSolidToCircle(AuxViewClass* view, AuxViewClass* source, kvoList* items, kvoList* trimmed,
+                       CircleClass* circle);
+// The cutters of the curve tools (a higher layer), which the shell installs: trimming to a
+// circle and cutting at a line. Unset, a detail keeps its contents and an aligned section its
+// segments uncut.
+struct AuxViewCutters {
+    long (*trimToCircle)(kvoList* in, kvoList* out, CircleClass* circle) = nullptr;
+    long (*cutWithLine)(kvoList* in, kvoList* out, LineClass* line, Pt3D vector) = nullptr;
+};
+AuxViewCutters& AUXVIEW_Cutters();
+// The viewing position of segment index of a view's line (the tools install the full one);
+// unset, sections look at the cut face along the plane normal. 1 when it was found.
+inline short (*AUXVIEW_ViewPositionHook)(AuxViewClass* parent, AuxViewClass* view, Pt3D* normal,
+                                         Pt3D* planePoint, Pt3D* target, Pt3D* up, Pt3D* eye,
+                                         int index) = nullptr;

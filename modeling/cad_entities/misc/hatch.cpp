@@ -271,8 +271,10 @@ bool HatchClass::HatchStruct::SetCoordSys(std::vector<EntData*> const& curves) {
             haveFirst = true;
         }
         for (size_t i = 0; i + 1 < pts.size(); ++i) {
-            const Pt3D& a = pts[i];
-            const Pt3D& b = pts[i + 1];
+            // Taken from the first point: separate open pieces (a section's cut lines) then give
+            // the plane's normal wherever the plane lies, as a closed outline does anyway.
+            const Pt3D a = pts[i] - first;
+            const Pt3D b = pts[i + 1] - first;
             n.x += (a.y - b.y) * (a.z + b.z);
             n.y += (a.z - b.z) * (a.x + b.x);
             n.z += (a.x - b.x) * (a.y + b.y);

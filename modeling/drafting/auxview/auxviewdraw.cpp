@@ -349,10 +349,18 @@ void AuxViewClass::Draw(short kind) {
             // The shaded pass shows the shaded copies; a view without one shows its lines in
             // the line pass only.
             const bool shaded = ShadedSet(m_data.displayMode) && m_data.shadedMode != 0;
+            // A shaded section shows its cut bodies, made the first time it is drawn.
+            if (shaded && sectionPending) {
+                if (m_flags.subtype == kAuxViewSection) RegenSectionView(this);
+                if (m_flags.subtype == kAuxViewAlignedSection) RegenAlignedSectionView(this);
+            }
             kvoList contents;
             for (short k : {short(LINK_AUXVIEW_CHILD), short(LINK_AUXVIEW_VIEWDEPEND),
                             short(LINK_AUXVIEW_COPY)})
                 GetChildren(k, &contents);
+            if (shaded)
+                for (long i = 0; i < sectionCuts.Qty(); ++i)
+                    contents.Add(sectionCuts.Data(i));
             if (!shaded ? (kind == kDrawNormal || kind == 31)
                         : (kind == kDrawNormal || kind == 30)) {
                 CurrentViewScope scope(own);

@@ -4,9 +4,18 @@
 
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/display/viewscope.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_fonts.h"
 #include "modeling/math/matrix4.h"
+#include "modeling/preferences/prefs.h"
 
 #include <cmath>
+#include <cstdio>
 
 // The affine map from the view's model to the sheet: the own view's model-to-view matrix, then
 // the view window onto the frame, flat.
@@ -32,8 +41,107 @@ bool AUXVIEW_ModelToSheet(AuxViewClass* view, Matrix4* out) {
     return true;
 }
 
+void TranslateZZero(EntData* e, CurveClass* curve) {
+    if (!e || !curDrawView) return;
+    Pt3D r;
+    auto* own = dynamic_cast<CurveClass*>(e);
+    if (curve || (own && e->m_flags.type != ENT_GROUP))
+        r = (curve ? curve : own)->CalcOnePoint(0.0);
+    else if (e->m_pts && e->NumDefPts > 0)
+        r = e->m_pts[0];
+    else
+        return;
+    const Pt3D n = curDrawView->viewNorm;
+    const double len2 = n.x * n.x + n.y * n.y + n.z * n.z;
+    if (len2 < 1e-24) return;
+    const double d = (r.x * n.x + r.y * n.y + r.z * n.z) / len2;
+    if (d == 0) return;
+    Matrix4 m;
+    m.translate(-d * n.x, -d * n.y, -d * n.z);
+    e->Modify(2, m, nullptr);
+}
+
+namespace {
+
+// The view's name, 10 points high, centred 4 pixels above the frame's bottom as drawn.
+void ExplodeName(AuxViewClass* view, kvoList* out) {
+    ViewClass* own = view->OwnView();
+    if (!view->Data().drawName || !view->m_name || !view->m_name[0] || !own || !curDrawView) return;
+    char name[256];
+    std::snprintf(name, sizeof name, "%s", view->m_name);
+    SYS_SetFont(gPromptFont, 10, 0);
+    const short width = G2D_getstrwidth(name, nullptr);
+    Pt3D at;
+    curDrawView->WinToMod(double(own->SMinX + own->SMaxX) / 2 - width / 2.0, double(own->SMaxY - 4),
+                          &at.x, &at.y, &at.z);
+    double height;
+    {
+        CurrentViewScope scope(curDrawView);
+        height = TEXT_GetModelSize(10);
+    }
+    auto* text = new TextClass(at, name);
+    text->SetHeight(float(height), 1);
+    text->m_flags.pen.SetRGB(prefs && prefs->m_color ? prefs->m_color->GetForeground()
+                                                     : RGB8(0, 0, 0));
+    text->Regen();
+    out->Add(text);
+}
+
+// A detail view's circle, where the view shows it.
+void ExplodeCircle(AuxViewClass* view, Matrix4 const& m, kvoList* out) {
+    ViewClass* own = view->OwnView();
+    if (view->m_flags.subtype != kAuxViewDetail || !own || !view->m_pts || view->NumDefPts < 4)
+        return;
+    const Pt3D c = view->m_pts[2], d = view->m_pts[3] - view->m_pts[2];
+    const double r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (r < 1e-12) return;
+    // Mapped by a point on it: the map flattens, which a circle's own transform does not take.
+    Pt3D o, x;
+    own->ViewToMod(0, 0, 0, &o.x, &o.y, &o.z);
+    own->ViewToMod(1, 0, 0, &x.x, &x.y, &x.z);
+    Pt3D u = x - o;
+    const double ul = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+    if (ul < 1e-12) return;
+    u = u * (r / ul);
+    const Pt3D centre = c * m, rim = (c + u) * m, e = rim - centre;
+    const double radius = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
+    if (radius < 1e-12) return;
+    auto* circle = new CircleClass(centre, radius, Pt3D(0, 0, 1));
+    circle->m_flags.pen = view->m_flags.pen;
+    circle->m_flags.ownerViewId = 0;
+    out->Add(circle);
+}
+
+// A hatch as its lines where the view shows them, grouped.
+long ExplodeHatch(HatchClass* hatch, Matrix4 const& m, kvoList* out) {
+    kvoList lines;
+    hatch->Explode(lines);
+    if (!lines.Qty()) return 0;
+    kvoList placed;
+    for (long i = 0; i < lines.Qty(); ++i) {
+        auto* l = static_cast<EntData*>(lines.Data(i));
+        EntData* copy = l->Copy(m);
+        delete l;
+        if (!copy) continue;
+        copy->m_flags.pen = hatch->m_flags.pen;
+        copy->m_flags.layerId = hatch->m_flags.layerId;
+        placed.Add(copy);
+        out->Add(copy);
+    }
+    if (GroupClass* group = GROUP_CreateFromList(&placed)) {
+        group->m_flags.pen = hatch->m_flags.pen;
+        TranslateZZero(
+            group, dynamic_cast<CurveClass*>(static_cast<EntData*>(placed.Data(placed.Qty() - 1))));
+        out->Add(group);
+    }
+    return placed.Qty();
+}
+
+} // namespace
+
 long ExplodeView(AuxViewClass* view, kvoList* out) {
     if (!view || !out) return 0;
+    AUXVIEW_UpdateWindowFrame(view);
     Matrix4 m;
     if (!AUXVIEW_ModelToSheet(view, &m)) return 0;
     kvoList contents;
@@ -49,13 +157,21 @@ long ExplodeView(AuxViewClass* view, kvoList* out) {
             e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF ||
             e->m_flags.type == ENT_PICT)
             continue;
+        if (e->m_flags.type == ENT_HATCH) {
+            n += ExplodeHatch(static_cast<HatchClass*>(e), m, out);
+            continue;
+        }
         EntData* copy = e->Copy(m);
         if (!copy) continue;
         copy->m_flags.ownerViewId = 0;
         copy->m_flags.bitFlags &= ~ENT_BIT_VIEW_CURVE_COPY;
         copy->m_flags.layerId = e->m_flags.layerId;
+        TranslateZZero(copy, nullptr);
         out->Add(copy);
         ++n;
     }
-    return n;
+    const long before = out->Qty();
+    ExplodeName(view, out);
+    ExplodeCircle(view, m, out);
+    return n + out->Qty() - before;
 }

@@ -12,18 +12,70 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkreplace.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvematch.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/display/viewscope.h"
 #include "modeling/math/mat.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// Gives e the entity id id, and its partners' records of it the same.
+void Renumber(EntData* e, int32_t id) {
+    e->m_flags.entityId = id;
+    for (SmartStruct* r = e->m_links; r; r = r->next)
+        if (EntData* partner = r->target)
+            for (SmartStruct* q = partner->m_links; q; q = q->next)
+                if (q->target == e) q->targetId = id;
+}
+
+} // namespace
+
+void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created) {
+    if (!view || !old || !created) return;
+    LINK_ReplaceEdgeLinks(old, created, view, 2, LINK_AUXVIEW_CHILD);
+    // Pair the old curves with their matches as the replacement did (in order, by the same
+    // rule, among the matched ones), and hand each match its old curve's id.
+    std::vector<bool> paired(size_t(created->Qty()), false);
+    auto take = [&](CurveClass* was, bool same) -> long {
+        for (long i = 0; i < created->Qty(); ++i) {
+            CurveClass* c = CRV_AsCurve(created->Data(i));
+            if (!c || paired[size_t(i)] || c->m_flags.linkCount != 1) continue;
+            if (same ? c->EdgeId() == 0 && CURVE_SameCurve(c, was) : c->EdgeId() == was->EdgeId())
+                return i;
+        }
+        return -1;
+    };
+    for (long k = 0; k < old->Qty(); ++k) {
+        CurveClass* was = CRV_AsCurve(old->Data(k));
+        if (!was || was->m_flags.deleted != 1) continue;
+        long i = was->EdgeId() == 0 ? take(was, true) : -1;
+        if (i < 0) i = take(was, false);
+        if (i < 0) continue;
+        paired[size_t(i)] = true;
+        auto* match = static_cast<EntData*>(created->Data(i));
+        const int32_t oldId = was->m_flags.entityId, newId = match->m_flags.entityId;
+        if (oldId == newId) continue;
+        Renumber(was, newId);
+        Renumber(match, oldId);
+    }
+}
+
+bool AUXVIEW_InShadedSet(unsigned mode) {
+    return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+}
 
 namespace {
 
 bool InShadedSet(unsigned mode) {
-    return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+    return AUXVIEW_InShadedSet(mode);
 }
 
 // A note once a run that hidden lines come from the faceted engine only.
@@ -71,7 +123,7 @@ void UpdateDimensionLinks(AuxViewClass* view) {
 void UpdatePHLLinks(AuxViewClass* view, kvoList* created) {
     kvoList old;
     OldChildren(view, &old);
-    LINK_ReplaceEdgeLinks(&old, created, view, 2, LINK_AUXVIEW_CHILD);
+    AUXVIEW_ReplaceGenerated(view, &old, created);
     UpdateDimensionLinks(view);
 }
 
@@ -151,6 +203,82 @@ short RegenModelToSheet(AuxViewClass* view) {
     return r;
 }
 
+Pt3D Unit(Pt3D v) {
+    const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return l > 1e-12 ? Pt3D(v.x / l, v.y / l, v.z / l) : v;
+}
+
+// An auxiliary view: the source's model seen perpendicular to the fold line drawn on it.
+short RegenAuxView(AuxViewClass* view) {
+    AuxViewData& d = view->Data();
+    unsigned char pens[5];
+    std::memcpy(pens, d.penStyles, sizeof pens);
+    EntData* e = nullptr;
+    AuxViewClass* source = nullptr;
+    for (long n = 1; !source && LINK_GetPLink(view->m_links, LINK_AUXVIEW_PARENT, n, &e); ++n)
+        source = AUXVIEW_Cast(e), e = nullptr;
+    ViewClass* own = view->OwnView();
+    if (!source || !source->OwnView() || !own || !view->m_pts) return 1;
+    EntData* note = nullptr;
+    for (long n = 1; !note && LINK_GetPLink(view->m_links, LINK_AUXVIEW_DIMENSION, n, &e); ++n)
+        note = e, e = nullptr;
+    Pt3D fold[2];
+    if (note && note->m_pts && note->NumDefPts >= 2) {
+        if (note->m_flags.regenDue) note->Regen();
+        fold[0] = note->m_pts[0], fold[1] = note->m_pts[1];
+    } else if (view->NumDefPts >= 4) {
+        fold[0] = view->m_pts[2], fold[1] = view->m_pts[3];
+    } else {
+        return 1;
+    }
+    if (view->NumDefPts == 2 || note) {
+        Pt3D pts[4] = {view->m_pts[0], view->m_pts[1], fold[0], fold[1]};
+        view->AssignPts(pts, 4);
+    }
+    const Pt3D a = view->m_pts[2], along = view->m_pts[3] - view->m_pts[2];
+    const Pt3D dir = source->OwnView()->viewNorm;
+    Pt3D n = Unit(Pt3D(dir.y * along.z - dir.z * along.y, dir.z * along.x - dir.x * along.z,
+                       dir.x * along.y - dir.y * along.x));
+    if (n.x * n.x + n.y * n.y + n.z * n.z < 0.5) return 1;
+    if (d.flipDirection) n = n * -1.0;
+    own->MakeView(a + n * 300.0, a, Unit(along));
+
+    kvoList bodies, lines;
+    for (long k = 1; LINK_GetPLink(source->m_links, LINK_AUXVIEW_PARENT, k, &e); ++k) {
+        if (e) bodies.Add(e);
+        e = nullptr;
+    }
+    // Mode 0 (no shaded pass) leaves the lines of the line pass.
+    if (!bodies.Qty() || d.displayMode == 0) return 1;
+    CurrentViewScope scope(own);
+    if (InShadedSet(d.displayMode)) {
+        UpdateRenderView(view, bodies);
+        return 1;
+    }
+    short r = 1;
+    if (d.displayMode == 20)
+        r = GEI_FHLHidden(own, 20, d.hiddenDash, 0, &bodies, &lines, nullptr);
+    else if (d.displayMode == 7 || d.displayMode == 10 || d.displayMode == 11)
+        r = GEI_PHLHidden(own, short(d.displayMode), d.hiddenDash, 0, &bodies, &lines, pens,
+                          short(d.simplifyCurves));
+    if (r != 1) {
+        for (long i = 0; i < lines.Qty(); ++i)
+            delete static_cast<EntData*>(lines.Data(i));
+        return 1;
+    }
+    UpdatePHLLinks(view, &lines);
+    const RGB8 fore = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0);
+    for (long i = 0; i < lines.Qty(); ++i) {
+        auto* line = static_cast<EntData*>(lines.Data(i));
+        line->m_flags.ownerViewId = view->m_flags.entityId;
+        line->Color(fore);
+        if (d.displayMode == 20 && line->m_flags.type == ENT_LINE &&
+            line->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
+            line->Regen();
+    }
+    return 1;
+}
+
 } // namespace
 
 short AuxViewClass::Regen() {
@@ -213,6 +341,17 @@ short AuxViewClass::RegenDependingOnSubType() {
     switch (m_flags.subtype) {
     case kAuxViewModelToSheet:
         return RegenModelToSheet(this);
+    case kAuxViewAuxiliary:
+        return RegenAuxView(this);
+    case kAuxViewDetail:
+        RegenDetail(this);
+        return 1;
+    case kAuxViewSection:
+        if (m_data.displayMode != 0) RegenSectionView(this);
+        return 1;
+    case kAuxViewAlignedSection:
+        RegenAlignedSectionView(this);
+        return 1;
     default:
         return 1;
     }

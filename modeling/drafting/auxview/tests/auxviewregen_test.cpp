@@ -82,6 +82,10 @@ TEST_F(AuxViewRegenTest, ModeTwentyLinksTheVisibleEdgesAndReplacesThemNextTime) 
     EXPECT_EQ(v->Regen(), 1);
     const std::vector<EntData*> second = Children(v);
     EXPECT_EQ(second.size(), 4u) << "replaced, not duplicated";
+    std::set<int32_t> again;
+    for (EntData* e : second)
+        again.insert(e->m_flags.entityId);
+    EXPECT_EQ(again, ids) << "the matched lines keep their ids";
     long live = 0;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         if (el->Data()->m_flags.type == ENT_LINE && !el->Data()->m_flags.deleted) ++live;
