@@ -775,7 +775,9 @@ TEST_F(DrawViewToolsApp, ASectionAlongAVerticalTwoPointLineSlidesOnlySideways) {
         AuxViewClass* section = views[1];
         EXPECT_EQ(section->Data().sectionOrientation, 2);
         // The computed direction (-1, 0, 0), not the code that would lock the x.
-        EXPECT_NEAR(FrameCentre(section).y, FrameCentre(parent).y, 1.0) << "sideways only";
+        // Its regeneration fits the frame to the cut with a line below for the name (15 pixels);
+        // following the pointer down would have moved it 80.
+        EXPECT_NEAR(FrameCentre(section).y, FrameCentre(parent).y, 16.0) << "sideways only";
         EXPECT_GT(FrameCentre(section).x, FrameCentre(parent).x + 100);
         DimenClass* label = LabelOf(section);
         ASSERT_NE(label, nullptr);
