@@ -1,6 +1,7 @@
 #include "app/shell.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
+#include "app/attbomdlg.h"
 #include "app/commands.h"
 #include "app/dimenmenus.h"
 #include "app/dimenview.h"
@@ -584,6 +585,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         return true;
     });
     SYMBOL_Install();
+    ATTBOM_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();
@@ -668,6 +670,7 @@ int SHELL_ShutDown() {
     POPUP_CleanUp();
     // The explorer goes while the windows still stand; it writes its current tab.
     DLG_DesExplorer(0, 0);
+    DLG_AttBom(0);
     XHATCHDLG_MenuAction(99, 99);
     delete xhd_StdIList;
     xhd_StdIList = nullptr;

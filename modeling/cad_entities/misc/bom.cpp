@@ -160,6 +160,15 @@ double Perimeter(EntData* e) {
         if (c && !c->m_flags.deleted && c->ClassType() == ENT_CLASS_CURVE)
             sum += static_cast<CurveClass*>(c)->GetCurveLength(0, 1);
     }
+    // A polygon's outline may leave its closing edge implied.
+    if (e->m_flags.type == ENT_POLY && owned.size() > 1) {
+        EntData* first = owned.front();
+        EntData* last = owned.back();
+        if (first->m_pts && last->m_pts && last->NumDefPts > 1) {
+            const Pt3D a = last->m_pts[last->NumDefPts - 1], b = first->m_pts[0];
+            sum += (a - b).length();
+        }
+    }
     for (EntData* c : owned)
         delete c;
     return sum;

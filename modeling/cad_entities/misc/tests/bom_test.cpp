@@ -273,7 +273,10 @@ TEST_F(BomRows, TheTableHasOneRowPerDistinctPartAndRebuildsWhenALineMoves) {
     AttributeClass* table = BOM_CreateBOM(t.get(), Pt3D(0, 10, 0), s, made);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->m_flags.subtype, kAttTable);
-    EXPECT_EQ(table->Setting(4), 1) << "one data row";
+    EXPECT_EQ(table->Setting(5), 1) << "one data row";
+    EXPECT_EQ(table->Setting(4), 1) << "corner mode";
+    EXPECT_EQ(table->Setting(3), 0.5) << "text height";
+    EXPECT_EQ(table->Setting(1), 1) << "row order";
     EXPECT_EQ(table->TemplateCount(), 2);
     // 3 vertical and 3 horizontal lines, 2 header and 2 row texts.
     long lineCount = 0, textCount = 0;
