@@ -6,6 +6,7 @@
 #include "app/dimenmenus.h"
 #include "app/dimenview.h"
 #include "app/groupuio.h"
+#include "app/hotbuttonuio.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
 #include "app/symboluio.h"
@@ -586,6 +587,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     });
     SYMBOL_Install();
     ATTBOM_Install();
+    HOTBTN_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();
