@@ -7,6 +7,7 @@
 #include "app/dimenview.h"
 #include "app/groupuio.h"
 #include "app/hotbuttonuio.h"
+#include "app/soundicon.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
 #include "app/symboluio.h"
@@ -588,6 +589,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SYMBOL_Install();
     ATTBOM_Install();
     HOTBTN_Install();
+    SOUND_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();

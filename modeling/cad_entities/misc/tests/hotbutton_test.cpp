@@ -1,8 +1,9 @@
 // Hot buttons: the hit rectangle around the label, the view codes, and the record read back with
-// another version declined.
+// another version declined; a sound record whose data length the record cannot hold.
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/hotbutton.h"
+#include "modeling/cad_entities/misc/sound.h"
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/files/fileio/fileio.h"
 
@@ -97,6 +98,37 @@ TEST(HotButtonRecord, FieldsRoundTripAndAnotherVersionIsDeclined) {
         EXPECT_EQ(c.ReadOther(v.Handle(), mode), ENT_READ_DROP);
         EXPECT_EQ(FILEIO_read_short(v.Handle(), mode), 777);
         EXPECT_STREQ(c.m_data.label, "HOT");
+    }
+}
+
+TEST(SoundRecord, TheDataLengthIsCheckedBeforeAnythingIsAllocated) {
+    for (char mode : {char(1), char(2)}) {
+        for (int32_t length : {int32_t(3), int32_t(1 << 30), int32_t(-4), int32_t(1000)}) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(length));
+            ScratchStream s;
+            const long h = s.Handle();
+            const long at = FILEIO_GetDataPos(h, mode);
+            FILEIO_write_short(h, mode, 1);
+            FILEIO_write_string(h, mode, "a.aif", 255);
+            FILEIO_write_string(h, mode, "/tmp/", 255);
+            FILEIO_write_short(h, mode, 0);
+            FILEIO_write_long(h, mode, 0);
+            FILEIO_write_short(h, mode, 0);
+            FILEIO_write_long(h, mode, 0);
+            FILEIO_write_char(h, mode, 0);
+            FILEIO_write_long(h, mode, length);
+            const unsigned char bytes[3] = {1, 2, 3};
+            FILEIO_write_rawdata(h, mode, bytes, 3);
+            FILEIO_write_long(h, mode, 0);
+            FILEIO_SetDataSize(h, mode, at);
+            FILEIO_write_short(h, mode, 777);
+            s.Rewind();
+            SoundClass sound;
+            const short r = sound.ReadOther(h, mode);
+            EXPECT_EQ(r, length == 3 ? ENT_READ_KEEP : ENT_READ_DROP);
+            EXPECT_EQ(FILEIO_read_short(h, mode), 777) << "the stream reads on";
+            EXPECT_EQ(sound.DataLength(), length == 3 ? 3 : 0);
+        }
     }
 }
 
