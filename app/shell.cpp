@@ -2,14 +2,15 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "app/attbomdlg.h"
+#include "app/calculationview.h"
 #include "app/commands.h"
 #include "app/dimenmenus.h"
 #include "app/dimenview.h"
 #include "app/groupuio.h"
 #include "app/hotbuttonuio.h"
-#include "app/soundicon.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
+#include "app/soundicon.h"
 #include "app/symboluio.h"
 #include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
@@ -590,6 +591,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     ATTBOM_Install();
     HOTBTN_Install();
     SOUND_Install();
+    CALC_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();
