@@ -16,6 +16,7 @@
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
@@ -73,6 +74,7 @@ protected:
     // Window > Attributes with the "Parts" template chosen.
     void OpenPalette() {
         Step([] {
+            EXPECT_TRUE(WINDOW_MenuRowBuilt(kAttributesItem)) << "the Window row is offered";
             EXPECT_EQ(menuBar->Action(kWindowMenu * 256 + kAttributesItem), 1);
             ASSERT_NE(ATTBOM_Palette(), nullptr);
             EXPECT_TRUE(ATTBOM_Palette()->IsManaged());
