@@ -256,6 +256,15 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
         EXPECT_EQ(LINK_GetPLink(balloons[0]->m_links, LINK_DIMENSION, 1, &parent), 1);
         EXPECT_EQ(parent, lines[0]);
         EXPECT_NEAR(balloons[0]->m_pts[0].y, 0, 1e-9) << "anchored on the line";
+        // The line moved up by 5: its balloon follows.
+        Matrix4 up;
+        up(3, 1) = 5;
+        lines[0]->Undo(UNDO_PTS, UNDO_FLG_NONE);
+        lines[0]->Modify(2, up, nullptr);
+        lines[0]->Regen();
+        LINK_SetRegenDue(0, lines[0]);
+        EXPECT_EQ(LINKUIO_RegenAll(0), 1);
+        EXPECT_NEAR(balloons[0]->m_pts[0].y, 5, 1e-9) << "the balloon followed its line";
         Quit();
     });
     EXPECT_EQ(Run(), 0);
