@@ -2,7 +2,7 @@
 // three equal lines and a polygon, the table placed with a click and rebuilt when a line changes,
 // the tab-separated export read back by a spreadsheet and by python's csv reader, a file that
 // cannot be written, balloons on the described entities, and rows and table saved and read back
-// in both file forms.
+// in both file forms, and undo of attaching and placing.
 #include "app/attbomdlg.h"
 #include "app/tests/running_app.h"
 
@@ -265,6 +265,36 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
         LINK_SetRegenDue(0, lines[0]);
         EXPECT_EQ(LINKUIO_RegenAll(0), 1);
         EXPECT_NEAR(balloons[0]->m_pts[0].y, 5, 1e-9) << "the balloon followed its line";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
+    SelectedParts();
+    OpenPalette();
+    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] {
+        gSelect->DeSelect(1);
+        Press(kvoAttBomDlgC::kTable);
+    });
+    Step([this] {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(200, 200);
+    });
+    Step([this] {
+        ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable).size(), 1u);
+        const size_t texts = Live<TextClass>(ENT_TEXT).size();
+        EXPECT_GT(texts, 0u);
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable).empty());
+        EXPECT_TRUE(Live<TextClass>(ENT_TEXT).empty()) << "the table's texts go with it";
+        ASSERT_EQ(BOM_Records(lines[0]).size(), 1u);
+        UNDO_UndoCmd(0);
+        for (LineClass* l : lines)
+            EXPECT_TRUE(BOM_Records(l).empty());
+        EXPECT_TRUE(BOM_Records(poly).empty());
+        EXPECT_TRUE(Live<AttributeClass>(ENT_ATTRIBUTE).empty());
         Quit();
     });
     EXPECT_EQ(Run(), 0);
