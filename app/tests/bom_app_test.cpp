@@ -2,11 +2,12 @@
 // three equal lines and a polygon, the table placed with a click and rebuilt when a line changes,
 // the tab-separated export read back by a spreadsheet and by python's csv reader, a file that
 // cannot be written, balloons on the described entities, and rows and table saved and read back
-// in both file forms, and undo of attaching and placing.
+// in both file forms, and undo of attaching, copying and placing.
 #include "app/attbomdlg.h"
 #include "app/tests/running_app.h"
 
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/entlistmodify.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -275,6 +276,19 @@ TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
     OpenPalette();
     Step([this] { Press(kvoAttBomDlgC::kAttach); });
     Step([this] {
+        // A copy of a line carries a copy of its row, and the copy's undo takes both back.
+        ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 4u);
+        kvoList made;
+        undo->InitList("Copy", 1);
+        SimpleCopy(lines[0], &made);
+        undo->CloseList();
+        ASSERT_EQ(made.Qty(), 1);
+        auto* copy = static_cast<EntData*>(made.Data(0));
+        ASSERT_EQ(BOM_Records(copy).size(), 1u);
+        EXPECT_NE(BOM_Records(copy)[0], BOM_Records(lines[0])[0]);
+        EXPECT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 5u);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 4u);
         gSelect->DeSelect(1);
         Press(kvoAttBomDlgC::kTable);
     });

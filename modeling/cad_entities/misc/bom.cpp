@@ -542,6 +542,8 @@ void BOM_CopyAttributes(EntData* from, EntData* to, short) {
         if (!c) continue;
         thelist->Insert(c);
         LINK_AddPCLink(to, c, LINK_ATT_BOM, 0, LINK_CLASS_NORMAL);
+        // Recorded with the copy's command, so that its undo takes the rows back as well.
+        c->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     }
 }
 
