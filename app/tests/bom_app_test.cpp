@@ -2,7 +2,7 @@
 // three equal lines and a polygon, the table placed with a click and rebuilt when a line changes,
 // the tab-separated export read back by a spreadsheet and by python's csv reader, a file that
 // cannot be written, balloons on the described entities, and rows and table saved and read back
-// in both file forms, and undo of attaching, copying and placing.
+// in both file forms, undo of attaching, copying and placing, and a solid's measured fields.
 #include "app/attbomdlg.h"
 #include "app/tests/running_app.h"
 
@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/misc/bom.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,29 @@ TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
             EXPECT_TRUE(BOM_Records(l).empty());
         EXPECT_TRUE(BOM_Records(poly).empty());
         EXPECT_TRUE(Live<AttributeClass>(ENT_ATTRIBUTE).empty());
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BomApp, ASolidsRowMeasuresItsVolumeAreaWeightAndCentre) {
+    Step([] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 1, 2, 3);
+        thelist->Insert(block);
+        std::unique_ptr<AttributeClass> t(
+            BOM_ParseTemplate("Solids\nVol,volume\nArea,area\nDensity,density\nWeight,weight\nZ,"
+                              "cgz\nLen,perimeter\n"));
+        ASSERT_NE(t, nullptr);
+        AttributeClass* row = BOM_AttachRow(t.get(), block);
+        ASSERT_NE(row, nullptr);
+        BOM_UpdateEntityDrivenTypes(block);
+        EXPECT_NEAR(row->Value(0), 6, 1e-6);
+        EXPECT_NEAR(row->Value(1), 22, 1e-6);
+        const double density = block->GetDensity();
+        EXPECT_NEAR(row->Value(2), density, 1e-12);
+        EXPECT_NEAR(row->Value(3), 6 * density, 1e-6);
+        EXPECT_NEAR(row->Value(4), 1.5, 1e-6) << "the centre of a block standing on the origin";
+        EXPECT_EQ(row->Value(5), 0) << "a solid is no curve";
         Quit();
     });
     EXPECT_EQ(Run(), 0);

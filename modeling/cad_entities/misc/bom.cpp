@@ -120,6 +120,12 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+BomMeasureHooks gMeasure;
+
+bool IsSolid(EntData const* e) {
+    return e->m_flags.type == ENT_SOLID;
+}
+
 AttributeClass* AsRecord(EntData* e) {
     return e && e->m_flags.type == ENT_ATTRIBUTE ? static_cast<AttributeClass*>(e) : nullptr;
 }
@@ -502,21 +508,44 @@ AttributeClass* BOM_AttachRow(AttributeClass const* templ, EntData* e) {
     return row;
 }
 
+void BOM_SetMeasureHooks(BomMeasureHooks const& hooks) {
+    gMeasure = hooks;
+}
+
 void BOM_UpdateEntityDrivenTypes(EntData* entity) {
     if (!entity) return;
+    const bool solid = IsSolid(entity);
+    const bool body = solid || entity->m_flags.type == ENT_ASURF;
     for (AttributeClass* a : BOM_Records(entity)) {
         for (long i = 0; i < a->Count(); ++i) {
+            double v = 0;
+            Pt3D c(0, 0, 0);
             switch (a->Kind(i)) {
             case kAttPerimeter:
                 a->SetValue(i, Perimeter(entity));
                 break;
             case kAttArea:
+                // Planar areas of curves are not made here: what cannot be made is 0.
+                a->SetValue(i, body && gMeasure.area && gMeasure.area(entity, &v) ? v : 0);
+                break;
             case kAttCgX:
             case kAttCgY:
             case kAttCgZ:
-                // The modeler's planar properties are not reached from here: what cannot be
-                // made is 0.
-                if (entity->m_flags.type != ENT_SOLID) a->SetValue(i, 0);
+                if (!(solid && gMeasure.centre && gMeasure.centre(entity, &c))) c = Pt3D(0, 0, 0);
+                a->SetValue(i, a->Kind(i) == kAttCgX ? c.x : a->Kind(i) == kAttCgY ? c.y : c.z);
+                break;
+            case kAttVolume:
+                if (solid && gMeasure.volume && gMeasure.volume(entity, &v)) a->SetValue(i, v);
+                break;
+            case kAttWeight: {
+                double d = 0;
+                if (solid && gMeasure.volume && gMeasure.density && gMeasure.volume(entity, &v) &&
+                    gMeasure.density(entity, &d))
+                    a->SetValue(i, v * d);
+                break;
+            }
+            case kAttDensity:
+                if (solid && gMeasure.density && gMeasure.density(entity, &v)) a->SetValue(i, v);
                 break;
             case kAttLayer: {
                 char name[256] = {};
@@ -527,6 +556,12 @@ void BOM_UpdateEntityDrivenTypes(EntData* entity) {
             case kAttName:
                 a->SetText(i, entity->m_name ? entity->m_name : "");
                 break;
+            case kAttMaterial: {
+                char name[80] = {};
+                if (gMeasure.material && gMeasure.material(entity, name) && name[0])
+                    a->SetText(i, name);
+                break;
+            }
             default:
                 break;
             }

@@ -118,6 +118,18 @@ void BOM_FreeList(kvoList& templates);
 std::vector<AttributeClass*> BOM_Records(EntData* e, bool withDeleted = false);
 // A copy of the template linked to the entity as its row; null for no entity.
 AttributeClass* BOM_AttachRow(AttributeClass const* templ, EntData* e);
+// What the computed fields need of solids and surfaces (the modeler and the materials sit above
+// this layer): the shell installs them. Each answers false when it cannot tell.
+struct BomMeasureHooks {
+    bool (*volume)(EntData* e, double* v) = nullptr;
+    bool (*area)(EntData* e, double* a) = nullptr;
+    bool (*density)(EntData* e, double* d) = nullptr;
+    bool (*centre)(EntData* e, Pt3D* c) = nullptr;
+    // The material name, at most 64 characters.
+    bool (*material)(EntData* e, char* name) = nullptr;
+};
+void BOM_SetMeasureHooks(BomMeasureHooks const& hooks);
+
 // Fills the computed fields of every record of the entity.
 void BOM_UpdateEntityDrivenTypes(EntData* entity);
 void BOM_CopyAttributes(EntData* from, EntData* to, short mode);
