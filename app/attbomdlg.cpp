@@ -1,15 +1,12 @@
 #include "app/attbomdlg.h"
 
+#include "app/bommeasures.h"
 #include "app/bomuio.h"
-#include "modeling/acis/gei_measure.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/misc/bom.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/attbomsettings.h"
-#include "modeling/dialogs/matdb.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -30,32 +27,6 @@ constexpr short kAttributesItem = 22;
 constexpr char kSection[] = "AttributesDlg";
 
 kvoAttBomDlgC* gPalette = nullptr;
-
-// The density of a solid's history container when it has one, else its own.
-bool Density(EntData* e, double* d) {
-    auto* s = dynamic_cast<SolidClass*>(e);
-    if (!s) return false;
-    SolidClass* holder = SOLIDU_GetHistoryContainer(s, 0);
-    *d = (holder ? holder : s)->GetDensity();
-    return true;
-}
-
-void InstallMeasures() {
-    BomMeasureHooks h;
-    h.volume = [](EntData* e, double* v) { return GEI_ClosedVolume(e, v) != 0; };
-    h.area = [](EntData* e, double* a) { return GEI_SurfaceArea(e, a) != 0; };
-    h.density = Density;
-    h.centre = [](EntData* e, Pt3D* c) {
-        auto* s = dynamic_cast<SolidClass*>(e);
-        if (s) *c = s->GetCG();
-        return s != nullptr;
-    };
-    h.material = [](EntData* e, char* name) {
-        MassPropGetName(e, name, nullptr);
-        return name[0] != '\0';
-    };
-    BOM_SetMeasureHooks(h);
-}
 
 void CheckItem(short on) {
     if (globals) globals->m_inputWinShown[kAttributesItem - 1] = static_cast<unsigned char>(on);
@@ -176,7 +147,7 @@ void ATTBOM_Install() {
     // The reader makes attribute records and tables.
     NATIVE_SetEntityMaker(ENT_ATTRIBUTE,
                           []() -> EntData* { return new (std::nothrow) AttributeClass; });
-    InstallMeasures();
+    BOM_InstallMeasures();
     DLG_AttBomHooks& h = DLG_AttBom_Hooks();
     h.command = &Command;
     h.onScreen = &OnScreen;

@@ -316,7 +316,7 @@ TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(BomApp, ASolidsRowMeasuresItsVolumeAreaWeightAndCentre) {
+TEST_F(BomApp, SolidAndPolygonRowsMeasureTheirVolumeAreaWeightAndCentre) {
     Step([] {
         auto* block = new BlockClass(Pt3D(0, 0, 0), 1, 2, 3);
         thelist->Insert(block);
@@ -334,6 +334,21 @@ TEST_F(BomApp, ASolidsRowMeasuresItsVolumeAreaWeightAndCentre) {
         EXPECT_NEAR(row->Value(3), 6 * density, 1e-6);
         EXPECT_NEAR(row->Value(4), 1.5, 1e-6) << "the centre of a block standing on the origin";
         EXPECT_EQ(row->Value(5), 0) << "a solid is no curve";
+        // A square polygon: the area and centre of its planar surface.
+        std::unique_ptr<AttributeClass> flat(
+            BOM_ParseTemplate("Flat\nArea,area\nX,cgx\nVol,volume\n"));
+        auto* square = new PolyClass();
+        square->m_flags.subtype = POLY_ARBITRARY;
+        const Pt3D corners[4] = {Pt3D(5, 0, 0), Pt3D(7, 0, 0), Pt3D(7, 1, 0), Pt3D(5, 1, 0)};
+        square->AssignPts(corners, 4);
+        thelist->Insert(square);
+        square->Regen();
+        AttributeClass* flatRow = BOM_AttachRow(flat.get(), square);
+        flatRow->SetValue(2, 9);
+        BOM_UpdateEntityDrivenTypes(square);
+        EXPECT_NEAR(flatRow->Value(0), 2, 1e-6);
+        EXPECT_NEAR(flatRow->Value(1), 6, 1e-6);
+        EXPECT_EQ(flatRow->Value(2), 9) << "a volume it cannot give is left alone";
         Quit();
     });
     EXPECT_EQ(Run(), 0);

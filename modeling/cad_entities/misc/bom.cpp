@@ -525,13 +525,20 @@ void BOM_UpdateEntityDrivenTypes(EntData* entity) {
                 a->SetValue(i, Perimeter(entity));
                 break;
             case kAttArea:
-                // Planar areas of curves are not made here: what cannot be made is 0.
-                a->SetValue(i, body && gMeasure.area && gMeasure.area(entity, &v) ? v : 0);
+                // What cannot be made is 0.
+                if (body)
+                    a->SetValue(i, gMeasure.area && gMeasure.area(entity, &v) ? v : 0);
+                else
+                    a->SetValue(i, gMeasure.planar && gMeasure.planar(entity, &v, &c) ? v : 0);
                 break;
             case kAttCgX:
             case kAttCgY:
             case kAttCgZ:
-                if (!(solid && gMeasure.centre && gMeasure.centre(entity, &c))) c = Pt3D(0, 0, 0);
+                if (solid) {
+                    if (!(gMeasure.centre && gMeasure.centre(entity, &c))) c = Pt3D(0, 0, 0);
+                } else if (!(gMeasure.planar && gMeasure.planar(entity, &v, &c))) {
+                    c = Pt3D(0, 0, 0);
+                }
                 a->SetValue(i, a->Kind(i) == kAttCgX ? c.x : a->Kind(i) == kAttCgY ? c.y : c.z);
                 break;
             case kAttVolume:

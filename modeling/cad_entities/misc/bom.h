@@ -125,6 +125,9 @@ struct BomMeasureHooks {
     bool (*area)(EntData* e, double* a) = nullptr;
     bool (*density)(EntData* e, double* d) = nullptr;
     bool (*centre)(EntData* e, Pt3D* c) = nullptr;
+    // The area and centroid of the planar surface made from a closed curve, a polygon or a
+    // group's members.
+    bool (*planar)(EntData* e, double* area, Pt3D* centroid) = nullptr;
     // The material name, at most 64 characters.
     bool (*material)(EntData* e, char* name) = nullptr;
 };
