@@ -1,12 +1,16 @@
 #include "app/shell.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
+#include "app/attbomdlg.h"
+#include "app/calculationview.h"
 #include "app/commands.h"
 #include "app/dimenmenus.h"
 #include "app/dimenview.h"
 #include "app/groupuio.h"
+#include "app/hotbuttonuio.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
+#include "app/soundicon.h"
 #include "app/symboluio.h"
 #include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
@@ -585,6 +589,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         return true;
     });
     SYMBOL_Install();
+    ATTBOM_Install();
+    HOTBTN_Install();
+    SOUND_Install();
+    CALC_Install();
     FILE_SetModelerFileInfo(GEI_SetApplicationFileInfo);
     SYS_SetOpenFilePatterns(&FILE_OpenFilePatterns);
     JOURNAL_InstallHooks();
@@ -669,6 +677,7 @@ int SHELL_ShutDown() {
     POPUP_CleanUp();
     // The explorer goes while the windows still stand; it writes its current tab.
     DLG_DesExplorer(0, 0);
+    DLG_AttBom(0);
     XHATCHDLG_MenuAction(99, 99);
     delete xhd_StdIList;
     xhd_StdIList = nullptr;

@@ -1,5 +1,6 @@
 #include "app/symboluio.h"
 
+#include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -277,4 +278,7 @@ void SYMBOL_Install() {
     NATIVE_SetEntityMaker(ENT_SYMBOL, []() -> EntData* { return new (std::nothrow) SymbolClass; });
     SYMBOL_SetViewHooks(DrawThrough, InstanceHit);
     SYMBOL_SetExitHook(ExitButton);
+    // A save or a close ends an edit first, so that members are never stored shown on the
+    // display layer.
+    FILE_SetEndEditingHook(EndEditing);
 }

@@ -489,11 +489,11 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
         {kSolidsSlot, 130},      {kViewToolsSlot, 115},    {kAssemblySlot, 201},
         {kHideShowSlot, 114},    {kDrawingViewsSlot, 150}, {kSnapFiltersSlot, 0},
         {kRenderLibrarySlot, 0}, {kSelectMaskSlot, 0},     {kUnfilledSlot, 0},
-        {kSketchSlot, 0},        {kEquationsSlot, 0},      {kAttributesSlot, 0},
+        {kSketchSlot, 0},        {kEquationsSlot, 0},
     };
-    // The Edit Object row opens a toolkit palette and the design explorer's row a dialog, not
-    // palettes of their own slots: their toggles and marks are their own tests' (entedit_app_test,
-    // explorer_app_test).
+    // The Edit Object row opens a toolkit palette and the design explorer's and the attributes'
+    // rows dialogs, not palettes of their own slots: their toggles and marks are their own tests'
+    // (entedit_app_test, explorer_app_test, bom_app_test).
     // The tools palette is up from the start: its first pick hides it, the second shows it.
     Step([this] {
         short position = -1;

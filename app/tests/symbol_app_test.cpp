@@ -1,9 +1,10 @@
 // The symbols tool in the running application: a new definition edited in place and ended by
 // the exit button, instances placed by one and two clicks, a second edit that the instances
 // follow, deleting a definition with instances and its undo, and definitions with instances
-// saved and read back in both file forms.
+// saved and read back in both file forms, and a save during an edit that ends it first.
 #include "app/tests/running_app.h"
 
+#include "modeling/base/filemgr/filesave.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -218,6 +219,36 @@ TEST_F(SymbolApp, DefinitionsAndInstancesComeBackFromBothFileForms) {
             WINDOW_SetFileChanged(0);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SymbolApp, SavingWhileADefinitionIsEditedEndsTheEditFirst) {
+    Step([this] {
+        before = undo;
+        Tool(20);
+    });
+    DrawMembers();
+    Step([this] {
+        ASSERT_EQ(globals->m_symbolMode, 1);
+        const std::string path = root + "docs/editing.qm";
+        ASSERT_EQ(FILE_WriteTheFile(FileNameSpec(path.c_str()), 2, FILE_SAVE), 1);
+        EXPECT_EQ(globals->m_symbolMode, 0) << "the save ended the edit";
+        EXPECT_EQ(undo, before) << "the document's undo list is back";
+        std::vector<SymbolClass*> defs = Symbols(kSymbolDefinition);
+        ASSERT_EQ(defs.size(), 1u);
+        for (EntData* e : SYMBOL_Members(defs[0]))
+            EXPECT_EQ(e->m_flags.layerId, kSymbolStorageLayer) << "written out of display";
+        Reopen(path, 1);
+        defs = Symbols(kSymbolDefinition);
+        ASSERT_EQ(defs.size(), 1u);
+        const std::vector<EntData*> members = SYMBOL_Members(defs[0]);
+        ASSERT_EQ(members.size(), 2u);
+        for (EntData* e : members) {
+            EXPECT_EQ(e->m_flags.membership, 1) << "read back as members, not drawn alone";
+            EXPECT_FALSE(e->CheckFlags());
+        }
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

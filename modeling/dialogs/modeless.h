@@ -1,9 +1,9 @@
 #pragma once
 // LEAST FORM of the modeless tool palettes and dialogs the Window menu shows and hides (snap
-// filters, selection mask, equations, attributes, fonts, render library), until they are built:
-// showing, hiding and putting them back on the screen do nothing. The Edit Object palette and the
-// design explorer are built above this layer: their entries go through the hooks they install
-// (DLG_InstallEntEdit, DEDLG_Install).
+// filters, selection mask, equations, fonts, render library), until they are built:
+// showing, hiding and putting them back on the screen do nothing. The Edit Object palette, the
+// attributes palette and the design explorer are built above this layer: their entries go through
+// the hooks they install (DLG_InstallEntEdit, DEDLG_Install).
 
 #include "modeling/base/entedithooks.h"
 
@@ -20,11 +20,23 @@ inline DLG_DesExplorerHooks& DLG_DesExplorer_Hooks() {
     return hooks;
 }
 
+// The attributes palette's entries, installed by the palette (Window item 22).
+struct DLG_AttBomHooks {
+    short (*command)(short how) = nullptr;
+    void (*onScreen)(short) = nullptr;
+    void (*update)() = nullptr;
+};
+inline DLG_AttBomHooks& DLG_AttBom_Hooks() {
+    static DLG_AttBomHooks hooks;
+    return hooks;
+}
+
 // Whether the tool window of a Window-menu item (14 to 18, 21, 22) exists; the rows of those
 // that do not are shown disabled.
 inline bool DLG_IsBuilt(short windowItem) {
     if (windowItem == 18) return DLG_EntEditHooks().edit != nullptr;
     if (windowItem == 16) return DLG_DesExplorer_Hooks().command != nullptr;
+    if (windowItem == 22) return DLG_AttBom_Hooks().command != nullptr;
     return false;
 }
 
@@ -48,8 +60,9 @@ inline short DLG_EditEntity(short how) {
 inline void DLG_Equation(short how) {
     (void)how;
 }
+// The attributes palette: -2 toggles, 1 shows, -1 hides.
 inline void DLG_AttBom(short how) {
-    (void)how;
+    if (auto* f = DLG_AttBom_Hooks().command) f(how);
 }
 // The font dialog over the selection (the Font menu's last item).
 inline void DLG_SelectFont(SelectClass* selection) {
@@ -72,6 +85,10 @@ inline void DLG_DesExplorerOnScreen(short onScreen) {
 }
 inline void DLG_SnapFiltersOnScreen(short) {}
 inline void DLG_EquationOnScreen(short) {}
-inline void DLG_AttBomOnScreen(short) {}
+inline void DLG_AttBomOnScreen(short show) {
+    if (auto* f = DLG_AttBom_Hooks().onScreen) f(show);
+}
 // The attribute dialog follows the selection.
-inline void DLG_AttBomUpdate() {}
+inline void DLG_AttBomUpdate() {
+    if (auto* f = DLG_AttBom_Hooks().update) f();
+}

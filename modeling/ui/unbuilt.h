@@ -50,12 +50,11 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {137, 2},
     {137, 3},
     {137, 14},
-    // Window: snaps, render library, select mask, equations, attributes.
+    // Window: snaps, render library, select mask, equations.
     {138, 14},
     {138, 15},
     {138, 17},
     {138, 21},
-    {138, 22},
 };
 
 // Whether the command (menu id, item) waits for its subsystem; item 0 asks about the whole menu.

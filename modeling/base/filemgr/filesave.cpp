@@ -344,7 +344,16 @@ void FILE_SetSelection(short kind, short before) {
     gRemembered.clear();
 }
 
+namespace {
+void (*gEndEditing)() = nullptr;
+} // namespace
+
+void FILE_SetEndEditingHook(void (*hook)()) {
+    gEndEditing = hook;
+}
+
 short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
+    if (gEndEditing) gEndEditing();
     AutoSaveDisable noBackups;
     FILEIO_SetModelingVersion(FILE_FlavorModelingVersion(FILE_GetExportFlavor()));
     FILEIO_SetDesignerName(UserName().c_str());
@@ -492,6 +501,7 @@ short FILE_Write(short type, short kind) {
 short FILE_Close() {
     kvoWindowClass* window = nullptr;
     if (!WINDOW_CurDrawWinClass(&window)) return 0;
+    if (gEndEditing) gEndEditing();
     if (WINDOW_fileChangedState) {
         const short current = globals ? globals->m_curWindow : -1;
         unsigned char answer = 4;

@@ -57,6 +57,10 @@ short FILE_WriteTheFile(FileNameSpec file, short type, short kind);
 // shared files, writes with FILE_WriteTheFile and reports any pending error. 1 saved, 0 not.
 short FILE_Write(short type, short kind);
 
+// Run before a drawing is written or closed, so that an edit in place (a symbol definition being
+// edited) is ended first and never stored half-done; the shell installs it.
+void FILE_SetEndEditingHook(void (*hook)());
+
 // Closes the current drawing: asks whether to save unsaved changes (Cancel, a failed save or
 // another drawing window becoming current keep it), then releases its undo list, entities,
 // layers, views, work plane and equation variables. 1 closed, 0 kept open (also when no drawing

@@ -1,0 +1,15 @@
+#pragma once
+// The attributes palette's commands over the chosen template: rows attached to the selection, a
+// bill-of-materials table placed at a clicked point, the tab-separated export and balloons.
+
+class AttributeClass;
+
+// Links a copy of the template to each selected entity, one undo command; how many.
+long BOMUIO_Attach(AttributeClass const* templ);
+// Asks for the settings and a point, then places the table under one undo command, its lines
+// and texts selected; 1 when a table was made.
+short BOMUIO_PlaceTable(AttributeClass const* templ);
+// Asks for the file and writes it; a file that cannot be written is said so. 1 when written.
+short BOMUIO_Export(AttributeClass const* templ);
+// Gives every described entity a numbered balloon, one undo command; how many.
+long BOM_AttachBalloons(AttributeClass const* templ);

@@ -1,0 +1,399 @@
+// Window > Attributes in the running application: the shipped "Parts" template attached to
+// three equal lines and a polygon, the table placed with a click and rebuilt when a line changes,
+// the tab-separated export read back by a spreadsheet and by python's csv reader, a file that
+// cannot be written, balloons on the described entities, and rows and table saved and read back
+// in both file forms, undo of attaching, copying and placing, and a solid's measured fields.
+#include "app/attbomdlg.h"
+#include "app/tests/running_app.h"
+
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/entlistmodify.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/bom.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/dimensions/ndimballoon.h"
+#include "modeling/display/view.h"
+#include "modeling/display/window/window.h"
+#include "modeling/display/window/winmenu.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr short kAttributesItem = 22;
+
+class BomApp : public RunningApp {
+protected:
+    // Three lines of the same name and length and a square polygon, selected.
+    void SelectedParts() {
+        Step([this] {
+            // The table waits for its click as a user would.
+            script.waitForSteps = true;
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            undo->InitList("Parts", 1);
+            for (int i = 0; i < 3; ++i) {
+                auto* line = new LineClass(Pt3D(0, i, 0), Pt3D(2, i, 0));
+                line->SetName("rod");
+                thelist->Insert(line);
+                line->Regen();
+                line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                lines.push_back(line);
+            }
+            poly = new PolyClass();
+            poly->m_flags.subtype = POLY_ARBITRARY;
+            const Pt3D corners[4] = {Pt3D(5, 0, 0), Pt3D(6, 0, 0), Pt3D(6, 1, 0), Pt3D(5, 1, 0)};
+            poly->AssignPts(corners, 4);
+            poly->SetName("plate");
+            thelist->Insert(poly);
+            poly->Regen();
+            poly->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            undo->CloseList();
+            for (LineClass* l : lines)
+                gSelect->SelectOne(l, 0, 1, 1);
+            gSelect->SelectOne(poly, 0, 1, 1);
+        });
+    }
+    // Window > Attributes with the "Parts" template chosen.
+    void OpenPalette() {
+        Step([] {
+            EXPECT_TRUE(WINDOW_MenuRowBuilt(kAttributesItem)) << "the Window row is offered";
+            EXPECT_EQ(menuBar->Action(kWindowMenu * 256 + kAttributesItem), 1);
+            ASSERT_NE(ATTBOM_Palette(), nullptr);
+            EXPECT_TRUE(ATTBOM_Palette()->IsManaged());
+            EXPECT_NE(globals->m_inputWinShown[kAttributesItem - 1], 0) << "the row is checked";
+            auto* list = static_cast<kvoDropDownControl*>(
+                ATTBOM_Palette()->FindCtl(kvoAttBomDlgC::kTemplates));
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(list->SetCurItem("Parts"));
+            ASSERT_NE(ATTBOM_Palette()->Chosen(), nullptr);
+            EXPECT_STREQ(ATTBOM_Palette()->Chosen()->TemplateName(), "Parts");
+        });
+    }
+    // A click on a button of the palette.
+    void Press(unsigned id) {
+        kvoControl* c = ATTBOM_Palette()->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    template <class T> static std::vector<T*> Live(EntType type, int subtype = -1) {
+        std::vector<T*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (EntData* d = e->Data(); d && !d->m_flags.deleted && d->m_flags.type == type &&
+                                        (subtype < 0 || d->m_flags.subtype == subtype))
+                out.push_back(static_cast<T*>(d));
+        return out;
+    }
+    // The texts the table generated, in link order.
+    static std::vector<std::string> TableTexts(AttributeClass* table) {
+        kvoList children;
+        LINK_GetLinks(children, table, LINK_DIR_CHILD, LINK_ATT_BOM_TABLE);
+        std::vector<std::string> out;
+        for (long i = 0; i < children.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(children.Data(i));
+            if (e && !e->m_flags.deleted && e->m_flags.type == ENT_TEXT)
+                out.push_back(static_cast<TextClass*>(e)->m_text);
+        }
+        return out;
+    }
+    static long Count(std::vector<std::string> const& v, const char* s) {
+        return long(std::count(v.begin(), v.end(), std::string(s)));
+    }
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // A length as the table shows it and as the spreadsheet writes it, in the display unit.
+    static std::string Shown(double inches) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%lf", UNIT_ConvertTo(inches, UNIT_GetDefUnits()));
+        return b;
+    }
+    static std::string Sheet(double inches) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%g", UNIT_ConvertTo(inches, UNIT_GetDefUnits()));
+        return b;
+    }
+    static void Quit() { WINDOW_SetFileChanged(0); }
+    std::vector<LineClass*> lines;
+    PolyClass* poly = nullptr;
+};
+
+TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBalloons) {
+    SelectedParts();
+    OpenPalette();
+    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] {
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Attach Attributes");
+        for (LineClass* l : lines)
+            ASSERT_EQ(BOM_Records(l).size(), 1u);
+        ASSERT_EQ(BOM_Records(poly).size(), 1u);
+        AttributeClass* row = BOM_Records(lines[0])[0];
+        EXPECT_STREQ(row->Text(1), "rod") << "the name field is filled from the line";
+        EXPECT_DOUBLE_EQ(row->Value(2), 2.0);
+        EXPECT_DOUBLE_EQ(BOM_Records(poly)[0]->Value(2), 4.0) << "the polygon's four edges";
+        gSelect->DeSelect(1);
+        Press(kvoAttBomDlgC::kTable);
+    });
+    Step([this] {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(200, 200);
+    });
+    AttributeClass* table = nullptr;
+    Step([&] {
+        const std::vector<AttributeClass*> tables = Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable);
+        ASSERT_EQ(tables.size(), 1u);
+        table = tables[0];
+        ASSERT_NE(table, nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Bill of Materials");
+        EXPECT_EQ(table->Setting(5), 2) << "the rods' row and the plate's";
+        const std::vector<std::string> texts = TableTexts(table);
+        EXPECT_EQ(Count(texts, "rod"), 1) << "three equal lines make one row";
+        EXPECT_EQ(Count(texts, "3"), 1) << "of quantity 3";
+        EXPECT_EQ(Count(texts, "plate"), 1);
+        EXPECT_EQ(Count(texts, "Qty"), 1) << "the header";
+        // The table's upper-left corner is where the click was.
+        const Pt3D at = Model(200, 200);
+        kvoList children;
+        LINK_GetLinks(children, table, LINK_DIR_CHILD, LINK_ATT_BOM_TABLE);
+        auto* edge = static_cast<EntData*>(children.Data(0));
+        EXPECT_NEAR(edge->m_pts[1].x, at.x, 1e-6);
+        EXPECT_NEAR(edge->m_pts[1].y, at.y, 1e-6);
+        // One rod made longer: the table is due and Edit > Regenerate rebuilds it.
+        lines[2]->Undo(UNDO_PTS, UNDO_FLG_NONE);
+        lines[2]->m_pts[1] = Pt3D(3, 2, 0);
+        lines[2]->Regen();
+        LINK_SetRegenDue(0, lines[2]);
+        EXPECT_NE(table->m_flags.regenDue, 0);
+        EXPECT_EQ(LINKUIO_RegenAll(0), 1);
+    });
+    Step([&] {
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->m_flags.regenDue, 0);
+        const std::vector<std::string> texts = TableTexts(table);
+        EXPECT_EQ(Count(texts, "rod"), 2) << "the longer rod is a row of its own";
+        EXPECT_EQ(Count(texts, Shown(2).c_str()), 1);
+        EXPECT_EQ(Count(texts, Shown(3).c_str()), 1) << "its length";
+        EXPECT_EQ(Count(texts, "2"), 2) << "the rods' quantity and the second index";
+        // The export, as a spreadsheet and python's csv reader read it.
+        const std::string path = root + "docs/parts.text";
+        SYS_FileDialogResponder().saveFile = [path](short type, FileNameSpec* f) {
+            EXPECT_EQ(type, 43);
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+        Press(kvoAttBomDlgC::kExport);
+    });
+    Step([&] {
+        const std::string path = root + "docs/parts.text";
+        const std::string text = Slurp(path);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find('\r'), std::string::npos) << "lines end with a line feed";
+        EXPECT_EQ(text.substr(0, text.find('\n')), "Part No\tName\tLength\tLayer\tQty\tItem\t");
+        const std::string csv = root + "docs/parts.csv";
+        const std::string convert = "ssconvert --import-type=Gnumeric_stf:stf_csvtab '" + path +
+                                    "' '" + csv + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(convert.c_str()), 0) << "the spreadsheet opens it";
+        const std::string sheet = Slurp(csv);
+        EXPECT_NE(sheet.find("\"Part No\",Name,Length,Layer,Qty,Item"), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find(",rod," + Sheet(2) + ","), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find(",plate," + Sheet(4) + ","), std::string::npos) << sheet;
+        const std::string py = "python3 -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1]), "
+                               "delimiter='\\t')); sys.exit(0 if len(r)==4 and r[0][:6]==['Part "
+                               "No','Name','Length','Layer','Qty','Item'] and all(len(x)==7 for x "
+                               "in r) else 1)\" '" +
+                               path + "'";
+        EXPECT_EQ(std::system(py.c_str()), 0) << "python's csv reader: a header and three rows";
+        // A folder that does not exist: said so, nothing written.
+        const std::string bad = root + "docs/missing/parts.text";
+        SYS_FileDialogResponder().saveFile = [bad](short, FileNameSpec* f) {
+            *f = FileNameSpec(bad.c_str());
+            return short(1);
+        };
+        boxes.clear();
+        Press(kvoAttBomDlgC::kExport);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("could not be written"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(root + "docs/missing/parts.text"));
+        Press(kvoAttBomDlgC::kBalloons);
+    });
+    Step([&] {
+        const std::vector<BalloonDim*> balloons = Live<BalloonDim>(ENT_DIMEN, 84);
+        ASSERT_EQ(balloons.size(), 4u);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Balloon");
+        std::vector<std::string> numbers;
+        for (BalloonDim* b : balloons) {
+            TextClass* t = b->GetTextPtr(0);
+            numbers.push_back(t ? t->m_text : "");
+        }
+        EXPECT_EQ(numbers, (std::vector<std::string>{"1", "1", "2", "3"}));
+        // Each line is the parent of its balloon, so that the balloon follows it.
+        EntData* parent = nullptr;
+        EXPECT_EQ(LINK_GetPLink(balloons[0]->m_links, LINK_DIMENSION, 1, &parent), 1);
+        EXPECT_EQ(parent, lines[0]);
+        EXPECT_NEAR(balloons[0]->m_pts[0].y, 0, 1e-9) << "anchored on the line";
+        // The line moved up by 5: its balloon follows.
+        Matrix4 up;
+        up(3, 1) = 5;
+        lines[0]->Undo(UNDO_PTS, UNDO_FLG_NONE);
+        lines[0]->Modify(2, up, nullptr);
+        lines[0]->Regen();
+        LINK_SetRegenDue(0, lines[0]);
+        EXPECT_EQ(LINKUIO_RegenAll(0), 1);
+        EXPECT_NEAR(balloons[0]->m_pts[0].y, 5, 1e-9) << "the balloon followed its line";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
+    SelectedParts();
+    OpenPalette();
+    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] {
+        // A copy of a line carries a copy of its row, and the copy's undo takes both back.
+        ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 4u);
+        kvoList made;
+        undo->InitList("Copy", 1);
+        SimpleCopy(lines[0], &made);
+        undo->CloseList();
+        ASSERT_EQ(made.Qty(), 1);
+        auto* copy = static_cast<EntData*>(made.Data(0));
+        ASSERT_EQ(BOM_Records(copy).size(), 1u);
+        EXPECT_NE(BOM_Records(copy)[0], BOM_Records(lines[0])[0]);
+        EXPECT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 5u);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 4u);
+        gSelect->DeSelect(1);
+        Press(kvoAttBomDlgC::kTable);
+    });
+    Step([this] {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(200, 200);
+    });
+    Step([this] {
+        ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable).size(), 1u);
+        const size_t texts = Live<TextClass>(ENT_TEXT).size();
+        EXPECT_GT(texts, 0u);
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable).empty());
+        EXPECT_TRUE(Live<TextClass>(ENT_TEXT).empty()) << "the table's texts go with it";
+        ASSERT_EQ(BOM_Records(lines[0]).size(), 1u);
+        UNDO_UndoCmd(0);
+        for (LineClass* l : lines)
+            EXPECT_TRUE(BOM_Records(l).empty());
+        EXPECT_TRUE(BOM_Records(poly).empty());
+        EXPECT_TRUE(Live<AttributeClass>(ENT_ATTRIBUTE).empty());
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BomApp, SolidAndPolygonRowsMeasureTheirVolumeAreaWeightAndCentre) {
+    Step([] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 1, 2, 3);
+        thelist->Insert(block);
+        std::unique_ptr<AttributeClass> t(
+            BOM_ParseTemplate("Solids\nVol,volume\nArea,area\nDensity,density\nWeight,weight\nZ,"
+                              "cgz\nLen,perimeter\n"));
+        ASSERT_NE(t, nullptr);
+        AttributeClass* row = BOM_AttachRow(t.get(), block);
+        ASSERT_NE(row, nullptr);
+        BOM_UpdateEntityDrivenTypes(block);
+        EXPECT_NEAR(row->Value(0), 6, 1e-6);
+        EXPECT_NEAR(row->Value(1), 22, 1e-6);
+        const double density = block->GetDensity();
+        EXPECT_NEAR(row->Value(2), density, 1e-12);
+        EXPECT_NEAR(row->Value(3), 6 * density, 1e-6);
+        EXPECT_NEAR(row->Value(4), 1.5, 1e-6) << "the centre of a block standing on the origin";
+        EXPECT_EQ(row->Value(5), 0) << "a solid is no curve";
+        // A square polygon: the area and centre of its planar surface.
+        std::unique_ptr<AttributeClass> flat(
+            BOM_ParseTemplate("Flat\nArea,area\nX,cgx\nVol,volume\n"));
+        auto* square = new PolyClass();
+        square->m_flags.subtype = POLY_ARBITRARY;
+        const Pt3D corners[4] = {Pt3D(5, 0, 0), Pt3D(7, 0, 0), Pt3D(7, 1, 0), Pt3D(5, 1, 0)};
+        square->AssignPts(corners, 4);
+        thelist->Insert(square);
+        square->Regen();
+        AttributeClass* flatRow = BOM_AttachRow(flat.get(), square);
+        flatRow->SetValue(2, 9);
+        BOM_UpdateEntityDrivenTypes(square);
+        EXPECT_NEAR(flatRow->Value(0), 2, 1e-6);
+        EXPECT_NEAR(flatRow->Value(1), 6, 1e-6);
+        EXPECT_EQ(flatRow->Value(2), 9) << "a volume it cannot give is left alone";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(BomApp, RowsAndTheTableComeBackFromBothFileForms) {
+    SelectedParts();
+    OpenPalette();
+    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] {
+        BOM_Records(lines[0])[0]->SetText(0, "R-100");
+        gSelect->DeSelect(1);
+        Press(kvoAttBomDlgC::kTable);
+    });
+    Step([this] {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(300, 200);
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/bom" + std::to_string(mode) + ".qm", mode);
+            const std::vector<LineClass*> back = Live<LineClass>(ENT_LINE);
+            long rowsOnLines = 0;
+            bool typed = false;
+            for (LineClass* l : back)
+                for (AttributeClass* a : BOM_Records(l)) {
+                    ++rowsOnLines;
+                    typed = typed || std::string(a->Text(0)) == "R-100";
+                    EXPECT_STREQ(a->TemplateName(), "Parts");
+                }
+            EXPECT_EQ(rowsOnLines, 3) << "the table's own lines carry no rows";
+            EXPECT_TRUE(typed);
+            const std::vector<AttributeClass*> tables =
+                Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable);
+            ASSERT_EQ(tables.size(), 1u);
+            kvoList described;
+            LINK_GetLinks(described, tables[0], LINK_DIR_PARENT, LINK_ATT_BOM_TABLE);
+            EXPECT_EQ(described.Qty(), 4);
+            EXPECT_EQ(tables[0]->Setting(5), 3) << "R-100 has a row of its own";
+            EXPECT_EQ(Count(TableTexts(tables[0]), "R-100"), 1);
+            Quit();
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
