@@ -3,6 +3,7 @@
 // a restart that keeps every page's values.
 
 #include "app/tests/prefs_app.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_screenshot.h"
@@ -134,6 +135,40 @@ TEST_F(PrefGroupsApp, TheBackgroundAndItsGradientShowInTheViewAfterOK) {
         EXPECT_EQ(prefs->m_color->IsGradientEnabled(), 1);
     };
     Step([] {});
+    EXPECT_EQ(Run(), 0);
+}
+
+// A kept gradient is behind a wireframe view from its first paint, and Apply with the dialog
+// still open shows a new background at once.
+TEST_F(PrefGroupsApp, AKeptGradientShowsFromTheStartAndApplyRedrawsTheViewAtOnce) {
+    std::filesystem::create_directories(root + "user/Environ");
+    std::ofstream(UserFile(), std::ios::binary)
+        << "[Colors]\r\nBackground=30,30,30\r\nBackground2=0,64,128\r\n"
+           "Enable_Gradient=TRUE\r\nPrefsGroupVersion=1.0.0\r\n";
+    script.waitForSteps = true;
+    auto rows = [](RGB8 top, RGB8 bottom) {
+        const Shot s = Shown();
+        ASSERT_GT(s.h, 100);
+        const int x = s.w / 2 + 37;
+        const int t = curDrawView->SMinY + 1, b = curDrawView->SMaxY - 2;
+        const int mid = (t + b) / 2;
+        EXPECT_TRUE(Close(s.At(x, t), top, 3)) << "top row " << Str(s.At(x, t));
+        EXPECT_TRUE(Close(s.At(x, b), bottom, 3)) << "bottom row " << Str(s.At(x, b));
+        const RGB8 m = s.At(x, mid);
+        EXPECT_FALSE(Close(m, top, 6) || Close(m, bottom, 6)) << "no blend midway " << Str(m);
+    };
+    Step([rows] {
+        EXPECT_EQ(RenderOptions.staticMode, 1) << "a wireframe view";
+        rows(RGB8(30, 30, 30), RGB8(0, 64, 128));
+    });
+    OpenPage("Colors");
+    PickWith(kvoColorPrefsPage::kBackground, RGB8(200, 40, 40));
+    Step([this] { Click(kvoPrefsDlgC::kApply); });
+    Step([rows] {
+        ASSERT_NE(Dialog(), nullptr) << "Apply keeps the dialog open";
+        rows(RGB8(200, 40, 40), RGB8(0, 64, 128));
+    });
+    Step([this] { Click(kvoIdCancel); });
     EXPECT_EQ(Run(), 0);
 }
 
