@@ -13,6 +13,7 @@
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/skindb.h"
 #include "modeling/ui/snap/smartcursor.h"
 
 #include <cstdlib>
@@ -543,6 +544,27 @@ TEST_F(PrefGroupsApp, TheShippedSkinDrawsTheButtonsFromItsBitmaps) {
         EXPECT_GT(slate, 13 * 300) << "the faces come from the skin's bitmap";
         EXPECT_EQ(plainFace, 0) << "no button is drawn plain";
         EXPECT_GT(glyph, 100) << "the glyphs keep their colour";
+        // The Trim button's picture (207), made one pixel larger than the button, stands on its
+        // button pixel for pixel: not scaled, which would blur its one-pixel glyph away.
+        const _BitmapImage* trim = SKIN_DB().Entry(207, 1);
+        ASSERT_NE(trim, nullptr);
+        ASSERT_EQ(trim->width, tools_popup->GetButtonWidth() + 1);
+        int exact = 0;
+        for (short i = 0; i < tools_popup->GetNumItems(); ++i) {
+            short x = 0, y = 0;
+            tools_popup->GetItemPos(i, &x, &y);
+            int same = 0;
+            // The last column and row lie under the next button.
+            for (int py = 0; py + 1 < trim->height; ++py)
+                for (int px = 0; px + 1 < trim->width; ++px) {
+                    const uint32_t p = trim->pixels[size_t(py) * size_t(trim->width) + size_t(px)];
+                    same += s.At(x + 2 + px, y + 2 + py) ==
+                            RGB8(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF);
+                }
+            // All but the fly-out mark drawn over the corner.
+            exact += same >= (trim->width - 1) * (trim->height - 1) - 8;
+        }
+        EXPECT_EQ(exact, 1) << "the Trim button shows its skin picture as made";
     });
     EXPECT_EQ(Run(), 0);
     PREFS_SkinPrefs() = kvoSkinPrefsGroup();
