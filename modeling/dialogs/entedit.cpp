@@ -281,6 +281,9 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
             p->LayerUpdate();
         return;
     }
+    // The pages' controls are hidden, moved and shown by the dozen: the palette is painted
+    // once, when the rebuild is done.
+    SysPaintBatch paintOnce;
     char subName[65] = {}, typeName[65] = {};
     m_tabs->Reset();
     for (kvoEntEditCtlPage* p : m_pages)
