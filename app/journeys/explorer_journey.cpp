@@ -123,7 +123,22 @@ TEST_F(ExplorerJourney, TheLayersTabShowsTheTreeInThePaletteAndItsBoxesAct) {
     const Rect label1{tree.x + kLabel - 6, Row(2).y + 2, 60, kRowPitch - 4};
     EXPECT_GT(work.Count(labelA, Dark), hidden.Count(labelA, Dark)) << "A is not bold";
     EXPECT_LT(work.Count(label1, Dark), hidden.Count(label1, Dark)) << "Layer1 is still bold";
-    Keep("the explorer at the end", work);
+
+    // A rest over A's label brings up its tip beside the pointer; once the pointer has left the
+    // palette for the drawing, the tip is gone.
+    const int tipX = tree.x + kLabel + 12, tipY = RowY(3);
+    MoveTo(tipX, tipY);
+    MoveTo(tipX + 1, tipY);
+    const Rect tipArea{tipX + 4, tipY + 12, 120, 30};
+    Shot tipped;
+    ASSERT_TRUE(Await(
+        "A's tip beside the pointer", [&](const Shot& s) { return !s.SameAs(work, tipArea); },
+        &tipped));
+    Keep("A's tip", tipped);
+    const Shot left = AtRest();
+    EXPECT_TRUE(left.SameAs(work, tipArea)) << "the tip stayed after the pointer left";
+    EXPECT_TRUE(left.SameAs(work, palette)) << "the palette changed after the pointer left";
+    Keep("the explorer at the end", left);
 }
 
 // Layout > Layers opens the palette straight on its Layers tab from the menu, the pointer over

@@ -154,6 +154,70 @@ TEST_F(PrefsJourney, APictureSetOnTheColorsPageShowsBehindTheDrawing) {
     }
 }
 
+// A kept gradient is behind the wireframe view from the start; the gradient box turned off and
+// Apply clicked, the view shows its plain background while the dialog is still open.
+TEST_F(PrefsJourney, TheKeptGradientShowsFromTheStartAndApplyRedrawsTheViewBehindTheDialog) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(Environ());
+    std::ofstream(Environ() + "vq3Prefs.ini", std::ios::binary)
+        << "[Colors]\r\nBackground=30,30,30\r\nBackground2=0,64,128\r\n"
+           "Enable_Gradient=TRUE\r\nPrefsGroupVersion=1.0.0\r\n";
+    std::ofstream(Environ() + "vq3Dialogs.ini", std::ios::binary)
+        << "[Preferences]\r\nLastPrefsGroup=Colors\r\n";
+    Launch({}, false);
+    const Shot start = Settled();
+    const Rect title = DrawingTitle(start);
+    ASSERT_FALSE(title.Empty()) << "a drawing window";
+    // A column right of the middle, clear of the palettes: dark at the top, blue at the bottom.
+    const int x = title.x + title.w * 3 / 4;
+    // The strips are found by the white of the view, which this one has none of.
+    const int top = title.Bottom() + 8, bottom = X().Bounds().h - 200;
+    // The dialog's light grey, looked for in the window (no white view to find it by).
+    const Rect view{title.x + 4, title.Bottom() + 4, title.w - 40, bottom - title.Bottom()};
+    auto dialogBox = [view](const Shot& s) {
+        const Rect b = s.Bounds(view, [](uint32_t c) { return c == 0xECECEC; });
+        return b.w >= 120 && b.h >= 50 && s.CountColour(b, 0xECECEC) >= b.w * b.h / 5 ? b : Rect{};
+    };
+    const uint32_t up = start.At(x, top), down = start.At(x, bottom);
+    if (!Near(up, 0x1E1E1E, 12) || Blue(down) < 100 || Blue(down) <= Blue(up) + 60) {
+        Fail("the view does not start on the kept gradient (top " + std::to_string(up) +
+                 ", bottom " + std::to_string(down) + ")",
+             start);
+        return;
+    }
+    Choose(kFile, kPreferencesRow);
+    Shot shown;
+    ASSERT_TRUE(Await(
+        "the preferences dialog", [&](const Shot& s) { return !dialogBox(s).Empty(); }, &shown));
+    shown = Settled();
+    const Rect box = dialogBox(shown);
+    if (x < box.Right() + 10) GTEST_SKIP() << "the dialog covers the column looked at";
+    // The gradient box of the Colors page off, then Apply.
+    ClickAt(box.x + 315, box.y + 40);
+    Settled();
+    ClickAt(box.x + 437, box.y + 94);
+    Shot applied;
+    if (!Await(
+            "the plain background behind the open dialog",
+            [&](const Shot& s) {
+                return !dialogBox(s).Empty() && Near(s.At(x, bottom), 0x1E1E1E, 8) &&
+                       Near(s.At(x, top), 0x1E1E1E, 8);
+            },
+            &applied))
+        return;
+    applied = Settled();
+    Keep("applied with the dialog open", applied);
+    // The dialog stands whole over the redrawn view: its first colour button and swatch, its
+    // category list and its buttons as before.
+    EXPECT_TRUE(applied.SameAs(shown, {box.x + 143, box.y + 33, 80, 20}))
+        << "the background's button and swatch were painted over";
+    EXPECT_TRUE(applied.SameAs(shown, {box.x + 7, box.y + 16, 118, 300}))
+        << "the category list was painted over";
+    EXPECT_TRUE(applied.SameAs(shown, {box.x + 387, box.y + 11, 100, 300}))
+        << "the buttons were painted over";
+    Key("Escape");
+}
+
 // The picture kept in the user's preferences is behind the drawing from the start.
 TEST_F(PrefsJourney, TheKeptPictureIsBehindTheDrawingFromTheStart) {
     if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";

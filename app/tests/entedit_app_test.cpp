@@ -3,6 +3,7 @@
 // mark, the palette brought back at start-up where it was, and typed input that changes nothing.
 
 #include "app/tests/running_app.h"
+#include "modeling/macfiles/sys_editmenu.h"
 
 #include "modeling/base/entedithooks.h"
 #include "modeling/base/filemgr/initable.h"
@@ -313,8 +314,15 @@ TEST_F(EntEditApp, ThreeLinesShowTheLineTabFirstAndATypedLengthKeepsStartAndDire
         EXPECT_EQ(CountLine(), "3 Line selected");
         Type(300, "50.8");
     });
-    Step([&] { Click(kvoIdApply); });
+    long notices = 0;
     Step([&] {
+        notices = sysEditMenu.dueNotices;
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        // One regeneration batch for the three lines: the due notice is given once.
+        EXPECT_EQ(sysEditMenu.dueNotices - notices, 1);
+        EXPECT_EQ(globals->m_regenState, 0) << "the batch is closed";
         for (size_t i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_NEAR(lines[i]->Length(), 2.0, 1e-9) << "50.8 mm is 2 inches";
@@ -393,6 +401,9 @@ TEST_F(EntEditApp, UntouchedAndBadInputChangeNothingAndRecordNoUndo) {
     ASSERT_EQ(Run(), 0);
 }
 
+bool regenInCommand = false;
+int regenCalls = 0;
+
 TEST_F(EntEditApp, AFailedRegenerationShowsOneMessageAndUndoes) {
     Drawn();
     Pt3D end;
@@ -403,12 +414,18 @@ TEST_F(EntEditApp, AFailedRegenerationShowsOneMessageAndUndoes) {
     WindowItem18();
     Step([&] {
         EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
-        LINKUIO_failHook = [] { return true; };
+        // Regeneration runs inside the Apply's undo command, so its undo takes it back too.
+        LINKUIO_failHook = [] {
+            // The first regeneration is the Apply's (the undo afterwards regenerates again).
+            if (!regenCalls++) regenInCommand = undo && undo->CommandOpen();
+            return true;
+        };
         Type(351, "12");
     });
     Step([&] { Click(kvoIdApply); });
     Step([&] {
         LINKUIO_failHook = nullptr;
+        EXPECT_TRUE(regenInCommand) << "regenerated before the command closed";
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "The objects depending on this one could not be regenerated.");
         EXPECT_NEAR(circle->Center().x, end.x, 1e-12) << "the drawing is as before";

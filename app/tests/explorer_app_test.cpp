@@ -184,6 +184,17 @@ TEST_F(Explorer, TheWindowItemTogglesThePaletteWithItsCheckMark) {
         EXPECT_TRUE(_pTheDesExplDlg->IsManaged());
         EXPECT_TRUE(row()->IsChecked());
         EXPECT_EQ(_pTheDesExplDlg->CurPageId(), 1u) << "no tab kept: the first";
+        _pTheDesExplDlg->SetCurPage(2);
+        PickFromMenu(script, kWindowMenu, PositionOf(kWindowMenu, kExplorerSlot));
+    });
+    Step([this, row] {
+        EXPECT_FALSE(_pTheDesExplDlg->IsManaged());
+        EXPECT_FALSE(row()->IsChecked());
+        PickFromMenu(script, kWindowMenu, PositionOf(kWindowMenu, kExplorerSlot));
+    });
+    Step([this, row] {
+        EXPECT_TRUE(_pTheDesExplDlg->IsManaged());
+        EXPECT_EQ(_pTheDesExplDlg->CurPageId(), 2u) << "back on the tab it was hidden on";
         PickFromMenu(script, kWindowMenu, PositionOf(kWindowMenu, kExplorerSlot));
     });
     Step([row] {

@@ -3,6 +3,7 @@
 // a restart that keeps every page's values.
 
 #include "app/tests/prefs_app.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_screenshot.h"
@@ -12,6 +13,7 @@
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/skindb.h"
 #include "modeling/ui/snap/smartcursor.h"
 
 #include <cstdlib>
@@ -134,6 +136,40 @@ TEST_F(PrefGroupsApp, TheBackgroundAndItsGradientShowInTheViewAfterOK) {
         EXPECT_EQ(prefs->m_color->IsGradientEnabled(), 1);
     };
     Step([] {});
+    EXPECT_EQ(Run(), 0);
+}
+
+// A kept gradient is behind a wireframe view from its first paint, and Apply with the dialog
+// still open shows a new background at once.
+TEST_F(PrefGroupsApp, AKeptGradientShowsFromTheStartAndApplyRedrawsTheViewAtOnce) {
+    std::filesystem::create_directories(root + "user/Environ");
+    std::ofstream(UserFile(), std::ios::binary)
+        << "[Colors]\r\nBackground=30,30,30\r\nBackground2=0,64,128\r\n"
+           "Enable_Gradient=TRUE\r\nPrefsGroupVersion=1.0.0\r\n";
+    script.waitForSteps = true;
+    auto rows = [](RGB8 top, RGB8 bottom) {
+        const Shot s = Shown();
+        ASSERT_GT(s.h, 100);
+        const int x = s.w / 2 + 37;
+        const int t = curDrawView->SMinY + 1, b = curDrawView->SMaxY - 2;
+        const int mid = (t + b) / 2;
+        EXPECT_TRUE(Close(s.At(x, t), top, 3)) << "top row " << Str(s.At(x, t));
+        EXPECT_TRUE(Close(s.At(x, b), bottom, 3)) << "bottom row " << Str(s.At(x, b));
+        const RGB8 m = s.At(x, mid);
+        EXPECT_FALSE(Close(m, top, 6) || Close(m, bottom, 6)) << "no blend midway " << Str(m);
+    };
+    Step([rows] {
+        EXPECT_EQ(RenderOptions.staticMode, 1) << "a wireframe view";
+        rows(RGB8(30, 30, 30), RGB8(0, 64, 128));
+    });
+    OpenPage("Colors");
+    PickWith(kvoColorPrefsPage::kBackground, RGB8(200, 40, 40));
+    Step([this] { Click(kvoPrefsDlgC::kApply); });
+    Step([rows] {
+        ASSERT_NE(Dialog(), nullptr) << "Apply keeps the dialog open";
+        rows(RGB8(200, 40, 40), RGB8(0, 64, 128));
+    });
+    Step([this] { Click(kvoIdCancel); });
     EXPECT_EQ(Run(), 0);
 }
 
@@ -508,6 +544,27 @@ TEST_F(PrefGroupsApp, TheShippedSkinDrawsTheButtonsFromItsBitmaps) {
         EXPECT_GT(slate, 13 * 300) << "the faces come from the skin's bitmap";
         EXPECT_EQ(plainFace, 0) << "no button is drawn plain";
         EXPECT_GT(glyph, 100) << "the glyphs keep their colour";
+        // The Trim button's picture (207), made one pixel larger than the button, stands on its
+        // button pixel for pixel: not scaled, which would blur its one-pixel glyph away.
+        const _BitmapImage* trim = SKIN_DB().Entry(207, 1);
+        ASSERT_NE(trim, nullptr);
+        ASSERT_EQ(trim->width, tools_popup->GetButtonWidth() + 1);
+        int exact = 0;
+        for (short i = 0; i < tools_popup->GetNumItems(); ++i) {
+            short x = 0, y = 0;
+            tools_popup->GetItemPos(i, &x, &y);
+            int same = 0;
+            // The last column and row lie under the next button.
+            for (int py = 0; py + 1 < trim->height; ++py)
+                for (int px = 0; px + 1 < trim->width; ++px) {
+                    const uint32_t p = trim->pixels[size_t(py) * size_t(trim->width) + size_t(px)];
+                    same += s.At(x + 2 + px, y + 2 + py) ==
+                            RGB8(p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF);
+                }
+            // All but the fly-out mark drawn over the corner.
+            exact += same >= (trim->width - 1) * (trim->height - 1) - 8;
+        }
+        EXPECT_EQ(exact, 1) << "the Trim button shows its skin picture as made";
     });
     EXPECT_EQ(Run(), 0);
     PREFS_SkinPrefs() = kvoSkinPrefsGroup();

@@ -194,13 +194,21 @@ kvoDesignExplorerDlgC::kvoDesignExplorerDlgC(unsigned flagsA, unsigned flagsB)
 }
 
 kvoDesignExplorerDlgC::~kvoDesignExplorerDlgC() {
-    if (m_tabs) {
-        if (kvoCtlPage* page = m_tabs->PageMgr().ActivePage()) {
-            IniFile ini(DialogsIni(), true);
-            ini.PutStr("Quillmark Explorer", "CurTab", page->GetTagLine(nullptr, 0));
-        }
-    }
+    _SaveCurTab();
     SavePosition();
+}
+
+void kvoDesignExplorerDlgC::_SaveCurTab() {
+    if (!m_tabs) return;
+    if (kvoCtlPage* page = m_tabs->PageMgr().ActivePage()) {
+        IniFile ini(DialogsIni(), true);
+        ini.PutStr("Quillmark Explorer", "CurTab", page->GetTagLine(nullptr, 0));
+    }
+}
+
+short kvoDesignExplorerDlgC::Unmanage() {
+    if (IsManaged()) _SaveCurTab();
+    return kvoDialog::Unmanage();
 }
 
 kvoDesignExplCtlPg* kvoDesignExplorerDlgC::GetCtlPage(unsigned id) const {

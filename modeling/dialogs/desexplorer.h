@@ -78,6 +78,9 @@ public:
     kvoDesignExplorerDlgC(unsigned flagsA, unsigned flagsB);
     ~kvoDesignExplorerDlgC() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
+    // Hiding keeps the current tab as "CurTab", so the next showing, which reads it, comes
+    // back on the tab the palette was left on.
+    short Unmanage() override;
 
     // The page of that id (0: the first page), or null.
     kvoDesignExplCtlPg* GetCtlPage(unsigned id) const;
@@ -95,6 +98,7 @@ public:
 private:
     void _ResizeControls(int width, int height);
     void _Shown();
+    void _SaveCurTab();
 
     int m_clientWd = DlgClientWd;
     int m_clientHt = DlgClientHt;

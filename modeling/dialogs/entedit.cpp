@@ -281,6 +281,9 @@ void kvoEntEditDlgC::Update(SelectClass* sel) {
             p->LayerUpdate();
         return;
     }
+    // The pages' controls are hidden, moved and shown by the dozen: the palette is painted
+    // once, when the rebuild is done.
+    SysPaintBatch paintOnce;
     char subName[65] = {}, typeName[65] = {};
     m_tabs->Reset();
     for (kvoEntEditCtlPage* p : m_pages)
@@ -373,8 +376,10 @@ void kvoEntEditDlgC::ForceApply() {
     const bool opened = undo && undo->InitList(ENTEDIT_Text(2335).c_str(), 1);
     for (kvoEntEditCtlPage* p : TabPages())
         if (p->ApplyIsAllowed()) p->ApplyChanges();
+    // Regenerated inside the command, so that undoing it takes back the dependants too.
+    const bool regenerated = LINKUIO_RegenAll(1) != 0;
     const short kept = opened ? undo->CloseList() : 0;
-    if (!LINKUIO_RegenAll(1)) {
+    if (!regenerated) {
         const std::string text = ENTEDIT_Text(1627);
         DLG_MessageBox(text.c_str(), EditObjTitle.c_str(), 769);
         if (kept) {

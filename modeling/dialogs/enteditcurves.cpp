@@ -2,6 +2,7 @@
 
 #include "modeling/dialogs/enteditcurves.h"
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
@@ -183,6 +184,8 @@ void kvoLineEditPage::ApplyChanges() {
     const short startChanged = m_start.ExtractPt(s, &sx, &sy, &sz);
     const short endChanged = m_end.ExtractPt(t, &ex, &ey, &ez);
     if (!length && !angle && !startChanged && !endChanged) return;
+    // One regeneration batch: marking many lines refreshes the Edit menu and quick bar once.
+    if (globals) globals->m_regenState = 1;
     for (EntData* e : m_entities) {
         if (!e) continue;
         auto* line = static_cast<LineClass*>(e);
@@ -198,6 +201,7 @@ void kvoLineEditPage::ApplyChanges() {
         }
         LINK_SetRegenDue(1, e);
     }
+    if (globals) globals->m_regenState = 0;
 }
 
 // ----- Circle

@@ -7,6 +7,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrlslider.h"
 
@@ -162,7 +163,12 @@ void kvoPrefsDlgC::Applied() {
         IniFile ini(QueryIniFolderFile(nullptr, 0), true);
         ini.PutStr(kSection, kLastGroup, current);
     }
-    if (curDrawView) curDrawView->Change(1000);
+    if (curDrawView) {
+        curDrawView->Change(1000);
+        // The view's repaint does not stop at the dialog standing over it: the dialog is drawn
+        // again on top.
+        if (GetSysObj()) SYS_InvalidateRect(GetSysObj(), 1);
+    }
 }
 
 short kvoPrefsDlgC::evtSYS_OID_OK(unsigned id, kvoEvent& event) {

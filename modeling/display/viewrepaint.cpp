@@ -461,7 +461,7 @@ void View_RepaintOtherGeometry() {
 
 namespace {
 
-// The background picture, stretched over a view drawn in 2D (the 3D frame draws it itself).
+// The background picture or gradient over a view drawn in 2D (the 3D frame draws its own).
 void DrawBackground2D(const ViewClass& v) {
     const short l = v.SMinX, t = v.SMinY, r = static_cast<short>(v.SMaxX + 1),
                 b = static_cast<short>(v.SMaxY + 1);
@@ -493,6 +493,18 @@ void DrawBackground2D(const ViewClass& v) {
             cache.image = CreateCGImageFromRGBABitmap(w, h, topDown.data());
         }
         if (cache.image) G2D_DrawCGImage(l, t, r, b, cache.image);
+        return;
+    }
+    // The gradient, row by row as the preview shows it, so a wireframe view has it from its
+    // first paint as the 3D frame does.
+    RGB8 top, bottom;
+    bool gradient = false;
+    if (!SYS_PrefsBackground(&top, &bottom, &gradient) || !gradient) return;
+    const long n = b - t;
+    for (long i = 0; i < n; ++i) {
+        G2D_setRGBcolor(PREFS_GradientRow(top, bottom, i, n));
+        const short y = static_cast<short>(t + i);
+        G2D_line2d(l, y, static_cast<short>(r - 1), y);
     }
 }
 

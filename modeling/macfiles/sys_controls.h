@@ -192,6 +192,17 @@ short SYS_CenterWindow(uint32_t relativeTo, uint32_t dialog);
 // The number of monitors SYS_Move assumes (1 unless a test says otherwise).
 void SYS_SetMonitorCount(short count);
 
+// A paint batch: while one is open, a dialog that asks to be painted (a control shown, hidden,
+// moved or sized) is only noted, and painted once, whole, when the outermost batch ends. Many
+// controls changed together then cost one repaint, not one each.
+class SysPaintBatch {
+public:
+    SysPaintBatch();
+    ~SysPaintBatch();
+    SysPaintBatch(SysPaintBatch const&) = delete;
+    SysPaintBatch& operator=(SysPaintBatch const&) = delete;
+};
+
 // ---- Lists (rows from 0)
 short SYS_AddListItem(uint32_t list, short index, const char* text);
 short SYS_DelListItem(uint32_t list, short index);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <vector>
 
 namespace {
 
@@ -394,8 +395,36 @@ void SYSDLG_DrawNative(ControlClass* d) {
         if (ControlClass* c = SYS_ControlRecord(h)) Draw(w, c, d->focus == h);
 }
 
+namespace {
+
+int g_paintBatch = 0;
+// The dialogs (by handle) that asked to be painted while a batch was open.
+std::vector<uint32_t> g_batchedDialogs;
+
+} // namespace
+
+SysPaintBatch::SysPaintBatch() {
+    ++g_paintBatch;
+}
+
+SysPaintBatch::~SysPaintBatch() {
+    if (--g_paintBatch > 0) return;
+    std::vector<uint32_t> dialogs;
+    dialogs.swap(g_batchedDialogs);
+    SysWindow* port = WM_GetPort();
+    for (uint32_t h : dialogs)
+        SYSDLG_Paint(SYS_ControlRecord(h), nullptr, true);
+    if (port && WM_IsPort(port)) WM_SetPort(port);
+}
+
 void SYSDLG_Paint(ControlClass* d, const Rect* area, bool erase) {
     if (!d || !WM_IsWindow(d->window)) return;
+    if (g_paintBatch > 0) {
+        if (std::find(g_batchedDialogs.begin(), g_batchedDialogs.end(), d->handle) ==
+            g_batchedDialogs.end())
+            g_batchedDialogs.push_back(d->handle);
+        return;
+    }
     SysWindow* w = d->window;
     const Rect all = SYS_MakeRect(0, 0, SYS_RectWidth(w->content), SYS_RectHeight(w->content));
     const Rect saved = w->clip;

@@ -6,7 +6,8 @@
 #include "modeling/macfiles/sys_pending.h"
 
 struct SysEditMenuState {
-    short barColor = 0; // the state of the last SYS_MenuBarColor
+    short barColor = 0;  // the state of the last SYS_MenuBarColor
+    long dueNotices = 0; // how many times it was set to 2
 };
 inline SysEditMenuState sysEditMenu;
 
@@ -14,4 +15,5 @@ inline SysEditMenuState sysEditMenu;
 inline void SYS_MenuBarColor(short menuId, short state) {
     (void)menuId;
     sysEditMenu.barColor = state;
+    if (state == 2) ++sysEditMenu.dueNotices;
 }

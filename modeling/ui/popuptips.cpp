@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_timer.h"
 #include "modeling/macfiles/sys_tips.h"
@@ -25,12 +26,45 @@ long _ttPrevWinId = -1, _ttPrevItemId = -1;
 long _ttTimerDelayLong = 8;
 long _ttTimerDelayShort = 0;
 short _ttFired = 0;
+// The content of the window the pointer was over when the tip was asked for; a tip belongs
+// there only, so it is neither shown nor kept once the pointer has left it.
+Rect _ttArea = {0, 0, 0, 0};
+bool _ttHasArea = false;
+
+void NoteTipArea(short x, short y) {
+    Point p;
+    p.h = x;
+    p.v = y;
+    SysWindow* w = nullptr;
+    WM_FindWindow(p, &w);
+    _ttHasArea = w && SYS_PtInRect(p, w->content);
+    if (_ttHasArea) _ttArea = w->content;
+}
+
+bool PointerInTipArea() {
+    if (!_ttHasArea) return true;
+    kvoPoint where;
+    SYS_PeekMousePos(where, nullptr);
+    Point p;
+    p.h = where.x;
+    p.v = where.y;
+    return SYS_PtInRect(p, _ttArea);
+}
 
 void _ToolTipTimerCB(unsigned reason) {
     if (reason != 2 || !_pToolTipTimer) return;
-    _ttFired = 1;
-    _pToolTipTimer->Tenths(static_cast<unsigned>(_ttTimerDelayShort));
-    SYS_ToolTip(1, _ttScreenX, _ttScreenY, _ttHelpTxt);
+    if (!PointerInTipArea()) {
+        POPUP_HideToolTip(1);
+        return;
+    }
+    if (!_ttFired) {
+        _ttFired = 1;
+        _pToolTipTimer->Tenths(static_cast<unsigned>(_ttTimerDelayShort));
+        SYS_ToolTip(1, _ttScreenX, _ttScreenY, _ttHelpTxt);
+    }
+    // Watch the pointer at every tick while the tip is up: leaving the window takes it down
+    // even when no event of that window says so.
+    _pToolTipTimer->Enable(1);
 }
 
 bool TipsWanted() {
@@ -66,6 +100,7 @@ void POPUP_HideToolTip(short reset) {
     _ttPrevWinId = _ttPrevItemId = -1;
     _ttHelpTxt[0] = 0;
     _ttFired = 0;
+    _ttHasArea = false;
     _pToolTipTimer->Disable();
     SYS_ToolTip(0, 0, 0, nullptr);
     if (reset) _pToolTipTimer->Tenths(static_cast<unsigned>(_ttTimerDelayLong));
@@ -100,6 +135,7 @@ void POPUP_ShowToolTip(unsigned windowId, unsigned itemId, short x, short y, con
     }
     _ttScreenX = x;
     _ttScreenY = y;
+    NoteTipArea(x, y);
 }
 
 void POPUP_SetToolTipDelays(long delay1, long delay2) {

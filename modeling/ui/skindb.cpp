@@ -301,7 +301,10 @@ short G2D_drawpictureSkin(short left, short top, short right, short bottom, long
         if (CGImageRef image = SKIN_DB().GetSkinImage(id, kind)) {
             int iw = 0, ih = 0;
             SYS_GetCGImageSizes(image, &iw, &ih);
-            if (iw == right - left && ih == bottom - top)
+            // Within two pixels of the box (the pictures are made a pixel larger than their
+            // buttons) the picture is drawn at its own size: scaling by a pixel blurs one-pixel
+            // glyphs away.
+            if (std::abs(iw - (right - left)) <= 2 && std::abs(ih - (bottom - top)) <= 2)
                 G2D_BlitCGImage(left, top, image);
             else
                 G2D_DrawCGImage(static_cast<short>(left + 1), top, static_cast<short>(right + 1),

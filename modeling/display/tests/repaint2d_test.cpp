@@ -74,6 +74,8 @@ protected:
         G2D_initpatterns();
         WINDOW_Init();
         PREFS_Init();
+        // The pictures below are judged against a plain ground, not the default gradient.
+        if (prefs && prefs->m_color) prefs->m_color->SetEnableGradient(0);
         rgbTable = new RGBTableClass;
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();

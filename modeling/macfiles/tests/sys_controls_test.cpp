@@ -426,3 +426,43 @@ TEST_F(DialogTest, VisibilityEnablingAndRedrawByKind) {
     EXPECT_EQ(SYS_GetFocus(), 0u);
     EXPECT_EQ(SYS_SetFocus(a->handle, 0), 0);
 }
+
+namespace {
+
+long Repaints(const ToolkitDoubleDialog* d) {
+    long n = 0;
+    for (unsigned short r : d->Reasons())
+        n += r == kEvDlgRepaint;
+    return n;
+}
+
+TEST_F(DialogTest, APaintBatchPaintsItsDialogOnceWhenTheOutermostBatchEnds) {
+    ToolkitDoubleDialog* d = Open();
+    std::vector<ToolkitDoubleControl*> fields;
+    for (short i = 0; i < 4; ++i)
+        fields.push_back(d->Add(
+            kCtlEdit, static_cast<uint32_t>(3 + i),
+            kvoRect{10, static_cast<short>(10 + 30 * i), 200, static_cast<short>(30 + 30 * i)},
+            ""));
+    d->events.clear();
+    SYS_Show(fields[0]->handle, 0);
+    EXPECT_EQ(Repaints(d), 1) << "outside a batch each change paints";
+    d->events.clear();
+    {
+        SysPaintBatch outer;
+        {
+            SysPaintBatch inner;
+            for (ToolkitDoubleControl* f : fields) {
+                SYS_Show(f->handle, 0);
+                SYS_Move(f->handle, kvoPoint{20, 20});
+                SYS_Show(f->handle, 1);
+            }
+        }
+        EXPECT_EQ(Repaints(d), 0) << "nothing painted while a batch is open";
+    }
+    EXPECT_EQ(Repaints(d), 1) << "one paint at the end";
+    for (ToolkitDoubleControl* f : fields)
+        EXPECT_EQ(SYS_IsVisible(f->handle), 1);
+}
+
+} // namespace

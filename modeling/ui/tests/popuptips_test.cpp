@@ -123,6 +123,43 @@ TEST_F(TipTest, PaletteHelpReportsTheItemUnderThePointer) {
     EXPECT_STREQ(POPUP_ToolTipText(), "Variant help") << "a tool shows its chosen variant's help";
 }
 
+TEST_F(TipTest, ATipBelongsToTheWindowUnderThePointer) {
+    PopUpClass* tools = Tools();
+    const kvoRect box = Content(tools->GetWindowID());
+    const short x = static_cast<short>(box.left + 12), y = static_cast<short>(box.top + 10);
+    auto pointerAt = [this](short h, short v) {
+        events.PostMove(h, v);
+        EventRecord e;
+        events.Next(&e, 0);
+    };
+
+    // The pointer leaves the palette before the delay is over: no tip comes up afterwards.
+    pointerAt(x, y);
+    tools->DoHelp(x, y);
+    tools->DoHelp(static_cast<short>(x + 1), y);
+    ASSERT_STREQ(POPUP_ToolTipText(), "Tool help");
+    pointerAt(600, 400);
+    Wait(60);
+    EXPECT_FALSE(POPUP_ToolTipShown());
+    EXPECT_FALSE(TipUp());
+
+    // A tip that is up goes down at the next tick after the pointer has left, with no event of
+    // the palette saying so, and the next visit starts over with the long delay.
+    pointerAt(x, y);
+    tools->DoHelp(x, y);
+    tools->DoHelp(static_cast<short>(x + 1), y);
+    Wait(48);
+    ASSERT_TRUE(POPUP_ToolTipShown());
+    ASSERT_TRUE(TipUp());
+    Wait(30);
+    EXPECT_TRUE(TipUp()) << "kept while the pointer stays";
+    pointerAt(600, 400);
+    Wait(1);
+    EXPECT_FALSE(POPUP_ToolTipShown());
+    EXPECT_FALSE(TipUp());
+    EXPECT_EQ(POPUP_ToolTipPeriod(), 48u);
+}
+
 TEST_F(TipTest, TipBoxesStayOnTheScreen) {
     kvoRect box(0, 0, 99, 19);
     POPUP_AdjustRectToolTip(box, 1000, 300);
