@@ -165,14 +165,14 @@ TEST_F(ImportExportApp, OneFilePerObjectGivesSafeUniqueNamesAndTheNextExportOpen
             EXPECT_EQ(text.find("\r\r"), std::string::npos) << name;
         }
         EXPECT_FALSE(fs::exists(root + "x")) << "no name leaves the chosen folder";
-        // The outside reader, where this machine has it.
-        if (std::system("python3 -c 'import ezdxf' 2>/dev/null") == 0)
-            EXPECT_EQ(std::system(("python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-                                   "sys.exit(len(list(d.modelspace().query('LINE')))!=1)\" " +
-                                   docs + "parts_A_2.dxf")
-                                      .c_str()),
-                      0)
-                << "ezdxf reads one line";
+        // The outside reader (python3-ezdxf, which the test set-up installs).
+        EXPECT_EQ(
+            std::system(("/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                         "sys.exit(len(list(d.modelspace().query('LINE')))!=1)\" " +
+                         docs + "parts_A_2.dxf")
+                            .c_str()),
+            0)
+            << "ezdxf reads one line";
         for (EntData* e : Live())
             EXPECT_EQ(e->m_flags.selected, 1u) << "all objects selected again";
         kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
