@@ -3,6 +3,7 @@
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/drawmodes.h"
@@ -10,18 +11,24 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/math/geomu.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -216,6 +223,48 @@ void DeleteCurrent() {
     Redraw();
 }
 
+// The symbols palette: its rows are the tool's options, the placements first.
+struct PaletteRow {
+    short option, label, help;
+    const char* key;
+};
+constexpr PaletteRow kPaletteRows[] = {
+    {0, 8620, 3433, "One Point"},     {1, 8621, 3434, "Two Points"},
+    {20, 8622, 3435, "New Symbol"},   {21, 8623, 3436, "Edit Symbol"},
+    {22, 697, 3437, "Delete Symbol"},
+};
+
+PopUpClass* pPopupSymbols = nullptr;
+
+// A pick makes the row's option the pending command of the symbols tool.
+long PaletteSelect(PopUpClass* palette, short chosen) {
+    if (!chosen || !palette || !globals) return 0;
+    const short row = palette->GetCurSel();
+    if (row < 0 || row >= short(std::size(kPaletteRows))) return 0;
+    globals->m_menuId = kSymbolToolsMenu;
+    globals->m_menuItem = kPaletteRows[row].option;
+    return 1;
+}
+
+void BuildPalette() {
+    auto* p = new PopUpClass(3, POPUP_STRS, TOOLTYPE_STANDARD, 1, 100, 140);
+    p->SetGeometry1D(MONO_COLUMN, 30, 24);
+    for (const PaletteRow& r : kPaletteRows)
+        p->AddItemText(SS_Text(r.label), 0, SS_Text(r.label), SS_Text(r.help), r.key);
+    p->SetMenuID(kSymbolToolsMenu);
+    if (!p->Create(0)) {
+        delete p;
+        return;
+    }
+    p->SetName(SS_Text(kSymbolsTitle));
+    p->SetKeyName("Symbols:");
+    if (WindowRef w = SYS_WindowOfId(p->GetWindowID())) WM_SetTitle(w, SS_Text(kSymbolsTitle));
+    p->SetSelectCB(&PaletteSelect);
+    // Window's unfilled palette row shows and hides it.
+    if (globals) globals->SetInputWinId(kUnfilledSlot, p->GetWindowID());
+    pPopupSymbols = p;
+}
+
 } // namespace
 
 short Symbol_CreateUIO(short mode) {
@@ -281,4 +330,5 @@ void SYMBOL_Install() {
     // A save or a close ends an edit first, so that members are never stored shown on the
     // display layer.
     FILE_SetEndEditingHook(EndEditing);
+    SYMBOL_MenuProc = BuildPalette;
 }

@@ -488,7 +488,7 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
         {kToolsSlot, 100},       {kMeshSlot, 110},         {kSurfacesSlot, 120},
         {kSolidsSlot, 130},      {kViewToolsSlot, 115},    {kAssemblySlot, 201},
         {kHideShowSlot, 114},    {kDrawingViewsSlot, 150}, {kSnapFiltersSlot, 0},
-        {kRenderLibrarySlot, 0}, {kSelectMaskSlot, 0},     {kUnfilledSlot, 0},
+        {kRenderLibrarySlot, 0}, {kSelectMaskSlot, 0},     {kUnfilledSlot, 140},
         {kSketchSlot, 0},        {kEquationsSlot, 0},
     };
     // The Edit Object row opens a toolkit palette and the design explorer's and the attributes'
@@ -531,7 +531,7 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
             windows.insert(p->GetWindowID());
         });
     }
-    Step([&windows] { EXPECT_EQ(windows.size(), 8u) << "each row its own palette"; });
+    Step([&windows] { EXPECT_EQ(windows.size(), 9u) << "each row its own palette"; });
     EXPECT_EQ(Run(), 0);
 }
 

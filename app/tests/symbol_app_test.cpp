@@ -1,10 +1,12 @@
 // The symbols tool in the running application: a new definition edited in place and ended by
 // the exit button, instances placed by one and two clicks, a second edit that the instances
 // follow, deleting a definition with instances and its undo, and definitions with instances
-// saved and read back in both file forms, and a save during an edit that ends it first.
+// saved and read back in both file forms, a save during an edit that ends it first, and the
+// symbols palette that Window shows, whose rows make a definition and place it.
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/globals/inputslots.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -13,8 +15,10 @@
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -247,6 +251,64 @@ TEST_F(SymbolApp, SavingWhileADefinitionIsEditedEndsTheEditFirst) {
             EXPECT_EQ(e->m_flags.membership, 1) << "read back as members, not drawn alone";
             EXPECT_FALSE(e->CheckFlags());
         }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Window's palette row shows the symbols palette; its New row makes a definition that the exit
+// button ends, its One Point row places it by a click.
+TEST_F(SymbolApp, TheSymbolsPaletteMakesADefinitionAndPlacesIt) {
+    PopUpClass* palette = nullptr;
+    // A click in the middle of the palette's row (of five).
+    auto pickRow = [&](short row) {
+        WindowRef w = SYS_WindowOfId(palette->GetWindowID());
+        ASSERT_NE(w, nullptr);
+        const short rowHeight = short((w->content.bottom - w->content.top) / 5);
+        const short h = short((w->content.left + w->content.right) / 2);
+        const short v = short(w->content.top + row * rowHeight + rowHeight / 2);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+    };
+    Step([&] {
+        ASSERT_TRUE(POPUP_GetPopup(kSymbolToolsMenu, &palette));
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->GetNumItems(), 5);
+        EXPECT_EQ(palette->GetHelpStr(0), "Place a symbol by one click");
+        EXPECT_EQ(globals->FindSysWinId(kUnfilledSlot), palette->GetWindowID());
+        EXPECT_FALSE(SYS_WindowOfId(palette->GetWindowID())->visible) << "hidden at start-up";
+        instream_options(138, kUnfilledSlot);
+        EXPECT_TRUE(SYS_WindowOfId(palette->GetWindowID())->visible);
+        before = undo;
+    });
+    Step([&] { pickRow(2); });
+    Step([&] {
+        EXPECT_EQ(globals->m_symbolMode, 1) << "New Symbol edits a new definition";
+        EXPECT_NE(undo, before);
+        EXPECT_EQ(Symbols(kSymbolDefinition).size(), 1u);
+    });
+    DrawMembers();
+    Step([this] { ClickExit(); });
+    Step([&] {
+        EXPECT_EQ(globals->m_symbolMode, 0);
+        const std::vector<SymbolClass*> defs = Symbols(kSymbolDefinition);
+        ASSERT_EQ(defs.size(), 1u);
+        def = defs[0];
+        EXPECT_EQ(SYMBOL_Members(def).size(), 2u);
+        SYMBOL_SetCurSelect(0);
+        pickRow(0);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_menuId, kSymbolToolsMenu);
+        EXPECT_EQ(globals->m_menuItem, 0);
+        Click(300, 300);
+    });
+    Step([&] {
+        const std::vector<SymbolClass*> placed = Symbols(kSymbolInstance);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0]->NumDefPts, 1);
+        EXPECT_EQ(SYMBOL_CountInstances(def), 1);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Place Symbol");
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

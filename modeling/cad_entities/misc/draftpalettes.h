@@ -1,10 +1,9 @@
 #pragma once
-// LEAST FORM of the symbol and sketch palettes, until those tools build them: the symbol library
-// and the sketch constraints build no palette. The text and dimension palettes belong to their
-// tools, which sit above the palettes and install the hooks below at start-up.
+// LEAST FORM of the sketch palette, until the sketch constraints build one. The text, dimension
+// and symbols palettes belong to their tools, which sit above the palettes and install the hooks
+// below at start-up.
 
 #include "modeling/ui/popup.h"
-
 
 // The text palette and its stroke font.
 inline void (*TEXT_MenuProc)() = nullptr;
@@ -18,7 +17,11 @@ inline void (*DIMEN_CleanUpProc)() = nullptr;
 inline void DIMEN_menu() {
     if (DIMEN_MenuProc) DIMEN_MenuProc();
 }
-inline void SYMBOL_MenuCreate() {}
+// The symbols palette, installed by the symbols tool.
+inline void (*SYMBOL_MenuProc)() = nullptr;
+inline void SYMBOL_MenuCreate() {
+    if (SYMBOL_MenuProc) SYMBOL_MenuProc();
+}
 inline void DCM_menu() {}
 // Released with the palettes at shut-down: the stroke font.
 inline void TEXT_CleanUp() {
