@@ -76,15 +76,15 @@ TEST_P(PaletteRowJourney, TheRowOpensItsPaletteWithItsIconsChecksItselfAndCloses
     }
 }
 
-// The Window menu's rows 0 to 6 (tools, meshes, surfaces, solids, views, sheet tools, assembly)
-// and 7 (show/hide, which opens the second group) show and hide palettes.
+// The Window menu's rows 0 to 6 (tools, meshes, surfaces, solids, views, sheet tools, assembly),
+// 7 (show/hide, which opens the second group) and 13 (symbols) show and hide palettes.
 std::string RowName(const ::testing::TestParamInfo<int>& info) {
     static const char* const kNames[] = {"Tools", "Meshes",     "Surfaces", "Solids",
                                          "Views", "SheetTools", "Assembly", "ShowHide"};
-    return kNames[info.param];
+    return info.param == 13 ? "Symbols" : kNames[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7),
+INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 13),
                          RowName);
 
 TEST_F(PalettesJourney, PressingAndHoldingAToolOpensItsFlyOut) {
