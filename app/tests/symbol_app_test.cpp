@@ -257,7 +257,8 @@ TEST_F(SymbolApp, SavingWhileADefinitionIsEditedEndsTheEditFirst) {
 }
 
 // Window's palette row shows the symbols palette; its New row makes a definition that the exit
-// button ends, its One Point row places it by a click.
+// button ends, its One Point row places it by a click, its Edit row edits it again and its Delete
+// row asks before deleting a placed symbol.
 TEST_F(SymbolApp, TheSymbolsPaletteMakesADefinitionAndPlacesIt) {
     PopUpClass* palette = nullptr;
     // A click in the middle of the palette's row (of five).
@@ -309,6 +310,23 @@ TEST_F(SymbolApp, TheSymbolsPaletteMakesADefinitionAndPlacesIt) {
         EXPECT_EQ(placed[0]->NumDefPts, 1);
         EXPECT_EQ(SYMBOL_CountInstances(def), 1);
         EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Place Symbol");
+        gSelect->DeSelect(1);
+        pickRow(3);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_symbolMode, 1) << "Edit Symbol edits the current definition";
+        ClickExit();
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_symbolMode, 0);
+        boxes.clear();
+        answers.push_back(0);
+        pickRow(4);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u) << "Delete Symbol asks first: the symbol is placed";
+        EXPECT_EQ(Symbols(kSymbolDefinition).size(), 1u) << "declined, nothing is deleted";
+        EXPECT_EQ(Symbols(kSymbolInstance).size(), 1u);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
