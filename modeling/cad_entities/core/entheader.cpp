@@ -293,3 +293,10 @@ short ENTU_ReadRecordStart(long file, char mode, short minVersion, short maxVers
     }
     return 0;
 }
+
+short ENTU_DropDamagedRecord(long file, char mode, long end) {
+    if (end < 0) return ENT_READ_FAILED;
+    fileio_ClearReadFailure();
+    FILEIO_Seek(file, mode, end);
+    return ENT_READ_DROP;
+}

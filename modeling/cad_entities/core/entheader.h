@@ -24,3 +24,6 @@ long ENTU_MinValueBytes(char mode, long binaryBytes);
 // ENT_READ_FAILED for a start the file cannot hold.
 short ENTU_ReadRecordStart(long file, char mode, short minVersion, short maxVersion, long* end,
                            short* version);
+// What ReadOther answers for a damaged record: stepped over whole (ENT_READ_DROP) when its end
+// is known, else ENT_READ_FAILED.
+short ENTU_DropDamagedRecord(long file, char mode, long end);

@@ -359,12 +359,7 @@ short AttributeClass::ReadOther(long file, char mode) {
     short version = 0;
     if (const short r = ENTU_ReadRecordStart(file, mode, 1, 1, &end, &version)) return r;
     // Read into copies, so that a damaged record leaves this one as it was.
-    auto damaged = [&]() -> short {
-        if (end < 0) return ENT_READ_FAILED;
-        fileio_ClearReadFailure();
-        FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
-    };
+    auto damaged = [&] { return ENTU_DropDamagedRecord(file, mode, end); };
     std::string name;
     // A name longer than the record keeps is cut, not refused.
     if (!ReadCounted(file, mode, kTextSize, &name)) return damaged();

@@ -120,10 +120,7 @@ short CalculationClass::ReadOther(long file, char mode) {
     char* second = nullptr;
     if (!ReadText(file, mode, end, &first) || !ReadText(file, mode, end, &second)) {
         delete[] first;
-        if (end < 0) return ENT_READ_FAILED;
-        fileio_ClearReadFailure();
-        FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
+        return ENTU_DropDamagedRecord(file, mode, end);
     }
     if (end >= 0) {
         const long now = FILEIO_Tell(file);

@@ -169,10 +169,7 @@ short GroupClass::ReadOther(long file, char mode) {
             delete[] d.firstText;
             delete[] d.secondText;
             // A damaged record is passed over whole when its end is known.
-            if (end < 0) return ENT_READ_FAILED;
-            fileio_ClearReadFailure();
-            FILEIO_Seek(file, mode, end);
-            return ENT_READ_DROP;
+            return ENTU_DropDamagedRecord(file, mode, end);
         }
     }
     if (end >= 0) {

@@ -88,12 +88,7 @@ short SoundClass::ReadOther(long file, char mode) {
     long end = -1;
     short version = 0;
     if (const short r = ENTU_ReadRecordStart(file, mode, 1, 1, &end, &version)) return r;
-    auto damaged = [&]() -> short {
-        if (end < 0) return ENT_READ_FAILED;
-        fileio_ClearReadFailure();
-        FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
-    };
+    auto damaged = [&] { return ENTU_DropDamagedRecord(file, mode, end); };
     FileNameSpec f;
     ReadFixed(file, mode, f.name, sizeof f.name);
     ReadFixed(file, mode, f.path, sizeof f.path);

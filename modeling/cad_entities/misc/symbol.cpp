@@ -142,10 +142,7 @@ short SymbolClass::ReadOther(long file, char mode) {
     FILEIO_read_string(file, mode, name, sizeof m_symbolName);
     const char mirror = FILEIO_read_char(file, mode);
     if (fileio_ReadFailed()) {
-        if (end < 0) return ENT_READ_FAILED;
-        fileio_ClearReadFailure();
-        FILEIO_Seek(file, mode, end);
-        return ENT_READ_DROP;
+        return ENTU_DropDamagedRecord(file, mode, end);
     }
     if (end >= 0) {
         const long now = FILEIO_Tell(file);
