@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -74,9 +75,11 @@ short Select(DimenClass* dim, SelectStruct const& request, double* box, SelectIn
     return 1;
 }
 
-void DrawLine(Pt3D const& a, Pt3D const& b, short mode) {
+// A dimension's points are model points whatever mode draws them: drawn as view points they
+// land right only in a view that looks down on the sheet, so a label in a side view collapsed.
+void DrawLine(Pt3D const& a, Pt3D const& b, short) {
     Pt3D pts[2] = {a, b};
-    DSP_DrawLine(2, pts, nullptr, mode);
+    DSP_DrawLine(2, pts, nullptr, 2);
 }
 
 bool ScreenX(Pt3D* x) {
@@ -92,8 +95,11 @@ void DrawEnds(DimenClass* dim, short mode) {
     ENTSEL_DrawEnds(dim, mode);
 }
 
-void DrawPolyline(Pt3D const* pts, long n, short mode) {
-    DSP_DrawLine(n, const_cast<Pt3D*>(pts), nullptr, mode);
+// A copy: the 2D path overwrites the points it draws with view coordinates.
+void DrawPolyline(Pt3D const* pts, long n, short) {
+    if (!pts || n < 1) return;
+    std::vector<Pt3D> copy(pts, pts + n);
+    DSP_DrawLine(n, copy.data(), nullptr, 2);
 }
 
 void DrawArrow(Pt3D const& tip, Pt3D const& from, Pt3D const& normal, double length, double width,

@@ -28,6 +28,7 @@
 #include "modeling/macfiles/testing/pdf_pixels.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuhelp.h"
+#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +250,58 @@ TEST_F(AuxViewApp, AMarqueeAroundTheFrameSelectsTheView) {
         for (long i = 0; i < lines.Qty(); ++i)
             EXPECT_EQ(static_cast<EntData*>(lines.Data(i))->m_flags.selected, 0)
                 << "the view's own lines belong to it, not to the sheet";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(AuxViewApp, ASelectedViewDraggedByItsFrameMovesInOneUndoStep) {
+    script.waitForSteps = true;
+    short frame[4] = {0, 0, 0, 0};
+    auto same = [](ViewClass const* own, short const* f, int dx, int dy) {
+        EXPECT_NEAR(own->SMinX, f[0] + dx, 1);
+        EXPECT_NEAR(own->SMinY, f[1] + dy, 1);
+        EXPECT_NEAR(own->SMaxX, f[2] + dx, 1);
+        EXPECT_NEAR(own->SMaxY, f[3] + dy, 1);
+    };
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->EnableSnaps(0, 0);
+        MakeDrawing();
+    });
+    Step([&] { Marquee(FirstView()); });
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->m_flags.selected, 0);
+        ViewClass* own = view->OwnView();
+        frame[0] = own->SMinX, frame[1] = own->SMinY, frame[2] = own->SMaxX, frame[3] = own->SMaxY;
+        // A press on the frame's left side, away from its handles, dragged 40 right, 30 down.
+        short x0 = frame[0], y0 = short(frame[1] + (frame[3] - frame[1]) / 4);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        for (int i = 1; i <= 4; ++i)
+            script.PostMove(short(x0 + 10 * i), short(y0 + 7.5 * i));
+        script.PostMouseUp(short(x0 + 40), short(y0 + 30));
+    });
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        AUXVIEW_UpdateWindowFrame(view);
+        same(view->OwnView(), frame, 40, 30);
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        EXPECT_EQ(lines.Qty(), 4) << "the view keeps its lines";
+    });
+    CommandKey('z');
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        AUXVIEW_UpdateWindowFrame(view);
+        same(view->OwnView(), frame, 0, 0);
         Quit();
     });
     EXPECT_EQ(Run(), 0);

@@ -609,6 +609,43 @@ TEST_F(DrawViewToolsApp, ADetailOfScaleTwoTakesThreeFromTheQuickBarAndRefusesBad
         EXPECT_DOUBLE_EQ(detail->Scale(), 3.0);
         EXPECT_STREQ(label->GetTextPtr(0)->m_text, "B") << "the label follows";
         MENU_SetArrowTool();
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        // The label's circle shows round in the parent on screen: ink above and below its
+        // centre, where the block's edge through the centre does not reach.
+        DimenClass* label = LabelOf(Views()[1]);
+        ASSERT_NE(label, nullptr);
+        ASSERT_GE(label->NumDefPts, 2);
+        ViewClass* own = parent->OwnView();
+        double cx = 0, cy = 0, px = 0, py = 0;
+        own->ModToWin(label->m_pts[0].x, label->m_pts[0].y, label->m_pts[0].z, &cx, &cy);
+        own->ModToWin(label->m_pts[1].x, label->m_pts[1].y, label->m_pts[1].z, &px, &py);
+        const double r = std::hypot(px - cx, py - cy);
+        ASSERT_GT(r, 3);
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        cx += ox - win->content.left, cy += oy - win->content.top;
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto inkNear = [&](double x, double y) {
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i) {
+                    const int X = int(std::lround(x)) + i, Y = int(std::lround(y)) + j;
+                    if (X < 0 || Y < 0 || X >= w || Y >= h) continue;
+                    const uint32_t p = pixels[size_t(Y) * w + X];
+                    if (((p >> 0) & 255) < 200 || ((p >> 8) & 255) < 200 || ((p >> 16) & 255) < 200)
+                        return true;
+                }
+            return false;
+        };
+        for (int deg : {60, 90, 120, 240, 270, 300}) {
+            const double a = deg * M_PI / 180;
+            EXPECT_TRUE(inkNear(cx + r * std::cos(a), cy - r * std::sin(a))) << deg;
+        }
     });
     Step([&] {
         gDetailScale = 2.0;

@@ -229,7 +229,18 @@ short AuxViewClass::EntSelect(SelectStruct const& request, double* distance,
         Pt3D const& b = m_data.sheetNormal;
         if (std::fabs(a.x * b.x + a.y * b.y + a.z * b.z) <= 0.99999) return 0;
     }
-    if (!request.testPoints) return 0;
+    if (!request.testPoints) {
+        // A selected view is taken anywhere on its frame, so that a press there drags it.
+        ViewClass const* own = m_data.ownView;
+        if (!m_flags.selected || !distance || !curview || !own) return 0;
+        short x = 0, y = 0;
+        curview->ViewToWin((distance[0] + distance[2]) / 2, (distance[1] + distance[3]) / 2, 0, &x,
+                           &y);
+        const bool inside =
+            x >= own->SMinX && x <= own->SMaxX && y >= own->SMinY && y <= own->SMaxY;
+        if (!inside && OnBorder(x, y) == 0) return 0;
+        return 1;
+    }
     const int32_t count = NumDefPts;
     if (NumDefPts > 1) NumDefPts = 2;
     const short hit = ENTSEL_CheckDefPtInBox(this, request, distance, info);
@@ -242,9 +253,10 @@ short AuxViewClass::Modify(short mode, Matrix4 m, Pt3D* pt) {
     const Pt3D move(m(3, 0), m(3, 1), m(3, 2));
     if (!pt) mode = 2;
     if (mode == 1) {
-        // The points the pick selected move by the translation alone.
-        for (int32_t i = 0; i < NumDefPts; ++i)
-            if (m_pts[i] == *pt) m_pts[i] = m_pts[i] + move;
+        // A drag moves the frame, whichever of its points the pick held: the other points are
+        // in model space (a section's line), which a move on the sheet leaves alone.
+        for (int32_t i = 0; i < NumDefPts && i < 2; ++i)
+            m_pts[i] = m_pts[i] + move;
     } else {
         MAT_MultPts(NumDefPts, m_pts, m);
     }
