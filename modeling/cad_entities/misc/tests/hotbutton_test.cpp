@@ -109,8 +109,10 @@ TEST(SoundRecord, TheDataLengthIsCheckedBeforeAnythingIsAllocated) {
             const long h = s.Handle();
             const long at = FILEIO_GetDataPos(h, mode);
             FILEIO_write_short(h, mode, 1);
-            FILEIO_write_string(h, mode, "a.aif", 255);
-            FILEIO_write_string(h, mode, "/tmp/", 255);
+            // Fixed-size fields, as the record holds them.
+            const char name[255] = "a.aif", path[255] = "/tmp/";
+            FILEIO_write_string(h, mode, name, sizeof name);
+            FILEIO_write_string(h, mode, path, sizeof path);
             FILEIO_write_short(h, mode, 0);
             FILEIO_write_long(h, mode, 0);
             FILEIO_write_short(h, mode, 0);
