@@ -87,6 +87,41 @@ std::string RowName(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 13),
                          RowName);
 
+// Window > Attributes opens the bill-of-materials palette with its templates and buttons, checks
+// its row while it shows, and the row hides it again.
+TEST_F(PalettesJourney, TheAttributesRowOpensTheBillOfMaterialsPaletteAndClosesItAgain) {
+    constexpr int kAttributesRow = 16; // rows counted without the separators
+    Launch();
+    const Shot before = AtRest();
+    {
+        const Menu menu = OpenMenu(kWindow);
+        ASSERT_LT(kAttributesRow, static_cast<int>(menu.rows.size()));
+        EXPECT_TRUE(RowEnabled(menu.shot, menu, menu.rows[kAttributesRow]));
+        CloseMenu(menu);
+        AtRest();
+    }
+    const Shot shown = ChooseWindowRow(kAttributesRow);
+    const Rect where = ChangedWindow(before, shown);
+    if (where.Empty()) {
+        Fail("Attributes opened no palette", shown);
+        return;
+    }
+    // Its template list and button captions are text.
+    if (shown.Count(where.Inset(14), Dark) < 40)
+        Fail("the palette in " + where.Text() + " shows no text", shown);
+    const Menu menu = OpenMenu(kWindow);
+    const Rect r = menu.rows[kAttributesRow];
+    EXPECT_GT(menu.shot.Count({menu.box.x + 3, r.y + 2, 15, r.h - 4}, Dark), 0)
+        << "the row is not checked while its palette shows";
+    CloseMenu(menu);
+    AtRest();
+    const Shot closed = ChooseWindowRow(kAttributesRow);
+    if (!ChangedWindow(closed, before).Empty()) {
+        Keep("before the palette opened", before);
+        Fail("hiding the palette left the screen changed", closed);
+    }
+}
+
 TEST_F(PalettesJourney, PressingAndHoldingAToolOpensItsFlyOut) {
     Launch();
     const Shot before = Settled();
