@@ -1,7 +1,10 @@
 #pragma once
-// LEAST FORM of the duplicate dialogs (linear array, polar, spherical and cylindrical), until the
-// utility dialogs are built: the values go to a responder (a test's script) that may change
-// them; without one the message box asks whether to go on with the values as they are.
+// The values of the duplicate dialogs as the transform tools take them. The spherical and
+// cylindrical dialogs are real (spherdupdlg.h, cylindupdlg.h).
+//
+// LEAST FORM of the linear array and polar duplicate dialogs, until the utility dialogs are
+// built: the values go to a responder (a test's script) that may change them; without one the
+// message box asks whether to go on with the values as they are.
 
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/pt3d.h"
@@ -63,21 +66,9 @@ struct SpherDupValues {
     Pt3D centre, ref1{1, 0, 0}, ref2{0, 1, 0};
 };
 
-using SpherDupResponder = std::function<short(SpherDupValues& values)>;
-inline SpherDupResponder& DLG_SpherDupResponderSlot() {
-    static SpherDupResponder responder;
-    return responder;
-}
-
-// 1 when confirmed, 0 when cancelled.
-inline short DLG_SphericalDuplicate(SpherDupValues& v) {
-    if (SpherDupResponder& responder = DLG_SpherDupResponderSlot()) return responder(v);
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "%ld by %ld copies, %g and %g degrees apart about (%g, %g, %g)", v.vCopies,
-                  v.hCopies, v.vStep, v.hStep, v.centre.x, v.centre.y, v.centre.z);
-    return DLG_MessageBox(text, "Spherical Duplicate", 2);
-}
+// The Spherical Duplicate dialog from its last settings; on OK 1 and the values (steps in
+// degrees, points in inches).
+short DLG_SphericalDuplicate(SpherDupValues& v);
 
 struct CylDupValues {
     long copies = 4, levels = 2;
@@ -87,18 +78,6 @@ struct CylDupValues {
     Pt3D centre;
 };
 
-using CylDupResponder = std::function<short(CylDupValues& values)>;
-inline CylDupResponder& DLG_CylDupResponderSlot() {
-    static CylDupResponder responder;
-    return responder;
-}
-
-// 1 when confirmed, 0 when cancelled.
-inline short DLG_CylindricalDuplicate(CylDupValues& v) {
-    if (CylDupResponder& responder = DLG_CylDupResponderSlot()) return responder(v);
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "%ld copies %g degrees apart about (%g, %g, %g), %ld levels %g apart", v.copies,
-                  v.step, v.centre.x, v.centre.y, v.centre.z, v.levels, v.spacing);
-    return DLG_MessageBox(text, "Cylindrical Duplicate", 2);
-}
+// The Cylindrical Duplicate dialog from its last settings (the centre given and not picked when
+// centrePicking is 0); on OK 1 and the values.
+short DLG_CylindricalDuplicate(CylDupValues& v);

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/testing/workplane.h"
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/display/window/window.h"
+#include "modeling/misc/xform/tests/dupanswers.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformdup.h"
 #include "modeling/preferences/prefs.h"
@@ -306,13 +307,13 @@ TEST_F(XFormDupTest, ThePlaneChoiceTurnsTheDuplicateAboutItsNormalAndIsSetBackAf
         Select(point);
         if (c.cylindrical) {
             cylinDuplicateType = c.choice;
-            DLG_CylDupResponderSlot() = [](CylDupValues& v) {
+            DLG_CylDupResponderSlot() = CylinderAnswer([](CylDupValues& v) {
                 v.copies = 4;
                 v.step = 90;
                 v.levels = 1;
                 v.centre = Pt3D(0, 0, 0);
                 return short(1);
-            };
+            });
             xform_cyl_duplicate();
         } else {
             polarDuplicateType = c.choice;
@@ -423,12 +424,12 @@ TEST_F(XFormDupTest, SphericalAndCylindricalDuplicatesPlaceTheirCopies) {
 TEST_F(XFormDupTest, TheDialogDuplicatesAreOneUndoStepAndRefuseACollinearSphere) {
     auto* point = Put(new PointClass(Pt3D(1, 0, 0)));
     Select(point);
-    DLG_CylDupResponderSlot() = [](CylDupValues& v) {
+    DLG_CylDupResponderSlot() = CylinderAnswer([](CylDupValues& v) {
         v.copies = 3;
         v.step = 120;
         v.levels = 1;
         return short(1);
-    };
+    });
     xform_cyl_duplicate();
     EXPECT_EQ(PointsOf(ENT_POINT).size(), 3u);
     EXPECT_EQ(undo->UndoCount(), 1);
@@ -438,12 +439,12 @@ TEST_F(XFormDupTest, TheDialogDuplicatesAreOneUndoStepAndRefuseACollinearSphere)
         boxes.push_back(std::string(title) + ": " + message);
         return short(1);
     };
-    DLG_SpherDupResponderSlot() = [](SpherDupValues& v) {
+    DLG_SpherDupResponderSlot() = SphereAnswer([](SpherDupValues& v) {
         v.centre = Pt3D(0, 0, 0);
         v.ref1 = Pt3D(1, 1, 1);
         v.ref2 = Pt3D(2, 2, 2);
         return short(1);
-    };
+    });
     Select(point);
     NewOption = 0;
     xform_sphere();

@@ -15,6 +15,7 @@
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
+#include "modeling/misc/xform/tests/dupanswers.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformdup.h"
 #include "modeling/misc/xform/xformfa.h"
@@ -298,15 +299,15 @@ TEST_F(FeatureArrayTest, TheDialogDuplicatesMakeOneArraySolidInFeatureMode) {
         SolidClass* plate = Plate();
         const long hole = HoleFace(plate);
         Pick(plate, {hole});
-        DLG_SpherDupResponderSlot() = [&](SpherDupValues& v) {
+        DLG_SpherDupResponderSlot() = SphereAnswer([&](SpherDupValues& v) {
             EXPECT_EQ(v.assocEnabled, 0) << "no associative copies in feature mode";
             v = c.sphere;
             return short(1);
-        };
-        DLG_CylDupResponderSlot() = [&](CylDupValues& v) {
+        });
+        DLG_CylDupResponderSlot() = CylinderAnswer([&](CylDupValues& v) {
             v = c.cylinder;
             return short(1);
-        };
+        });
         DLG_LinearDupResponderSlot() = [&](LinearDupValues& v) {
             EXPECT_EQ(v.assocEnabled, 0);
             v = c.linear;
