@@ -152,8 +152,8 @@ void kvoCylinDupDlgC::EnableAssocDups(short on) {
 }
 
 bool kvoCylinDupDlgC::_ParamsOK() const {
-    if (count <= 1 || m_rings == 0 || m_spacing == 0 || !m_spacingRead ||
-        !DUP_CopiesInBound(count, m_rings))
+    if (!m_countRead || !m_ringsRead || count <= 1 || m_rings == 0 || m_spacing == 0 ||
+        !m_spacingRead || !DUP_CopiesInBound(count, m_rings))
         return false;
     for (unsigned id : {unsigned(kCenterX), unsigned(kCenterY), unsigned(kCenterZ), unsigned(kTurn),
                         unsigned(kAngle)}) {
@@ -163,8 +163,8 @@ bool kvoCylinDupDlgC::_ParamsOK() const {
     return true;
 }
 
-void kvoCylinDupDlgC::_Check(bool parsed) {
-    EnableControl(kvoIdOK, parsed && _ParamsOK() ? 1 : 0);
+void kvoCylinDupDlgC::_Check() {
+    EnableControl(kvoIdOK, _ParamsOK() ? 1 : 0);
 }
 
 void kvoCylinDupDlgC::_SetRadios() {
@@ -257,9 +257,14 @@ short kvoCylinDupDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     } else if (reason == 0x800 && (id == kCount || id == kRings)) {
         const bool parsed = GetControlText(id, &v) && DUP_CountOf(v, &n);
         if (parsed) (id == kCount ? count : m_rings) = n;
-        _Check(parsed);
+        (id == kCount ? m_countRead : m_ringsRead) = parsed;
+        _Check();
     } else if (reason == 0x800 && id == kSpacing) {
-        // Display units until OK converts it.
+        // Display units until OK converts it; the dialog's own writes are no typing.
+        if (kvoControl* c = FindCtl(kSpacing); c && c->QryAPISetText()) {
+            event.SetHandled();
+            return 1;
+        }
         m_spacingRead = GetControlText(kSpacing, &v) && std::isfinite(v);
         if (m_spacingRead) m_spacing = v;
         _Check();

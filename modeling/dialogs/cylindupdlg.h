@@ -55,7 +55,7 @@ public:
 private:
     void _RestoreFromIni();
     void _SyncControls();
-    void _Check(bool parsed = true);
+    void _Check();
     void _Hexagon(bool on);
     void _SetRadios();
     short evtRadio(unsigned id);
@@ -67,7 +67,7 @@ private:
     double m_angle = 360, m_turn = 90;
     short m_total = 1;
     short m_centerPicking = 1;
-    bool m_spacingRead = true;
+    bool m_spacingRead = true, m_countRead = true, m_ringsRead = true;
     bool m_built = false;
     kvoInputSet* m_sets[3] = {};
 };

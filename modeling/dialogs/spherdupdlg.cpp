@@ -167,7 +167,9 @@ void kvoSpherDupDlgC::EnableAssocDups(short on) {
 }
 
 bool kvoSpherDupDlgC::_ParamsOK() const {
-    if (verCount <= 1 || horCount == 0 || !DUP_CopiesInBound(verCount, horCount)) return false;
+    if (!m_countRead[0] || !m_countRead[1] || verCount <= 1 || horCount == 0 ||
+        !DUP_CopiesInBound(verCount, horCount))
+        return false;
     const unsigned fields[11] = {107, 109, 111, 113, 115, 117, 119, 121, 123, kVerAngle, kHorAngle};
     for (unsigned id : fields) {
         double v = 0;
@@ -176,8 +178,8 @@ bool kvoSpherDupDlgC::_ParamsOK() const {
     return true;
 }
 
-void kvoSpherDupDlgC::_Check(bool parsed) {
-    EnableControl(kvoIdOK, parsed && _ParamsOK() ? 1 : 0);
+void kvoSpherDupDlgC::_Check() {
+    EnableControl(kvoIdOK, _ParamsOK() ? 1 : 0);
 }
 
 void kvoSpherDupDlgC::_SyncControls() {
@@ -211,7 +213,8 @@ short kvoSpherDupDlgC::evtCount(unsigned id) {
     unsigned n = 0;
     const bool parsed = GetControlText(id, &v) && DUP_CountOf(v, &n);
     if (parsed) (id == kVerCount ? verCount : horCount) = n;
-    _Check(parsed);
+    m_countRead[id == kVerCount ? 0 : 1] = parsed;
+    _Check();
     return 1;
 }
 

@@ -51,7 +51,7 @@ public:
 private:
     void _RestoreFromIni();
     void _SyncControls();
-    void _Check(bool parsed = true);
+    void _Check();
     short evtCount(unsigned id);
     short evtRadio(unsigned id);
     short evtSYS_OID_OK();
@@ -59,6 +59,7 @@ private:
     double m_verAngle = 360, m_horAngle = 360;
     short m_verTotal = 1, m_horTotal = 1;
     short m_centerPicking = 1;
+    bool m_countRead[2] = {true, true};
     bool m_built = false;
     kvoInputSet* m_sets[5] = {};
 };
