@@ -22,6 +22,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/textfontmenu.h"
 #include "modeling/cad_entities/misc/texttools.h"
+#include "modeling/dialogs/arrowsizedlg.h"
 #include "modeling/dialogs/delayermgr.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
@@ -514,18 +515,34 @@ void menu_DimTextHeight(short item) {
 
 namespace {
 
-// Arrow sizes of the selection (sizes at its base scale) or of the defaults.
+// Arrow sizes of the selection (sizes at its base scale, marked mixed where the selected
+// dimensions differ) or of the defaults.
 void ArrowSizes() {
-    float length = globals ? globals->m_dimPen.GetArrowLength() : 0.25f;
-    float width = globals ? globals->m_dimPen.GetArrowWidth() : 0.1f;
+    pwLineFont work;
+    if (globals) work = globals->m_dimPen;
+    work.ResetFlagArrowSize();
     const bool selection = ENTSEL_GetFlagCount(1) > 0;
+    bool first = true;
+    float firstLength = 0, firstWidth = 0;
     ForSelectedDims([&](DimenClass* d) {
         const double base = ENTU_GetBaseScale(d, nullptr);
-        length = static_cast<float>(d->dimData.arrowWidth * base);
-        width = static_cast<float>(d->dimData.arrowHeight * base);
+        const auto l = static_cast<float>(d->dimData.arrowWidth * base);
+        const auto w = static_cast<float>(d->dimData.arrowHeight * base);
+        if (first) {
+            work.SetArrowLength(l);
+            work.SetArrowWidth(w);
+            firstLength = l;
+            firstWidth = w;
+            first = false;
+        }
+        if (l != firstLength) work.SetFlagArrowSize(1);
+        if (w != firstWidth) work.SetFlagArrowSize(2);
     });
     // A cancelled dialog changes nothing and records nothing.
-    if (!DLG_ArrowSize(&length, &width, SS_Text(480).c_str())) return;
+    if (!DLG_ArrowSize(&work, SS_Text(480).c_str())) return;
+    const float length = work.GetArrowLength(), width = work.GetArrowWidth();
+    const bool keepLengths = work.GetFlagArrowSize(1) != 0,
+               keepWidths = work.GetFlagArrowSize(2) != 0;
     if (!(length > 0) || !(width > 0) || !std::isfinite(length) || !std::isfinite(width)) return;
     if (selection) {
         if (undo) undo->InitList(SS_Text(479).c_str(), 1);
@@ -533,8 +550,8 @@ void ArrowSizes() {
             const double base = ENTU_GetBaseScale(d, nullptr);
             d->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
             d->DrawAllWindows(kDrawErase);
-            d->dimData.arrowWidth = base > 0 ? length / base : length;
-            d->dimData.arrowHeight = base > 0 ? width / base : width;
+            if (!keepLengths) d->dimData.arrowWidth = base > 0 ? length / base : length;
+            if (!keepWidths) d->dimData.arrowHeight = base > 0 ? width / base : width;
             d->Regen();
             d->DrawAllWindows(kDrawNormal);
         });

@@ -8,6 +8,7 @@
 #include "app/dimentools.h"
 #include "app/dimstddlg.h"
 #include "app/gdtdlg.h"
+#include "app/tests/dialog_typing.h"
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/initable.h"
@@ -21,6 +22,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dialogs/arrowsizedlg.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
@@ -381,14 +383,14 @@ TEST_F(DimToolsApp, TheDimensionMenuChangesTheSelectionInOneStepOrTheDefaultsAnd
         // Arrow sizes: a cancelled dialog records nothing; a confirmed one changes the
         // selection in one step.
         gSelect->SelectOne(d, 1, 1, 1);
-        auto& responder = DLG_PenDialogResponders().arrowSize;
-        responder = [](float*, float*, const char*) -> short { return 0; };
+        auto& responder = DLG_ArrowSizeResponderSlot();
+        responder = [](kvoArrowSizeDlgC&) -> short { return 0; };
         long count = undo->UndoCount();
         instream_options(136, 17);
         EXPECT_EQ(undo->UndoCount(), count);
-        responder = [](float* length, float* width, const char*) -> short {
-            *length = 0.3f;
-            *width = 0.12f;
+        responder = [](kvoArrowSizeDlgC& a) -> short {
+            TypeInto(a, kvoArrowSizeDlgC::kLength, "0.3");
+            TypeInto(a, kvoArrowSizeDlgC::kHeight, "0.12");
             return 1;
         };
         instream_options(136, 17);

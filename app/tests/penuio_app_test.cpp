@@ -2,6 +2,7 @@
 // weights from the ini file, choices applied to the selection as one undo command, the Pen
 // menu's check marks, user style deletion, the beeps of choices without meaning, and the colour
 // and pattern palettes clicked through the event seam.
+#include "app/tests/dialog_typing.h"
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/initable.h"
@@ -10,6 +11,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
+#include "modeling/dialogs/arrowsizedlg.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -211,15 +213,16 @@ TEST_F(Pens, DialogChoicesApplyOnOkAndNothingOnCancel) {
         instream_options(189, 15);
         chosen = line->m_flags.pen.GetWidth();
         DeselectAll();
-        DLG_PenDialogResponders().arrowSize = [](float* length, float* width, const char*) {
-            *length = 0.5f;
-            *width = 0.2f;
+        DLG_ArrowSizeResponderSlot() = [](kvoArrowSizeDlgC& a) {
+            TypeInto(a, kvoArrowSizeDlgC::kLength, "0.5");
+            TypeInto(a, kvoArrowSizeDlgC::kHeight, "0.2");
             return short(1);
         };
         instream_options(134, 8);
         IniFile ini(FILE_BuildIniFile(2, 0), false);
         savedLength = ini.GetSFLOAT("DefaultPen", "PenArrowLength", 0);
         DLG_PenDialogResponders() = PenDialogResponders();
+        DLG_ArrowSizeResponderSlot() = nullptr;
     };
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(cancelled, 2) << "a cancelled dialog changes nothing";

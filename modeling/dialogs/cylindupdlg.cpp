@@ -58,7 +58,7 @@ kvoCylinDupDlgC::kvoCylinDupDlgC(unsigned userValue, unsigned flags, bool allowA
                                       kvoRect(160, 136, 270, 154)));
     AddControl(
         new kvoRadioBtnControl(this, kStep, 0, SS_Text(2585).c_str(), kvoRect(160, 156, 270, 174)));
-    AddControl(new kvoGroupControl(this, 118, 0, SS_Text(5591).c_str(), kvoRect(8, 182, 276, 270)));
+    AddControl(new kvoGroupControl(this, 118, 0, SS_Text(5594).c_str(), kvoRect(8, 182, 276, 270)));
     text(119, SS_Text(5516).c_str(), kvoRect(16, 200, 80, 218));
     AddControl(new kvoEditControl(this, kRings, 0, "1", kvoRect(84, 198, 150, 218)));
     text(120, SS_Text(5517).c_str(), kvoRect(156, 200, 210, 218));

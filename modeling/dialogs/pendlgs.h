@@ -1,9 +1,9 @@
 #pragma once
 // The pen dialogs. The pen style dialog and the pen-style drop-down are real toolkit dialogs
-// (pendlgs.cpp). LEAST FORM, until the drafting dialogs are built: the line weight and
-// arrowhead size dialogs and the line-font dialog, each answered by a test's responder when one
-// is set, otherwise cancelled with nothing changed. The line-font command over the dialog
-// (LFM_DialogMgr) is the real one.
+// (pendlgs.cpp); the arrowhead sizes have theirs (arrowsizedlg.h). LEAST FORM, until the
+// drafting dialogs are built: the line weight dialog and the line-font dialog, each answered by
+// a test's responder when one is set, otherwise cancelled with nothing changed. The line-font
+// command over the dialog (LFM_DialogMgr) is the real one.
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -74,8 +74,6 @@ short DLG_PenStyles(short n);
 struct PenDialogResponders {
     // A size with the unit's symbol and the title; non-zero on OK with *value set.
     std::function<short(float* value, const char* symbol, const char* title)> fontSize;
-    // The arrowhead length and width; non-zero on OK with both set.
-    std::function<short(float* length, float* width, const char* title)> arrowSize;
     // The line-font dialog on a font and a pattern scale, with its title; non-zero on OK with
     // both set.
     std::function<short(short* font, double* scale, const char* title)> lineFontMgr;
@@ -88,10 +86,6 @@ inline PenDialogResponders& DLG_PenDialogResponders() {
 inline short DLG_FontSize(float* value, const char* symbol, const char* title) {
     auto& f = DLG_PenDialogResponders().fontSize;
     return f && value ? f(value, symbol, title) : 0;
-}
-inline short DLG_ArrowSize(float* length, float* width, const char* title) {
-    auto& f = DLG_PenDialogResponders().arrowSize;
-    return f && length && width ? f(length, width, title) : 0;
 }
 inline short DLG_LineFontMgr(short* font, double* scale, const char* title) {
     auto& f = DLG_PenDialogResponders().lineFontMgr;

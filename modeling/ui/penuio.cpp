@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/misc/poly.h"
+#include "modeling/dialogs/arrowsizedlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/display/window/window.h"
@@ -316,19 +317,32 @@ void WeightDialog() {
 // when the selected curves differ; the default pen's without one.
 void ArrowSizeDialog() {
     EntData* curve = FindFirstSelectedArrowEnt(1);
-    float length = DefaultPen().GetArrowLength(), width = DefaultPen().GetArrowWidth();
+    pwLineFont work = DefaultPen();
+    work.ResetFlagArrowSize();
     if (curve) {
-        const double scale = ENTU_GetBaseScale(curve, nullptr);
-        length = static_cast<float>(curve->m_flags.pen.GetArrowLength() * scale);
-        width = static_cast<float>(curve->m_flags.pen.GetArrowWidth() * scale);
+        auto scaled = [](EntData* e, bool width) {
+            const double scale = ENTU_GetBaseScale(e, nullptr);
+            return static_cast<float>(
+                (width ? e->m_flags.pen.GetArrowWidth() : e->m_flags.pen.GetArrowLength()) * scale);
+        };
+        work.SetArrowLength(scaled(curve, false));
+        work.SetArrowWidth(scaled(curve, true));
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); Selected(e) && IsCurve(e)) {
+                if (scaled(e, false) != scaled(curve, false)) work.SetFlagArrowSize(1);
+                if (scaled(e, true) != scaled(curve, true)) work.SetFlagArrowSize(2);
+            }
     }
-    if (!DLG_ArrowSize(&length, &width, SS_Text(kStr3543_ArrowheadSize).c_str())) return;
+    if (!DLG_ArrowSize(&work, SS_Text(kStr3543_ArrowheadSize).c_str())) return;
+    const float length = work.GetArrowLength(), width = work.GetArrowWidth();
+    const bool keepLengths = work.GetFlagArrowSize(1) != 0,
+               keepWidths = work.GetFlagArrowSize(2) != 0;
     if (curve) {
         auto change = [&](EntData* e) {
             const double scale = ENTU_GetBaseScale(e, nullptr);
             const double k = scale > 0 ? scale : 1;
-            e->m_flags.pen.SetArrowLength(static_cast<float>(length / k));
-            e->m_flags.pen.SetArrowWidth(static_cast<float>(width / k));
+            if (!keepLengths) e->m_flags.pen.SetArrowLength(static_cast<float>(length / k));
+            if (!keepWidths) e->m_flags.pen.SetArrowWidth(static_cast<float>(width / k));
         };
         ApplyToSelection(kStr934_ArrowheadSize, IsCurve, change);
         return;

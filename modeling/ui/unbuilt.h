@@ -39,8 +39,7 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {148, 0},
     // Planes: new named work plane.
     {133, 11},
-    // Pen: arrowhead size, other weight, other pattern.
-    {134, 8},
+    // Pen: other weight, other pattern.
     {189, 15},
     {190, 13},
     // The font dialog of the Font menu; the dimension standards dialog.

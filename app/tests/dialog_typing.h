@@ -1,0 +1,16 @@
+#pragma once
+// Typing into a field of a shown dialog as the user does: the text changes and the dialog hears
+// of it.
+
+#include "modeling/ui/dialogc.h"
+#include "modeling/ui/kvoevent.h"
+#include "modeling/ui/uobj.h"
+
+inline void TypeInto(kvoDialog& d, unsigned id, const char* text) {
+    kvoControl* c = d.FindCtl(id);
+    if (!c) return;
+    c->SetText(text);
+    c->ClrAPISetText();
+    kvoEventEdit typed(0x800, c);
+    kvoDialog::SysDispatchEvent(&d, id, typed);
+}
