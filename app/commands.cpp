@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/dialogs/constlinedlg.h"
 #include "modeling/dialogs/convert/convert.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/display/hideshow.h"
@@ -235,16 +236,19 @@ bool ConstructionLine(short item) {
     return true;
 }
 
-// Layout > Layers shows the design explorer on its Layers page, Layout > Drawing Set Up Wizard
-// runs the drawing wizard on the selection; the other items are not built.
+// Layout > Layers shows the design explorer on its Layers page, Layout > Construction Line places
+// lines by numbers, Layout > Drawing Set Up Wizard runs the drawing wizard on the selection; the
+// other items are not built.
 constexpr short kLayersItem = 4;
+constexpr short kConstructionLineItem = 10;
 constexpr short kDrawingWizardItem = 13;
 constexpr unsigned kLayersPage = 2;
 bool LayoutHas(short item) {
-    return item == kLayersItem || item == kDrawingWizardItem;
+    return item == kLayersItem || item == kConstructionLineItem || item == kDrawingWizardItem;
 }
 bool Layout(short item) {
     if (item == kLayersItem) DLG_DesExplorer(1, kLayersPage);
+    if (item == kConstructionLineItem && thelist) DLG_ConstructionLine();
     if (item == kDrawingWizardItem && thelist) DRAWWIZ_uio();
     return true;
 }

@@ -160,6 +160,7 @@ kvoMenu* mbar_Layout() {
             182, unsigned(method)));
     layout->AddItem(align);
     layout->AddSeparatorItem();
+    AddItem(layout, 131, 10, Label(2158), 0);
     AddItem(layout, 131, 13, Label(kStr1822_DrawingSetUpWizard), 0);
     return layout;
 }

@@ -1,0 +1,207 @@
+// The drafting dialogs in the running application: Layout > Construction Line adds a line per
+// Apply, Pen > Arrowhead Size changes the selected lines in one step, and the transform
+// palette's spherical duplicate copies the selection by the dialog's counts, keeping them for
+// the next opening.
+#include "app/tests/dialog_typing.h"
+#include "app/tests/filter_dialog_app.h"
+
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/dialogs/arrowsizedlg.h"
+#include "modeling/dialogs/constlinedlg.h"
+#include "modeling/dialogs/spherdupdlg.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+class DraftDlgsApp : public FilterDialogApp {
+protected:
+    static std::vector<LineClass*> Lines() {
+        std::vector<LineClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_LINE)
+                out.push_back(static_cast<LineClass*>(e->Data()));
+        return out;
+    }
+    static LineClass* SelectedLine(Pt3D a, Pt3D b, bool first) {
+        auto* line = new LineClass(a, b);
+        undo->InitList("Line", 1);
+        thelist->Insert(line);
+        line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        gSelect->SelectOne(line, first ? 1 : 0, 1, 1);
+        return line;
+    }
+    static bool Enabled(kvoDialog* d, unsigned id) {
+        const ControlClass* c = SYS_ControlRecord(d->FindCtl(id)->GetSysObj());
+        return c && c->nativeActive;
+    }
+    static std::string TopUndo() {
+        UndoCmd* top = undo ? undo->TopUndoCmd() : nullptr;
+        return top && top->Name() ? top->Name() : "";
+    }
+};
+
+TEST_F(DraftDlgsApp, EachApplyOfTheConstructionLineDialogIsALineAndAnUndoStep) {
+    long before = 0;
+    Step([&] {
+        before = undo->UndoCount();
+        PickFromMenu(script, kLayoutMenu, PositionOf(kLayoutMenu, 10));
+    });
+    Step([this] {
+        kvoConstLineDlgC* d = Open<kvoConstLineDlgC>();
+        ASSERT_NE(d, nullptr);
+        TypeInto(*d, kvoConstLineDlgC::kAngle, "30");
+        TypeInto(*d, kvoConstLineDlgC::kOffset, "1");
+        Click<kvoConstLineDlgC>(kvoIdApply);
+    });
+    Step([this] { Click<kvoConstLineDlgC>(kvoIdApply); });
+    Step([this] { Click<kvoConstLineDlgC>(kvoIdCancel); });
+    std::vector<LineClass*> lines;
+    long after = 0;
+    std::string name;
+    Step([&] {
+        lines = Lines();
+        after = undo->UndoCount();
+        name = TopUndo();
+        EXPECT_EQ(name, SS_Text(316));
+        EXPECT_EQ(Open<kvoConstLineDlgC>(), nullptr);
+        if (lines.size() == 2) {
+            // Through the point moved left of its 30-degree direction by the offset.
+            const double off = UNIT_ConvertFrom(1, -1), a = M_PI / 6;
+            const Pt3D p(-off * std::sin(a), off * std::cos(a), 0),
+                dir(std::cos(a), std::sin(a), 0);
+            for (LineClass* l : lines) {
+                ASSERT_NE(l->m_pts, nullptr);
+                const Pt3D d = l->m_pts[1] - l->m_pts[0];
+                const Pt3D toP = p - l->m_pts[0];
+                EXPECT_NEAR((d ^ dir).length() / d.length(), 0, 1e-9);
+                EXPECT_NEAR((toP ^ dir).length(), 0, 1e-6);
+                EXPECT_EQ(l->m_flags.subtype, kLineConstruction);
+            }
+            UNDO_UndoCmd(0);
+            EXPECT_EQ(Lines().size(), 1u) << "undo takes the last line only";
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(after, before + 2);
+    EXPECT_EQ(name, "Construction Line");
+}
+
+TEST_F(DraftDlgsApp, ArrowSizesChangeTwoSelectedLinesInOneUndoStep) {
+    LineClass *a = nullptr, *b = nullptr;
+    long before = 0;
+    Step([&] {
+        a = SelectedLine(Pt3D(0, 0, 0), Pt3D(2, 0, 0), true);
+        b = SelectedLine(Pt3D(0, 1, 0), Pt3D(2, 1, 0), false);
+        b->m_flags.pen.SetArrowLength(0.5f);
+        before = undo->UndoCount();
+        PickFromMenu(script, kPenMenu, PositionOf(kPenMenu, 8));
+    });
+    Step([this] {
+        kvoArrowSizeDlgC* d = Open<kvoArrowSizeDlgC>();
+        ASSERT_NE(d, nullptr);
+        char text[64] = {};
+        d->GetControlText(kvoArrowSizeDlgC::kLength, text, sizeof text);
+        EXPECT_STREQ(text, "") << "the two lengths differ";
+        TypeInto(*d, kvoArrowSizeDlgC::kLength, "0.4");
+        Click<kvoArrowSizeDlgC>(kvoIdOK);
+    });
+    long after = 0;
+    std::string name;
+    Step([&] {
+        after = undo->UndoCount();
+        name = TopUndo();
+        EXPECT_EQ(name, SS_Text(934));
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(name, "Arrowhead Size");
+    EXPECT_NEAR(a->m_flags.pen.GetArrowLength(), UNIT_ConvertFrom(0.4, -1), 1e-6);
+    EXPECT_NEAR(b->m_flags.pen.GetArrowLength(), UNIT_ConvertFrom(0.4, -1), 1e-6);
+    EXPECT_NEAR(b->m_flags.pen.GetArrowWidth(), 0.1, 1e-6) << "an untouched size stays";
+}
+
+TEST_F(DraftDlgsApp, ASphericalDuplicateOfThreeByFourIsElevenCopiesKeptForTheNextOpening) {
+    long before = 0;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        SelectedLine(Pt3D(1, 0, 0), Pt3D(2, 0, 0), true);
+        before = undo->UndoCount();
+        ASSERT_NE(xform_popup, nullptr);
+        POPUP_SetCurOption(xform_popup->GetMenuID(), 7);
+        script.PostMouseDown(2 + 17, short(76 + 12 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 12 * 24 + 12));
+    });
+    struct Typed {
+        const char* text;
+        unsigned count;
+        bool ok;
+    };
+    std::vector<Typed> seen;
+    Step([&] {
+        kvoSpherDupDlgC* d = Open<kvoSpherDupDlgC>();
+        ASSERT_NE(d, nullptr);
+        for (const char* t : {"-12", "7.9", "1e12", "3"}) {
+            TypeInto(*d, kvoSpherDupDlgC::kVerCount, t);
+            seen.push_back({t, d->verCount, Enabled(d, kvoIdOK)});
+        }
+        TypeInto(*d, kvoSpherDupDlgC::kHorCount, "4");
+        TypeInto(*d, kvoSpherDupDlgC::kMerX, "1");
+        Click<kvoSpherDupDlgC>(kvoIdOK);
+    });
+    size_t lines = 0;
+    long after = 0;
+    std::list<std::string> keys;
+    unsigned verAgain = 0, horAgain = 0;
+    Step([&] {
+        lines = Lines().size();
+        after = undo->UndoCount();
+        kvoSpherDupDlgC again(0, kvoFlagModal, true);
+        IniFile ini(again.QueryIniFolderFile(nullptr, 0), false);
+        ini.GetSectionLVals("Spherical Duplicate", keys);
+        verAgain = again.verCount;
+        horAgain = again.horCount;
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].count, 12u);
+    EXPECT_TRUE(seen[0].ok);
+    EXPECT_EQ(seen[1].count, 7u);
+    EXPECT_EQ(seen[2].count, 4294967295u);
+    EXPECT_FALSE(seen[2].ok) << "billions of copies are refused";
+    EXPECT_TRUE(seen[3].ok);
+    EXPECT_EQ(lines, 12u) << "the original and 3 x 4 - 1 copies";
+    EXPECT_EQ(after, before + 1);
+    for (const char* k :
+         {"VerNumCopies", "HorNumCopies", "RotCenter", "RotRef", "RotMer", "VerAngle", "HorAngle",
+          "VerAngleAsTotal", "HorAngleAsTotal", "AssocDups"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+    EXPECT_EQ(verAgain, 3u);
+    EXPECT_EQ(horAgain, 4u);
+}
+
+} // namespace
