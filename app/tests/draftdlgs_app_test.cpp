@@ -8,14 +8,19 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/arrowsizedlg.h"
 #include "modeling/dialogs/constlinedlg.h"
+#include "modeling/dialogs/layerchangedlg.h"
+#include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/spherdupdlg.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -202,6 +207,78 @@ TEST_F(DraftDlgsApp, ASphericalDuplicateOfThreeByFourIsElevenCopiesKeptForTheNex
         EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
     EXPECT_EQ(verAgain, 3u);
     EXPECT_EQ(horAgain, 4u);
+}
+
+TEST_F(DraftDlgsApp, TheLayerChooserIndentsByDepthPreselectsTheDimensionLayerAndAddsNewLast) {
+    unsigned short b = 0, created = 0xFFFF;
+    std::vector<std::string> items;
+    std::string title, current, nullTitle;
+    short nullOut = -1;
+    Step([&] {
+        const unsigned short a = layerlist->AddLayerUser("Alpha", 0, 0);
+        b = layerlist->AddLayerUser("Beta", a, 0);
+        layerlist->AddLayerUser("Gamma", b, 0);
+        layerlist->AddLayerUser("Delta", 0, 0);
+        layerlist->SetDimLayer(b);
+        nullOut = DLG_LayerChange("x", nullptr);
+        {
+            kvoChangeLayerDlgC untitled(nullptr, &created, kvoFlagModal);
+            char text[64] = {};
+            untitled.GetText(text, sizeof text);
+            nullTitle = text;
+        }
+        // Dimension > Layer runs the chooser; the next steps answer it.
+        instream_options(186, 3);
+        created = layerlist->GetDimLayer();
+        WINDOW_SetFileChanged(0);
+    });
+    unsigned short added = 0xFFFF;
+    Step([&] {
+        kvoChangeLayerDlgC* d = Open<kvoChangeLayerDlgC>();
+        ASSERT_NE(d, nullptr);
+        char text[256] = {};
+        d->GetText(text, sizeof text);
+        title = text;
+        kvoDropDownControl* list = d->List();
+        list->GetCurItem(text, sizeof text);
+        current = text;
+        Click<kvoChangeLayerDlgC>(kvoChangeLayerDlgC::kNewLayer);
+    });
+    Step([&] {
+        kvoChangeLayerDlgC* d = Open<kvoChangeLayerDlgC>();
+        ASSERT_NE(d, nullptr);
+        kvoDropDownControl* list = d->List();
+        unsigned value = 0, index = 0;
+        ASSERT_TRUE(list->GetCurItemUserData(value, index));
+        added = static_cast<unsigned short>(value);
+        unsigned last = 0;
+        for (unsigned i = 0; list->GetItemUserData(i, value); ++i) {
+            char text[256] = {};
+            list->SetCurItem(i);
+            list->GetCurItem(text, sizeof text);
+            items.push_back(text);
+            last = i;
+        }
+        EXPECT_EQ(index, last) << "the new layer is the last item and the chosen one";
+        list->SetCurItem(index);
+        Click<kvoChangeLayerDlgC>(kvoIdOK);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(nullOut, 0);
+    EXPECT_EQ(nullTitle, "<null>");
+    EXPECT_EQ(title, "Dimension Layer");
+    EXPECT_EQ(current, "   Beta") << "the dimension layer is preselected";
+    auto at = [&](const std::string& t) {
+        return std::find(items.begin(), items.end(), t) - items.begin();
+    };
+    ASSERT_LT(size_t(at("Alpha")), items.size());
+    EXPECT_EQ(at("   Beta"), at("Alpha") + 1);
+    EXPECT_EQ(at("      Gamma"), at("Alpha") + 2) << "three levels down, six blanks";
+    EXPECT_EQ(at("Delta"), at("Alpha") + 3);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().find(' '), std::string::npos) << "a new layer has no indent";
+    EXPECT_NE(added, 0xFFFF);
+    EXPECT_EQ(created, added) << "OK made the new layer the dimension layer";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "modeling/base/strutil.h"
 #include "modeling/dialogs/delayermgr.h"
 #include "modeling/dialogs/desymbols.h"
+#include "modeling/dialogs/layerchangedlg.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -291,5 +292,5 @@ kvoDEObjectsCtlPgC* DEDLG_GetCtlPageObjects(short show) {
 void DEDLG_Install() {
     DLG_DesExplorer_Hooks() = {&Command, &OnScreen};
     DEDLG_UpdateHook() = &Update;
-    DELayerMgr_Hooks() = {&DELayerMgr_UpdatePage, &LayerPage};
+    DELayerMgr_Hooks() = {&DELayerMgr_UpdatePage, &LayerPage, &DLG_RunLayerChange};
 }

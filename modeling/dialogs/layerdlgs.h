@@ -1,24 +1,16 @@
 #pragma once
 // The layer services of the design explorer as the lower layers reach them: the Layers page's
-// refresh, display root and filter through hooks the explorer installs (DEDLG_Install), and the
-// layer chooser.
-//
-// LEAST FORM of the change-layer dialog, until it is built: the layer chooser is answered by a
-// responder (a test's script), and is cancelled without one.
+// refresh, display root and filter, and the Change Layer dialog (layerchangedlg.h), through
+// hooks the explorer installs (DEDLG_Install).
 
 #include <functional>
 
+// A test's script in place of the dialog: the title and the caller's variable.
 using DLG_LayerChangeResponder = std::function<short(const char*, unsigned short*)>;
 
 inline DLG_LayerChangeResponder& DLG_LayerChangeResponderSlot() {
     static DLG_LayerChangeResponder responder;
     return responder;
-}
-
-// The modal layer chooser starting from *layerId: 1 and the chosen id, or 0 when cancelled.
-inline short DLG_LayerChange(const char* title, unsigned short* layerId) {
-    auto& responder = DLG_LayerChangeResponderSlot();
-    return responder ? responder(title, layerId) : 0;
 }
 
 // What the Layers page tells the lower layers: the layer its tree starts below and the layer
@@ -33,10 +25,21 @@ struct DELayerMgrHooks {
     short (*update)(short force) = nullptr;
     // Creates the palette hidden when asked (show 0) and copies the page's root and filter.
     bool (*page)(short show, DELayerPage* out) = nullptr;
+    // The modal Change Layer dialog.
+    short (*chooser)(const char* title, unsigned short* layerId) = nullptr;
 };
 inline DELayerMgrHooks& DELayerMgr_Hooks() {
     static DELayerMgrHooks hooks;
     return hooks;
+}
+
+// The modal layer chooser: 1 and the chosen id in *layerId on OK, else 0 with *layerId as it
+// was; 0 without a variable or without the explorer.
+inline short DLG_LayerChange(const char* title, unsigned short* layerId) {
+    if (!layerId) return 0;
+    if (auto& responder = DLG_LayerChangeResponderSlot()) return responder(title, layerId);
+    auto& hooks = DELayerMgr_Hooks();
+    return hooks.chooser ? hooks.chooser(title, layerId) : 0;
 }
 
 // Refreshes the Layers page (counted while the palette is hidden or another tab is current); 0
