@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/arrowsizedlg.h"
 #include "modeling/dialogs/constlinedlg.h"
+#include "modeling/dialogs/cylindupdlg.h"
 #include "modeling/dialogs/layerchangedlg.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/spherdupdlg.h"
@@ -279,6 +280,41 @@ TEST_F(DraftDlgsApp, TheLayerChooserIndentsByDepthPreselectsTheDimensionLayerAnd
     EXPECT_EQ(items.back().find(' '), std::string::npos) << "a new layer has no indent";
     EXPECT_NE(added, 0xFFFF);
     EXPECT_EQ(created, added) << "OK made the new layer the dimension layer";
+}
+
+TEST_F(DraftDlgsApp, ACylindricalDuplicateOfThreeInTwoRingsIsFiveCopiesInOneStep) {
+    long before = 0;
+    bool hugeRefused = false;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        SelectedLine(Pt3D(1, 0, 0), Pt3D(2, 0, 0), true);
+        before = undo->UndoCount();
+        ASSERT_NE(xform_popup, nullptr);
+        POPUP_SetCurOption(xform_popup->GetMenuID(), 8);
+        script.PostMouseDown(2 + 17, short(76 + 12 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 12 * 24 + 12));
+    });
+    Step([&] {
+        kvoCylinDupDlgC* d = Open<kvoCylinDupDlgC>();
+        ASSERT_NE(d, nullptr);
+        TypeInto(*d, kvoCylinDupDlgC::kRings, "2");
+        TypeInto(*d, kvoCylinDupDlgC::kCount, "6000");
+        hugeRefused = !Enabled(d, kvoIdOK);
+        TypeInto(*d, kvoCylinDupDlgC::kCount, "3");
+        Click<kvoCylinDupDlgC>(kvoIdOK);
+    });
+    size_t lines = 0;
+    long after = 0;
+    Step([&] {
+        lines = Lines().size();
+        after = undo->UndoCount();
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_TRUE(hugeRefused) << "11,999 copies are refused";
+    EXPECT_EQ(lines, 6u) << "the original and 3 x 2 - 1 copies";
+    EXPECT_EQ(after, before + 1);
 }
 
 } // namespace
