@@ -619,8 +619,10 @@ size_t expected_slots(const TopoDS_Shape& s, bool root = false) {
 
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
-    // Made at about its size: a large body's table would otherwise be moved as it grows.
-    const size_t expected = std::max<size_t>(8, expected_slots(root, true));
+    // Made at about its size: a large body's table would otherwise be moved as it grows. One
+    // more than the estimate is a free edge's five slots (its wire's end vertex) exactly, held
+    // by every curve of a drawing.
+    const size_t expected = std::max<size_t>(5, expected_slots(root, true) + 1);
     t.slots.reserve(expected);
     t.index.reserve(expected, t.slots);
     Scanner scanner(t);
