@@ -7,26 +7,17 @@
 // - heap_per_entity and rss_per_entity: bytes the open drawing holds, per entity
 // - idle_pass_s and idle_cpu_pct: one select-tool pass with no input, and what the program's
 //   60 passes a second while nothing happens cost of one core
-#include "app/shell.h"
-#include "modeling/base/filemgr/appfolders.h"
+#include "bench/bigdrawing_mix.h"
 #include "modeling/base/filemgr/fileopen.h"
-#include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistmodify.h"
-#include "modeling/cad_entities/curves/bspline.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_backend.h"
-#include "modeling/macfiles/sys_backend_headless.h"
-#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 
 #include <benchmark/benchmark.h>
@@ -63,40 +54,10 @@ long HeapBytes() {
     return long(mallinfo2().uordblks);
 }
 
-// Kind 0: lines; kind 1: one third each lines, arcs and B-splines, side by side on a grid.
-EntData* MakeEntity(int kind, long i) {
-    const double x = double(i % 1000) * 2.0, y = double(i / 1000) * 2.0;
-    switch (kind == 0 ? 0 : i % 3) {
-    case 1:
-        return new CircleClass(Pt3D(x, y, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.8, 15, 300);
-    case 2: {
-        const Pt3D through[5] = {{x, y, 0},
-                                 {x + 0.4, y + 0.8, 0},
-                                 {x + 0.8, y + 0.3, 0},
-                                 {x + 1.2, y + 0.9, 0},
-                                 {x + 1.6, y, 0}};
-        return new BSplClass(through, 5, 3);
-    }
-    default:
-        return new LineClass(Pt3D(x, y, 0), Pt3D(x + 1.5, y + 1.0, 0));
-    }
-}
-
 struct Environment {
     Environment() {
         root = "/tmp/qm-bench-bigdrawing-" + std::to_string(getpid()) + "/";
-        for (const char* folder : {"user", "all", "run", "install", "docs"})
-            std::filesystem::create_directories(root + folder);
-        std::filesystem::copy(QM_APP_DATA, root + "install",
-                              std::filesystem::copy_options::recursive);
-        setenv("XDG_RUNTIME_DIR", (root + "run").c_str(), 1);
-        FILE_OverrideBaseFolders(root + "user/", root + "all/", root + "install/");
-        SYS_SetBackend(std::make_unique<SysHeadlessBackend>(1600, 1000));
-        SYS_SetEventSource(&quiet);
-        SHELL_keepConsole = true;
-        int status = 0;
-        started = SHELL_StartUp({}, &status);
-        if (started && prefs && prefs->m_filing) prefs->m_filing->m_autoSave = 0;
+        started = bigdrawing::StartHeadless(root, QM_APP_DATA, quiet);
     }
     ~Environment() {
         SYS_SetEventSource(nullptr);
@@ -109,13 +70,7 @@ struct Environment {
         std::string& path = files[{kind, count}];
         if (!path.empty()) return path;
         path = root + "docs/big-" + std::to_string(kind) + "-" + std::to_string(count) + ".vq3";
-        WINDOW_AddDrawing(0);
-        const short window = globals->m_curWindow;
-        for (long i = 0; i < count; ++i)
-            thelist->Insert(MakeEntity(kind, i));
-        if (NATIVE_SaveDrawing(path.c_str(), 2, 0) != 1) path.clear();
-        WINDOW_SetFileChanged(0);
-        WINDOW_CloseWindow(window);
+        if (!bigdrawing::WriteDrawing(path, kind, count)) path.clear();
         return path;
     }
 

@@ -93,6 +93,8 @@ protected:
     void Stop();
     // The program's own log of this run.
     std::string AppLog() const;
+    // The running program's process id, -1 when it does not run.
+    pid_t Pid() const { return pid_; }
 
     XScreen& X() const { return *screen_; }
     const ScratchDir& Scratch() const { return *scratch_; }

@@ -293,6 +293,33 @@ void ring_of(const TopoDS_Shape& wire, const TopoDS_Face& face, std::vector<Use>
     backwards = dir < 0;
 }
 
+// Whether a body wire closes up, as BRep_Tool::IsClosed tells. A wire of one plain edge with
+// its two vertices (every free edge's carrier) closes when they are the same vertex; the
+// general test sets up a map and an allocator of its own per call, which costs more than the
+// rest of such a wire's scan.
+bool wire_closed(const TopoDS_Shape& wire) {
+    auto plain = [](const TopoDS_Shape& s) {
+        return s.Orientation() == TopAbs_FORWARD || s.Orientation() == TopAbs_REVERSED;
+    };
+    TopoDS_Iterator it(wire);
+    if (it.More()) {
+        const TopoDS_Shape e = it.Value();
+        it.Next();
+        if (!it.More() && e.ShapeType() == TopAbs_EDGE && plain(e) &&
+            !BRep_Tool::Degenerated(TopoDS::Edge(e))) {
+            TopoDS_Shape v[2];
+            int n = 0;
+            for (TopoDS_Iterator vi(e); vi.More() && n <= 2; vi.Next(), ++n) {
+                if (n < 2) v[n] = vi.Value();
+            }
+            if (n == 2 && v[0].ShapeType() == TopAbs_VERTEX && v[1].ShapeType() == TopAbs_VERTEX &&
+                plain(v[0]) && plain(v[1]))
+                return v[0].IsSame(v[1]);
+        }
+    }
+    return BRep_Tool::IsClosed(wire);
+}
+
 class Scanner {
 public:
     explicit Scanner(Topology& t) : t_(t) {}
@@ -319,7 +346,7 @@ public:
             const int w = add(K_WIRE, c, {}, 0, c, -1);
             if (w < 0) return;
             add_root(w);
-            const bool closed = BRep_Tool::IsClosed(c);
+            const bool closed = wire_closed(c);
             std::vector<Use> edges;
             edges_of(c, edges);
             t_.slots[w].closed = closed;
@@ -592,8 +619,10 @@ size_t expected_slots(const TopoDS_Shape& s, bool root = false) {
 
 Topology scan_topology(const TopoDS_Shape& root) {
     Topology t;
-    // Made at about its size: a large body's table would otherwise be moved as it grows.
-    const size_t expected = std::max<size_t>(8, expected_slots(root, true));
+    // Made at about its size: a large body's table would otherwise be moved as it grows. One
+    // more than the estimate is a free edge's five slots (its wire's end vertex) exactly, held
+    // by every curve of a drawing.
+    const size_t expected = std::max<size_t>(5, expected_slots(root, true) + 1);
     t.slots.reserve(expected);
     t.index.reserve(expected, t.slots);
     Scanner scanner(t);

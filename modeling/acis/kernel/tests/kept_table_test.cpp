@@ -5,6 +5,7 @@
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -223,6 +224,74 @@ TEST_F(KeptTableTest, PiecesMetTwiceAreScannedAgain) {
     api_del_entity(copy);
     api_del_entity(b);
     api_del_entity(block);
+}
+
+// A free edge's carrier wire is closed exactly where the general test of the wire says so:
+// straight, open and whole arcs, a whole ellipse, closed and open B-splines; and a wire of
+// several edges, which the general test decides.
+TEST_F(KeptTableTest, AFreeEdgesWireClosesWhereTheGeneralTestSaysSo) {
+    using Make = std::function<ENTITY*()>;
+    auto edge = [](const std::function<outcome(EDGE*&)>& make) -> Make {
+        return [make]() -> ENTITY* {
+            EDGE* e = nullptr;
+            EXPECT_TRUE(make(e).ok());
+            return e;
+        };
+    };
+    const SPAposition o(0, 0, 0), x(1, 0, 0), y(0, 1, 0);
+    const SPAunit_vector z(0, 0, 1);
+    const SPAposition square[] = {SPAposition(0, 0, 0), SPAposition(2, 0, 0), SPAposition(2, 2, 0),
+                                  SPAposition(0, 2, 0), SPAposition(0, 0, 0)};
+    const struct {
+        const char* name;
+        Make make;
+        bool closed;
+    } cases[] = {
+        {"line", edge([&](EDGE*& e) { return api_mk_ed_line(o, x, e); }), false},
+        {"arc",
+         edge([&](EDGE*& e) { return api_mk_ed_ellipse(o, z, SPAvector(1, 0, 0), 1, 0.3, 5, e); }),
+         false},
+        {"circle",
+         edge([&](EDGE*& e) { return api_mk_ed_ellipse(o, z, SPAvector(2, 0, 0), 1, 0, 7, e); }),
+         true},
+        {"ellipse",
+         edge([&](EDGE*& e) { return api_mk_ed_ellipse(o, z, SPAvector(2, 0, 0), 0.5, 1, 1, e); }),
+         true},
+        {"three-point circle", edge([&](EDGE*& e) { return api_curve_arc_3pt(x, y, o, true, e); }),
+         true},
+        {"closed spline", edge([&](EDGE*& e) {
+             return api_mk_ed_cubic(5, square, SPAunit_vector(0, 0, 0), SPAunit_vector(0, 0, 0), 0,
+                                    e);
+         }),
+         true},
+        {"open spline", edge([&](EDGE*& e) {
+             return api_mk_ed_cubic(4, square, SPAunit_vector(0, 0, 0), SPAunit_vector(0, 0, 0), 0,
+                                    e);
+         }),
+         false},
+        {"square wire",
+         []() -> ENTITY* {
+             const SPAposition pts[] = {SPAposition(0, 0, 0), SPAposition(1, 0, 0),
+                                        SPAposition(1, 1, 0), SPAposition(0, 0, 0)};
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_make_wire(nullptr, 4, pts, b).ok());
+             return b;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ENTITY* made = c.make();
+        ASSERT_NE(made, nullptr);
+        BodyRep* rep = EntityAccess::rep(made);
+        ASSERT_NE(rep, nullptr);
+        const Topology& t = *rep->state.topo;
+        ASSERT_EQ(t.by_kind[K_WIRE].size(), 1u);
+        const Slot& wire = t.slots[t.by_kind[K_WIRE].front()];
+        EXPECT_EQ(wire.closed, c.closed);
+        EXPECT_EQ(wire.closed, BRep_Tool::IsClosed(wire.shape));
+        EXPECT_TRUE(api_del_entity(made).ok());
+    }
 }
 
 } // namespace
