@@ -386,16 +386,28 @@ bool ON_Mesh::Read(ON_BinaryArchive& a) {
             if (x >= uint32_t(vcount)) return a.Fail();
             v = int(x);
         }
-    int32_t endian = 0, ncount = 0, fncount = 0;
-    if (!a.ReadInt(endian) || endian != 0) return a.Fail();
+    // The vertex array, then the vertex normals, texture coordinates, curvatures and colours,
+    // each stored empty or one item a vertex. Face normals follow where a writer kept them.
     m_V.assign(size_t(vcount), {});
     if (!a.ReadCompressedBuffer(m_V.size() * 12, m_V.data())) return false;
-    if (!a.ReadInt(ncount) || (ncount != 0 && ncount != vcount)) return a.Fail();
-    m_N.assign(size_t(ncount), {});
-    if (!a.ReadCompressedBuffer(m_N.size() * 12, m_N.data())) return false;
-    if (!a.ReadInt(fncount) || (fncount != 0 && fncount != fcount)) return a.Fail();
-    m_FN.assign(size_t(fncount), {});
-    if (!a.ReadCompressedBuffer(m_FN.size() * 12, m_FN.data())) return false;
+    const size_t perVertex[] = {12, 8, 16, 4};
+    std::vector<unsigned char> skipped;
+    for (size_t k = 0; k < 4; ++k) {
+        uint32_t size = 0;
+        const size_t full = size_t(vcount) * perVertex[k];
+        if (!a.PeekUInt32(size) || (size != 0 && size != full)) return a.Fail();
+        if (k == 0)
+            m_N.assign(size / 12, {});
+        else
+            skipped.assign(size, 0);
+        if (!a.ReadCompressedBuffer(size, k == 0 ? static_cast<void*>(m_N.data()) : skipped.data()))
+            return false;
+    }
+    uint32_t fnSize = 0;
+    if (fcount > 0 && a.PeekUInt32(fnSize) && fnSize == size_t(fcount) * 12) {
+        m_FN.assign(size_t(fcount), {});
+        if (!a.ReadCompressedBuffer(fnSize, m_FN.data())) return false;
+    }
     for (const Float3& p : m_V)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return a.Fail();
     return true;
@@ -428,7 +440,12 @@ bool ON_Layer::Read(ON_BinaryArchive& a) {
         if (!a.ReadBool(visible)) return false;
         m_visible = visible;
     }
-    if (minor >= 2) {
+    // Then the line type (1.2), the plot colour and weight (1.3) and the lock (1.4).
+    int32_t linetype = 0;
+    ON_Color plot;
+    if (minor >= 2 && !a.ReadInt(linetype)) return false;
+    if (minor >= 3 && (!a.ReadColor(plot) || !a.ReadDouble(d))) return false;
+    if (minor >= 4) {
         bool locked = false;
         if (!a.ReadBool(locked)) return false;
         m_locked = locked;

@@ -39,7 +39,7 @@ void ON_TestWriter::Length(int64_t v) {
 
 void ON_TestWriter::Begin(uint32_t tcode) {
     Raw(&tcode, 4);
-    m_open.push_back({tcode, m_out.size()});
+    m_open.push_back({tcode, m_out.size(), {}});
     Length(0);
 }
 
@@ -49,9 +49,18 @@ void ON_TestWriter::End() {
     const size_t w = size_t(ON_SizeofChunkLength(m_version));
     const size_t data = o.at + w;
     if (o.tcode & TCODE_CRC) {
-        const uint32_t crc = uint32_t(crc32(0L, m_out.data() + data, uInt(m_out.size() - data)));
-        Raw(&crc, 4);
+        // The CRC leaves the nested chunks out, as the archive's own writer does.
+        uLong crc = crc32(0L, nullptr, 0);
+        size_t from = data;
+        for (const auto& [b, e] : o.nested) {
+            crc = crc32(crc, m_out.data() + from, uInt(b - from));
+            from = e;
+        }
+        crc = crc32(crc, m_out.data() + from, uInt(m_out.size() - from));
+        const uint32_t c = uint32_t(crc);
+        Raw(&c, 4);
     }
+    if (!m_open.empty()) m_open.back().nested.push_back({o.at - 4, m_out.size()});
     const int64_t len = int64_t(m_out.size() - data);
     if (w == 4) {
         const int32_t l = int32_t(len);
@@ -62,8 +71,10 @@ void ON_TestWriter::End() {
 }
 
 void ON_TestWriter::ShortChunk(uint32_t tcode, int64_t value) {
+    const size_t at = m_out.size();
     Raw(&tcode, 4);
     Length(value);
+    if (!m_open.empty()) m_open.back().nested.push_back({at, m_out.size()});
 }
 
 void ON_TestWriter::StartSection(const char* comment) {
@@ -111,13 +122,15 @@ void ON_TestWriter::Layer(const std::u16string& name, int r, int g, int b, bool 
                           bool locked) {
     Begin(TCODE_LAYER_RECORD);
     BeginClass("95809813-E985-11d3-BFE5-0010830122F0");
-    Version(1, 2);
+    Version(1, 4);
     Int(visible ? (locked ? 2 : 0) : 1);
     Int(0), Int(0), Int(-1), Int(0);
     Color(r, g, b);
     Short(0), Short(0), Double(0), Double(1);
     WString(name);
     Char(visible ? 1 : 0);
+    Int(-1);                   // line type
+    Color(0, 0, 0), Double(0); // plot colour and weight
     Char(locked ? 1 : 0);
     EndClass();
     End();
@@ -409,18 +422,18 @@ void ON_TestWriter::MeshClass(const std::vector<ON_3dPoint>& vertices,
     for (const ON_MeshFace& f : faces)
         for (int v : f.vi)
             Int(v);
-    Int(0);
     std::vector<float> v;
     for (const ON_3dPoint& p : vertices)
         v.insert(v.end(), {float(p.x), float(p.y), float(p.z)});
     Buffer(v.data(), uint32_t(v.size() * 4), deflate);
-    Int(0);
-    Buffer(nullptr, 0, deflate);
-    std::vector<float> fn(faceNormals ? faces.size() * 3 : 0, 0.0f);
-    for (size_t i = 2; i < fn.size(); i += 3)
-        fn[i] = 1.0f;
-    Int(int32_t(fn.size() / 3));
-    Buffer(fn.data(), uint32_t(fn.size() * 4), deflate);
+    for (int k = 0; k < 4; ++k) // no normals, texture coordinates, curvatures or colours
+        Buffer(nullptr, 0, deflate);
+    if (faceNormals) {
+        std::vector<float> fn(faces.size() * 3, 0.0f);
+        for (size_t i = 2; i < fn.size(); i += 3)
+            fn[i] = 1.0f;
+        Buffer(fn.data(), uint32_t(fn.size() * 4), deflate);
+    }
     EndClass();
 }
 

@@ -89,6 +89,7 @@ private:
     struct Open {
         uint32_t tcode;
         size_t at;
+        std::vector<std::pair<size_t, size_t>> nested; // whole chunks written inside
     };
     std::vector<Open> m_open;
 };

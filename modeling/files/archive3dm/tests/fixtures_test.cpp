@@ -1,0 +1,242 @@
+// The 3DM reader over files rhino3dm wrote (tests/fixtures, made by make_fixtures.js): every
+// archive version reads to the objects rhino3dm itself reads back, recorded in
+// scene_oracle.txt: curve points at 11 parameters, surface control points, mesh counts, layers
+// and attributes.
+
+#include "modeling/files/archive3dm/on_binaryfile.h"
+#include "modeling/files/archive3dm/testing/on_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string FixturePath(const std::string& name) {
+    return std::string(QM_3DM_FIXTURES) + "/" + name;
+}
+
+std::vector<unsigned char> Load(const std::string& name) {
+    std::ifstream in(FixturePath(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What rhino3dm read from one file.
+struct OracleObject {
+    std::string type;
+    int layer = 0, mode = 0;
+    std::vector<ON_3dPoint> points; // at 11 parameters over the domain
+    int faces = -1, edges = -1, vertices = -1, solid = 0;
+    std::vector<std::vector<ON_4dPoint>> surfaces;
+    int meshVertices = -1, meshFaces = -1;
+    ON_3dPoint at;
+};
+struct OracleLayer {
+    int visible = 1, locked = 0, r = 0, g = 0, b = 0;
+    std::string name;
+};
+struct OracleFile {
+    bool readable = false;
+    int version = 0, units = 0;
+    std::vector<OracleLayer> layers;
+    std::vector<OracleObject> objects;
+};
+
+std::map<std::string, OracleFile> LoadOracle() {
+    std::map<std::string, OracleFile> files;
+    std::ifstream in(FixturePath("scene_oracle.txt"));
+    std::string line;
+    OracleFile* f = nullptr;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string tag;
+        s >> tag;
+        if (tag == "file") {
+            std::string name, v;
+            s >> name >> v;
+            f = &files[name];
+            f->readable = v != "unreadable";
+            if (f->readable) f->version = std::stoi(v), s >> f->units;
+        } else if (!f) {
+            continue;
+        } else if (tag == "layer") {
+            OracleLayer l;
+            int index = 0;
+            s >> index >> l.visible >> l.locked >> l.r >> l.g >> l.b >> l.name;
+            f->layers.push_back(l);
+        } else if (tag == "object") {
+            OracleObject o;
+            int index = 0;
+            s >> index >> o.type >> o.layer >> o.mode;
+            f->objects.push_back(o);
+        } else if (tag == "pt") {
+            ON_3dPoint p;
+            s >> p.x >> p.y >> p.z;
+            f->objects.back().points.push_back(p);
+        } else if (tag == "brep") {
+            OracleObject& o = f->objects.back();
+            s >> o.faces >> o.edges >> o.vertices >> o.solid;
+        } else if (tag == "srf") {
+            f->objects.back().surfaces.emplace_back();
+        } else if (tag == "cv") {
+            ON_4dPoint p;
+            s >> p.x >> p.y >> p.z >> p.w;
+            f->objects.back().surfaces.back().push_back(p);
+        } else if (tag == "mesh") {
+            s >> f->objects.back().meshVertices >> f->objects.back().meshFaces;
+        } else if (tag == "at") {
+            ON_3dPoint& p = f->objects.back().at;
+            s >> p.x >> p.y >> p.z;
+        }
+    }
+    return files;
+}
+
+// A NURBS curve at t by de Boor's algorithm on the homogeneous points; the archive's knot
+// vector leaves out the two end knots of the textbook one.
+ON_3dPoint NurbsAt(const ON_NurbsCurve& c, double t) {
+    const int p = c.Order() - 1, n = c.CVCount();
+    int k = p - 1; // span of the stored knots: knot[k] <= t < knot[k+1]
+    while (k + 1 < n - 1 && c.Knot(k + 1) <= t)
+        ++k;
+    std::vector<ON_4dPoint> d;
+    for (int j = 0; j <= p; ++j)
+        d.push_back(c.CV(k - p + 1 + j));
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const int i = k - p + 1 + j;
+            const double lo = c.Knot(i - 1), hi = c.Knot(i + p - r);
+            const double a = hi > lo ? (t - lo) / (hi - lo) : 0;
+            ON_4dPoint& q = d[size_t(j)];
+            const ON_4dPoint& e = d[size_t(j - 1)];
+            q = {(1 - a) * e.x + a * q.x, (1 - a) * e.y + a * q.y, (1 - a) * e.z + a * q.z,
+                 (1 - a) * e.w + a * q.w};
+        }
+    const ON_4dPoint& h = d[size_t(p)];
+    return {h.x / h.w, h.y / h.w, h.z / h.w};
+}
+
+// The curve at the k-th of 11 parameters over its domain, when this reader decodes it.
+bool CurveAt(const ON_Curve& c, int k, ON_3dPoint& out) {
+    if (const auto* n = ON_NurbsCurve::Cast(&c)) {
+        const double t0 = n->Knot(n->Order() - 2), t1 = n->Knot(n->CVCount() - 1);
+        out = NurbsAt(*n, t0 + (t1 - t0) * k / 10.0);
+        return true;
+    }
+    if (const auto* l = ON_LineCurve::Cast(&c)) {
+        const double s = k / 10.0;
+        out = {l->m_from.x + s * (l->m_to.x - l->m_from.x),
+               l->m_from.y + s * (l->m_to.y - l->m_from.y),
+               l->m_from.z + s * (l->m_to.z - l->m_from.z)};
+        return true;
+    }
+    if (const auto* pc = ON_PolyCurve::Cast(&c)) {
+        const double t = pc->m_t.front() + (pc->m_t.back() - pc->m_t.front()) * k / 10.0;
+        int i = 0;
+        while (i + 1 < pc->Count() && pc->m_t[size_t(i + 1)] <= t)
+            ++i;
+        const auto* seg = ON_LineCurve::Cast(pc->SegmentCurve(i));
+        if (!seg) return false;
+        const double s = (t - pc->m_t[size_t(i)]) / (pc->m_t[size_t(i + 1)] - pc->m_t[size_t(i)]);
+        out = {seg->m_from.x + s * (seg->m_to.x - seg->m_from.x),
+               seg->m_from.y + s * (seg->m_to.y - seg->m_from.y),
+               seg->m_from.z + s * (seg->m_to.z - seg->m_from.z)};
+        return true;
+    }
+    return false;
+}
+
+const char* ExpectedClass(const std::string& type) {
+    static const std::map<std::string, const char*> names = {
+        {"LineCurve", "ON_LineCurve"}, {"NurbsCurve", "ON_NurbsCurve"},
+        {"PolyCurve", "ON_PolyCurve"}, {"ArcCurve", "ON_ArcCurve"},
+        {"Point", "ON_Point"},         {"Brep", "ON_Brep"},
+        {"Mesh", "ON_Mesh"},
+    };
+    auto it = names.find(type);
+    return it == names.end() ? "?" : it->second;
+}
+
+void ExpectNear(const ON_3dPoint& p, const ON_3dPoint& q, double tol) {
+    EXPECT_NEAR(p.x, q.x, tol);
+    EXPECT_NEAR(p.y, q.y, tol);
+    EXPECT_NEAR(p.z, q.z, tol);
+}
+
+void CheckScene(const std::string& name, const OracleFile& want) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(want.readable);
+    const std::vector<unsigned char> bytes = Load(name);
+    ASSERT_FALSE(bytes.empty());
+    const ON_TestReadResult r = ON_TestReadAll(bytes);
+    EXPECT_EQ(r.failedStep, 0);
+    EXPECT_EQ(r.version, want.version >= 50 ? want.version / 10 : want.version);
+    EXPECT_EQ(r.unitSystem, want.units);
+    ASSERT_EQ(r.layers.size(), want.layers.size());
+    for (size_t i = 0; i < want.layers.size(); ++i) {
+        const ON_Layer& l = *r.layers[i];
+        EXPECT_EQ(l.LayerName().Utf8(), want.layers[i].name);
+        EXPECT_EQ(l.IsVisible(), want.layers[i].visible != 0);
+        EXPECT_EQ(l.IsChangeable(), want.layers[i].locked == 0);
+        EXPECT_EQ(l.Color().Red(), want.layers[i].r);
+        EXPECT_EQ(l.Color().Green(), want.layers[i].g);
+        EXPECT_EQ(l.Color().Blue(), want.layers[i].b);
+    }
+    ASSERT_EQ(r.objects.size(), want.objects.size());
+    for (size_t i = 0; i < want.objects.size(); ++i) {
+        SCOPED_TRACE(want.objects[i].type);
+        const OracleObject& w = want.objects[i];
+        const ON_Object& o = *r.objects[i];
+        EXPECT_STREQ(o.ClassName(), ExpectedClass(w.type));
+        EXPECT_EQ(r.attributes[i].m_layer_index, w.layer);
+        EXPECT_EQ(r.attributes[i].Mode(), w.mode);
+        if (const auto* c = ON_Curve::Cast(&o)) {
+            ASSERT_EQ(w.points.size(), 11u);
+            for (int k = 0; k <= 10; ++k) {
+                ON_3dPoint p;
+                if (!CurveAt(*c, k, p)) break; // arcs are recognised, not decoded
+                ExpectNear(p, w.points[size_t(k)], 1e-9 * 25.4);
+            }
+        }
+        if (const auto* pt = ON_Point::Cast(&o)) ExpectNear(pt->point, w.at, 0);
+        if (const auto* m = ON_Mesh::Cast(&o)) {
+            EXPECT_EQ(m->VertexCount(), w.meshVertices);
+            EXPECT_EQ(m->FaceCount(), w.meshFaces);
+            EXPECT_FALSE(m->HasFaceNormals());
+        }
+        if (const auto* b = ON_Brep::Cast(&o)) {
+            EXPECT_EQ(int(b->m_F.size()), w.faces);
+            EXPECT_EQ(int(b->m_E.size()), w.edges);
+            EXPECT_EQ(int(b->m_V.size()), w.vertices);
+            EXPECT_EQ(b->IsSolid(), w.solid != 0);
+            ASSERT_EQ(b->m_F.size(), w.surfaces.size());
+            for (size_t f = 0; f < b->m_F.size(); ++f) {
+                const int si = b->m_F[f].m_si;
+                ASSERT_TRUE(si >= 0 && size_t(si) < b->m_S.size());
+                ON_NurbsSurface s;
+                ASSERT_TRUE(b->m_S[size_t(si)]->GetNurbForm(s, 0));
+                ASSERT_EQ(s.m_cv.size(), w.surfaces[f].size());
+                for (size_t k = 0; k < s.m_cv.size(); ++k) {
+                    const ON_4dPoint& p = s.m_cv[k];
+                    const ON_4dPoint& q = w.surfaces[f][k];
+                    EXPECT_NEAR(p.w, q.w, 1e-12);
+                    ExpectNear({p.x / p.w, p.y / p.w, p.z / p.w}, {q.x, q.y, q.z}, 1e-9);
+                }
+            }
+        }
+    }
+}
+
+TEST(Archive3dmFixtures, EveryVersionReadsWhatRhino3dmReads) {
+    int scenes = 0;
+    for (const auto& [name, want] : LoadOracle())
+        if (name.rfind("scene_", 0) == 0) CheckScene(name, want), ++scenes;
+    EXPECT_EQ(scenes, 7);
+}
+
+} // namespace
