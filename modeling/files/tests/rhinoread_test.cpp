@@ -426,3 +426,49 @@ TEST_F(RhinoTest, OptionsPageAndSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// Files rhino3dm wrote (modeling/files/archive3dm/tests/fixtures): every archive version of the
+// same scene imports to the same entities, on their layers, in inches. rhino3dm writes version 2
+// curves as NURBS curves, so there the line, the poly curve and the arc are curves too.
+TEST_F(RhinoTest, Rhino3dmFilesOfEveryVersionImportAlike) {
+    const std::vector<std::pair<int, std::string>> later = {
+        {ENT_LINE, "Red"},    {ENT_ACURVE, "Red"}, {ENT_LINE, "Hidden"}, {ENT_LINE, "Hidden"},
+        {ENT_LINE, "Hidden"}, {ENT_POINT, "Red"},  {ENT_SOLID, "Red"},   {ENT_MESH, "Red"}};
+    const std::vector<std::pair<int, std::string>> v2 = {
+        {ENT_ACURVE, "Red"}, {ENT_ACURVE, "Red"}, {ENT_ACURVE, "Hidden"}, {ENT_ACURVE, "Red"},
+        {ENT_POINT, "Red"},  {ENT_SOLID, "Red"},  {ENT_MESH, "Red"}};
+    for (int version = 2; version <= 8; ++version) {
+        SCOPED_TRACE(version);
+        const size_t before = Live().size();
+        Import(std::string(QM_3DM_FIXTURES) + "/scene_v" + std::to_string(version) + ".3dm", 1);
+        const std::vector<EntData*> all = Live();
+        const std::vector<EntData*> e(all.begin() + long(before), all.end());
+        const auto& want = version == 2 ? v2 : later;
+        ASSERT_EQ(e.size(), want.size());
+        for (size_t i = 0; i < e.size(); ++i) {
+            EXPECT_EQ(e[i]->m_flags.type, want[i].first) << i;
+            EXPECT_EQ(LayerName(e[i]), want[i].second) << i;
+        }
+        EXPECT_EQ(Stats[0], version == 2 ? 0 : 1) << "the arc curve is counted";
+        EXPECT_EQ(Stats[2], 0);
+        Pt3D lo, hi;
+        e[0]->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 1.0, 1e-9) << "25.4 mm";
+        e[1]->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 3.0, 1e-9);
+        EntData* point = e[e.size() - 3];
+        EXPECT_EQ(point->m_flags.shown, 0) << "hidden object";
+        double volume = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(e[e.size() - 2], &volume));
+        EXPECT_NEAR(volume, 1.0, 1e-6) << "a one-inch cube";
+        auto* mesh = dynamic_cast<MeshClass*>(e.back());
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->NumVertices(), 5);
+        EXPECT_EQ(mesh->NumFacets(), 2);
+        EXPECT_EQ(mesh->m_flags.locked, 1) << "locked object";
+    }
+}
+
+} // namespace
