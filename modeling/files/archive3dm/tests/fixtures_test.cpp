@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -35,6 +36,7 @@ struct OracleObject {
     std::vector<std::vector<ON_4dPoint>> surfaces;
     int meshVertices = -1, meshFaces = -1;
     ON_3dPoint at;
+    std::string text; // an annotation's plain text
 };
 struct OracleLayer {
     int visible = 1, locked = 0, r = 0, g = 0, b = 0;
@@ -89,6 +91,8 @@ std::map<std::string, OracleFile> LoadOracle() {
             f->objects.back().surfaces.back().push_back(p);
         } else if (tag == "mesh") {
             s >> f->objects.back().meshVertices >> f->objects.back().meshFaces;
+        } else if (tag == "text") {
+            std::getline(s >> std::ws, f->objects.back().text);
         } else if (tag == "at") {
             ON_3dPoint& p = f->objects.back().at;
             s >> p.x >> p.y >> p.z;
@@ -156,7 +160,7 @@ const char* ExpectedClass(const std::string& type) {
         {"LineCurve", "ON_LineCurve"}, {"NurbsCurve", "ON_NurbsCurve"},
         {"PolyCurve", "ON_PolyCurve"}, {"ArcCurve", "ON_ArcCurve"},
         {"Point", "ON_Point"},         {"Brep", "ON_Brep"},
-        {"Mesh", "ON_Mesh"},
+        {"Mesh", "ON_Mesh"},           {"NurbsSurface", "ON_NurbsSurface"},
     };
     auto it = names.find(type);
     return it == names.end() ? "?" : it->second;
@@ -237,6 +241,86 @@ TEST(Archive3dmFixtures, EveryVersionReadsWhatRhino3dmReads) {
     for (const auto& [name, want] : LoadOracle())
         if (name.rfind("scene_", 0) == 0) CheckScene(name, want), ++scenes;
     EXPECT_EQ(scenes, 7);
+}
+
+// The files of our test writer that rhino3dm reads back (make_fixtures.js records what it
+// read): the scene, texts, a cut archive and one with a flipped byte.
+std::vector<std::pair<std::string, std::vector<unsigned char>>> OurFiles() {
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> out;
+    for (int v : {2, 4, 5, 7})
+        out.emplace_back("ours_scene_v" + std::to_string(v) + ".3dm",
+                         ON_TestScene(v, ON_millimeters));
+    for (int v : {4, 5}) {
+        ON_TestWriter w(v);
+        w.StartSection();
+        w.Properties();
+        w.Settings(ON_millimeters);
+        w.BeginTable(TCODE_OBJECT_TABLE);
+        w.Object(
+            512,
+            [&] {
+                w.TextClass(u"W\u00e4nde", u"Arial", 5.08, {25.4, 0, 0});
+            },
+            0);
+        w.EndTable();
+        w.EndMark();
+        out.emplace_back("ours_text_v" + std::to_string(v) + ".3dm", w.Bytes());
+    }
+    std::vector<unsigned char> cut = ON_TestScene(7, ON_millimeters);
+    cut.resize(cut.size() * 3 / 4);
+    out.emplace_back("ours_cut_v7.3dm", cut);
+    std::vector<unsigned char> flipped = ON_TestScene(7, ON_millimeters);
+    flipped[flipped.size() / 2] ^= 0x10;
+    out.emplace_back("ours_flipped_v7.3dm", flipped);
+    return out;
+}
+
+// With QM_WRITE_3DM_FIXTURES set the files are written for make_fixtures.js first.
+TEST(Archive3dmFixtures, Rhino3dmReadsWhatOurWriterWrites) {
+    if (std::getenv("QM_WRITE_3DM_FIXTURES"))
+        for (const auto& [name, bytes] : OurFiles())
+            std::ofstream(FixturePath(name), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::map<std::string, OracleFile> oracle = LoadOracle();
+    for (const auto& [name, bytes] : OurFiles()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Load(name), bytes) << "the committed file is what the writer makes";
+        auto it = oracle.find(name);
+        ASSERT_NE(it, oracle.end());
+        const OracleFile& theirs = it->second;
+        const ON_TestReadResult ours = ON_TestReadAll(bytes);
+        if (name.find("scene") != std::string::npos) {
+            ASSERT_TRUE(theirs.readable);
+            EXPECT_EQ(theirs.units, ON_millimeters);
+            ASSERT_EQ(theirs.layers.size(), ours.layers.size());
+            for (size_t i = 0; i < ours.layers.size(); ++i) {
+                EXPECT_EQ(theirs.layers[i].name, ours.layers[i]->LayerName().Utf8());
+                EXPECT_EQ(theirs.layers[i].visible != 0, ours.layers[i]->IsVisible());
+                EXPECT_EQ(theirs.layers[i].locked == 0, ours.layers[i]->IsChangeable());
+            }
+            ASSERT_EQ(theirs.objects.size(), ours.objects.size());
+            for (size_t i = 0; i < ours.objects.size(); ++i) {
+                EXPECT_STREQ(ExpectedClass(theirs.objects[i].type), ours.objects[i]->ClassName());
+                EXPECT_EQ(theirs.objects[i].layer, ours.attributes[i].m_layer_index);
+                EXPECT_EQ(theirs.objects[i].mode, ours.attributes[i].Mode());
+            }
+        }
+        // Texts: rhino3dm takes the older text class as an annotation (its text it does not
+        // show); the version 5 text class it passes over.
+        if (name == "ours_text_v4.3dm") {
+            ASSERT_TRUE(theirs.readable);
+            ASSERT_EQ(theirs.objects.size(), 1u);
+            EXPECT_EQ(theirs.objects[0].type, "AnnotationBase");
+            ASSERT_EQ(ours.objects.size(), 1u);
+            EXPECT_NE(ON_TextEntity::Cast(ours.objects[0].get()), nullptr);
+        }
+        // Damaged files: rhino3dm refuses them whole; we keep what was read before the damage.
+        if (name.find("cut") != std::string::npos || name.find("flipped") != std::string::npos) {
+            EXPECT_FALSE(theirs.readable);
+            EXPECT_NE(ours.failedStep, 0);
+            EXPECT_GE(ours.objects.size(), 3u);
+        }
+    }
 }
 
 } // namespace
