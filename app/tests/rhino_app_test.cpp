@@ -168,6 +168,7 @@ TEST_F(RhinoApp, ARhino3dmModelArrivesOnItsLayersInInchesInOneUndoStep) {
         EXPECT_FALSE(layerlist->IsVisible(id));
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back().text, SS_Text(4538) + ":\t\t   1") << "the arc curve";
+        EXPECT_EQ(boxes.size(), 1u) << "no alert but the summary";
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
     });

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -452,6 +453,9 @@ TEST_F(RhinoTest, Rhino3dmFilesOfEveryVersionImportAlike) {
             EXPECT_EQ(LayerName(e[i]), want[i].second) << i;
         }
         EXPECT_EQ(Stats[0], version == 2 ? 0 : 1) << "the arc curve is counted";
+        // No alert but the summary: the curves are scaled without the modeler's complaint.
+        EXPECT_EQ(boxes.size(), version == 2 ? 0u : 1u);
+        boxes.clear();
         EXPECT_EQ(Stats[2], 0);
         Pt3D lo, hi;
         e[0]->GetExtents(0, &lo, &hi);
@@ -469,6 +473,34 @@ TEST_F(RhinoTest, Rhino3dmFilesOfEveryVersionImportAlike) {
         EXPECT_EQ(mesh->NumFacets(), 2);
         EXPECT_EQ(mesh->m_flags.locked, 1) << "locked object";
     }
+}
+
+// rhino3dm's version 7 file cut after every 101st byte: each import that lost something names
+// its failure in its first alert and keeps the entities read before the cut.
+TEST_F(RhinoTest, ARhino3dmFileCutAnywhereNamesItsFailure) {
+    std::ifstream in(std::string(QM_3DM_FIXTURES) + "/scene_v7.3dm", std::ios::binary);
+    const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 1000u);
+    size_t kept = 0;
+    for (size_t n = 0; n < whole.size(); n += 101) {
+        SCOPED_TRACE(n);
+        boxes.clear();
+        const size_t before = Live().size();
+        Import(Write("cut.3dm", {whole.begin(), whole.begin() + long(n)}), 1);
+        const size_t now = Live().size() - before;
+        // A cut past the object table loses nothing the import reads; any other is named.
+        if (now < 8) {
+            ASSERT_FALSE(boxes.empty());
+            const std::string& first = boxes[0].text;
+            EXPECT_TRUE(first.rfind("FAILURE in ", 0) == 0 || first.rfind("WARNING: ", 0) == 0)
+                << first;
+        }
+        EXPECT_GE(now, kept) << "a longer cut keeps at least as much";
+        EXPECT_LE(now, 8u);
+        kept = now;
+    }
+    EXPECT_GE(kept, 6u);
 }
 
 } // namespace

@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -241,6 +246,91 @@ TEST(Archive3dmFixtures, EveryVersionReadsWhatRhino3dmReads) {
     for (const auto& [name, want] : LoadOracle())
         if (name.rfind("scene_", 0) == 0) CheckScene(name, want), ++scenes;
     EXPECT_EQ(scenes, 7);
+}
+
+// The version 7 file cut after every 101st byte: every cut fails cleanly and keeps the objects
+// whose records end before it, never more than the whole file has.
+TEST(Archive3dmFixtures, ACutFileKeepsTheObjectsBeforeTheCut) {
+    const std::vector<unsigned char> whole = Load("scene_v7.3dm");
+    ASSERT_FALSE(whole.empty());
+    size_t last = 0;
+    for (size_t n = 0; n < whole.size(); n += 101) {
+        SCOPED_TRACE(n);
+        const std::vector<unsigned char> cut(whole.begin(), whole.begin() + long(n));
+        const ON_TestReadResult r = ON_TestReadAll(cut);
+        EXPECT_NE(r.failedStep, 0);
+        EXPECT_GE(r.objects.size(), last) << "a longer cut keeps at least as much";
+        EXPECT_LE(r.objects.size(), 7u);
+        last = r.objects.size();
+    }
+    EXPECT_GE(last, 6u);
+}
+
+// The class data of the first object of a class in the file: offset and length of the data
+// (after the chunk header, the CRC excluded).
+std::pair<size_t, size_t> ClassData(const std::vector<unsigned char>& bytes, const char* classId) {
+    const ON_UUID id = ON_UUID::FromString(classId);
+    const auto at = std::search(bytes.begin(), bytes.end(), id.bytes, id.bytes + 16);
+    const unsigned char tag[4] = {0xFC, 0xFF, 0x02, 0x00}; // the class data typecode
+    const auto data = std::search(at, bytes.end(), tag, tag + 4);
+    if (data == bytes.end()) return {0, 0};
+    int64_t length = 0;
+    std::memcpy(&length, &*data + 4, 8);
+    return {size_t(data - bytes.begin()) + 12, size_t(length) - 4};
+}
+
+void Recrc(std::vector<unsigned char>& bytes, std::pair<size_t, size_t> data) {
+    const uint32_t crc = uint32_t(crc32(0L, bytes.data() + data.first, uInt(data.second)));
+    std::memcpy(bytes.data() + data.first + data.second, &crc, 4);
+}
+
+// rhino3dm's NURBS curve damaged in place: a bad CRC, a control point count of 2^31, a knot
+// vector one short (CRC mended), a length past the file. The curve is lost, the line before it
+// stays, and nothing is read past its chunk.
+TEST(Archive3dmFixtures, DamagedCurveDataIsRefused) {
+    const std::vector<unsigned char> whole = Load("scene_v7.3dm");
+    const auto curve = ClassData(whole, "4ED7D4DD-E947-11d3-BFE5-0010830122F0");
+    ASSERT_GT(curve.second, 100u);
+    // The curve's data: version, dimension, rational, order, count, two reserved, a box, then
+    // the knot count.
+    const size_t count = curve.first + 1 + 12, knots = curve.first + 1 + 24 + 48;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+    };
+    const Case cases[] = {
+        {"bad CRC", [&](auto& b) { b[curve.first + 90] ^= 0x40; }},
+        {"2^31 control points",
+         [&](auto& b) {
+             const uint32_t huge = 0x80000000u;
+             std::memcpy(b.data() + count, &huge, 4);
+             Recrc(b, curve);
+         }},
+        {"short knot vector",
+         [&](auto& b) {
+             int32_t n = 0;
+             std::memcpy(&n, b.data() + knots, 4);
+             --n;
+             std::memcpy(b.data() + knots, &n, 4);
+             Recrc(b, curve);
+         }},
+        {"length past the file",
+         [&](auto& b) {
+             const int64_t huge = int64_t(1) << 40;
+             std::memcpy(b.data() + curve.first - 8, &huge, 8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = whole;
+        c.damage(bytes);
+        const ON_TestReadResult r = ON_TestReadAll(bytes);
+        EXPECT_NE(r.failedStep, 0);
+        ASSERT_GE(r.objects.size(), 1u);
+        EXPECT_NE(ON_LineCurve::Cast(r.objects[0].get()), nullptr);
+        for (const auto& o : r.objects)
+            EXPECT_EQ(ON_NurbsCurve::Cast(o.get()), nullptr) << "the damaged curve is not kept";
+    }
 }
 
 // The files of our test writer that rhino3dm reads back (make_fixtures.js records what it
