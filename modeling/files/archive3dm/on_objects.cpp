@@ -2,6 +2,7 @@
 
 #include "modeling/files/archive3dm/on_archive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -315,6 +316,101 @@ void ON_PlaneSurface::Dump(ON_TextLog& log) const {
     log.Print("extents = [%g, %g] X [%g, %g]\n", m_extents[0][0], m_extents[0][1], m_extents[1][0],
               m_extents[1][1]);
     log.PopIndent();
+}
+
+bool ON_RevSurface::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t transposed = 0;
+    unsigned char present = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 2) return false;
+    if (!a.ReadPoint(m_axis_from) || !a.ReadPoint(m_axis_to) || !a.ReadDouble(m_angle[0]) ||
+        !a.ReadDouble(m_angle[1]) || !a.ReadDouble(m_t[0]) || !a.ReadDouble(m_t[1]) ||
+        !ReadBox(a) || !a.ReadInt(transposed) || !a.ReadChar(present))
+        return false;
+    m_bTransposed = transposed != 0;
+    const double turn = m_angle[1] - m_angle[0];
+    if (!Finite(turn) || !(turn > 0) || turn > 6.3 || !Finite(m_t[0]) || !Finite(m_t[1]) ||
+        !(m_t[0] < m_t[1]))
+        return a.Fail();
+    if (!present) return true;
+    std::unique_ptr<ON_Object> o = ON_ReadObject(a);
+    if (!o || !ON_Curve::Cast(o.get())) return a.Fail();
+    m_curve.reset(static_cast<ON_Curve*>(o.release()));
+    return true;
+}
+
+void ON_RevSurface::Dump(ON_TextLog& log) const {
+    log.Print("ON_RevSurface\n");
+    log.PushIndent();
+    DumpPoint(log, "axis from", m_axis_from);
+    DumpPoint(log, "axis to", m_axis_to);
+    log.Print("angle = [%g, %g]\n", m_angle[0], m_angle[1]);
+    if (m_curve) m_curve->Dump(log);
+    log.PopIndent();
+}
+
+// The exact form: the curve's control points turned about the axis in arcs of at most a
+// quarter turn, each a rational quadratic whose middle point sits where the tangents at its
+// ends meet.
+bool ON_RevSurface::GetNurbForm(ON_NurbsSurface& out, double) const {
+    ON_NurbsCurve c;
+    if (const auto* n = ON_NurbsCurve::Cast(m_curve.get())) {
+        c = *n;
+    } else if (const auto* l = ON_LineCurve::Cast(m_curve.get())) {
+        c.m_dim = 3, c.m_order = 2, c.m_cv_count = 2;
+        c.m_knot = {l->m_t0, l->m_t1};
+        c.m_cv = {{l->m_from.x, l->m_from.y, l->m_from.z, 1}, {l->m_to.x, l->m_to.y, l->m_to.z, 1}};
+    } else {
+        return false;
+    }
+    ON_3dPoint z{m_axis_to.x - m_axis_from.x, m_axis_to.y - m_axis_from.y,
+                 m_axis_to.z - m_axis_from.z};
+    const double len = std::sqrt(z.x * z.x + z.y * z.y + z.z * z.z);
+    if (!(len > 0)) return false;
+    z = {z.x / len, z.y / len, z.z / len};
+    const double turn = m_angle[1] - m_angle[0];
+    const int spans = std::max(1, int(std::ceil(turn / (M_PI / 2) - 1e-9)));
+    const double step = turn / spans, half = std::cos(step / 2);
+    const int nu = 2 * spans + 1, nv = c.m_cv_count;
+    // A point turned by angle about the axis (Rodrigues), pushed out by scale from the axis.
+    auto turned = [&](const ON_3dPoint& p, double angle, double scale) {
+        const ON_3dPoint d{p.x - m_axis_from.x, p.y - m_axis_from.y, p.z - m_axis_from.z};
+        const double h = d.x * z.x + d.y * z.y + d.z * z.z;
+        const ON_3dPoint r{d.x - h * z.x, d.y - h * z.y, d.z - h * z.z};
+        const ON_3dPoint q{z.y * r.z - z.z * r.y, z.z * r.x - z.x * r.z, z.x * r.y - z.y * r.x};
+        const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+        return ON_3dPoint{m_axis_from.x + h * z.x + cs * r.x + sn * q.x,
+                          m_axis_from.y + h * z.y + cs * r.y + sn * q.y,
+                          m_axis_from.z + h * z.z + cs * r.z + sn * q.z};
+    };
+    std::vector<double> angleKnots;
+    for (int k = 0; k <= spans; ++k) {
+        const double t = m_t[0] + (m_t[1] - m_t[0]) * k / spans;
+        angleKnots.insert(angleKnots.end(), {t, t});
+    }
+    std::vector<ON_4dPoint> grid(size_t(nu) * size_t(nv)); // [angle][curve]
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const ON_4dPoint h = c.m_cv[size_t(j)];
+            const double w = h.w;
+            const ON_3dPoint p{h.x / w, h.y / w, h.z / w};
+            const bool middle = i % 2 == 1;
+            const ON_3dPoint q = turned(p, m_angle[0] + step * i / 2.0, middle ? 1 / half : 1);
+            const double wq = middle ? w * half : w;
+            grid[size_t(i) * size_t(nv) + size_t(j)] = {q.x * wq, q.y * wq, q.z * wq, wq};
+        }
+    const int u = m_bTransposed ? 1 : 0, v = 1 - u;
+    out.m_dim = 3, out.m_is_rat = 1;
+    out.m_order[u] = 3, out.m_cv_count[u] = nu, out.m_knot[u] = angleKnots;
+    out.m_order[v] = c.m_order, out.m_cv_count[v] = nv, out.m_knot[v] = c.m_knot;
+    out.m_cv.assign(grid.size(), {});
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const size_t at = m_bTransposed ? size_t(j) * size_t(nu) + size_t(i)
+                                            : size_t(i) * size_t(nv) + size_t(j);
+            out.m_cv[at] = grid[size_t(i) * size_t(nv) + size_t(j)];
+        }
+    return true;
 }
 
 namespace {
@@ -762,7 +858,7 @@ namespace {
 // The classes whose data is not decoded: only their id is kept.
 bool Undecoded(const ON_Object& o) {
     return typeid(o) == typeid(ON_Object) || typeid(o) == typeid(ON_Annotation) ||
-           ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o) || ON_RevSurface::Cast(&o);
+           ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o);
 }
 
 } // namespace

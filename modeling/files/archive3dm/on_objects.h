@@ -158,10 +158,19 @@ public:
     double m_domain[2][2] = {{0, 1}, {0, 1}};
     double m_extents[2][2] = {{0, 1}, {0, 1}};
 };
+// A curve turned about an axis: u runs along the angle and v along the curve, or the other way
+// when transposed. Its NURBS form needs the curve's: a line or a NURBS curve.
 class ON_RevSurface : public ON_Surface {
 public:
     ON_CAST(ON_RevSurface)
     const char* ClassName() const override { return "ON_RevSurface"; }
+    void Dump(ON_TextLog& log) const override;
+    bool Read(ON_BinaryArchive& a) override;
+    bool GetNurbForm(ON_NurbsSurface& out, double tolerance = 0) const override;
+    ON_3dPoint m_axis_from, m_axis_to{0, 0, 1};
+    double m_angle[2] = {0, 0}, m_t[2] = {0, 0};
+    bool m_bTransposed = false;
+    std::unique_ptr<ON_Curve> m_curve;
 };
 
 struct ON_BrepVertex {

@@ -475,6 +475,24 @@ TEST_F(RhinoTest, Rhino3dmFilesOfEveryVersionImportAlike) {
     }
 }
 
+// A cylinder's side on a surface of revolution (rhino3dm, versions 4 and 7) becomes one trimmed
+// surface through the surface's exact NURBS form: radius half an inch, an inch high.
+TEST_F(RhinoTest, ARevolutionSurfaceBecomesATrimmedSurface) {
+    for (int version : {4, 7}) {
+        SCOPED_TRACE(version);
+        const size_t before = Live().size();
+        Import(std::string(QM_3DM_FIXTURES) + "/revolve_v" + std::to_string(version) + ".3dm");
+        const std::vector<EntData*> e = Live();
+        ASSERT_EQ(e.size(), before + 1);
+        EXPECT_EQ(e.back()->m_flags.type, ENT_ASURF);
+        EXPECT_EQ(Stats[2], 0);
+        Pt3D lo, hi;
+        e.back()->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 1.0, 0.02) << "the extents of its facets";
+        EXPECT_NEAR(hi.z - lo.z, 1.0, 1e-6);
+    }
+}
+
 // rhino3dm's version 7 file cut after every 101st byte: each import that lost something names
 // its failure in its first alert and keeps the entities read before the cut.
 TEST_F(RhinoTest, ARhino3dmFileCutAnywhereNamesItsFailure) {

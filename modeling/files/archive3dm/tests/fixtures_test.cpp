@@ -233,8 +233,9 @@ void CheckScene(const std::string& name, const OracleFile& want) {
                 for (size_t k = 0; k < s.m_cv.size(); ++k) {
                     const ON_4dPoint& p = s.m_cv[k];
                     const ON_4dPoint& q = w.surfaces[f][k];
+                    // Homogeneous, as rhino3dm gives them.
                     EXPECT_NEAR(p.w, q.w, 1e-12);
-                    ExpectNear({p.x / p.w, p.y / p.w, p.z / p.w}, {q.x, q.y, q.z}, 1e-9);
+                    ExpectNear({p.x, p.y, p.z}, {q.x, q.y, q.z}, 1e-9);
                 }
             }
         }
@@ -246,6 +247,15 @@ TEST(Archive3dmFixtures, EveryVersionReadsWhatRhino3dmReads) {
     for (const auto& [name, want] : LoadOracle())
         if (name.rfind("scene_", 0) == 0) CheckScene(name, want), ++scenes;
     EXPECT_EQ(scenes, 7);
+}
+
+// A brep face on a surface of revolution (a cylinder's side): its exact NURBS form is the one
+// rhino3dm gives, rational quarter arcs and all.
+TEST(Archive3dmFixtures, RevolutionSurfacesHaveRhino3dmsNurbsForm) {
+    int files = 0;
+    for (const auto& [name, want] : LoadOracle())
+        if (name.rfind("revolve_", 0) == 0) CheckScene(name, want), ++files;
+    EXPECT_EQ(files, 2);
 }
 
 // The version 7 file cut after every 101st byte: every cut fails cleanly and keeps the objects
