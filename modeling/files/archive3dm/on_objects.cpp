@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -24,16 +25,16 @@ const char* const kMesh = "4ED7D4E4-E947-11d3-BFE5-0010830122F0";
 const char* const kLayer = "95809813-E985-11d3-BFE5-0010830122F0";
 const char* const kTextEntity = "5DE6B210-486B-11d4-8014-0010830122F0";
 const char* const kTextEntity2 = "46F75541-F46B-48be-AA7E-B353BBE068A7";
+const char* const kText = "57376349-62A9-4A16-B411-A46BCD544790";
 // Dimensions, leaders and the version 6 text of the archive: counted, not decoded.
 const char* const kAnnotations[] = {
     "5DE6B20D-486B-11d4-8014-0010830122F0", "5DE6B20E-486B-11d4-8014-0010830122F0",
     "5DE6B20F-486B-11d4-8014-0010830122F0", "5DE6B211-486B-11d4-8014-0010830122F0",
     "BD57F33B-A1B2-46e9-9C6E-AF09D30FFDDE", "B2B683FC-7964-4e96-B1F9-9B356A76B08B",
     "841BC40B-A971-4a8e-94E5-BBA26D67348E", "14922B7A-5B65-4f11-8345-D415A9637129",
-    "C8288D69-5BD8-4f50-9BAF-525A0086B0C3", "57376349-62A9-4A16-B411-A46BCD544790",
-    "E550882B-F44D-4154-A1EF-6E50CBBBF543", "D417786B-F6CD-4F12-9E1F-063F414DBEB6",
-    "FC749C2F-4C00-41FD-9840-26D94F047AD3", "03124828-4C9B-4D28-9A82-664DDDE7A14F",
-    "D46767BA-7E8F-4D9D-9A92-66050219A5B9",
+    "C8288D69-5BD8-4f50-9BAF-525A0086B0C3", "E550882B-F44D-4154-A1EF-6E50CBBBF543",
+    "D417786B-F6CD-4F12-9E1F-063F414DBEB6", "FC749C2F-4C00-41FD-9840-26D94F047AD3",
+    "03124828-4C9B-4D28-9A82-664DDDE7A14F", "D46767BA-7E8F-4D9D-9A92-66050219A5B9",
 };
 
 // Bounds the decoder accepts: a NURBS order above this is no curve anyone wrote.
@@ -82,6 +83,77 @@ void DumpPoint(ON_TextLog& log, const char* label, const ON_3dPoint& p) {
 }
 
 } // namespace
+
+// Rich text reduced to its characters: groups of fonts, colours and the like are left out,
+// control words dropped (\par and \line become line breaks, \uN its character, its
+// stand-in skipped, \'hh a Latin-1 character), braces dropped, escaped characters kept. Text
+// that is no rich text stays as it is.
+ON_wString ON_PlainText(const ON_wString& rich) {
+    const std::u16string& s = rich.Array();
+    if (s.rfind(u"{\\rtf", 0) != 0) return rich;
+    std::u16string out;
+    int depth = 0, skipDepth = 0; // skipDepth: the depth of a group left out, 0 for none
+    size_t i = 0;
+    auto skipping = [&] { return skipDepth && depth >= skipDepth; };
+    while (i < s.size()) {
+        const char16_t c = s[i];
+        if (c == u'{') {
+            ++depth, ++i;
+            continue;
+        }
+        if (c == u'}') {
+            if (skipDepth && depth == skipDepth) skipDepth = 0;
+            --depth, ++i;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < s.size()) {
+            const char16_t n = s[i + 1];
+            if (n == u'\\' || n == u'{' || n == u'}') {
+                if (!skipping()) out += n;
+                i += 2;
+                continue;
+            }
+            if (n == u'\'' && i + 3 < s.size()) {
+                const std::string hex{char(s[i + 2]), char(s[i + 3])};
+                if (!skipping()) out += char16_t(std::strtol(hex.c_str(), nullptr, 16));
+                i += 4;
+                continue;
+            }
+            if (n == u'*') {
+                if (!skipDepth) skipDepth = depth;
+                i += 2;
+                continue;
+            }
+            size_t j = i + 1;
+            std::string word;
+            while (j < s.size() &&
+                   ((s[j] >= u'a' && s[j] <= u'z') || (s[j] >= u'A' && s[j] <= u'Z')))
+                word += char(s[j++]);
+            std::string number;
+            if (j < s.size() && s[j] == u'-') number += char(s[j++]);
+            while (j < s.size() && s[j] >= u'0' && s[j] <= u'9')
+                number += char(s[j++]);
+            if (j < s.size() && s[j] == u' ') ++j; // the delimiter
+            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info") {
+                if (!skipDepth) skipDepth = depth;
+            } else if (!skipping()) {
+                if (word == "par" || word == "line") out += u'\n';
+                if (word == "tab") out += u'\t';
+                if (word == "u" && !number.empty()) {
+                    out += char16_t(std::stol(number) & 0xFFFF);
+                    if (j < s.size() && s[j] != u'\\' && s[j] != u'{' && s[j] != u'}') ++j;
+                }
+            }
+            i = j == i + 1 ? i + 2 : j;
+            continue;
+        }
+        if (!skipping() && c != u'\r' && c != u'\n') out += c;
+        ++i;
+    }
+    while (!out.empty() && out.back() == u'\n')
+        out.pop_back();
+    return ON_wString(std::move(out));
+}
 
 void ON_Object::Dump(ON_TextLog& log) const {
     log.Print("%s (class id %s)\n", ClassName(), m_class_id.ToString().c_str());
@@ -430,6 +502,7 @@ bool SkipPoints2d(ON_BinaryArchive& a) {
 bool ON_TextEntity::Read(ON_BinaryArchive& a) {
     int major = 0, minor = 0;
     int32_t type = 0, mode = 0, positioned = 0, index = 0, weight = 0;
+    if (m_v6) return ReadV6(a);
     if (!m_v5) {
         ON_wString defaultText;
         if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
@@ -438,21 +511,58 @@ bool ON_TextEntity::Read(ON_BinaryArchive& a) {
                a.ReadString(m_facename) && a.ReadInt(weight) && a.ReadDouble(m_height) &&
                (Finite(m_height) || a.Fail());
     }
-    // From version 5 the fields sit in a chunk of their own.
+    // From version 5 the fields sit in a chunk of their own, its version two numbers.
     uint32_t t = 0;
     int64_t v = 0;
+    int32_t major32 = 0, minor32 = 0;
+    bool userPositioned = false;
     const bool chunk = a.Archive3dmVersion() >= 5;
     if (chunk && (!a.BeginRead3dmChunk(t, v) || t != TCODE_ANONYMOUS_CHUNK)) return a.Fail();
-    const bool ok = a.Read3dmChunkVersion(major, minor) && major == 1 && a.ReadInt(type) &&
+    const bool ok = a.ReadInt(major32) && a.ReadInt(minor32) && major32 == 1 && a.ReadInt(type) &&
                     a.ReadInt(mode) && ReadPlane(a, m_origin) && SkipPoints2d(a) &&
-                    a.ReadString(m_text) && a.ReadInt(positioned) && a.ReadInt(index) &&
+                    a.ReadString(m_text) && a.ReadBool(userPositioned) && a.ReadInt(index) &&
                     a.ReadDouble(m_height) && (Finite(m_height) || a.Fail());
     if (chunk && !a.EndRead3dmChunk()) return false;
     return ok;
 }
 
+namespace {
+
+// A chunk whose version follows as two numbers; false unless it is major version 1.
+bool BeginVersionedChunk(ON_BinaryArchive& a) {
+    uint32_t t = 0;
+    int64_t v = 0;
+    int32_t major = 0, minor = 0;
+    if (!a.BeginRead3dmChunk(t, v)) return false;
+    if (t != TCODE_ANONYMOUS_CHUNK || !a.ReadInt(major) || !a.ReadInt(minor) || major != 1) {
+        a.EndRead3dmChunk();
+        return a.Fail();
+    }
+    return true;
+}
+
+} // namespace
+
+// From version 6 a text is the annotation's chunk inside the text's: the content chunk first
+// (its rich text), then the style id and the plane. The height lives in the style; the text
+// keeps the default.
+bool ON_TextEntity::ReadV6(ON_BinaryArchive& a) {
+    ON_UUID style;
+    ON_wString rich;
+    if (!BeginVersionedChunk(a)) return false;
+    bool ok = BeginVersionedChunk(a);
+    if (ok) {
+        ok = BeginVersionedChunk(a);
+        if (ok) ok = a.ReadString(rich) && a.EndRead3dmChunk();
+        ok = ok && a.ReadUuid(style) && a.ReadPoint(m_origin) && a.EndRead3dmChunk();
+    }
+    ok = a.EndRead3dmChunk() && ok;
+    m_text = ON_PlainText(rich);
+    return ok;
+}
+
 void ON_TextEntity::Dump(ON_TextLog& log) const {
-    log.Print("%s\n", m_v5 ? "ON_TextEntity2" : "ON_TextEntity");
+    log.Print("%s\n", m_v6 ? "ON_Text" : m_v5 ? "ON_TextEntity2" : "ON_TextEntity");
     log.PushIndent();
     log.Print("text = \"%s\"\n", m_text.Utf8().c_str());
     log.Print("height = %g\n", m_height);
@@ -840,10 +950,12 @@ std::unique_ptr<ON_Object> ON_CreateObject(const ON_UUID& classId) {
             o.reset(make());
             break;
         }
-    if (!o && (ON_UUID::FromString(kTextEntity) == classId ||
-               ON_UUID::FromString(kTextEntity2) == classId)) {
+    if (!o &&
+        (ON_UUID::FromString(kTextEntity) == classId ||
+         ON_UUID::FromString(kTextEntity2) == classId || ON_UUID::FromString(kText) == classId)) {
         auto* t = new ON_TextEntity;
         t->m_v5 = ON_UUID::FromString(kTextEntity2) == classId;
+        t->m_v6 = ON_UUID::FromString(kText) == classId;
         o.reset(t);
     }
     for (const char* text : kAnnotations)

@@ -493,6 +493,19 @@ TEST_F(RhinoTest, ARevolutionSurfaceBecomesATrimmedSurface) {
     }
 }
 
+// A version 7 text from rhino3dm: its rich text arrives as plain Mac Roman text.
+TEST_F(RhinoTest, ARhino3dmVersion7TextArrivesAsPlainText) {
+    const size_t before = Live().size();
+    Import(std::string(QM_3DM_FIXTURES) + "/text_v7.3dm");
+    const std::vector<EntData*> e = Live();
+    ASSERT_EQ(e.size(), before + 1);
+    char text[256] = {};
+    pw_strText(text, short(sizeof text), static_cast<TextClass*>(e.back()));
+    EXPECT_STREQ(text, "W\x8a"
+                       "nde");
+    EXPECT_EQ(Stats[4], 1);
+}
+
 // rhino3dm's version 7 file cut after every 101st byte: each import that lost something names
 // its failure in its first alert and keeps the entities read before the cut.
 TEST_F(RhinoTest, ARhino3dmFileCutAnywhereNamesItsFailure) {

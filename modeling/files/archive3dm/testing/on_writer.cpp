@@ -501,7 +501,7 @@ void ON_TestWriter::TextClass(const std::u16string& text, const std::u16string& 
     if (m_version < 5) {
         BeginClass("5DE6B210-486B-11d4-8014-0010830122F0");
         Version(1, 0);
-        Int(6);
+        Int(7); // a text block
         plane();
         Int(1), Double(0), Double(0);
         WString(text), WString(u""), Int(0);
@@ -510,13 +510,14 @@ void ON_TestWriter::TextClass(const std::u16string& text, const std::u16string& 
         return;
     }
     BeginClass("46F75541-F46B-48be-AA7E-B353BBE068A7");
+    // The fields in a chunk whose version is two numbers: type, display mode, plane, points,
+    // text, user positioned, style index, height.
     Begin(TCODE_ANONYMOUS_CHUNK);
-    Version(1, 2);
-    Int(6), Int(0);
+    Int(1), Int(0);
+    Int(7), Int(0); // a text block, no display mode
     plane();
     Int(1), Double(0), Double(0);
-    WString(text), Int(0), Int(0), Double(height);
-    Int(0), Char(1), WString(u"");
+    WString(text), Char(0), Int(0), Double(height);
     End();
     EndClass();
 }

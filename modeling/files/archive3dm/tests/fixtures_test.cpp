@@ -258,6 +258,33 @@ TEST(Archive3dmFixtures, RevolutionSurfacesHaveRhino3dmsNurbsForm) {
     EXPECT_EQ(files, 2);
 }
 
+// rhino3dm's version 7 text (our writer's version 4 text, written again): the text class from
+// version 6, its rich text made plain as rhino3dm's own plain text.
+TEST(Archive3dmFixtures, AVersion7TextIsItsPlainText) {
+    const std::map<std::string, OracleFile> oracle = LoadOracle();
+    const OracleFile& theirs = oracle.at("text_v7.3dm");
+    ASSERT_EQ(theirs.objects.size(), 1u);
+    const ON_TestReadResult r = ON_TestReadAll(Load("text_v7.3dm"));
+    EXPECT_EQ(r.failedStep, 0);
+    ASSERT_EQ(r.objects.size(), 1u);
+    const auto* t = ON_TextEntity::Cast(r.objects[0].get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->m_v6);
+    EXPECT_EQ(t->m_text.Utf8(), theirs.objects[0].text);
+    EXPECT_NEAR(t->m_origin.x, 25.4, 1e-9);
+}
+
+TEST(Archive3dm, RichTextBecomesPlainText) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 \\fs18{\\f0 W\\u228?nde}}", u"W\u00e4nde"},
+        {u"{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}one\\par two\\par}", u"one\ntwo"},
+        {u"{\\rtf1 a\\{b\\}\\\\c \\'e9{\\*\\generator x;}}", u"a{b}\\c \u00e9"},
+        {u"plain {text}", u"plain {text}"},
+    };
+    for (const auto& [rich, plain] : cases)
+        EXPECT_EQ(ON_PlainText(ON_wString(rich)).Array(), plain) << ON_wString(rich).Utf8();
+}
+
 // The version 7 file cut after every 101st byte: every cut fails cleanly and keeps the objects
 // whose records end before it, never more than the whole file has.
 TEST(Archive3dmFixtures, ACutFileKeepsTheObjectsBeforeTheCut) {
@@ -405,12 +432,13 @@ TEST(Archive3dmFixtures, Rhino3dmReadsWhatOurWriterWrites) {
                 EXPECT_EQ(theirs.objects[i].mode, ours.attributes[i].Mode());
             }
         }
-        // Texts: rhino3dm takes the older text class as an annotation (its text it does not
-        // show); the version 5 text class it passes over.
+        // Texts: rhino3dm reads the older text class with its text; the version 5 class it
+        // passes over (it wants the file's dimension styles, which our writer leaves out).
         if (name == "ours_text_v4.3dm") {
             ASSERT_TRUE(theirs.readable);
             ASSERT_EQ(theirs.objects.size(), 1u);
             EXPECT_EQ(theirs.objects[0].type, "AnnotationBase");
+            EXPECT_EQ(theirs.objects[0].text, "W\u00e4nde");
             ASSERT_EQ(ours.objects.size(), 1u);
             EXPECT_NE(ON_TextEntity::Cast(ours.objects[0].get()), nullptr);
         }
