@@ -38,12 +38,21 @@ void DecodeClass(const uint8_t* data, size_t size) {
         "60B5DBC5-E660-11d3-BFE4-0010830122F0", "4ED7D4E4-E947-11d3-BFE5-0010830122F0",
         "95809813-E985-11d3-BFE5-0010830122F0", "4ED7D4DF-E947-11d3-BFE5-0010830122F0",
         "5DE6B210-486B-11d4-8014-0010830122F0", "46F75541-F46B-48be-AA7E-B353BBE068A7",
+        "A16220D3-163B-11d4-8000-0010830122F0",
     };
-    const int pick = data[0] % 12;
+    const int pick = data[0] % 13;
     ON_BinaryArchive a(std::vector<unsigned char>(data + 1, data + size));
     a.SetArchive3dmVersion(data[0] & 0x80 ? 7 : 4);
     std::unique_ptr<ON_Object> o = ON_CreateObject(ON_UUID::FromString(ids[pick]));
-    if (o->Read(a)) Check(o.get());
+    if (o->Read(a)) {
+        Check(o.get());
+        // The exact form of a surface read whole must hold its own counts.
+        if (const ON_Surface* srf = ON_Surface::Cast(o.get())) {
+            ON_NurbsSurface n;
+            if (srf->GetNurbForm(n, 0) && n.m_cv.size() != size_t(n.CVCount(0)) * n.CVCount(1))
+                std::abort();
+        }
+    }
     ON_3dmObjectAttributes at;
     ON_BinaryArchive b(std::vector<unsigned char>(data + 1, data + size));
     b.SetArchive3dmVersion(data[0] & 0x80 ? 7 : 4);

@@ -1,6 +1,7 @@
-// Rhino 3DM through File > Import in the running application: a fixture from our test writer
-// arrives on its layers, scaled to inches, in one undo step, with the alert counting what could
-// not be imported; a damaged archive is named in an alert and keeps what was read.
+// Rhino 3DM through File > Import in the running application: fixtures from our test writer
+// and from rhino3dm arrive on its layers, scaled to inches, in one undo step, with the alert
+// counting what could not be imported; a damaged archive is named in an alert and keeps what was
+// read.
 
 #include "app/tests/filter_dialog_app.h"
 
@@ -128,6 +129,63 @@ TEST_F(RhinoApp, AMillimetreModelArrivesOnItsLayersInInchesInOneUndoStep) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The same scene as rhino3dm writes it (version 7, millimetres): its arc curve is the one object
+// counted, its box is sewn into one solid.
+TEST_F(RhinoApp, ARhino3dmModelArrivesOnItsLayersInInchesInOneUndoStep) {
+    script.waitForSteps = true;
+    const std::string path = std::string(QM_3DM_FIXTURES) + "/scene_v7.3dm";
+    size_t before = 0;
+    Step([&] {
+        before = Live().size();
+        if (undo) undo->ClearUndo();
+    });
+    Import("*.3DM", path, true);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 8) << "a line, a NURBS curve, three lines of the poly "
+                                             "curve, a point, the box solid, a mesh";
+        std::vector<EntData*> made(now.begin() + long(before), now.end());
+        const char* layers[] = {"Red", "Red", "Hidden", "Hidden", "Hidden", "Red", "Red", "Red"};
+        for (size_t i = 0; i < made.size(); ++i)
+            EXPECT_EQ(LayerOf(made[i]), layers[i]) << i;
+        EXPECT_EQ(made[0]->m_flags.type, ENT_LINE);
+        Pt3D lo, hi;
+        made[0]->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 1.0, 1e-9) << "25.4 mm is an inch";
+        EXPECT_EQ(made[1]->ClassType(), ENT_CLASS_CURVE);
+        EXPECT_EQ(made[5]->m_flags.type, ENT_POINT);
+        EXPECT_EQ(made[5]->m_flags.shown, 0) << "a hidden object";
+        EXPECT_EQ(made[6]->m_flags.type, ENT_SOLID) << "AutoHeal sews the box";
+        double volume = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(made[6], &volume));
+        EXPECT_NEAR(volume, 1.0, 1e-6) << "a one-inch cube";
+        auto* mesh = dynamic_cast<MeshClass*>(made[7]);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->NumFacets(), 2);
+        EXPECT_EQ(mesh->m_flags.locked, 1) << "a locked object";
+        unsigned short id = 0;
+        ASSERT_EQ(pw_layerId("Hidden", &id), 0);
+        EXPECT_FALSE(layerlist->IsVisible(id));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text, SS_Text(4538) + ":\t\t   1") << "the arc curve";
+        EXPECT_EQ(boxes.size(), 1u) << "no alert but the summary";
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ExpectGoldenImage(pixels, w, h, "rhino3dm_import.png");
+    });
+    CommandKey('z');
+    Step([&] {
+        EXPECT_EQ(Live().size(), before) << "undo removes exactly the imported entities";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(RhinoApp, ADamagedArchiveIsNamedAndKeepsWhatWasRead) {
     script.waitForSteps = true;
     std::vector<unsigned char> bytes = ON_TestScene(5, ON_inches);
@@ -164,31 +222,43 @@ std::vector<std::string> Signature() {
     return out;
 }
 
-TEST_F(RhinoApp, TheImportedDrawingSavedBinaryAndTextReopensUnchanged) {
-    script.waitForSteps = true;
-    const std::string path = Write("round.3dm", ON_TestScene(6, ON_centimeters));
-    Import("*.3DM", path, false);
-    std::vector<std::string> imported;
-    const std::string binary = root + "docs/round.vq3", text = root + "docs/round.txt";
-    Step([&] {
-        imported = Signature();
-        ASSERT_EQ(imported.size(), 14u);
-        ASSERT_EQ(FILE_WriteTheFile(FileNameSpec(binary.c_str()), 1, FILE_SAVE_AS), 1);
-        ASSERT_EQ(FILE_WriteTheFile(FileNameSpec(text.c_str()), 2, FILE_SAVE_AS), 1);
-    });
-    for (const std::string* file : {&binary, &text}) {
-        Step([&, file] {
-            FileNameSpec f(file->c_str());
-            ASSERT_EQ(FILE_ReadExplicit(f, file == &binary ? 1 : 2, FILE_OPEN_NEW_WINDOW), 1);
-            EXPECT_EQ(Signature(), imported) << *file;
+// Imports the source, saves the drawing native binary and text, and reopens both.
+class RhinoRoundTrip : public RhinoApp {
+protected:
+    void Run(const std::string& source, size_t count) {
+        script.waitForSteps = true;
+        Import("*.3DM", source, false);
+        std::vector<std::string> imported;
+        const std::string binary = root + "docs/round.vq3", text = root + "docs/round.txt";
+        Step([&] {
+            imported = Signature();
+            ASSERT_EQ(imported.size(), count);
+            ASSERT_EQ(FILE_WriteTheFile(FileNameSpec(binary.c_str()), 1, FILE_SAVE_AS), 1);
+            ASSERT_EQ(FILE_WriteTheFile(FileNameSpec(text.c_str()), 2, FILE_SAVE_AS), 1);
         });
+        for (const std::string* file : {&binary, &text}) {
+            Step([&, file] {
+                FileNameSpec f(file->c_str());
+                ASSERT_EQ(FILE_ReadExplicit(f, file == &binary ? 1 : 2, FILE_OPEN_NEW_WINDOW), 1);
+                EXPECT_EQ(Signature(), imported) << *file;
+            });
+        }
+        Step([&] {
+            for (int i = 0; i < 6; ++i)
+                answers.push_back(2);
+        });
+        EXPECT_EQ(RhinoApp::Run(), 0);
     }
-    Step([&] {
-        std::remove(path.c_str());
-        for (int i = 0; i < 6; ++i)
-            answers.push_back(2);
-    });
-    EXPECT_EQ(Run(), 0);
+};
+
+TEST_F(RhinoRoundTrip, TheImportedDrawingSavedBinaryAndTextReopensUnchanged) {
+    const std::string path = Write("round.3dm", ON_TestScene(6, ON_centimeters));
+    Run(path, 14);
+    std::remove(path.c_str());
+}
+
+TEST_F(RhinoRoundTrip, ARhino3dmModelSavedBinaryAndTextReopensUnchanged) {
+    Run(std::string(QM_3DM_FIXTURES) + "/scene_v7.3dm", 13); // the box as six faces
 }
 
 } // namespace

@@ -557,17 +557,22 @@ void HandleCurve(const CModelObject* owner, const ON_Object* object, short flat,
                  kvoList* collect) {
     Label2(4522);
     EntData* made = nullptr;
+    short scaleAfter = scaleToUnits;
     if (const ON_NurbsCurve* nc = ON_NurbsCurve::Cast(object)) {
         Label2(4520);
         const int n = nc->CVCount();
         if (n < 1 || n > 9999) return;
+        // Scaled in its control points: the modeler transforms bodies only, so a curve scaled
+        // afterwards raised an error alert and kept its modeler edge at the file's size.
+        const double f = scaleToUnits ? rhino_InchesPerUnit(model.m_settings.m_unit_system) : 1.0;
+        scaleAfter = 0;
         std::vector<Pt3D> points(static_cast<size_t>(n));
         std::vector<double> weights(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             double w = nc->Weight(i);
             if (w < 1e-4) w = 1;
             const ON_4dPoint cv = nc->CV(i);
-            points[size_t(i)] = Pt3D(cv.x / w, cv.y / w, flat ? 0.0 : cv.z / w);
+            points[size_t(i)] = Pt3D(f * cv.x / w, f * cv.y / w, flat ? 0.0 : f * cv.z / w);
             weights[size_t(i)] = w;
         }
         auto* curve = new ACurveClass();
@@ -585,9 +590,10 @@ void HandleCurve(const CModelObject* owner, const ON_Object* object, short flat,
         double length = 0;
         GEI_GetCurveLength(curve, &length, 0, 1);
         char text[kGEIPropertyTextSize];
-        if (length > 1e-5 && GEI_CurveProperties(curve, text) > 6) {
+        if (length > 1e-5 * f && GEI_CurveProperties(curve, text) > 6) {
             CurveClass* refit = nullptr;
-            if (GEI_RebuildCurve(curve, 0.005, &refit) && refit) {
+            // 0.005 in the file's units.
+            if (GEI_RebuildCurve(curve, 0.005 * f, &refit) && refit) {
                 delete curve;
                 result = refit;
             }
@@ -618,7 +624,7 @@ void HandleCurve(const CModelObject* owner, const ON_Object* object, short flat,
         return;
     }
     if (!made) return;
-    rhino_AssignAttributes(made, owner, scaleToUnits);
+    rhino_AssignAttributes(made, owner, scaleAfter);
     if (collect) {
         collect->Add(made);
     } else {

@@ -16,16 +16,39 @@ size_t ON_BinaryArchive::Remaining() const {
     return m_pos < l ? l - m_pos : 0;
 }
 
+// Bytes read at a chunk's own level go into its CRC; the headers and data of the chunks
+// nested in it do not (the archive's CRC leaves them out).
+void ON_BinaryArchive::Consume(size_t n) {
+    if (!m_stack.empty() && !m_stack.back().verified)
+        m_stack.back().crc = uint32_t(crc32(m_stack.back().crc, m_bytes.data() + m_pos, uInt(n)));
+    m_pos += n;
+}
+
 bool ON_BinaryArchive::ReadBytes(size_t n, void* out) {
     if (m_failed || n > Remaining()) return Fail();
     if (n) std::memcpy(out, m_bytes.data() + m_pos, n);
-    m_pos += n;
+    Consume(n);
     return true;
 }
 
 bool ON_BinaryArchive::SkipBytes(size_t n) {
     if (m_failed || n > Remaining()) return Fail();
-    m_pos += n;
+    Consume(n);
+    return true;
+}
+
+bool ON_BinaryArchive::ReadHeader(uint32_t& tcode, int64_t& value) {
+    const size_t w = size_t(ON_SizeofChunkLength(m_version));
+    if (m_failed || Remaining() < 4 + w) return Fail();
+    std::memcpy(&tcode, m_bytes.data() + m_pos, 4);
+    if (w == 4) {
+        int32_t v = 0;
+        std::memcpy(&v, m_bytes.data() + m_pos + 4, 4);
+        value = v;
+    } else {
+        std::memcpy(&value, m_bytes.data() + m_pos + 4, 8);
+    }
+    m_pos += 4 + w;
     return true;
 }
 
@@ -72,6 +95,12 @@ bool ON_BinaryArchive::ReadColor(ON_Color& c) {
     return true;
 }
 
+bool ON_BinaryArchive::PeekUInt32(uint32_t& v) const {
+    if (m_failed || Remaining() < 4) return false;
+    std::memcpy(&v, m_bytes.data() + m_pos, 4);
+    return true;
+}
+
 bool ON_BinaryArchive::ReadCount(int32_t& n, size_t itemBytes) {
     if (!ReadInt(n)) return false;
     if (n < 0) return Fail();
@@ -111,33 +140,14 @@ bool ON_BinaryArchive::Read3dmChunkVersion(int& major, int& minor) {
 
 bool ON_BinaryArchive::PeekAt3dmChunkType(uint32_t& tcode, int64_t& value) {
     const size_t at = m_pos;
-    const bool failed = m_failed;
-    const int w = ON_SizeofChunkLength(m_version);
-    if (m_failed || Remaining() < size_t(4 + w)) return false;
-    int32_t v32 = 0;
-    int64_t v64 = 0;
-    ReadBytes(4, &tcode);
-    if (w == 4) {
-        ReadInt(v32);
-        value = v32;
-    } else {
-        ReadInt64(v64);
-        value = v64;
-    }
+    if (m_failed || Remaining() < size_t(4 + ON_SizeofChunkLength(m_version))) return false;
+    ReadHeader(tcode, value);
     m_pos = at;
-    m_failed = failed;
     return true;
 }
 
 bool ON_BinaryArchive::BeginRead3dmChunk(uint32_t& tcode, int64_t& value) {
-    if (!ReadBytes(4, &tcode)) return false;
-    if (ON_SizeofChunkLength(m_version) == 4) {
-        int32_t v = 0;
-        if (!ReadInt(v)) return false;
-        value = v;
-    } else if (!ReadInt64(value)) {
-        return false;
-    }
+    if (!ReadHeader(tcode, value)) return false;
     if (tcode & TCODE_SHORT) return true;
     // Classes nest (poly curve segments, brep curves): a bound keeps a hostile file from
     // exhausting the stack.
@@ -145,30 +155,36 @@ bool ON_BinaryArchive::BeginRead3dmChunk(uint32_t& tcode, int64_t& value) {
     // A table cut short keeps its whole records readable; its end then fails.
     const bool table = (tcode & 0xF0000000u) == TCODE_TABLE && !(tcode & TCODE_CRC);
     if (table && value >= 0 && uint64_t(value) > Remaining()) {
-        m_stack.push_back({tcode, Limit(), Limit(), true});
+        m_stack.push_back({tcode, Limit(), Limit(), true, true, 0, 0});
         return true;
     }
     if (value < 0 || uint64_t(value) > Remaining()) return Fail();
     const size_t end = m_pos + size_t(value);
     size_t dataEnd = end;
+    bool verified = true;
+    uint32_t stored = 0;
     if (tcode & TCODE_CRC) {
         if (value < 4) return Fail();
         dataEnd = end - 4;
-        uint32_t stored = 0;
         std::memcpy(&stored, m_bytes.data() + dataEnd, 4);
+        // A chunk without nested chunks is checked at once; one with them when its end is
+        // reached, over the bytes read at its own level.
         const uLong crc = crc32(0L, m_bytes.data() + m_pos, uInt(dataEnd - m_pos));
-        if (uint32_t(crc) != stored) return Fail();
+        verified = uint32_t(crc) == stored;
     }
-    m_stack.push_back({tcode, dataEnd, end, false});
+    m_stack.push_back(
+        {tcode, dataEnd, end, false, verified, uint32_t(crc32(0L, nullptr, 0)), stored});
     return true;
 }
 
 bool ON_BinaryArchive::EndRead3dmChunk() {
     if (m_stack.empty()) return Fail();
-    const bool cut = m_stack.back().cut;
-    m_pos = m_stack.back().outEnd;
+    const Open o = m_stack.back();
+    // Data left unread cannot be checked: only a chunk read to its end is.
+    const bool badCrc = !o.verified && m_pos == o.end && o.crc != o.stored;
+    m_pos = o.outEnd;
     m_stack.pop_back();
-    if (cut) return Fail();
+    if (o.cut || badCrc) return Fail();
     return !m_failed;
 }
 
@@ -201,7 +217,8 @@ bool ON_BinaryArchive::ReadCompressedBuffer(size_t expected, void* out) {
         const int r = inflate(&z, Z_FINISH);
         const bool whole = r == Z_STREAM_END && z.avail_out == 0;
         inflateEnd(&z);
-        if (!whole || !EndRead3dmChunk()) return Fail();
+        // Stepped over through SkipBytes so that a bad CRC of the deflated bytes is seen.
+        if (!whole || !SkipBytes(Remaining()) || !EndRead3dmChunk()) return Fail();
     } else {
         return Fail();
     }

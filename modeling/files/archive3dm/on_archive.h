@@ -2,7 +2,8 @@
 // The 3DM chunk reader over a file image in memory. A chunk is a 4-byte typecode and a value:
 // 4 bytes in archives up to version 4, 8 bytes from version 5. A typecode with the short bit
 // carries its value and nothing else; any other chunk's value is the length of its data, whose
-// last 4 bytes are a CRC-32 of the rest when the typecode has the CRC bit. Every read stays
+// last 4 bytes are a CRC-32 of the rest, nested chunks left out, when the typecode has the CRC
+// bit. Every read stays
 // inside the innermost open chunk: a length past its parent, a bad CRC or a read past the end
 // fails and leaves the archive failed; only a table may run past the end of the file (a cut
 // file), so that its whole records are read before its end fails.
@@ -94,6 +95,8 @@ public:
     // A count followed by items of itemBytes each: refused when negative or when the items
     // cannot fit in what is left of the chunk.
     bool ReadCount(int32_t& n, size_t itemBytes);
+    // The next 4 bytes without moving; false when fewer are left.
+    bool PeekUInt32(uint32_t& v) const;
     // The chunk version byte (major in the high nibble).
     bool Read3dmChunkVersion(int& major, int& minor);
 
@@ -120,6 +123,9 @@ public:
 
 private:
     size_t Limit() const;
+    void Consume(size_t n);
+    // A chunk header, outside every CRC.
+    bool ReadHeader(uint32_t& tcode, int64_t& value);
     std::vector<unsigned char> m_bytes;
     size_t m_pos = 0;
     int m_version = 0;
@@ -129,6 +135,9 @@ private:
         size_t end;    // end of the data, the CRC excluded
         size_t outEnd; // end of the whole chunk
         bool cut;      // a table whose length ran past its parent
+        bool verified; // no CRC, or the whole data matched it at the start
+        uint32_t crc;  // of the bytes read at this level, when not verified
+        uint32_t stored;
     };
     std::vector<Open> m_stack;
 };

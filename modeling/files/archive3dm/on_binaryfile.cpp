@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 FILE* ON::OpenFile(const char* path, const char* mode) {
     return path && mode ? std::fopen(path, mode) : nullptr;
@@ -25,23 +26,29 @@ std::vector<unsigned char> Slurp(FILE* file) {
     return bytes;
 }
 
-// Tables this reader passes over when they stand between the ones it reads.
-bool SkippableTable(uint32_t t) {
-    if ((t & 0xF0000000u) != TCODE_TABLE || (t & TCODE_SHORT)) return false;
-    switch (t) {
-    case TCODE_PROPERTIES_TABLE:
-    case TCODE_SETTINGS_TABLE:
-    case TCODE_BITMAP_TABLE:
-    case TCODE_MATERIAL_TABLE:
-    case TCODE_LAYER_TABLE:
-    case TCODE_GROUP_TABLE:
-    case TCODE_LIGHT_TABLE:
-    case TCODE_OBJECT_TABLE:
-    case TCODE_USER_TABLE:
-        return false;
-    default:
-        return true;
-    }
+// The tables in the order archives store them; a reader asking for one passes over those
+// before it and those it does not know, but never over a later one.
+int TableRank(uint32_t t) {
+    static const uint32_t order[] = {
+        TCODE_PROPERTIES_TABLE, TCODE_SETTINGS_TABLE,  TCODE_BITMAP_TABLE,
+        TCODE_TABLE | 0x0025u,                                                // texture mappings
+        TCODE_MATERIAL_TABLE,   TCODE_TABLE | 0x0023u,                        // line types
+        TCODE_LAYER_TABLE,      TCODE_GROUP_TABLE,     TCODE_TABLE | 0x0019u, // fonts
+        TCODE_TABLE | 0x0020u,                                                // dimension styles
+        TCODE_LIGHT_TABLE,      TCODE_TABLE | 0x0022u,                        // hatch patterns
+        TCODE_TABLE | 0x0021u,                                                // block definitions
+        TCODE_OBJECT_TABLE,     TCODE_TABLE | 0x0026u,                        // history records
+        TCODE_USER_TABLE,
+    };
+    for (size_t i = 0; i < std::size(order); ++i)
+        if (order[i] == t) return int(i);
+    return -1;
+}
+
+bool Passable(uint32_t t, uint32_t wanted) {
+    if ((t & 0xF0000000u) != TCODE_TABLE || (t & TCODE_SHORT) || t == wanted) return false;
+    const int rank = TableRank(t);
+    return rank < 0 || rank < TableRank(wanted);
 }
 
 } // namespace
@@ -85,7 +92,7 @@ bool ON_BinaryFile::Read3dmStartSection(int* version, ON_String& comments) {
 bool ON_BinaryFile::BeginTable(uint32_t tcode) {
     uint32_t t = 0;
     int64_t v = 0;
-    while (PeekAt3dmChunkType(t, v) && SkippableTable(t))
+    while (PeekAt3dmChunkType(t, v) && Passable(t, tcode))
         if (!SkipChunk()) return false;
     if (Failed() || !PeekAt3dmChunkType(t, v) || t != tcode) return false;
     if (!BeginRead3dmChunk(t, v)) return false;
@@ -129,6 +136,8 @@ bool ON_BinaryFile::Read3dmSettings(ON_3dmSettings& s) {
             if (!ReadInt(version) || !ReadInt(units) || !ReadDouble(tolerance)) return false;
             s.m_unit_system = units;
             s.m_absolute_tolerance = tolerance;
+            // The record holds no chunks: the rest is stepped over so that its CRC is checked.
+            if (!SkipBytes(Remaining())) return false;
         }
         if (!(t & TCODE_SHORT) && !EndRead3dmChunk()) return false;
     }

@@ -2,7 +2,9 @@
 
 #include "modeling/files/archive3dm/on_archive.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -23,16 +25,16 @@ const char* const kMesh = "4ED7D4E4-E947-11d3-BFE5-0010830122F0";
 const char* const kLayer = "95809813-E985-11d3-BFE5-0010830122F0";
 const char* const kTextEntity = "5DE6B210-486B-11d4-8014-0010830122F0";
 const char* const kTextEntity2 = "46F75541-F46B-48be-AA7E-B353BBE068A7";
+const char* const kText = "57376349-62A9-4A16-B411-A46BCD544790";
 // Dimensions, leaders and the version 6 text of the archive: counted, not decoded.
 const char* const kAnnotations[] = {
     "5DE6B20D-486B-11d4-8014-0010830122F0", "5DE6B20E-486B-11d4-8014-0010830122F0",
     "5DE6B20F-486B-11d4-8014-0010830122F0", "5DE6B211-486B-11d4-8014-0010830122F0",
     "BD57F33B-A1B2-46e9-9C6E-AF09D30FFDDE", "B2B683FC-7964-4e96-B1F9-9B356A76B08B",
     "841BC40B-A971-4a8e-94E5-BBA26D67348E", "14922B7A-5B65-4f11-8345-D415A9637129",
-    "C8288D69-5BD8-4f50-9BAF-525A0086B0C3", "57376349-62A9-4A16-B411-A46BCD544790",
-    "E550882B-F44D-4154-A1EF-6E50CBBBF543", "D417786B-F6CD-4F12-9E1F-063F414DBEB6",
-    "FC749C2F-4C00-41FD-9840-26D94F047AD3", "03124828-4C9B-4D28-9A82-664DDDE7A14F",
-    "D46767BA-7E8F-4D9D-9A92-66050219A5B9",
+    "C8288D69-5BD8-4f50-9BAF-525A0086B0C3", "E550882B-F44D-4154-A1EF-6E50CBBBF543",
+    "D417786B-F6CD-4F12-9E1F-063F414DBEB6", "FC749C2F-4C00-41FD-9840-26D94F047AD3",
+    "03124828-4C9B-4D28-9A82-664DDDE7A14F", "D46767BA-7E8F-4D9D-9A92-66050219A5B9",
 };
 
 // Bounds the decoder accepts: a NURBS order above this is no curve anyone wrote.
@@ -81,6 +83,77 @@ void DumpPoint(ON_TextLog& log, const char* label, const ON_3dPoint& p) {
 }
 
 } // namespace
+
+// Rich text reduced to its characters: groups of fonts, colours and the like are left out,
+// control words dropped (\par and \line become line breaks, \uN its character, its
+// stand-in skipped, \'hh a Latin-1 character), braces dropped, escaped characters kept. Text
+// that is no rich text stays as it is.
+ON_wString ON_PlainText(const ON_wString& rich) {
+    const std::u16string& s = rich.Array();
+    if (s.rfind(u"{\\rtf", 0) != 0) return rich;
+    std::u16string out;
+    int depth = 0, skipDepth = 0; // skipDepth: the depth of a group left out, 0 for none
+    size_t i = 0;
+    auto skipping = [&] { return skipDepth && depth >= skipDepth; };
+    while (i < s.size()) {
+        const char16_t c = s[i];
+        if (c == u'{') {
+            ++depth, ++i;
+            continue;
+        }
+        if (c == u'}') {
+            if (skipDepth && depth == skipDepth) skipDepth = 0;
+            --depth, ++i;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < s.size()) {
+            const char16_t n = s[i + 1];
+            if (n == u'\\' || n == u'{' || n == u'}') {
+                if (!skipping()) out += n;
+                i += 2;
+                continue;
+            }
+            if (n == u'\'' && i + 3 < s.size()) {
+                const std::string hex{char(s[i + 2]), char(s[i + 3])};
+                if (!skipping()) out += char16_t(std::strtol(hex.c_str(), nullptr, 16));
+                i += 4;
+                continue;
+            }
+            if (n == u'*') {
+                if (!skipDepth) skipDepth = depth;
+                i += 2;
+                continue;
+            }
+            size_t j = i + 1;
+            std::string word;
+            while (j < s.size() &&
+                   ((s[j] >= u'a' && s[j] <= u'z') || (s[j] >= u'A' && s[j] <= u'Z')))
+                word += char(s[j++]);
+            std::string number;
+            if (j < s.size() && s[j] == u'-') number += char(s[j++]);
+            while (j < s.size() && s[j] >= u'0' && s[j] <= u'9')
+                number += char(s[j++]);
+            if (j < s.size() && s[j] == u' ') ++j; // the delimiter
+            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info") {
+                if (!skipDepth) skipDepth = depth;
+            } else if (!skipping()) {
+                if (word == "par" || word == "line") out += u'\n';
+                if (word == "tab") out += u'\t';
+                if (word == "u" && !number.empty()) {
+                    out += char16_t(std::stol(number) & 0xFFFF);
+                    if (j < s.size() && s[j] != u'\\' && s[j] != u'{' && s[j] != u'}') ++j;
+                }
+            }
+            i = j == i + 1 ? i + 2 : j;
+            continue;
+        }
+        if (!skipping() && c != u'\r' && c != u'\n') out += c;
+        ++i;
+    }
+    while (!out.empty() && out.back() == u'\n')
+        out.pop_back();
+    return ON_wString(std::move(out));
+}
 
 void ON_Object::Dump(ON_TextLog& log) const {
     log.Print("%s (class id %s)\n", ClassName(), m_class_id.ToString().c_str());
@@ -317,6 +390,101 @@ void ON_PlaneSurface::Dump(ON_TextLog& log) const {
     log.PopIndent();
 }
 
+bool ON_RevSurface::Read(ON_BinaryArchive& a) {
+    int major = 0, minor = 0;
+    int32_t transposed = 0;
+    unsigned char present = 0;
+    if (!a.Read3dmChunkVersion(major, minor) || major != 2) return false;
+    if (!a.ReadPoint(m_axis_from) || !a.ReadPoint(m_axis_to) || !a.ReadDouble(m_angle[0]) ||
+        !a.ReadDouble(m_angle[1]) || !a.ReadDouble(m_t[0]) || !a.ReadDouble(m_t[1]) ||
+        !ReadBox(a) || !a.ReadInt(transposed) || !a.ReadChar(present))
+        return false;
+    m_bTransposed = transposed != 0;
+    const double turn = m_angle[1] - m_angle[0];
+    if (!Finite(turn) || !(turn > 0) || turn > 6.3 || !Finite(m_t[0]) || !Finite(m_t[1]) ||
+        !(m_t[0] < m_t[1]))
+        return a.Fail();
+    if (!present) return true;
+    std::unique_ptr<ON_Object> o = ON_ReadObject(a);
+    if (!o || !ON_Curve::Cast(o.get())) return a.Fail();
+    m_curve.reset(static_cast<ON_Curve*>(o.release()));
+    return true;
+}
+
+void ON_RevSurface::Dump(ON_TextLog& log) const {
+    log.Print("ON_RevSurface\n");
+    log.PushIndent();
+    DumpPoint(log, "axis from", m_axis_from);
+    DumpPoint(log, "axis to", m_axis_to);
+    log.Print("angle = [%g, %g]\n", m_angle[0], m_angle[1]);
+    if (m_curve) m_curve->Dump(log);
+    log.PopIndent();
+}
+
+// The exact form: the curve's control points turned about the axis in arcs of at most a
+// quarter turn, each a rational quadratic whose middle point sits where the tangents at its
+// ends meet.
+bool ON_RevSurface::GetNurbForm(ON_NurbsSurface& out, double) const {
+    ON_NurbsCurve c;
+    if (const auto* n = ON_NurbsCurve::Cast(m_curve.get())) {
+        c = *n;
+    } else if (const auto* l = ON_LineCurve::Cast(m_curve.get())) {
+        c.m_dim = 3, c.m_order = 2, c.m_cv_count = 2;
+        c.m_knot = {l->m_t0, l->m_t1};
+        c.m_cv = {{l->m_from.x, l->m_from.y, l->m_from.z, 1}, {l->m_to.x, l->m_to.y, l->m_to.z, 1}};
+    } else {
+        return false;
+    }
+    ON_3dPoint z{m_axis_to.x - m_axis_from.x, m_axis_to.y - m_axis_from.y,
+                 m_axis_to.z - m_axis_from.z};
+    const double len = std::sqrt(z.x * z.x + z.y * z.y + z.z * z.z);
+    if (!(len > 0)) return false;
+    z = {z.x / len, z.y / len, z.z / len};
+    const double turn = m_angle[1] - m_angle[0];
+    const int spans = std::max(1, int(std::ceil(turn / (M_PI / 2) - 1e-9)));
+    const double step = turn / spans, half = std::cos(step / 2);
+    const int nu = 2 * spans + 1, nv = c.m_cv_count;
+    // A point turned by angle about the axis (Rodrigues), pushed out by scale from the axis.
+    auto turned = [&](const ON_3dPoint& p, double angle, double scale) {
+        const ON_3dPoint d{p.x - m_axis_from.x, p.y - m_axis_from.y, p.z - m_axis_from.z};
+        const double h = d.x * z.x + d.y * z.y + d.z * z.z;
+        const ON_3dPoint r{d.x - h * z.x, d.y - h * z.y, d.z - h * z.z};
+        const ON_3dPoint q{z.y * r.z - z.z * r.y, z.z * r.x - z.x * r.z, z.x * r.y - z.y * r.x};
+        const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+        return ON_3dPoint{m_axis_from.x + h * z.x + cs * r.x + sn * q.x,
+                          m_axis_from.y + h * z.y + cs * r.y + sn * q.y,
+                          m_axis_from.z + h * z.z + cs * r.z + sn * q.z};
+    };
+    std::vector<double> angleKnots;
+    for (int k = 0; k <= spans; ++k) {
+        const double t = m_t[0] + (m_t[1] - m_t[0]) * k / spans;
+        angleKnots.insert(angleKnots.end(), {t, t});
+    }
+    std::vector<ON_4dPoint> grid(size_t(nu) * size_t(nv)); // [angle][curve]
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const ON_4dPoint h = c.m_cv[size_t(j)];
+            const double w = h.w;
+            const ON_3dPoint p{h.x / w, h.y / w, h.z / w};
+            const bool middle = i % 2 == 1;
+            const ON_3dPoint q = turned(p, m_angle[0] + step * i / 2.0, middle ? 1 / half : 1);
+            const double wq = middle ? w * half : w;
+            grid[size_t(i) * size_t(nv) + size_t(j)] = {q.x * wq, q.y * wq, q.z * wq, wq};
+        }
+    const int u = m_bTransposed ? 1 : 0, v = 1 - u;
+    out.m_dim = 3, out.m_is_rat = 1;
+    out.m_order[u] = 3, out.m_cv_count[u] = nu, out.m_knot[u] = angleKnots;
+    out.m_order[v] = c.m_order, out.m_cv_count[v] = nv, out.m_knot[v] = c.m_knot;
+    out.m_cv.assign(grid.size(), {});
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const size_t at = m_bTransposed ? size_t(j) * size_t(nu) + size_t(i)
+                                            : size_t(i) * size_t(nv) + size_t(j);
+            out.m_cv[at] = grid[size_t(i) * size_t(nv) + size_t(j)];
+        }
+    return true;
+}
+
 namespace {
 
 // A plane: origin, three axes and the equation.
@@ -334,6 +502,7 @@ bool SkipPoints2d(ON_BinaryArchive& a) {
 bool ON_TextEntity::Read(ON_BinaryArchive& a) {
     int major = 0, minor = 0;
     int32_t type = 0, mode = 0, positioned = 0, index = 0, weight = 0;
+    if (m_v6) return ReadV6(a);
     if (!m_v5) {
         ON_wString defaultText;
         if (!a.Read3dmChunkVersion(major, minor) || major != 1) return false;
@@ -342,21 +511,58 @@ bool ON_TextEntity::Read(ON_BinaryArchive& a) {
                a.ReadString(m_facename) && a.ReadInt(weight) && a.ReadDouble(m_height) &&
                (Finite(m_height) || a.Fail());
     }
-    // From version 5 the fields sit in a chunk of their own.
+    // From version 5 the fields sit in a chunk of their own, its version two numbers.
     uint32_t t = 0;
     int64_t v = 0;
+    int32_t major32 = 0, minor32 = 0;
+    bool userPositioned = false;
     const bool chunk = a.Archive3dmVersion() >= 5;
     if (chunk && (!a.BeginRead3dmChunk(t, v) || t != TCODE_ANONYMOUS_CHUNK)) return a.Fail();
-    const bool ok = a.Read3dmChunkVersion(major, minor) && major == 1 && a.ReadInt(type) &&
+    const bool ok = a.ReadInt(major32) && a.ReadInt(minor32) && major32 == 1 && a.ReadInt(type) &&
                     a.ReadInt(mode) && ReadPlane(a, m_origin) && SkipPoints2d(a) &&
-                    a.ReadString(m_text) && a.ReadInt(positioned) && a.ReadInt(index) &&
+                    a.ReadString(m_text) && a.ReadBool(userPositioned) && a.ReadInt(index) &&
                     a.ReadDouble(m_height) && (Finite(m_height) || a.Fail());
     if (chunk && !a.EndRead3dmChunk()) return false;
     return ok;
 }
 
+namespace {
+
+// A chunk whose version follows as two numbers; false unless it is major version 1.
+bool BeginVersionedChunk(ON_BinaryArchive& a) {
+    uint32_t t = 0;
+    int64_t v = 0;
+    int32_t major = 0, minor = 0;
+    if (!a.BeginRead3dmChunk(t, v)) return false;
+    if (t != TCODE_ANONYMOUS_CHUNK || !a.ReadInt(major) || !a.ReadInt(minor) || major != 1) {
+        a.EndRead3dmChunk();
+        return a.Fail();
+    }
+    return true;
+}
+
+} // namespace
+
+// From version 6 a text is the annotation's chunk inside the text's: the content chunk first
+// (its rich text), then the style id and the plane. The height lives in the style; the text
+// keeps the default.
+bool ON_TextEntity::ReadV6(ON_BinaryArchive& a) {
+    ON_UUID style;
+    ON_wString rich;
+    if (!BeginVersionedChunk(a)) return false;
+    bool ok = BeginVersionedChunk(a);
+    if (ok) {
+        ok = BeginVersionedChunk(a);
+        if (ok) ok = a.ReadString(rich) && a.EndRead3dmChunk();
+        ok = ok && a.ReadUuid(style) && a.ReadPoint(m_origin) && a.EndRead3dmChunk();
+    }
+    ok = a.EndRead3dmChunk() && ok;
+    m_text = ON_PlainText(rich);
+    return ok;
+}
+
 void ON_TextEntity::Dump(ON_TextLog& log) const {
-    log.Print("%s\n", m_v5 ? "ON_TextEntity2" : "ON_TextEntity");
+    log.Print("%s\n", m_v6 ? "ON_Text" : m_v5 ? "ON_TextEntity2" : "ON_TextEntity");
     log.PushIndent();
     log.Print("text = \"%s\"\n", m_text.Utf8().c_str());
     log.Print("height = %g\n", m_height);
@@ -386,16 +592,28 @@ bool ON_Mesh::Read(ON_BinaryArchive& a) {
             if (x >= uint32_t(vcount)) return a.Fail();
             v = int(x);
         }
-    int32_t endian = 0, ncount = 0, fncount = 0;
-    if (!a.ReadInt(endian) || endian != 0) return a.Fail();
+    // The vertex array, then the vertex normals, texture coordinates, curvatures and colours,
+    // each stored empty or one item a vertex. Face normals follow where a writer kept them.
     m_V.assign(size_t(vcount), {});
     if (!a.ReadCompressedBuffer(m_V.size() * 12, m_V.data())) return false;
-    if (!a.ReadInt(ncount) || (ncount != 0 && ncount != vcount)) return a.Fail();
-    m_N.assign(size_t(ncount), {});
-    if (!a.ReadCompressedBuffer(m_N.size() * 12, m_N.data())) return false;
-    if (!a.ReadInt(fncount) || (fncount != 0 && fncount != fcount)) return a.Fail();
-    m_FN.assign(size_t(fncount), {});
-    if (!a.ReadCompressedBuffer(m_FN.size() * 12, m_FN.data())) return false;
+    const size_t perVertex[] = {12, 8, 16, 4};
+    std::vector<unsigned char> skipped;
+    for (size_t k = 0; k < 4; ++k) {
+        uint32_t size = 0;
+        const size_t full = size_t(vcount) * perVertex[k];
+        if (!a.PeekUInt32(size) || (size != 0 && size != full)) return a.Fail();
+        if (k == 0)
+            m_N.assign(size / 12, {});
+        else
+            skipped.assign(size, 0);
+        if (!a.ReadCompressedBuffer(size, k == 0 ? static_cast<void*>(m_N.data()) : skipped.data()))
+            return false;
+    }
+    uint32_t fnSize = 0;
+    if (fcount > 0 && a.PeekUInt32(fnSize) && fnSize == size_t(fcount) * 12) {
+        m_FN.assign(size_t(fcount), {});
+        if (!a.ReadCompressedBuffer(fnSize, m_FN.data())) return false;
+    }
     for (const Float3& p : m_V)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return a.Fail();
     return true;
@@ -428,7 +646,12 @@ bool ON_Layer::Read(ON_BinaryArchive& a) {
         if (!a.ReadBool(visible)) return false;
         m_visible = visible;
     }
-    if (minor >= 2) {
+    // Then the line type (1.2), the plot colour and weight (1.3) and the lock (1.4).
+    int32_t linetype = 0;
+    ON_Color plot;
+    if (minor >= 2 && !a.ReadInt(linetype)) return false;
+    if (minor >= 3 && (!a.ReadColor(plot) || !a.ReadDouble(d))) return false;
+    if (minor >= 4) {
         bool locked = false;
         if (!a.ReadBool(locked)) return false;
         m_locked = locked;
@@ -727,10 +950,12 @@ std::unique_ptr<ON_Object> ON_CreateObject(const ON_UUID& classId) {
             o.reset(make());
             break;
         }
-    if (!o && (ON_UUID::FromString(kTextEntity) == classId ||
-               ON_UUID::FromString(kTextEntity2) == classId)) {
+    if (!o &&
+        (ON_UUID::FromString(kTextEntity) == classId ||
+         ON_UUID::FromString(kTextEntity2) == classId || ON_UUID::FromString(kText) == classId)) {
         auto* t = new ON_TextEntity;
         t->m_v5 = ON_UUID::FromString(kTextEntity2) == classId;
+        t->m_v6 = ON_UUID::FromString(kText) == classId;
         o.reset(t);
     }
     for (const char* text : kAnnotations)
@@ -745,7 +970,7 @@ namespace {
 // The classes whose data is not decoded: only their id is kept.
 bool Undecoded(const ON_Object& o) {
     return typeid(o) == typeid(ON_Object) || typeid(o) == typeid(ON_Annotation) ||
-           ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o) || ON_RevSurface::Cast(&o);
+           ON_ArcCurve::Cast(&o) || ON_CurveOnSurface::Cast(&o);
 }
 
 } // namespace

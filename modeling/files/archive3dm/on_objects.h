@@ -158,10 +158,19 @@ public:
     double m_domain[2][2] = {{0, 1}, {0, 1}};
     double m_extents[2][2] = {{0, 1}, {0, 1}};
 };
+// A curve turned about an axis: u runs along the angle and v along the curve, or the other way
+// when transposed. Its NURBS form needs the curve's: a line or a NURBS curve.
 class ON_RevSurface : public ON_Surface {
 public:
     ON_CAST(ON_RevSurface)
     const char* ClassName() const override { return "ON_RevSurface"; }
+    void Dump(ON_TextLog& log) const override;
+    bool Read(ON_BinaryArchive& a) override;
+    bool GetNurbForm(ON_NurbsSurface& out, double tolerance = 0) const override;
+    ON_3dPoint m_axis_from, m_axis_to{0, 0, 1};
+    double m_angle[2] = {0, 0}, m_t[2] = {0, 0};
+    bool m_bTransposed = false;
+    std::unique_ptr<ON_Curve> m_curve;
 };
 
 struct ON_BrepVertex {
@@ -252,8 +261,8 @@ public:
     const char* ClassName() const override { return "ON_Annotation"; }
 };
 
-// A text block of the archives before version 6 (the version 2-4 class and the version 5 one):
-// its plane, its text and height; the face name only in the older class.
+// A text block: the version 2-4 class, the version 5 one and the one from version 6 (its rich
+// text made plain). Its plane, its text and height; the face name only in the oldest class.
 class ON_TextEntity : public ON_Annotation {
 public:
     ON_CAST(ON_TextEntity)
@@ -264,7 +273,13 @@ public:
     ON_wString m_text, m_facename;
     double m_height = 1;
     bool m_v5 = false; // the version 5 class
+    bool m_v6 = false; // the class from version 6, its text rich text
+private:
+    bool ReadV6(ON_BinaryArchive& a);
 };
+
+// Rich text ("{\rtf1...}") reduced to plain text; any other text as it is.
+ON_wString ON_PlainText(const ON_wString& rich);
 
 class ON_Layer : public ON_Object {
 public:

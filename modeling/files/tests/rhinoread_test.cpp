@@ -22,6 +22,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -423,6 +424,114 @@ TEST_F(RhinoTest, OptionsPageAndSettings) {
     EXPECT_EQ(again.CurveOption, 1);
     EXPECT_EQ(again.AutoHeal, 1);
     EXPECT_EQ(filter.Deactivate(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Files rhino3dm wrote (modeling/files/archive3dm/tests/fixtures): every archive version of the
+// same scene imports to the same entities, on their layers, in inches. rhino3dm writes version 2
+// curves as NURBS curves, so there the line, the poly curve and the arc are curves too.
+TEST_F(RhinoTest, Rhino3dmFilesOfEveryVersionImportAlike) {
+    const std::vector<std::pair<int, std::string>> later = {
+        {ENT_LINE, "Red"},    {ENT_ACURVE, "Red"}, {ENT_LINE, "Hidden"}, {ENT_LINE, "Hidden"},
+        {ENT_LINE, "Hidden"}, {ENT_POINT, "Red"},  {ENT_SOLID, "Red"},   {ENT_MESH, "Red"}};
+    const std::vector<std::pair<int, std::string>> v2 = {
+        {ENT_ACURVE, "Red"}, {ENT_ACURVE, "Red"}, {ENT_ACURVE, "Hidden"}, {ENT_ACURVE, "Red"},
+        {ENT_POINT, "Red"},  {ENT_SOLID, "Red"},  {ENT_MESH, "Red"}};
+    for (int version = 2; version <= 8; ++version) {
+        SCOPED_TRACE(version);
+        const size_t before = Live().size();
+        Import(std::string(QM_3DM_FIXTURES) + "/scene_v" + std::to_string(version) + ".3dm", 1);
+        const std::vector<EntData*> all = Live();
+        const std::vector<EntData*> e(all.begin() + long(before), all.end());
+        const auto& want = version == 2 ? v2 : later;
+        ASSERT_EQ(e.size(), want.size());
+        for (size_t i = 0; i < e.size(); ++i) {
+            EXPECT_EQ(e[i]->m_flags.type, want[i].first) << i;
+            EXPECT_EQ(LayerName(e[i]), want[i].second) << i;
+        }
+        EXPECT_EQ(Stats[0], version == 2 ? 0 : 1) << "the arc curve is counted";
+        // No alert but the summary: the curves are scaled without the modeler's complaint.
+        EXPECT_EQ(boxes.size(), version == 2 ? 0u : 1u);
+        boxes.clear();
+        EXPECT_EQ(Stats[2], 0);
+        Pt3D lo, hi;
+        e[0]->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 1.0, 1e-9) << "25.4 mm";
+        e[1]->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 3.0, 1e-9);
+        EntData* point = e[e.size() - 3];
+        EXPECT_EQ(point->m_flags.shown, 0) << "hidden object";
+        double volume = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(e[e.size() - 2], &volume));
+        EXPECT_NEAR(volume, 1.0, 1e-6) << "a one-inch cube";
+        auto* mesh = dynamic_cast<MeshClass*>(e.back());
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->NumVertices(), 5);
+        EXPECT_EQ(mesh->NumFacets(), 2);
+        EXPECT_EQ(mesh->m_flags.locked, 1) << "locked object";
+    }
+}
+
+// A cylinder's side on a surface of revolution (rhino3dm, versions 4 and 7) becomes one trimmed
+// surface through the surface's exact NURBS form: radius half an inch, an inch high.
+TEST_F(RhinoTest, ARevolutionSurfaceBecomesATrimmedSurface) {
+    for (int version : {4, 7}) {
+        SCOPED_TRACE(version);
+        const size_t before = Live().size();
+        Import(std::string(QM_3DM_FIXTURES) + "/revolve_v" + std::to_string(version) + ".3dm");
+        const std::vector<EntData*> e = Live();
+        ASSERT_EQ(e.size(), before + 1);
+        EXPECT_EQ(e.back()->m_flags.type, ENT_ASURF);
+        EXPECT_EQ(Stats[2], 0);
+        Pt3D lo, hi;
+        e.back()->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, 1.0, 0.02) << "the extents of its facets";
+        EXPECT_NEAR(hi.z - lo.z, 1.0, 1e-6);
+    }
+}
+
+// A version 7 text from rhino3dm: its rich text arrives as plain Mac Roman text.
+TEST_F(RhinoTest, ARhino3dmVersion7TextArrivesAsPlainText) {
+    const size_t before = Live().size();
+    Import(std::string(QM_3DM_FIXTURES) + "/text_v7.3dm");
+    const std::vector<EntData*> e = Live();
+    ASSERT_EQ(e.size(), before + 1);
+    char text[256] = {};
+    pw_strText(text, short(sizeof text), static_cast<TextClass*>(e.back()));
+    EXPECT_STREQ(text, "W\x8a"
+                       "nde");
+    EXPECT_EQ(Stats[4], 1);
+}
+
+// rhino3dm's version 7 file cut after every 101st byte: each import that lost something names
+// its failure in its first alert and keeps the entities read before the cut.
+TEST_F(RhinoTest, ARhino3dmFileCutAnywhereNamesItsFailure) {
+    std::ifstream in(std::string(QM_3DM_FIXTURES) + "/scene_v7.3dm", std::ios::binary);
+    const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 1000u);
+    size_t kept = 0;
+    for (size_t n = 0; n < whole.size(); n += 101) {
+        SCOPED_TRACE(n);
+        boxes.clear();
+        const size_t before = Live().size();
+        Import(Write("cut.3dm", {whole.begin(), whole.begin() + long(n)}), 1);
+        const size_t now = Live().size() - before;
+        // A cut past the object table loses nothing the import reads; any other is named.
+        if (now < 8) {
+            ASSERT_FALSE(boxes.empty());
+            const std::string& first = boxes[0].text;
+            EXPECT_TRUE(first.rfind("FAILURE in ", 0) == 0 || first.rfind("WARNING: ", 0) == 0)
+                << first;
+        }
+        EXPECT_GE(now, kept) << "a longer cut keeps at least as much";
+        EXPECT_LE(now, 8u);
+        kept = now;
+    }
+    EXPECT_GE(kept, 6u);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ void ON_TestWriter::Length(int64_t v) {
 
 void ON_TestWriter::Begin(uint32_t tcode) {
     Raw(&tcode, 4);
-    m_open.push_back({tcode, m_out.size()});
+    m_open.push_back({tcode, m_out.size(), {}});
     Length(0);
 }
 
@@ -49,9 +49,18 @@ void ON_TestWriter::End() {
     const size_t w = size_t(ON_SizeofChunkLength(m_version));
     const size_t data = o.at + w;
     if (o.tcode & TCODE_CRC) {
-        const uint32_t crc = uint32_t(crc32(0L, m_out.data() + data, uInt(m_out.size() - data)));
-        Raw(&crc, 4);
+        // The CRC leaves the nested chunks out, as the archive's own writer does.
+        uLong crc = crc32(0L, nullptr, 0);
+        size_t from = data;
+        for (const auto& [b, e] : o.nested) {
+            crc = crc32(crc, m_out.data() + from, uInt(b - from));
+            from = e;
+        }
+        crc = crc32(crc, m_out.data() + from, uInt(m_out.size() - from));
+        const uint32_t c = uint32_t(crc);
+        Raw(&c, 4);
     }
+    if (!m_open.empty()) m_open.back().nested.push_back({o.at - 4, m_out.size()});
     const int64_t len = int64_t(m_out.size() - data);
     if (w == 4) {
         const int32_t l = int32_t(len);
@@ -62,13 +71,17 @@ void ON_TestWriter::End() {
 }
 
 void ON_TestWriter::ShortChunk(uint32_t tcode, int64_t value) {
+    const size_t at = m_out.size();
     Raw(&tcode, 4);
     Length(value);
+    if (!m_open.empty()) m_open.back().nested.push_back({at, m_out.size()});
 }
 
 void ON_TestWriter::StartSection(const char* comment) {
     char head[33];
-    std::snprintf(head, sizeof head, "3D Geometry File Format %8d", m_version);
+    // Versions from 5 are stored as 50, 60, 70 and 80.
+    std::snprintf(head, sizeof head, "3D Geometry File Format %8d",
+                  m_version >= 5 ? m_version * 10 : m_version);
     Raw(head, 32);
     Begin(TCODE_COMMENTBLOCK);
     Raw(comment, std::strlen(comment));
@@ -77,9 +90,37 @@ void ON_TestWriter::StartSection(const char* comment) {
 
 void ON_TestWriter::Properties() {
     BeginTable(TCODE_PROPERTIES_TABLE);
-    ShortChunk(TCODE_PROPERTIES_OPENNURBS_VERSION, 200612060);
+    // The library version rhino3dm writes: a date up to version 5, the encoded form after.
+    ShortChunk(TCODE_PROPERTIES_OPENNURBS_VERSION, m_version >= 6 ? 2417003088 : 202402138);
     EndTable();
 }
+
+namespace {
+
+double MetersPerUnit(int unitSystem) {
+    switch (unitSystem) {
+    case ON_microns:
+        return 1e-6;
+    case ON_millimeters:
+        return 1e-3;
+    case ON_centimeters:
+        return 1e-2;
+    case ON_kilometers:
+        return 1e3;
+    case ON_inches:
+        return 0.0254;
+    case ON_feet:
+        return 0.3048;
+    case ON_yards:
+        return 0.9144;
+    case ON_miles:
+        return 1609.344;
+    default:
+        return 1.0;
+    }
+}
+
+} // namespace
 
 void ON_TestWriter::Settings(int unitSystem) {
     BeginTable(TCODE_SETTINGS_TABLE);
@@ -87,8 +128,11 @@ void ON_TestWriter::Settings(int unitSystem) {
     Int(102);
     Int(unitSystem);
     Double(0.001);
-    Double(1.0);
+    Double(0.017453292519943295); // a degree
     Double(0.01);
+    Int(0), Int(3); // decimal display, three places
+    Double(MetersPerUnit(unitSystem));
+    WString(u""); // custom unit name
     End();
     EndTable();
 }
@@ -111,13 +155,15 @@ void ON_TestWriter::Layer(const std::u16string& name, int r, int g, int b, bool 
                           bool locked) {
     Begin(TCODE_LAYER_RECORD);
     BeginClass("95809813-E985-11d3-BFE5-0010830122F0");
-    Version(1, 2);
+    Version(1, 4);
     Int(visible ? (locked ? 2 : 0) : 1);
     Int(0), Int(0), Int(-1), Int(0);
     Color(r, g, b);
     Short(0), Short(0), Double(0), Double(1);
     WString(name);
     Char(visible ? 1 : 0);
+    Int(-1);                   // line type
+    Color(0, 0, 0), Double(0); // plot colour and weight
     Char(locked ? 1 : 0);
     EndClass();
     End();
@@ -138,15 +184,29 @@ void ON_TestWriter::Attributes(int layer, int mode, int colourSource) {
         End();
         return;
     }
-    Version(1, 0);
+    // Version 1.8, as rhino3dm writes it for these archives (it drops the objects of older
+    // minor versions): the 1.0 fields, the URL, the groups, the visibility, then the later
+    // fields at their defaults and the material references chunk, copied from its files.
+    Version(1, 8);
     Uuid("00000000-0000-0000-0000-000000000001");
     Int(layer), Int(-1);
     Color(0, 128, 255);
-    Short(0), Short(0), Double(0), Double(0);
+    Short(0), Short(0), Double(0), Double(1);
     Int(1);
     Char(static_cast<unsigned char>(mode)), Char(static_cast<unsigned char>(colourSource)), Char(0),
         Char(0);
-    WString(u"");
+    Int(0);                  // name
+    Int(0);                  // URL
+    Int(0);                  // groups
+    Char(mode == 1 ? 0 : 1); // visible
+    static const unsigned char later[31] = {0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0,
+                                            0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0,
+                                            0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0};
+    Raw(later, sizeof later);
+    Begin(TCODE_ANONYMOUS_CHUNK);
+    static const unsigned char refs[19] = {1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0};
+    Raw(refs, sizeof refs);
+    End();
     End();
 }
 
@@ -202,10 +262,18 @@ void ON_TestWriter::PolyCurveOfLines(const std::vector<ON_3dPoint>& corners) {
 }
 
 void ON_TestWriter::ArcCurveClass() {
+    // A circle of radius 12.7 about the origin, as rhino3dm writes one: plane, radius, three
+    // points on it, the angles, the curve domain and the dimension.
+    const double r = 12.7, pi2 = 6.283185307179586;
     BeginClass("CF33BE2A-09B4-11d4-BFFB-0010830122F0");
     Version(1, 0);
-    for (int i = 0; i < 12; ++i)
-        Double(0);
+    Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0), Point(0, 0, 1);
+    Double(0), Double(0), Double(1), Double(0);
+    Double(r);
+    Point(r, 0, 0), Point(0, r, 0), Point(-r, 0, 0);
+    Double(0), Double(pi2);
+    Double(0), Double(pi2 * r);
+    Int(3);
     EndClass();
 }
 
@@ -409,18 +477,18 @@ void ON_TestWriter::MeshClass(const std::vector<ON_3dPoint>& vertices,
     for (const ON_MeshFace& f : faces)
         for (int v : f.vi)
             Int(v);
-    Int(0);
     std::vector<float> v;
     for (const ON_3dPoint& p : vertices)
         v.insert(v.end(), {float(p.x), float(p.y), float(p.z)});
     Buffer(v.data(), uint32_t(v.size() * 4), deflate);
-    Int(0);
-    Buffer(nullptr, 0, deflate);
-    std::vector<float> fn(faceNormals ? faces.size() * 3 : 0, 0.0f);
-    for (size_t i = 2; i < fn.size(); i += 3)
-        fn[i] = 1.0f;
-    Int(int32_t(fn.size() / 3));
-    Buffer(fn.data(), uint32_t(fn.size() * 4), deflate);
+    for (int k = 0; k < 4; ++k) // no normals, texture coordinates, curvatures or colours
+        Buffer(nullptr, 0, deflate);
+    if (faceNormals) {
+        std::vector<float> fn(faces.size() * 3, 0.0f);
+        for (size_t i = 2; i < fn.size(); i += 3)
+            fn[i] = 1.0f;
+        Buffer(fn.data(), uint32_t(fn.size() * 4), deflate);
+    }
     EndClass();
 }
 
@@ -433,7 +501,7 @@ void ON_TestWriter::TextClass(const std::u16string& text, const std::u16string& 
     if (m_version < 5) {
         BeginClass("5DE6B210-486B-11d4-8014-0010830122F0");
         Version(1, 0);
-        Int(6);
+        Int(7); // a text block
         plane();
         Int(1), Double(0), Double(0);
         WString(text), WString(u""), Int(0);
@@ -442,18 +510,61 @@ void ON_TestWriter::TextClass(const std::u16string& text, const std::u16string& 
         return;
     }
     BeginClass("46F75541-F46B-48be-AA7E-B353BBE068A7");
+    // The fields in a chunk whose version is two numbers: type, display mode, plane, points,
+    // text, user positioned, style index, height.
     Begin(TCODE_ANONYMOUS_CHUNK);
-    Version(1, 2);
-    Int(6), Int(0);
+    Int(1), Int(0);
+    Int(7), Int(0); // a text block, no display mode
     plane();
     Int(1), Double(0), Double(0);
-    WString(text), Int(0), Int(0), Double(height);
-    Int(0), Char(1), WString(u"");
+    WString(text), Char(0), Int(0), Double(height);
     End();
     EndClass();
 }
 
+namespace {
+
+// The tables after the settings in the order each version stores them.
+std::vector<uint32_t> TableOrder(int version) {
+    const uint32_t T = TCODE_TABLE;
+    if (version <= 2)
+        return {TCODE_BITMAP_TABLE, TCODE_MATERIAL_TABLE, TCODE_LAYER_TABLE,
+                TCODE_GROUP_TABLE,  TCODE_LIGHT_TABLE,    TCODE_OBJECT_TABLE};
+    if (version <= 3)
+        return {TCODE_BITMAP_TABLE, TCODE_MATERIAL_TABLE,
+                TCODE_LAYER_TABLE,  TCODE_GROUP_TABLE,
+                T | 0x19u,          T | 0x20u,
+                TCODE_LIGHT_TABLE,  T | 0x21u,
+                TCODE_OBJECT_TABLE};
+    return {TCODE_BITMAP_TABLE, T | 0x25u,         TCODE_MATERIAL_TABLE,
+            T | 0x23u,          TCODE_LAYER_TABLE, TCODE_GROUP_TABLE,
+            T | 0x19u,          T | 0x20u,         TCODE_LIGHT_TABLE,
+            T | 0x22u,          T | 0x21u,         TCODE_OBJECT_TABLE,
+            T | 0x26u};
+}
+
+} // namespace
+
+void ON_TestWriter::EmptyTablesBefore(uint32_t tcode) {
+    const std::vector<uint32_t> order = TableOrder(m_version);
+    size_t at = order.size();
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] == tcode) at = i;
+    if (tcode != TCODE_ENDOFFILE && at == order.size()) return; // a table of no version
+    for (; m_nextTable < at; ++m_nextTable) {
+        Begin(order[m_nextTable]);
+        EndTable();
+    }
+    if (at < order.size()) m_nextTable = at + 1;
+}
+
+void ON_TestWriter::BeginTable(uint32_t tcode) {
+    if (m_open.empty()) EmptyTablesBefore(tcode);
+    Begin(tcode);
+}
+
 void ON_TestWriter::EndMark() {
+    if (m_open.empty()) EmptyTablesBefore(TCODE_ENDOFFILE);
     ShortChunk(TCODE_ENDOFFILE, 0); // placeholder overwritten below
     m_out.resize(m_out.size() - 4 - size_t(ON_SizeofChunkLength(m_version)));
     const uint32_t t = TCODE_ENDOFFILE;

@@ -38,7 +38,9 @@ public:
     void StartSection(const char* comment = "test fixture");
     void Properties();
     void Settings(int unitSystem);
-    void BeginTable(uint32_t tcode) { Begin(tcode); }
+    // The tables a version stores before this one and not yet written are written empty first
+    // (rhino3dm refuses an archive without them); EndMark writes the rest.
+    void BeginTable(uint32_t tcode);
     void EndTable() {
         ShortChunk(TCODE_ENDOFTABLE, 0);
         End();
@@ -85,10 +87,13 @@ private:
     void Length(int64_t v);
     void Buffer(const void* p, uint32_t n, bool deflate);
     int m_version;
+    void EmptyTablesBefore(uint32_t tcode);
+    size_t m_nextTable = 0; // in the version's table order
     std::vector<unsigned char> m_out;
     struct Open {
         uint32_t tcode;
         size_t at;
+        std::vector<std::pair<size_t, size_t>> nested; // whole chunks written inside
     };
     std::vector<Open> m_open;
 };
