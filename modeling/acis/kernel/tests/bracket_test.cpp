@@ -36,17 +36,21 @@ TEST(Session, WorkingMemoryDroppedByACallStaysForTheNext) {
     GTEST_SKIP() << "the allocator is not the C library's";
 #else
     ASSERT_TRUE(api_start_modeller().ok());
-    const size_t before = mallinfo2().arena;
+    // Earlier tests may leave free blocks in the arena, so what counts is the arena at the peak,
+    // not the arena before.
+    const size_t inUseBefore = mallinfo2().uordblks;
     constexpr size_t kBlocks = 8192, kSize = 1024; // 8 MB in blocks below any own-pages size
+    size_t peak = 0;
     {
         std::vector<std::unique_ptr<char[]>> blocks;
         for (size_t i = 0; i < kBlocks; ++i) {
             blocks.emplace_back(new char[kSize]);
             blocks.back()[0] = 1;
         }
-        ASSERT_GE(mallinfo2().arena, before + kBlocks * kSize);
+        ASSERT_GE(mallinfo2().uordblks, inUseBefore + kBlocks * kSize);
+        peak = mallinfo2().arena;
     }
-    EXPECT_GE(mallinfo2().arena, before + kBlocks * kSize);
+    EXPECT_GE(mallinfo2().arena, peak);
     EXPECT_TRUE(api_stop_modeller().ok());
 #endif
 }
