@@ -4,7 +4,7 @@
 #include "app/dimentools.h"
 
 #include "app/dimenmenus.h"
-#include "app/gdtdlg.h"
+#include "modeling/dialogs/gdtdlg.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"

@@ -6,9 +6,9 @@
 // control frame; the standards dialog on a copy of the record.
 #include "app/dimenmenus.h"
 #include "app/dimentools.h"
-#include "app/dimstddlg.h"
-#include "app/gdtdlg.h"
 #include "app/tests/running_app.h"
+#include "modeling/dialogs/dimstddlg.h"
+#include "modeling/dialogs/gdtdlg.h"
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
@@ -21,17 +21,23 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dialogs/inputstr.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/dimenstandards.h"
 #include "modeling/dimensions/ndimballoon.h"
+#include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/kvoevent.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/penuio.h"
@@ -123,6 +129,38 @@ protected:
         return buf;
     }
     static kvoMenu* Menu(unsigned id) { return menuBar->Menu()->FindMenu(id); }
+    // The user's acts on a dialog's controls, as the platform reports them.
+    static void Press(kvoDialog& d, unsigned id) {
+        kvoEventPushBtn e(0x500, d.FindCtl(id));
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static void Type(kvoDialog& d, unsigned id, const char* text) {
+        kvoControl* c = d.FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        c->SetText(text);
+        c->ClrAPISetText();
+        kvoEventEdit e(0x800, c);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static void Radio(kvoDialog& d, unsigned id) {
+        auto* r = dynamic_cast<kvoRadioBtnControl*>(d.FindCtl(id));
+        ASSERT_NE(r, nullptr) << id;
+        r->SetChecked(1);
+        kvoEventRadioBtn e(0x700, r);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static void Pick(kvoDialog& d, unsigned id, short value) {
+        auto* l = dynamic_cast<kvoGDTListControl*>(d.FindCtl(id));
+        ASSERT_NE(l, nullptr) << id;
+        l->SetCurItem(value);
+        kvoEventDropDown e(0xE00, l);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static bool IsEnabled(kvoDialog& d, unsigned id) {
+        kvoControl* c = d.FindCtl(id);
+        ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+        return r && r->nativeActive;
+    }
     static bool Checked(short menu, short item) {
         kvoMenu* m = menuBar ? menuBar->Menu()->FindMenu(menu) : nullptr;
         if (!m) return false;
@@ -498,7 +536,7 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
     // The last-used options are restored at start-up: set after it.
     Step([] {
         LastGDTSelect = 0;
-        DLG_GDTResponderSlot() = nullptr;
+        DLG_GDTScriptSlot() = nullptr;
     });
     ChooseDimension(13);
     Pt3D leader, frame;
@@ -549,19 +587,55 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
     Step([&] {
         EXPECT_EQ(LastGDTSelect, 2);
         count = undo->UndoCount();
-        DLG_GDTResponderSlot() = [](kvoGDTDlgC&) -> short { return 0; };
+        // Datums typed into the cancelled dialog reach nothing.
+        DLG_GDTScriptSlot() = [](kvoDialog& d) {
+            if (auto* frame = dynamic_cast<kvoGDTDlgC*>(&d)) {
+                EXPECT_EQ(frame->Tabs()->PageMgr().ActivePage()->GetId(), 100u)
+                    << "it opens on the size callout";
+                frame->Tabs()->SetCurTab(200u);
+                Press(d, 327);
+                Press(d, kvoIdCancel);
+            } else {
+                Radio(d, 107);
+                Type(d, 109, "B");
+                Press(d, kvoIdApply);
+            }
+        };
         ClickAt(Model(200, 400));
         ClickAt(Model(260, 360));
     });
     Step([&] {
         EXPECT_EQ(Dimensions().size(), 2u);
         EXPECT_EQ(undo->UndoCount(), count);
-        DLG_GDTResponderSlot() = [](kvoGDTDlgC& dialog) -> short {
-            GDTFeatureData& f = dialog.data.features[0];
-            f.geomCharac = 8, f.tolShape = 1, f.tolValue = 0.05;
-            f.datums[0].layout = 1;
-            f.datums[0].ref1[0] = 'A';
-            return 1;
+        // A one-row frame: position, diameter zone, 0.05, datum A. OK with the tolerance empty
+        // keeps the dialog open on the frame page; typed, it closes.
+        DLG_GDTScriptSlot() = [](kvoDialog& d) {
+            if (auto* frame = dynamic_cast<kvoGDTDlgC*>(&d)) {
+                frame->Tabs()->SetCurTab(200u);
+                Pick(d, 311, 8);
+                Pick(d, 313, 1);
+                Type(d, 315, "");
+                Press(d, kvoIdApply);
+                EXPECT_FALSE(frame->IsDone());
+                frame->Tabs()->SetCurTab(100u);
+                Press(d, kvoIdApply);
+                EXPECT_FALSE(frame->IsDone());
+                EXPECT_EQ(frame->Tabs()->PageMgr().ActivePage()->GetId(), 200u);
+                char typed[64];
+                std::snprintf(typed, sizeof typed, "%.10g", UNIT_ConvertTo(0.05, -1));
+                Type(d, 315, typed);
+                Press(d, 327);
+                Press(d, kvoIdApply);
+                EXPECT_TRUE(frame->IsDone());
+            } else {
+                // The datum dialog: "I" is no datum letter, "A" is.
+                Radio(d, 107);
+                Type(d, 109, "I");
+                EXPECT_FALSE(IsEnabled(d, kvoIdApply));
+                Type(d, 109, "A");
+                EXPECT_TRUE(IsEnabled(d, kvoIdApply));
+                Press(d, kvoIdApply);
+            }
         };
         leader = Model(300, 400);
         frame = Model(360, 360);
@@ -569,12 +643,15 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
         ClickAt(frame);
     });
     Step([&] {
-        DLG_GDTResponderSlot() = nullptr;
+        DLG_GDTScriptSlot() = nullptr;
         ASSERT_EQ(Dimensions().size(), 3u);
         DimenClass* g = Dimensions()[2];
         EXPECT_EQ(g->m_flags.IsSubType(255), kDimSubGDT);
         ASSERT_NE(GDTDim::Data(*g), nullptr);
         EXPECT_EQ(GDTDim::Data(*g)->features[0].geomCharac, 8);
+        EXPECT_EQ(GDTDim::Data(*g)->features[0].tolShape, 1);
+        EXPECT_NEAR(GDTDim::Data(*g)->features[0].tolValue, 0.05, 1e-9);
+        EXPECT_EQ(g->ToleranceType(), 13) << "the size callout's format";
         EXPECT_NEAR((g->GetPts(0) - leader).length(), 0, 3 * ModelPerPixel()) << "leader first";
         // The smart cursor may align the second click with points placed before.
         EXPECT_NEAR((g->GetPts(1) - frame).length(), 0, 10 * ModelPerPixel());
@@ -605,7 +682,7 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(DimToolsApp, TheStandardsDialogWorksOnACopyAndRestoresTheScaleWithTextMark) {
+TEST_F(DimToolsApp, TheStandardsDialogShowsTheSelectedStandardAndLeavesTheRecordAsItWas) {
     // The last-used options are restored at start-up: set after it.
     Step([] { LastHorzOption = 0; });
     ChooseDimension(1);
@@ -615,43 +692,134 @@ TEST_F(DimToolsApp, TheStandardsDialogWorksOnACopyAndRestoresTheScaleWithTextMar
     });
     Step([&] {
         ASSERT_EQ(Dimensions().size(), 1u);
+        ASSERT_NE(gDimStdDefs, nullptr);
         DimenClass* d = Dimensions()[0];
         const long count = undo->UndoCount();
-        // No responder: the dialog is cancelled and nothing changes.
-        instream_options(136, 1);
-        EXPECT_EQ(undo->UndoCount(), count);
-        // With the dimension selected the dialog gets a copy of its record without its texts.
+        // The selected dimension's standard (built in: Delete and Save off) comes up first.
+        d->dimData.SetDimStandard(3);
         d->dimData.textPlacement = 3;
-        d->dimData.dimFlags |= kDimFlagScaleWithText;
-        d->m_flags.bitFlags &= ~kDimEntScaleWithText;
         gSelect->SelectOne(d, 1, 1, 1);
-        DimenStruct* seen = nullptr;
-        bool textsCleared = false;
-        short placement = 0;
-        short answer = 0;
-        DLG_DimensionStdResponderSlot() = [&](kvoDimensionStdDlgC& dialog) -> short {
-            seen = dialog.record;
-            placement = dialog.record->textPlacement;
-            textsCleared = true;
-            for (TextClass* t : dialog.record->textPtr)
-                if (t) textsCleared = false;
-            dialog.record->textPlacement = 1;
-            return answer;
+        unsigned shownId = 0;
+        bool deleteOn = true, saveOn = true;
+        DLG_DimensionStdScriptSlot() = [&](kvoDimensionStdDlgC& dialog) {
+            auto* list = dynamic_cast<kvoDropDownControl*>(dialog.FindCtl(101));
+            ASSERT_NE(list, nullptr);
+            unsigned index = 0;
+            list->GetCurItemUserData(shownId, index);
+            deleteOn = IsEnabled(dialog, 117);
+            saveOn = IsEnabled(dialog, 118);
+            Type(dialog, 110, "5");
+            Press(dialog, kvoIdCancel);
         };
         instream_options(136, 1);
-        EXPECT_NE(seen, &d->dimData);
-        EXPECT_EQ(placement, 3);
-        EXPECT_TRUE(textsCleared);
-        EXPECT_EQ(d->dimData.textPlacement, 3) << "the dialog edits a copy";
-        EXPECT_EQ(d->GetScaleWithText(), 0) << "cancelled";
+        EXPECT_EQ(shownId, 3u);
+        EXPECT_FALSE(deleteOn);
+        EXPECT_FALSE(saveOn);
+        EXPECT_EQ(d->dimData.textPlacement, 3) << "the record is not the dialog's to change";
         EXPECT_NE(d->GetTextPtr(kDimTextValue), nullptr);
-        answer = 1;
-        instream_options(136, 1);
-        EXPECT_EQ(d->GetScaleWithText(), 1) << "set again from the record's own flag";
         EXPECT_EQ(undo->UndoCount(), count);
-        DLG_DimensionStdResponderSlot() = nullptr;
+        DLG_DimensionStdScriptSlot() = nullptr;
         gSelect->DeSelect(1);
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, SaveAsWritesAUserStandardThatTheStandardsMenuLists) {
+    Step([&] {
+        ASSERT_NE(gDimStdDefs, nullptr);
+        const long builtIn = gDimStdDefs->Qty();
+        const std::string file = FILE_BuildIniFile(2, kIniUserDimStandards);
+        std::remove(file.c_str());
+        const DimStdDefItem first = *gDimStdDefs->Data(0L);
+        std::string answer;
+        int emptyNamed = 0, refused = 0;
+        DLG_InputTextResponderSlot() = [&](const char*, char* text, short size) -> short {
+            std::snprintf(text, size_t(size), "%s", answer.c_str());
+            return 1;
+        };
+        DLG_MessageBoxResponderSlot() = [&](const char* message, const char*, short) -> short {
+            if (SS_Text(2963) == message) ++emptyNamed;
+            if (SS_Text(2965) == message) ++refused;
+            return 1; // yes to the questions
+        };
+        gDimenData.SetDimStandard(first.stdData.dimStandard);
+        const double gap = UNIT_ConvertTo(0.125, -1);
+        DLG_DimensionStdScriptSlot() = [&](kvoDimensionStdDlgC& dialog) {
+            // An empty name and a built-in name store nothing.
+            answer = "";
+            Press(dialog, 119);
+            answer = first.stdData.dimStdLabel;
+            Press(dialog, 119);
+            EXPECT_EQ(gDimStdDefs->Qty(), builtIn);
+            // A new name: an editable standard with a new id, selected, with the changed gap
+            // and a tolerance size of 0 stored as 1.
+            char typed[64];
+            std::snprintf(typed, sizeof typed, "%.10g", gap);
+            Type(dialog, 110, typed);
+            Type(dialog, 116, "0");
+            answer = "Workshop";
+            Press(dialog, 119);
+            EXPECT_TRUE(IsEnabled(dialog, 118)) << "a user standard can be saved over";
+            char cancel[64] = {};
+            dialog.GetControlText(kvoIdCancel, cancel, sizeof cancel);
+            EXPECT_EQ(SS_Text(2221), cancel);
+            Press(dialog, kvoIdCancel);
+        };
+        instream_options(136, 1);
+        EXPECT_EQ(emptyNamed, 1);
+        EXPECT_EQ(refused, 1);
+        ASSERT_EQ(gDimStdDefs->Qty(), builtIn + 1);
+        long index = -1;
+        DimStdDefItem* saved = gDimStdDefs->Data("Workshop", &index);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_TRUE(gDimStdDefs->ItemIsEditable(saved));
+        EXPECT_NEAR(saved->stdData.witnessGap, 0.125, 1e-9);
+        EXPECT_EQ(saved->stdData.witnessOver, first.stdData.witnessOver) << "unchanged exactly";
+        EXPECT_EQ(saved->stdData.tolTextPercent, 1.0);
+        const unsigned short id = saved->stdData.dimStandard;
+        EXPECT_GT(id, builtIn);
+        {
+            IniFile ini(file, false);
+            std::list<std::string> keys;
+            ini.GetSectionLVals("Workshop", keys);
+            EXPECT_FALSE(keys.empty()) << "written to the user's standards file";
+        }
+        // The Dimension menu's standards list it by its id.
+        kvoMenu* standards = Menu(184);
+        ASSERT_NE(standards, nullptr);
+        ASSERT_EQ(standards->Records(), builtIn + 3);
+        EXPECT_STREQ(standards->ItemAt(int(builtIn + 1))->Label(), "Workshop");
+        EXPECT_EQ(standards->ItemAt(int(builtIn + 1))->Data2(), unsigned(id));
+
+        // Saved as under its own name it is replaced in place, keeping its id; deleted, the
+        // entry before it is shown and the menu loses it.
+        gDimenData.SetDimStandard(id);
+        DLG_DimensionStdScriptSlot() = [&](kvoDimensionStdDlgC& dialog) {
+            Type(dialog, 102, "1");
+            answer = "workshop";
+            Press(dialog, 119);
+            EXPECT_EQ(gDimStdDefs->Qty(), builtIn + 1);
+            long at = -1;
+            DimStdDefItem* w = gDimStdDefs->Data("Workshop", &at);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->stdData.dimStandard, id);
+            EXPECT_EQ(at, index);
+            EXPECT_NEAR(w->stdData.textOffset, UNIT_ConvertFrom(1, -1), 1e-9);
+            Press(dialog, 117);
+            auto* list = dynamic_cast<kvoDropDownControl*>(dialog.FindCtl(101));
+            unsigned shown = 0, shownAt = 0;
+            list->GetCurItemUserData(shown, shownAt);
+            EXPECT_EQ(shownAt, unsigned(builtIn - 1));
+            Press(dialog, kvoIdCancel);
+        };
+        instream_options(136, 1);
+        EXPECT_EQ(gDimStdDefs->Data("Workshop"), nullptr);
+        EXPECT_EQ(gDimStdDefs->Qty(), builtIn);
+        EXPECT_EQ(standards->Records(), builtIn + 2);
+        DLG_DimensionStdScriptSlot() = nullptr;
+        DLG_InputTextResponderSlot() = nullptr;
+        DLG_MessageBoxResponderSlot() = nullptr;
     });
     EXPECT_EQ(Run(), 0);
 }
