@@ -2,6 +2,7 @@
 // model (x, y) at pixel (x, 400 - y)).
 
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -372,6 +373,38 @@ TEST_F(SnapSearchTest, HeldAxisKeysLockOntoTheAxis) {
         EXPECT_NEAR(sc().GetCurSnap().y, c.expected.y, 1e-9);
         for (unsigned char k : c.held)
             keys.SetKeyHeld(k, false);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapSearchTest, OnEntityAloneSnapsOnAnArcsMidpointAndACirclesQuadrant) {
+    struct Case {
+        const char* name;
+        double sweep; // 360: a full circle
+        Pt3D at;      // the arc's midpoint, or a quadrant point
+    } const cases[] = {{"arc midpoint", 180.0, Pt3D(200, 250, 0)},
+                       {"circle quadrant", 360.0, Pt3D(250, 200, 0)},
+                       {"circle body", 360.0, Pt3D(235.3553390593, 235.3553390593, 0)}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        SNAPINDEX_Invalidate();
+        auto* circle = c.sweep < 360
+                           ? new CircleClass(Pt3D(200, 200, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 50,
+                                             0.0, c.sweep)
+                           : new CircleClass(Pt3D(200, 200, 0), 50, Pt3D(0, 0, 1));
+        thelist->Insert(circle);
+        circle->Regen();
+        sc().UpdateEntity(circle);
+        sc().SetMaskOnOnly(-SNAP_ONENTITY, 0);
+        Search(c.at.x, c.at.y);
+        EXPECT_EQ(sc().GetCurSnapType(), SNAP_ONENTITY);
+        EXPECT_NEAR((sc().GetCurSnap() - c.at).length(), 0, 1.5);
+        EXPECT_EQ(sc().GetSnapEntity(), circle);
+        sc().UpdateInternalMasks();
     }
 }
 
