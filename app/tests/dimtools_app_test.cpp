@@ -370,6 +370,45 @@ TEST_F(DimToolsApp, TheSmartToolGivesADiameterOnACircleAndARadiusOnAnArc) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DimToolsApp, TheSmartToolTakesAnArcAtItsMidpointAndACircleAtAQuadrant) {
+    CircleClass* circle = nullptr;
+    CircleClass* arc = nullptr;
+    double r = 0;
+    Step([&] {
+        r = 40 * ModelPerPixel();
+        circle = new CircleClass(Model(180, 250), r);
+        const Pt3D c = Model(290, 200);
+        arc = new CircleClass(9, c, c, c + Pt3D(r, 0, 0), c - Pt3D(r, 0, 0), Pt3D(0, 0, 1));
+        for (CircleClass* c : {circle, arc}) {
+            thelist->Insert(c);
+            c->Regen();
+            c->DrawAllWindows(kDrawNormal);
+        }
+    });
+    ChooseDimension(0);
+    // Exactly on the points the curve's own snaps (midpoint, quadrant) also offer.
+    Step([&] {
+        ClickAt(arc->CalcOnePoint(0.5));
+        MoveAt(arc->Center() + Pt3D(r, 2 * r, 0));
+        ClickAt(arc->Center() + Pt3D(r, 2 * r, 0));
+    });
+    Step([&] {
+        ClickAt(circle->Center() + Pt3D(-r, 0, 0));
+        MoveAt(circle->Center() + Pt3D(-2 * r, -r, 0));
+        ClickAt(circle->Center() + Pt3D(-2 * r, -r, 0));
+    });
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 2u);
+        EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubRadius);
+        EXPECT_NEAR(dims[0]->GetDimValue(), r, 1e-6);
+        EXPECT_EQ(dims[1]->m_flags.IsSubType(255), kDimSubDiameterLeader);
+        EXPECT_NEAR(dims[1]->GetDimValue(), 2 * r, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DimToolsApp, TheDimensionMenuChangesTheSelectionInOneStepOrTheDefaultsAndTheirKeys) {
     const std::string prefs = FILE_BuildIniFile(2, 0);
     DimenClass* d = nullptr;
