@@ -29,6 +29,7 @@
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_eventsource.h"
@@ -899,35 +900,44 @@ void DIMEN_LengthUIO() {
 void DIMCenterMarkUIO() {
     DIMEN_LoadCenterMarkQBar();
     DimenClass* last = nullptr;
-    SCData& snap = EVT_Snap();
-    while (!NewOption) {
+    while (!NewOption && gSelect) {
+        if (last) QBAR_Hilite(last);
+        // Circles and arcs, and lines: a drawing view's edge of a circular model edge qualifies.
+        SelectStruct request = gSelect->filter;
+        ENTSEL_SetMask(request.typeMask, ENT_CIRCLE, 3);
+        ENTSEL_SetMask(request.typeMask, ENT_LINE, 1);
         Message(451);
-        snap.SetMaskOnOnly(-SNAP_ONENTITY, 0);
-        EVT_DAClass acc(1, 1);
-        acc.GetPlanarPoints(1);
-        EntData* e = snap.GetSnapEntity();
-        snap.UpdateInternalMasks();
-        if (NewOption || acc.count < 1) continue;
-        if (e && e->m_flags.type == ENT_CIRCLE) {
-            auto* d = new (std::nothrow) CenterMark(&gDimenData);
-            if (d) {
+        const short picked = gSelect->GetSelect(request, 1, false);
+        if (!NewOption && picked > 0) {
+            std::vector<EntData*> order;
+            for (int32_t i = 0; i < gSelect->count; ++i)
+                if (EntData* e = gSelect->records[i].entity) order.push_back(e);
+            for (EntData* e : order) {
+                Pt3D centre, axis;
+                double radius = 0, second = 0;
+                const bool qualifies =
+                    e->m_flags.type == ENT_CIRCLE ||
+                    (e->m_flags.type == ENT_LINE && e->m_flags.IsSubType(255) == 2 &&
+                     AUXVIEW_EdgeType(e, &centre, &radius, &second, &axis) == 10);
+                if (!qualifies) continue;
+                auto* d = new (std::nothrow) CenterMark(&gDimenData);
+                if (!d) continue;
                 DIMSetDimensionLayer(d);
                 LINK_AddPCLink(e, d, kDimLinkRadial, 0, 1);
                 d->m_flags.SetSubType(kDimSubCentreMark);
                 CenterMark::AxisOverlap(*d, gCenterMarkOverlap, 1);
-                if (d->Regen()) {
-                    thelist->Insert(d);
-                    RecordNew(d, kUndoCentre);
-                    d->DrawAllWindows(kDrawNormal);
-                    last = d;
-                } else {
+                if (!d->Regen()) {
                     Discard(d);
+                    continue;
                 }
+                thelist->Insert(d);
+                RecordNew(d, kUndoCentre);
+                d->DrawAllWindows(kDrawNormal);
+                last = d;
             }
         }
-        if (gSelect) gSelect->DeSelect(1);
-        // The last mark is the bar's entity until the next pick.
-        if (last) QBAR_Hilite(last);
+        // A command picked meanwhile keeps the selection made for it.
+        if (!NewOption) gSelect->DeSelect(1);
     }
     QBAR_Activate(nullptr, 1);
 }

@@ -409,6 +409,54 @@ TEST_F(DimToolsApp, TheSmartToolTakesAnArcAtItsMidpointAndACircleAtAQuadrant) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DimToolsApp, OneMarqueeOverTwoCirclesAndALineMarksEachCircleInAStepOfItsOwn) {
+    CircleClass* circles[2] = {};
+    Step([&] {
+        const double r = 20 * ModelPerPixel();
+        circles[0] = new CircleClass(Model(200, 250), r);
+        circles[1] = new CircleClass(Model(300, 250), r);
+        for (CircleClass* c : circles) {
+            thelist->Insert(c);
+            c->Regen();
+            c->DrawAllWindows(kDrawNormal);
+        }
+        Line(Model(180, 200), Model(320, 200));
+    });
+    long count = 0;
+    ChooseDimension(10);
+    Step([&] {
+        count = undo->UndoCount();
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(Model(150, 300), &x0, &y0);
+        curview->ModToWin(Model(350, 180), &x1, &y1);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        SYS_LocalToGlobal(CurrentId(), &x1, &y1);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        std::vector<DimenClass*> marks = Dimensions();
+        ASSERT_EQ(marks.size(), 2u) << "the plain line is no drawing-view edge";
+        for (DimenClass* m : marks) {
+            EXPECT_EQ(m->m_flags.IsSubType(255), kDimSubCentreMark);
+            EntData* parent = nullptr;
+            ASSERT_TRUE(LINK_GetPLink(m->m_links, kDimLinkRadial, 1, &parent));
+            EXPECT_TRUE(parent == circles[0] || parent == circles[1]);
+            EXPECT_NEAR((m->GetPts(0) - static_cast<CircleClass*>(parent)->Center()).length(), 0,
+                        1e-9);
+        }
+        EXPECT_EQ(undo->UndoCount(), count + 2) << "a step each";
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(452));
+        for (CircleClass* c : circles)
+            EXPECT_FALSE(c->m_flags.selected) << "the pick is deselected";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DimToolsApp, TheDimensionMenuChangesTheSelectionInOneStepOrTheDefaultsAndTheirKeys) {
     const std::string prefs = FILE_BuildIniFile(2, 0);
     DimenClass* d = nullptr;
