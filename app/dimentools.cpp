@@ -28,6 +28,7 @@
 #include "modeling/dimensions/ndimordinate.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/dsp.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -554,6 +555,9 @@ void DIMEN_DIMSmartUIO(short) {
         if (Linkable(gSnapEnt2)) gSnapCurve2 = gSnapEnt2;
         if (gSnapCurve1 == gSnapCurve2 && !point1 && !point2) gSnapCurve2 = nullptr;
         if (gSnapCurve1) {
+            // Wireframe while the dimension is made and placed.
+            const unsigned char requested = RenderOptions.staticMode;
+            RenderOptions.staticMode = RenderOptions.renderMode = 1;
             DimenClass* made = nullptr;
             EntData* c1 = gSnapCurve1;
             EntData* c2 = gSnapCurve2;
@@ -566,6 +570,7 @@ void DIMEN_DIMSmartUIO(short) {
             } else if (Linkable(c1)) {
                 made = LinearPlacement(point1, point2, picks);
             }
+            RenderOptions.staticMode = RenderOptions.renderMode = requested ? requested : 1;
             lastDim = made;
             if (made && !NewOption) {
                 RecordNew(made, kUndoLinear);

@@ -29,6 +29,7 @@
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -452,6 +453,36 @@ TEST_F(DimToolsApp, OneMarqueeOverTwoCirclesAndALineMarksEachCircleInAStepOfItsO
         EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(452));
         for (CircleClass* c : circles)
             EXPECT_FALSE(c->m_flags.selected) << "the pick is deselected";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheSmartToolPlacesInWireframeAndGivesTheRenderModeBack) {
+    struct Case {
+        unsigned char requested, after;
+    } const cases[] = {{3, 3}, {0, 1}};
+    Step([&] { Line(Model(150, 280), Model(330, 280)); });
+    ChooseDimension(0);
+    for (Case const& c : cases) {
+        Step([&, c] {
+            RenderOptions.staticMode = RenderOptions.renderMode = c.requested;
+            ClickAt(Model(200, 280));
+            MoveAt(Model(240, 262));
+        });
+        Step([&, c] {
+            EXPECT_EQ(RenderOptions.staticMode, 1) << "while placing";
+            EXPECT_EQ(RenderOptions.renderMode, 1);
+            ClickAt(Model(240, 250));
+        });
+        Step([&, c] {
+            EXPECT_EQ(RenderOptions.staticMode, c.after);
+            EXPECT_EQ(RenderOptions.renderMode, c.after);
+            RenderOptions.staticMode = RenderOptions.renderMode = 1;
+        });
+    }
+    Step([&] {
+        EXPECT_EQ(Dimensions().size(), 2u);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
