@@ -105,6 +105,21 @@ TEST_F(GDTDialogs, ANewDialogStartsFromTheEmptyFrameOnTheSizeCalloutTab) {
     EXPECT_TRUE(Checked(*d, 305));
 }
 
+TEST_F(GDTDialogs, TheRepeatCountIsAWholeNumberAndAnUnreadableOrHugeOneCountsZero) {
+    struct Case {
+        const char* typed;
+        short stored;
+        bool xShown;
+    } const cases[] = {{"3", 3, true},    {"2.7", 2, true},  {"1", 1, false},  {"", 0, false},
+                       {"abc", 0, false}, {"1e9", 0, false}, {"-5", -5, false}};
+    auto d = Shown();
+    for (const Case& c : cases) {
+        Type(*d, 115, c.typed);
+        EXPECT_EQ(d->Working().repeatQty, c.stored) << c.typed;
+        EXPECT_EQ(Enabled(*d, 116), c.xShown) << c.typed;
+    }
+}
+
 TEST_F(GDTDialogs, TheSizeFormatChoosesTheValuesReadAndWhereTheirEditsStand) {
     struct Case {
         unsigned radio;
