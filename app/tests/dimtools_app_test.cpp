@@ -914,6 +914,19 @@ TEST_F(DimToolsApp, SaveAsWritesAUserStandardThatTheStandardsMenuLists) {
         // entry before it is shown and the menu loses it.
         gDimenData.SetDimStandard(id);
         DLG_DimensionStdScriptSlot() = [&](kvoDimensionStdDlgC& dialog) {
+            // Save with only the gap changed: every other stored length stays exactly.
+            const DimStdDefItem before = *gDimStdDefs->Data("Workshop");
+            char typed[64];
+            std::snprintf(typed, sizeof typed, "%.10g", UNIT_ConvertTo(0.25, -1));
+            Type(dialog, 110, typed);
+            Press(dialog, 118);
+            const DimStdDefItem* saved = gDimStdDefs->Data("Workshop");
+            ASSERT_NE(saved, nullptr);
+            EXPECT_NEAR(saved->stdData.witnessGap, 0.25, 1e-9);
+            EXPECT_EQ(saved->stdData.textOffset, before.stdData.textOffset);
+            EXPECT_EQ(saved->stdData.nextOffset, before.stdData.nextOffset);
+            EXPECT_EQ(saved->stdData.firstOffset, before.stdData.firstOffset);
+            EXPECT_EQ(saved->stdData.arrowLeader, before.stdData.arrowLeader);
             Type(dialog, 102, "1");
             answer = "workshop";
             Press(dialog, 119);

@@ -3,6 +3,7 @@
 // the datum and unit basis dialogs' checks, the frame-style sketch's click, and OK, Cancel and
 // the new callout.
 
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/dialogs/gdtdlg.h"
 #include "modeling/dialogs/gdtpages.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -74,6 +76,20 @@ protected:
         return d;
     }
 };
+
+// First in the file: the warning is given once a run.
+TEST_F(GDTDialogs, AMissingSymbolFontIsToldOnlyAtTheFirstShowing) {
+    int told = 0;
+    DLG_MessageBoxResponderSlot() = [&](const char* message, const char*, short) -> short {
+        if (std::string(message).find(SS_Text(4126)) == 0) ++told;
+        return 1;
+    };
+    const bool missing = GDTDim::GetFontId() == 0;
+    Shown();
+    EXPECT_EQ(told, missing ? 1 : 0);
+    Shown();
+    EXPECT_EQ(told, missing ? 1 : 0) << "not again";
+}
 
 TEST_F(GDTDialogs, ListsKeepItemZeroForNoChoice) {
     auto d = Shown();
