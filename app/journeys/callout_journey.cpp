@@ -69,3 +69,33 @@ TEST_F(CalloutJourney, TheCalloutToolPlacesADatumFeatureWithItsLetterAndLeader) 
 }
 
 } // namespace
+
+namespace {
+
+class StandardsJourney : public Journey {};
+
+constexpr int kStandardsRow = 0; // rows count from 0
+
+// Dimension > Standards opens the standards dialog over the drawing; its Cancel (Escape)
+// closes it and leaves the drawing as it was.
+TEST_F(StandardsJourney, TheStandardsItemOpensTheStandardsDialogAndEscapeClosesIt) {
+    Launch();
+    const Rect below{0, 22, X().Bounds().w, LowerStrips(X().Grab()).y - 22};
+    const Shot before = AtRest();
+    Choose(kDimension, kStandardsRow);
+    Rest();
+    Shot shown;
+    ASSERT_TRUE(Await(
+        "the standards dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &shown));
+    shown = Settled();
+    const Rect box = ModalBox(shown);
+    // 339 by 298 units, with its frame.
+    EXPECT_GE(box.w, 330) << box.Text();
+    EXPECT_GE(box.h, 290) << box.Text();
+    EXPECT_GT(shown.Count(box, Dark), 200) << "its labels and buttons";
+    Key("Escape");
+    const Shot closed = AtRest();
+    if (!closed.SameAs(before, below)) Fail("the dialog did not close with Esc", closed);
+}
+
+} // namespace
