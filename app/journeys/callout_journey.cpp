@@ -1,7 +1,8 @@
 // The callout tool as a person meets it: the dimension tool held down opens its fly-out, the
 // last button there is the callout tool, and two clicks on an empty drawing place a datum
 // feature, its leader from the first click to the frame with its letter at the second, which
-// looks as it did when the kept picture was taken and stays after a redraw.
+// looks as it did when the kept picture was taken and stays after a redraw. Dimension >
+// Standards opens the standards dialog, which Escape closes.
 #include "app/journeys/journey.h"
 
 #include <algorithm>
