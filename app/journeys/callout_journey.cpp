@@ -6,19 +6,29 @@
 #include "app/journeys/journey.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-class CalloutJourney : public Journey {};
+class CalloutJourney : public Journey {
+protected:
+    // Holds the dimension tool down, lets go on the last kind of its fly-out (the callout tool)
+    // and returns once the fly-out has closed.
+    void ChooseCallout(const Shot& start);
+    static std::string DialogsFile() {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        return std::string(data ? data : "") + "/quillmark/Environ/vq3Dialogs.ini";
+    }
+};
 
 constexpr int kDimensionTool = 8;
 constexpr std::size_t kDimensionKinds = 14;
 
-TEST_F(CalloutJourney, TheCalloutToolPlacesADatumFeatureWithItsLetterAndLeader) {
-    Launch();
-    const Shot start = Settled();
-    const Rect canvas = Canvas(start);
+void CalloutJourney::ChooseCallout(const Shot& start) {
     const std::vector<Rect> tools = ToolButtons(start);
     ASSERT_GT(tools.size(), std::size_t(kDimensionTool));
     const Rect tool = tools[kDimensionTool];
@@ -45,6 +55,14 @@ TEST_F(CalloutJourney, TheCalloutToolPlacesADatumFeatureWithItsLetterAndLeader) 
     const Rect right{tool.Right() + 6, beside.y, beside.w, beside.h};
     Await("the fly-out to close", [&](const Shot& s) { return PaletteButtons(s, right).empty(); });
     Rest();
+}
+
+TEST_F(CalloutJourney, TheCalloutToolPlacesADatumFeatureWithItsLetterAndLeader) {
+    Launch();
+    const Shot start = Settled();
+    const Rect canvas = Canvas(start);
+    ChooseCallout(start);
+    if (HasFatalFailure()) return;
 
     // The leader's point, then where the frame goes, up and to the right of it.
     const int x = canvas.x + canvas.w / 2 - 60, y = canvas.y + canvas.h / 2 + 40;
@@ -67,6 +85,38 @@ TEST_F(CalloutJourney, TheCalloutToolPlacesADatumFeatureWithItsLetterAndLeader) 
     const Rect around{ink.x - 4, ink.y - 4, ink.w + 8, ink.h + 8};
     EXPECT_TRUE(LooksLikeGolden(settled.Crop(around), "callout_datum.png"));
     ExpectRedrawChangesNothing("placing the datum feature");
+}
+
+// In its frame mode (kept from the last run) the callout tool asks for the frame in the feature
+// control dialog after its two points; cancelled, the dialog leaves the drawing empty.
+TEST_F(CalloutJourney, TheFrameModeOpensTheFeatureControlDialogAndCancelMakesNothing) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(std::filesystem::path(DialogsFile()).parent_path());
+    std::ofstream(DialogsFile(), std::ios::binary) << "[Last Tools Options]\r\nLastGDTSelect=2\r\n";
+    Launch();
+    const Shot start = Settled();
+    const Rect canvas = Canvas(start);
+    ChooseCallout(start);
+    if (HasFatalFailure()) return;
+    const int x = canvas.x + canvas.w / 2 - 60, y = canvas.y + canvas.h / 2 + 40;
+    const Rect area{x - 20, y - 140, 260, 170};
+    ClickAt(x, y);
+    Rest();
+    ClickAt(x + 120, y - 80);
+    Rest();
+    Shot shown;
+    ASSERT_TRUE(Await(
+        "the feature control dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &shown));
+    shown = Settled();
+    const Rect box = ModalBox(shown);
+    // 519 by 159 units, with its frame: the two tabs, the buttons and the boxes.
+    EXPECT_GE(box.w, 500) << box.Text();
+    EXPECT_GE(box.h, 150) << box.Text();
+    Key("Escape");
+    Await("the dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); });
+    MoveTo(canvas.Right() - 40, canvas.Bottom() - 40);
+    const Shot after = Settled();
+    if (!Blank(after, area)) Fail("a cancelled dialog left something in the drawing", after);
 }
 
 } // namespace

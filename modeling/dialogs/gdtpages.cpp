@@ -86,16 +86,19 @@ kvoGDTSizeCalloutCtlPage::kvoGDTSizeCalloutCtlPage(kvoDialog* d, unsigned flags)
     AddControl(new kvoCheckBtnControl(d, 104, 0x10000000, SS_Text(3749).c_str(),
                                       kvoRect(8, 4, 200, 20), nullptr),
                0);
-    AddControl(new kvoGroupControl(d, 0, 0, SS_Text(3703).c_str(), kvoRect(4, 22, 118, 150)), 0);
+    AddControl(new kvoGroupControl(d, 0, 0, SS_Text(3703).c_str(), kvoRect(4, 22, 118, 126)), 0);
     const char* captions[] = {"32.00", "32.00", "32.00 +/- 0.02", "", "31.08 - 32.01"};
+    const short rights[] = {112, 70, 112, 28, 112};
     for (int i = 0; i < 5; ++i)
-        AddControl(new kvoRadioBtnControl(d, kFormatRadios[i], 0, captions[i],
-                                          kvoRect(10, short(38 + 22 * i), 70, short(54 + 22 * i))),
-                   0);
-    AddControl(new kvoTextControl(d, 111, 0, "+0.01", kvoRect(72, 56, 112, 66)), 0);
-    AddControl(new kvoTextControl(d, 112, 0, "-0.02", kvoRect(72, 66, 112, 76)), 0);
-    AddControl(new kvoTextControl(d, 113, 0, "32.01", kvoRect(30, 122, 70, 132)), 0);
-    AddControl(new kvoTextControl(d, 114, 0, "31.08", kvoRect(30, 132, 70, 142)), 0);
+        AddControl(
+            new kvoRadioBtnControl(d, kFormatRadios[i], 0, captions[i],
+                                   kvoRect(10, short(36 + 18 * i), rights[i], short(52 + 18 * i))),
+            0);
+    // The stacked samples beside their captionless or short radios.
+    AddControl(new kvoTextControl(d, 111, 0, "+0.01", kvoRect(72, 52, 112, 61)), 0);
+    AddControl(new kvoTextControl(d, 112, 0, "-0.02", kvoRect(72, 61, 112, 70)), 0);
+    AddControl(new kvoTextControl(d, 113, 0, "32.01", kvoRect(30, 88, 70, 97)), 0);
+    AddControl(new kvoTextControl(d, 114, 0, "31.08", kvoRect(30, 97, 70, 106)), 0);
     AddControl(new kvoEditControl(d, 115, 0, "", kvoRect(122, 40, 152, 62)), 0);
     AddControl(new kvoTextControl(d, 116, 0, "X", kvoRect(154, 44, 164, 60)), 0);
     AddControl(new DDFeature(d, 117, 0, kvoRect(166, 40, 214, 340)), 0);
