@@ -2,7 +2,9 @@
 // last button there is the callout tool, and two clicks on an empty drawing place a datum
 // feature, its leader from the first click to the frame with its letter at the second, which
 // looks as it did when the kept picture was taken and stays after a redraw. Dimension >
-// Standards opens the standards dialog, which Escape closes.
+// Standards opens the standards dialog, which Escape closes. In its frame mode the callout
+// tool asks for the frame in the feature control dialog: cancelled it makes nothing, confirmed
+// it places the frame.
 #include "app/journeys/journey.h"
 
 #include <algorithm>
@@ -117,6 +119,37 @@ TEST_F(CalloutJourney, TheFrameModeOpensTheFeatureControlDialogAndCancelMakesNot
     MoveTo(canvas.Right() - 40, canvas.Bottom() - 40);
     const Shot after = Settled();
     if (!Blank(after, area)) Fail("a cancelled dialog left something in the drawing", after);
+}
+
+// Confirmed as it opens (the empty one-row frame), the dialog's callout is drawn where the two
+// points were given.
+TEST_F(CalloutJourney, TheFeatureControlDialogConfirmedPlacesItsFrame) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(std::filesystem::path(DialogsFile()).parent_path());
+    std::ofstream(DialogsFile(), std::ios::binary) << "[Last Tools Options]\r\nLastGDTSelect=2\r\n";
+    Launch();
+    const Shot start = Settled();
+    const Rect canvas = Canvas(start);
+    ChooseCallout(start);
+    if (HasFatalFailure()) return;
+    const int x = canvas.x + canvas.w / 2 - 60, y = canvas.y + canvas.h / 2 + 40;
+    const Rect area{x - 20, y - 140, 260, 170};
+    ClickAt(x, y);
+    Rest();
+    ClickAt(x + 120, y - 80);
+    Rest();
+    Shot shown;
+    ASSERT_TRUE(Await(
+        "the feature control dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &shown));
+    shown = Settled();
+    const Rect box = ModalBox(shown);
+    // OK stands at the top of the right-hand column (436, 11 to 515, 34 in the dialog).
+    ClickAt(box.x + 475, box.y + 22);
+    ASSERT_TRUE(Await("the dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    MoveTo(canvas.Right() - 40, canvas.Bottom() - 40);
+    ASSERT_TRUE(Await("the frame and its leader",
+                      [&](const Shot& s) { return s.Count(area, Dark) > 120; }));
+    ExpectRedrawChangesNothing("placing the frame");
 }
 
 } // namespace
