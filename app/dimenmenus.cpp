@@ -3,7 +3,7 @@
 #include "app/dimenmenus.h"
 
 #include "app/dimentools.h"
-#include "app/dimstddlg.h"
+#include "modeling/dialogs/dimstddlg.h"
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
@@ -577,7 +577,7 @@ void DimensionStandards() {
     for (TextClass*& t : record.textPtr)
         t = nullptr;
     record.gdtData = nullptr;
-    kvoDimensionStdDlgC dialog(&record, 0, 1);
+    kvoDimensionStdDlgC dialog(record, 0, 1);
     if (!dialog.Manage() || !dim) return;
     dim->SetScaleWithText(dim->dimData.dimFlags & kDimFlagScaleWithText ? 1 : 0);
 }

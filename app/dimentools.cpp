@@ -4,7 +4,7 @@
 #include "app/dimentools.h"
 
 #include "app/dimenmenus.h"
-#include "app/gdtdlg.h"
+#include "modeling/dialogs/gdtdlg.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -28,7 +28,9 @@
 #include "modeling/dimensions/ndimordinate.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/dsp.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_eventsource.h"
@@ -553,6 +555,9 @@ void DIMEN_DIMSmartUIO(short) {
         if (Linkable(gSnapEnt2)) gSnapCurve2 = gSnapEnt2;
         if (gSnapCurve1 == gSnapCurve2 && !point1 && !point2) gSnapCurve2 = nullptr;
         if (gSnapCurve1) {
+            // Wireframe while the dimension is made and placed.
+            const unsigned char requested = RenderOptions.staticMode;
+            RenderOptions.staticMode = RenderOptions.renderMode = 1;
             DimenClass* made = nullptr;
             EntData* c1 = gSnapCurve1;
             EntData* c2 = gSnapCurve2;
@@ -565,6 +570,7 @@ void DIMEN_DIMSmartUIO(short) {
             } else if (Linkable(c1)) {
                 made = LinearPlacement(point1, point2, picks);
             }
+            RenderOptions.staticMode = RenderOptions.renderMode = requested ? requested : 1;
             lastDim = made;
             if (made && !NewOption) {
                 RecordNew(made, kUndoLinear);
@@ -899,35 +905,44 @@ void DIMEN_LengthUIO() {
 void DIMCenterMarkUIO() {
     DIMEN_LoadCenterMarkQBar();
     DimenClass* last = nullptr;
-    SCData& snap = EVT_Snap();
-    while (!NewOption) {
+    while (!NewOption && gSelect) {
+        if (last) QBAR_Hilite(last);
+        // Circles and arcs, and lines: a drawing view's edge of a circular model edge qualifies.
+        SelectStruct request = gSelect->filter;
+        ENTSEL_SetMask(request.typeMask, ENT_CIRCLE, 3);
+        ENTSEL_SetMask(request.typeMask, ENT_LINE, 1);
         Message(451);
-        snap.SetMaskOnOnly(-SNAP_ONENTITY, 0);
-        EVT_DAClass acc(1, 1);
-        acc.GetPlanarPoints(1);
-        EntData* e = snap.GetSnapEntity();
-        snap.UpdateInternalMasks();
-        if (NewOption || acc.count < 1) continue;
-        if (e && e->m_flags.type == ENT_CIRCLE) {
-            auto* d = new (std::nothrow) CenterMark(&gDimenData);
-            if (d) {
+        const short picked = gSelect->GetSelect(request, 1, false);
+        if (!NewOption && picked > 0) {
+            std::vector<EntData*> order;
+            for (int32_t i = 0; i < gSelect->count; ++i)
+                if (EntData* e = gSelect->records[i].entity) order.push_back(e);
+            for (EntData* e : order) {
+                Pt3D centre, axis;
+                double radius = 0, second = 0;
+                const bool qualifies =
+                    e->m_flags.type == ENT_CIRCLE ||
+                    (e->m_flags.type == ENT_LINE && e->m_flags.IsSubType(255) == 2 &&
+                     AUXVIEW_EdgeType(e, &centre, &radius, &second, &axis) == 10);
+                if (!qualifies) continue;
+                auto* d = new (std::nothrow) CenterMark(&gDimenData);
+                if (!d) continue;
                 DIMSetDimensionLayer(d);
                 LINK_AddPCLink(e, d, kDimLinkRadial, 0, 1);
                 d->m_flags.SetSubType(kDimSubCentreMark);
                 CenterMark::AxisOverlap(*d, gCenterMarkOverlap, 1);
-                if (d->Regen()) {
-                    thelist->Insert(d);
-                    RecordNew(d, kUndoCentre);
-                    d->DrawAllWindows(kDrawNormal);
-                    last = d;
-                } else {
+                if (!d->Regen()) {
                     Discard(d);
+                    continue;
                 }
+                thelist->Insert(d);
+                RecordNew(d, kUndoCentre);
+                d->DrawAllWindows(kDrawNormal);
+                last = d;
             }
         }
-        if (gSelect) gSelect->DeSelect(1);
-        // The last mark is the bar's entity until the next pick.
-        if (last) QBAR_Hilite(last);
+        // A command picked meanwhile keeps the selection made for it.
+        if (!NewOption) gSelect->DeSelect(1);
     }
     QBAR_Activate(nullptr, 1);
 }

@@ -164,15 +164,19 @@ TEST_F(DimensionKindsApp, MovingTheCircleTakesItsDimensionAndCentreMarkAlongInOn
         ExpectNear(mark->GetPts(0), centre);
         EXPECT_EQ(mark->m_numDPts, 13);
         p2 = d->GetPts(2);
-        gSelect->DeSelect(1);
-        gSelect->SelectOne(circle, 1, 1, 1);
     });
-    // Nudged right by the transform palette's move: two clicks a model unit apart.
+    // Nudged right by the transform palette's move: two clicks a model unit apart. The circle
+    // is selected once the centre-mark tool is left (a selection made while it picks would be
+    // its pick).
     Step([&] {
         ASSERT_NE(xform_popup, nullptr);
         POPUP_SetCurOption(xform_popup->GetMenuID(), 0);
         script.PostMouseDown(2 + 17, short(76 + 12 * 24 + 12));
         script.PostMouseUp(2 + 17, short(76 + 12 * 24 + 12));
+    });
+    Step([&] {
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(circle, 1, 1, 1);
     });
     Step([&] {
         short x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -6,10 +6,10 @@
 // control frame; the standards dialog on a copy of the record.
 #include "app/dimenmenus.h"
 #include "app/dimentools.h"
-#include "app/dimstddlg.h"
-#include "app/gdtdlg.h"
 #include "app/tests/dialog_typing.h"
 #include "app/tests/running_app.h"
+#include "modeling/dialogs/dimstddlg.h"
+#include "modeling/dialogs/gdtdlg.h"
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
@@ -23,17 +23,24 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/arrowsizedlg.h"
+#include "modeling/dialogs/inputstr.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/dimenstandards.h"
 #include "modeling/dimensions/ndimballoon.h"
+#include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/kvoevent.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/penuio.h"
@@ -125,6 +132,38 @@ protected:
         return buf;
     }
     static kvoMenu* Menu(unsigned id) { return menuBar->Menu()->FindMenu(id); }
+    // The user's acts on a dialog's controls, as the platform reports them.
+    static void Press(kvoDialog& d, unsigned id) {
+        kvoEventPushBtn e(0x500, d.FindCtl(id));
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static void Type(kvoDialog& d, unsigned id, const char* text) {
+        kvoControl* c = d.FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        c->SetText(text);
+        c->ClrAPISetText();
+        kvoEventEdit e(0x800, c);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static void Radio(kvoDialog& d, unsigned id) {
+        auto* r = dynamic_cast<kvoRadioBtnControl*>(d.FindCtl(id));
+        ASSERT_NE(r, nullptr) << id;
+        r->SetChecked(1);
+        kvoEventRadioBtn e(0x700, r);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static void Pick(kvoDialog& d, unsigned id, short value) {
+        auto* l = dynamic_cast<kvoGDTListControl*>(d.FindCtl(id));
+        ASSERT_NE(l, nullptr) << id;
+        l->SetCurItem(value);
+        kvoEventDropDown e(0xE00, l);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static bool IsEnabled(kvoDialog& d, unsigned id) {
+        kvoControl* c = d.FindCtl(id);
+        ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+        return r && r->nativeActive;
+    }
     static bool Checked(short menu, short item) {
         kvoMenu* m = menuBar ? menuBar->Menu()->FindMenu(menu) : nullptr;
         if (!m) return false;
@@ -334,6 +373,123 @@ TEST_F(DimToolsApp, TheSmartToolGivesADiameterOnACircleAndARadiusOnAnArc) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DimToolsApp, TheSmartToolTakesAnArcAtItsMidpointAndACircleAtAQuadrant) {
+    CircleClass* circle = nullptr;
+    CircleClass* arc = nullptr;
+    double r = 0;
+    Step([&] {
+        r = 40 * ModelPerPixel();
+        circle = new CircleClass(Model(180, 250), r);
+        const Pt3D c = Model(290, 200);
+        arc = new CircleClass(9, c, c, c + Pt3D(r, 0, 0), c - Pt3D(r, 0, 0), Pt3D(0, 0, 1));
+        for (CircleClass* c : {circle, arc}) {
+            thelist->Insert(c);
+            c->Regen();
+            c->DrawAllWindows(kDrawNormal);
+        }
+    });
+    ChooseDimension(0);
+    // Exactly on the points the curve's own snaps (midpoint, quadrant) also offer.
+    Step([&] {
+        ClickAt(arc->CalcOnePoint(0.5));
+        MoveAt(arc->Center() + Pt3D(r, 2 * r, 0));
+        ClickAt(arc->Center() + Pt3D(r, 2 * r, 0));
+    });
+    Step([&] {
+        ClickAt(circle->Center() + Pt3D(-r, 0, 0));
+        MoveAt(circle->Center() + Pt3D(-2 * r, -r, 0));
+        ClickAt(circle->Center() + Pt3D(-2 * r, -r, 0));
+    });
+    Step([&] {
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 2u);
+        EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubRadius);
+        EXPECT_NEAR(dims[0]->GetDimValue(), r, 1e-6);
+        EXPECT_EQ(dims[1]->m_flags.IsSubType(255), kDimSubDiameterLeader);
+        EXPECT_NEAR(dims[1]->GetDimValue(), 2 * r, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, OneMarqueeOverTwoCirclesAndALineMarksEachCircleInAStepOfItsOwn) {
+    CircleClass* circles[2] = {};
+    Step([&] {
+        const double r = 20 * ModelPerPixel();
+        circles[0] = new CircleClass(Model(200, 250), r);
+        circles[1] = new CircleClass(Model(300, 250), r);
+        for (CircleClass* c : circles) {
+            thelist->Insert(c);
+            c->Regen();
+            c->DrawAllWindows(kDrawNormal);
+        }
+        Line(Model(180, 200), Model(320, 200));
+    });
+    long count = 0;
+    ChooseDimension(10);
+    Step([&] {
+        count = undo->UndoCount();
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(Model(150, 300), &x0, &y0);
+        curview->ModToWin(Model(350, 180), &x1, &y1);
+        SYS_LocalToGlobal(CurrentId(), &x0, &y0);
+        SYS_LocalToGlobal(CurrentId(), &x1, &y1);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    });
+    Step([&] {
+        std::vector<DimenClass*> marks = Dimensions();
+        ASSERT_EQ(marks.size(), 2u) << "the plain line is no drawing-view edge";
+        for (DimenClass* m : marks) {
+            EXPECT_EQ(m->m_flags.IsSubType(255), kDimSubCentreMark);
+            EntData* parent = nullptr;
+            ASSERT_TRUE(LINK_GetPLink(m->m_links, kDimLinkRadial, 1, &parent));
+            EXPECT_TRUE(parent == circles[0] || parent == circles[1]);
+            EXPECT_NEAR((m->GetPts(0) - static_cast<CircleClass*>(parent)->Center()).length(), 0,
+                        1e-9);
+        }
+        EXPECT_EQ(undo->UndoCount(), count + 2) << "a step each";
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(452));
+        for (CircleClass* c : circles)
+            EXPECT_FALSE(c->m_flags.selected) << "the pick is deselected";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, TheSmartToolPlacesInWireframeAndGivesTheRenderModeBack) {
+    struct Case {
+        unsigned char requested, after;
+    } const cases[] = {{3, 3}, {0, 1}};
+    Step([&] { Line(Model(150, 280), Model(330, 280)); });
+    ChooseDimension(0);
+    for (Case const& c : cases) {
+        Step([&, c] {
+            RenderOptions.staticMode = RenderOptions.renderMode = c.requested;
+            ClickAt(Model(200, 280));
+            MoveAt(Model(240, 262));
+        });
+        Step([&, c] {
+            EXPECT_EQ(RenderOptions.staticMode, 1) << "while placing";
+            EXPECT_EQ(RenderOptions.renderMode, 1);
+            ClickAt(Model(240, 250));
+        });
+        Step([&, c] {
+            EXPECT_EQ(RenderOptions.staticMode, c.after);
+            EXPECT_EQ(RenderOptions.renderMode, c.after);
+            RenderOptions.staticMode = RenderOptions.renderMode = 1;
+        });
+    }
+    Step([&] {
+        EXPECT_EQ(Dimensions().size(), 2u);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DimToolsApp, TheDimensionMenuChangesTheSelectionInOneStepOrTheDefaultsAndTheirKeys) {
     const std::string prefs = FILE_BuildIniFile(2, 0);
     DimenClass* d = nullptr;
@@ -500,7 +656,7 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
     // The last-used options are restored at start-up: set after it.
     Step([] {
         LastGDTSelect = 0;
-        DLG_GDTResponderSlot() = nullptr;
+        DLG_GDTScriptSlot() = nullptr;
     });
     ChooseDimension(13);
     Pt3D leader, frame;
@@ -551,19 +707,55 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
     Step([&] {
         EXPECT_EQ(LastGDTSelect, 2);
         count = undo->UndoCount();
-        DLG_GDTResponderSlot() = [](kvoGDTDlgC&) -> short { return 0; };
+        // Datums typed into the cancelled dialog reach nothing.
+        DLG_GDTScriptSlot() = [](kvoDialog& d) {
+            if (auto* frame = dynamic_cast<kvoGDTDlgC*>(&d)) {
+                EXPECT_EQ(frame->Tabs()->PageMgr().ActivePage()->GetId(), 100u)
+                    << "it opens on the size callout";
+                frame->Tabs()->SetCurTab(200u);
+                Press(d, 327);
+                Press(d, kvoIdCancel);
+            } else {
+                Radio(d, 107);
+                Type(d, 109, "B");
+                Press(d, kvoIdApply);
+            }
+        };
         ClickAt(Model(200, 400));
         ClickAt(Model(260, 360));
     });
     Step([&] {
         EXPECT_EQ(Dimensions().size(), 2u);
         EXPECT_EQ(undo->UndoCount(), count);
-        DLG_GDTResponderSlot() = [](kvoGDTDlgC& dialog) -> short {
-            GDTFeatureData& f = dialog.data.features[0];
-            f.geomCharac = 8, f.tolShape = 1, f.tolValue = 0.05;
-            f.datums[0].layout = 1;
-            f.datums[0].ref1[0] = 'A';
-            return 1;
+        // A one-row frame: position, diameter zone, 0.05, datum A. OK with the tolerance empty
+        // keeps the dialog open on the frame page; typed, it closes.
+        DLG_GDTScriptSlot() = [](kvoDialog& d) {
+            if (auto* frame = dynamic_cast<kvoGDTDlgC*>(&d)) {
+                frame->Tabs()->SetCurTab(200u);
+                Pick(d, 311, 8);
+                Pick(d, 313, 1);
+                Type(d, 315, "");
+                Press(d, kvoIdApply);
+                EXPECT_FALSE(frame->IsDone());
+                frame->Tabs()->SetCurTab(100u);
+                Press(d, kvoIdApply);
+                EXPECT_FALSE(frame->IsDone());
+                EXPECT_EQ(frame->Tabs()->PageMgr().ActivePage()->GetId(), 200u);
+                char typed[64];
+                std::snprintf(typed, sizeof typed, "%.10g", UNIT_ConvertTo(0.05, -1));
+                Type(d, 315, typed);
+                Press(d, 327);
+                Press(d, kvoIdApply);
+                EXPECT_TRUE(frame->IsDone());
+            } else {
+                // The datum dialog: "I" is no datum letter, "A" is.
+                Radio(d, 107);
+                Type(d, 109, "I");
+                EXPECT_FALSE(IsEnabled(d, kvoIdApply));
+                Type(d, 109, "A");
+                EXPECT_TRUE(IsEnabled(d, kvoIdApply));
+                Press(d, kvoIdApply);
+            }
         };
         leader = Model(300, 400);
         frame = Model(360, 360);
@@ -571,12 +763,15 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
         ClickAt(frame);
     });
     Step([&] {
-        DLG_GDTResponderSlot() = nullptr;
+        DLG_GDTScriptSlot() = nullptr;
         ASSERT_EQ(Dimensions().size(), 3u);
         DimenClass* g = Dimensions()[2];
         EXPECT_EQ(g->m_flags.IsSubType(255), kDimSubGDT);
         ASSERT_NE(GDTDim::Data(*g), nullptr);
         EXPECT_EQ(GDTDim::Data(*g)->features[0].geomCharac, 8);
+        EXPECT_EQ(GDTDim::Data(*g)->features[0].tolShape, 1);
+        EXPECT_NEAR(GDTDim::Data(*g)->features[0].tolValue, 0.05, 1e-9);
+        EXPECT_EQ(g->ToleranceType(), 13) << "the size callout's format";
         EXPECT_NEAR((g->GetPts(0) - leader).length(), 0, 3 * ModelPerPixel()) << "leader first";
         // The smart cursor may align the second click with points placed before.
         EXPECT_NEAR((g->GetPts(1) - frame).length(), 0, 10 * ModelPerPixel());
@@ -607,7 +802,7 @@ TEST_F(DimToolsApp, TheCalloutToolPlacesDatumsAndFeatureControlFramesInOneStepEa
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(DimToolsApp, TheStandardsDialogWorksOnACopyAndRestoresTheScaleWithTextMark) {
+TEST_F(DimToolsApp, TheStandardsDialogShowsTheSelectedStandardAndLeavesTheRecordAsItWas) {
     // The last-used options are restored at start-up: set after it.
     Step([] { LastHorzOption = 0; });
     ChooseDimension(1);
@@ -617,43 +812,147 @@ TEST_F(DimToolsApp, TheStandardsDialogWorksOnACopyAndRestoresTheScaleWithTextMar
     });
     Step([&] {
         ASSERT_EQ(Dimensions().size(), 1u);
+        ASSERT_NE(gDimStdDefs, nullptr);
         DimenClass* d = Dimensions()[0];
         const long count = undo->UndoCount();
-        // No responder: the dialog is cancelled and nothing changes.
-        instream_options(136, 1);
-        EXPECT_EQ(undo->UndoCount(), count);
-        // With the dimension selected the dialog gets a copy of its record without its texts.
+        // The selected dimension's standard (built in: Delete and Save off) comes up first.
+        d->dimData.SetDimStandard(3);
         d->dimData.textPlacement = 3;
-        d->dimData.dimFlags |= kDimFlagScaleWithText;
-        d->m_flags.bitFlags &= ~kDimEntScaleWithText;
         gSelect->SelectOne(d, 1, 1, 1);
-        DimenStruct* seen = nullptr;
-        bool textsCleared = false;
-        short placement = 0;
-        short answer = 0;
-        DLG_DimensionStdResponderSlot() = [&](kvoDimensionStdDlgC& dialog) -> short {
-            seen = dialog.record;
-            placement = dialog.record->textPlacement;
-            textsCleared = true;
-            for (TextClass* t : dialog.record->textPtr)
-                if (t) textsCleared = false;
-            dialog.record->textPlacement = 1;
-            return answer;
+        unsigned shownId = 0;
+        bool deleteOn = true, saveOn = true;
+        DLG_DimensionStdScriptSlot() = [&](kvoDimensionStdDlgC& dialog) {
+            auto* list = dynamic_cast<kvoDropDownControl*>(dialog.FindCtl(101));
+            ASSERT_NE(list, nullptr);
+            unsigned index = 0;
+            list->GetCurItemUserData(shownId, index);
+            deleteOn = IsEnabled(dialog, 117);
+            saveOn = IsEnabled(dialog, 118);
+            Type(dialog, 110, "5");
+            Press(dialog, kvoIdCancel);
         };
         instream_options(136, 1);
-        EXPECT_NE(seen, &d->dimData);
-        EXPECT_EQ(placement, 3);
-        EXPECT_TRUE(textsCleared);
-        EXPECT_EQ(d->dimData.textPlacement, 3) << "the dialog edits a copy";
-        EXPECT_EQ(d->GetScaleWithText(), 0) << "cancelled";
+        EXPECT_EQ(shownId, 3u);
+        EXPECT_FALSE(deleteOn);
+        EXPECT_FALSE(saveOn);
+        EXPECT_EQ(d->dimData.textPlacement, 3) << "the record is not the dialog's to change";
         EXPECT_NE(d->GetTextPtr(kDimTextValue), nullptr);
-        answer = 1;
-        instream_options(136, 1);
-        EXPECT_EQ(d->GetScaleWithText(), 1) << "set again from the record's own flag";
         EXPECT_EQ(undo->UndoCount(), count);
-        DLG_DimensionStdResponderSlot() = nullptr;
+        DLG_DimensionStdScriptSlot() = nullptr;
         gSelect->DeSelect(1);
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, SaveAsWritesAUserStandardThatTheStandardsMenuLists) {
+    Step([&] {
+        ASSERT_NE(gDimStdDefs, nullptr);
+        const long builtIn = gDimStdDefs->Qty();
+        const std::string file = FILE_BuildIniFile(2, kIniUserDimStandards);
+        std::remove(file.c_str());
+        const DimStdDefItem first = *gDimStdDefs->Data(0L);
+        std::string answer;
+        int emptyNamed = 0, refused = 0;
+        DLG_InputTextResponderSlot() = [&](const char*, char* text, short size) -> short {
+            std::snprintf(text, size_t(size), "%s", answer.c_str());
+            return 1;
+        };
+        DLG_MessageBoxResponderSlot() = [&](const char* message, const char*, short) -> short {
+            if (SS_Text(2963) == message) ++emptyNamed;
+            if (SS_Text(2965) == message) ++refused;
+            return 1; // yes to the questions
+        };
+        gDimenData.SetDimStandard(first.stdData.dimStandard);
+        const double gap = UNIT_ConvertTo(0.125, -1);
+        DLG_DimensionStdScriptSlot() = [&](kvoDimensionStdDlgC& dialog) {
+            // An empty name and a built-in name store nothing.
+            answer = "";
+            Press(dialog, 119);
+            answer = first.stdData.dimStdLabel;
+            Press(dialog, 119);
+            EXPECT_EQ(gDimStdDefs->Qty(), builtIn);
+            // A new name: an editable standard with a new id, selected, with the changed gap
+            // and a tolerance size of 0 stored as 1.
+            char typed[64];
+            std::snprintf(typed, sizeof typed, "%.10g", gap);
+            Type(dialog, 110, typed);
+            Type(dialog, 116, "0");
+            answer = "Workshop";
+            Press(dialog, 119);
+            EXPECT_TRUE(IsEnabled(dialog, 118)) << "a user standard can be saved over";
+            char cancel[64] = {};
+            dialog.GetControlText(kvoIdCancel, cancel, sizeof cancel);
+            EXPECT_EQ(SS_Text(2221), cancel);
+            Press(dialog, kvoIdCancel);
+        };
+        instream_options(136, 1);
+        EXPECT_EQ(emptyNamed, 1);
+        EXPECT_EQ(refused, 1);
+        ASSERT_EQ(gDimStdDefs->Qty(), builtIn + 1);
+        long index = -1;
+        DimStdDefItem* saved = gDimStdDefs->Data("Workshop", &index);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_TRUE(gDimStdDefs->ItemIsEditable(saved));
+        EXPECT_NEAR(saved->stdData.witnessGap, 0.125, 1e-9);
+        EXPECT_EQ(saved->stdData.witnessOver, first.stdData.witnessOver) << "unchanged exactly";
+        EXPECT_EQ(saved->stdData.tolTextPercent, 1.0);
+        const unsigned short id = saved->stdData.dimStandard;
+        EXPECT_GT(id, builtIn);
+        {
+            IniFile ini(file, false);
+            std::list<std::string> keys;
+            ini.GetSectionLVals("Workshop", keys);
+            EXPECT_FALSE(keys.empty()) << "written to the user's standards file";
+        }
+        // The Dimension menu's standards list it by its id.
+        kvoMenu* standards = Menu(184);
+        ASSERT_NE(standards, nullptr);
+        ASSERT_EQ(standards->Records(), builtIn + 3);
+        EXPECT_STREQ(standards->ItemAt(int(builtIn + 1))->Label(), "Workshop");
+        EXPECT_EQ(standards->ItemAt(int(builtIn + 1))->Data2(), unsigned(id));
+
+        // Saved as under its own name it is replaced in place, keeping its id; deleted, the
+        // entry before it is shown and the menu loses it.
+        gDimenData.SetDimStandard(id);
+        DLG_DimensionStdScriptSlot() = [&](kvoDimensionStdDlgC& dialog) {
+            // Save with only the gap changed: every other stored length stays exactly.
+            const DimStdDefItem before = *gDimStdDefs->Data("Workshop");
+            char typed[64];
+            std::snprintf(typed, sizeof typed, "%.10g", UNIT_ConvertTo(0.25, -1));
+            Type(dialog, 110, typed);
+            Press(dialog, 118);
+            const DimStdDefItem* saved = gDimStdDefs->Data("Workshop");
+            ASSERT_NE(saved, nullptr);
+            EXPECT_NEAR(saved->stdData.witnessGap, 0.25, 1e-9);
+            EXPECT_EQ(saved->stdData.textOffset, before.stdData.textOffset);
+            EXPECT_EQ(saved->stdData.nextOffset, before.stdData.nextOffset);
+            EXPECT_EQ(saved->stdData.firstOffset, before.stdData.firstOffset);
+            EXPECT_EQ(saved->stdData.arrowLeader, before.stdData.arrowLeader);
+            Type(dialog, 102, "1");
+            answer = "workshop";
+            Press(dialog, 119);
+            EXPECT_EQ(gDimStdDefs->Qty(), builtIn + 1);
+            long at = -1;
+            DimStdDefItem* w = gDimStdDefs->Data("Workshop", &at);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->stdData.dimStandard, id);
+            EXPECT_EQ(at, index);
+            EXPECT_NEAR(w->stdData.textOffset, UNIT_ConvertFrom(1, -1), 1e-9);
+            Press(dialog, 117);
+            auto* list = dynamic_cast<kvoDropDownControl*>(dialog.FindCtl(101));
+            unsigned shown = 0, shownAt = 0;
+            list->GetCurItemUserData(shown, shownAt);
+            EXPECT_EQ(shownAt, unsigned(builtIn - 1));
+            Press(dialog, kvoIdCancel);
+        };
+        instream_options(136, 1);
+        EXPECT_EQ(gDimStdDefs->Data("Workshop"), nullptr);
+        EXPECT_EQ(gDimStdDefs->Qty(), builtIn);
+        EXPECT_EQ(standards->Records(), builtIn + 2);
+        DLG_DimensionStdScriptSlot() = nullptr;
+        DLG_InputTextResponderSlot() = nullptr;
+        DLG_MessageBoxResponderSlot() = nullptr;
     });
     EXPECT_EQ(Run(), 0);
 }

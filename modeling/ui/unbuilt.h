@@ -42,9 +42,8 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     // Pen: other weight, other pattern.
     {189, 15},
     {190, 13},
-    // The font dialog of the Font menu; the dimension standards dialog.
+    // The font dialog of the Font menu.
     {144, 255},
-    {136, 1},
     // Verify: angle and distance measuring, curvature settings.
     {137, 2},
     {137, 3},

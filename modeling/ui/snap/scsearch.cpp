@@ -271,7 +271,10 @@ short SCData::CheckCrvProjection(short x, short y, EntData* e, short* foundKinds
     }
     if (e->ClassType() != ENT_CLASS_CURVE) return 0;
     Pt3D proj;
-    if (!GEOMU_ViewProjectPoint(e, cur.point, &proj) || !PointInRegion(x, y, proj)) return 0;
+    // Beyond a corner of the display polygon (an arc's midpoint, a circle's quadrant point seen
+    // from outside) no segment holds the foot: the curve's own nearest point stands in.
+    if (!GEOMU_ViewProjectPoint(e, cur.point, &proj) && !GetPerp(e, &cur.point, &proj)) return 0;
+    if (!PointInRegion(x, y, proj)) return 0;
     const long d2 = Dist2(x, y, proj);
     if (d2 > *bestDist + 2) {
         prevSnapEntity = e;

@@ -2,6 +2,7 @@
 // model (x, y) at pixel (x, 400 - y)).
 
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -372,6 +373,48 @@ TEST_F(SnapSearchTest, HeldAxisKeysLockOntoTheAxis) {
         EXPECT_NEAR(sc().GetCurSnap().y, c.expected.y, 1e-9);
         for (unsigned char k : c.held)
             keys.SetKeyHeld(k, false);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SnapSearchTest, OnEntitySnapsOnAnArcsMidpointAndACirclesQuadrantFromEitherSide) {
+    // Beyond a corner of the display polygon no display segment holds the foot.
+    struct Case {
+        const char* name;
+        double sweep; // 360: a full circle; below 0: the three-point arc
+        Pt3D cursor, snapped;
+    } const cases[] = {
+        {"arc midpoint", 180.0, Pt3D(200, 250, 0), Pt3D(200, 250, 0)},
+        {"arc midpoint from outside", 180.0, Pt3D(200, 252, 0), Pt3D(200, 250, 0)},
+        {"three-point arc midpoint from outside", -1.0, Pt3D(200, 252, 0), Pt3D(200, 250, 0)},
+        {"circle quadrant from outside", 360.0, Pt3D(200, 148, 0), Pt3D(200, 150, 0)},
+        {"circle body", 360.0, Pt3D(235.3553390593, 235.3553390593, 0),
+         Pt3D(235.3553390593, 235.3553390593, 0)}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_->FreeList(1);
+        SNAPINDEX_Invalidate();
+        const Pt3D o(200, 200, 0);
+        auto* circle =
+            c.sweep < 0
+                ? new CircleClass(9, o, o, o + Pt3D(50, 0, 0), o - Pt3D(50, 0, 0), Pt3D(0, 0, 1))
+            : c.sweep < 360 ? new CircleClass(o, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 50, 0.0, c.sweep)
+                            : new CircleClass(o, 50, Pt3D(0, 0, 1));
+        thelist->Insert(circle);
+        circle->Regen();
+        sc().UpdateEntity(circle);
+        // The smart dimension's set: on entity, then end, centre, vertex and midpoint.
+        sc().SetMaskOnOnly(-SNAP_ONENTITY, 0);
+        for (short k : {SNAP_ENDPOINT, SNAP_CENTER, SNAP_MIDPOINT})
+            sc().SetFilterOption(static_cast<short>(-k), 1, 1);
+        Search(c.cursor.x, c.cursor.y);
+        EXPECT_EQ(sc().GetCurSnapType(), SNAP_ONENTITY);
+        EXPECT_NEAR((sc().GetCurSnap() - c.snapped).length(), 0, 1.5);
+        EXPECT_EQ(sc().GetSnapEntity(), circle);
+        sc().UpdateInternalMasks();
     }
 }
 
