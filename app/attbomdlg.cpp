@@ -46,7 +46,7 @@ short Command(short how) {
         }
         if (!gPalette->IsManaged()) {
             // Each opening starts from the shipped height and the templates as they are now.
-            DLG_AttBOMLastHeight() = 0.2;
+            gAttBomTextHeight = 0.2;
             gPalette->Reload();
             gPalette->Manage();
         }

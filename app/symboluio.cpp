@@ -13,10 +13,12 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/dialogs/symmanagerdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/math/geomu.h"
@@ -46,6 +48,7 @@ constexpr unsigned kNoDefinition = 695;
 constexpr unsigned kDeleteWithInstances = 698;
 constexpr unsigned kDeleteTitle = 699;
 constexpr unsigned kUndoDeleteSymbol = 697;
+constexpr unsigned kPromptManager = 688;
 
 EntData* pCurEditSymbol = nullptr;
 UndoList* pUndoSave = nullptr;
@@ -265,6 +268,23 @@ void BuildPalette() {
     pPopupSymbols = p;
 }
 
+bool gInManager = false;
+
+// The Option key during a placement opens the Symbol Manager (once per press).
+short SymbolManagerOptions(short flag) {
+    if (flag != 0 || gInManager || !globals || !globals->m_optionKey) return 0;
+    globals->m_optionKey = 0;
+    gInManager = true;
+    globals->SetExecuteWhenOptionHit(nullptr);
+    PROMPT_Message(1, 0, SS_Text(kPromptManager).c_str());
+    DLG_SymbolManager();
+    globals->SetExecuteWhenOptionHit(&SymbolManagerOptions);
+    PROMPT_Message(1, 0, "");
+    gInManager = false;
+    NewOption = 1;
+    return 1;
+}
+
 } // namespace
 
 short Symbol_CreateUIO(short mode) {
@@ -282,7 +302,11 @@ short Symbol_CreateUIO(short mode) {
     long n = mode == 2 ? 2 : 1;
     Pt3D pts[2];
     short button = 0;
-    if (!EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr) || n < (mode == 2 ? 2 : 1)) return 0;
+    if (globals) globals->SetExecuteWhenOptionHit(&SymbolManagerOptions);
+    const short got = EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
+    if (globals && globals->GetExecuteWhenOptionHit() == &SymbolManagerOptions)
+        globals->SetExecuteWhenOptionHit(nullptr);
+    if (!got || n < (mode == 2 ? 2 : 1)) return 0;
     if (def && def == Definition(pCurEditSymbol)) {
         SYS_AlertDialog(1, SS_Text(kNotIntoItself).c_str(), SS_Text(kSymbolsTitle).c_str());
         return 0;
@@ -331,4 +355,5 @@ void SYMBOL_Install() {
     // display layer.
     FILE_SetEndEditingHook(EndEditing);
     SYMBOL_MenuProc = BuildPalette;
+    SYMBOL_SetToolHook(&SYMBOL_uio);
 }
