@@ -5,6 +5,7 @@
 // in both file forms, undo of attaching, copying and placing, and a solid's measured fields.
 #include "app/attbomdlg.h"
 #include "app/tests/running_app.h"
+#include "modeling/dialogs/attbomsettings.h"
 
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlistmodify.h"
@@ -140,6 +141,30 @@ protected:
         return b;
     }
     static void Quit() { WINDOW_SetFileChanged(0); }
+    static kvoBOMOptsDlgC* Settings() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* s = dynamic_cast<kvoBOMOptsDlgC*>(d); s && s->IsManaged()) return s;
+        return nullptr;
+    }
+    // A real click on a control of a dialog.
+    void ClickIn(kvoDialog* d, unsigned id) {
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // The settings the table asks for after its point, taken as offered.
+    void AcceptSettings() {
+        Step([this] {
+            ASSERT_NE(Settings(), nullptr) << "the settings come after the point";
+            ClickIn(Settings(), kvoBOMOptsDlgC::kOk);
+        });
+    }
     std::vector<LineClass*> lines;
     PolyClass* poly = nullptr;
 };
@@ -147,7 +172,7 @@ protected:
 TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBalloons) {
     SelectedParts();
     OpenPalette();
-    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] { Press(kvoAttBomDlgC::kApply); });
     Step([this] {
         EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Attach Attributes");
         for (LineClass* l : lines)
@@ -158,19 +183,20 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
         EXPECT_DOUBLE_EQ(row->Value(2), 2.0);
         EXPECT_DOUBLE_EQ(BOM_Records(poly)[0]->Value(2), 4.0) << "the polygon's four edges";
         gSelect->DeSelect(1);
-        Press(kvoAttBomDlgC::kTable);
+        Press(kvoAttBomDlgC::kCreateBOM);
     });
     Step([this] {
         SYS_SetCurrentWindow(CurrentId(), 0);
         ClickLocal(200, 200);
     });
+    AcceptSettings();
     AttributeClass* table = nullptr;
     Step([&] {
         const std::vector<AttributeClass*> tables = Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable);
         ASSERT_EQ(tables.size(), 1u);
         table = tables[0];
         ASSERT_NE(table, nullptr);
-        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Bill of Materials");
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "BOM");
         EXPECT_EQ(table->Setting(5), 2) << "the rods' row and the plate's";
         const std::vector<std::string> texts = TableTexts(table);
         EXPECT_EQ(Count(texts, "rod"), 1) << "three equal lines make one row";
@@ -207,7 +233,7 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
             *f = FileNameSpec(path.c_str());
             return short(1);
         };
-        Press(kvoAttBomDlgC::kExport);
+        Press(kvoAttBomDlgC::kExportBOM);
     });
     Step([&] {
         const std::string path = root + "docs/parts.text";
@@ -236,7 +262,7 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
             return short(1);
         };
         boxes.clear();
-        Press(kvoAttBomDlgC::kExport);
+        Press(kvoAttBomDlgC::kExportBOM);
     });
     Step([&] {
         ASSERT_EQ(boxes.size(), 1u);
@@ -276,7 +302,7 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
 TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
     SelectedParts();
     OpenPalette();
-    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] { Press(kvoAttBomDlgC::kApply); });
     Step([this] {
         // A copy of a line carries a copy of its row, and the copy's undo takes both back.
         ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 4u);
@@ -292,12 +318,13 @@ TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
         UNDO_UndoCmd(0);
         EXPECT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 4u);
         gSelect->DeSelect(1);
-        Press(kvoAttBomDlgC::kTable);
+        Press(kvoAttBomDlgC::kCreateBOM);
     });
     Step([this] {
         SYS_SetCurrentWindow(CurrentId(), 0);
         ClickLocal(200, 200);
     });
+    AcceptSettings();
     Step([this] {
         ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable).size(), 1u);
         const size_t texts = Live<TextClass>(ENT_TEXT).size();
@@ -357,16 +384,17 @@ TEST_F(BomApp, SolidAndPolygonRowsMeasureTheirVolumeAreaWeightAndCentre) {
 TEST_F(BomApp, RowsAndTheTableComeBackFromBothFileForms) {
     SelectedParts();
     OpenPalette();
-    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] { Press(kvoAttBomDlgC::kApply); });
     Step([this] {
         BOM_Records(lines[0])[0]->SetText(0, "R-100");
         gSelect->DeSelect(1);
-        Press(kvoAttBomDlgC::kTable);
+        Press(kvoAttBomDlgC::kCreateBOM);
     });
     Step([this] {
         SYS_SetCurrentWindow(CurrentId(), 0);
-        ClickLocal(300, 200);
+        ClickLocal(200, 200);
     });
+    AcceptSettings();
     for (char mode : {char(2), char(1)}) {
         Step([&, mode] {
             SCOPED_TRACE(int(mode));
