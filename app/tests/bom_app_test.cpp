@@ -20,6 +20,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
@@ -421,6 +422,188 @@ TEST_F(BomApp, RowsAndTheTableComeBackFromBothFileForms) {
             Quit();
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The palette over templates of the user's "BOM" folder: a "Standard" one chosen first, its
+// rows by kind, typed values attached once per entity under one undo command (a second Apply
+// changes them), the selection shown, a table refused as a target, the table under "BOM", an
+// export python's csv reader takes, and a template of 30 fields.
+class BomPaletteApp : public BomApp {
+protected:
+    void WriteTemplates() {
+        namespace fs = std::filesystem;
+        fs::create_directories(root + "user/BOM");
+        std::ofstream(root + "user/BOM/Bracket.bom")
+            << "Standard Bracket\nPart No,string\nMass,float\nLength,perimeter\nQty,qty\n";
+        std::ofstream wide(root + "user/BOM/Wide.bom");
+        wide << "Wide\n";
+        for (int i = 1; i <= 30; ++i)
+            wide << "F" << i << ",string\n";
+    }
+    // Three lines of lengths 1, 2 and 3, selected.
+    void SelectedLines() {
+        Step([this] {
+            script.waitForSteps = true;
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            undo->InitList("Lines", 1);
+            for (int i = 0; i < 3; ++i) {
+                auto* line = new LineClass(Pt3D(0, i, 0), Pt3D(i + 1, i, 0));
+                thelist->Insert(line);
+                line->Regen();
+                line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                lines.push_back(line);
+            }
+            undo->CloseList();
+            for (LineClass* l : lines)
+                gSelect->SelectOne(l, 0, 1, 1);
+        });
+    }
+    static std::string ValueText(int row) {
+        char text[256] = {};
+        ATTBOM_Palette()->Value(row)->GetText(text, short(sizeof text));
+        return text;
+    }
+    static bool Active(kvoControl* c) { return SYS_ControlRecord(c->GetSysObj())->nativeActive; }
+    static bool ShownRow(int row) {
+        return SYS_IsVisible(ATTBOM_Palette()->Label(row)->GetSysObj());
+    }
+};
+
+TEST_F(BomPaletteApp, RowsApplyOncePerEntityUnderUndoThenTableExportAndAWideTemplate) {
+    WriteTemplates();
+    SelectedLines();
+    long depth = 0;
+    Step([&] {
+        EXPECT_EQ(menuBar->Action(kWindowMenu * 256 + 22), 1);
+        kvoAttBomDlgC* p = ATTBOM_Palette();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->TemplateCount(), 3) << "Parts, Standard Bracket and Wide";
+        ASSERT_NE(p->Chosen(), nullptr);
+        EXPECT_STREQ(p->Chosen()->TemplateName(), "Standard Bracket") << "the Standard one";
+        struct RowCase {
+            const char* label;
+            unsigned kindItem;
+            bool editable;
+        };
+        const RowCase rows[] = {
+            {"Part No", 2, true}, {"Mass", 0, true}, {"Length", 4, false}, {"Qty", 7, false}};
+        for (int r = 0; r < 4; ++r) {
+            SCOPED_TRACE(rows[r].label);
+            char label[64] = {};
+            p->Label(r)->GetText(label, short(sizeof label));
+            EXPECT_STREQ(label, rows[r].label);
+            unsigned item = 99;
+            char text[64] = {};
+            p->Kind(r)->GetCurItem(&item, text, short(sizeof text));
+            EXPECT_EQ(item, rows[r].kindItem);
+            EXPECT_FALSE(Active(p->Kind(r))) << "kinds are shown, not chosen";
+            EXPECT_EQ(Active(p->Value(r)), rows[r].editable);
+            EXPECT_TRUE(ShownRow(r));
+        }
+        for (int r = 4; r < kvoAttBomDlgC::kRows; ++r)
+            EXPECT_FALSE(ShownRow(r)) << r;
+        p->Value(0)->SetText("BR-7");
+        p->Value(1)->SetText("2.5");
+        depth = undo->UndoCount();
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), depth + 1) << "one undo command";
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Attach Attributes");
+        for (LineClass* l : lines) {
+            ASSERT_EQ(BOM_Records(l).size(), 1u);
+            EXPECT_STREQ(BOM_Records(l)[0]->Text(0), "BR-7");
+            EXPECT_DOUBLE_EQ(BOM_Records(l)[0]->Value(1), 2.5) << "the typed float";
+        }
+        ATTBOM_Palette()->Value(0)->SetText("BR-8");
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), depth + 2);
+        for (LineClass* l : lines) {
+            ASSERT_EQ(BOM_Records(l).size(), 1u) << "the same template's row is changed";
+            EXPECT_STREQ(BOM_Records(l)[0]->Text(0), "BR-8");
+        }
+        UNDO_UndoCmd(0);
+        for (LineClass* l : lines)
+            EXPECT_STREQ(BOM_Records(l)[0]->Text(0), "BR-7") << "undo takes the change back";
+        // The selection shows the row of its first entity.
+        gSelect->DeSelect(1);
+        EXPECT_EQ(ValueText(0), "") << "nothing selected: the template, cleared";
+        gSelect->SelectOne(lines[1], 0, 1, 1);
+        EXPECT_EQ(ValueText(0), "BR-7");
+        gSelect->DeSelect(1);
+        Press(kvoAttBomDlgC::kCreateBOM);
+    });
+    Step([this] {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(200, 200);
+    });
+    AcceptSettings();
+    Step([&] {
+        const auto tables = Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "BOM");
+        EXPECT_EQ(tables[0]->Setting(5), 3) << "one row per line";
+        // A table's entity is no target: refused with a message, nothing attached.
+        kvoList generated;
+        LINK_GetLinks(generated, tables[0], LINK_DIR_CHILD, LINK_ATT_BOM_TABLE);
+        ASSERT_GT(generated.Qty(), 0);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(static_cast<EntData*>(generated.Data(0)), 0, 1, 1);
+        boxes.clear();
+        depth = undo->UndoCount();
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("bill of materials table"), std::string::npos);
+        EXPECT_EQ(undo->UndoCount(), depth);
+        gSelect->DeSelect(1);
+        const std::string path = root + "docs/bracket.text";
+        SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+        Press(kvoAttBomDlgC::kExportBOM);
+    });
+    Step([&] {
+        const std::string path = root + "docs/bracket.text";
+        const std::string py = "/usr/bin/python3 -c \"import csv,sys; r=list(csv.reader(open("
+                               "sys.argv[1]), delimiter='\\t')); sys.exit(0 if len(r)==4 and "
+                               "r[0][:4]==['Part No','Mass','Length','Qty'] and "
+                               "sorted(x[0] for x in r[1:])==['BR-7']*3 else 1)\" '" +
+                               path + "'";
+        EXPECT_EQ(std::system(py.c_str()), 0) << Slurp(path);
+        // The template of 30 fields: the fields a record holds, in rows, the rest hidden.
+        kvoAttBomDlgC* p = ATTBOM_Palette();
+        // Selected first: the selection shows its own row's template, then Wide is chosen.
+        gSelect->SelectOne(lines[0], 0, 1, 1);
+        ASSERT_STREQ(p->Chosen()->TemplateName(), "Standard Bracket");
+        auto* names = static_cast<kvoDropDownControl*>(p->FindCtl(kvoAttBomDlgC::kTemplates));
+        ASSERT_TRUE(names->SetCurItem("Wide"));
+        kvoEvent ev(0xE00, 0, names);
+        kvoDialog::SysDispatchEvent(p, kvoAttBomDlgC::kTemplates, ev);
+        ASSERT_STREQ(p->Chosen()->TemplateName(), "Wide");
+        const long fields = p->Chosen()->Count();
+        EXPECT_GT(fields, 0);
+        EXPECT_LE(fields, kvoAttBomDlgC::kRows);
+        for (int r = 0; r < kvoAttBomDlgC::kRows; ++r)
+            EXPECT_EQ(ShownRow(r), r < fields) << r;
+        p->Value(0)->SetText("w");
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        ASSERT_EQ(BOM_Records(lines[0]).size(), 2u) << "a second template's row beside the first";
+        EXPECT_STREQ(BOM_Records(lines[0])[1]->TemplateName(), "Wide");
+        Quit();
+    });
     EXPECT_EQ(Run(), 0);
 }
 
