@@ -608,3 +608,59 @@ TEST_F(BomPaletteApp, RowsApplyOncePerEntityUnderUndoThenTableExportAndAWideTemp
 }
 
 } // namespace
+
+namespace {
+
+// The table settings: the height accepted is offered next time; a height of 0 or below, or one
+// that does not read, keeps the previous one; Cancel changes nothing; the radios give the corner.
+TEST_F(BomApp, SettingsKeepTheLastGoodHeightAndCancelChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        unsigned radio; // 0 none clicked
+        unsigned button;
+        short result;
+        double height;
+        short placement;
+    };
+    static const Case cases[] = {
+        {"a height and the lower right corner", "0.5", kvoBOMOptsDlgC::kLowerRight,
+         kvoBOMOptsDlgC::kOk, 1, 0.5, 3},
+        {"zero keeps the last", "0", kvoBOMOptsDlgC::kLowerLeft, kvoBOMOptsDlgC::kOk, 1, 0.5, 4},
+        {"below zero keeps the last", "-2", 0, kvoBOMOptsDlgC::kOk, 1, 0.5, 1},
+        {"unreadable keeps the last", "abc", kvoBOMOptsDlgC::kUpperRight, kvoBOMOptsDlgC::kOk, 1,
+         0.5, 2},
+        {"cancel", "0.9", kvoBOMOptsDlgC::kLowerRight, kvoBOMOptsDlgC::kCancel, 0, 0.5, 1},
+    };
+    Step([] { gAttBomTextHeight = 0.2; });
+    for (const Case& c : cases) {
+        Step([&c] {
+            SCOPED_TRACE(c.name);
+            double height = -1;
+            short first = 1, second = 0, placement = 1;
+            // Modal: the next step runs inside it.
+            const short r = DLG_AttBOMSettings(&height, &first, &second, &placement);
+            EXPECT_EQ(r, c.result);
+            EXPECT_DOUBLE_EQ(gAttBomTextHeight, c.height);
+            EXPECT_EQ(placement, c.placement);
+            if (r)
+                EXPECT_DOUBLE_EQ(height, c.height);
+            else
+                EXPECT_DOUBLE_EQ(height, -1) << "cancel writes nothing back";
+        });
+        Step([this, &c] {
+            kvoBOMOptsDlgC* d = Settings();
+            ASSERT_NE(d, nullptr);
+            double shown = 0;
+            EXPECT_TRUE(d->GetControlText(kvoBOMOptsDlgC::kHeight, &shown));
+            EXPECT_DOUBLE_EQ(shown, gAttBomTextHeight) << "the last accepted height is offered";
+            d->SetControlText(kvoBOMOptsDlgC::kHeight, c.typed);
+            if (c.radio) ClickIn(d, c.radio);
+        });
+        Step([this, &c] { ClickIn(Settings(), c.button); });
+    }
+    Step([] { Quit(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
