@@ -19,6 +19,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/math/geomu.h"
@@ -127,6 +128,22 @@ void SaveLayerMgr() {
         if (layerlist->IsVisible(id)) SaveLayerOn.push_back(id);
 }
 
+// Every repaint while a definition is edited ends with the exit button.
+void (*gPlainRepaint)(ViewClass*, short, short, short, PictClass*) = nullptr;
+
+void RepaintWithExit(ViewClass* v, short mode, short setWindow, short status, PictClass* p) {
+    if (gPlainRepaint) gPlainRepaint(v, mode, setWindow, status, p);
+    if (globals && globals->m_symbolMode) SYMBOL_ExitButton(0, 0, 1);
+}
+
+void WrapRepaint() {
+    ViewServices s = VIEW_Services();
+    if (s.repaint == &RepaintWithExit) return;
+    gPlainRepaint = s.repaint;
+    s.repaint = &RepaintWithExit;
+    VIEW_SetServices(s);
+}
+
 void BeginEditing(short option) {
     SymbolClass* def = nullptr;
     if (option == 21) {
@@ -155,6 +172,7 @@ void BeginEditing(short option) {
         layerlist->SetLayerBit(con, 1, LAYER_VISIBLE);
     }
     if (globals) globals->m_symbolMode = 1;
+    WrapRepaint();
     if (option == 21) EditOneSymbol(1);
     if (gSelect) gSelect->DeSelect(1);
     Redraw();
@@ -195,8 +213,16 @@ void EndEditing() {
     Redraw();
 }
 
+constexpr int32_t kExitPicture = 332;
+
 short ExitButton(short x, short y, short drawOnly) {
-    if (drawOnly) return 0;
+    if (drawOnly) {
+        short w = 0, h = 0;
+        if (WindowSize(&w, &h))
+            G2D_drawpicture(16, short(w - 66), short(h - 66), short(w - 16), short(h - 16),
+                            kExitPicture, 0);
+        return 0;
+    }
     short w = 0, h = 0;
     if (!WindowSize(&w, &h) || !SYMBOL_ExitButtonHit(x, y, w, h)) return 0;
     EndEditing();

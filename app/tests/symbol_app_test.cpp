@@ -490,3 +490,43 @@ TEST_F(SymbolManagerApp, RowsRenameUnderUndoAndTheButtonsRunTheToolsSteps) {
 }
 
 } // namespace
+
+namespace {
+
+// The picture's blue arrow somewhere in the window's lower right corner.
+bool ExitArrowShown(std::vector<uint32_t> const& shot, int w, int h) {
+    for (int y = std::max(0, h - 120); y < h; ++y)
+        for (int x = std::max(0, w - 120); x < w; ++x) {
+            const uint32_t p = shot[size_t(y) * size_t(w) + size_t(x)];
+            const int a = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
+            if (std::abs(g - 90) < 12 && ((std::abs(a - 30) < 12 && std::abs(b - 170) < 12) ||
+                                          (std::abs(a - 170) < 12 && std::abs(b - 30) < 12)))
+                return true;
+        }
+    return false;
+}
+
+TEST_F(SymbolApp, TheExitButtonIsDrawnWhileADefinitionIsEdited) {
+    Step([] { Tool(20); });
+    Step([this] {
+        ASSERT_EQ(globals->m_symbolMode, 1);
+        curDrawView->Change(1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        if (shot.empty()) GTEST_SKIP() << "the screen cannot be read";
+        EXPECT_TRUE(ExitArrowShown(shot, w, h)) << "the button at the lower right";
+        ClickExit();
+    });
+    Step([this] {
+        ASSERT_EQ(globals->m_symbolMode, 0);
+        curDrawView->Change(1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        ASSERT_FALSE(shot.empty());
+        EXPECT_FALSE(ExitArrowShown(shot, w, h)) << "gone with the edit";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
