@@ -5,7 +5,11 @@
 // in both file forms, undo of attaching, copying and placing, and a solid's measured fields.
 #include "app/attbomdlg.h"
 #include "app/tests/running_app.h"
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/attbomsettings.h"
+#include "modeling/dialogs/modeless.h"
+#include "modeling/macfiles/sys_appflags.h"
 
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlistmodify.h"
@@ -660,6 +664,43 @@ TEST_F(BomApp, SettingsKeepTheLastGoodHeightAndCancelChangesNothing) {
         Step([this, &c] { ClickIn(Settings(), c.button); });
     }
     Step([] { Quit(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Start-up and shut-down: 100 stores whether the palette shows, 99 shows it again when it did.
+TEST_F(BomApp, ThePaletteComesBackAtStartUpWhenItWasShownAtTheQuit) {
+    Step([] {
+        const std::string ini = FILE_BuildIniFile(2, 1);
+        const auto stored = [&ini] {
+            IniFile f(ini, false);
+            return f.GetBool("AttBomDlg", "DisplayAtStartup", false);
+        };
+        DLG_AttBom(1);
+        ASSERT_NE(ATTBOM_Palette(), nullptr);
+        DLG_AttBom(100);
+        EXPECT_TRUE(stored()) << "shown";
+        DLG_AttBom(-1);
+        DLG_AttBom(100);
+        EXPECT_FALSE(stored()) << "hidden";
+        DLG_AttBom(0);
+        EXPECT_EQ(ATTBOM_Palette(), nullptr) << "0 destroys it";
+        DLG_AttBom(99);
+        EXPECT_EQ(ATTBOM_Palette(), nullptr) << "not shown at the quit: stays away";
+        {
+            IniFile f(ini, true);
+            f.PutBool("AttBomDlg", "DisplayAtStartup", true);
+        }
+        DLG_AttBom(99);
+        ASSERT_NE(ATTBOM_Palette(), nullptr);
+        EXPECT_TRUE(ATTBOM_Palette()->IsManaged());
+        EXPECT_NE(globals->m_inputWinShown[21], 0) << "its Window row is checked";
+        NewOption = 0;
+        Quit();
+    });
     EXPECT_EQ(Run(), 0);
 }
 
