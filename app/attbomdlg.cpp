@@ -30,6 +30,8 @@ namespace {
 constexpr unsigned kTitle = 5207, kApplyText = 5208, kCreateText = 5209, kBalloonsText = 5210,
                    kExportText = 5211, kUpdateText = 5212, kNameLabel = 5305;
 constexpr short kAttributesItem = 22;
+// The start-up and shut-down codes of the palette's command.
+constexpr short kAtStartUp = 99, kAtQuit = 100;
 constexpr char kSection[] = "AttBomDlg";
 constexpr const char* kKindTexts[] = {"Float",  "Integer", "String", "Area",  "Perimeter",
                                       "Volume", "Weight",  "Qty",    "Index", "Name",
@@ -58,7 +60,7 @@ short Command(short how) {
     // Each call starts the settings from the shipped text height.
     gAttBomTextHeight = 0.2;
     switch (how) {
-    case 99: {
+    case kAtStartUp: {
         IniFile ini(FILE_BuildIniFile(2, 1), false);
         if (!ini.GetBool(kSection, "DisplayAtStartup", false)) break;
         NewOption = 1;
@@ -68,7 +70,7 @@ short Command(short how) {
     case 1:
         Show();
         break;
-    case 100: {
+    case kAtQuit: {
         IniFile ini(FILE_BuildIniFile(2, 1), true);
         ini.PutBool(kSection, "DisplayAtStartup", Shown());
         return Shown() ? 1 : -1;
