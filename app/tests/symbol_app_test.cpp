@@ -493,6 +493,37 @@ TEST_F(SymbolManagerApp, RowsRenameUnderUndoAndTheButtonsRunTheToolsSteps) {
 
 namespace {
 
+// Rows of equal text stand for the first of them, as the list finds its row by the text.
+TEST_F(SymbolManagerApp, OfTwoEqualRowsTheFirstDefinitionIsTheOneChosen) {
+    for (int i = 0; i < 2; ++i) {
+        Step([] { Tool(20); });
+        Step([this] { ClickExit(); });
+    }
+    Step([] {
+        const std::vector<SymbolClass*> defs = Symbols(kSymbolDefinition);
+        ASSERT_EQ(defs.size(), 2u);
+        EXPECT_EQ(SYMBOL_Rename(defs[1], defs[0]->m_symbolName), 1);
+        EXPECT_EQ(SYMBOL_Rename(defs[1], ""), 0) << "an empty name is refused";
+        SYMBOL_SetCurSelect(1);
+    });
+    OpenManagerDuringPlacement();
+    Step([this] {
+        ASSERT_NE(Manager(), nullptr);
+        const std::vector<std::string> rows = Rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], rows[1]) << "the same name and count";
+        Pick(1);
+        EXPECT_EQ(SYMBOL_GetCurSelect(), 0) << "the first of the equal rows";
+        ClickButton(kvoSymManagerDlgC::kOk);
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
 // The picture's blue arrow somewhere in the window's lower right corner.
 bool ExitArrowShown(std::vector<uint32_t> const& shot, int w, int h) {
     for (int y = std::max(0, h - 120); y < h; ++y)

@@ -101,10 +101,18 @@ short kvoSymManagerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     case kList:
         if (reason == 0xE00) {
             char text[400] = {};
-            unsigned row = 0xFFFFFFFFu;
+            unsigned row = 0xFFFFFFFFu, rows = 0;
             // Rows of equal text: the first of them is the one taken.
-            if (m_list->GetCurItem(text, short(sizeof text)) && m_list->SetCurItem(text) &&
-                m_list->GetCurItem(&row, text, short(sizeof text)) && row != 0xFFFFFFFFu) {
+            if (m_list->GetCurItem(text, short(sizeof text)) && m_list->GetItemCount(&rows)) {
+                for (unsigned i = 0; i < rows && row == 0xFFFFFFFFu; ++i) {
+                    char other[400] = {};
+                    if (m_list->GetItem(i, other, short(sizeof other)) &&
+                        std::strcmp(other, text) == 0)
+                        row = i;
+                }
+            }
+            if (row != 0xFFFFFFFFu) {
+                m_list->SetCurItem(row);
                 SYMBOL_SetCurSelect(short(row));
                 DrawPreview();
             }
