@@ -15,8 +15,10 @@
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
@@ -33,10 +35,12 @@ namespace {
 constexpr unsigned kNothingSelected = 8600;
 constexpr unsigned kUndoAttach = 8601;
 constexpr unsigned kUndoTable = 8602;
-constexpr unsigned kPromptTable = 8603;
+constexpr unsigned kPromptTable = 5050;
 constexpr unsigned kCannotWrite = 8604;
 constexpr unsigned kExportTitle = 8605;
 constexpr unsigned kUndoBalloons = 450;
+constexpr unsigned kNotOnATable = 5221;
+constexpr unsigned kPaletteTitle = 5207;
 constexpr short kTextFileType = 43;
 
 std::vector<EntData*> Selection() {
@@ -114,9 +118,29 @@ long BOMUIO_Attach(AttributeClass const* templ) {
         PROMPT_Message(1, 2, SS_Text(kNothingSelected).c_str());
         return 0;
     }
+    // A table's own entities describe nothing.
+    for (EntData* e : chosen) {
+        kvoList tables;
+        if (LINK_GetLinks(tables, e, LINK_DIR_PARENT, LINK_ATT_BOM_TABLE) > 0 ||
+            e->m_flags.type == ENT_ATTRIBUTE) {
+            SYS_AlertDialog(1, SS_Text(kNotOnATable).c_str(), SS_Text(kPaletteTitle).c_str());
+            return 0;
+        }
+    }
     const bool opened = Open(kUndoAttach);
     long n = 0;
     for (EntData* e : chosen) {
+        // A row of the same template takes the new values; otherwise a new row.
+        AttributeClass* same = nullptr;
+        for (AttributeClass* r : BOM_Records(e))
+            if (strcasecmp(r->TemplateName(), templ->TemplateName()) == 0) same = r;
+        if (same) {
+            same->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+            same->Copy(templ);
+            BOM_UpdateEntityDrivenTypes(e);
+            ++n;
+            continue;
+        }
         AttributeClass* row = BOM_AttachRow(templ, e);
         if (!row) continue;
         BOM_UpdateEntityDrivenTypes(e);
@@ -130,15 +154,24 @@ long BOMUIO_Attach(AttributeClass const* templ) {
 
 short BOMUIO_PlaceTable(AttributeClass const* templ) {
     if (!templ || !thelist) return 0;
-    BomTableSettings s;
-    short option = 0;
-    if (!DLG_AttBOMSettings(&s.height, &s.order, &option, &s.corner)) return 0;
     DrawingCurrent();
     PROMPT_Message(1, 0, SS_Text(kPromptTable).c_str());
     long n = 1;
     Pt3D at;
     short button = 0;
-    if (!EVT_GetModelPts(&n, &at, 1, &button, 0, nullptr) || n < 1) return 0;
+    // The palette's button ended the tool that ran; the point input is this command's own.
+    NewOption = 0;
+    const short got = EVT_GetModelPts(&n, &at, 1, &button, 0, nullptr);
+    if (!got || n < 1 || NewOption) return 0;
+    // The builder asks for the settings: rows downwards, the upper-left corner at the point.
+    BomTableSettings s;
+    s.order = 1;
+    s.corner = 1;
+    short option = 0;
+    if (!DLG_AttBOMSettings(&s.height, &s.order, &option, &s.corner)) {
+        if (gSelect) gSelect->DeSelect(1);
+        return 0;
+    }
     std::vector<EntData*> made;
     const bool opened = Open(kUndoTable);
     AttributeClass* table = BOM_CreateBOM(templ, at, s, made);
@@ -220,4 +253,34 @@ long BOM_AttachBalloons(AttributeClass const* templ) {
     if (opened) undo->CloseList();
     WINDOW_SetFileChanged(1);
     return made;
+}
+
+short BOMUIO_UpdateTable(AttributeClass const* templ) {
+    if (!templ || !thelist) return 0;
+    DrawingCurrent();
+    kvoList entities;
+    BOM_MakeEntityList(templ->TemplateName(), entities, 0);
+    // The table is the last live one found among the described entities.
+    EntData* table = nullptr;
+    for (long i = 0; i < entities.Qty(); ++i) {
+        kvoList tables;
+        LINK_GetLinks(tables, static_cast<EntData*>(entities.Data(i)), LINK_DIR_CHILD,
+                      LINK_ATT_BOM_TABLE);
+        for (long k = 0; k < tables.Qty(); ++k)
+            if (auto* t = static_cast<EntData*>(tables.Data(k)); t && !t->m_flags.deleted)
+                table = t;
+    }
+    if (!table) return 0;
+    for (long i = 0; i < entities.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(entities.Data(i));
+        kvoList tables;
+        if (LINK_GetLinks(tables, e, LINK_DIR_CHILD, LINK_ATT_BOM_TABLE) == 0)
+            LINK_AddPCLink(e, table, LINK_ATT_BOM_TABLE, 0, LINK_CLASS_LOOSE3);
+    }
+    if (table->m_flags.type == ENT_ATTRIBUTE && table->m_flags.subtype == kAttTable) {
+        table->Regen();
+        if (curDrawView) curDrawView->Change(25);
+        WINDOW_SetFileChanged(1);
+    }
+    return 1;
 }

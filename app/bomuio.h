@@ -9,6 +9,9 @@ long BOMUIO_Attach(AttributeClass const* templ);
 // Asks for the settings and a point, then places the table under one undo command, its lines
 // and texts selected; 1 when a table was made.
 short BOMUIO_PlaceTable(AttributeClass const* templ);
+// Links the template's entities not yet in its table to the table and rebuilds it; 1 when
+// there was a table.
+short BOMUIO_UpdateTable(AttributeClass const* templ);
 // Asks for the file and writes it; a file that cannot be written is said so. 1 when written.
 short BOMUIO_Export(AttributeClass const* templ);
 // Gives every described entity a numbered balloon, one undo command; how many.

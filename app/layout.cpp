@@ -253,6 +253,7 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
     if (!resetting) DLG_EditEntity(99);
     // The explorer comes back when it was shown at the last save.
     if (!resetting) DLG_DesExplorer(99, 0);
+    if (!resetting) DLG_AttBom(99);
 }
 
 void LAYOUT_ResetPalettes() {

@@ -677,6 +677,7 @@ int SHELL_ShutDown() {
     POPUP_CleanUp();
     // The explorer goes while the windows still stand; it writes its current tab.
     DLG_DesExplorer(0, 0);
+    DLG_AttBom(100);
     DLG_AttBom(0);
     XHATCHDLG_MenuAction(99, 99);
     delete xhd_StdIList;

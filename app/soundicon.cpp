@@ -93,6 +93,7 @@ void SOUND_Install() {
     hooks.draw = DrawIcon;
     hooks.pick = PickIcon;
     SOUND_SetViewHooks(hooks);
+    SOUND_SetToolHook(&SOUND_uio);
     FILE_SetFormatReader(9, [](FileNameSpec& file) { return SOUND_uio(3, &file); });
     FILE_SetFormatReader(10, [](FileNameSpec& file) { return SOUND_uio(2, &file); });
 }

@@ -13,10 +13,13 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/dialogs/symmanagerdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/math/geomu.h"
@@ -46,6 +49,7 @@ constexpr unsigned kNoDefinition = 695;
 constexpr unsigned kDeleteWithInstances = 698;
 constexpr unsigned kDeleteTitle = 699;
 constexpr unsigned kUndoDeleteSymbol = 697;
+constexpr unsigned kPromptManager = 688;
 
 EntData* pCurEditSymbol = nullptr;
 UndoList* pUndoSave = nullptr;
@@ -124,6 +128,22 @@ void SaveLayerMgr() {
         if (layerlist->IsVisible(id)) SaveLayerOn.push_back(id);
 }
 
+// Every repaint while a definition is edited ends with the exit button.
+void (*gPlainRepaint)(ViewClass*, short, short, short, PictClass*) = nullptr;
+
+void RepaintWithExit(ViewClass* v, short mode, short setWindow, short status, PictClass* p) {
+    if (gPlainRepaint) gPlainRepaint(v, mode, setWindow, status, p);
+    if (globals && globals->m_symbolMode) SYMBOL_ExitButton(0, 0, 1);
+}
+
+void WrapRepaint() {
+    ViewServices s = VIEW_Services();
+    if (s.repaint == &RepaintWithExit) return;
+    gPlainRepaint = s.repaint;
+    s.repaint = &RepaintWithExit;
+    VIEW_SetServices(s);
+}
+
 void BeginEditing(short option) {
     SymbolClass* def = nullptr;
     if (option == 21) {
@@ -152,6 +172,7 @@ void BeginEditing(short option) {
         layerlist->SetLayerBit(con, 1, LAYER_VISIBLE);
     }
     if (globals) globals->m_symbolMode = 1;
+    WrapRepaint();
     if (option == 21) EditOneSymbol(1);
     if (gSelect) gSelect->DeSelect(1);
     Redraw();
@@ -192,8 +213,16 @@ void EndEditing() {
     Redraw();
 }
 
+constexpr int32_t kExitPicture = 332;
+
 short ExitButton(short x, short y, short drawOnly) {
-    if (drawOnly) return 0;
+    if (drawOnly) {
+        short w = 0, h = 0;
+        if (WindowSize(&w, &h))
+            G2D_drawpicture(16, short(w - 66), short(h - 66), short(w - 16), short(h - 16),
+                            kExitPicture, 0);
+        return 0;
+    }
     short w = 0, h = 0;
     if (!WindowSize(&w, &h) || !SYMBOL_ExitButtonHit(x, y, w, h)) return 0;
     EndEditing();
@@ -265,6 +294,23 @@ void BuildPalette() {
     pPopupSymbols = p;
 }
 
+bool gInManager = false;
+
+// The Option key during a placement opens the Symbol Manager (once per press).
+short SymbolManagerOptions(short flag) {
+    if (flag != 0 || gInManager || !globals || !globals->m_optionKey) return 0;
+    globals->m_optionKey = 0;
+    gInManager = true;
+    globals->SetExecuteWhenOptionHit(nullptr);
+    PROMPT_Message(1, 0, SS_Text(kPromptManager).c_str());
+    DLG_SymbolManager();
+    globals->SetExecuteWhenOptionHit(&SymbolManagerOptions);
+    PROMPT_Message(1, 0, "");
+    gInManager = false;
+    NewOption = 1;
+    return 1;
+}
+
 } // namespace
 
 short Symbol_CreateUIO(short mode) {
@@ -282,7 +328,11 @@ short Symbol_CreateUIO(short mode) {
     long n = mode == 2 ? 2 : 1;
     Pt3D pts[2];
     short button = 0;
-    if (!EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr) || n < (mode == 2 ? 2 : 1)) return 0;
+    if (globals) globals->SetExecuteWhenOptionHit(&SymbolManagerOptions);
+    const short got = EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
+    if (globals && globals->GetExecuteWhenOptionHit() == &SymbolManagerOptions)
+        globals->SetExecuteWhenOptionHit(nullptr);
+    if (!got || n < (mode == 2 ? 2 : 1)) return 0;
     if (def && def == Definition(pCurEditSymbol)) {
         SYS_AlertDialog(1, SS_Text(kNotIntoItself).c_str(), SS_Text(kSymbolsTitle).c_str());
         return 0;
@@ -331,4 +381,5 @@ void SYMBOL_Install() {
     // display layer.
     FILE_SetEndEditingHook(EndEditing);
     SYMBOL_MenuProc = BuildPalette;
+    SYMBOL_SetToolHook(&SYMBOL_uio);
 }

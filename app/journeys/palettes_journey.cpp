@@ -2,6 +2,9 @@
 // a held tool opens its fly-out, and palettes float above the drawing window.
 #include "app/journeys/journey.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class PalettesJourney : public Journey {
@@ -119,6 +122,57 @@ TEST_F(PalettesJourney, TheAttributesRowOpensTheBillOfMaterialsPaletteAndClosesI
     if (!ChangedWindow(closed, before).Empty()) {
         Keep("before the palette opened", before);
         Fail("hiding the palette left the screen changed", closed);
+    }
+}
+
+// The symbols palette's New Symbol row starts editing a new definition: the exit button's
+// picture shows at the drawing's lower right, and a click on it ends the edit and takes it away.
+TEST_F(PalettesJourney, TheSymbolsPalettesNewRowShowsTheExitButtonThatEndsTheEdit) {
+    constexpr int kSymbolsRow = 13;
+    Launch();
+    const Shot before = AtRest();
+    const Shot shown = ChooseWindowRow(kSymbolsRow);
+    const Rect where = ChangedWindow(before, shown);
+    if (where.Empty()) {
+        Fail("the symbols row opened no palette", shown);
+        return;
+    }
+    // Its rows are lines of text: the bands of dark pixels between its frames (the title runs
+    // down its left side); New Symbol is the third.
+    std::vector<std::pair<int, int>> bands;
+    for (int y = where.y; y < where.Bottom(); ++y) {
+        const bool ink = shown.Count({where.x + 20, y, where.w - 34, 1}, Dark) > 0;
+        if (ink && (bands.empty() || bands.back().second < y - 1))
+            bands.push_back({y, y});
+        else if (ink)
+            bands.back().second = y;
+    }
+    // Frames are a pixel or two high; a line of text is more.
+    std::erase_if(bands, [](const std::pair<int, int>& b) { return b.second - b.first < 4; });
+    if (bands.size() != 5) {
+        Fail("the palette in " + where.Text() + " does not show five rows", shown);
+        return;
+    }
+    const auto& newRow = bands[2];
+    ClickAt(where.CentreX(), (newRow.first + newRow.second) / 2);
+    const auto blue = [](uint32_t c) {
+        return Blue(c) > 140 && Red(c) < 70 && Green(c) > 60 && Green(c) < 120;
+    };
+    const Shot editing = AtRest();
+    const Rect area = DrawingArea(editing);
+    // The lower right corner, down to the scroll bar.
+    const Rect corner =
+        Rect{area.Right() - 160, area.Bottom() - 160, 200, 240}.Intersect(X().Bounds());
+    if (editing.Count(corner, blue) < 40) {
+        Fail("no exit button in " + corner.Text() + " while a symbol is edited", editing);
+        return;
+    }
+    const Rect arrow = editing.Bounds(corner, blue);
+    ClickAt(arrow.CentreX(), arrow.CentreY());
+    const Shot ended = AtRest();
+    if (ended.Count(corner, blue) > 0) {
+        Keep("while editing", editing);
+        Fail("the exit button stayed after its click", ended);
     }
 }
 

@@ -5,6 +5,11 @@
 // in both file forms, undo of attaching, copying and placing, and a solid's measured fields.
 #include "app/attbomdlg.h"
 #include "app/tests/running_app.h"
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/dialogs/attbomsettings.h"
+#include "modeling/dialogs/modeless.h"
+#include "modeling/macfiles/sys_appflags.h"
 
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlistmodify.h"
@@ -19,6 +24,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/display/window/winmenu.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
@@ -140,6 +146,30 @@ protected:
         return b;
     }
     static void Quit() { WINDOW_SetFileChanged(0); }
+    static kvoBOMOptsDlgC* Settings() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* s = dynamic_cast<kvoBOMOptsDlgC*>(d); s && s->IsManaged()) return s;
+        return nullptr;
+    }
+    // A real click on a control of a dialog.
+    void ClickIn(kvoDialog* d, unsigned id) {
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // The settings the table asks for after its point, taken as offered.
+    void AcceptSettings() {
+        Step([this] {
+            ASSERT_NE(Settings(), nullptr) << "the settings come after the point";
+            ClickIn(Settings(), kvoBOMOptsDlgC::kOk);
+        });
+    }
     std::vector<LineClass*> lines;
     PolyClass* poly = nullptr;
 };
@@ -147,7 +177,7 @@ protected:
 TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBalloons) {
     SelectedParts();
     OpenPalette();
-    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] { Press(kvoAttBomDlgC::kApply); });
     Step([this] {
         EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Attach Attributes");
         for (LineClass* l : lines)
@@ -158,19 +188,20 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
         EXPECT_DOUBLE_EQ(row->Value(2), 2.0);
         EXPECT_DOUBLE_EQ(BOM_Records(poly)[0]->Value(2), 4.0) << "the polygon's four edges";
         gSelect->DeSelect(1);
-        Press(kvoAttBomDlgC::kTable);
+        Press(kvoAttBomDlgC::kCreateBOM);
     });
     Step([this] {
         SYS_SetCurrentWindow(CurrentId(), 0);
         ClickLocal(200, 200);
     });
+    AcceptSettings();
     AttributeClass* table = nullptr;
     Step([&] {
         const std::vector<AttributeClass*> tables = Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable);
         ASSERT_EQ(tables.size(), 1u);
         table = tables[0];
         ASSERT_NE(table, nullptr);
-        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Bill of Materials");
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "BOM");
         EXPECT_EQ(table->Setting(5), 2) << "the rods' row and the plate's";
         const std::vector<std::string> texts = TableTexts(table);
         EXPECT_EQ(Count(texts, "rod"), 1) << "three equal lines make one row";
@@ -207,7 +238,7 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
             *f = FileNameSpec(path.c_str());
             return short(1);
         };
-        Press(kvoAttBomDlgC::kExport);
+        Press(kvoAttBomDlgC::kExportBOM);
     });
     Step([&] {
         const std::string path = root + "docs/parts.text";
@@ -236,7 +267,7 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
             return short(1);
         };
         boxes.clear();
-        Press(kvoAttBomDlgC::kExport);
+        Press(kvoAttBomDlgC::kExportBOM);
     });
     Step([&] {
         ASSERT_EQ(boxes.size(), 1u);
@@ -276,7 +307,7 @@ TEST_F(BomApp, PartsTableRebuildsExportsForASpreadsheetAndNumbersTheLinesWithBal
 TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
     SelectedParts();
     OpenPalette();
-    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] { Press(kvoAttBomDlgC::kApply); });
     Step([this] {
         // A copy of a line carries a copy of its row, and the copy's undo takes both back.
         ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 4u);
@@ -292,12 +323,13 @@ TEST_F(BomApp, AttachingAndPlacingAreCommandsThatUndoTakesBack) {
         UNDO_UndoCmd(0);
         EXPECT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 4u);
         gSelect->DeSelect(1);
-        Press(kvoAttBomDlgC::kTable);
+        Press(kvoAttBomDlgC::kCreateBOM);
     });
     Step([this] {
         SYS_SetCurrentWindow(CurrentId(), 0);
         ClickLocal(200, 200);
     });
+    AcceptSettings();
     Step([this] {
         ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable).size(), 1u);
         const size_t texts = Live<TextClass>(ENT_TEXT).size();
@@ -357,16 +389,17 @@ TEST_F(BomApp, SolidAndPolygonRowsMeasureTheirVolumeAreaWeightAndCentre) {
 TEST_F(BomApp, RowsAndTheTableComeBackFromBothFileForms) {
     SelectedParts();
     OpenPalette();
-    Step([this] { Press(kvoAttBomDlgC::kAttach); });
+    Step([this] { Press(kvoAttBomDlgC::kApply); });
     Step([this] {
         BOM_Records(lines[0])[0]->SetText(0, "R-100");
         gSelect->DeSelect(1);
-        Press(kvoAttBomDlgC::kTable);
+        Press(kvoAttBomDlgC::kCreateBOM);
     });
     Step([this] {
         SYS_SetCurrentWindow(CurrentId(), 0);
-        ClickLocal(300, 200);
+        ClickLocal(200, 200);
     });
+    AcceptSettings();
     for (char mode : {char(2), char(1)}) {
         Step([&, mode] {
             SCOPED_TRACE(int(mode));
@@ -393,6 +426,281 @@ TEST_F(BomApp, RowsAndTheTableComeBackFromBothFileForms) {
             Quit();
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The palette over templates of the user's "BOM" folder: a "Standard" one chosen first, its
+// rows by kind, typed values attached once per entity under one undo command (a second Apply
+// changes them), the selection shown, a table refused as a target, the table under "BOM", an
+// export python's csv reader takes, and a template of 30 fields.
+class BomPaletteApp : public BomApp {
+protected:
+    void WriteTemplates() {
+        namespace fs = std::filesystem;
+        fs::create_directories(root + "user/BOM");
+        std::ofstream(root + "user/BOM/Bracket.bom")
+            << "Standard Bracket\nPart No,string\nMass,float\nLength,perimeter\nQty,qty\n";
+        std::ofstream wide(root + "user/BOM/Wide.bom");
+        wide << "Wide\n";
+        for (int i = 1; i <= 30; ++i)
+            wide << "F" << i << ",string\n";
+    }
+    // Three lines of lengths 1, 2 and 3, selected.
+    void SelectedLines() {
+        Step([this] {
+            script.waitForSteps = true;
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            undo->InitList("Lines", 1);
+            for (int i = 0; i < 3; ++i) {
+                auto* line = new LineClass(Pt3D(0, i, 0), Pt3D(i + 1, i, 0));
+                thelist->Insert(line);
+                line->Regen();
+                line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                lines.push_back(line);
+            }
+            undo->CloseList();
+            for (LineClass* l : lines)
+                gSelect->SelectOne(l, 0, 1, 1);
+        });
+    }
+    static std::string ValueText(int row) {
+        char text[256] = {};
+        ATTBOM_Palette()->Value(row)->GetText(text, short(sizeof text));
+        return text;
+    }
+    static bool Active(kvoControl* c) { return SYS_ControlRecord(c->GetSysObj())->nativeActive; }
+    static bool ShownRow(int row) {
+        return SYS_IsVisible(ATTBOM_Palette()->Label(row)->GetSysObj());
+    }
+};
+
+TEST_F(BomPaletteApp, RowsApplyOncePerEntityUnderUndoThenTableExportAndAWideTemplate) {
+    WriteTemplates();
+    SelectedLines();
+    long depth = 0;
+    Step([&] {
+        EXPECT_EQ(menuBar->Action(kWindowMenu * 256 + 22), 1);
+        kvoAttBomDlgC* p = ATTBOM_Palette();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->TemplateCount(), 3) << "Parts, Standard Bracket and Wide";
+        ASSERT_NE(p->Chosen(), nullptr);
+        EXPECT_STREQ(p->Chosen()->TemplateName(), "Standard Bracket") << "the Standard one";
+        struct RowCase {
+            const char* label;
+            unsigned kindItem;
+            bool editable;
+        };
+        const RowCase rows[] = {
+            {"Part No", 2, true}, {"Mass", 0, true}, {"Length", 4, false}, {"Qty", 7, false}};
+        for (int r = 0; r < 4; ++r) {
+            SCOPED_TRACE(rows[r].label);
+            char label[64] = {};
+            p->Label(r)->GetText(label, short(sizeof label));
+            EXPECT_STREQ(label, rows[r].label);
+            unsigned item = 99;
+            char text[64] = {};
+            p->Kind(r)->GetCurItem(&item, text, short(sizeof text));
+            EXPECT_EQ(item, rows[r].kindItem);
+            EXPECT_FALSE(Active(p->Kind(r))) << "kinds are shown, not chosen";
+            EXPECT_EQ(Active(p->Value(r)), rows[r].editable);
+            EXPECT_TRUE(ShownRow(r));
+        }
+        for (int r = 4; r < kvoAttBomDlgC::kRows; ++r)
+            EXPECT_FALSE(ShownRow(r)) << r;
+        p->Value(0)->SetText("BR-7");
+        p->Value(1)->SetText("2.5");
+        depth = undo->UndoCount();
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), depth + 1) << "one undo command";
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Attach Attributes");
+        for (LineClass* l : lines) {
+            ASSERT_EQ(BOM_Records(l).size(), 1u);
+            EXPECT_STREQ(BOM_Records(l)[0]->Text(0), "BR-7");
+            EXPECT_DOUBLE_EQ(BOM_Records(l)[0]->Value(1), 2.5) << "the typed float";
+        }
+        ATTBOM_Palette()->Value(0)->SetText("BR-8");
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), depth + 2);
+        for (LineClass* l : lines) {
+            ASSERT_EQ(BOM_Records(l).size(), 1u) << "the same template's row is changed";
+            EXPECT_STREQ(BOM_Records(l)[0]->Text(0), "BR-8");
+        }
+        UNDO_UndoCmd(0);
+        for (LineClass* l : lines)
+            EXPECT_STREQ(BOM_Records(l)[0]->Text(0), "BR-7") << "undo takes the change back";
+        // The selection shows the row of its first entity.
+        gSelect->DeSelect(1);
+        EXPECT_EQ(ValueText(0), "") << "nothing selected: the template, cleared";
+        gSelect->SelectOne(lines[1], 0, 1, 1);
+        EXPECT_EQ(ValueText(0), "BR-7");
+        gSelect->DeSelect(1);
+        Press(kvoAttBomDlgC::kCreateBOM);
+    });
+    Step([this] {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(200, 200);
+    });
+    AcceptSettings();
+    Step([&] {
+        const auto tables = Live<AttributeClass>(ENT_ATTRIBUTE, kAttTable);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "BOM");
+        EXPECT_EQ(tables[0]->Setting(5), 3) << "one row per line";
+        // A table's entity is no target: refused with a message, nothing attached.
+        kvoList generated;
+        LINK_GetLinks(generated, tables[0], LINK_DIR_CHILD, LINK_ATT_BOM_TABLE);
+        ASSERT_GT(generated.Qty(), 0);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(static_cast<EntData*>(generated.Data(0)), 0, 1, 1);
+        boxes.clear();
+        depth = undo->UndoCount();
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("bill of materials table"), std::string::npos);
+        EXPECT_EQ(undo->UndoCount(), depth);
+        gSelect->DeSelect(1);
+        const std::string path = root + "docs/bracket.text";
+        SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+        Press(kvoAttBomDlgC::kExportBOM);
+    });
+    Step([&] {
+        const std::string path = root + "docs/bracket.text";
+        const std::string py = "/usr/bin/python3 -c \"import csv,sys; r=list(csv.reader(open("
+                               "sys.argv[1]), delimiter='\\t')); sys.exit(0 if len(r)==4 and "
+                               "r[0][:4]==['Part No','Mass','Length','Qty'] and "
+                               "sorted(x[0] for x in r[1:])==['BR-7']*3 else 1)\" '" +
+                               path + "'";
+        EXPECT_EQ(std::system(py.c_str()), 0) << Slurp(path);
+        // The template of 30 fields: the fields a record holds, in rows, the rest hidden.
+        kvoAttBomDlgC* p = ATTBOM_Palette();
+        // Selected first: the selection shows its own row's template, then Wide is chosen.
+        gSelect->SelectOne(lines[0], 0, 1, 1);
+        ASSERT_STREQ(p->Chosen()->TemplateName(), "Standard Bracket");
+        auto* names = static_cast<kvoDropDownControl*>(p->FindCtl(kvoAttBomDlgC::kTemplates));
+        ASSERT_TRUE(names->SetCurItem("Wide"));
+        kvoEvent ev(0xE00, 0, names);
+        kvoDialog::SysDispatchEvent(p, kvoAttBomDlgC::kTemplates, ev);
+        ASSERT_STREQ(p->Chosen()->TemplateName(), "Wide");
+        const long fields = p->Chosen()->Count();
+        EXPECT_GT(fields, 0);
+        EXPECT_LE(fields, kvoAttBomDlgC::kRows);
+        for (int r = 0; r < kvoAttBomDlgC::kRows; ++r)
+            EXPECT_EQ(ShownRow(r), r < fields) << r;
+        p->Value(0)->SetText("w");
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        ASSERT_EQ(BOM_Records(lines[0]).size(), 2u) << "a second template's row beside the first";
+        EXPECT_STREQ(BOM_Records(lines[0])[1]->TemplateName(), "Wide");
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The table settings: the height accepted is offered next time; a height of 0 or below, or one
+// that does not read, keeps the previous one; Cancel changes nothing; the radios give the corner.
+TEST_F(BomApp, SettingsKeepTheLastGoodHeightAndCancelChangesNothing) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        unsigned radio; // 0 none clicked
+        unsigned button;
+        short result;
+        double height;
+        short placement;
+    };
+    static const Case cases[] = {
+        {"a height and the lower right corner", "0.5", kvoBOMOptsDlgC::kLowerRight,
+         kvoBOMOptsDlgC::kOk, 1, 0.5, 3},
+        {"zero keeps the last", "0", kvoBOMOptsDlgC::kLowerLeft, kvoBOMOptsDlgC::kOk, 1, 0.5, 4},
+        {"below zero keeps the last", "-2", 0, kvoBOMOptsDlgC::kOk, 1, 0.5, 1},
+        {"unreadable keeps the last", "abc", kvoBOMOptsDlgC::kUpperRight, kvoBOMOptsDlgC::kOk, 1,
+         0.5, 2},
+        {"cancel", "0.9", kvoBOMOptsDlgC::kLowerRight, kvoBOMOptsDlgC::kCancel, 0, 0.5, 1},
+    };
+    Step([] { gAttBomTextHeight = 0.2; });
+    for (const Case& c : cases) {
+        Step([&c] {
+            SCOPED_TRACE(c.name);
+            double height = -1;
+            short first = 1, second = 0, placement = 1;
+            // Modal: the next step runs inside it.
+            const short r = DLG_AttBOMSettings(&height, &first, &second, &placement);
+            EXPECT_EQ(r, c.result);
+            EXPECT_DOUBLE_EQ(gAttBomTextHeight, c.height);
+            EXPECT_EQ(placement, c.placement);
+            if (r)
+                EXPECT_DOUBLE_EQ(height, c.height);
+            else
+                EXPECT_DOUBLE_EQ(height, -1) << "cancel writes nothing back";
+        });
+        Step([this, &c] {
+            kvoBOMOptsDlgC* d = Settings();
+            ASSERT_NE(d, nullptr);
+            double shown = 0;
+            EXPECT_TRUE(d->GetControlText(kvoBOMOptsDlgC::kHeight, &shown));
+            EXPECT_DOUBLE_EQ(shown, gAttBomTextHeight) << "the last accepted height is offered";
+            d->SetControlText(kvoBOMOptsDlgC::kHeight, c.typed);
+            if (c.radio) ClickIn(d, c.radio);
+        });
+        Step([this, &c] { ClickIn(Settings(), c.button); });
+    }
+    Step([] { Quit(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Start-up and shut-down: 100 stores whether the palette shows, 99 shows it again when it did.
+TEST_F(BomApp, ThePaletteComesBackAtStartUpWhenItWasShownAtTheQuit) {
+    Step([] {
+        const std::string ini = FILE_BuildIniFile(2, 1);
+        const auto stored = [&ini] {
+            IniFile f(ini, false);
+            return f.GetBool("AttBomDlg", "DisplayAtStartup", false);
+        };
+        DLG_AttBom(1);
+        ASSERT_NE(ATTBOM_Palette(), nullptr);
+        DLG_AttBom(100);
+        EXPECT_TRUE(stored()) << "shown";
+        DLG_AttBom(-1);
+        DLG_AttBom(100);
+        EXPECT_FALSE(stored()) << "hidden";
+        DLG_AttBom(0);
+        EXPECT_EQ(ATTBOM_Palette(), nullptr) << "0 destroys it";
+        DLG_AttBom(99);
+        EXPECT_EQ(ATTBOM_Palette(), nullptr) << "not shown at the quit: stays away";
+        {
+            IniFile f(ini, true);
+            f.PutBool("AttBomDlg", "DisplayAtStartup", true);
+        }
+        DLG_AttBom(99);
+        ASSERT_NE(ATTBOM_Palette(), nullptr);
+        EXPECT_TRUE(ATTBOM_Palette()->IsManaged());
+        EXPECT_NE(globals->m_inputWinShown[21], 0) << "its Window row is checked";
+        NewOption = 0;
+        Quit();
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -2,6 +2,9 @@
 // (type 10) each place an icon at the next click, recorded for undo; icons, with a recorded
 // sound's bytes, come back from both file forms.
 #include "app/tests/running_app.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/native_reader.h"
@@ -71,6 +74,50 @@ TEST_F(SoundApp, OpenedSoundAndMovieFilesPlaceIconsAtAClick) {
         EXPECT_EQ(Sounds().size(), 1u);
         Quit();
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The text palette's options 4 and 5 start the sound tool: a recorded sound (nothing records
+// here, so no icon) and a movie icon at the click.
+TEST_F(SoundApp, TheTextToolsSoundOptionsPlaceAMovieIconAndRecordNothing) {
+    struct Case {
+        short option;
+        size_t icons;
+    };
+    static const Case cases[] = {{4, 0}, {5, 1}};
+    Step([this] { script.waitForSteps = true; });
+    for (const Case& c : cases) {
+        Step([&c] {
+            // The text palette's current option, then the text tool (tools palette item 7).
+            PopUpClass* text = nullptr;
+            for (PopUpClass* p : _poparray)
+                if (p && p->GetName() == SS_Text(715)) text = p;
+            ASSERT_NE(text, nullptr);
+            text->SetCurOption(c.option, 0);
+            POPUP_SetMenuItem(kToolsMenu, 7);
+        });
+        Step([this] {
+            SYS_SetCurrentWindow(CurrentId(), 0);
+            ClickLocal(300, 200);
+        });
+        Step([&c] {
+            SCOPED_TRACE(c.option);
+            const std::vector<SoundClass*> icons = Sounds();
+            ASSERT_EQ(icons.size(), c.icons);
+            if (c.icons) {
+                EXPECT_EQ(icons.back()->m_flags.subtype, kSoundMovie);
+                EXPECT_STREQ(undo->TopUndoCmd()->Name(), "UNDO Sound");
+            }
+            POPUP_SetMenuItem(kToolsMenu, 0);
+        });
+        Step([] {
+            PopUpClass* text = nullptr;
+            for (PopUpClass* p : _poparray)
+                if (p && p->GetName() == SS_Text(715)) text = p;
+            if (text) text->SetCurOption(0, 0);
+        });
+    }
+    Step([] { Quit(); });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -11,13 +11,16 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/dialogs/symmanagerdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/ctrllist.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
@@ -327,6 +330,231 @@ TEST_F(SymbolApp, TheSymbolsPaletteMakesADefinitionAndPlacesIt) {
         ASSERT_EQ(boxes.size(), 1u) << "Delete Symbol asks first: the symbol is placed";
         EXPECT_EQ(Symbols(kSymbolDefinition).size(), 1u) << "declined, nothing is deleted";
         EXPECT_EQ(Symbols(kSymbolInstance).size(), 1u);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The Symbol Manager, opened by the Option key while a placement waits for its point.
+class SymbolManagerApp : public SymbolApp {
+protected:
+    static kvoSymManagerDlgC* Manager() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* m = dynamic_cast<kvoSymManagerDlgC*>(d); m && m->IsManaged()) return m;
+        return nullptr;
+    }
+    static void Press(unsigned id) {
+        kvoSymManagerDlgC* d = Manager();
+        ASSERT_NE(d, nullptr);
+        kvoEvent ev(0x500, 0, d->FindCtl(id));
+        kvoDialog::SysDispatchEvent(d, id, ev);
+    }
+    // A real click on a button, for those that end the dialog.
+    void ClickButton(unsigned id) {
+        kvoSymManagerDlgC* d = Manager();
+        ASSERT_NE(d, nullptr);
+        kvoRect r;
+        ASSERT_TRUE(d->FindCtl(id)->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    static void Type(const std::string& text) {
+        kvoSymManagerDlgC* d = Manager();
+        ASSERT_NE(d, nullptr);
+        d->SetControlText(kvoSymManagerDlgC::kRenameText, text.c_str());
+        kvoEvent ev(0x800, 0, d->FindCtl(kvoSymManagerDlgC::kRenameText));
+        kvoDialog::SysDispatchEvent(d, kvoSymManagerDlgC::kRenameText, ev);
+    }
+    static void Pick(unsigned row) {
+        kvoSymManagerDlgC* d = Manager();
+        ASSERT_NE(d, nullptr);
+        d->List()->SetCurItem(row);
+        kvoEvent ev(0xE00, 0, d->List());
+        kvoDialog::SysDispatchEvent(d, kvoSymManagerDlgC::kList, ev);
+    }
+    static std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        kvoSymManagerDlgC* d = Manager();
+        unsigned n = 0;
+        if (!d || !d->List()->GetItemCount(&n)) return out;
+        for (unsigned i = 0; i < n; ++i) {
+            char text[400] = {};
+            d->List()->GetItem(i, text, short(sizeof text));
+            out.emplace_back(text);
+        }
+        return out;
+    }
+    static bool RenameEnabled() {
+        kvoControl* c = Manager()->FindCtl(kvoSymManagerDlgC::kRename);
+        return SYS_ControlRecord(c->GetSysObj())->nativeActive;
+    }
+    // Option held while the placement waits opens the manager; the next steps run inside it.
+    void OpenManagerDuringPlacement() {
+        Step([] { Tool(0); });
+        Step([this] {
+            ASSERT_EQ(globals->GetExecuteWhenOptionHit() != nullptr, true)
+                << "the placement offers the manager on the Option key";
+            script.PostMove(200, 200, kModOption);
+        });
+    }
+};
+
+TEST_F(SymbolManagerApp, RowsRenameUnderUndoAndTheButtonsRunTheToolsSteps) {
+    NewDefinitionWithTwoMembers();
+    Step([] { Tool(0); });
+    Step([this] { Click(300, 300); });
+    // A second, empty definition: no instances.
+    Step([] { Tool(20); });
+    Step([this] { ClickExit(); });
+    SymbolClass* second = nullptr;
+    long depth = 0;
+    std::string original;
+    OpenManagerDuringPlacement();
+    Step([&] {
+        ASSERT_NE(Manager(), nullptr) << "the manager is up during the placement";
+        const std::vector<SymbolClass*> defs = Symbols(kSymbolDefinition);
+        ASSERT_EQ(defs.size(), 2u);
+        second = defs[1];
+        const std::vector<std::string> rows = Rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], std::string(def->m_symbolName) + " (1)");
+        EXPECT_EQ(rows[1], std::string(second->m_symbolName) + " (0)");
+        EXPECT_FALSE(RenameEnabled());
+        Pick(0);
+        EXPECT_EQ(SYMBOL_GetCurSelect(), 0);
+        EXPECT_FALSE(SYMBOL_PreviewSegments(def, 310, 50, 490, 230).empty());
+        for (const auto& s : SYMBOL_PreviewSegments(def, 310, 50, 490, 230))
+            for (int k = 0; k < 4; k += 2) {
+                EXPECT_TRUE(s[k] >= 310 && s[k] <= 490) << s[k];
+                EXPECT_TRUE(s[k + 1] >= 50 && s[k + 1] <= 230) << s[k + 1];
+            }
+        EXPECT_TRUE(SYMBOL_PreviewSegments(second, 310, 50, 490, 230).empty());
+        Type("");
+        EXPECT_FALSE(RenameEnabled()) << "an empty text does not enable Rename";
+        WINDOW_SetFileChanged(0);
+        depth = undo->UndoCount();
+        original = def->m_symbolName;
+        Type(std::string(100, 'B'));
+        EXPECT_TRUE(RenameEnabled());
+        Press(kvoSymManagerDlgC::kRename);
+        EXPECT_EQ(std::string(def->m_symbolName), std::string(79, 'B')) << "cut to 79";
+        EXPECT_EQ(undo->UndoCount(), depth + 1) << "one undo command";
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Rename Symbol");
+        EXPECT_NE(WINDOW_fileChangedState, 0) << "the drawing is marked changed";
+        EXPECT_EQ(Rows()[0], std::string(79, 'B') + " (1)");
+        // Emptied again: Rename stays enabled but an empty name is refused.
+        Type("");
+        EXPECT_TRUE(RenameEnabled());
+        Press(kvoSymManagerDlgC::kRename);
+        EXPECT_EQ(std::string(def->m_symbolName), std::string(79, 'B'));
+        EXPECT_EQ(undo->UndoCount(), depth + 1);
+        // Delete of the empty definition: no question, one undo command.
+        Pick(1);
+        boxes.clear();
+        Press(kvoSymManagerDlgC::kDelete);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Rows().size(), 1u);
+        EXPECT_EQ(undo->UndoCount(), depth + 2);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "Delete Symbol");
+        ClickButton(kvoSymManagerDlgC::kOk);
+    });
+    Step([&] {
+        EXPECT_EQ(Manager(), nullptr) << "Ok ends the dialog";
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(Symbols(kSymbolDefinition).size(), 2u) << "the delete is undone";
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(std::string(def->m_symbolName), original) << "the rename is undone";
+    });
+    Step([&] {
+        // Edit from the manager: symbol editing of the current definition, select tool back.
+        SYMBOL_SetCurSelect(0);
+    });
+    OpenManagerDuringPlacement();
+    Step([&] { ClickButton(kvoSymManagerDlgC::kEdit); });
+    Step([&] {
+        EXPECT_EQ(Manager(), nullptr) << "Edit ends the dialog";
+        EXPECT_EQ(globals->m_symbolMode, 1) << "editing the current definition";
+        ClickExit();
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_symbolMode, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Rows of equal text stand for the first of them, as the list finds its row by the text.
+TEST_F(SymbolManagerApp, OfTwoEqualRowsTheFirstDefinitionIsTheOneChosen) {
+    for (int i = 0; i < 2; ++i) {
+        Step([] { Tool(20); });
+        Step([this] { ClickExit(); });
+    }
+    Step([] {
+        const std::vector<SymbolClass*> defs = Symbols(kSymbolDefinition);
+        ASSERT_EQ(defs.size(), 2u);
+        EXPECT_EQ(SYMBOL_Rename(defs[1], defs[0]->m_symbolName), 1);
+        EXPECT_EQ(SYMBOL_Rename(defs[1], ""), 0) << "an empty name is refused";
+        SYMBOL_SetCurSelect(1);
+    });
+    OpenManagerDuringPlacement();
+    Step([this] {
+        ASSERT_NE(Manager(), nullptr);
+        const std::vector<std::string> rows = Rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], rows[1]) << "the same name and count";
+        Pick(1);
+        EXPECT_EQ(SYMBOL_GetCurSelect(), 0) << "the first of the equal rows";
+        ClickButton(kvoSymManagerDlgC::kOk);
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The picture's blue arrow somewhere in the window's lower right corner.
+bool ExitArrowShown(std::vector<uint32_t> const& shot, int w, int h) {
+    for (int y = std::max(0, h - 120); y < h; ++y)
+        for (int x = std::max(0, w - 120); x < w; ++x) {
+            const uint32_t p = shot[size_t(y) * size_t(w) + size_t(x)];
+            const int a = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
+            if (std::abs(g - 90) < 12 && ((std::abs(a - 30) < 12 && std::abs(b - 170) < 12) ||
+                                          (std::abs(a - 170) < 12 && std::abs(b - 30) < 12)))
+                return true;
+        }
+    return false;
+}
+
+TEST_F(SymbolApp, TheExitButtonIsDrawnWhileADefinitionIsEdited) {
+    Step([] { Tool(20); });
+    Step([this] {
+        ASSERT_EQ(globals->m_symbolMode, 1);
+        curDrawView->Change(1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        if (shot.empty()) GTEST_SKIP() << "the screen cannot be read";
+        EXPECT_TRUE(ExitArrowShown(shot, w, h)) << "the button at the lower right";
+        ClickExit();
+    });
+    Step([this] {
+        ASSERT_EQ(globals->m_symbolMode, 0);
+        curDrawView->Change(1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        ASSERT_FALSE(shot.empty());
+        EXPECT_FALSE(ExitArrowShown(shot, w, h)) << "gone with the edit";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -60,7 +60,8 @@ inline short DLG_EditEntity(short how) {
 inline void DLG_Equation(short how) {
     (void)how;
 }
-// The attributes palette: -2 toggles, 1 shows, -1 hides.
+// The attributes palette: -2 toggles, 1 shows, -1 hides, 0 destroys it, 99 shows it when it was
+// shown at the last quit, 100 stores whether it is shown.
 inline void DLG_AttBom(short how) {
     if (auto* f = DLG_AttBom_Hooks().command) f(how);
 }

@@ -393,9 +393,41 @@ short AttributeClass::ReadOther(long file, char mode) {
     return ENT_READ_KEEP;
 }
 
+namespace {
+
+// The fields' unit for undo: a copy of the record, put back over it.
+short RestoreFields(EntData* e, long* data, long length) {
+    if (!e || !data || e->m_flags.type != ENT_ATTRIBUTE || length != long(sizeof(AttributeClass*)))
+        return 0;
+    AttributeClass* saved = nullptr;
+    std::memcpy(&saved, data, sizeof saved);
+    if (!saved) return 0;
+    static_cast<AttributeClass*>(e)->Copy(saved);
+    return 1;
+}
+
+void ReleaseFields(long* data) {
+    if (!data) return;
+    AttributeClass* saved = nullptr;
+    std::memcpy(&saved, data, sizeof saved);
+    delete saved;
+}
+
+} // namespace
+
 void AttributeClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!UndoActionInRange(action, __FILE__, __LINE__)) return;
     switch (action) {
+    case UNDO_MISC_DATA: {
+        if (!undo) return;
+        auto* copy = new (std::nothrow) AttributeClass;
+        if (!copy) return;
+        copy->Copy(this);
+        if (!undo->SaveMiscData(this, reinterpret_cast<long*>(&copy), long(sizeof copy),
+                                RestoreFields, ReleaseFields, false))
+            delete copy;
+        break;
+    }
     case UNDO_PTS:
     case UNDO_FLAGS:
     case UNDO_REMOVE:

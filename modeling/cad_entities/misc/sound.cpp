@@ -179,3 +179,15 @@ short SoundClass::EntSelect(SelectStruct const& request, double* box, SelectInfo
 void SoundClass::Draw(short mode) {
     if (gHooks.draw) gHooks.draw(this, mode);
 }
+
+namespace {
+SoundToolHook gTool = nullptr;
+} // namespace
+
+void SOUND_SetToolHook(SoundToolHook hook) {
+    gTool = hook;
+}
+
+short SOUND_RunTool(short kind) {
+    return gTool ? gTool(kind, nullptr) : 0;
+}

@@ -55,3 +55,9 @@ struct SoundViewHooks {
                   SelectInfoStruct* info) = nullptr;
 };
 void SOUND_SetViewHooks(SoundViewHooks const& hooks);
+
+// The sound tool (kind 1 records a sound, 2 places a movie, 3 a sound file), installed by the
+// shell so that the text palette's options can start it; 0 when none is installed.
+using SoundToolHook = short (*)(short kind, FileNameSpec* file);
+void SOUND_SetToolHook(SoundToolHook hook);
+short SOUND_RunTool(short kind);

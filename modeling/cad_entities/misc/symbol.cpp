@@ -506,3 +506,27 @@ double SYMBOL_SetStart(short kind, double value) {
 short SYMBOL_GetStart() {
     return gStart;
 }
+
+namespace {
+SymbolToolHook gToolHook = nullptr;
+} // namespace
+
+void SYMBOL_SetToolHook(SymbolToolHook hook) {
+    gToolHook = hook;
+}
+
+void SYMBOL_RunTool(short option) {
+    if (gToolHook) gToolHook(option);
+}
+
+short SYMBOL_Rename(SymbolClass* definition, const char* name) {
+    if (!definition || !name || !*name) return 0;
+    char cut[sizeof definition->m_symbolName] = {};
+    std::strncpy(cut, name, sizeof cut - 1);
+    if (std::strcmp(cut, definition->m_symbolName) == 0) return 1;
+    const bool opened = undo && undo->InitList("Rename Symbol", 1);
+    definition->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    std::memcpy(definition->m_symbolName, cut, sizeof cut);
+    if (opened) undo->CloseList();
+    return 1;
+}

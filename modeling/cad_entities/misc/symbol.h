@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/math/matrix4.h"
 
+#include <array>
 #include <vector>
 
 class EntListClass;
@@ -109,3 +110,21 @@ short SYMBOL_GetInfo(short n, char* name, char* count);
 // scroll thumb's position.
 double SYMBOL_SetStart(short kind, double value);
 short SYMBOL_GetStart();
+
+// The symbols tool's steps (20 new, 21 edit, 22 delete the current definition), installed by the
+// tool so that dialogs below it can start them.
+using SymbolToolHook = void (*)(short option);
+void SYMBOL_SetToolHook(SymbolToolHook hook);
+void SYMBOL_RunTool(short option);
+
+// The definition's new name under one undo command (the drawing is marked changed); an empty
+// name is refused and a longer one than the field holds is cut to 79 characters. 1 when renamed.
+short SYMBOL_Rename(SymbolClass* definition, const char* name);
+
+// The definition's members as screen segments (x1, y1, x2, y2) fitted into the rectangle, seen
+// from the top with y downwards; none for a null or empty definition.
+std::vector<std::array<short, 4>> SYMBOL_PreviewSegments(SymbolClass* definition, short left,
+                                                         short top, short right, short bottom);
+// Clears and frames the rectangle in the current port and draws the current definition fitted
+// into it.
+void SYMBOL_DrawPreview(short left, short top, short right, short bottom, short flag);

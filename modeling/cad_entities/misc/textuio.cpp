@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/curvetoolkit.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
+#include "modeling/cad_entities/misc/sound.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/textfontmenu.h"
 #include "modeling/cad_entities/misc/textunits.h"
@@ -396,6 +397,11 @@ bool RunOption(short option) {
         return true;
     case 3:
         TextBoxUIO();
+        return true;
+    case 4:
+    case 5:
+        // A recorded sound and a movie icon.
+        SOUND_RunTool(short(option - 3));
         return true;
     default:
         return false;
