@@ -259,14 +259,25 @@ TEST_F(ObjectsApp, ThePartShowsItsStepsNewestFirstAndTheMenuEditsThem) {
         char name[65] = {};
         p.fillet->GetName(name, sizeof name);
         EXPECT_STREQ(name, "Round");
-        // A click on the fillet's row selects it with the edges it made picked.
+    });
+    Step([&] {
+        p.fillet->SetSelectPIds(0, nullptr, 1);
+        ASSERT_NE(RowOf(p.fillet), nullptr);
+        // The row's selection picks on the finished solid the edges the fillet made.
+        PostSelectItem(RowOf(p.fillet));
+        std::vector<long> mine, theirs;
+        GetIds(p.fillet, mine);
+        GetIds(p.hole, theirs);
+        EXPECT_EQ(p.fillet->m_numSelectPIds, long(mine.size() - theirs.size()));
+        EXPECT_TRUE(gSelect->featureFacesSelected) << "with the faces it made";
+        gSelect->DEFeatureFaces.clear();
+        // And so does a click on it.
         ClickRow(RowOf(p.fillet));
     });
     Step([&] {
         ASSERT_GT(gSelect->count, 0);
         EXPECT_EQ(gSelect->records[0].entity, p.fillet);
         EXPECT_TRUE(p.fillet->m_flags.selected);
-        EXPECT_GT(p.fillet->m_numSelectPIds, 0) << "the fillet's edges are picked";
         ASSERT_NE(RowOf(p.fillet), nullptr);
         // A double click opens the Edit Object palette: the second press two ticks later.
         ClickRow(RowOf(p.fillet));

@@ -81,10 +81,22 @@ std::vector<long> NotIn(std::vector<long> const& mine, std::vector<long> const& 
     return out;
 }
 
+bool InSelection(const EntData* e) {
+    for (int32_t i = 0; gSelect && i < gSelect->count; ++i)
+        if (gSelect->records[i].entity == e) return true;
+    return false;
+}
+
+// Selects e unless the selection holds it already (selecting it again would take it out).
+void Select(EntData* e) {
+    if (gSelect && e && !InSelection(e)) gSelect->SelectOne(e, 0, 1, 0);
+    if (e) e->m_flags.selected = 1;
+}
+
 // Makes e the selection's first record with pick kind 3 and selects it.
 void SelectFirst(EntData* e) {
     if (!gSelect || !e) return;
-    gSelect->SelectOne(e, 0, 1, 0);
+    Select(e);
     for (int32_t i = 0; i < gSelect->count; ++i)
         if (gSelect->records[i].entity == e) {
             std::swap(gSelect->records[0], gSelect->records[i]);
@@ -96,8 +108,8 @@ void SelectFirst(EntData* e) {
 
 void PickEdges(SolidClass* newest, std::vector<long>& ids) {
     if (ids.empty()) return;
+    Select(newest);
     newest->SetSelectPIds(static_cast<long>(ids.size()), ids.data(), 5);
-    SelectFirst(newest);
     newest->DrawAllWindows(1);
 }
 
