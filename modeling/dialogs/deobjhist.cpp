@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/deobjectspg.h"
 #include "modeling/display/view.h"
@@ -170,7 +171,7 @@ short Unsuppress(SolidClass* s) {
     s->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
     s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     s->data.Status = 2;
-    if (s->m_flags.subtype == 204) {
+    if (s->m_flags.subtype == kSolidSplitPiece) {
         EntData* parent = nullptr;
         if (LINK_GetFeatureParent(s, 1, &parent) && parent) parent->m_flags.regenDue = 1;
     }
@@ -200,14 +201,14 @@ short Unsuppress(SolidClass* s) {
 short SuppressFeature(EntData* e) {
     SolidClass* s = AsSolid(e);
     if (!s) return 0;
-    if (s->m_flags.subtype == 248) return SuppressInstance(s);
+    if (s->m_flags.subtype == kSolidArrayMember) return SuppressInstance(s);
     return s->data.Status == 1 ? Unsuppress(s) : Suppress(s);
 }
 
 short DEO_ReorderOnto(SolidClass* feature, EntData* targetEntity) {
     if (!feature || !targetEntity) return 0;
     SolidClass* target = AsSolid(targetEntity);
-    if (!target || target->m_flags.subtype == 53 || feature->m_flags.subtype == 53) {
+    if (!target || target->m_flags.subtype == kSolidHistory || feature->m_flags.subtype == kSolidHistory) {
         Alert(SS_Text(4632) + ": " + Name(targetEntity), 4633);
         Refresh();
         return 0;
@@ -319,7 +320,7 @@ short RemoveDELink(EntData* e) {
     }
     SolidClass* feature = AsSolid(e);
     if (!feature) return 0;
-    if (feature->m_flags.subtype == 226 || feature->m_flags.subtype == 223) {
+    if (feature->m_flags.subtype == kSolidLoft || feature->m_flags.subtype == kSolidStitch) {
         std::vector<EntData*> hiddenParents;
         for (EntData* p : Targets(feature, LINK_DIR_PARENT, LINK_ALL))
             if (p->m_flags.membership != 0) hiddenParents.push_back(p);
@@ -427,7 +428,7 @@ short ForceRegen(EntData* e) {
         if (gEntTree[i].node && !gEntTree[i].node->Owner()) tops.push_back(d);
     }
     if (SolidClass* s = AsSolid(e)) {
-        if (s->m_flags.subtype == 53) {
+        if (s->m_flags.subtype == kSolidHistory) {
             s = AsSolid(Targets(s, LINK_DIR_PARENT, LINK_SOLID_HISTORY).empty()
                             ? nullptr
                             : Targets(s, LINK_DIR_PARENT, LINK_SOLID_HISTORY).front());
@@ -440,7 +441,7 @@ short ForceRegen(EntData* e) {
     }
     for (EntData* d : tops) {
         EntData* shown = d;
-        if (SolidClass* s = AsSolid(d); s && (s->m_flags.membership || s->m_flags.subtype == 53))
+        if (SolidClass* s = AsSolid(d); s && (s->m_flags.membership || s->m_flags.subtype == kSolidHistory))
             if (SolidClass* n = NewestOf(s)) shown = n;
         if (gSelect) gSelect->SelectOne(shown, 0, 1, 0);
     }

@@ -9,10 +9,13 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/strutil.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/dialogs/deobjectspg.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/display/view.h"
@@ -110,7 +113,7 @@ void PickEdges(SolidClass* newest, std::vector<long>& ids) {
     if (ids.empty()) return;
     Select(newest);
     newest->SetSelectPIds(static_cast<long>(ids.size()), ids.data(), 5);
-    newest->DrawAllWindows(1);
+    newest->DrawAllWindows(kDrawNormal);
 }
 
 // Holds just e in the selection while body runs, then puts the first record and count back.
@@ -206,14 +209,14 @@ long GetSolidFaceIds(SolidClass* solid, std::vector<long>& out) {
 
 void SolidSetSelectEdges(SolidClass* solid, long*, long) {
     if (!solid) return;
-    if (solid->m_flags.subtype == 53) {
+    if (solid->m_flags.subtype == kSolidHistory) {
         SolidClass* parent = AsSolid(FirstParent(solid, LINK_SOLID_HISTORY));
         if (!parent) return;
         solid->m_flags.selected = 0;
         if (gSelect) gSelect->DeSelectOne(solid, 1, 1, 0);
         if (SolidClass* newest = Newest(parent)) {
             SelectFirst(newest);
-            newest->DrawAllWindows(1);
+            newest->DrawAllWindows(kDrawNormal);
         }
         return;
     }
@@ -247,7 +250,7 @@ void SolidSetSelectEdges(SolidClass* solid, long*, long) {
     if (parent) GetIds(parent, theirs);
     const std::vector<long> newEdges =
         NotIn(mine, theirs, std::max(newestEdges.size(), theirs.size()));
-    if (solid->m_flags.subtype != 247 && solid->m_flags.subtype != 248 && gSelect) {
+    if (solid->m_flags.subtype != kSolidFeatureArray && solid->m_flags.subtype != kSolidArrayMember && gSelect) {
         std::vector<long> myFaces, theirFaces, newestFaces;
         GetSolidFaceIds(solid, myFaces);
         if (parent) GetSolidFaceIds(parent, theirFaces);
@@ -284,7 +287,7 @@ void PostSelectItem(kvoDEObjsTreeItem* node) {
             if (SolidClass* n = Newest(s)) shown = n;
         shown->SetSelectPIds(0, nullptr, 1);
         shown->m_flags.selected = 0;
-        if (shown->CheckFlags()) shown->DrawAllWindows(1);
+        if (shown->CheckFlags()) shown->DrawAllWindows(kDrawNormal);
         cleared = true;
     }
     if (gSelect) gSelect->count = 0;
@@ -293,10 +296,10 @@ void PostSelectItem(kvoDEObjsTreeItem* node) {
     if (EntData* e = node ? node->Entity() : nullptr) {
         SelectFirst(e);
         SolidClass* s = AsSolid(e);
-        if (s && s->m_flags.subtype != 248) {
+        if (s && s->m_flags.subtype != kSolidArrayMember) {
             SolidSetSelectEdges(s, nullptr, 0);
         } else if (!s && e->m_flags.shown && !e->m_flags.deleted && e->CheckFlags()) {
-            e->DrawAllWindows(1);
+            e->DrawAllWindows(kDrawNormal);
         }
     }
     DLG_EntEditUpdate(0);
@@ -308,13 +311,13 @@ void PostSelectItem(kvoDEObjsTreeItem* node) {
 
 short AddSolidItems(SolidClass* solid, kvoPopupMenu& menu) {
     const short suppressText = solid->data.Status == 1 ? 4049 : 4050;
-    if (solid->m_flags.subtype == 248) {
+    if (solid->m_flags.subtype == kSolidArrayMember) {
         menu.AddItem(3, SS_Text(suppressText).c_str());
         return 1;
     }
     short added = 0;
     EntData* root = SOLIDU_GetFirstHistoryParent(solid);
-    const bool lonelyStitch = root && root->m_flags.subtype == 223 &&
+    const bool lonelyStitch = root && root->m_flags.subtype == kSolidStitch &&
                               !LINK_CountLinks(root, LINK_DIR_CHILD, LINK_FEATURES_ONLY);
     if (root != solid || lonelyStitch) {
         menu.AddItem(3, SS_Text(suppressText).c_str());
@@ -326,12 +329,12 @@ short AddSolidItems(SolidClass* solid, kvoPopupMenu& menu) {
         menu.AddItem(5, SS_Text(4052).c_str());
         menu.AddItem(24, SS_Text(5795).c_str());
     }
-    if (solid->m_flags.subtype == 237) menu.AddItem(15, SS_Text(4728).c_str());
+    if (solid->m_flags.subtype == kSolidSketch) menu.AddItem(15, SS_Text(4728).c_str());
     return added;
 }
 
 short AddSurfaceItems(EntData* surface, kvoPopupMenu& menu) {
-    if (surface->m_flags.subtype == 36) {
+    if (surface->m_flags.subtype == kASurfProfile) {
         menu.AddItem(23, "Replace Profile");
         menu.AddItem(22, SS_Text(4627).c_str());
     }

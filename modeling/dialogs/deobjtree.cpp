@@ -7,10 +7,12 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/deobjectspg.h"
 #include "modeling/misc/entsel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +31,7 @@ bool Live(EntData* e) {
 // The parents (child-to-parent records) or children of e that pass the filter, in record order.
 std::vector<EntData*> Targets(EntData* e, unsigned char direction, short filter) {
     std::vector<EntData*> out;
+    if (!e || !e->m_links) return out;
     for (SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
         if (LINK_Match(r, direction, filter)) out.push_back(r->target);
     return out;
@@ -36,6 +39,7 @@ std::vector<EntData*> Targets(EntData* e, unsigned char direction, short filter)
 
 std::vector<EntData*> ChildrenOfKinds(EntData* e, std::initializer_list<short> kinds) {
     std::vector<EntData*> out;
+    if (!e || !e->m_links) return out;
     for (short k : kinds)
         for (EntData* c : Targets(e, LINK_DIR_CHILD, k))
             out.push_back(c);
@@ -118,6 +122,7 @@ void SetDrawState(EntData* e, kvoTreeItem* node) {
 }
 
 std::string DEO_LinkSuffix(EntData* e) {
+    if (!e || !e->m_links) return " [0/0/0]";
     char text[48];
     std::snprintf(text, sizeof text, " [%ld/%ld/%ld]",
                   e ? LINK_CountLinks(e, LINK_DIR_PARENT, LINK_ALL) : 0L,
@@ -172,9 +177,9 @@ kvoDEObjsTreeItem* ShowInputs(kvoTreeControl* tree, EntData* e, kvoDEObjsTreeIte
     if (node && AmongOwners(node, e, false)) return node;
     if (!created) return node;
     SolidClass* solid = AsSolid(e);
-    if (solid && solid->m_flags.subtype == 248) return created;
+    if (solid && solid->m_flags.subtype == kSolidArrayMember) return created;
 
-    if (solid && solid->m_flags.subtype == 53) {
+    if (solid && solid->m_flags.subtype == kSolidHistory) {
         EntData* parent = nullptr;
         for (EntData* p : Targets(e, LINK_DIR_PARENT, LINK_SOLID_HISTORY)) {
             parent = p;
@@ -200,7 +205,8 @@ kvoDEObjsTreeItem* ShowInputs(kvoTreeControl* tree, EntData* e, kvoDEObjsTreeIte
         if (!withOutputs && AmongOwners(created, p, false)) continue;
         SolidClass* ps = AsSolid(p);
         SolidClass* part = nullptr;
-        if (ps && ps->m_flags.subtype != 248 && ps->m_flags.subtype != 205) part = ContainerOf(ps);
+        if (ps && ps->m_flags.subtype != kSolidArrayMember && ps->m_flags.subtype != kSolidSplit)
+            part = ContainerOf(ps);
         if (part && part != p && !AmongOwners(created, part, true)) {
             kvoDEObjsTreeItem* partRow = ShowInputs(tree, part, created, e, withOutputs);
             if (!partRow || partRow == created) continue;
@@ -274,10 +280,16 @@ std::vector<EntData*> DEO_CollectSelected() {
 void DEO_FillTree(kvoTreeControl* tree, std::vector<EntData*> const& entities) {
     if (!tree) return;
     tree->Reset();
-    if (!gEntTree)
+    // Only the pairs the last rebuilds used need zeroing again.
+    static long used = kDEEntTreeMax;
+    if (!gEntTree) {
         gEntTree = reinterpret_cast<DEEntTreePair*>(
             SafeMalloc(static_cast<long>(sizeof(DEEntTreePair) * kDEEntTreeMax), 12345));
-    if (gEntTree) std::memset(gEntTree, 0, sizeof(DEEntTreePair) * kDEEntTreeMax);
+        used = kDEEntTreeMax;
+    }
+    if (gEntTree)
+        std::memset(gEntTree, 0,
+                    sizeof(DEEntTreePair) * static_cast<size_t>(std::max(used, gEntQty)));
     gEntQty = 0;
     for (auto it = entities.rbegin(); it != entities.rend(); ++it) {
         EntData* e = *it;
@@ -288,6 +300,7 @@ void DEO_FillTree(kvoTreeControl* tree, std::vector<EntData*> const& entities) {
             ShowInputs(tree, e, nullptr, nullptr, 1);
         }
     }
+    used = gEntQty;
     // Every row is made open; a sub-tree made after its row is opened too.
     tree->TreeCtrlData().OpenSubTrees(1, 1);
 }
