@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/solids/hole.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/deobjectspg.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/modeless.h"
@@ -563,6 +564,56 @@ TEST_F(ObjectsApp, ANewParentGoesAtTheHeadAfterOrBeforeItsAnchor) {
                 EXPECT_EQ(LINK_CountLinks(in[3], LINK_DIR_CHILD, LINK_ALL), 1);
             }
         }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ObjectsApp, PickedInputsReplaceAProfileAndAHolesCentres) {
+    script.waitForSteps = true;
+    Step([] {
+        // Two loose lines are no profile: the replacement's regeneration fails and its one
+        // undo command is taken back at once.
+        auto* surface = new ASurfClass;
+        surface->m_flags.SetSubType(36);
+        thelist->Insert(surface);
+        std::vector<EntData*> old, picked;
+        for (int i = 0; i < 2; ++i)
+            old.push_back(Line(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+        for (int i = 0; i < 3; ++i)
+            picked.push_back(Line(Pt3D(i, 5, 0), Pt3D(i, 6, 0)));
+        for (EntData* o : old)
+            LINK_AddPCLink(o, surface, LINK_PROFILE, 0, LINK_CLASS_NORMAL);
+        const long commands = undo->UndoCount();
+        DEO_ReplaceProfile(surface, picked);
+        std::vector<EntData*> now;
+        for (SmartStruct* r = surface->m_links; r; r = r->next)
+            if (r->kind == LINK_PROFILE && r->direction == LINK_DIR_PARENT)
+                now.push_back(r->target);
+        EXPECT_EQ(now, old);
+        for (EntData* n : picked)
+            EXPECT_EQ(LINK_CountLinks(n, LINK_DIR_CHILD, LINK_ALL), 0);
+        EXPECT_EQ(undo->UndoCount(), commands);
+
+        // A hole's centre replaced by another point, then one more added: the hole's points
+        // follow its centres in link order.
+        Part p = Build();
+        ASSERT_NE(p.fillet, nullptr);
+        auto* moved = new PointClass(Pt3D(1, 0.5, 2));
+        auto* added = new PointClass(Pt3D(1, -1, 1));
+        thelist->Insert(moved);
+        thelist->Insert(added);
+        DEO_ReplaceHoleCenter(p.centre, moved);
+        EXPECT_EQ(LINK_CountLinks(p.centre, LINK_DIR_CHILD, LINK_ALL), 0);
+        ASSERT_EQ(p.hole->NumDefPts, 1);
+        EXPECT_EQ(p.hole->GetPts(0).y, 0.5);
+        DEO_AddHoleCenters(p.hole, {added, p.fillet});
+        ASSERT_EQ(p.hole->NumDefPts, 2) << "only points become centres";
+        EXPECT_EQ(p.hole->GetPts(1).z, 1.0);
+        // Remove Center Point takes one back.
+        EXPECT_EQ(Remove_Hole_Boss_Element(added), 1);
+        EXPECT_EQ(p.hole->NumDefPts, 1);
+        EXPECT_EQ(Remove_Hole_Boss_Element(p.centre), 0) << "a point that is no centre";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

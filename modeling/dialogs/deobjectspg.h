@@ -132,6 +132,16 @@ void DEO_SetHoleCenters(SolidClass* hole);
 short DEO_MoveHoleTo(SolidClass* hole, const char* x, const char* y, const char* z);
 short QBFeatureXYZ(char** texts, short* kinds, short index, short flag);
 short Remove_Hole_Boss_Element(EntData* point);
+short Add_Hole_Boss_Element(EntData* hole);
+short Replace_Hole_Boss_Element(EntData* point);
+short ReplaceProfile(EntData* surface);
+short ReplaceOneCurve(EntData* curve);
+// The edits behind those, with what the user picked.
+short DEO_AddHoleCenters(SolidClass* hole, std::vector<EntData*> const& picked);
+short DEO_ReplaceHoleCenter(EntData* point, EntData* replacement);
+// The picked entities become the profile, in reverse pick order.
+short DEO_ReplaceProfile(EntData* surface, std::vector<EntData*> const& picked);
+short DEO_ReplaceCurve(EntData* curve, EntData* replacement);
 short RemoveOneCurve(EntData* curve);
 
 // ---- the rows' selection and menu (deobjmenu.cpp)

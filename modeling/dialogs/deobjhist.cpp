@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/featutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkreplace.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
@@ -208,7 +209,8 @@ short SuppressFeature(EntData* e) {
 short DEO_ReorderOnto(SolidClass* feature, EntData* targetEntity) {
     if (!feature || !targetEntity) return 0;
     SolidClass* target = AsSolid(targetEntity);
-    if (!target || target->m_flags.subtype == kSolidHistory || feature->m_flags.subtype == kSolidHistory) {
+    if (!target || target->m_flags.subtype == kSolidHistory ||
+        feature->m_flags.subtype == kSolidHistory) {
         Alert(SS_Text(4632) + ": " + Name(targetEntity), 4633);
         Refresh();
         return 0;
@@ -441,7 +443,8 @@ short ForceRegen(EntData* e) {
     }
     for (EntData* d : tops) {
         EntData* shown = d;
-        if (SolidClass* s = AsSolid(d); s && (s->m_flags.membership || s->m_flags.subtype == kSolidHistory))
+        if (SolidClass* s = AsSolid(d);
+            s && (s->m_flags.membership || s->m_flags.subtype == kSolidHistory))
             if (SolidClass* n = NewestOf(s)) shown = n;
         if (gSelect) gSelect->SelectOne(shown, 0, 1, 0);
     }
@@ -574,4 +577,134 @@ short RemoveOneCurve(EntData* curve) {
     if (!LINKUIO_RegenAll(1)) UNDO_UndoCmd(1);
     Refresh();
     return 1;
+}
+
+// ---- the inputs of holes and surfaces, changed to picked entities
+
+namespace {
+
+// The entities the user picks with the mask (types of ENTSEL_SetMask), in pick order; empty
+// when the pick was cancelled.
+std::vector<EntData*> Pick(std::initializer_list<short> types, short promptId) {
+    std::vector<EntData*> out;
+    if (!gSelect) return out;
+    if (promptId) PROMPT_Message(1, 0, SS_Text(static_cast<unsigned>(promptId)).c_str());
+    SelectStruct request = gSelect->filter;
+    bool first = true;
+    for (short t : types) {
+        ENTSEL_SetMask(request.typeMask, t, first ? 3 : 1);
+        first = false;
+    }
+    request.countWanted = 1;
+    gSelect->DeSelect(0);
+    const int32_t before = gSelect->count;
+    if (gSelect->GetSelect(request, 0, false))
+        for (int32_t i = before; i < gSelect->count; ++i)
+            if (EntData* e = gSelect->records[i].entity) out.push_back(e);
+    if (promptId) PROMPT_Message(5, 0, "");
+    return out;
+}
+
+// Regenerates what is due after the command just closed; undoes it when that fails.
+short RegenOrUndo() {
+    if (LINKUIO_RegenAll(1)) return 1;
+    UNDO_UndoCmd(1);
+    return 0;
+}
+
+EntData* FirstOf(std::vector<EntData*> const& v) {
+    return v.empty() ? nullptr : v.front();
+}
+
+} // namespace
+
+short DEO_AddHoleCenters(SolidClass* hole, std::vector<EntData*> const& picked) {
+    if (!hole || picked.empty() || !Open(5795)) return 0;
+    undo->SaveLinks(hole);
+    hole->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    for (EntData* p : picked) {
+        if (p->m_flags.type != ENT_POINT) continue;
+        undo->SaveLinks(p);
+        LINK_AddPCLink(p, hole, LINK_HOLE_CENTER, 0, LINK_CLASS_LOOSE);
+    }
+    DEO_SetHoleCenters(hole);
+    Close();
+    hole->m_flags.regenDue = 1;
+    return RegenOrUndo();
+}
+
+short DEO_ReplaceHoleCenter(EntData* point, EntData* replacement) {
+    SolidClass* hole = AsSolid(FirstOf(Targets(point, LINK_DIR_CHILD, LINK_HOLE_CENTER)));
+    if (!hole || !replacement || replacement->m_flags.type != ENT_POINT || !Open(5797)) return 0;
+    undo->SaveLinks(hole);
+    undo->SaveLinks(point);
+    undo->SaveLinks(replacement);
+    hole->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    LINK_RemovePCLink(point, hole);
+    LINK_AddPCLink(replacement, hole, LINK_HOLE_CENTER, 0, LINK_CLASS_LOOSE);
+    DEO_SetHoleCenters(hole);
+    Close();
+    hole->m_flags.regenDue = 1;
+    return RegenOrUndo();
+}
+
+short DEO_ReplaceProfile(EntData* surface, std::vector<EntData*> const& picked) {
+    if (!surface || picked.empty() || !Open(4004)) return 0;
+    undo->SaveLinks(surface);
+    std::vector<EntData*> inputs = Targets(surface, LINK_DIR_PARENT, LINK_PROFILE);
+    if (inputs.empty()) {
+        MSGLOG_AddErrorMsg("Cannot find elements in profile", kUnit, 3928);
+        Close();
+        return 0;
+    }
+    for (EntData* in : inputs)
+        undo->SaveLinks(in);
+    for (size_t i = 0; i + 1 < inputs.size(); ++i)
+        LINK_RemovePCLink(inputs[i], surface);
+    EntData* kept = inputs.back();
+    for (EntData* p : picked) {
+        undo->SaveLinks(p);
+        InsertNewParentLink(surface, LINK_PROFILE, kept, p, 0);
+    }
+    LINK_RemovePCLink(kept, surface);
+    Close();
+    surface->m_flags.regenDue = 1;
+    const short ok = RegenOrUndo();
+    Refresh();
+    return ok;
+}
+
+short DEO_ReplaceCurve(EntData* curve, EntData* replacement) {
+    if (!curve || !replacement || curve == replacement || !Open(4004)) return 0;
+    undo->SaveReplaceLinks(curve, replacement);
+    LINK_ReplaceLinks(curve, replacement);
+    Close();
+    LINK_SetRegenDue(0, replacement);
+    const short ok = RegenOrUndo();
+    Refresh();
+    return ok;
+}
+
+short Add_Hole_Boss_Element(EntData* e) {
+    return DEO_AddHoleCenters(AsSolid(e), Pick({1}, 5830));
+}
+
+short Replace_Hole_Boss_Element(EntData* point) {
+    return DEO_ReplaceHoleCenter(point, FirstOf(Pick({1}, 0)));
+}
+
+short ReplaceProfile(EntData* surface) {
+    return DEO_ReplaceProfile(surface, Pick({1, 22, 7}, 0));
+}
+
+short ReplaceOneCurve(EntData* curve) {
+    // A member of a symbol is replaced by editing the symbol, which this does not do.
+    EntData* end = curve;
+    for (int guard = 0; end && guard < 10000; ++guard) {
+        EntData* next = FirstOf(Targets(end, LINK_DIR_CHILD, LINK_ALL));
+        if (!next || next == curve) break;
+        end = next;
+    }
+    if (end && end->m_flags.type == ENT_SYMBOL) return 0;
+    return DEO_ReplaceCurve(curve, FirstOf(Pick({1, 22, 7}, 4003)));
 }

@@ -250,7 +250,8 @@ void SolidSetSelectEdges(SolidClass* solid, long*, long) {
     if (parent) GetIds(parent, theirs);
     const std::vector<long> newEdges =
         NotIn(mine, theirs, std::max(newestEdges.size(), theirs.size()));
-    if (solid->m_flags.subtype != kSolidFeatureArray && solid->m_flags.subtype != kSolidArrayMember && gSelect) {
+    if (solid->m_flags.subtype != kSolidFeatureArray &&
+        solid->m_flags.subtype != kSolidArrayMember && gSelect) {
         std::vector<long> myFaces, theirFaces, newestFaces;
         GetSolidFaceIds(solid, myFaces);
         if (parent) GetSolidFaceIds(parent, theirFaces);
@@ -412,8 +413,20 @@ short DEO_RunCommand(kvoDEObjsTreeItem* node, int command) {
     case 9:
         result = ForceRegen(e);
         break;
+    case 12:
+        result = ReplaceOneCurve(e);
+        break;
     case 14:
         result = RemoveOneCurve(e);
+        break;
+    case 23:
+        result = ReplaceProfile(e);
+        break;
+    case 24:
+        result = Add_Hole_Boss_Element(e);
+        break;
+    case 26:
+        result = Replace_Hole_Boss_Element(e);
         break;
     case 20:
         if (_pDEObjectsPg) _pDEObjectsPg->Update(0);
