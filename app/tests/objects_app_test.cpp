@@ -614,6 +614,22 @@ TEST_F(ObjectsApp, PickedInputsReplaceAProfileAndAHolesCentres) {
         EXPECT_EQ(Remove_Hole_Boss_Element(added), 1);
         EXPECT_EQ(p.hole->NumDefPts, 1);
         EXPECT_EQ(Remove_Hole_Boss_Element(p.centre), 0) << "a point that is no centre";
+
+        // An added curve that does not regenerate is taken back too; one already an input,
+        // or a surface without inputs, is refused without a command.
+        const long before = undo->UndoCount();
+        DEO_AddProfileCurve(surface, picked[0]);
+        EXPECT_EQ(LINK_CountLinks(picked[0], LINK_DIR_CHILD, LINK_ALL), 0);
+        EXPECT_EQ(DEO_AddProfileCurve(surface, old[0]), 0);
+        auto* bare = new ASurfClass;
+        thelist->Insert(bare);
+        EXPECT_EQ(DEO_AddProfileCurve(bare, picked[0]), 0);
+        DLG_MessageBoxResponderSlot() = [](const char*, const char*, short) -> short { return 1; };
+        DEO_AddCurve(old[0], picked[1]);
+        DLG_MessageBoxResponderSlot() = nullptr;
+        EXPECT_EQ(LINK_CountLinks(picked[1], LINK_DIR_CHILD, LINK_ALL), 0);
+        EXPECT_EQ(DEO_AddCurve(picked[2], old[1]), 0) << "a curve that feeds nothing";
+        EXPECT_EQ(undo->UndoCount(), before);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -142,6 +142,12 @@ short DEO_ReplaceHoleCenter(EntData* point, EntData* replacement);
 // The picked entities become the profile, in reverse pick order.
 short DEO_ReplaceProfile(EntData* surface, std::vector<EntData*> const& picked);
 short DEO_ReplaceCurve(EntData* curve, EntData* replacement);
+short AddProfileCurve(EntData* surface);
+short AddOneCurve(EntData* curve);
+// The added curve goes after the surface's first input, or after the clicked curve (first when
+// the user says so and the clicked curve is the first input).
+short DEO_AddProfileCurve(EntData* surface, EntData* curve);
+short DEO_AddCurve(EntData* curve, EntData* added);
 short RemoveOneCurve(EntData* curve);
 
 // ---- the rows' selection and menu (deobjmenu.cpp)

@@ -708,3 +708,61 @@ short ReplaceOneCurve(EntData* curve) {
     if (end && end->m_flags.type == ENT_SYMBOL) return 0;
     return DEO_ReplaceCurve(curve, FirstOf(Pick({1, 22, 7}, 4003)));
 }
+
+short DEO_AddProfileCurve(EntData* surface, EntData* curve) {
+    SmartStruct* first = nullptr;
+    for (SmartStruct* r = surface ? surface->m_links : nullptr; r && !first; r = r->next)
+        if (r->direction == LINK_DIR_PARENT && r->target) first = r;
+    if (!first) {
+        MSGLOG_AddErrorMsg("Cannot find parent link", kUnit, 3477);
+        return 0;
+    }
+    if (!curve || LINK_GetLinkFromObjects(surface, curve)) return 0;
+    EntData* anchor = first->target;
+    const short kind = first->kind;
+    if (!Open(4004)) return 0;
+    undo->SaveLinks(surface);
+    undo->SaveLinks(anchor);
+    undo->SaveLinks(curve);
+    InsertNewParentLink(surface, kind, anchor, curve, 0);
+    Close();
+    LINK_SetRegenDue(0, curve);
+    const short ok = RegenOrUndo();
+    Refresh();
+    return ok;
+}
+
+short DEO_AddCurve(EntData* curve, EntData* added) {
+    EntData* child = FirstOf(Targets(curve, LINK_DIR_CHILD, LINK_ALL));
+    if (!child || !added || added == curve) return 0;
+    // A net keeps its curve counts a direction in its own data, which this does not change.
+    if (!Targets(curve, LINK_DIR_CHILD, LINK_SURFACE_NET).empty() && added->m_flags.subtype != 7)
+        return 0;
+    SmartStruct* own = nullptr;
+    for (SmartStruct* r = child->m_links; r && !own; r = r->next)
+        if (r->direction == LINK_DIR_PARENT && r->target == curve) own = r;
+    if (!own || LINK_GetLinkFromObjects(child, added)) return 0;
+    const short kind = own->kind;
+    short where = 0;
+    if (FirstOf(Targets(child, LINK_DIR_PARENT, LINK_ALL)) == curve &&
+        SYS_AlertDialog(2, SS_Text(4631).c_str(), SS_Text(4627).c_str()) == 1)
+        where = 1;
+    if (!Open(4004)) return 0;
+    undo->SaveLinks(child);
+    undo->SaveLinks(curve);
+    undo->SaveLinks(added);
+    InsertNewParentLink(child, kind, curve, added, where);
+    Close();
+    LINK_SetRegenDue(0, added);
+    const short ok = RegenOrUndo();
+    Refresh();
+    return ok;
+}
+
+short AddProfileCurve(EntData* surface) {
+    return DEO_AddProfileCurve(surface, FirstOf(Pick({1, 7}, 4629)));
+}
+
+short AddOneCurve(EntData* curve) {
+    return DEO_AddCurve(curve, FirstOf(Pick({1, 7}, 4629)));
+}

@@ -416,8 +416,14 @@ short DEO_RunCommand(kvoDEObjsTreeItem* node, int command) {
     case 12:
         result = ReplaceOneCurve(e);
         break;
+    case 13:
+        result = AddOneCurve(e);
+        break;
     case 14:
         result = RemoveOneCurve(e);
+        break;
+    case 22:
+        result = AddProfileCurve(e);
         break;
     case 23:
         result = ReplaceProfile(e);
