@@ -736,8 +736,7 @@ short DEO_AddCurve(EntData* curve, EntData* added) {
     EntData* child = FirstOf(Targets(curve, LINK_DIR_CHILD, LINK_ALL));
     if (!child || !added || added == curve) return 0;
     // A net keeps its curve counts a direction in its own data, which this does not change.
-    if (!Targets(curve, LINK_DIR_CHILD, LINK_SURFACE_NET).empty() && added->m_flags.subtype != 7)
-        return 0;
+    if (!Targets(curve, LINK_DIR_CHILD, LINK_SURFACE_NET).empty()) return 0;
     SmartStruct* own = nullptr;
     for (SmartStruct* r = child->m_links; r && !own; r = r->next)
         if (r->direction == LINK_DIR_PARENT && r->target == curve) own = r;
