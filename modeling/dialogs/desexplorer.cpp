@@ -8,6 +8,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/strutil.h"
 #include "modeling/dialogs/delayermgr.h"
+#include "modeling/dialogs/deobjectspg.h"
 #include "modeling/dialogs/desymbols.h"
 #include "modeling/dialogs/layerchangedlg.h"
 #include "modeling/dialogs/layerdlgs.h"
@@ -126,6 +127,12 @@ std::set<const void*>& ExpandedEntities() {
     static std::set<const void*> open;
     return open;
 }
+// The entities whose rows' states were ever kept: a row of any other keeps the state it was
+// made with.
+std::set<const void*>& KeptEntities() {
+    static std::set<const void*> kept;
+    return kept;
+}
 
 bool LayerPage(short show, DELayerPage* out) {
     kvoDELayerMgrCtlPgC* page = DEDLG_GetCtlPageLayer(show);
@@ -165,8 +172,9 @@ short DEOSaveRestoreTreeIter::Item(void* element, void*) {
     if (m_mode == -1)
         open.erase(entity);
     else if (m_mode == 1) {
+        KeptEntities().insert(entity);
         if (row->IsOpen() && row->HasChildren()) open.insert(entity);
-    } else
+    } else if (KeptEntities().count(entity))
         row->OpenSubTree(open.count(entity) ? 1 : 0, 0);
     return 1;
 }
@@ -292,5 +300,6 @@ kvoDEObjectsCtlPgC* DEDLG_GetCtlPageObjects(short show) {
 void DEDLG_Install() {
     DLG_DesExplorer_Hooks() = {&Command, &OnScreen};
     DEDLG_UpdateHook() = &Update;
+    DEOBJ_Install();
     DELayerMgr_Hooks() = {&DELayerMgr_UpdatePage, &LayerPage, &DLG_RunLayerChange};
 }

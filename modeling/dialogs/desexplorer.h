@@ -3,7 +3,7 @@
 // Objects, Layers and Symbols pages; the base of its pages and of its tree rows; the command
 // function the menus, the status bar and the palette positions reach it through.
 
-#include "modeling/dialogs/featuretree.h"
+#include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/dialogc.h"
@@ -38,23 +38,6 @@ public:
     kvoTreeControl* ParentTreeControl() const;
     // The dialog of that tree control, or null.
     kvoDialog* ParentDlg() const;
-};
-
-// The Objects page: empty until the objects tree is built (the feature tree's least form lives in
-// featuretree.h).
-class kvoDEObjectsCtlPgC : public kvoDesignExplCtlPg {
-public:
-    kvoDEObjectsCtlPgC(kvoDialog* dialog, const kvoRect& rect, unsigned userData)
-        : kvoDesignExplCtlPg(dialog, 1, "Objects", rect, userData) {}
-};
-
-// The rows of the Objects page: their behaviour is the Objects page's.
-class kvoDEObjsTreeItem : public kvoDETreeItem {
-public:
-    using kvoDETreeItem::kvoDETreeItem;
-    void (*m_afterSelect)(kvoDEObjsTreeItem*) = nullptr;
-    short (*m_popup)(kvoDEObjsTreeItem*, short, short) = nullptr;
-    kvoDEObjsTreeItem* m_parentRow = nullptr;
 };
 
 // Keeps the Objects rows' expanded states in their entities across a rebuild: mode -1 clears
@@ -112,7 +95,7 @@ inline kvoDesignExplorerDlgC* _pTheDesExplDlg = nullptr;
 // Names the settings section of the start-up setting.
 inline const char* const _pDesExplDlgTitleInternal = "Quillmark Explorer";
 
-// DLG_DesExplorer, DLG_DesExplorerOnScreen (modeless.h) and DEDLG_Update (featuretree.h) reach
+// DLG_DesExplorer, DLG_DesExplorerOnScreen (modeless.h) and DEDLG_Update (deobjects.h) reach
 // the palette through the hooks DEDLG_Install sets.
 kvoDesignExplCtlPg* DEDLG_GetCtlPage(unsigned pageId, short show);
 kvoDELayerMgrCtlPgC* DEDLG_GetCtlPageLayer(short show);

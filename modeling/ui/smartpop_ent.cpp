@@ -23,7 +23,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dialogs/featuretree.h"
+#include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/selectmask.h"

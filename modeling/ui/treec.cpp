@@ -758,6 +758,7 @@ short kvoTreeControl::Remove(kvoTreeItem* item) {
 
 void kvoTreeControl::Reset() {
     EndInPlaceEdit(1);
+    ++m_resets;
     m_data.Reset();
 }
 
@@ -1143,8 +1144,15 @@ short kvoTreeControl::_OnMouseBtn(kvoDialog*, kvoEvent& event) {
     kvoTreeNotifyFlags flags(ZoneOf(z, p, zone, true));
     const bool inExpander = (flags.m_bits & kvoTreeZoneExpander) != 0;
 
+    const unsigned long resets = m_resets;
+    auto rebuilt = [&] {
+        if (m_resets == resets) return false;
+        event.SetHandled();
+        return true;
+    };
     if (m & 0x400) {
         if (item->OnDblClick(flags, p, zone)) {
+            if (rebuilt()) return 1;
             _HandleNotifyFlags(item, flags, row);
             return 0;
         }
@@ -1176,9 +1184,12 @@ short kvoTreeControl::_OnMouseBtn(kvoDialog*, kvoEvent& event) {
         if (!(flags.m_bits & kvoTreeShapeChanged) && item->QrySelect(flags, p, zone)) {
             if (_SelectThisItem(item, true, row, 1))
                 event.SetHandled();
+            else if (rebuilt())
+                return 1;
             else if (item->QryAllowEdit(zone))
                 BeginInPlaceEdit(1);
         }
+        if (rebuilt()) return 1;
         _HandleNotifyFlags(item, flags, row);
         return 1;
     }
@@ -1229,9 +1240,11 @@ short kvoTreeControl::_OnMouseBtn(kvoDialog*, kvoEvent& event) {
             event.SetHandled();
         } else if (item->QryPopup(flags, p, zone)) {
             _SelectThisItem(item, true, row, 1);
+            if (rebuilt()) return 1;
             item->OnPopup(flags, event.m_pos.x, event.m_pos.y);
             event.SetHandled();
         }
+        if (rebuilt()) return 1;
         _HandleNotifyFlags(item, flags, row);
         return 1;
     }

@@ -362,6 +362,9 @@ public:
     short GetRightMargin() const { return m_rMargin; }
 
     short CalcCanvasSize(short& width, short& height, short& step);
+    // Counts the emptyings of the tree: an item's hook that rebuilt the tree under the press
+    // leaves the item it was called on freed.
+    unsigned long ResetCount() const { return m_resets; }
     kvoTreeItem* GetCurSelect();
     kvoTreeItem* GetItemFromPoint(const kvoPoint& point, kvoRect* row, short screen);
     kvoTreeItem* GetItemFromPoint(short x, short y, kvoRect* row, short screen) {
@@ -426,5 +429,6 @@ private:
     short m_lMargin = 0;
     short m_rMargin = 0;
     short m_canvasWd = -1;
+    unsigned long m_resets = 0;
     kvoTreeCtrlData m_data;
 };

@@ -14,7 +14,7 @@
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/dialogs/equationrelations.h"
-#include "modeling/dialogs/featuretree.h"
+#include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/selectmask.h"

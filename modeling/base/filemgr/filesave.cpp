@@ -15,7 +15,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/varequation.h"
-#include "modeling/dialogs/featuretree.h"
+#include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"

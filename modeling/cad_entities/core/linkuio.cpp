@@ -11,7 +11,7 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/dialogs/featuretree.h"
+#include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"

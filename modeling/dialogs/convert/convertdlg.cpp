@@ -7,7 +7,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
-#include "modeling/dialogs/featuretree.h"
+#include "modeling/dialogs/deobjects.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrlslider.h"

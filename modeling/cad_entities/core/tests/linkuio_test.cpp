@@ -3,7 +3,7 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/dialogs/featuretree.h"
+#include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/msgbox.h"
 
 #include <gtest/gtest.h>
