@@ -54,8 +54,8 @@ DLG_AuxPropsResponder& DLG_AuxPropsResponderSlot() {
 }
 
 kvoAuxPropsDlgC::kvoAuxPropsDlgC(unsigned userValue, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(kStrTitle).c_str(), kvoRect(0, 0, 583, 224), flags,
-                userValue, "Draw View Properties") {
+    : kvoDialog(kvoIdDialog, SS_Text(kStrTitle).c_str(), kvoRect(0, 0, 583, 224), flags, userValue,
+                "Draw View Properties") {
     RestorePosition(0x10000000u, 0);
     AddControl(new kvoTextControl(this, 101, 0, SS_Text(2128).c_str(), Row(10, 10, 90)));
     AddControl(new kvoEditControl(this, kName, 0, "", Row(95, 8, 300)));
@@ -97,18 +97,17 @@ kvoAuxPropsDlgC::kvoAuxPropsDlgC(unsigned userValue, unsigned flags)
         {kSectionOnly, 2144, &sectionOnly, 370, 142},
     };
     for (Box const& b : boxes)
-        AddControl(new kvoCheckBtnControl(
-            this, b.id, 0, b.caption ? SS_Text(b.caption).c_str() : "Draw scale",
-            Row(b.left, b.top, short(b.left + 115)), nullptr));
-    AddControl(new kvoGroupControl(this, kPenGroup, 0, SS_Text(4772).c_str(),
-                                   kvoRect(470, 70, 577, 218)));
+        AddControl(new kvoCheckBtnControl(this, b.id, 0,
+                                          b.caption ? SS_Text(b.caption).c_str() : "Draw scale",
+                                          Row(b.left, b.top, short(b.left + 115)), nullptr));
+    AddControl(
+        new kvoGroupControl(this, kPenGroup, 0, SS_Text(4772).c_str(), kvoRect(470, 70, 577, 218)));
     for (unsigned i = 0; i < 5; ++i) {
         const short top = short(86 + 26 * i);
         AddControl(new kvoTextControl(this, kPenLabel1 + i, 0, SS_Text(kPenCaptions[i]).c_str(),
                                       Row(476, short(top + 2), 520)));
-        AddControl(new kvoPenStyleDropDownControl(this, kPenStyle1 + i, 0,
-                                                  kvoRect(522, top, 572, short(top + 120)),
-                                                  &penStyles[i]));
+        AddControl(new kvoPenStyleDropDownControl(
+            this, kPenStyle1 + i, 0, kvoRect(522, top, 572, short(top + 120)), &penStyles[i]));
     }
     AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStrOK).c_str(),
                                      kvoRect(490, 8, 577, 30)));
@@ -157,6 +156,9 @@ short kvoAuxPropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kShadeMode && r == 0xE00) return evtDD_Shade(event);
     if (id == kLineMode && r == 0xE00) return evtDD_WireframeMode(event);
     if (id == kShowName && r == 0x600) return evtCHK_DrawName(event);
+    // Text the dialog set itself does not count as typed.
+    if (LengthSlot(id) >= 0 && r == 0x800 && event.m_control && !event.m_control->QryAPISetText())
+        m_typed[LengthSlot(id)] = true;
     return kvoDialog::DispatchEvent(id, event);
 }
 
@@ -183,8 +185,10 @@ short kvoAuxPropsDlgC::evtDLG_AuxProps(kvoEvent& event) {
     EnableControl(kName, nameEditable ? 1 : 0);
     const double inches[5] = {x1, x2, y1, y2, dashLength};
     const unsigned fields[5] = {kX1, kX2, kY1, kY2, kDash};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         FindCtl(fields[i])->SetText(UNIT_ConvertTo(inches[i], -1), 0, 0);
+        m_typed[i] = false;
+    }
     struct {
         unsigned id;
         short flag;
@@ -230,10 +234,27 @@ short kvoAuxPropsDlgC::evtCHK_DrawName(kvoEvent& event) {
     return 1;
 }
 
+int kvoAuxPropsDlgC::LengthSlot(unsigned id) {
+    switch (id) {
+    case kX1:
+        return 0;
+    case kX2:
+        return 1;
+    case kY1:
+        return 2;
+    case kY2:
+        return 3;
+    case kDash:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
 double kvoAuxPropsDlgC::ReadLength(unsigned id, double given) const {
     kvoControl* c = FindCtl(id);
     double v = 0;
-    if (!c || c->QryAPISetText() || !c->GetText(&v)) return given;
+    if (!c || !m_typed[LengthSlot(id)] || !c->GetText(&v)) return given;
     return UNIT_ConvertFrom(v, -1);
 }
 

@@ -68,8 +68,11 @@ private:
     void _GreyPenStylesGRP();
     // The field's value in inches: the given one when the user left the field alone.
     double ReadLength(unsigned id, double given) const;
+    static int LengthSlot(unsigned id);
 
     char m_name[kNameMax + 1] = {};
+    // Whether the user typed into each corner field and the dash field.
+    bool m_typed[5] = {};
 };
 
 // A test's script in place of the modal loop: handed the shown dialog, it may dispatch events

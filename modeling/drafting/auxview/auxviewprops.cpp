@@ -132,10 +132,8 @@ void AUXVIEW_EditProperties(AuxViewClass* view) {
         d.winXMax += (v.x2 - p1.x) / s;
         d.winYMin += (v.y2 - p1.y) / s;
         d.winYMax += (v.y1 - p0.y) / s;
-        sheet->ViewToMod(v.x1, v.y1, p0.z, &view->m_pts[0].x, &view->m_pts[0].y,
-                         &view->m_pts[0].z);
-        sheet->ViewToMod(v.x2, v.y2, p1.z, &view->m_pts[1].x, &view->m_pts[1].y,
-                         &view->m_pts[1].z);
+        sheet->ViewToMod(v.x1, v.y1, p0.z, &view->m_pts[0].x, &view->m_pts[0].y, &view->m_pts[0].z);
+        sheet->ViewToMod(v.x2, v.y2, p1.z, &view->m_pts[1].x, &view->m_pts[1].y, &view->m_pts[1].z);
         R = true;
     }
     if (!detail)

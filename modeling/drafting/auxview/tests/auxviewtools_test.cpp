@@ -5,16 +5,16 @@
 #include "modeling/drafting/auxview/auxviewtools.h"
 #include "modeling/drafting/auxview/drawwiz.h"
 
+#include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/base/units/units.h"
 #include "modeling/dialogs/auxpropsdlg.h"
-#include "modeling/ui/ctrlbtn.h"
 #include "modeling/dialogs/changeviewdlg.h"
 #include "modeling/dimensions/ndimsection.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/ui/ctrlbtn.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,8 @@ void Type(kvoAuxPropsDlgC& d, unsigned id, double inches) {
     kvoControl* c = d.FindCtl(id);
     c->SetText(UNIT_ConvertTo(inches, -1), 8, 0);
     c->ClrAPISetText();
+    kvoEventEdit typed(0x800, c);
+    kvoDialog::SysDispatchEvent(&d, id, typed);
 }
 
 class AuxViewToolsTest : public DocumentTest {
