@@ -195,16 +195,20 @@ TEST_F(AuxViewSectionTest, NewHatchesTurnFortyFiveDegreesEach) {
 }
 
 TEST_F(AuxViewSectionTest, BodiesBeyondThePlaneAndSectionOnly) {
-    // The kept side is x > 0 (the eye looks at the cut face from x < 0).
+    // A vertical line in the front view: the eye stands at +x (X * 500) and looks at the cut
+    // face, so the kept side is x < 0, behind the plane, opposite the normal +x.
     AuxViewClass* front = Front({Block(1, 1, 1, Pt3D(-5, 0, 0)), Block(1, 1, 1, Pt3D(5, 0, 0))});
     AuxViewClass* sec = Section(front, 0);
     ASSERT_EQ(sec->Regen(), 1);
+    const Pt3D look = sec->OwnView()->viewNorm;
+    EXPECT_NEAR(look.x, -1, 1e-9) << "the eye looks from +x towards the kept side";
+    EXPECT_NEAR(look.y, 0, 1e-9);
     EXPECT_TRUE(Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH).empty()) << "nothing is cut";
     std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
     ASSERT_FALSE(curves.empty()) << "the block behind the plane is shown whole";
     for (EntData* e : curves)
         for (int32_t k = 0; k < e->NumDefPts; ++k)
-            EXPECT_GT(e->m_pts[k].x, 4.4) << "the block in front of it is left out";
+            EXPECT_LT(e->m_pts[k].x, -4.4) << "the block in front of it is left out";
 
     AuxViewClass* cut = Section(Front({Block(4, 2, 1)}), 0);
     cut->Data().sectionOnly = 1;
