@@ -605,6 +605,9 @@ TEST_F(DrawViewToolsApp, ADetailOfScaleTwoTakesThreeFromTheQuickBarAndRefusesBad
         EXPECT_GT(label->m_numDPts, 40) << "the circle is there to draw";
         EXPECT_EQ(TopUndo(), SS_Text(3421));
         EXPECT_NEAR(FrameCentre(detail).x, 560, 2) << "placed where it was dropped";
+        kvoList inside;
+        detail->GetChildren(LINK_AUXVIEW_CHILD, &inside);
+        EXPECT_EQ(inside.Qty(), 1) << "the block's top edge through the small circle, cut at it";
         // The drawing the journey opens (written anew with QM_UPDATE_GOLDEN set).
         ChangeActivation(nullptr);
         if (std::getenv("QM_UPDATE_GOLDEN")) {

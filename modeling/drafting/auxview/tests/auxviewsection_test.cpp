@@ -265,6 +265,30 @@ TEST_F(AuxViewSectionTest, ADetailHoldsOnlyTheLinesInsideItsCircleCutAtIt) {
     EXPECT_EQ(Kids(detail, LINK_AUXVIEW_CHILD).size(), 2u);
 }
 
+TEST_F(AuxViewSectionTest, ASmallDetailCircleOnALongEdgeKeepsThePieceInside) {
+    // The circle is far smaller than the edge through it: no sample of the edge falls inside.
+    AuxViewClass* front = Front({Block(4, 2, 1)});
+    AuxViewClass* detail = View(kAuxViewDetail, 20);
+    detail->Scale(2);
+    const Pt3D centre(-0.84, -1, 0.5);
+    const double radius = 0.07;
+    Pt3D pts[4] = {detail->m_pts[0], detail->m_pts[1], centre, centre + Pt3D(radius, 0, 0)};
+    detail->AssignPts(pts, 4);
+    LINK_AddPCLink(front, detail, LINK_AUXVIEW_PARENT, 0, 2);
+    auto* note = new DetailDimen();
+    Pt3D notePts[2] = {centre, centre + Pt3D(radius, 0, 0)};
+    note->AssignPts(notePts, 2);
+    thelist->Insert(note);
+    LINK_AddPCLink(note, detail, LINK_AUXVIEW_DIMENSION, 0, 2);
+    ASSERT_EQ(detail->Regen(), 1);
+    const std::vector<EntData*> kept = Kids(detail, LINK_AUXVIEW_CHILD);
+    ASSERT_EQ(kept.size(), 1u) << "the top edge's piece inside the circle";
+    ASSERT_EQ(kept[0]->NumDefPts, 2);
+    EXPECT_NEAR(kept[0]->m_pts[0].z, 0.5, 1e-9);
+    EXPECT_NEAR(std::fabs(kept[0]->m_pts[1].x - kept[0]->m_pts[0].x), 2 * radius, 1e-6)
+        << "cut at the circle on both sides";
+}
+
 TEST_F(AuxViewSectionTest, AShadedDetailOutsideTheBodyShowsNoUntrimmedSheet) {
     AuxViewClass* front = Front({Block(4, 2, 1)});
     // A line source: the detail shades the source's bodies itself.
