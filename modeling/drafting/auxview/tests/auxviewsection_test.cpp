@@ -16,7 +16,9 @@
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimradial.h"
 
 #include <gtest/gtest.h>
 
@@ -449,6 +451,62 @@ TEST_F(AuxViewSectionTest, AGeneratedLineKnowsItsSolidAndWhetherItsEdgeIsRound) 
     thelist->Insert(loose);
     EXPECT_EQ(AUXVIEW_FindParentFeature(loose), loose) << "a sheet line stands for itself";
     EXPECT_EQ(AUXVIEW_EdgeType(loose, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(AuxViewSectionTest, RadialDimensionsAndCentreMarksMeasureARoundEdgeInAView) {
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, -1, 0), SPAposition(0, 1, 0), 1.5, 1.5, 1.5,
+                                        nullptr, b)
+                    .ok());
+    auto* cylinder = new SolidClass();
+    GEI_AssignBody(cylinder, b, 0);
+    thelist->Insert(cylinder);
+    AuxViewClass* front = Front({cylinder, Block(4, 2, 1, Pt3D(10, 0, 0))});
+    EntData* round = nullptr;
+    EntData* straight = nullptr;
+    for (EntData* e : Kids(front, LINK_AUXVIEW_CHILD)) {
+        const bool isRound = AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10;
+        (isRound ? round : straight) = e;
+    }
+    ASSERT_NE(round, nullptr);
+    ASSERT_NE(straight, nullptr);
+    struct Case {
+        unsigned char kind;
+        double value;
+    } const cases[] = {{kDimSubRadius, 1.5}, {kDimSubDiameter, 3.0}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        RadialDimen d;
+        d.m_flags.SetSubType(c.kind);
+        d.SetText(c.kind == kDimSubDiameter ? gDiaDimStr : gRadDimStr);
+        const Pt3D pick = round->m_pts[0];
+        d.AssignPts(&pick, 1);
+        LINK_AddPCLink(round, &d, kDimLinkRadial, 0, 1);
+        ASSERT_EQ(d.Regen(), 1);
+        EXPECT_NEAR(d.GetDimValue(), c.value, 1e-9);
+        EXPECT_NEAR(std::fabs(d.GetPts(0).y), 1, 1e-9) << "the centre of the end circle";
+        LINK_RemovePCLink(round, &d);
+    }
+    // A view line that is no round edge gives no centre: the regeneration fails, points kept.
+    RadialDimen flat;
+    const Pt3D placed[3] = {straight->m_pts[0], straight->m_pts[0] + Pt3D(1, 0, 1),
+                            straight->m_pts[0] + Pt3D(2, 0, 1)};
+    flat.AssignPts(placed, 3);
+    LINK_AddPCLink(straight, &flat, kDimLinkRadial, 0, 1);
+    EXPECT_EQ(flat.Regen(), 0);
+    ASSERT_EQ(flat.NumDefPts, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR((flat.GetPts(k) - placed[k]).length(), 0, 1e-12) << k;
+    LINK_RemovePCLink(straight, &flat);
+
+    CenterMark mark;
+    LINK_AddPCLink(round, &mark, kDimLinkRadial, 0, 1);
+    ASSERT_EQ(mark.Regen(), 1);
+    EXPECT_NEAR(mark.GetPts(0).x, 0, 1e-9);
+    EXPECT_NEAR(std::fabs(mark.GetPts(0).y), 1, 1e-9);
+    EXPECT_NEAR(mark.FirstOffset(1), 1.5, 1e-9);
+    EXPECT_NEAR(std::fabs(mark.dimData.zAxis.y), 1, 1e-9) << "the edge's axis";
+    LINK_RemovePCLink(round, &mark);
 }
 
 TEST_F(AuxViewSectionTest, AnAuxiliaryViewLooksAcrossItsFoldLine) {
