@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/bom.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -507,6 +509,33 @@ TEST_F(AuxViewSectionTest, RadialDimensionsAndCentreMarksMeasureARoundEdgeInAVie
     EXPECT_NEAR(mark.FirstOffset(1), 1.5, 1e-9);
     EXPECT_NEAR(std::fabs(mark.dimData.zAxis.y), 1, 1e-9) << "the edge's axis";
     LINK_RemovePCLink(round, &mark);
+}
+
+TEST_F(AuxViewSectionTest, ABillOfMaterialsRowOnAViewLineMeasuresTheModel) {
+    SolidClass* block = Block(4, 2, 1);
+    block->SetName("Plate");
+    AuxViewClass* front = Front({block});
+    const std::vector<EntData*> lines = Kids(front, LINK_AUXVIEW_CHILD);
+    ASSERT_FALSE(lines.empty());
+    auto* sheetLine = new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0));
+    sheetLine->SetName("Rule");
+    thelist->Insert(sheetLine);
+    std::unique_ptr<AttributeClass> parts(
+        BOM_ParseTemplate("Parts\nLength,perimeter\nPart,name\n"));
+    ASSERT_NE(parts, nullptr);
+    struct Case {
+        EntData* entity;
+        double length;
+        const char* name;
+    } const cases[] = {{lines[0], 0, "Plate"}, {sheetLine, 3, "Rule"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributeClass* row = BOM_AttachRow(parts.get(), c.entity);
+        ASSERT_NE(row, nullptr);
+        BOM_UpdateEntityDrivenTypes(c.entity);
+        EXPECT_NEAR(row->Value(0), c.length, 1e-9) << "a solid has no perimeter";
+        EXPECT_STREQ(row->Text(1), c.name);
+    }
 }
 
 TEST_F(AuxViewSectionTest, AnAuxiliaryViewLooksAcrossItsFoldLine) {
