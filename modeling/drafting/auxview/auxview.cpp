@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/display/activeview.h"
 #include "modeling/display/viewscope.h"
@@ -279,6 +280,15 @@ bool AuxViewClass::ImageForPrintingIsRelevant(double dpi) const {
 }
 
 void AuxViewClass::UpdateHiddenDash(double dash) {
+    // Hidden lines drawn in the plain hidden font follow the view's dash; a pen style keeps its.
+    if (LFM_Hidden_ID >= 0) {
+        EntData* child = nullptr;
+        for (long n = 1; LINK_GetCLink(m_links, LINK_AUXVIEW_CHILD, n, &child);
+             ++n, child = nullptr)
+            if (child && child->m_flags.pen.GetLineStyle() == LFM_Hidden_ID &&
+                child->m_flags.pen.GetPenStyle() == 0)
+                child->m_flags.pen.SetScale(static_cast<float>(dash));
+    }
     m_data.hiddenDash = dash;
 }
 

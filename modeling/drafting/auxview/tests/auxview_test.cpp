@@ -5,7 +5,10 @@
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/linefonts.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,26 @@ TEST_F(AuxViewTest, AViewIsNotPickedWithTheSheetSeenAtAnAngle) {
     SelectInfoStruct info;
     v->Data().sheetNormal = Pt3D(0, 1, 0);
     EXPECT_EQ(v->EntSelect(request, &distance, &info), 0);
+}
+
+TEST_F(AuxViewTest, TheHiddenDashReachesTheHiddenLinesOnly) {
+    const short savedHidden = LFM_Hidden_ID;
+    LFM_Hidden_ID = 3;
+    AuxViewClass* v = View();
+    auto child = [&](unsigned char font) {
+        auto* l = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        l->m_flags.pen.SetLineStyle(font).SetScale(1.0f);
+        thelist->Insert(l);
+        LINK_AddPCLink(v, l, LINK_AUXVIEW_CHILD, 0, 2);
+        return l;
+    };
+    LineClass* hidden = child(3);
+    LineClass* solid = child(0);
+    v->UpdateHiddenDash(0.25);
+    EXPECT_FLOAT_EQ(hidden->m_flags.pen.GetScale(), 0.25f);
+    EXPECT_FLOAT_EQ(solid->m_flags.pen.GetScale(), 1.0f) << "a visible line keeps its pen";
+    EXPECT_DOUBLE_EQ(v->Data().hiddenDash, 0.25);
+    LFM_Hidden_ID = savedHidden;
 }
 
 } // namespace
