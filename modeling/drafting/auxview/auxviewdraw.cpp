@@ -308,7 +308,50 @@ void AUXVIEW_DrawFrame(AuxViewClass* view, short kind, short, short eraseHandles
     G2D_pendrawmode(1, 1, 1);
 }
 
-void AuxViewClass::DrawTriad(short) {}
+void AuxViewClass::DrawTriad(short kind) {
+    if (globals && globals->m_printing) return;
+    if (prefs && prefs->m_general && !prefs->m_general->m_triadShown) return;
+    if (!m_data.active && kind != 2) return;
+    ViewClass* own = m_data.ownView;
+    DspOutput* out = DSP_Output();
+    if (!own || !out) return;
+    CurrentViewScope scope(own);
+    // 20 pixels long, 20 pixels in from the frame's top-left corner, on the view's own axes.
+    auto at = [own](double x, double y) {
+        Pt3D p;
+        own->WinToMod(x, y, &p.x, &p.y, &p.z);
+        return p;
+    };
+    const double L = own->SMinX, T = own->SMinY;
+    const Pt3D O = at(L + 20, T + 20);
+    const double len = (at(L + 20, T) - at(L, T)).length();
+    Pt3D wx = at(100, 0) - at(0, 0), wy = at(0, 100) - at(0, 0);
+    wx.normalize();
+    wy.normalize();
+    const bool draw = kind == 1;
+    const RGB8 back =
+        prefs && prefs->m_color ? prefs->m_color->GetBackground() : RGB8(255, 255, 255);
+    const RGB8 fore = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0);
+    struct Axis {
+        Pt3D to;
+        short colour;
+    } const axes[3] = {{Pt3D(0, 0, len), 4}, {Pt3D(len, 0, 0), 2}, {Pt3D(0, len, 0), 3}};
+    G2D_pendrawmode(1, 1, 1);
+    for (Axis const& a : axes) {
+        if (draw)
+            out->ColourIndex(a.colour);
+        else
+            out->Colour(back);
+        Pt3D line[2] = {O, O + a.to};
+        DSP_DrawLine(2, line, nullptr, kDrawNormal);
+    }
+    out->Colour(draw ? fore : back);
+    Pt3D sx = wx, sy = wy;
+    sx *= 0.75 * len;
+    sy *= 0.5 * len;
+    Pt3D triangle[4] = {O, O + sx, O + sy, O};
+    DSP_DrawLine(4, triangle, nullptr, kDrawNormal);
+}
 
 void AuxViewClass::Draw(short kind) {
     if (!globals) return;
