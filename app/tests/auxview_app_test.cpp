@@ -277,38 +277,6 @@ TEST_F(AuxViewApp, ASelectedViewDraggedByItsFrameMovesInOneUndoStep) {
         ASSERT_NE(view->m_flags.selected, 0);
         ViewClass* own = view->OwnView();
         frame[0] = own->SMinX, frame[1] = own->SMinY, frame[2] = own->SMaxX, frame[3] = own->SMaxY;
-        // A press inside the frame, in its margin away from the lines, dragged: the view stays.
-        short xi = short(frame[0] + (frame[2] - frame[0]) / 14),
-              yi = short(frame[1] + (frame[3] - frame[1]) / 2);
-        SYS_SetCurrentWindow(CurrentId(), 0);
-        SYS_LocalToGlobal(CurrentId(), &xi, &yi);
-        script.PostMove(xi, yi);
-        script.PostMouseDown(xi, yi);
-        for (int i = 1; i <= 4; ++i)
-            script.PostMove(short(xi + 10 * i), short(yi + 7.5 * i));
-        script.PostMouseUp(short(xi + 40), short(yi + 30));
-    });
-    Step([&] {
-        AuxViewClass* view = FirstView();
-        ASSERT_NE(view, nullptr);
-        AUXVIEW_UpdateWindowFrame(view);
-        same(view->OwnView(), frame, 0, 0);
-        // The press entered the view: a click well outside it leaves it.
-        short xo = short(frame[0] - 60), yo = short(frame[1] - 60);
-        SYS_SetCurrentWindow(CurrentId(), 0);
-        SYS_LocalToGlobal(CurrentId(), &xo, &yo);
-        script.PostMove(xo, yo);
-        script.PostMouseDown(xo, yo);
-        script.PostMouseUp(xo, yo);
-    });
-    Step([&] {
-        EXPECT_EQ(globals->m_activeAuxView, nullptr);
-        Marquee(FirstView());
-    });
-    Step([&] {
-        AuxViewClass* view = FirstView();
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(view->m_flags.selected, 0);
         // A press on the frame's left side, away from its handles, dragged 40 right, 30 down.
         short x0 = frame[0], y0 = short(frame[1] + (frame[3] - frame[1]) / 4);
         SYS_SetCurrentWindow(CurrentId(), 0);

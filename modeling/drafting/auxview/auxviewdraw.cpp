@@ -44,6 +44,9 @@ void DrawOne(EntData* e) {
     if (e->CheckFlags() && e->m_flags.type != ENT_AUXVIEW && LayerShown(e)) e->Draw(kDrawNormal);
 }
 
+// DSP_DrawLine's mode for points given in model coordinates.
+constexpr short kModelPoints = 2;
+
 // The modes whose contents are a shaded display or a rendered image.
 bool ShadedSet(unsigned mode) {
     return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
@@ -125,7 +128,7 @@ void DrawAuxViewBox(AuxViewClass* view) {
     };
     const Pt3D q0 = along(p0, p1), q1 = along(p1, p0);
     Pt3D box[5] = {p0, q0, p1, q1, p0};
-    DSP_DrawLine(5, box, &view->m_flags.pen, kDrawNormal);
+    DSP_DrawLine(5, box, &view->m_flags.pen, kModelPoints);
 }
 
 void DrawDetailCircle(AuxViewClass* view) {
@@ -143,7 +146,7 @@ void DrawDetailCircle(AuxViewClass* view) {
         v->ViewToMod(cv.x + r * std::cos(a), cv.y + r * std::sin(a), cv.z, &m.x, &m.y, &m.z);
     }
     G2D_pendrawmode(1, 1, 1);
-    DSP_DrawLine(201, circle, &view->m_flags.pen, kDrawNormal);
+    DSP_DrawLine(201, circle, &view->m_flags.pen, kModelPoints);
 }
 
 void (*gPreviousRepaintHook)(short) = nullptr;
@@ -315,6 +318,7 @@ void AuxViewClass::DrawTriad(short kind) {
     ViewClass* own = m_data.ownView;
     DspOutput* out = DSP_Output();
     if (!own || !out) return;
+    AUXVIEW_UpdateWindowFrame(this);
     CurrentViewScope scope(own);
     // 20 pixels long, 20 pixels in from the frame's top-left corner, on the view's own axes.
     auto at = [own](double x, double y) {
@@ -343,14 +347,14 @@ void AuxViewClass::DrawTriad(short kind) {
         else
             out->Colour(back);
         Pt3D line[2] = {O, O + a.to};
-        DSP_DrawLine(2, line, nullptr, kDrawNormal);
+        DSP_DrawLine(2, line, nullptr, kModelPoints);
     }
     out->Colour(draw ? fore : back);
     Pt3D sx = wx, sy = wy;
     sx *= 0.75 * len;
     sy *= 0.5 * len;
     Pt3D triangle[4] = {O, O + sx, O + sy, O};
-    DSP_DrawLine(4, triangle, nullptr, kDrawNormal);
+    DSP_DrawLine(4, triangle, nullptr, kModelPoints);
 }
 
 void AuxViewClass::Draw(short kind) {

@@ -197,6 +197,38 @@ TEST_F(AuxViewTest, AViewIsNotPickedWithTheSheetSeenAtAnAngle) {
     EXPECT_EQ(v->EntSelect(request, &distance, &info), 0);
 }
 
+TEST_F(AuxViewTest, ASelectedViewIsTakenByThePixelTestOnItsEdgesOnly) {
+    AuxViewClass* v = View();
+    ViewClass const* own = v->OwnView();
+    const short midY = short((own->SMinY + own->SMaxY) / 2),
+                midX = short((own->SMinX + own->SMaxX) / 2);
+    struct Case {
+        const char* where;
+        short x, y;
+        unsigned char selected;
+        short taken;
+    } const cases[] = {
+        {"left edge", own->SMinX, midY, 1, 1},
+        {"right edge within 3", short(own->SMaxX + 2), midY, 1, 1},
+        {"inside", midX, midY, 1, 0},
+        {"outside", short(own->SMinX - 10), midY, 1, 0},
+        {"left edge, not selected", own->SMinX, midY, 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.where);
+        v->m_flags.selected = c.selected;
+        double box[4] = {};
+        double z = 0;
+        curview->WinToView(double(c.x), double(c.y), &box[0], &box[1], &z);
+        box[2] = box[0], box[3] = box[1];
+        SelectStruct request;
+        request.testPoints = 0;
+        SelectInfoStruct info;
+        EXPECT_EQ(v->EntSelect(request, box, &info), c.taken);
+    }
+    v->m_flags.selected = 0;
+}
+
 TEST_F(AuxViewTest, TheHiddenDashReachesTheHiddenLinesOnly) {
     const short savedHidden = LFM_Hidden_ID;
     LFM_Hidden_ID = 3;
