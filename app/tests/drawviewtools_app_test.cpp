@@ -5,7 +5,8 @@
 // explode and its undo; "Regen Views" with nothing due; views saved in both forms come back;
 // "Model To Sheet" on a missing layout alerts and leaves the drawing as it was; a section of
 // mode 1 placed below its parent with its label there, a detail whose scale the quick bar
-// sets, Align from the pop-up and the pop-up through a Control click.
+// sets, Align from the pop-up and the pop-up through a Control click; Properties from the
+// pop-up refusing a zero scale and applying as one undo step.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_binding.h"
@@ -17,18 +18,23 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/auxpropsdlg.h"
 #include "modeling/dialogs/drawwizdlg.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview/auxviewtools.h"
 #include "modeling/files/PDFExport/testing/pdftools.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_printing.h"
 #include "modeling/macfiles/sys_types.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/testing/pdf_pixels.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menubar.h"
@@ -55,6 +61,15 @@ constexpr short kDrawingOption = 1, kRegenOption = 5, kModelToSheet = 0;
 // The File menu's Print Window row (separators count).
 constexpr short kPrintWindowRow = 19;
 constexpr short kCopyItem = 5, kPasteItem = 7, kWizardItem = 13;
+
+// Text typed into a dialog's field, as the user types it.
+void TypeInto(kvoDialog& d, unsigned id, const char* text) {
+    kvoControl* c = d.FindCtl(id);
+    c->SetText(text);
+    c->ClrAPISetText();
+    kvoEventEdit typed(0x800, c);
+    kvoDialog::SysDispatchEvent(&d, id, typed);
+}
 
 class DrawViewToolsApp : public RunningApp {
 protected:
@@ -590,6 +605,9 @@ TEST_F(DrawViewToolsApp, ADetailOfScaleTwoTakesThreeFromTheQuickBarAndRefusesBad
         EXPECT_GT(label->m_numDPts, 40) << "the circle is there to draw";
         EXPECT_EQ(TopUndo(), SS_Text(3421));
         EXPECT_NEAR(FrameCentre(detail).x, 560, 2) << "placed where it was dropped";
+        kvoList inside;
+        detail->GetChildren(LINK_AUXVIEW_CHILD, &inside);
+        EXPECT_EQ(inside.Qty(), 1) << "the block's top edge through the small circle, cut at it";
         // The drawing the journey opens (written anew with QM_UPDATE_GOLDEN set).
         ChangeActivation(nullptr);
         if (std::getenv("QM_UPDATE_GOLDEN")) {
@@ -823,6 +841,78 @@ TEST_F(DrawViewToolsApp, ASectionAlongAVerticalTwoPointLineSlidesOnlySideways) {
     });
     Step([&] {
         LastSectionSelect = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DrawViewToolsApp, PropertiesFromThePopUpRefuseAZeroScaleThenApplyAsOneUndoStep) {
+    script.waitForSteps = true;
+    AuxViewClass* v = nullptr;
+    long beeps = 0;
+    std::string shownName, shownScale;
+    bool pensShown = true;
+    auto tab = [&] {
+        AUXVIEW_popItemChooser = [] { return 1; };
+        Click(short(v->OwnView()->SMinX + 5), short(v->OwnView()->SMinY + 4));
+    };
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        v = BlockView(block, 150, 100, 450, 300);
+        ASSERT_NE(v, nullptr);
+        v->SetName("Front");
+        MENU_SetArrowTool();
+    });
+    Step([&] { Click(300, 200); });
+    // A scale of 0 typed: OK beeps and the dialog does not close; nothing changes.
+    Step([&] {
+        ASSERT_EQ(globals->m_activeAuxView, v);
+        DLG_AuxPropsResponderSlot() = [&](kvoAuxPropsDlgC& d) {
+            char text[64] = {};
+            d.GetControlText(kvoAuxPropsDlgC::kName, text, sizeof text);
+            shownName = text;
+            d.GetControlText(kvoAuxPropsDlgC::kScale, text, sizeof text);
+            shownScale = text;
+            const ControlClass* c =
+                SYS_ControlRecord(d.FindCtl(kvoAuxPropsDlgC::kPenStyle1)->GetSysObj());
+            pensShown = c && c->nativeActive;
+            TypeInto(d, kvoAuxPropsDlgC::kScale, "0");
+            return short(1);
+        };
+        beeps = SYS_BeepCount();
+        tab();
+    });
+    Step([&] {
+        EXPECT_EQ(shownName, "Front");
+        EXPECT_EQ(std::atof(shownScale.c_str()), 1.0) << shownScale;
+        EXPECT_FALSE(pensShown) << "line mode 20 greys the pen styles";
+        EXPECT_EQ(SYS_BeepCount(), beeps + 1);
+        EXPECT_DOUBLE_EQ(v->Scale(), 1.0);
+        EXPECT_NE(TopUndo(), SS_Text(3391)) << "a refused scale records nothing";
+        // Scale 2, no frame, line mode 7 (the pen styles' mode): one undo step.
+        DLG_AuxPropsResponderSlot() = [](kvoAuxPropsDlgC& d) {
+            TypeInto(d, kvoAuxPropsDlgC::kScale, "2");
+            static_cast<kvoCheckBtnControl*>(d.FindCtl(kvoAuxPropsDlgC::kShowFrame))->SetChecked(0);
+            auto* modes = static_cast<kvoBaseListControl*>(d.FindCtl(kvoAuxPropsDlgC::kLineMode));
+            modes->SetCurItem(1u);
+            kvoEventDropDown picked(0xE00, modes);
+            kvoDialog::SysDispatchEvent(&d, kvoAuxPropsDlgC::kLineMode, picked);
+            return short(1);
+        };
+        tab();
+    });
+    Step([&] {
+        EXPECT_DOUBLE_EQ(v->Scale(), 2.0);
+        EXPECT_EQ(v->Data().drawFrame, 0);
+        EXPECT_EQ(v->Data().wireframeMode, 7);
+        EXPECT_EQ(TopUndo(), SS_Text(3391));
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        EXPECT_DOUBLE_EQ(v->Scale(), 1.0);
+        EXPECT_EQ(v->Data().drawFrame, 1);
+        EXPECT_EQ(v->Data().wireframeMode, 20);
+        AUXVIEW_popItemChooser = nullptr;
+        DLG_AuxPropsResponderSlot() = nullptr;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -1,41 +1,81 @@
 #pragma once
-// LEAST FORM of the drawing view properties dialog, until the drawing view dialogs are built:
-// the dialog is not shown; a responder (a test's script) edits the values and answers OK
-// (nonzero) or Cancel (0). Without one the dialog is cancelled.
+// The drawing view properties dialog: name, scale, frame corners, hidden-line dash, display
+// options, shading and line modes and the five pen styles of one drawing view. It only carries
+// values: the caller fills them before Manage and reads them after OK.
+
+#include "modeling/ui/dialogc.h"
 
 #include <functional>
 
-// What the dialog shows and edits of a drawing view.
-struct AuxPropsValues {
-    char name[256] = {};
-    short nameEditable = 1;
-    double scale = 1.0;
-    double left = 0, right = 0, top = 0, bottom = 0; // the frame in sheet view coordinates
-    short keepBackground = 0;                        // the inverse of eraseBackground
-    short drawFrame = 0, drawName = 0, drawScale = 0;
-    double dash = 0; // the hidden-line dash at the view's scale
-    short sectionHatch = 0, sectionOnly = 0, sectionShown = 0;
-    short flatten = 0;
-    int manualRegen = 0, simplifyCurves = 0;
-    unsigned displayMode = 7, shadedMode = 0, wireframeMode = 7;
-    int penStyles[5] = {0, 0, 0, 0, 0};
-    short detail = 0; // flatten, simplify and the pen styles are disabled
-};
-
-using DLG_AuxPropsResponder = std::function<short(AuxPropsValues& values)>;
-inline DLG_AuxPropsResponder& DLG_AuxPropsResponderSlot() {
-    static DLG_AuxPropsResponder responder;
-    return responder;
-}
-
-class kvoAuxPropsDlgC {
+class kvoAuxPropsDlgC : public kvoDialog {
 public:
-    explicit kvoAuxPropsDlgC(AuxPropsValues& values) : m_values(values) {}
-    short Manage() {
-        auto const& responder = DLG_AuxPropsResponderSlot();
-        return responder ? responder(m_values) : 0;
-    }
+    enum : unsigned {
+        kName = 102,
+        kRenderMode = 104,
+        kShadeMode = 106,
+        kLineMode = 108,
+        kScale = 110,
+        kDash = 112,
+        kCornerGroup = 113,
+        kX1 = 115,
+        kX2 = 117,
+        kY1 = 119,
+        kY2 = 121,
+        kClearBackground = 122,
+        kShowFrame = 123,
+        kShowName = 124,
+        kShowScale = 125,
+        kSectionHatch = 126,
+        kSectionOnly = 127,
+        kFlatten = 128,
+        kManualRegen = 129,
+        kSimplify = 130,
+        kPenStyle1 = 131, // to 135
+        kPenLabel1 = 136, // to 140
+        kPenGroup = 141,
+    };
+    static constexpr unsigned kNameMax = 254;
+
+    // userValue and flags go to the dialog (callers pass 0 and 1).
+    kvoAuxPropsDlgC(unsigned userValue, unsigned flags);
+    ~kvoAuxPropsDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short Manage() override;
+
+    void SetName(const char* name);
+    // Copies the name into buffer (at most size - 1 bytes); with no buffer, the dialog's own.
+    const char* GetName(char* buffer, unsigned size) const;
+
+    double scale = 1.0;
+    short nameEditable = 1;
+    // The frame's corners in the sheet view's coordinates, inches.
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    short clearBackground = 0, showFrame = 0, showName = 0, showScale = 0;
+    short flatten = 0, manualRegen = 0, simplify = 0;
+    unsigned renderMode = 0, shadeMode = 0, lineMode = 0;
+    double dashLength = 0; // on the sheet, inches
+    short sectionShown = 0, sectionHatch = 0, sectionOnly = 0;
+    // 0 none, 1 the default style, else a style's number.
+    unsigned penStyles[5] = {0, 0, 0, 0, 0};
 
 private:
-    AuxPropsValues& m_values;
+    short evtDLG_AuxProps(kvoEvent& event);
+    short evtDD_Shade(kvoEvent& event);
+    short evtDD_WireframeMode(kvoEvent& event);
+    short evtCHK_DrawName(kvoEvent& event);
+    short evtSYS_OID_OK(kvoEvent& event);
+    short evtSYS_OID_CANCEL(kvoEvent& event);
+    void _GreyPenStylesGRP();
+    // The field's value in inches: the given one when the user left the field alone.
+    double ReadLength(unsigned id, double given) const;
+    static int LengthSlot(unsigned id);
+
+    char m_name[kNameMax + 1] = {};
+    // Whether the user typed into each corner field and the dash field.
+    bool m_typed[5] = {};
 };
+
+// A test's script in place of the modal loop: handed the shown dialog, it may dispatch events
+// to it; nonzero presses OK (a refused OK then counts as Cancel), 0 cancels.
+using DLG_AuxPropsResponder = std::function<short(kvoAuxPropsDlgC& dialog)>;
+DLG_AuxPropsResponder& DLG_AuxPropsResponderSlot();

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimgeom.h"
 #include "modeling/dimensions/ndimkinds.h"
+#include "modeling/drafting/auxview.h"
 
 #include <cmath>
 #include <new>
@@ -75,8 +76,17 @@ double CenterMark::AxisOverlap(DimenClass const& d, short unscaled) {
 short CenterMark::RegenCenterMark(DimenClass& d) {
     EntData* parent = Parent(d);
     if (!parent) return 1;
-    // A parent that is no circle gives no centre: the mark stays where it is.
-    if (parent->m_flags.type != ENT_CIRCLE) return 1;
+    if (parent->m_flags.type != ENT_CIRCLE) {
+        // A drawing view's line of a round model edge: its centre, radius and axis. Any other
+        // parent gives no centre: the mark stays where it is.
+        Pt3D centre, axis;
+        double radius = 0;
+        if (AUXVIEW_EdgeType(parent, &centre, &radius, nullptr, &axis) != 10) return 1;
+        d.dimData.firstOffset = radius;
+        d.dimData.zAxis = axis;
+        d.AssignPts(&centre, 1);
+        return 1;
+    }
     auto* c = static_cast<CircleClass*>(parent);
     d.dimData.firstOffset = c->Radius();
     d.dimData.xAxis = c->XAxis();

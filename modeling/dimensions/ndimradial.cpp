@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndimgeom.h"
 #include "modeling/dimensions/ndimkinds.h"
+#include "modeling/drafting/auxview.h"
 
 #include <cmath>
 #include <new>
@@ -82,8 +83,13 @@ short GetRadiusCenter(EntData* curve, Pt3D* centre, Pt3D& point, double* radius)
         *radius = Len(point - *centre);
         return 1;
     }
-    // Circular edges of drawing views come with the drawing views.
-    return 0;
+    // A drawing view's line standing for a round model edge measures that edge.
+    Pt3D c;
+    double r = 0;
+    if (AUXVIEW_EdgeType(curve, &c, &r, nullptr, nullptr) != 10) return 0;
+    *centre = c;
+    *radius = r;
+    return 1;
 }
 
 Pt3D GetRadialIntersection(DimenClass const& d) {
@@ -119,6 +125,12 @@ void AutoDimPts(DimenClass& d) {
 
 short RadialDimen::RegenRadialDimen(DimenClass& d, short full) {
     if (full) {
+        // No centre (a drawing view's line that is no round edge): fail with nothing moved.
+        if (EntData* parent = RadialParent(d); parent && d.m_pts && d.NumDefPts > 0) {
+            Pt3D q, probe = d.m_pts[0];
+            double r = 0;
+            if (!GetRadiusCenter(parent, &q, probe, &r)) return 0;
+        }
         if (d.NumDefPts < 3) AutoDimPts(d);
         ProjectAllToPlane(d);
         EntData* parent = RadialParent(d);

@@ -233,8 +233,3 @@ struct AuxViewCutters {
     long (*cutWithLine)(kvoList* in, kvoList* out, LineClass* line, Pt3D vector) = nullptr;
 };
 AuxViewCutters& AUXVIEW_Cutters();
-// The viewing position of segment index of a view's line (the tools install the full one);
-// unset, sections look at the cut face along the plane normal. 1 when it was found.
-inline short (*AUXVIEW_ViewPositionHook)(AuxViewClass* parent, AuxViewClass* view, Pt3D* normal,
-                                         Pt3D* planePoint, Pt3D* target, Pt3D* up, Pt3D* eye,
-                                         int index) = nullptr;

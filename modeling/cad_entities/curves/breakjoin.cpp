@@ -502,7 +502,13 @@ short ClassifyCurve(CurveClass* curve, CircleClass* circle) {
         (d < r ? in : out) += 1;
     }
     if (in == 10) return 2;
-    if (out == 10) return 1;
+    if (out == 10) {
+        // Samples can step over a small circle that a long curve crosses.
+        Pt3D points[kCurveIsectMax];
+        long n = 0;
+        CURVE_IntersectObjects(curve, circle, 0, points, &n);
+        return n > 0 ? 3 : 1;
+    }
     return 3;
 }
 

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/poly.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/folder_c.h"
@@ -539,11 +540,15 @@ void BOM_SetMeasureHooks(BomMeasureHooks const& hooks) {
     gMeasure = hooks;
 }
 
-void BOM_UpdateEntityDrivenTypes(EntData* entity) {
-    if (!entity) return;
+void BOM_UpdateEntityDrivenTypes(EntData* records) {
+    if (!records) return;
+    // A line a drawing view generated is measured on the model it stands for.
+    EntData* entity = records;
+    if (records->m_flags.ownerViewId != 0)
+        if (EntData* model = AUXVIEW_FindParentFeature(records)) entity = model;
     const bool solid = IsSolid(entity);
     const bool body = solid || entity->m_flags.type == ENT_ASURF;
-    for (AttributeClass* a : BOM_Records(entity)) {
+    for (AttributeClass* a : BOM_Records(records)) {
         for (long i = 0; i < a->Count(); ++i) {
             double v = 0;
             Pt3D c(0, 0, 0);

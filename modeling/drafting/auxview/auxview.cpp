@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/display/activeview.h"
 #include "modeling/display/viewscope.h"
@@ -230,16 +231,13 @@ short AuxViewClass::EntSelect(SelectStruct const& request, double* distance,
         if (std::fabs(a.x * b.x + a.y * b.y + a.z * b.z) <= 0.99999) return 0;
     }
     if (!request.testPoints) {
-        // A selected view is taken anywhere on its frame, so that a press there drags it.
-        ViewClass const* own = m_data.ownView;
-        if (!m_flags.selected || !distance || !curview || !own) return 0;
+        // A selected view is taken on its frame's edges and handles, so that a press there
+        // drags it; a press inside it is left to what the view shows and to the marquee.
+        if (!m_flags.selected || !distance || !curview || !m_data.ownView) return 0;
         short x = 0, y = 0;
         curview->ViewToWin((distance[0] + distance[2]) / 2, (distance[1] + distance[3]) / 2, 0, &x,
                            &y);
-        const bool inside =
-            x >= own->SMinX && x <= own->SMaxX && y >= own->SMinY && y <= own->SMaxY;
-        if (!inside && OnBorder(x, y) == 0) return 0;
-        return 1;
+        return OnBorder(x, y) != 0 ? 1 : 0;
     }
     const int32_t count = NumDefPts;
     if (NumDefPts > 1) NumDefPts = 2;
@@ -282,6 +280,15 @@ bool AuxViewClass::ImageForPrintingIsRelevant(double dpi) const {
 }
 
 void AuxViewClass::UpdateHiddenDash(double dash) {
+    // Hidden lines drawn in the plain hidden font follow the view's dash; a pen style keeps its.
+    if (LFM_Hidden_ID >= 0) {
+        EntData* child = nullptr;
+        for (long n = 1; LINK_GetCLink(m_links, LINK_AUXVIEW_CHILD, n, &child);
+             ++n, child = nullptr)
+            if (child && child->m_flags.pen.GetLineStyle() == LFM_Hidden_ID &&
+                child->m_flags.pen.GetPenStyle() == 0)
+                child->m_flags.pen.SetScale(static_cast<float>(dash));
+    }
     m_data.hiddenDash = dash;
 }
 

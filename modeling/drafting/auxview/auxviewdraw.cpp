@@ -44,6 +44,9 @@ void DrawOne(EntData* e) {
     if (e->CheckFlags() && e->m_flags.type != ENT_AUXVIEW && LayerShown(e)) e->Draw(kDrawNormal);
 }
 
+// DSP_DrawLine's mode for points given in model coordinates.
+constexpr short kModelPoints = 2;
+
 // The modes whose contents are a shaded display or a rendered image.
 bool ShadedSet(unsigned mode) {
     return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
@@ -125,7 +128,7 @@ void DrawAuxViewBox(AuxViewClass* view) {
     };
     const Pt3D q0 = along(p0, p1), q1 = along(p1, p0);
     Pt3D box[5] = {p0, q0, p1, q1, p0};
-    DSP_DrawLine(5, box, &view->m_flags.pen, kDrawNormal);
+    DSP_DrawLine(5, box, &view->m_flags.pen, kModelPoints);
 }
 
 void DrawDetailCircle(AuxViewClass* view) {
@@ -143,7 +146,7 @@ void DrawDetailCircle(AuxViewClass* view) {
         v->ViewToMod(cv.x + r * std::cos(a), cv.y + r * std::sin(a), cv.z, &m.x, &m.y, &m.z);
     }
     G2D_pendrawmode(1, 1, 1);
-    DSP_DrawLine(201, circle, &view->m_flags.pen, kDrawNormal);
+    DSP_DrawLine(201, circle, &view->m_flags.pen, kModelPoints);
 }
 
 void (*gPreviousRepaintHook)(short) = nullptr;
@@ -308,7 +311,51 @@ void AUXVIEW_DrawFrame(AuxViewClass* view, short kind, short, short eraseHandles
     G2D_pendrawmode(1, 1, 1);
 }
 
-void AuxViewClass::DrawTriad(short) {}
+void AuxViewClass::DrawTriad(short kind) {
+    if (globals && globals->m_printing) return;
+    if (prefs && prefs->m_general && !prefs->m_general->m_triadShown) return;
+    if (!m_data.active && kind != 2) return;
+    ViewClass* own = m_data.ownView;
+    DspOutput* out = DSP_Output();
+    if (!own || !out) return;
+    AUXVIEW_UpdateWindowFrame(this);
+    CurrentViewScope scope(own);
+    // 20 pixels long, 20 pixels in from the frame's top-left corner, on the view's own axes.
+    auto at = [own](double x, double y) {
+        Pt3D p;
+        own->WinToMod(x, y, &p.x, &p.y, &p.z);
+        return p;
+    };
+    const double L = own->SMinX, T = own->SMinY;
+    const Pt3D O = at(L + 20, T + 20);
+    const double len = (at(L + 20, T) - at(L, T)).length();
+    Pt3D wx = at(100, 0) - at(0, 0), wy = at(0, 100) - at(0, 0);
+    wx.normalize();
+    wy.normalize();
+    const bool draw = kind == 1;
+    const RGB8 back =
+        prefs && prefs->m_color ? prefs->m_color->GetBackground() : RGB8(255, 255, 255);
+    const RGB8 fore = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0);
+    struct Axis {
+        Pt3D to;
+        short colour;
+    } const axes[3] = {{Pt3D(0, 0, len), 4}, {Pt3D(len, 0, 0), 2}, {Pt3D(0, len, 0), 3}};
+    G2D_pendrawmode(1, 1, 1);
+    for (Axis const& a : axes) {
+        if (draw)
+            out->ColourIndex(a.colour);
+        else
+            out->Colour(back);
+        Pt3D line[2] = {O, O + a.to};
+        DSP_DrawLine(2, line, nullptr, kModelPoints);
+    }
+    out->Colour(draw ? fore : back);
+    Pt3D sx = wx, sy = wy;
+    sx *= 0.75 * len;
+    sy *= 0.5 * len;
+    Pt3D triangle[4] = {O, O + sx, O + sy, O};
+    DSP_DrawLine(4, triangle, nullptr, kModelPoints);
+}
 
 void AuxViewClass::Draw(short kind) {
     if (!globals) return;

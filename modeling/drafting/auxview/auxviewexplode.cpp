@@ -148,9 +148,16 @@ long ExplodeView(AuxViewClass* view, kvoList* out) {
     for (short kind :
          {short(LINK_AUXVIEW_CHILD), short(LINK_AUXVIEW_VIEWDEPEND), short(LINK_AUXVIEW_COPY)})
         view->GetChildren(kind, &contents);
+    // A rendered view gives its picture (none without a rendering engine), its dimensions and,
+    // with a line mode, its curves; nothing else.
+    AuxViewData const& d = view->Data();
+    const bool rendered = d.shadedMode == 17 || d.shadedMode == 19;
     long n = 0;
     for (long i = 0; i < contents.Qty(); ++i) {
         auto* e = static_cast<EntData*>(contents.Data(i));
+        if (rendered && e &&
+            !(e->m_flags.type == ENT_DIMEN || (d.wireframeMode != 0 && e->ClassType() == 1)))
+            continue;
         // Solids and modeler surfaces are shown through their lines; a picture a view holds
         // (none without a rendering engine) is not part of its contents.
         if (!e || e->m_flags.deleted || e->m_flags.type == ENT_AUXVIEW ||

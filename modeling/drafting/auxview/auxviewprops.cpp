@@ -44,33 +44,39 @@ void AUXVIEW_EditProperties(AuxViewClass* view) {
     Pt3D p0 = view->m_pts[0], p1 = view->m_pts[1];
     sheet->ModToView(1, &p0, 0);
     sheet->ModToView(1, &p1, 0);
-    AuxPropsValues v;
-    view->GetName(v.name, short(sizeof v.name));
+    kvoAuxPropsDlgC v(0, 1);
+    char name[256] = {};
+    view->GetName(name, short(sizeof name));
+    v.SetName(name);
     v.nameEditable = section ? 0 : 1;
     v.scale = view->Scale();
-    v.left = p0.x, v.right = p1.x, v.top = p0.y, v.bottom = p1.y;
-    v.keepBackground = d.eraseBackground ? 0 : 1;
-    v.drawFrame = d.drawFrame, v.drawName = d.drawName, v.drawScale = d.drawScale;
-    v.dash = d.hiddenDash * d.scale;
+    v.x1 = p0.x, v.x2 = p1.x, v.y1 = p0.y, v.y2 = p1.y;
+    v.clearBackground = d.eraseBackground ? 0 : 1;
+    v.showFrame = d.drawFrame, v.showName = d.drawName, v.showScale = d.drawScale;
+    v.dashLength = d.hiddenDash * d.scale;
     v.sectionShown = sub == kAuxViewSection;
     v.sectionHatch = d.sectionHatch, v.sectionOnly = d.sectionOnly;
     v.flatten = d.flatten;
-    v.manualRegen = int(d.manualRegen);
-    v.simplifyCurves = int(d.simplifyCurves);
-    v.displayMode = d.displayMode, v.shadedMode = unsigned(d.shadedMode);
-    v.wireframeMode = d.wireframeMode;
+    v.manualRegen = d.manualRegen ? 1 : 0;
+    v.simplify = d.simplifyCurves ? 1 : 0;
+    v.renderMode = d.displayMode, v.shadeMode = unsigned(d.shadedMode);
+    v.lineMode = d.wireframeMode;
     for (int k = 0; k < 5; ++k)
-        v.penStyles[k] = d.penStyles[k] == 255 ? 1 : d.penStyles[k];
-    v.detail = sub == kAuxViewDetail;
-    kvoAuxPropsDlgC dialog(v);
-    if (!dialog.Manage()) return;
-    // A scale that is not above 1e-6 (zero, negative, not a number) is refused whole.
+        v.penStyles[k] = d.penStyles[k] == 255 ? 1u : d.penStyles[k];
+    const bool detail = sub == kAuxViewDetail;
+    if (detail) {
+        v.DisableControl(kvoAuxPropsDlgC::kFlatten);
+        v.DisableControl(kvoAuxPropsDlgC::kSimplify);
+        for (unsigned k = 0; k < 5; ++k)
+            v.DisableControl(kvoAuxPropsDlgC::kPenStyle1 + k);
+    }
+    if (v.Manage() != 1) return;
+    // The dialog refuses such a scale; a scripted answer may still bring one.
     if (!(v.scale > 1e-6) || !std::isfinite(v.scale)) {
         SYS_Beep(1);
         return;
     }
-    v.displayMode = Plain(v.displayMode);
-    v.wireframeMode = Plain(v.wireframeMode);
+    unsigned displayMode = Plain(v.renderMode), wireframeMode = Plain(v.lineMode);
     if (undo) {
         undo->InitList(SS_Text(kStrUndoProps).c_str(), 1);
         view->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -79,11 +85,11 @@ void AUXVIEW_EditProperties(AuxViewClass* view) {
     // R: regenerate; K: keep spareFlag during the regeneration. R gathers every change that
     // needs a regeneration.
     bool R = false, K = true;
-    d.eraseBackground = v.keepBackground ? 0 : 1;
-    d.drawFrame = v.drawFrame ? 1 : 0;
-    d.drawName = v.drawName ? 1 : 0;
-    d.drawScale = v.drawScale ? 1 : 0;
-    if (v.nameEditable) view->SetName(v.name);
+    d.eraseBackground = v.clearBackground ? 0 : 1;
+    d.drawFrame = v.showFrame ? 1 : 0;
+    d.drawName = v.showName ? 1 : 0;
+    d.drawScale = v.showScale ? 1 : 0;
+    if (v.nameEditable) view->SetName(v.GetName(nullptr, 0));
     if (section && v.sectionHatch != d.sectionHatch) {
         d.sectionHatch = v.sectionHatch;
         if (!v.sectionHatch) {
@@ -102,39 +108,37 @@ void AUXVIEW_EditProperties(AuxViewClass* view) {
     if (v.sectionOnly != d.sectionOnly) d.sectionOnly = v.sectionOnly, R = true;
     if (v.flatten != d.flatten) d.flatten = v.flatten, R = true;
     if (int(d.manualRegen) != v.manualRegen) d.manualRegen = v.manualRegen;
-    if (v.displayMode != d.displayMode) {
-        if (!(Shaded(d.displayMode) && Shaded(v.displayMode))) R = true;
-        d.displayMode = static_cast<unsigned short>(v.displayMode);
+    if (displayMode != d.displayMode) {
+        if (!(Shaded(d.displayMode) && Shaded(displayMode))) R = true;
+        d.displayMode = static_cast<unsigned short>(displayMode);
         K = false;
     }
-    if (v.shadedMode != unsigned(d.shadedMode)) {
-        if (!(LightShaded(unsigned(d.shadedMode)) && LightShaded(v.shadedMode))) R = true;
-        d.shadedMode = static_cast<short>(v.shadedMode);
+    if (v.shadeMode != unsigned(d.shadedMode)) {
+        if (!(LightShaded(unsigned(d.shadedMode)) && LightShaded(v.shadeMode))) R = true;
+        d.shadedMode = static_cast<short>(v.shadeMode);
         K = false;
     }
-    if (v.wireframeMode != d.wireframeMode) {
-        d.wireframeMode = static_cast<unsigned short>(v.wireframeMode);
+    if (wireframeMode != d.wireframeMode) {
+        d.wireframeMode = static_cast<unsigned short>(wireframeMode);
         R = true, K = false;
     }
-    if (v.simplifyCurves != int(d.simplifyCurves)) d.simplifyCurves = v.simplifyCurves, R = true;
-    if (v.dash / v.scale != d.hiddenDash) view->UpdateHiddenDash(v.dash / v.scale);
-    if (v.left != p0.x || v.right != p1.x || v.top != p0.y || v.bottom != p1.y) {
+    if (v.simplify != int(d.simplifyCurves)) d.simplifyCurves = v.simplify, R = true;
+    if (v.dashLength / v.scale != d.hiddenDash) view->UpdateHiddenDash(v.dashLength / v.scale);
+    if (v.x1 != p0.x || v.x2 != p1.x || v.y1 != p0.y || v.y2 != p1.y) {
         // The window is in model units: sheet displacements are divided by the scale.
         const double s = d.scale;
         d.shrinkAfterRegen = 0;
-        d.winXMin += (v.left - p0.x) / s;
-        d.winXMax += (v.right - p1.x) / s;
-        d.winYMin += (v.bottom - p1.y) / s;
-        d.winYMax += (v.top - p0.y) / s;
-        sheet->ViewToMod(v.left, v.top, p0.z, &view->m_pts[0].x, &view->m_pts[0].y,
-                         &view->m_pts[0].z);
-        sheet->ViewToMod(v.right, v.bottom, p1.z, &view->m_pts[1].x, &view->m_pts[1].y,
-                         &view->m_pts[1].z);
+        d.winXMin += (v.x1 - p0.x) / s;
+        d.winXMax += (v.x2 - p1.x) / s;
+        d.winYMin += (v.y2 - p1.y) / s;
+        d.winYMax += (v.y1 - p0.y) / s;
+        sheet->ViewToMod(v.x1, v.y1, p0.z, &view->m_pts[0].x, &view->m_pts[0].y, &view->m_pts[0].z);
+        sheet->ViewToMod(v.x2, v.y2, p1.z, &view->m_pts[1].x, &view->m_pts[1].y, &view->m_pts[1].z);
         R = true;
     }
-    if (!v.detail)
+    if (!detail)
         for (int k = 0; k < 5; ++k) {
-            const int stored = v.penStyles[k] == 1 ? 255 : v.penStyles[k];
+            const int stored = v.penStyles[k] == 1 ? 255 : int(v.penStyles[k]);
             if (stored != d.penStyles[k]) {
                 d.penStyles[k] = static_cast<unsigned char>(stored);
                 R = true, K = false;

@@ -110,26 +110,22 @@ bool LineOf(AuxViewClass* view, int index, Pt3D* a, Pt3D* b) {
 }
 
 // The plane of segment index (it holds the segment and the source's viewing direction) and the
-// own view looking at the cut face.
+// own view looking at the cut face, the material kept behind the plane.
 bool PositionOf(AuxViewClass* source, AuxViewClass* view, int index, ViewPosition* pos) {
-    if (AUXVIEW_ViewPositionHook)
-        return AUXVIEW_ViewPositionHook(source, view, &pos->normal, &pos->point, &pos->target,
-                                        &pos->up, &pos->eye, index) != 0;
-    ViewClass* sv = source->OwnView();
     Pt3D a, b;
-    if (!sv || !LineOf(view, index, &a, &b)) return false;
-    Pt3D o, x, y;
-    sv->ViewToMod(0, 0, 0, &o.x, &o.y, &o.z);
-    sv->ViewToMod(1, 0, 0, &x.x, &x.y, &x.z);
-    sv->ViewToMod(0, 1, 0, &y.x, &y.y, &y.z);
-    const Pt3D n = Unit(Cross(Unit(x - o), Unit(y - o)));
-    const Pt3D along = b - a;
-    pos->normal = Unit(Cross(n, along));
-    if (Dot(pos->normal, pos->normal) < 0.5) return false;
+    if (!source || !LineOf(view, index, &a, &b)) return false;
+    const Pt3D none(0, 0, 0);
+    pos->normal = pos->eye = pos->target = pos->up = none;
     pos->point = a;
-    pos->target = Pt3D(0, 0, 0);
-    pos->eye = pos->normal * 300.0;
-    pos->up = Unit(along);
+    GetViewPosition(source, view, &pos->normal, &pos->point, &pos->target, &pos->up, &pos->eye,
+                    index);
+    if (Dot(pos->normal, pos->normal) < 0.5) return false;
+    // Views the position gives no eye for look along the normal at the cut face.
+    if (Dot(pos->eye - pos->target, pos->eye - pos->target) < 1e-12) {
+        pos->target = none;
+        pos->eye = pos->normal * 300.0;
+        pos->up = Unit(b - a);
+    }
     return true;
 }
 

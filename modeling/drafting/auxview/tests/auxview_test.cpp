@@ -5,12 +5,17 @@
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/display/dsp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,6 +195,108 @@ TEST_F(AuxViewTest, AViewIsNotPickedWithTheSheetSeenAtAnAngle) {
     SelectInfoStruct info;
     v->Data().sheetNormal = Pt3D(0, 1, 0);
     EXPECT_EQ(v->EntSelect(request, &distance, &info), 0);
+}
+
+TEST_F(AuxViewTest, ASelectedViewIsTakenByThePixelTestOnItsEdgesOnly) {
+    AuxViewClass* v = View();
+    ViewClass const* own = v->OwnView();
+    const short midY = short((own->SMinY + own->SMaxY) / 2),
+                midX = short((own->SMinX + own->SMaxX) / 2);
+    struct Case {
+        const char* where;
+        short x, y;
+        unsigned char selected;
+        short taken;
+    } const cases[] = {
+        {"left edge", own->SMinX, midY, 1, 1},
+        {"right edge within 3", short(own->SMaxX + 2), midY, 1, 1},
+        {"inside", midX, midY, 1, 0},
+        {"outside", short(own->SMinX - 10), midY, 1, 0},
+        {"left edge, not selected", own->SMinX, midY, 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.where);
+        v->m_flags.selected = c.selected;
+        double box[4] = {};
+        double z = 0;
+        curview->WinToView(double(c.x), double(c.y), &box[0], &box[1], &z);
+        box[2] = box[0], box[3] = box[1];
+        SelectStruct request;
+        request.testPoints = 0;
+        SelectInfoStruct info;
+        EXPECT_EQ(v->EntSelect(request, box, &info), c.taken);
+    }
+    v->m_flags.selected = 0;
+}
+
+TEST_F(AuxViewTest, TheHiddenDashReachesTheHiddenLinesOnly) {
+    const short savedHidden = LFM_Hidden_ID;
+    LFM_Hidden_ID = 3;
+    AuxViewClass* v = View();
+    auto child = [&](unsigned char font) {
+        auto* l = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        l->m_flags.pen.SetLineStyle(font).SetScale(1.0f);
+        thelist->Insert(l);
+        LINK_AddPCLink(v, l, LINK_AUXVIEW_CHILD, 0, 2);
+        return l;
+    };
+    LineClass* hidden = child(3);
+    LineClass* solid = child(0);
+    v->UpdateHiddenDash(0.25);
+    EXPECT_FLOAT_EQ(hidden->m_flags.pen.GetScale(), 0.25f);
+    EXPECT_FLOAT_EQ(solid->m_flags.pen.GetScale(), 1.0f) << "a visible line keeps its pen";
+    EXPECT_DOUBLE_EQ(v->Data().hiddenDash, 0.25);
+    LFM_Hidden_ID = savedHidden;
+}
+
+// What the display is asked to draw: colours in order and the polylines' segments.
+class TriadOutput final : public DspOutput {
+public:
+    TriadOutput() { previous_ = DSP_SetOutput(this); }
+    ~TriadOutput() override { DSP_SetOutput(previous_); }
+    TriadOutput(TriadOutput const&) = delete;
+    TriadOutput& operator=(TriadOutput const&) = delete;
+    void MoveTo(short, short) override {}
+    void LineTo(short, short) override { ++segments; }
+    void Poly(short, const short*, const short*, short) override {}
+    void Triangle(RGB8 const&, short, short, short, short, short, short) override {}
+    void Oval(short, short, short, short, short) override {}
+    void ShowPoint(short, short) override {}
+    void HilitePoint(short, short, short) override {}
+    void Colour(RGB8 const&) override { colours.push_back(-1); }
+    void ColourIndex(short index) override { colours.push_back(index); }
+    void Line3D(const Pt3D*, long count) override { segments += count - 1; }
+    void Point3D(short, Pt3D const&) override {}
+    std::vector<int> colours;
+    long segments = 0;
+
+private:
+    DspOutput* previous_ = nullptr;
+};
+
+TEST_F(AuxViewTest, TheTriadShowsOnTheEditedViewOnly) {
+    AuxViewClass* v = View();
+    struct Case {
+        short active, kind;
+        unsigned char printing;
+        std::vector<int> colours; // -1: a colour by value (foreground or background)
+    } const cases[] = {
+        {1, 1, 0, {4, 2, 3, -1}},    // Z, X, Y, then the work-plane triangle
+        {0, 1, 0, {}},               // not edited: nothing
+        {0, 2, 0, {-1, -1, -1, -1}}, // kind 2 erases even so
+        {1, 1, 1, {}},               // never while printing
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.active) + " " + std::to_string(c.kind));
+        v->Data().active = c.active;
+        globals->m_printing = c.printing;
+        TriadOutput out;
+        v->DrawTriad(c.kind);
+        EXPECT_EQ(out.colours, c.colours);
+        EXPECT_EQ(out.segments, c.colours.empty() ? 0 : 6) << "three axes and a triangle";
+    }
+    globals->m_printing = 0;
+    v->Data().active = 0;
 }
 
 } // namespace

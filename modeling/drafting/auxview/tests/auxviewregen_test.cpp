@@ -7,8 +7,10 @@
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -90,6 +93,38 @@ TEST_F(AuxViewRegenTest, ModeTwentyLinksTheVisibleEdgesAndReplacesThemNextTime) 
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         if (el->Data()->m_flags.type == ENT_LINE && !el->Data()->m_flags.deleted) ++live;
     EXPECT_EQ(live, 4);
+}
+
+TEST_F(AuxViewRegenTest, ARenderedViewExplodesIntoItsCurvesOnlyWithALineMode) {
+    struct Case {
+        short shaded;
+        unsigned short lines;
+        long curves, texts;
+    } const cases[] = {{17, 20, 1, 0}, {19, 0, 0, 0}, {0, 20, 1, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shaded) + " " + std::to_string(c.lines));
+        AuxViewClass* v = FrontView({Block(4, 2, 1)}, 1.0, 20);
+        v->Data().drawName = 0;
+        auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        auto* text = new TextClass(Pt3D(0, 0, 0));
+        for (EntData* e : {static_cast<EntData*>(line), static_cast<EntData*>(text)}) {
+            thelist->Insert(e);
+            LINK_AddPCLink(v, e, LINK_AUXVIEW_CHILD, 0, 2);
+        }
+        v->Data().shadedMode = c.shaded;
+        v->Data().wireframeMode = c.lines;
+        kvoList parts;
+        ExplodeView(v, &parts);
+        long curves = 0, texts = 0;
+        for (long i = 0; i < parts.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(parts.Data(i));
+            curves += e->m_flags.type == ENT_LINE;
+            texts += e->m_flags.type == ENT_TEXT;
+            delete e;
+        }
+        EXPECT_EQ(curves, c.curves);
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 TEST_F(AuxViewRegenTest, ExplodingGivesTheScaledOutlineInsideTheFrame) {

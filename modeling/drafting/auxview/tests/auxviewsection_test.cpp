@@ -12,16 +12,20 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/bom.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimcentre.h"
+#include "modeling/dimensions/ndimradial.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -195,16 +199,20 @@ TEST_F(AuxViewSectionTest, NewHatchesTurnFortyFiveDegreesEach) {
 }
 
 TEST_F(AuxViewSectionTest, BodiesBeyondThePlaneAndSectionOnly) {
-    // The kept side is x > 0 (the eye looks at the cut face from x < 0).
+    // A vertical line in the front view: the eye stands at +x (X * 500) and looks at the cut
+    // face, so the kept side is x < 0, behind the plane, opposite the normal +x.
     AuxViewClass* front = Front({Block(1, 1, 1, Pt3D(-5, 0, 0)), Block(1, 1, 1, Pt3D(5, 0, 0))});
     AuxViewClass* sec = Section(front, 0);
     ASSERT_EQ(sec->Regen(), 1);
+    const Pt3D look = sec->OwnView()->viewNorm;
+    EXPECT_NEAR(look.x, -1, 1e-9) << "the eye looks from +x towards the kept side";
+    EXPECT_NEAR(look.y, 0, 1e-9);
     EXPECT_TRUE(Kids(sec, LINK_AUXVIEW_VIEWDEPEND, ENT_HATCH).empty()) << "nothing is cut";
     std::vector<EntData*> curves = Kids(sec, LINK_AUXVIEW_CHILD);
     ASSERT_FALSE(curves.empty()) << "the block behind the plane is shown whole";
     for (EntData* e : curves)
         for (int32_t k = 0; k < e->NumDefPts; ++k)
-            EXPECT_GT(e->m_pts[k].x, 4.4) << "the block in front of it is left out";
+            EXPECT_LT(e->m_pts[k].x, -4.4) << "the block in front of it is left out";
 
     AuxViewClass* cut = Section(Front({Block(4, 2, 1)}), 0);
     cut->Data().sectionOnly = 1;
@@ -259,6 +267,30 @@ TEST_F(AuxViewSectionTest, ADetailHoldsOnlyTheLinesInsideItsCircleCutAtIt) {
     // Regenerated again, the same lines and no more.
     ASSERT_EQ(detail->Regen(), 1);
     EXPECT_EQ(Kids(detail, LINK_AUXVIEW_CHILD).size(), 2u);
+}
+
+TEST_F(AuxViewSectionTest, ASmallDetailCircleOnALongEdgeKeepsThePieceInside) {
+    // The circle is far smaller than the edge through it: no sample of the edge falls inside.
+    AuxViewClass* front = Front({Block(4, 2, 1)});
+    AuxViewClass* detail = View(kAuxViewDetail, 20);
+    detail->Scale(2);
+    const Pt3D centre(-0.84, -1, 0.5);
+    const double radius = 0.07;
+    Pt3D pts[4] = {detail->m_pts[0], detail->m_pts[1], centre, centre + Pt3D(radius, 0, 0)};
+    detail->AssignPts(pts, 4);
+    LINK_AddPCLink(front, detail, LINK_AUXVIEW_PARENT, 0, 2);
+    auto* note = new DetailDimen();
+    Pt3D notePts[2] = {centre, centre + Pt3D(radius, 0, 0)};
+    note->AssignPts(notePts, 2);
+    thelist->Insert(note);
+    LINK_AddPCLink(note, detail, LINK_AUXVIEW_DIMENSION, 0, 2);
+    ASSERT_EQ(detail->Regen(), 1);
+    const std::vector<EntData*> kept = Kids(detail, LINK_AUXVIEW_CHILD);
+    ASSERT_EQ(kept.size(), 1u) << "the top edge's piece inside the circle";
+    ASSERT_EQ(kept[0]->NumDefPts, 2);
+    EXPECT_NEAR(kept[0]->m_pts[0].z, 0.5, 1e-9);
+    EXPECT_NEAR(std::fabs(kept[0]->m_pts[1].x - kept[0]->m_pts[0].x), 2 * radius, 1e-6)
+        << "cut at the circle on both sides";
 }
 
 TEST_F(AuxViewSectionTest, AShadedDetailOutsideTheBodyShowsNoUntrimmedSheet) {
@@ -421,6 +453,89 @@ TEST_F(AuxViewSectionTest, AGeneratedLineKnowsItsSolidAndWhetherItsEdgeIsRound) 
     thelist->Insert(loose);
     EXPECT_EQ(AUXVIEW_FindParentFeature(loose), loose) << "a sheet line stands for itself";
     EXPECT_EQ(AUXVIEW_EdgeType(loose, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(AuxViewSectionTest, RadialDimensionsAndCentreMarksMeasureARoundEdgeInAView) {
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, -1, 0), SPAposition(0, 1, 0), 1.5, 1.5, 1.5,
+                                        nullptr, b)
+                    .ok());
+    auto* cylinder = new SolidClass();
+    GEI_AssignBody(cylinder, b, 0);
+    thelist->Insert(cylinder);
+    AuxViewClass* front = Front({cylinder, Block(4, 2, 1, Pt3D(10, 0, 0))});
+    EntData* round = nullptr;
+    EntData* straight = nullptr;
+    for (EntData* e : Kids(front, LINK_AUXVIEW_CHILD)) {
+        const bool isRound = AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10;
+        (isRound ? round : straight) = e;
+    }
+    ASSERT_NE(round, nullptr);
+    ASSERT_NE(straight, nullptr);
+    struct Case {
+        unsigned char kind;
+        double value;
+    } const cases[] = {{kDimSubRadius, 1.5}, {kDimSubDiameter, 3.0}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        RadialDimen d;
+        d.m_flags.SetSubType(c.kind);
+        d.SetText(c.kind == kDimSubDiameter ? gDiaDimStr : gRadDimStr);
+        const Pt3D pick = round->m_pts[0];
+        d.AssignPts(&pick, 1);
+        LINK_AddPCLink(round, &d, kDimLinkRadial, 0, 1);
+        ASSERT_EQ(d.Regen(), 1);
+        EXPECT_NEAR(d.GetDimValue(), c.value, 1e-9);
+        EXPECT_NEAR(std::fabs(d.GetPts(0).y), 1, 1e-9) << "the centre of the end circle";
+        LINK_RemovePCLink(round, &d);
+    }
+    // A view line that is no round edge gives no centre: the regeneration fails, points kept.
+    RadialDimen flat;
+    const Pt3D placed[3] = {straight->m_pts[0], straight->m_pts[0] + Pt3D(1, 0, 1),
+                            straight->m_pts[0] + Pt3D(2, 0, 1)};
+    flat.AssignPts(placed, 3);
+    LINK_AddPCLink(straight, &flat, kDimLinkRadial, 0, 1);
+    EXPECT_EQ(flat.Regen(), 0);
+    ASSERT_EQ(flat.NumDefPts, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR((flat.GetPts(k) - placed[k]).length(), 0, 1e-12) << k;
+    LINK_RemovePCLink(straight, &flat);
+
+    CenterMark mark;
+    LINK_AddPCLink(round, &mark, kDimLinkRadial, 0, 1);
+    ASSERT_EQ(mark.Regen(), 1);
+    EXPECT_NEAR(mark.GetPts(0).x, 0, 1e-9);
+    EXPECT_NEAR(std::fabs(mark.GetPts(0).y), 1, 1e-9);
+    EXPECT_NEAR(mark.FirstOffset(1), 1.5, 1e-9);
+    EXPECT_NEAR(std::fabs(mark.dimData.zAxis.y), 1, 1e-9) << "the edge's axis";
+    LINK_RemovePCLink(round, &mark);
+}
+
+TEST_F(AuxViewSectionTest, ABillOfMaterialsRowOnAViewLineMeasuresTheModel) {
+    SolidClass* block = Block(4, 2, 1);
+    block->SetName("Plate");
+    AuxViewClass* front = Front({block});
+    const std::vector<EntData*> lines = Kids(front, LINK_AUXVIEW_CHILD);
+    ASSERT_FALSE(lines.empty());
+    auto* sheetLine = new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0));
+    sheetLine->SetName("Rule");
+    thelist->Insert(sheetLine);
+    std::unique_ptr<AttributeClass> parts(
+        BOM_ParseTemplate("Parts\nLength,perimeter\nPart,name\n"));
+    ASSERT_NE(parts, nullptr);
+    struct Case {
+        EntData* entity;
+        double length;
+        const char* name;
+    } const cases[] = {{lines[0], 0, "Plate"}, {sheetLine, 3, "Rule"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributeClass* row = BOM_AttachRow(parts.get(), c.entity);
+        ASSERT_NE(row, nullptr);
+        BOM_UpdateEntityDrivenTypes(c.entity);
+        EXPECT_NEAR(row->Value(0), c.length, 1e-9) << "a solid has no perimeter";
+        EXPECT_STREQ(row->Text(1), c.name);
+    }
 }
 
 TEST_F(AuxViewSectionTest, AnAuxiliaryViewLooksAcrossItsFoldLine) {

@@ -5,6 +5,7 @@
 #include "modeling/drafting/auxview/auxviewtools.h"
 #include "modeling/drafting/auxview/drawwiz.h"
 
+#include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
@@ -13,6 +14,7 @@
 #include "modeling/dialogs/changeviewdlg.h"
 #include "modeling/dimensions/ndimsection.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/ui/ctrlbtn.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,18 @@
 #include <string>
 
 namespace {
+
+// The user's side of the properties dialog: a box ticked, a length typed in inches.
+void Tick(kvoAuxPropsDlgC& d, unsigned id, short on) {
+    static_cast<kvoCheckBtnControl*>(d.FindCtl(id))->SetChecked(on);
+}
+void Type(kvoAuxPropsDlgC& d, unsigned id, double inches) {
+    kvoControl* c = d.FindCtl(id);
+    c->SetText(UNIT_ConvertTo(inches, -1), 8, 0);
+    c->ClrAPISetText();
+    kvoEventEdit typed(0x800, c);
+    kvoDialog::SysDispatchEvent(&d, id, typed);
+}
 
 class AuxViewToolsTest : public DocumentTest {
 protected:
@@ -275,9 +289,9 @@ TEST_F(AuxViewToolsTest, PropertiesRefuseABadScaleAndKeepTheContentsOnTheSheet) 
     d.winXMin = -10, d.winXMax = 10, d.winYMin = -5, d.winYMax = 5;
     // A scale of 0 or below changes nothing and records nothing.
     for (double bad : {0.0, -1.0, 1e-7}) {
-        DLG_AuxPropsResponderSlot() = [bad](AuxPropsValues& values) {
-            values.scale = bad;
-            values.drawFrame = 1;
+        DLG_AuxPropsResponderSlot() = [bad](kvoAuxPropsDlgC& d) {
+            d.FindCtl(kvoAuxPropsDlgC::kScale)->SetText(bad, 8, 0);
+            Tick(d, kvoAuxPropsDlgC::kShowFrame, 1);
             return short(1);
         };
         AUXVIEW_EditProperties(v);
@@ -286,8 +300,9 @@ TEST_F(AuxViewToolsTest, PropertiesRefuseABadScaleAndKeepTheContentsOnTheSheet) 
         EXPECT_EQ(undo->TopUndoCmd(), nullptr);
     }
     // Moving the frame by 4 sheet units at scale 2 moves the window by 2 model units.
-    DLG_AuxPropsResponderSlot() = [](AuxPropsValues& values) {
-        values.left += 4, values.right += 4;
+    DLG_AuxPropsResponderSlot() = [](kvoAuxPropsDlgC& d) {
+        Type(d, kvoAuxPropsDlgC::kX1, d.x1 + 4);
+        Type(d, kvoAuxPropsDlgC::kX2, d.x2 + 4);
         return short(1);
     };
     AUXVIEW_EditProperties(v);
@@ -295,8 +310,8 @@ TEST_F(AuxViewToolsTest, PropertiesRefuseABadScaleAndKeepTheContentsOnTheSheet) 
     EXPECT_DOUBLE_EQ(d.winXMax, 12);
     ASSERT_NE(undo->TopUndoCmd(), nullptr);
     // Cancel changes nothing.
-    DLG_AuxPropsResponderSlot() = [](AuxPropsValues& values) {
-        values.drawFrame = 1;
+    DLG_AuxPropsResponderSlot() = [](kvoAuxPropsDlgC& d) {
+        Tick(d, kvoAuxPropsDlgC::kShowFrame, 1);
         return short(0);
     };
     AUXVIEW_EditProperties(v);
@@ -309,9 +324,9 @@ TEST_F(AuxViewToolsTest, PropertiesKeepANeededRegenerationWhenTheManualCheckChan
     d.manualRegen = 0;
     // flatten (needs a regeneration) and the manual check in one OK: the manual view is
     // then marked pending instead of losing the change.
-    DLG_AuxPropsResponderSlot() = [](AuxPropsValues& values) {
-        values.flatten = values.flatten ? 0 : 1;
-        values.manualRegen = 1;
+    DLG_AuxPropsResponderSlot() = [](kvoAuxPropsDlgC& d) {
+        Tick(d, kvoAuxPropsDlgC::kFlatten, d.flatten ? 0 : 1);
+        Tick(d, kvoAuxPropsDlgC::kManualRegen, 1);
         return short(1);
     };
     AUXVIEW_EditProperties(v);
