@@ -42,6 +42,7 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/polyview.h"
+#include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -588,6 +589,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         *across = curview->viewNorm ^ curview->upPt;
         return true;
     });
+    SKETCH_RenderModeProc = []() -> unsigned char {
+        return RenderOptionsExist ? RenderOptions.staticMode : 0;
+    };
     SYMBOL_Install();
     ATTBOM_Install();
     HOTBTN_Install();

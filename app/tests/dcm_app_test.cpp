@@ -130,7 +130,7 @@ TEST_F(DcmApp, RecordsSurviveBothFormsAndADraggedCornerKeepsTheRectangleUntilUnd
             Near(l[size_t(i)]->GetPts(0), want[i], 1e-9);
             Near(l[size_t(i)]->GetPts(1), want[(i + 1) % 4], 1e-9);
         }
-        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrUnder);
+        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrUnderDefined);
         UNDO_UndoCmd(1);
     });
     Step([&] {
@@ -162,7 +162,7 @@ TEST_F(DcmApp, AFixedBottomLineStaysWhileTheTopFollowsTheDrag) {
         EXPECT_NEAR(corner.x, 4, 1e-9) << "the width is held by the fixed bottom";
         EXPECT_NEAR(corner.y, 3, 1.5 * px) << "the top follows the pointer";
         Near(l[2]->GetPts(1), Pt3D(0, corner.y, 0), 1e-9);
-        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrOver)
+        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrOverDefined)
             << "fixed and horizontal hold the bottom twice";
     });
     EXPECT_EQ(Run(), 0);

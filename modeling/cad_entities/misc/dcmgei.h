@@ -1,6 +1,6 @@
 #pragma once
-// LEAST FORM of the sketch upkeep, until it is built on the sketch model: the curves of a sketch (those linked to it as its parents, link kind 115), and a
-// sketch following its plane surface or its support face.
+// LEAST FORM of the sketch regeneration, until it is built on the sketch model: a sketch
+// following its plane surface or its support face (its curves from dcmsketch.h).
 //
 // A sketch is a solid of subtype 237. Its frame lives in the solid's fields: defining point 0
 // the origin, XAxis the X axis and YAxis = normal x X axis (so ZAxis() is the normal); D1 the
@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
@@ -32,16 +33,6 @@
 
 #include <cmath>
 #include <memory>
-
-// Appends the curves of a sketch (a solid of subtype 237) to out, in link order.
-inline void DCM_GetSketchCurves(EntData* sketch, kvoList* out) {
-    if (!sketch || !out) return;
-    kvoList linked;
-    LINK_GetLinks(linked, sketch, LINK_DIR_PARENT, 115);
-    for (long i = 0; i < linked.Qty(); ++i)
-        if (auto* e = static_cast<EntData*>(linked.Data(i)); e && e->ClassType() == ENT_CLASS_CURVE)
-            out->Add(e);
-}
 
 namespace dcm_least {
 

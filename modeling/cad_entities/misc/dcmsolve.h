@@ -6,6 +6,7 @@
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/misc/dcmcolors.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/math/pt3d.h"
 
@@ -13,16 +14,6 @@
 #include <vector>
 
 class SolidClass;
-
-// The constraint colours' states of a curve after a solve: 1 over-defined, 2 under-defined,
-// 3 fully defined, 4 fixed (0 not solved).
-enum eConstrColor : short {
-    kConstrNone = 0,
-    kConstrOver = 1,
-    kConstrUnder = 2,
-    kConstrFull = 3,
-    kConstrFixed = 4,
-};
 
 class DCMSketchSolve {
 public:

@@ -532,7 +532,7 @@ TEST(DcmBinding, CirclesAndArcsFollowTheirConstraintsWhenACentreIsDragged) {
     EXPECT_NEAR(line.GetPts(0).x, arc.GetPts(1).x, 1e-9);
     EXPECT_NEAR(line.GetPts(0).y, arc.GetPts(1).y, 1e-9);
     EXPECT_NEAR(line.GetPts(1).y, line.GetPts(0).y, 1e-9);
-    EXPECT_EQ(DCM_GetConstrState(&line), kConstrUnder);
+    EXPECT_EQ(DCM_GetConstrState(&line), kConstrUnderDefined);
     for (auto& r : records) {
         r->RemoveLinks(0, 0);
     }

@@ -1,0 +1,29 @@
+#pragma once
+// The queries every sketch operation starts from: the sketch behind an entity, the sketches of
+// the drawing, a sketch's profile curves and frame, the other entity of a constraint and the
+// pick filter of sketch mode. A sketch is a live solid of subtype 237; its members are linked
+// to it as parents of kind 115, its axis lines as parents of kind 121.
+
+#include "modeling/math/pt3d.h"
+
+class CurveClass;
+class DCMClass;
+class EntData;
+class kvoList;
+
+// The sketch behind e, or null (in dcmuio.h for the tools that only ask that).
+EntData* DCM_GetSketchSurface(EntData* e);
+// Appends every live sketch of the current entity list, in list order.
+void DCM_GetAllSketches(kvoList* out);
+// Appends the sketch's profile curves (live, not internal, solid pen, not on the reference
+// layer) in chain order, then any the chains left out; 1.
+short DCM_GetSketchCurves(EntData* sketch, kvoList* out);
+// The frame of the sketch behind e (a member, or the sketch): 1, or 0 with nothing set.
+short DCM_GetAxis(EntData* e, Pt3D& normal, Pt3D& xAxis, Pt3D& origin);
+// Appends e when absent: 1, else 0.
+short AddEntToList(kvoList* list, EntData* e);
+// The entity of a constraint other than e (the second wins when both differ), or null.
+EntData* GetTangentCurvePt(DCMClass* record, EntData* e, CurveClass** curve);
+// The pick filter of sketch mode: a locked entity (the axis lines) is refused in mode 1 while
+// sketch mode is on, unless its pen ends in arrow kind 4. 1 allowed, 0 refused.
+short DCM_ValidSelect(EntData const* e, short mode);
