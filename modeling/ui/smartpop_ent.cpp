@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -492,6 +493,8 @@ void HandleRename(EntData* ent) {
     if (undo)
         undo->SaveMiscData(ent, reinterpret_cast<long*>(&before), long(sizeof before), RestoreName,
                            nullptr);
+    // A dimension's variable takes the new name with it.
+    DCM_UpdateDimenName(ent, name, 3);
     ent->SetPartName(name);
     if (opened) undo->CloseList();
     FEAT_SetFromSelections(0);

@@ -1,6 +1,7 @@
 // Constraint records, geometry nodes, variables and the equations block: record bytes and round
 // trips in both forms, damaged and hostile records, copies that own their clues, display names,
 // node lists, comparison operators and default dimension names.
+#include "modeling/base/entedithooks.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -13,6 +14,7 @@
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/misc/entsel.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -478,6 +481,118 @@ TEST(Equations, DefaultDimensionNamesTakeTheLargestNumberPlusOne) {
         EXPECT_STREQ(fresh->GetName(buf, sizeof buf), c.want);
         thelist = saved;
     }
+}
+
+// A stand-in for the expression evaluator the shell installs: "a*b" or a plain number.
+short Product(char const* text, double* value) {
+    double a = 0, b = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%lf*%lf%c", &a, &b, &tail) == 2) {
+        *value = a * b;
+        return 1;
+    }
+    if (std::sscanf(text, "%lf%c", &a, &tail) == 1) {
+        *value = a;
+        return 1;
+    }
+    return 0;
+}
+
+TEST(Equations, SimplifyingReplacesOnlyWhatEvaluates) {
+    const struct {
+        const char* text;
+        bool evaluator;
+        const char* want;
+    } cases[] = {
+        {"2*3", true, "6.000000"},
+        {"Width+1", true, "Width+1"},
+        {"", true, ""},
+        {"2*3", false, "2*3"},
+    };
+    for (auto const& c : cases) {
+        DIMEN_EvaluateProc = c.evaluator ? Product : nullptr;
+        char text[255] = {};
+        std::snprintf(text, sizeof text, "%s", c.text);
+        DCM_Simplify(text);
+        EXPECT_STREQ(text, c.want) << c.text;
+    }
+    DIMEN_EvaluateProc = nullptr;
+}
+
+TEST(Equations, AVariableIsReadiedForTheSolver) {
+    // Without a parser the state is "none" and the constant 0: modes 2 and 3 store it, mode 1
+    // keeps what the node had.
+    for (short mode : {short(1), short(2), short(3)}) {
+        VarEquation v(6);
+        std::snprintf(v.expression, sizeof v.expression, "%s", "2*3");
+        v.state = 2;
+        v.constant = 5;
+        v.terms.Add(new VarEquation());
+        v.terms.Add(new VarEquation());
+        EXPECT_EQ(AddOneEquation(0, &v, nullptr, mode), 0);
+        EXPECT_EQ(v.terms.Qty(), 0) << "the old terms are freed";
+        EXPECT_EQ(v.state, 0);
+        EXPECT_EQ(v.constant, mode == 1 ? 5.0 : 0.0) << mode;
+        EXPECT_STREQ(v.expression, "2*3") << "the work text is not kept";
+    }
+    // Without an expression the value comes from the dimension, whose flags are restored.
+    DimenClass dim;
+    dim.dimData.dimFlags = 0;
+    VarEquation v(1);
+    v.value = 4;
+    AddOneEquation(0, &v, &dim, 2);
+    EXPECT_EQ(v.value, dim.GetDimValue());
+    EXPECT_EQ(dim.dimData.dimFlags, 0);
+    EXPECT_EQ(AddOneEquation(0, nullptr, &dim, 2), 0);
+}
+
+int gExplorer = 0, gEquations = 0, gEdit = 0;
+
+TEST(Equations, RenamingADimensionRenamesItsVariable) {
+    kvoList* savedVars = varList;
+    kvoList vars;
+    varList = &vars;
+    auto* width = new VarEquation(1);
+    std::snprintf(width->name, sizeof width->name, "%s", "D3");
+    vars.Add(width);
+    DCM_RefreshHooks() = {[] { ++gExplorer; }, [] { ++gEquations; }};
+    auto* savedEdit = DLG_EntEditHooks().update;
+    DLG_EntEditHooks().update = [](short) { ++gEdit; };
+    EntData dim;
+    dim.m_flags.SetType(ENT_DIMEN);
+    const struct {
+        const char* before;
+        short context;
+        const char* newName;
+        const char* dimAfter;
+        const char* varAfter;
+        int explorer, equations, edit;
+    } cases[] = {
+        {"d3", 1, "Width", "Width", "Width", 1, 1, 0}, // matched whatever the case
+        {"width", 2, "Depth", "Depth", "Depth", 0, 1, 1},
+        {"depth", 3, "Height", "Height", "Height", 1, 1, 1},
+        {"Other", 3, "Tall", "Other", "Height", 0, 0, 0}, // no variable of that name: nothing
+    };
+    for (auto const& c : cases) {
+        dim.SetName(c.before);
+        gExplorer = gEquations = gEdit = 0;
+        DCM_UpdateDimenName(&dim, c.newName, c.context);
+        char buf[64] = {};
+        EXPECT_STREQ(dim.GetName(buf, sizeof buf), c.dimAfter) << c.before;
+        EXPECT_STREQ(width->name, c.varAfter) << c.before;
+        EXPECT_EQ(gExplorer, c.explorer) << c.before;
+        EXPECT_EQ(gEquations, c.equations) << c.before;
+        EXPECT_EQ(gEdit, c.edit) << c.before;
+    }
+    // Only a dimension is renamed.
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    line.SetName("Height");
+    DCM_UpdateDimenName(&line, "Line", 3);
+    EXPECT_STREQ(width->name, "Height");
+    DCM_RefreshHooks() = {};
+    DLG_EntEditHooks().update = savedEdit;
+    delete width;
+    varList = savedVars;
 }
 
 } // namespace
