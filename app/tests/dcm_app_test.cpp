@@ -10,13 +10,20 @@
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/misc/dcmupkeep.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/dialogs/equationrelations.h"
+#include "modeling/dialogs/featuretree.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/smartpop.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -200,6 +207,49 @@ TEST_F(DcmApp, AConstraintMadeByMistakeIsUndoneAndADeletedCurveTakesItsRecordsUn
     Step([&] {
         EXPECT_EQ(Of(ENT_DCM).size(), 1u) << "and came back with it";
         EXPECT_EQ(Of(ENT_LINE).size(), 2u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The entity menu's Rename on a dimension in the running application: the label dialog is
+// answered with a new name, and the variable of the dimension's old name takes it too; the
+// equations palette and the design explorer are told.
+TEST_F(DcmApp, RenamingADimensionFromItsMenuRenamesItsVariable) {
+    DimenClass* dim = nullptr;
+    VarEquation* variable = nullptr;
+    long equationsBefore = 0, explorerBefore = 0;
+    Step([&] {
+        Free();
+        dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(1, 1, 0);
+        dim->AssignPts(const_cast<Pt3D*>(&at), 1);
+        dim->SetTextStr(kDimTextValue, "2.5")->m_pts[0] = at;
+        thelist->Insert(dim);
+        DCM_SetDimenName(dim);
+        if (!varList) varList = new kvoList();
+        variable = new VarEquation(1);
+        std::snprintf(variable->name, sizeof variable->name, "%s", "d1");
+        varList->Add(variable);
+        equationsBefore = DLG_EquationUpdateCount;
+        explorerBefore = FEAT_refreshCount;
+        // The label dialog: its text replaced by the new name, then Return.
+        script.PostKeyDown('a', 0, kModCmd);
+        script.PostKeyUp('a', 0, kModCmd);
+        for (char ch : std::string("Width")) {
+            script.PostKeyDown(static_cast<unsigned char>(ch), 0);
+            script.PostKeyUp(static_cast<unsigned char>(ch), 0);
+        }
+        script.PostKeyDown(13, 36);
+        script.PostKeyUp(13, 36);
+        HandleRename(dim);
+    });
+    Step([&] {
+        char buf[64] = {};
+        EXPECT_STREQ(dim->GetName(buf, sizeof buf), "Width");
+        EXPECT_STREQ(variable->name, "Width") << "the variable D1 went with its dimension";
+        EXPECT_GT(DLG_EquationUpdateCount, equationsBefore);
+        EXPECT_GT(FEAT_refreshCount, explorerBefore);
     });
     EXPECT_EQ(Run(), 0);
 }
