@@ -5,6 +5,7 @@
 // Records take part in undo: one made by mistake is undone, one cut with its curve comes back.
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_measure.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
@@ -12,6 +13,8 @@
 #include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/featuretree.h"
 #include "modeling/dimensions/ndim.h"
@@ -250,6 +253,68 @@ TEST_F(DcmApp, RenamingADimensionFromItsMenuRenamesItsVariable) {
         EXPECT_STREQ(variable->name, "Width") << "the variable D1 went with its dimension";
         EXPECT_GT(DLG_EquationUpdateCount, equationsBefore);
         EXPECT_GT(FEAT_refreshCount, explorerBefore);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The constrained rectangle extruded 3 deep, saved and opened again: the dragged corner widens
+// the solid with the rectangle, and Ctrl+Z brings both back.
+TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
+    const double h = 3;
+    auto solid = [] {
+        for (EntData* e : Of(ENT_SOLID))
+            if (e->m_flags.subtype == 4) return static_cast<SolidClass*>(e);
+        return static_cast<SolidClass*>(nullptr);
+    };
+    auto volume = [&] {
+        SolidClass* s = solid();
+        double v = 0;
+        EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
+        return v;
+    };
+    Step([&] {
+        Free();
+        Fixture(false);
+        for (EntData* l : Of(ENT_LINE))
+            gSelect->SelectOne(l, 0, 1, 0);
+        QBLoadExtrudeVec(0, 0, h, 0);
+        AutoExtrudeFromSelects(0);
+        gSelect->DeSelect(1);
+        ASSERT_NE(solid(), nullptr);
+        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        SaveAndReopen(root + "docs/block.qmb", 2);
+    });
+    Step([&] {
+        ASSERT_NE(solid(), nullptr);
+        if (!solid()->data.Body) EXPECT_EQ(solid()->Regen(), 1);
+        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        PickCorner();
+    });
+    // The grid takes the pointer onto (5, 3) exactly.
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 1, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->EnableSnaps(0, 1);
+        Drag(Pt3D(4, 2, 0), Pt3D(5, 3, 0));
+    });
+    Step([&] {
+        Free();
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        ASSERT_EQ(l.size(), 4u);
+        const Pt3D c[4] = {Pt3D(0, 0, 0), Pt3D(5, 0, 0), Pt3D(5, 3, 0), Pt3D(0, 3, 0)};
+        for (int i = 0; i < 4; ++i) {
+            Near(l[size_t(i)]->GetPts(0), c[i], 1e-9);
+            Near(l[size_t(i)]->GetPts(1), c[(i + 1) % 4], 1e-9);
+        }
+        EXPECT_NEAR(volume(), 15 * h, 1e-6) << "the solid followed its profile";
+        gSelect->DeSelect(1);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        Near(l[1]->GetPts(1), Pt3D(4, 2, 0), 1e-9); // Ctrl+Z took the corner back
     });
     EXPECT_EQ(Run(), 0);
 }
