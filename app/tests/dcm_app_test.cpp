@@ -3,18 +3,23 @@
 // opened again, keeps its records; the select tool drags its corner (4, 2) and the rectangle
 // stays a rectangle, Ctrl+Z brings it back, and a fixed record keeps the bottom line in place.
 // Records take part in undo: one made by mistake is undone, one cut with its curve comes back.
+// The rectangle as a sketch with an extrusion on it, opened with File > Open: the dragged
+// corner reshapes the solid. Clue records and variables come back from both forms, and a
+// dimension renamed from its menu takes its variable along.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/featuretree.h"
 #include "modeling/dimensions/ndim.h"
@@ -27,6 +32,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -272,19 +278,42 @@ TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
         EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
         return v;
     };
+    const std::string path = root + "docs/block.qmb";
     Step([&] {
         Free();
         Fixture(false);
-        for (EntData* l : Of(ENT_LINE))
+        // The rectangle is the sketch's: its lines are members of a sketch in the XY plane.
+        auto* sketch = new SolidClass();
+        sketch->m_flags.SetSubType(kSolidSketch);
+        const Pt3D origin(0, 0, 0);
+        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
+        thelist->Insert(sketch);
+        for (EntData* l : Of(ENT_LINE)) {
+            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
             gSelect->SelectOne(l, 0, 1, 0);
+        }
         QBLoadExtrudeVec(0, 0, h, 0);
         AutoExtrudeFromSelects(0);
         gSelect->DeSelect(1);
         ASSERT_NE(solid(), nullptr);
         EXPECT_NEAR(volume(), 8 * h, 1e-6);
-        SaveAndReopen(root + "docs/block.qmb", 2);
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
     });
+    CommandKey('o');
     Step([&] {
+        SYS_FileDialogResponder() = {};
+        ASSERT_EQ(Of(ENT_DCM).size(), 8u) << "File > Open brought the records back";
+        kvoList sketches;
+        DCM_GetAllSketches(&sketches);
+        ASSERT_EQ(sketches.Qty(), 1);
+        kvoList curves;
+        DCM_GetSketchCurves(static_cast<EntData*>(sketches.Data(0)), &curves);
+        EXPECT_EQ(curves.Qty(), 4) << "its rectangle";
         ASSERT_NE(solid(), nullptr);
         if (!solid()->data.Body) EXPECT_EQ(solid()->Regen(), 1);
         EXPECT_NEAR(volume(), 8 * h, 1e-6);
@@ -316,6 +345,60 @@ TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
         const std::vector<EntData*> l = Of(ENT_LINE);
         Near(l[1]->GetPts(1), Pt3D(4, 2, 0), 1e-9); // Ctrl+Z took the corner back
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Records with clue records and the drawing's variables, saved in both file forms and opened
+// again in the running application, come back field for field.
+TEST_F(DcmApp, RecordsCluesAndVariablesComeBackFromBothForms) {
+    Step([&] {
+        Free();
+        Fixture(true);
+        auto* fixed = dynamic_cast<DCMClass*>(Of(ENT_DCM).back());
+        ASSERT_NE(fixed, nullptr);
+        fixed->firstClues = std::make_unique<FeatureClues>();
+        fixed->firstClues->id = 7;
+        fixed->firstClues->pointB = Pt3D(0, 0, 1);
+        fixed->firstSubId = 12;
+        if (!varList) varList = new kvoList();
+        auto* width = new VarEquation(1);
+        std::snprintf(width->name, sizeof width->name, "%s", "Width");
+        std::snprintf(width->expression, sizeof width->expression, "%s", "2*2");
+        width->value = 4;
+        width->state = 2;
+        varList->Add(width);
+    });
+    for (auto [name, mode] : {std::pair<const char*, char>{"vars.qmb", 2}, {"vars.qma", 1}})
+        Step([&, name, mode] {
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(root + "docs/" + name, mode));
+            const std::vector<EntData*> records = Of(ENT_DCM);
+            ASSERT_EQ(records.size(), 9u);
+            int kinds[64] = {};
+            for (EntData* r : records)
+                ++kinds[static_cast<DCMClass*>(r)->kind & 63];
+            EXPECT_EQ(kinds[DCM_COINCIDENT], 4);
+            EXPECT_EQ(kinds[DCM_HORIZONTAL], 2);
+            EXPECT_EQ(kinds[DCM_VERTICAL], 2);
+            ASSERT_EQ(kinds[DCM_FIXED], 1);
+            auto* fixed = static_cast<DCMClass*>(records.back());
+            ASSERT_EQ(fixed->kind, DCM_FIXED);
+            EXPECT_EQ(fixed->value, -1.0);
+            EXPECT_EQ(fixed->firstSubId, 12);
+            ASSERT_NE(fixed->firstClues, nullptr);
+            EXPECT_EQ(fixed->firstClues->id, 7);
+            EXPECT_EQ(fixed->firstClues->pointB.z, 1);
+            EXPECT_EQ(fixed->secondClues, nullptr);
+            ASSERT_NE(varList, nullptr);
+            ASSERT_EQ(varList->Qty(), 1);
+            auto* v = static_cast<VarEquation*>(varList->Data(0));
+            EXPECT_STREQ(v->name, "Width");
+            EXPECT_STREQ(v->expression, "2*2");
+            EXPECT_EQ(v->value, 4);
+            EXPECT_EQ(v->state, 2);
+            EXPECT_EQ(v->type, 1);
+            WINDOW_SetFileChanged(0);
+        });
     EXPECT_EQ(Run(), 0);
 }
 
