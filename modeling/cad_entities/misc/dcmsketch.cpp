@@ -124,6 +124,17 @@ short DCM_GetAxis(EntData* e, Pt3D& normal, Pt3D& xAxis, Pt3D& origin) {
     return 1;
 }
 
+EntData* DCM_GetCurveEdge(EntData* e, long id) {
+    auto* solid = e && e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr;
+    if (!solid) return e;
+    solid->CheckDisplayStatus();
+    if (solid->data.EdgeCurves.empty()) solid->CalcDisplayPts(0, 0);
+    EntData* found = nullptr;
+    for (SolidEdgeCurve const& edge : solid->data.EdgeCurves)
+        if (edge.curve && edge.curve->EdgeId() == id) found = edge.curve;
+    return found;
+}
+
 short AddEntToList(kvoList* list, EntData* e) {
     if (!list || list->Find(e)) return 0;
     list->Add(e);

@@ -20,6 +20,9 @@ void DCM_GetAllSketches(kvoList* out);
 short DCM_GetSketchCurves(EntData* sketch, kvoList* out);
 // The frame of the sketch behind e (a member, or the sketch): 1, or 0 with nothing set.
 short DCM_GetAxis(EntData* e, Pt3D& normal, Pt3D& xAxis, Pt3D& origin);
+// The edge curve of a solid with the given edge id (the last such; null for none), after
+// bringing its display up to date; any other entity itself.
+EntData* DCM_GetCurveEdge(EntData* e, long id);
 // Appends e when absent: 1, else 0.
 short AddEntToList(kvoList* list, EntData* e);
 // The entity of a constraint other than e (the second wins when both differ), or null.
