@@ -111,6 +111,30 @@ short DCM_GetSketchCurves(EntData* sketch, kvoList* out) {
     return 1;
 }
 
+void DCM_GetDimensions(EntData* sketch, kvoList* curves, kvoList* out) {
+    if (!out || (!sketch && !curves)) return;
+    if (!sketch && curves && curves->Qty() > 0)
+        sketch = DCM_GetSketchSurface(static_cast<EntData*>(curves->Data(0)));
+    if (sketch) {
+        kvoList members;
+        LINK_GetLinks(members, sketch, LINK_DIR_PARENT, LINK_SKETCH);
+        for (long i = 0; i < members.Qty(); ++i)
+            if (auto* m = static_cast<EntData*>(members.Data(i));
+                m && m->m_flags.type == ENT_DIMEN && m->m_flags.membership == 0 &&
+                !m->m_flags.deleted)
+                AddEntToList(out, m);
+    }
+    for (long i = 0; curves && i < curves->Qty(); ++i) {
+        auto* c = static_cast<EntData*>(curves->Data(i));
+        for (long n = 1; c; ++n) {
+            EntData* d = Child(c, LINK_DIMENSION, n);
+            if (!d) d = Child(c, LINK_DIM_TEXT, n);
+            if (!d) break;
+            if (!d->m_flags.deleted) AddEntToList(out, d);
+        }
+    }
+}
+
 short DCM_GetAxis(EntData* e, Pt3D& normal, Pt3D& xAxis, Pt3D& origin) {
     if (e && e->m_flags.type != ENT_SOLID)
         if (EntData* c = Child(e, LINK_SKETCH, 1); c && c->m_flags.type == ENT_SOLID) e = c;

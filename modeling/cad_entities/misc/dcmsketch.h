@@ -18,6 +18,9 @@ void DCM_GetAllSketches(kvoList* out);
 // Appends the sketch's profile curves (live, not internal, solid pen, not on the reference
 // layer) in chain order, then any the chains left out; 1.
 short DCM_GetSketchCurves(EntData* sketch, kvoList* out);
+// Appends, each once, the live dimensions of a sketch (its members of type 33 that are not
+// internal; without a sketch, that of the first curve) and those measuring the curves.
+void DCM_GetDimensions(EntData* sketch, kvoList* curves, kvoList* out);
 // The frame of the sketch behind e (a member, or the sketch): 1, or 0 with nothing set.
 short DCM_GetAxis(EntData* e, Pt3D& normal, Pt3D& xAxis, Pt3D& origin);
 // The edge curve of a solid with the given edge id (the last such; null for none), after

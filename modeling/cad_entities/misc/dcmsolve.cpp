@@ -1,6 +1,8 @@
 #include "modeling/cad_entities/misc/dcmsolve.h"
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -8,11 +10,13 @@
 #include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dcm/dcmsolver.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/math/mat.h"
 
 #include <algorithm>
@@ -408,4 +412,113 @@ short DCMTestSketch(SolidClass* sketch, kvoList* list) {
     DCMSketchSolve solve;
     if (!solve.Build(from)) return 1;
     return solve.Solve(nullptr, 0, Pt3D(), true, false);
+}
+
+void UpdateDimensions(EntData* dimension, Matrix4& transform) {
+    auto* dim = dynamic_cast<DimenClass*>(dimension);
+    if (!dim) return;
+    Pt3D axes[3] = {dim->dimData.xAxis, dim->dimData.yAxis, dim->dimData.zAxis};
+    MAT_MultNormals(3, axes, transform);
+    for (Pt3D& a : axes)
+        a.normalize();
+    dim->dimData.xAxis = axes[0];
+    dim->dimData.yAxis = axes[1];
+    dim->dimData.zAxis = axes[2];
+}
+
+namespace {
+
+bool MovedInPlane(EntData const* e) {
+    return e && (e->ClassType() == ENT_CLASS_CURVE || e->m_flags.type == ENT_DCM ||
+                 e->m_flags.type == ENT_POINT);
+}
+void Refresh(EntData* e) {
+    if (e->CheckFlags()) e->DrawAllWindows(kDrawInvalidate);
+}
+// An axis line moves with its links set aside, so that nothing hanging on it is marked.
+void MoveAlone(EntData* line, Matrix4 const& t) {
+    SmartStruct* links = line->m_links;
+    line->m_links = nullptr;
+    line->Modify(2, t, nullptr);
+    line->m_links = links;
+}
+// The sketch's frame and the XY frame; false for a sketch without a normal.
+bool Frames(SolidClass* sketch, Pt3D* origin, Pt3D sketchAxes[3], Pt3D xyAxes[3]) {
+    if (!sketch) return false;
+    Pt3D n = sketch->ZAxis();
+    if (n.length() == 0) return false;
+    Pt3D x = sketch->data.XAxis;
+    x.normalize();
+    Pt3D y = n ^ x;
+    y.normalize();
+    sketchAxes[0] = x;
+    sketchAxes[1] = y;
+    sketchAxes[2] = n;
+    xyAxes[0] = Pt3D(1, 0, 0);
+    xyAxes[1] = Pt3D(0, 1, 0);
+    xyAxes[2] = Pt3D(0, 0, 1);
+    *origin = sketch->NumDefPts > 0 && sketch->m_pts ? sketch->m_pts[0] : Pt3D();
+    return true;
+}
+// Regeneration-due marking off while a move runs.
+struct MarkingOff {
+    MarkingOff() : was(globals ? globals->m_linkRegen : 1) {
+        if (globals) globals->m_linkRegen = 0;
+    }
+    ~MarkingOff() {
+        if (globals) globals->m_linkRegen = was;
+    }
+    unsigned char was;
+};
+void TurnDimensions(SolidClass* sketch, kvoList* list, Matrix4& t) {
+    kvoList dims;
+    DCM_GetDimensions(sketch, list, &dims);
+    for (long i = 0; i < dims.Qty(); ++i)
+        if (auto* d = static_cast<EntData*>(dims.Data(i))) {
+            Refresh(d);
+            UpdateDimensions(d, t);
+        }
+}
+
+} // namespace
+
+short DCM_ListToXY(SolidClass* sketch, kvoList* list, Matrix4& t) {
+    Pt3D origin, from[3], to[3];
+    if (!Frames(sketch, &origin, from, to)) return 1;
+    MarkingOff off;
+    MAT_BuildCoordXForm(origin, from, Pt3D(0, 0, 0), to, &t);
+    for (long i = 0; list && i < list->Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(list->Data(i)); MovedInPlane(e)) {
+            Refresh(e);
+            e->Modify(2, t, nullptr);
+        }
+    TurnDimensions(sketch, list, t);
+    DCMxAxis = DCMyAxis = nullptr;
+    LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 1, &DCMxAxis);
+    LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 2, &DCMyAxis);
+    if (DCMxAxis && DCMyAxis) {
+        MoveAlone(DCMxAxis, t);
+        MoveAlone(DCMyAxis, t);
+    }
+    return 1;
+}
+
+short DCM_XYToList(SolidClass* sketch, kvoList* list) {
+    Pt3D origin, from[3], to[3];
+    if (!Frames(sketch, &origin, to, from)) return 1;
+    MarkingOff off;
+    Matrix4 t;
+    MAT_BuildCoordXForm(Pt3D(0, 0, 0), from, origin, to, &t);
+    for (long i = 0; list && i < list->Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(list->Data(i)); MovedInPlane(e)) {
+            e->Modify(2, t, nullptr);
+            Refresh(e);
+        }
+    TurnDimensions(sketch, list, t);
+    sketch->m_flags.regenDue = 0;
+    if (DCMxAxis && DCMyAxis) {
+        MoveAlone(DCMxAxis, t);
+        MoveAlone(DCMyAxis, t);
+    }
+    return 1;
 }

@@ -70,3 +70,11 @@ void DCM_GeomRelease();
 short DCMResolve(SolidClass* sketch, kvoList* list, short mode);
 // 1 when the sketch can be solved as it is, without changing anything.
 short DCMTestSketch(SolidClass* sketch, kvoList* list);
+
+// Turns the axes of a dimension's record by the transform (directions only, unit length).
+void UpdateDimensions(EntData* dimension, Matrix4& transform);
+// Moves the curves, records and points of the list (and the sketch's dimensions and axis lines)
+// from the sketch's plane onto the XY plane, the transform into t; XYToList moves them back.
+// Both 1; a sketch without a normal changes nothing.
+short DCM_ListToXY(SolidClass* sketch, kvoList* list, Matrix4& t);
+short DCM_XYToList(SolidClass* sketch, kvoList* list);

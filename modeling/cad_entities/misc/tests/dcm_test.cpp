@@ -757,6 +757,50 @@ TEST(DcmSetUp, StandInAxisLinesBelongToTheSetUpAndASketchsOwnAreUsed) {
     DCMxAxis = DCMyAxis = nullptr;
 }
 
+TEST(DcmSetUp, AnUprightSketchGoesOntoTheXYPlaneAndBack) {
+    // The plane x = 1 through (1, 2, 3): sketch X along world Y, sketch Y along world Z.
+    SolidClass sketch;
+    sketch.m_flags.SetSubType(kSolidSketch);
+    const Pt3D origin(1, 2, 3);
+    sketch.AssignPts(const_cast<Pt3D*>(&origin), 1);
+    sketch.data.XAxis = Pt3D(0, 1, 0);
+    sketch.data.YAxis = Pt3D(0, 0, 1);
+    LineClass line(origin, origin + Pt3D(0, 0, 2));
+    LineClass x(origin, origin + Pt3D(0, 1, 0)), y(origin, origin + Pt3D(0, 0, 1));
+    LINK_AddPCLink(&x, &sketch, LINK_SKETCH_AXIS, 0, 2);
+    LINK_AddPCLink(&y, &sketch, LINK_SKETCH_AXIS, 0, 2);
+    DimenClass dim;
+    dim.dimData.xAxis = Pt3D(0, 1, 0);
+    dim.dimData.yAxis = Pt3D(0, 0, 1);
+    dim.dimData.zAxis = Pt3D(1, 0, 0);
+    LINK_AddPCLink(&dim, &sketch, LINK_SKETCH, 0, 2);
+    kvoList list;
+    list.Add(&line);
+    Matrix4 t;
+    ASSERT_EQ(DCM_ListToXY(&sketch, &list, t), 1);
+    auto near = [](Pt3D const& a, Pt3D const& b) { return (a - b).length() < 1e-12; };
+    EXPECT_TRUE(near(line.GetPts(0), Pt3D(0, 0, 0)));
+    EXPECT_TRUE(near(line.GetPts(1), Pt3D(0, 2, 0))) << "sketch Y becomes world Y";
+    EXPECT_TRUE(near(x.GetPts(1), Pt3D(1, 0, 0))) << "the axis lines go with it";
+    EXPECT_TRUE(near(y.GetPts(1), Pt3D(0, 1, 0)));
+    EXPECT_TRUE(near(dim.dimData.xAxis, Pt3D(1, 0, 0))) << "the dimension's axes are turned";
+    EXPECT_TRUE(near(dim.dimData.zAxis, Pt3D(0, 0, 1)));
+    ASSERT_EQ(DCM_XYToList(&sketch, &list), 1);
+    EXPECT_TRUE(near(line.GetPts(0), origin));
+    EXPECT_TRUE(near(line.GetPts(1), origin + Pt3D(0, 0, 2)));
+    EXPECT_TRUE(near(x.GetPts(1), origin + Pt3D(0, 1, 0)));
+    EXPECT_TRUE(near(dim.dimData.xAxis, Pt3D(0, 1, 0)));
+
+    // A sketch without a normal moves nothing and leaves the transform.
+    sketch.data.XAxis = sketch.data.YAxis = Pt3D(0, 0, 0);
+    Matrix4 untouched;
+    EXPECT_EQ(DCM_ListToXY(&sketch, &list, untouched), 1);
+    EXPECT_EQ(untouched.Type(), MAT_TYPE_IDENTITY);
+    EXPECT_TRUE(near(line.GetPts(0), origin));
+    sketch.RemoveLinks(0, 0);
+    DCMxAxis = DCMyAxis = nullptr;
+}
+
 } // namespace
 
 namespace {
