@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/dimensions/ndim.h"
 
 #include <cstring>
 #include <string>
@@ -48,6 +49,19 @@ bool OnReferenceLayer(EntData const* e) {
     char name[300] = "";
     const char* own = layerlist->GetName(e->m_flags.layerId, name, sizeof name);
     return own && std::strstr(own, reference.c_str());
+}
+
+bool LiveSolid(EntData const* e) {
+    return e && e->m_flags.type == ENT_SOLID && !e->m_flags.deleted;
+}
+// The dimensions measuring e: its children of kind 11, else of kind 78, for n = 1, 2, ...
+void MeasuringDimensions(EntData* e, kvoList* out) {
+    for (long n = 1; e; ++n) {
+        EntData* d = Child(e, LINK_DIMENSION, n);
+        if (!d) d = Child(e, LINK_DIM_TEXT, n);
+        if (!d) break;
+        if (!d->m_flags.deleted) AddEntToList(out, d);
+    }
 }
 
 // Shows or hides the active sketch's constraint layer with the switch.
@@ -125,14 +139,70 @@ void DCM_GetDimensions(EntData* sketch, kvoList* curves, kvoList* out) {
                 AddEntToList(out, m);
     }
     for (long i = 0; curves && i < curves->Qty(); ++i) {
-        auto* c = static_cast<EntData*>(curves->Data(i));
-        for (long n = 1; c; ++n) {
-            EntData* d = Child(c, LINK_DIMENSION, n);
-            if (!d) d = Child(c, LINK_DIM_TEXT, n);
-            if (!d) break;
-            if (!d->m_flags.deleted) AddEntToList(out, d);
+        MeasuringDimensions(static_cast<EntData*>(curves->Data(i)), out);
+    }
+}
+
+short DCM_DefaultSketchList(EntData* e, kvoList* out, short withDependents) {
+    if (!e || !out) return 0;
+    if (e->m_flags.type == ENT_DIMEN) {
+        e = DCM_GetSketchSurface(e);
+        if (!e) return 0;
+    }
+    bool found = e->m_flags.type == ENT_SOLID;
+    if (!found)
+        if (EntData* s = Child(e, LINK_SKETCH, 1); LiveSolid(s)) {
+            e = s;
+            found = true;
+        }
+    kvoList members;
+    LINK_GetLinks(members, e, LINK_DIR_PARENT, LINK_SKETCH);
+    for (long i = 0; i < members.Qty(); ++i)
+        if (auto* m = static_cast<EntData*>(members.Data(i));
+            m && !m->m_flags.deleted && m->m_flags.membership == 0 && CurveOrPoint(m))
+            AddEntToList(out, m);
+    if (!withDependents) return found ? 1 : 0;
+    kvoList dims;
+    for (long i = 0; i < members.Qty(); ++i)
+        if (auto* m = static_cast<EntData*>(members.Data(i)); m && m->m_flags.type == ENT_DIMEN)
+            AddEntToList(&dims, m);
+    for (long i = 0; i < out->Qty(); ++i)
+        MeasuringDimensions(static_cast<EntData*>(out->Data(i)), &dims);
+    for (long i = 0; i < dims.Qty(); ++i) {
+        auto* d = dynamic_cast<DimenClass*>(static_cast<EntData*>(dims.Data(i)));
+        if (!d || d->m_flags.deleted) continue;
+        for (short which = 1; which <= 2; ++which)
+            if (EntData* m = Measured(d, which); LiveSolid(m)) {
+                short isEdge = 0;
+                if (EntData* edge = GetDimCurve(d, m, which, &isEdge)) AddEntToList(out, edge);
+            }
+    }
+    // The list grows as edge curves join it; their records are looked at too.
+    for (long i = 0; i < out->Qty(); ++i) {
+        auto* e2 = static_cast<EntData*>(out->Data(i));
+        for (long n = 1;; ++n) {
+            EntData* r = Child(e2, LINK_CONSTRAINTS, n);
+            if (!r) break;
+            auto* record = dynamic_cast<DCMClass*>(r);
+            if (!record || record->m_flags.deleted) continue;
+            if (EntData* a = Parent(record, LINK_CONSTRAINTS, 1); LiveSolid(a))
+                if (EntData* edge = DCM_GetCurveEdge(a, record->firstSubId))
+                    AddEntToList(out, edge);
+            if (EntData* b = Parent(record, LINK_CONSTRAINTS, 2); LiveSolid(b))
+                if (EntData* edge = DCM_GetCurveEdge(b, record->secondSubId))
+                    AddEntToList(out, edge);
         }
     }
+    return found ? 1 : 0;
+}
+
+EntData* GetDimCurve(DimenClass* dimension, EntData* e, short which, short* isEdge) {
+    if (isEdge) *isEdge = 0;
+    if (!e) return nullptr;
+    if (CurveOrPoint(e) || e->m_flags.type == ENT_SURF) return e;
+    if (e->m_flags.type != ENT_SOLID || !dimension) return nullptr;
+    if (isEdge) *isEdge = 1;
+    return DCM_GetCurveEdge(e, which == 1 ? dimension->parentEdgeId1 : dimension->parentEdgeId2);
 }
 
 short DCM_GetAxis(EntData* e, Pt3D& normal, Pt3D& xAxis, Pt3D& origin) {

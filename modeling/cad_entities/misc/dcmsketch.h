@@ -7,6 +7,7 @@
 #include "modeling/math/pt3d.h"
 
 class CurveClass;
+class DimenClass;
 class DCMClass;
 class EntData;
 class kvoList;
@@ -21,6 +22,13 @@ short DCM_GetSketchCurves(EntData* sketch, kvoList* out);
 // Appends, each once, the live dimensions of a sketch (its members of type 33 that are not
 // internal; without a sketch, that of the first curve) and those measuring the curves.
 void DCM_GetDimensions(EntData* sketch, kvoList* curves, kvoList* out);
+// The working list of the sketch behind e: its live members that are curves or points, and
+// with withDependents the solids' edge curves its dimensions and constraint records hold on
+// to. 1 when a sketch was found (the list may be filled without one).
+short DCM_DefaultSketchList(EntData* e, kvoList* out, short withDependents);
+// The curve a dimension measures on e: a curve, point or own-data surface itself; for a solid
+// (isEdge 1) its edge curve with the dimension's first (which 1) or second edge id; else null.
+EntData* GetDimCurve(DimenClass* dimension, EntData* e, short which, short* isEdge);
 // The frame of the sketch behind e (a member, or the sketch): 1, or 0 with nothing set.
 short DCM_GetAxis(EntData* e, Pt3D& normal, Pt3D& xAxis, Pt3D& origin);
 // The edge curve of a solid with the given edge id (the last such; null for none), after

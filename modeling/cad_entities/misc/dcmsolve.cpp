@@ -414,7 +414,7 @@ short DCMTestSketch(SolidClass* sketch, kvoList* list) {
     return solve.Solve(nullptr, 0, Pt3D(), true, false);
 }
 
-void UpdateDimensions(EntData* dimension, Matrix4& transform) {
+void UpdateDimensions(EntData* dimension, Matrix4 const& transform) {
     auto* dim = dynamic_cast<DimenClass*>(dimension);
     if (!dim) return;
     Pt3D axes[3] = {dim->dimData.xAxis, dim->dimData.yAxis, dim->dimData.zAxis};
@@ -470,7 +470,7 @@ struct MarkingOff {
     }
     unsigned char was;
 };
-void TurnDimensions(SolidClass* sketch, kvoList* list, Matrix4& t) {
+void TurnDimensions(SolidClass* sketch, kvoList* list, Matrix4 const& t) {
     kvoList dims;
     DCM_GetDimensions(sketch, list, &dims);
     for (long i = 0; i < dims.Qty(); ++i)

@@ -72,7 +72,7 @@ short DCMResolve(SolidClass* sketch, kvoList* list, short mode);
 short DCMTestSketch(SolidClass* sketch, kvoList* list);
 
 // Turns the axes of a dimension's record by the transform (directions only, unit length).
-void UpdateDimensions(EntData* dimension, Matrix4& transform);
+void UpdateDimensions(EntData* dimension, Matrix4 const& transform);
 // Moves the curves, records and points of the list (and the sketch's dimensions and axis lines)
 // from the sketch's plane onto the XY plane, the transform into t; XYToList moves them back.
 // Both 1; a sketch without a normal changes nothing.

@@ -209,6 +209,39 @@ TEST(SketchQueries, ProfileCurvesAreLiveSolidMembersInChainOrder) {
     gone.RemoveLinks(0, 0);
 }
 
+TEST(SketchQueries, TheWorkingListHoldsTheLiveMembersFromAnyStart) {
+    SketchFixture f;
+    LineClass gone(Pt3D(9, 9, 0), Pt3D(9, 8, 0));
+    LINK_AddPCLink(&gone, &f.sketch, LINK_SKETCH, 0, 2);
+    gone.m_flags.deleted = 1;
+    LINK_AddPCLink(&f.a, &f.dim, LINK_DIMENSION, 0, 1);
+    for (EntData* start : {static_cast<EntData*>(&f.sketch), static_cast<EntData*>(&f.a),
+                           static_cast<EntData*>(&f.dim)}) {
+        kvoList list;
+        EXPECT_EQ(DCM_DefaultSketchList(start, &list, 1), 1);
+        // a, b, c and the dashed line; not the internal one, the deleted one or the plane.
+        EXPECT_EQ(list.Qty(), 4);
+        EXPECT_TRUE(list.Find(&f.dashed));
+        EXPECT_FALSE(list.Find(&f.internal));
+        EXPECT_FALSE(list.Find(&gone));
+    }
+    kvoList dims;
+    DCM_GetDimensions(&f.sketch, nullptr, &dims);
+    EXPECT_EQ(dims.Qty(), 0) << "the dimension is no member";
+    kvoList curves;
+    curves.Add(&f.a);
+    DCM_GetDimensions(nullptr, &curves, &dims);
+    ASSERT_EQ(dims.Qty(), 1) << "it measures a member";
+    EXPECT_EQ(dims.Data(0), &f.dim);
+    LineClass loose(Pt3D(3, 3, 0), Pt3D(4, 4, 0));
+    kvoList none;
+    EXPECT_EQ(DCM_DefaultSketchList(&loose, &none, 1), 0);
+    short isEdge = 7;
+    EXPECT_EQ(GetDimCurve(nullptr, &loose, 1, &isEdge), &loose);
+    EXPECT_EQ(isEdge, 0);
+    gone.RemoveLinks(0, 0);
+}
+
 TEST(SketchQueries, SketchModeRefusesLockedPicksButArrowKindFour) {
     LineClass axis(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), locked4(Pt3D(0, 0, 0), Pt3D(1, 0, 0)),
         free(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
