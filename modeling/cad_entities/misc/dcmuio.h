@@ -74,6 +74,8 @@ inline void DCM_UpdateFilletConstraint(EntData* fillet, EntData* first, EntData*
     (void)mode;
 }
 inline void DCM_ReferenceUIO() {}
+// Sketch mode makes no palette of its own at start-up.
+inline void DCM_menu() {}
 inline void DCM_AddAutoConstraints(EntData* e) {
     (void)e;
 }
