@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmsketch.h"
@@ -20,6 +21,7 @@
 #include "modeling/math/mat.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -32,6 +34,8 @@ constexpr unsigned char kSketchSubtype = kSolidSketch;
 bool Solvable(EntData const* e) {
     if (!e || e->m_flags.deleted) return false;
     if (e->m_flags.type == ENT_CIRCLE) return dynamic_cast<CircleClass const*>(e) != nullptr;
+    if (e->m_flags.type == ENT_ELLIPSE) return dynamic_cast<EllipseClass const*>(e) != nullptr;
+    if (e->m_flags.type == ENT_BSPL) return e->m_pts && e->NumDefPts >= 2;
     return e->m_pts && ((e->m_flags.type == ENT_LINE && e->NumDefPts >= 2) ||
                         (e->m_flags.type == ENT_POINT && e->NumDefPts >= 1));
 }
@@ -61,6 +65,14 @@ double AngleOn(CircleClass const* c, Pt3D const& p) {
     const Pt3D y = n ^ x, v = p - c->Center();
     return std::atan2(v.x * y.x + v.y * y.y + v.z * y.z, v.x * x.x + v.y * x.y + v.z * x.z) * 180 /
            M_PI;
+}
+
+// An ellipse's centre and the angle of its X axis in the XY frame.
+void EllipseInXY(EllipseClass const* e, Matrix4 const& toXY, Pt3D* centre, double* angle) {
+    Pt3D p[2] = {e->Center(), e->Center() + e->XAxis()};
+    MAT_MultPts(2, p, toXY);
+    *centre = p[0];
+    *angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x);
 }
 
 SolidClass* SketchOf(EntData* e) {
@@ -159,6 +171,20 @@ bool DCMSketchSolve::Build(EntData* e) {
             m_impl->curve[m] = IsFullCircle(c)
                                    ? m_impl->system.AddCircle(p[0].x, p[0].y, c->Radius())
                                    : m_impl->system.AddArc(p[0].x, p[0].y, c->Radius(), a0, a1);
+        } else if (auto* el = dynamic_cast<EllipseClass*>(m)) {
+            Pt3D o;
+            double a = 0;
+            EllipseInXY(el, m_toXY, &o, &a);
+            m_impl->curve[m] =
+                m_impl->system.AddEllipse(o.x, o.y, el->MajorRadius(), el->MinorRadius(), a);
+        } else if (m->m_flags.type == ENT_BSPL) {
+            // A spline by its defining points.
+            std::vector<Pt3D> p(m->m_pts, m->m_pts + m->NumDefPts);
+            MAT_MultPts(long(p.size()), p.data(), m_toXY);
+            std::vector<std::array<double, 2>> xy;
+            for (Pt3D const& q : p)
+                xy.push_back({q.x, q.y});
+            m_impl->curve[m] = m_impl->system.AddSpline(xy);
         } else {
             std::vector<Pt3D> p(m->m_pts, m->m_pts + (m->m_flags.type == ENT_LINE ? 2 : 1));
             MAT_MultPts(long(p.size()), p.data(), m_toXY);
@@ -221,6 +247,26 @@ bool DCMSketchSolve::Nearest(kvoList const& among, Pt3D const& p, EntData** curv
                     best = d;
                     *curve = e;
                     *end = ends[k];
+                    found = true;
+                }
+            continue;
+        }
+        if (auto* el = dynamic_cast<EllipseClass*>(e)) {
+            if (const double d = (el->Center() - p).length(); d < best) {
+                best = d;
+                *curve = e;
+                *end = dcm::kCentre;
+                found = true;
+            }
+            continue;
+        }
+        if (e->m_flags.type == ENT_BSPL) {
+            const Pt3D ends[2] = {e->m_pts[0], e->m_pts[e->NumDefPts - 1]};
+            for (int k = 0; k < 2; ++k)
+                if (const double d = (ends[k] - p).length(); d < best) {
+                    best = d;
+                    *curve = e;
+                    *end = k == 0 ? dcm::kStart : dcm::kEnd;
                     found = true;
                 }
             continue;
@@ -304,13 +350,43 @@ short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool st
             LINK_SetRegenDue(0, circle);
             continue;
         }
-        const long n = m->m_flags.type == ENT_LINE ? 2 : 1;
+        if (auto* el = dynamic_cast<EllipseClass*>(m)) {
+            // Moved and turned onto its solved centre and axis as a whole, then sized.
+            auto const& x = s.Unknowns();
+            const size_t f = size_t(s.Curves()[size_t(c)].first);
+            Pt3D o;
+            double a0 = 0;
+            EllipseInXY(el, m_toXY, &o, &a0);
+            const double turn = x[f + 4] - a0, cs = std::cos(turn), sn = std::sin(turn);
+            Matrix4 inXY;
+            inXY(0, 0) = cs;
+            inXY(0, 1) = sn;
+            inXY(1, 0) = -sn;
+            inXY(1, 1) = cs;
+            inXY(3, 0) = x[f] - (o.x * cs - o.y * sn);
+            inXY(3, 1) = x[f + 1] - (o.x * sn + o.y * cs);
+            inXY.Type(MAT_TYPE_GENERAL);
+            Matrix4 move = m_toXY * inXY * m_fromXY;
+            move.Type(MAT_TYPE_GENERAL);
+            el->Modify(2, move, nullptr);
+            el->MajorRadius(std::fabs(x[f + 2]));
+            el->MinorRadius(std::fabs(x[f + 3]));
+            el->Regen();
+            el->CalcExtents(17);
+            LINK_SetRegenDue(0, el);
+            continue;
+        }
+        const bool spline = m->m_flags.type == ENT_BSPL;
+        const long n = spline ? m->NumDefPts : m->m_flags.type == ENT_LINE ? 2 : 1;
         bool moved = false;
         std::vector<Pt3D> pts(m->m_pts, m->m_pts + m->NumDefPts);
         for (long k = 0; k < n; ++k) {
             Pt3D inPlane = pts[size_t(k)];
             MAT_MultPts(1, &inPlane, m_toXY);
-            const auto xy = s.PointOf(c, n == 1 ? dcm::kWhole : (k == 0 ? dcm::kStart : dcm::kEnd));
+            const size_t f = size_t(s.Curves()[size_t(c)].first + 2 * k);
+            const auto xy =
+                spline ? std::array<double, 2>{s.Unknowns()[f], s.Unknowns()[f + 1]}
+                       : s.PointOf(c, n == 1 ? dcm::kWhole : (k == 0 ? dcm::kStart : dcm::kEnd));
             Pt3D back(xy[0], xy[1], inPlane.z);
             MAT_MultPts(1, &back, m_fromXY);
             moved = moved || (back - pts[size_t(k)]).length() > 0;

@@ -2,7 +2,8 @@
 // The sketch's side of the constraint solver: the curves and points of a sketch (or, without
 // one, of the curves its constraint records tie together) and those records are handed to the
 // solver in the sketch's XY frame, solved, and the solved geometry and each curve's state are
-// given back. Lines, points, circles and arcs are solved; other members stay where they are.
+// given back. Lines, points, circles, arcs, ellipses (centre, radii, axis angle) and splines
+// (their defining points) are solved; other members stay where they are.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"

@@ -5,7 +5,9 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmsolve.h"
@@ -606,6 +608,41 @@ DCMClass* Tie(short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
     LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
     if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
     return d;
+}
+
+TEST(DcmBinding, EllipsesAndSplinesFollowTheLineTheyAreTiedTo) {
+    LineClass line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    EllipseClass ellipse(Pt3D(2, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2, 0.5, 0, 360, 1);
+    const Pt3D through[4] = {Pt3D(0, 0, 0), Pt3D(-1, 1, 0), Pt3D(-2, 1, 0), Pt3D(-3, 0, 0)};
+    BSplClass spline(through, 4, 3);
+    std::unique_ptr<DCMClass> records[] = {
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &line, &ellipse, -3, -4)),
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &line, &spline, -1, -1))};
+    DCMSketchSolve solve;
+    ASSERT_TRUE(solve.Build(&line));
+    ASSERT_EQ(solve.Members().size(), 3u);
+    kvoList among;
+    among.Add(&ellipse);
+    EntData* picked = nullptr;
+    int32_t end = 0;
+    ASSERT_TRUE(solve.Nearest(among, Pt3D(2.1, 0.1, 0), &picked, &end));
+    EXPECT_EQ(picked, &ellipse);
+    EXPECT_EQ(end, -4) << "an ellipse is taken by its centre";
+    // The line's end dragged to (3, 1): the ellipse's centre goes with it; the start to (0, 1):
+    // the spline's first point follows.
+    ASSERT_EQ(solve.Solve(&line, -3, Pt3D(3, 1, 0), false), 1);
+    EXPECT_NEAR(ellipse.Center().x, line.GetPts(1).x, 1e-9);
+    EXPECT_NEAR(ellipse.Center().y, line.GetPts(1).y, 1e-9);
+    EXPECT_NEAR(line.GetPts(1).x, 3, 1e-6);
+    EXPECT_NEAR(line.GetPts(1).y, 1, 1e-6);
+    EXPECT_NEAR(ellipse.MajorRadius() / ellipse.MinorRadius(), 2, 1e-6) << "still an ellipse";
+    ASSERT_EQ(solve.Solve(&line, -1, Pt3D(0, 1, 0), false), 1);
+    EXPECT_NEAR(spline.GetPts(0).x, line.GetPts(0).x, 1e-9);
+    EXPECT_NEAR(spline.GetPts(0).y, line.GetPts(0).y, 1e-9);
+    EXPECT_NEAR(line.GetPts(0).y, 1, 1e-6);
+    EXPECT_NEAR(spline.GetPts(3).x, -3, 1e-9) << "its free points stay";
+    for (auto& r : records)
+        r->RemoveLinks(0, 0);
 }
 
 TEST(DcmBinding, CirclesAndArcsFollowTheirConstraintsWhenACentreIsDragged) {
