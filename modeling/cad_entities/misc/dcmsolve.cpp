@@ -227,7 +227,83 @@ bool DCMSketchSolve::Build(EntData* e) {
         }
         m_impl->recordIndex.push_back(index);
     }
+    AddDrivingDimensions();
     return true;
+}
+
+void DCMSketchSolve::AddDrivingDimensions() {
+    kvoList members, dims;
+    for (EntData* m : m_members)
+        members.Add(m);
+    DCM_GetDimensions(m_sketch, &members, &dims);
+    for (long i = 0; i < dims.Qty(); ++i) {
+        auto* d = dynamic_cast<DimenClass*>(static_cast<EntData*>(dims.Data(i)));
+        if (!d || d->m_flags.deleted || !(d->dimData.dimFlags & kDimFlagSketch)) continue;
+        EntData* measured[2] = {nullptr, nullptr};
+        for (long n = 1; n <= 2; ++n)
+            if (!LINK_GetPLink(d->m_links, LINK_DIMENSION, n, &measured[n - 1]))
+                LINK_GetPLink(d->m_links, LINK_DIM_TEXT, n, &measured[n - 1]);
+        auto curveOf = [&](EntData* e) {
+            auto it = e ? m_impl->curve.find(e) : m_impl->curve.end();
+            return it == m_impl->curve.end() ? -1 : it->second;
+        };
+        dcm::Constraint c;
+        c.a = curveOf(measured[0]);
+        c.b = curveOf(measured[1]);
+        if (c.a < 0 || (measured[1] && c.b < 0)) continue;
+        const double value = DIMEN_GetDimensionValue(d, nullptr, 0);
+        switch (d->m_flags.IsSubType(255)) {
+        case kDimSubRadius:
+        case kDimSubRadiusLeader:
+            c.kind = dcm::kRadius;
+            c.value = value;
+            break;
+        case kDimSubDiameter:
+        case kDimSubDiameterLeader:
+            c.kind = dcm::kDiameter;
+            c.value = value;
+            break;
+        case kDimSubAngular: {
+            if (c.b < 0) continue;
+            c.kind = dcm::kAngle;
+            // The dimension's angle is unsigned: it keeps the turn the lines have now.
+            c.value = value * M_PI / 180;
+            const auto a0 = m_impl->system.PointOf(c.a, dcm::kStart),
+                       a1 = m_impl->system.PointOf(c.a, dcm::kEnd),
+                       b0 = m_impl->system.PointOf(c.b, dcm::kStart),
+                       b1 = m_impl->system.PointOf(c.b, dcm::kEnd);
+            const double cross =
+                (a1[0] - a0[0]) * (b1[1] - b0[1]) - (a1[1] - a0[1]) * (b1[0] - b0[0]);
+            if (cross < 0) c.value = -c.value;
+            break;
+        }
+        case kDimSubParallel:
+        case kDimSubMinDistance:
+        case kDimSubLength:
+            c.kind = dcm::kDistance;
+            c.value = value;
+            if (c.b >= 0) {
+                // Between the measured points: each curve's end nearest the dimension's own.
+                for (int k = 0; k < 2; ++k) {
+                    const Pt3D at = d->NumDefPts > k && d->m_pts ? d->m_pts[k] : Pt3D();
+                    int32_t& end = k == 0 ? c.endA : c.endB;
+                    EntData* on = measured[k];
+                    end = dcm::kWhole;
+                    if (on->m_flags.type == ENT_LINE && on->NumDefPts >= 2)
+                        end = (on->m_pts[0] - at).length() <= (on->m_pts[1] - at).length()
+                                  ? dcm::kStart
+                                  : dcm::kEnd;
+                    else if (on->m_flags.type == ENT_CIRCLE)
+                        end = dcm::kCentre;
+                }
+            }
+            break;
+        default:
+            NoteUnsolved(short(d->m_flags.IsSubType(255)));
+            continue;
+        }
+        if (m_impl->system.Add(c) < 0) NoteUnsolved(c.kind);
+    }
 }
 
 bool DCMSketchSolve::Nearest(kvoList const& among, Pt3D const& p, EntData** curve,

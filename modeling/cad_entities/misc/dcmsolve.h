@@ -3,7 +3,8 @@
 // one, of the curves its constraint records tie together) and those records are handed to the
 // solver in the sketch's XY frame, solved, and the solved geometry and each curve's state are
 // given back. Lines, points, circles, arcs, ellipses (centre, radii, axis angle) and splines
-// (their defining points) are solved; other members stay where they are.
+// (their defining points) are solved, held by the records and by the sketch's driving
+// dimensions; other members stay where they are.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -42,6 +43,8 @@ public:
     int DegreesOfFreedom() const { return m_dof; }
 
 private:
+    // The sketch's driving dimensions (distance, radius, diameter, angle) on its members.
+    void AddDrivingDimensions();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     SolidClass* m_sketch = nullptr;

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
@@ -643,6 +644,48 @@ TEST(DcmBinding, EllipsesAndSplinesFollowTheLineTheyAreTiedTo) {
     EXPECT_NEAR(spline.GetPts(3).x, -3, 1e-9) << "its free points stay";
     for (auto& r : records)
         r->RemoveLinks(0, 0);
+}
+
+// A driving dimension on measured entities, its typed value the text given.
+std::unique_ptr<DimenClass> Driving(unsigned char subtype, const char* typed, EntData* first,
+                                    EntData* second) {
+    auto d = std::make_unique<DimenClass>();
+    d->m_flags.SetSubType(subtype);
+    d->dimData.dimFlags |= kDimFlagSketch;
+    d->SetTextStr(kDimTextValue, typed);
+    LINK_AddPCLink(first, d.get(), LINK_DIMENSION, 0, 1);
+    if (second) LINK_AddPCLink(second, d.get(), LINK_DIMENSION, 0, 1);
+    return d;
+}
+
+TEST(DcmBinding, DrivingDimensionsJoinTheSolve) {
+    DIMEN_EvaluateProc = Product;
+    LineClass base(Pt3D(0, 0, 0), Pt3D(3, 0, 0)), side(Pt3D(3, 0, 0), Pt3D(4, 2, 0));
+    CircleClass circle(Pt3D(8, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360);
+    circle.Radius(1);
+    std::unique_ptr<DCMClass> records[] = {
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &base, &side, -3, -1)),
+        std::unique_ptr<DCMClass>(Tie(DCM_HORIZONTAL, &base, nullptr, 0, 0)),
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &base, &circle, -1, -4))};
+    const std::unique_ptr<DimenClass> dims[] = {
+        Driving(kDimSubParallel, "5", &base, nullptr),
+        Driving(kDimSubAngular, "90", &base, &side),
+        Driving(kDimSubDiameter, "2*3", &circle, nullptr),
+    };
+    DCMSketchSolve solve;
+    ASSERT_TRUE(solve.Build(&base));
+    ASSERT_EQ(solve.Solve(nullptr, 0, Pt3D(), true), 1);
+    EXPECT_NEAR((base.GetPts(1) - base.GetPts(0)).length(), 5, 1e-9) << "distance";
+    const Pt3D a = base.GetPts(1) - base.GetPts(0), b = side.GetPts(1) - side.GetPts(0);
+    EXPECT_NEAR(a.x * b.x + a.y * b.y, 0, 1e-9) << "angle";
+    EXPECT_GT(a.x * b.y - a.y * b.x, 0) << "the turn it had";
+    ASSERT_GE(circle.NumDefPts, 2);
+    EXPECT_NEAR((circle.GetPts(1) - circle.GetPts(0)).length(), 3, 1e-9) << "diameter";
+    DIMEN_EvaluateProc = nullptr;
+    for (auto& r : records)
+        r->RemoveLinks(0, 0);
+    for (auto const& d : dims)
+        d->RemoveLinks(0, 0);
 }
 
 TEST(DcmBinding, CirclesAndArcsFollowTheirConstraintsWhenACentreIsDragged) {
