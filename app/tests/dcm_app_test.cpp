@@ -5,7 +5,8 @@
 // Records take part in undo: one made by mistake is undone, one cut with its curve comes back.
 // The rectangle as a sketch with an extrusion on it, opened with File > Open: the dragged
 // corner reshapes the solid. Clue records and variables come back from both forms, and a
-// dimension renamed from its menu takes its variable along.
+// dimension renamed from its menu takes its variable along; a driving dimension holds the width
+// of the dragged rectangle.
 #include "app/tests/running_app.h"
 
 #include "modeling/acis/gei_measure.h"
@@ -399,6 +400,42 @@ TEST_F(DcmApp, RecordsCluesAndVariablesComeBackFromBothForms) {
             EXPECT_EQ(v->type, 1);
             WINDOW_SetFileChanged(0);
         });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A driving dimension of 4 on the bottom line in the running application: the corner dragged
+// to (5, 3) gets there, and the rectangle keeps the width the dimension holds by moving over.
+TEST_F(DcmApp, ADrivingDimensionHoldsTheWidthWhileTheCornerIsDragged) {
+    Step([&] {
+        Free();
+        Fixture(false);
+        EntData* bottom = Of(ENT_LINE)[0];
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubParallel);
+        dim->dimData.dimFlags |= kDimFlagSketch;
+        const Pt3D at[2] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0)};
+        dim->AssignPts(const_cast<Pt3D*>(at), 2);
+        dim->SetTextStr(kDimTextValue, "4");
+        LINK_AddPCLink(bottom, dim, LINK_DIMENSION, 0, 1);
+        thelist->Insert(dim);
+        PickCorner();
+    });
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 1, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->EnableSnaps(0, 1);
+        Drag(Pt3D(4, 2, 0), Pt3D(5, 3, 0));
+    });
+    Step([&] {
+        Free();
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        ASSERT_EQ(l.size(), 4u);
+        Near(l[1]->GetPts(1), Pt3D(5, 3, 0), 1e-9);
+        EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 4, 1e-9) << "the width";
+        EXPECT_NEAR(l[0]->GetPts(0).x, 1, 1e-9) << "the left side moved over";
+        EXPECT_NEAR(l[3]->GetPts(0).y, 3, 1e-9);
+        gSelect->DeSelect(1);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
