@@ -280,7 +280,11 @@ void DCMSketchSolve::AddDrivingDimensions() {
         case kDimSubParallel:
         case kDimSubMinDistance:
         case kDimSubLength:
-            c.kind = dcm::kDistance;
+        case kDimSubHorizontal:
+        case kDimSubVertical:
+            c.kind = d->m_flags.IsSubType(255) == kDimSubHorizontal ? dcm::kHorizontalDistance
+                     : d->m_flags.IsSubType(255) == kDimSubVertical ? dcm::kVerticalDistance
+                                                                    : dcm::kDistance;
             c.value = value;
             if (c.b >= 0) {
                 // Between the measured points: each curve's end nearest the dimension's own.

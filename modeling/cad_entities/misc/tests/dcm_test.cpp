@@ -671,14 +671,16 @@ TEST(DcmBinding, DrivingDimensionsJoinTheSolve) {
         Driving(kDimSubParallel, "5", &base, nullptr),
         Driving(kDimSubAngular, "90", &base, &side),
         Driving(kDimSubDiameter, "2*3", &circle, nullptr),
+        Driving(kDimSubVertical, "3", &side, nullptr),
     };
     DCMSketchSolve solve;
     ASSERT_TRUE(solve.Build(&base));
     ASSERT_EQ(solve.Solve(nullptr, 0, Pt3D(), true), 1);
     EXPECT_NEAR((base.GetPts(1) - base.GetPts(0)).length(), 5, 1e-9) << "distance";
     const Pt3D a = base.GetPts(1) - base.GetPts(0), b = side.GetPts(1) - side.GetPts(0);
-    EXPECT_NEAR(a.x * b.x + a.y * b.y, 0, 1e-9) << "angle";
+    EXPECT_NEAR((a.x * b.x + a.y * b.y) / (a.length() * b.length()), 0, 1e-9) << "angle";
     EXPECT_GT(a.x * b.y - a.y * b.x, 0) << "the turn it had";
+    EXPECT_NEAR(b.y, 3, 1e-9) << "vertical distance";
     ASSERT_GE(circle.NumDefPts, 2);
     EXPECT_NEAR((circle.GetPts(1) - circle.GetPts(0)).length(), 3, 1e-9) << "diameter";
     DIMEN_EvaluateProc = nullptr;
