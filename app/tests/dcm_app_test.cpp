@@ -260,6 +260,13 @@ TEST_F(DcmApp, RenamingADimensionFromItsMenuRenamesItsVariable) {
         EXPECT_STREQ(variable->name, "Width") << "the variable D1 went with its dimension";
         EXPECT_GT(DLG_EquationUpdateCount, equationsBefore);
         EXPECT_GT(FEAT_refreshCount, explorerBefore);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        char buf[64] = {};
+        EXPECT_STREQ(dim->GetName(buf, sizeof buf), "D1") << "Ctrl+Z took the rename back";
+        EXPECT_STRCASEEQ(variable->name, "D1") << "and the variable's with it";
     });
     EXPECT_EQ(Run(), 0);
 }

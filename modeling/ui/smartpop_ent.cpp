@@ -474,6 +474,8 @@ short RestoreName(EntData* e, long* data, long length) {
     if (!e || !data || length != long(sizeof(NameRecord))) return 0;
     NameRecord record;
     std::memcpy(static_cast<void*>(&record), data, sizeof record);
+    // The variable of a dimension's name goes back with it.
+    DCM_UpdateDimenName(e, record.name, 3);
     e->SetPartName(record.name);
     return 1;
 }
