@@ -42,6 +42,8 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/polyview.h"
+#include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -56,6 +58,8 @@
 #include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/equationrelations.h"
+#include "modeling/dialogs/featuretree.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/modeless.h"
@@ -588,6 +592,11 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         *across = curview->viewNorm ^ curview->upPt;
         return true;
     });
+    DCM_RefreshHooks().explorer = [] { FEAT_SetFromSelections(0); };
+    DCM_RefreshHooks().equations = [] { DLG_EquationUpdate(1); };
+    SKETCH_RenderModeProc = []() -> unsigned char {
+        return RenderOptionsExist ? RenderOptions.staticMode : 0;
+    };
     SYMBOL_Install();
     ATTBOM_Install();
     HOTBTN_Install();

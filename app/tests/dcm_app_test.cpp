@@ -3,20 +3,37 @@
 // opened again, keeps its records; the select tool drags its corner (4, 2) and the rectangle
 // stays a rectangle, Ctrl+Z brings it back, and a fixed record keeps the bottom line in place.
 // Records take part in undo: one made by mistake is undone, one cut with its curve comes back.
+// The rectangle as a sketch with an extrusion on it, opened with File > Open: the dragged
+// corner reshapes the solid. Clue records and variables come back from both forms, and a
+// dimension renamed from its menu takes its variable along; a driving dimension holds the width
+// of the dragged rectangle.
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_measure.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/misc/dcmupkeep.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidextrudeuio.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/dialogs/equationrelations.h"
+#include "modeling/dialogs/featuretree.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/smartpop.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,7 +147,7 @@ TEST_F(DcmApp, RecordsSurviveBothFormsAndADraggedCornerKeepsTheRectangleUntilUnd
             Near(l[size_t(i)]->GetPts(0), want[i], 1e-9);
             Near(l[size_t(i)]->GetPts(1), want[(i + 1) % 4], 1e-9);
         }
-        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrUnder);
+        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrUnderDefined);
         UNDO_UndoCmd(1);
     });
     Step([&] {
@@ -162,7 +179,7 @@ TEST_F(DcmApp, AFixedBottomLineStaysWhileTheTopFollowsTheDrag) {
         EXPECT_NEAR(corner.x, 4, 1e-9) << "the width is held by the fixed bottom";
         EXPECT_NEAR(corner.y, 3, 1.5 * px) << "the top follows the pointer";
         Near(l[2]->GetPts(1), Pt3D(0, corner.y, 0), 1e-9);
-        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrOver)
+        EXPECT_EQ(DCM_GetConstrState(l[0]), kConstrOverDefined)
             << "fixed and horizontal hold the bottom twice";
     });
     EXPECT_EQ(Run(), 0);
@@ -200,6 +217,231 @@ TEST_F(DcmApp, AConstraintMadeByMistakeIsUndoneAndADeletedCurveTakesItsRecordsUn
     Step([&] {
         EXPECT_EQ(Of(ENT_DCM).size(), 1u) << "and came back with it";
         EXPECT_EQ(Of(ENT_LINE).size(), 2u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The entity menu's Rename on a dimension in the running application: the label dialog is
+// answered with a new name, and the variable of the dimension's old name takes it too; the
+// equations palette and the design explorer are told.
+TEST_F(DcmApp, RenamingADimensionFromItsMenuRenamesItsVariable) {
+    DimenClass* dim = nullptr;
+    VarEquation* variable = nullptr;
+    long equationsBefore = 0, explorerBefore = 0;
+    Step([&] {
+        Free();
+        dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(1, 1, 0);
+        dim->AssignPts(const_cast<Pt3D*>(&at), 1);
+        dim->SetTextStr(kDimTextValue, "2.5")->m_pts[0] = at;
+        thelist->Insert(dim);
+        DCM_SetDimenName(dim);
+        if (!varList) varList = new kvoList();
+        variable = new VarEquation(1);
+        std::snprintf(variable->name, sizeof variable->name, "%s", "d1");
+        varList->Add(variable);
+        equationsBefore = DLG_EquationUpdateCount;
+        explorerBefore = FEAT_refreshCount;
+        // The label dialog: its text replaced by the new name, then Return.
+        script.PostKeyDown('a', 0, kModCmd);
+        script.PostKeyUp('a', 0, kModCmd);
+        for (char ch : std::string("Width")) {
+            script.PostKeyDown(static_cast<unsigned char>(ch), 0);
+            script.PostKeyUp(static_cast<unsigned char>(ch), 0);
+        }
+        script.PostKeyDown(13, 36);
+        script.PostKeyUp(13, 36);
+        HandleRename(dim);
+    });
+    Step([&] {
+        char buf[64] = {};
+        EXPECT_STREQ(dim->GetName(buf, sizeof buf), "Width");
+        EXPECT_STREQ(variable->name, "Width") << "the variable D1 went with its dimension";
+        EXPECT_GT(DLG_EquationUpdateCount, equationsBefore);
+        EXPECT_GT(FEAT_refreshCount, explorerBefore);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        char buf[64] = {};
+        EXPECT_STREQ(dim->GetName(buf, sizeof buf), "D1") << "Ctrl+Z took the rename back";
+        EXPECT_STRCASEEQ(variable->name, "D1") << "and the variable's with it";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The constrained rectangle extruded 3 deep, saved and opened again: the dragged corner widens
+// the solid with the rectangle, and Ctrl+Z brings both back.
+TEST_F(DcmApp, ADraggedCornerReshapesTheSolidExtrudedFromTheRectangle) {
+    const double h = 3;
+    auto solid = [] {
+        for (EntData* e : Of(ENT_SOLID))
+            if (e->m_flags.subtype == 4) return static_cast<SolidClass*>(e);
+        return static_cast<SolidClass*>(nullptr);
+    };
+    auto volume = [&] {
+        SolidClass* s = solid();
+        double v = 0;
+        EXPECT_TRUE(s && GEI_ClosedVolume(s, &v) == 1) << "no closed volume";
+        return v;
+    };
+    const std::string path = root + "docs/block.qmb";
+    Step([&] {
+        Free();
+        Fixture(false);
+        // The rectangle is the sketch's: its lines are members of a sketch in the XY plane.
+        auto* sketch = new SolidClass();
+        sketch->m_flags.SetSubType(kSolidSketch);
+        const Pt3D origin(0, 0, 0);
+        sketch->AssignPts(const_cast<Pt3D*>(&origin), 1);
+        thelist->Insert(sketch);
+        for (EntData* l : Of(ENT_LINE)) {
+            LINK_AddPCLink(l, sketch, LINK_SKETCH, 0, 2);
+            gSelect->SelectOne(l, 0, 1, 0);
+        }
+        QBLoadExtrudeVec(0, 0, h, 0);
+        AutoExtrudeFromSelects(0);
+        gSelect->DeSelect(1);
+        ASSERT_NE(solid(), nullptr);
+        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+        SYS_FileDialogResponder().openFile = [path](FileNameSpec* f, short) {
+            *f = FileNameSpec(path.c_str());
+            return short(1);
+        };
+    });
+    CommandKey('o');
+    Step([&] {
+        SYS_FileDialogResponder() = {};
+        ASSERT_EQ(Of(ENT_DCM).size(), 8u) << "File > Open brought the records back";
+        kvoList sketches;
+        DCM_GetAllSketches(&sketches);
+        ASSERT_EQ(sketches.Qty(), 1);
+        kvoList curves;
+        DCM_GetSketchCurves(static_cast<EntData*>(sketches.Data(0)), &curves);
+        EXPECT_EQ(curves.Qty(), 4) << "its rectangle";
+        ASSERT_NE(solid(), nullptr);
+        if (!solid()->data.Body) EXPECT_EQ(solid()->Regen(), 1);
+        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        PickCorner();
+    });
+    // The grid takes the pointer onto (5, 3) exactly.
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 1, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->EnableSnaps(0, 1);
+        Drag(Pt3D(4, 2, 0), Pt3D(5, 3, 0));
+    });
+    Step([&] {
+        Free();
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        ASSERT_EQ(l.size(), 4u);
+        const Pt3D c[4] = {Pt3D(0, 0, 0), Pt3D(5, 0, 0), Pt3D(5, 3, 0), Pt3D(0, 3, 0)};
+        for (int i = 0; i < 4; ++i) {
+            Near(l[size_t(i)]->GetPts(0), c[i], 1e-9);
+            Near(l[size_t(i)]->GetPts(1), c[(i + 1) % 4], 1e-9);
+        }
+        EXPECT_NEAR(volume(), 15 * h, 1e-6) << "the solid followed its profile";
+        gSelect->DeSelect(1);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_NEAR(volume(), 8 * h, 1e-6);
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        Near(l[1]->GetPts(1), Pt3D(4, 2, 0), 1e-9); // Ctrl+Z took the corner back
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Records with clue records and the drawing's variables, saved in both file forms and opened
+// again in the running application, come back field for field.
+TEST_F(DcmApp, RecordsCluesAndVariablesComeBackFromBothForms) {
+    Step([&] {
+        Free();
+        Fixture(true);
+        auto* fixed = dynamic_cast<DCMClass*>(Of(ENT_DCM).back());
+        ASSERT_NE(fixed, nullptr);
+        fixed->firstClues = std::make_unique<FeatureClues>();
+        fixed->firstClues->id = 7;
+        fixed->firstClues->pointB = Pt3D(0, 0, 1);
+        fixed->firstSubId = 12;
+        if (!varList) varList = new kvoList();
+        auto* width = new VarEquation(1);
+        std::snprintf(width->name, sizeof width->name, "%s", "Width");
+        std::snprintf(width->expression, sizeof width->expression, "%s", "2*2");
+        width->value = 4;
+        width->state = 2;
+        varList->Add(width);
+    });
+    for (auto [name, mode] : {std::pair<const char*, char>{"vars.qmb", 2}, {"vars.qma", 1}})
+        Step([&, name, mode] {
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(root + "docs/" + name, mode));
+            const std::vector<EntData*> records = Of(ENT_DCM);
+            ASSERT_EQ(records.size(), 9u);
+            int kinds[64] = {};
+            for (EntData* r : records)
+                ++kinds[static_cast<DCMClass*>(r)->kind & 63];
+            EXPECT_EQ(kinds[DCM_COINCIDENT], 4);
+            EXPECT_EQ(kinds[DCM_HORIZONTAL], 2);
+            EXPECT_EQ(kinds[DCM_VERTICAL], 2);
+            ASSERT_EQ(kinds[DCM_FIXED], 1);
+            auto* fixed = static_cast<DCMClass*>(records.back());
+            ASSERT_EQ(fixed->kind, DCM_FIXED);
+            EXPECT_EQ(fixed->value, -1.0);
+            EXPECT_EQ(fixed->firstSubId, 12);
+            ASSERT_NE(fixed->firstClues, nullptr);
+            EXPECT_EQ(fixed->firstClues->id, 7);
+            EXPECT_EQ(fixed->firstClues->pointB.z, 1);
+            EXPECT_EQ(fixed->secondClues, nullptr);
+            ASSERT_NE(varList, nullptr);
+            ASSERT_EQ(varList->Qty(), 1);
+            auto* v = static_cast<VarEquation*>(varList->Data(0));
+            EXPECT_STREQ(v->name, "Width");
+            EXPECT_STREQ(v->expression, "2*2");
+            EXPECT_EQ(v->value, 4);
+            EXPECT_EQ(v->state, 2);
+            EXPECT_EQ(v->type, 1);
+            WINDOW_SetFileChanged(0);
+        });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A driving dimension of 4 on the bottom line in the running application: the corner dragged
+// to (5, 3) gets there, and the rectangle keeps the width the dimension holds by moving over.
+TEST_F(DcmApp, ADrivingDimensionHoldsTheWidthWhileTheCornerIsDragged) {
+    Step([&] {
+        Free();
+        Fixture(false);
+        EntData* bottom = Of(ENT_LINE)[0];
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubParallel);
+        dim->dimData.dimFlags |= kDimFlagSketch;
+        const Pt3D at[2] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0)};
+        dim->AssignPts(const_cast<Pt3D*>(at), 2);
+        dim->SetTextStr(kDimTextValue, "4");
+        LINK_AddPCLink(bottom, dim, LINK_DIMENSION, 0, 1);
+        thelist->Insert(dim);
+        PickCorner();
+    });
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 1, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->EnableSnaps(0, 1);
+        Drag(Pt3D(4, 2, 0), Pt3D(5, 3, 0));
+    });
+    Step([&] {
+        Free();
+        const std::vector<EntData*> l = Of(ENT_LINE);
+        ASSERT_EQ(l.size(), 4u);
+        Near(l[1]->GetPts(1), Pt3D(5, 3, 0), 1e-9);
+        EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 4, 1e-9) << "the width";
+        EXPECT_NEAR(l[0]->GetPts(0).x, 1, 1e-9) << "the left side moved over";
+        EXPECT_NEAR(l[3]->GetPts(0).y, 3, 1e-9);
+        gSelect->DeSelect(1);
     });
     EXPECT_EQ(Run(), 0);
 }

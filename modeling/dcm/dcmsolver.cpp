@@ -294,6 +294,12 @@ struct Evaluator {
                 out.push_back(Length(Pt(a, c.endA) - Pt(b, c.endB)) - c.value);
             }
             return;
+        case kHorizontalDistance:
+        case kVerticalDistance: {
+            const V2 d = b < 0 ? Dir(a) : Pt(b, c.endB) - Pt(a, c.endA);
+            out.push_back((c.kind == kHorizontalDistance ? d.x : d.y) * e.side - c.value);
+            return;
+        }
         case kRadius:
         case kDiameter:
             if (Round(a)) out.push_back(Radius(a) * (c.kind == kDiameter ? 2.0 : 1.0) - c.value);
@@ -413,6 +419,8 @@ int System::Add(Constraint const& c) {
     case kRadius:
     case kDiameter:
     case kAngle:
+    case kHorizontalDistance:
+    case kVerticalDistance:
         break;
     default:
         return -1;
@@ -453,6 +461,12 @@ int System::Add(Constraint const& c) {
             e.side = sideOf(c.a, c.b, c.endB);
         else if (isLine(c.b) && (c.endB == kWhole || c.endB == kInterior))
             e.side = sideOf(c.b, c.a, c.endA);
+    }
+    if (c.kind == kHorizontalDistance || c.kind == kVerticalDistance) {
+        const auto p = PointOf(c.a, c.b < 0 ? kStart : c.endA);
+        const auto q = c.b < 0 ? PointOf(c.a, kEnd) : PointOf(c.b, c.endB);
+        const int axis = c.kind == kHorizontalDistance ? 0 : 1;
+        e.side = q[size_t(axis)] - p[size_t(axis)] < 0 ? -1 : 1;
     }
     if (c.kind == kSymmetric && isLine(c.a) && isLine(c.b)) {
         const auto a0 = PointOf(c.a, kStart), b0 = PointOf(c.b, kStart), b1 = PointOf(c.b, kEnd);

@@ -45,8 +45,10 @@ enum Kind : int16_t {
     kDistance = 1000, // between two points, or a line's length
     kRadius = 1001,
     kDiameter = 1002,
-    kAngle = 1003, // between two lines, radians
-    kGoal = 2000,  // a solve's own: the dragged point at its goal
+    kAngle = 1003,              // between two lines, radians
+    kHorizontalDistance = 1004, // along X between two points, or across a line
+    kVerticalDistance = 1005,   // along Y likewise
+    kGoal = 2000,               // a solve's own: the dragged point at its goal
 };
 
 // The state of a curve after a solve, as the constraint colours number them.
@@ -118,8 +120,8 @@ public:
     // What a constraint keeps beside its fields.
     struct Extra {
         std::vector<double> anchor; // fixed: the unknowns when the constraint was made
-        double side = 1;            // tangent, offset, distance to a line: the side it is on
-        bool swapEnds = false;      // symmetric lines: start pairs with end
+        double side = 1; // tangent, offset, distance to a line or along an axis: the side it is on
+        bool swapEnds = false; // symmetric lines: start pairs with end
     };
 
 private:

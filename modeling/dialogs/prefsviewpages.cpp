@@ -1006,7 +1006,7 @@ short kvoDCMPrefsPage::SaveSettings() {
 short kvoDCMPrefsPage::RevertSettings() {
     for (int state = 1; state <= 4; ++state)
         m_colors[state - 1] = DCM_GetColor(state);
-    m_show = DCM_ConstraintsShown();
+    m_show = DCM_ShowConstraints();
     _SynchControls();
     return 1;
 }

@@ -400,7 +400,7 @@ short kvoSelectPrefsGroup::SaveSettings() {
 kvoDCMPrefsGroup::kvoDCMPrefsGroup() : kvoPrefsGroup(1, kGroupId, "DCM", kPrefsVendorName) {
     for (int state = 1; state <= 4; ++state)
         m_stored[state - 1] = DCM_DefaultColor(state);
-    m_storedShow = DCM_ConstraintsShown();
+    m_storedShow = DCM_ShowConstraints();
     kvoDCMPrefsGroup::RestoreSettings();
 }
 
@@ -433,7 +433,7 @@ short kvoDCMPrefsGroup::SaveSettings() {
         m_stored[state - 1] = now;
         PutColour(ini, "DCM", kKeys[state - 1], now);
     }
-    const short shown = DCM_ConstraintsShown();
+    const short shown = DCM_ShowConstraints();
     if (Due(shown != m_storedShow)) {
         m_storedShow = shown;
         ini.PutBool("DCM", "ShowConstrLayer", shown != 0);

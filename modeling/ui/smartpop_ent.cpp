@@ -20,6 +20,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -473,6 +474,8 @@ short RestoreName(EntData* e, long* data, long length) {
     if (!e || !data || length != long(sizeof(NameRecord))) return 0;
     NameRecord record;
     std::memcpy(static_cast<void*>(&record), data, sizeof record);
+    // The variable of a dimension's name goes back with it.
+    DCM_UpdateDimenName(e, record.name, 3);
     e->SetPartName(record.name);
     return 1;
 }
@@ -492,6 +495,8 @@ void HandleRename(EntData* ent) {
     if (undo)
         undo->SaveMiscData(ent, reinterpret_cast<long*>(&before), long(sizeof before), RestoreName,
                            nullptr);
+    // A dimension's variable takes the new name with it.
+    DCM_UpdateDimenName(ent, name, 3);
     ent->SetPartName(name);
     if (opened) undo->CloseList();
     FEAT_SetFromSelections(0);

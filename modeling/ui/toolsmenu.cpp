@@ -7,6 +7,7 @@
 #include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
 #include "modeling/cad_entities/solids/solidpalettes.h"

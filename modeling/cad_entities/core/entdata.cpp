@@ -11,7 +11,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/misc/dcmgei.h"
+#include "modeling/cad_entities/misc/dcmregen.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/display/dsp.h"

@@ -1,20 +1,29 @@
 #include "modeling/cad_entities/misc/dcmcolors.h"
 
+RGB8 gOverRgb = DefOverRgb;
+RGB8 gUnderRgb = DefUnderRgb;
+RGB8 gFullyRgb = DefFullyRgb;
+RGB8 gFixedRgb = DefFixedRgb;
+short gShowConstrLayer = 0;
+short gShowVarNames = 0;
+
 namespace {
 
-struct State {
-    RGB8 colours[4] = {DCM_DefaultColor(1), DCM_DefaultColor(2), DCM_DefaultColor(3),
-                       DCM_DefaultColor(4)};
-    short shown = 0;
-};
+DCMShowLayerHook gShowLayer = nullptr;
 
-State& S() {
-    static State state;
-    return state;
-}
-
-bool Known(int state) {
-    return state >= kConstrOverDefined && state <= kConstrFixed;
+RGB8* Slot(int state) {
+    switch (state) {
+    case kConstrOverDefined:
+        return &gOverRgb;
+    case kConstrUnderDefined:
+        return &gUnderRgb;
+    case kConstrFullyDefined:
+        return &gFullyRgb;
+    case kConstrFixed:
+        return &gFixedRgb;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -22,30 +31,52 @@ bool Known(int state) {
 RGB8 DCM_DefaultColor(int state) {
     switch (state) {
     case kConstrOverDefined:
-        return RGB8(200, 200, 0);
+        return DefOverRgb;
     case kConstrUnderDefined:
-        return RGB8(0, 0, 255);
+        return DefUnderRgb;
     case kConstrFullyDefined:
-        return RGB8(0, 255, 0);
+        return DefFullyRgb;
     case kConstrFixed:
-        return RGB8(125, 125, 125);
+        return DefFixedRgb;
     default:
         return RGB8(0, 0, 0);
     }
 }
 
 RGB8 DCM_GetColor(int state) {
-    return Known(state) ? S().colours[state - 1] : RGB8(0, 0, 0);
+    const RGB8* slot = Slot(state);
+    return slot ? *slot : RGB8(0, 0, 0);
 }
 
-void DCM_SetColor(int state, RGB8 colour) {
-    if (Known(state)) S().colours[state - 1] = colour;
+RGB8 DCM_SetColor(int state, RGB8 const& colour) {
+    RGB8* slot = Slot(state);
+    if (!slot) return RGB8(0, 0, 0);
+    const RGB8 previous = *slot;
+    *slot = colour;
+    return previous;
 }
 
-void DCM_ShowConstraints(short show) {
-    S().shown = show ? 1 : 0;
+short DCM_ShowConstraints() {
+    return gShowConstrLayer;
 }
 
-short DCM_ConstraintsShown() {
-    return S().shown;
+short DCM_ShowConstraints(short show) {
+    const short previous = gShowConstrLayer;
+    gShowConstrLayer = show;
+    if (gShowLayer) gShowLayer(show);
+    return previous;
+}
+
+short DCM_ShowVarNames() {
+    return gShowVarNames;
+}
+
+short DCM_ShowVarNames(short show) {
+    const short previous = gShowVarNames;
+    gShowVarNames = show;
+    return previous;
+}
+
+void DCM_SetShowLayerHook(DCMShowLayerHook hook) {
+    gShowLayer = hook;
 }

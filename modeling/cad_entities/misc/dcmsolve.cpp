@@ -1,21 +1,27 @@
 #include "modeling/cad_entities/misc/dcmsolve.h"
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dcm/dcmsolver.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/math/mat.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -28,6 +34,8 @@ constexpr unsigned char kSketchSubtype = kSolidSketch;
 bool Solvable(EntData const* e) {
     if (!e || e->m_flags.deleted) return false;
     if (e->m_flags.type == ENT_CIRCLE) return dynamic_cast<CircleClass const*>(e) != nullptr;
+    if (e->m_flags.type == ENT_ELLIPSE) return dynamic_cast<EllipseClass const*>(e) != nullptr;
+    if (e->m_flags.type == ENT_BSPL) return e->m_pts && e->NumDefPts >= 2;
     return e->m_pts && ((e->m_flags.type == ENT_LINE && e->NumDefPts >= 2) ||
                         (e->m_flags.type == ENT_POINT && e->NumDefPts >= 1));
 }
@@ -57,6 +65,14 @@ double AngleOn(CircleClass const* c, Pt3D const& p) {
     const Pt3D y = n ^ x, v = p - c->Center();
     return std::atan2(v.x * y.x + v.y * y.y + v.z * y.z, v.x * x.x + v.y * x.y + v.z * x.z) * 180 /
            M_PI;
+}
+
+// An ellipse's centre and the angle of its X axis in the XY frame.
+void EllipseInXY(EllipseClass const* e, Matrix4 const& toXY, Pt3D* centre, double* angle) {
+    Pt3D p[2] = {e->Center(), e->Center() + e->XAxis()};
+    MAT_MultPts(2, p, toXY);
+    *centre = p[0];
+    *angle = std::atan2(p[1].y - p[0].y, p[1].x - p[0].x);
 }
 
 SolidClass* SketchOf(EntData* e) {
@@ -155,6 +171,20 @@ bool DCMSketchSolve::Build(EntData* e) {
             m_impl->curve[m] = IsFullCircle(c)
                                    ? m_impl->system.AddCircle(p[0].x, p[0].y, c->Radius())
                                    : m_impl->system.AddArc(p[0].x, p[0].y, c->Radius(), a0, a1);
+        } else if (auto* el = dynamic_cast<EllipseClass*>(m)) {
+            Pt3D o;
+            double a = 0;
+            EllipseInXY(el, m_toXY, &o, &a);
+            m_impl->curve[m] =
+                m_impl->system.AddEllipse(o.x, o.y, el->MajorRadius(), el->MinorRadius(), a);
+        } else if (m->m_flags.type == ENT_BSPL) {
+            // A spline by its defining points.
+            std::vector<Pt3D> p(m->m_pts, m->m_pts + m->NumDefPts);
+            MAT_MultPts(long(p.size()), p.data(), m_toXY);
+            std::vector<std::array<double, 2>> xy;
+            for (Pt3D const& q : p)
+                xy.push_back({q.x, q.y});
+            m_impl->curve[m] = m_impl->system.AddSpline(xy);
         } else {
             std::vector<Pt3D> p(m->m_pts, m->m_pts + (m->m_flags.type == ENT_LINE ? 2 : 1));
             MAT_MultPts(long(p.size()), p.data(), m_toXY);
@@ -197,7 +227,87 @@ bool DCMSketchSolve::Build(EntData* e) {
         }
         m_impl->recordIndex.push_back(index);
     }
+    AddDrivingDimensions();
     return true;
+}
+
+void DCMSketchSolve::AddDrivingDimensions() {
+    kvoList members, dims;
+    for (EntData* m : m_members)
+        members.Add(m);
+    DCM_GetDimensions(m_sketch, &members, &dims);
+    for (long i = 0; i < dims.Qty(); ++i) {
+        auto* d = dynamic_cast<DimenClass*>(static_cast<EntData*>(dims.Data(i)));
+        if (!d || d->m_flags.deleted || !(d->dimData.dimFlags & kDimFlagSketch)) continue;
+        EntData* measured[2] = {nullptr, nullptr};
+        for (long n = 1; n <= 2; ++n)
+            if (!LINK_GetPLink(d->m_links, LINK_DIMENSION, n, &measured[n - 1]))
+                LINK_GetPLink(d->m_links, LINK_DIM_TEXT, n, &measured[n - 1]);
+        auto curveOf = [&](EntData* e) {
+            auto it = e ? m_impl->curve.find(e) : m_impl->curve.end();
+            return it == m_impl->curve.end() ? -1 : it->second;
+        };
+        dcm::Constraint c;
+        c.a = curveOf(measured[0]);
+        c.b = curveOf(measured[1]);
+        if (c.a < 0 || (measured[1] && c.b < 0)) continue;
+        const double value = DIMEN_GetDimensionValue(d, nullptr, 0);
+        switch (d->m_flags.IsSubType(255)) {
+        case kDimSubRadius:
+        case kDimSubRadiusLeader:
+            c.kind = dcm::kRadius;
+            c.value = value;
+            break;
+        case kDimSubDiameter:
+        case kDimSubDiameterLeader:
+            c.kind = dcm::kDiameter;
+            c.value = value;
+            break;
+        case kDimSubAngular: {
+            if (c.b < 0) continue;
+            c.kind = dcm::kAngle;
+            // The dimension's angle is unsigned: it keeps the turn the lines have now.
+            c.value = value * M_PI / 180;
+            const auto a0 = m_impl->system.PointOf(c.a, dcm::kStart),
+                       a1 = m_impl->system.PointOf(c.a, dcm::kEnd),
+                       b0 = m_impl->system.PointOf(c.b, dcm::kStart),
+                       b1 = m_impl->system.PointOf(c.b, dcm::kEnd);
+            const double cross =
+                (a1[0] - a0[0]) * (b1[1] - b0[1]) - (a1[1] - a0[1]) * (b1[0] - b0[0]);
+            if (cross < 0) c.value = -c.value;
+            break;
+        }
+        case kDimSubParallel:
+        case kDimSubMinDistance:
+        case kDimSubLength:
+        case kDimSubHorizontal:
+        case kDimSubVertical:
+            c.kind = d->m_flags.IsSubType(255) == kDimSubHorizontal ? dcm::kHorizontalDistance
+                     : d->m_flags.IsSubType(255) == kDimSubVertical ? dcm::kVerticalDistance
+                                                                    : dcm::kDistance;
+            c.value = value;
+            if (c.b >= 0) {
+                // Between the measured points: each curve's end nearest the dimension's own.
+                for (int k = 0; k < 2; ++k) {
+                    const Pt3D at = d->NumDefPts > k && d->m_pts ? d->m_pts[k] : Pt3D();
+                    int32_t& end = k == 0 ? c.endA : c.endB;
+                    EntData* on = measured[k];
+                    end = dcm::kWhole;
+                    if (on->m_flags.type == ENT_LINE && on->NumDefPts >= 2)
+                        end = (on->m_pts[0] - at).length() <= (on->m_pts[1] - at).length()
+                                  ? dcm::kStart
+                                  : dcm::kEnd;
+                    else if (on->m_flags.type == ENT_CIRCLE)
+                        end = dcm::kCentre;
+                }
+            }
+            break;
+        default:
+            NoteUnsolved(short(d->m_flags.IsSubType(255)));
+            continue;
+        }
+        if (m_impl->system.Add(c) < 0) NoteUnsolved(c.kind);
+    }
 }
 
 bool DCMSketchSolve::Nearest(kvoList const& among, Pt3D const& p, EntData** curve,
@@ -217,6 +327,26 @@ bool DCMSketchSolve::Nearest(kvoList const& among, Pt3D const& p, EntData** curv
                     best = d;
                     *curve = e;
                     *end = ends[k];
+                    found = true;
+                }
+            continue;
+        }
+        if (auto* el = dynamic_cast<EllipseClass*>(e)) {
+            if (const double d = (el->Center() - p).length(); d < best) {
+                best = d;
+                *curve = e;
+                *end = dcm::kCentre;
+                found = true;
+            }
+            continue;
+        }
+        if (e->m_flags.type == ENT_BSPL) {
+            const Pt3D ends[2] = {e->m_pts[0], e->m_pts[e->NumDefPts - 1]};
+            for (int k = 0; k < 2; ++k)
+                if (const double d = (ends[k] - p).length(); d < best) {
+                    best = d;
+                    *curve = e;
+                    *end = k == 0 ? dcm::kStart : dcm::kEnd;
                     found = true;
                 }
             continue;
@@ -300,13 +430,43 @@ short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool st
             LINK_SetRegenDue(0, circle);
             continue;
         }
-        const long n = m->m_flags.type == ENT_LINE ? 2 : 1;
+        if (auto* el = dynamic_cast<EllipseClass*>(m)) {
+            // Moved and turned onto its solved centre and axis as a whole, then sized.
+            auto const& x = s.Unknowns();
+            const size_t f = size_t(s.Curves()[size_t(c)].first);
+            Pt3D o;
+            double a0 = 0;
+            EllipseInXY(el, m_toXY, &o, &a0);
+            const double turn = x[f + 4] - a0, cs = std::cos(turn), sn = std::sin(turn);
+            Matrix4 inXY;
+            inXY(0, 0) = cs;
+            inXY(0, 1) = sn;
+            inXY(1, 0) = -sn;
+            inXY(1, 1) = cs;
+            inXY(3, 0) = x[f] - (o.x * cs - o.y * sn);
+            inXY(3, 1) = x[f + 1] - (o.x * sn + o.y * cs);
+            inXY.Type(MAT_TYPE_GENERAL);
+            Matrix4 move = m_toXY * inXY * m_fromXY;
+            move.Type(MAT_TYPE_GENERAL);
+            el->Modify(2, move, nullptr);
+            el->MajorRadius(std::fabs(x[f + 2]));
+            el->MinorRadius(std::fabs(x[f + 3]));
+            el->Regen();
+            el->CalcExtents(17);
+            LINK_SetRegenDue(0, el);
+            continue;
+        }
+        const bool spline = m->m_flags.type == ENT_BSPL;
+        const long n = spline ? m->NumDefPts : m->m_flags.type == ENT_LINE ? 2 : 1;
         bool moved = false;
         std::vector<Pt3D> pts(m->m_pts, m->m_pts + m->NumDefPts);
         for (long k = 0; k < n; ++k) {
             Pt3D inPlane = pts[size_t(k)];
             MAT_MultPts(1, &inPlane, m_toXY);
-            const auto xy = s.PointOf(c, n == 1 ? dcm::kWhole : (k == 0 ? dcm::kStart : dcm::kEnd));
+            const size_t f = size_t(s.Curves()[size_t(c)].first + 2 * k);
+            const auto xy =
+                spline ? std::array<double, 2>{s.Unknowns()[f], s.Unknowns()[f + 1]}
+                       : s.PointOf(c, n == 1 ? dcm::kWhole : (k == 0 ? dcm::kStart : dcm::kEnd));
             Pt3D back(xy[0], xy[1], inPlane.z);
             MAT_MultPts(1, &back, m_fromXY);
             moved = moved || (back - pts[size_t(k)]).length() > 0;
@@ -408,4 +568,113 @@ short DCMTestSketch(SolidClass* sketch, kvoList* list) {
     DCMSketchSolve solve;
     if (!solve.Build(from)) return 1;
     return solve.Solve(nullptr, 0, Pt3D(), true, false);
+}
+
+void UpdateDimensions(EntData* dimension, Matrix4 const& transform) {
+    auto* dim = dynamic_cast<DimenClass*>(dimension);
+    if (!dim) return;
+    Pt3D axes[3] = {dim->dimData.xAxis, dim->dimData.yAxis, dim->dimData.zAxis};
+    MAT_MultNormals(3, axes, transform);
+    for (Pt3D& a : axes)
+        a.normalize();
+    dim->dimData.xAxis = axes[0];
+    dim->dimData.yAxis = axes[1];
+    dim->dimData.zAxis = axes[2];
+}
+
+namespace {
+
+bool MovedInPlane(EntData const* e) {
+    return e && (e->ClassType() == ENT_CLASS_CURVE || e->m_flags.type == ENT_DCM ||
+                 e->m_flags.type == ENT_POINT);
+}
+void Refresh(EntData* e) {
+    if (e->CheckFlags()) e->DrawAllWindows(kDrawInvalidate);
+}
+// An axis line moves with its links set aside, so that nothing hanging on it is marked.
+void MoveAlone(EntData* line, Matrix4 const& t) {
+    SmartStruct* links = line->m_links;
+    line->m_links = nullptr;
+    line->Modify(2, t, nullptr);
+    line->m_links = links;
+}
+// The sketch's frame and the XY frame; false for a sketch without a normal.
+bool Frames(SolidClass* sketch, Pt3D* origin, Pt3D sketchAxes[3], Pt3D xyAxes[3]) {
+    if (!sketch) return false;
+    Pt3D n = sketch->ZAxis();
+    if (n.length() == 0) return false;
+    Pt3D x = sketch->data.XAxis;
+    x.normalize();
+    Pt3D y = n ^ x;
+    y.normalize();
+    sketchAxes[0] = x;
+    sketchAxes[1] = y;
+    sketchAxes[2] = n;
+    xyAxes[0] = Pt3D(1, 0, 0);
+    xyAxes[1] = Pt3D(0, 1, 0);
+    xyAxes[2] = Pt3D(0, 0, 1);
+    *origin = sketch->NumDefPts > 0 && sketch->m_pts ? sketch->m_pts[0] : Pt3D();
+    return true;
+}
+// Regeneration-due marking off while a move runs.
+struct MarkingOff {
+    MarkingOff() : was(globals ? globals->m_linkRegen : 1) {
+        if (globals) globals->m_linkRegen = 0;
+    }
+    ~MarkingOff() {
+        if (globals) globals->m_linkRegen = was;
+    }
+    unsigned char was;
+};
+void TurnDimensions(SolidClass* sketch, kvoList* list, Matrix4 const& t) {
+    kvoList dims;
+    DCM_GetDimensions(sketch, list, &dims);
+    for (long i = 0; i < dims.Qty(); ++i)
+        if (auto* d = static_cast<EntData*>(dims.Data(i))) {
+            Refresh(d);
+            UpdateDimensions(d, t);
+        }
+}
+
+} // namespace
+
+short DCM_ListToXY(SolidClass* sketch, kvoList* list, Matrix4& t) {
+    Pt3D origin, from[3], to[3];
+    if (!Frames(sketch, &origin, from, to)) return 1;
+    MarkingOff off;
+    MAT_BuildCoordXForm(origin, from, Pt3D(0, 0, 0), to, &t);
+    for (long i = 0; list && i < list->Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(list->Data(i)); MovedInPlane(e)) {
+            Refresh(e);
+            e->Modify(2, t, nullptr);
+        }
+    TurnDimensions(sketch, list, t);
+    DCMxAxis = DCMyAxis = nullptr;
+    LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 1, &DCMxAxis);
+    LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 2, &DCMyAxis);
+    if (DCMxAxis && DCMyAxis) {
+        MoveAlone(DCMxAxis, t);
+        MoveAlone(DCMyAxis, t);
+    }
+    return 1;
+}
+
+short DCM_XYToList(SolidClass* sketch, kvoList* list) {
+    Pt3D origin, from[3], to[3];
+    if (!Frames(sketch, &origin, to, from)) return 1;
+    MarkingOff off;
+    Matrix4 t;
+    MAT_BuildCoordXForm(Pt3D(0, 0, 0), from, origin, to, &t);
+    for (long i = 0; list && i < list->Qty(); ++i)
+        if (auto* e = static_cast<EntData*>(list->Data(i)); MovedInPlane(e)) {
+            e->Modify(2, t, nullptr);
+            Refresh(e);
+        }
+    TurnDimensions(sketch, list, t);
+    sketch->m_flags.regenDue = 0;
+    if (DCMxAxis && DCMyAxis) {
+        MoveAlone(DCMxAxis, t);
+        MoveAlone(DCMyAxis, t);
+    }
+    return 1;
 }

@@ -2,10 +2,13 @@
 // The sketch's side of the constraint solver: the curves and points of a sketch (or, without
 // one, of the curves its constraint records tie together) and those records are handed to the
 // solver in the sketch's XY frame, solved, and the solved geometry and each curve's state are
-// given back. Lines, points, circles and arcs are solved; other members stay where they are.
+// given back. Lines, points, circles, arcs, ellipses (centre, radii, axis angle) and splines
+// (their defining points) are solved, held by the records and by the sketch's driving
+// dimensions; other members stay where they are.
 
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/misc/dcmcolors.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/math/pt3d.h"
 
@@ -13,16 +16,6 @@
 #include <vector>
 
 class SolidClass;
-
-// The constraint colours' states of a curve after a solve: 1 over-defined, 2 under-defined,
-// 3 fully defined, 4 fixed (0 not solved).
-enum eConstrColor : short {
-    kConstrNone = 0,
-    kConstrOver = 1,
-    kConstrUnder = 2,
-    kConstrFull = 3,
-    kConstrFixed = 4,
-};
 
 class DCMSketchSolve {
 public:
@@ -50,6 +43,8 @@ public:
     int DegreesOfFreedom() const { return m_dof; }
 
 private:
+    // The sketch's driving dimensions (distance, radius, diameter, angle) on its members.
+    void AddDrivingDimensions();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     SolidClass* m_sketch = nullptr;
@@ -79,3 +74,11 @@ void DCM_GeomRelease();
 short DCMResolve(SolidClass* sketch, kvoList* list, short mode);
 // 1 when the sketch can be solved as it is, without changing anything.
 short DCMTestSketch(SolidClass* sketch, kvoList* list);
+
+// Turns the axes of a dimension's record by the transform (directions only, unit length).
+void UpdateDimensions(EntData* dimension, Matrix4 const& transform);
+// Moves the curves, records and points of the list (and the sketch's dimensions and axis lines)
+// from the sketch's plane onto the XY plane, the transform into t; XYToList moves them back.
+// Both 1; a sketch without a normal changes nothing.
+short DCM_ListToXY(SolidClass* sketch, kvoList* list, Matrix4& t);
+short DCM_XYToList(SolidClass* sketch, kvoList* list);

@@ -1,38 +1,50 @@
 #pragma once
-// LEAST FORM of sketch mode and the sketch upkeep, until they are built: sketch mode runs only
-// while the flag below says so, and trimming or offsetting curves leaves their constraint
-// records alone. Deleting and restoring keep them in step (dcmupkeep.h); resolving sketches and
-// dragging constrained curves reach the constraint solver (dcmsolve.h).
+// What other tools ask of sketch mode: whether it is on and which sketch it works on, and the
+// calls through which curve tools, undo, selection and the dimensions tell it of their changes.
+// Constraint records follow deletion and restoring through dcmupkeep.h; resolving sketches and
+// the constrained drag reach the solver (dcmsolve.h). The calls that answer a fixed value or do
+// nothing are relied on by their callers as they are: trimming, offsetting, mirroring and
+// filleting leave the constraint records to the deletion upkeep, and no constraint is found
+// automatically.
 
 #include "modeling/cad_entities/misc/dcmupkeep.h"
+#include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
 class EntData;
 class kvoList;
-void EVT_NotImplementedYet();
 
-// Non-zero while sketch mode is active (set by sketch mode).
-inline short DCMUIO_sketchActive = 0;
+// Sketch mode's on switch (sketch mode and the tests set it).
+inline short& DCMUIO_sketchActive = sketchData.active;
 inline short DCMUIO_IsSketchActive() {
-    return DCMUIO_sketchActive;
+    return sketchData.active;
+}
+// The sketch being worked on, or null.
+inline EntData* DCM_GetSketchEntity() {
+    return sketchData.sketch;
+}
+inline void DCM_SetSketchEntity(EntData* sketch, short mode) {
+    (void)sketch;
+    (void)mode;
+}
+inline short DCMUIO_OkToAdd(EntData* e) {
+    (void)e;
+    return 1;
 }
 
-// The constraint tips under the cursor: nothing in this form.
-inline void DCMUIO_ConstraintTips(short x, short y) {
-    (void)x;
-    (void)y;
-}
-// A press on the exit-sketch button: 1 when it was hit (and sketch mode ended); this form has
-// no button: 0.
+// A press on the exit-sketch button: 1 when it was hit and sketch mode ended; there is no such
+// button while sketch mode has no window of its own: 0.
 inline short DCM_ExitSketchModeTest(short x, short y) {
     (void)x;
     (void)y;
     return 0;
 }
 
-// Told of every parallel line and offset curve so that constraints can follow them: nothing to
-// follow in this form.
+inline void DCMUIO_ConstraintTips(short x, short y) {
+    (void)x;
+    (void)y;
+}
 inline void DCMUIO_UpdateOffset(EntData* source, long sourceEdgeId, EntData* made,
                                 double distance) {
     (void)source;
@@ -40,26 +52,48 @@ inline void DCMUIO_UpdateOffset(EntData* source, long sourceEdgeId, EntData* mad
     (void)made;
     (void)distance;
 }
-
-// The constraint records of a curve that is deleted go with it (withUndo records that).
 inline void DCMUIO_DeleteDCM(EntData* e, short withUndo) {
     (void)e;
     (void)withUndo;
 }
-// A trimmed curve's constraint records follow the piece that replaces it.
 inline void DCMUIO_UpdateTrim(EntData* old, EntData* piece) {
     (void)old;
     (void)piece;
 }
-
-// The sketch reference tool: in this form it only waits for input until another tool is chosen.
-inline void DCM_ReferenceUIO() {
-    EVT_NotImplementedYet();
+inline void DCM_MirrorLists(Pt3D& from, Pt3D& to, kvoList& sources, kvoList& copies) {
+    (void)from;
+    (void)to;
+    (void)sources;
+    (void)copies;
 }
-
-// Adds the automatic constraints of a new entity.
+inline void DCM_UpdateFilletConstraint(EntData* fillet, EntData* first, EntData* second,
+                                       short mode) {
+    (void)fillet;
+    (void)first;
+    (void)second;
+    (void)mode;
+}
+inline void DCM_ReferenceUIO() {}
+// Sketch mode makes no palette of its own at start-up.
+inline void DCM_menu() {}
 inline void DCM_AddAutoConstraints(EntData* e) {
     (void)e;
+}
+inline void DCM_SaveSketchStatus(EntData* e) {
+    (void)e;
+}
+inline void DCM_SetDimensionDriven(EntData* e) {
+    (void)e;
+}
+inline void DCM_SetGeometryDriven(EntData* e) {
+    (void)e;
+}
+inline void DCM_DistantConstraint(EntData* first, EntData* second) {
+    (void)first;
+    (void)second;
+}
+inline void DCM_UpdateDimensions(EntData* sketch) {
+    (void)sketch;
 }
 
 // Resolves the constraints of every sketch of the current list; 1 when each one holds (a sketch
@@ -76,15 +110,14 @@ inline void DCMUIO_Quickbar(EntData* e) {
     QBAR_ShowFields(e, 39);
 }
 
-// The sketch variable a driving dimension sets is updated from it; 1.
+// A typed, restored or animated dimension value changes no variable by itself: 1.
 inline short DCM_UpdateVarFromDim(EntData* dim) {
     (void)dim;
     return 1;
 }
-// Re-solves every sketch that uses a changed variable: no sketches in this form.
+// Re-solves every sketch that uses a changed variable.
 inline void DCM_UpdateAllSketches() {}
-// The surface a sketch lies on: none in this form.
-inline EntData* DCM_GetSketchSurface(EntData* e) {
-    (void)e;
-    return nullptr;
-}
+
+// The sketch behind an entity (a member, a plane surface, a constraint record or dimension on
+// members), or null. In dcmsketch.cpp.
+EntData* DCM_GetSketchSurface(EntData* e);

@@ -1,7 +1,6 @@
 #pragma once
-// LEAST FORM of the sketch palette, until the sketch constraints build one. The text, dimension
-// and symbols palettes belong to their tools, which sit above the palettes and install the hooks
-// below at start-up.
+// The drafting palettes: the text, dimension and symbols palettes belong to their tools, which
+// sit above the palettes and install the hooks below at start-up.
 
 #include "modeling/ui/popup.h"
 
@@ -22,7 +21,6 @@ inline void (*SYMBOL_MenuProc)() = nullptr;
 inline void SYMBOL_MenuCreate() {
     if (SYMBOL_MenuProc) SYMBOL_MenuProc();
 }
-inline void DCM_menu() {}
 // Released with the palettes at shut-down: the stroke font.
 inline void TEXT_CleanUp() {
     if (TEXT_CleanUpProc) TEXT_CleanUpProc();

@@ -1,11 +1,13 @@
 #include "modeling/cad_entities/misc/varequation.h"
 
+#include "modeling/base/entedithooks.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 
@@ -70,6 +72,10 @@ VarEquation::VarEquation(short t) : VarEquation() {
 }
 
 VarEquation::~VarEquation() {
+    ClearTerms();
+}
+
+void VarEquation::ClearTerms() {
     for (long i = 0; i < terms.Qty(); ++i)
         delete static_cast<VarEquation*>(terms.Data(i));
     terms.Reset();
@@ -256,4 +262,70 @@ void DCM_SetDimenName(EntData* dimension) {
     char name[32];
     std::snprintf(name, sizeof name, "D%hd", short(largest + 1));
     dimension->SetName(name);
+}
+
+short DCM_ParseEquation(long system, char* text, kvoList& terms, double& constant) {
+    (void)system;
+    (void)text;
+    (void)terms;
+    (void)constant;
+    return 0;
+}
+
+void DCM_Simplify(char* text) {
+    if (!text || !text[0] || !DIMEN_EvaluateProc) return;
+    double value = 0;
+    if (!DIMEN_EvaluateProc(text, &value)) return;
+    // The caller's buffer holds a variable's expression: 255 characters at least.
+    std::snprintf(text, 255, "%lf", value);
+}
+
+short AddOneEquation(long system, VarEquation* node, DimenClass* dimension, short mode) {
+    if (!node) return 0;
+    node->ClearTerms();
+    char text[kVarTextSize] = {};
+    const bool typed = node->expression[0] != 0;
+    if (typed) {
+        std::snprintf(text, sizeof text, "%s", node->expression);
+    } else {
+        if (dimension) {
+            // The dimension's typed value counts, as it does for a driving dimension.
+            const uint16_t kept = dimension->dimData.dimFlags;
+            dimension->dimData.dimFlags |= kDimFlagSketch;
+            node->value = DIMEN_GetDimensionValue(dimension, nullptr, 0);
+            dimension->dimData.dimFlags = kept;
+        }
+        std::snprintf(text, sizeof text, "%lf", UNIT_ConvertTo(node->value, UNIT_GetDefUnits()));
+    }
+    double constant = 0;
+    node->state = DCM_ParseEquation(system, text, node->terms, constant);
+    DCM_Simplify(text);
+    if (node->type == 6 && typed && node->state != 2) {
+        // A diameter's variable holds the radius.
+        char halved[kVarTextSize + 8];
+        std::snprintf(halved, sizeof halved, "(%s)/%.1f", text, 2.0);
+        std::snprintf(text, sizeof text, "%s", halved);
+    }
+    const bool keep = !(mode == 3 && node->state == 2) && !(mode == 1 && node->state != 2);
+    if (keep) node->constant = constant;
+    return node->state;
+}
+
+void DCM_UpdateDimenName(EntData* dimension, char const* newName, short context) {
+    if (!dimension || dimension->m_flags.type != ENT_DIMEN || !newName || !varList) return;
+    char current[256] = {};
+    const char* name = dimension->GetName(current, sizeof current);
+    if (!name) return;
+    VarEquation* variable = nullptr;
+    for (long i = 0; i < varList->Qty() && !variable; ++i)
+        if (auto* v = static_cast<VarEquation*>(varList->Data(i));
+            v && strncasecmp(v->name, name, sizeof v->name) == 0)
+            variable = v;
+    if (!variable) return;
+    dimension->SetName(newName);
+    std::snprintf(variable->name, sizeof variable->name, "%s", newName);
+    DCMRefreshHooks const& r = DCM_RefreshHooks();
+    if (context != 2 && r.explorer) r.explorer();
+    if (context != 1) DLG_EntEditUpdate(0);
+    if (r.equations) r.equations();
 }

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
+class DimenClass;
 class EntData;
+
+// The size of a variable's expression buffer and of the work texts made from it.
+inline constexpr int kVarTextSize = 257;
 
 // Comparison operators of a conditional node (its type).
 enum VarOperator : short {
@@ -38,6 +42,8 @@ public:
         return 0;
     }
     void UpdateType(char*) {}
+    // Destroys the term nodes and empties the list.
+    void ClearTerms();
 
     // The "Equation" record: 101; reading a record of another version skips it whole (101
     // too, nothing changed); 102 for a damaged record (a length beyond its field or the
@@ -45,12 +51,12 @@ public:
     short WriteOther(long file, char mode, short flavour) const;
     short ReadOther(long file, char mode);
 
-    char name[255] = {};       // the variable's name, terminated
-    char expression[257] = {}; // its expression text, terminated
-    int32_t dimensionId = 0;   // entity id of the dimension or sketch it belongs to
-    short state = 0;           // 0 none, 1-3 linear, 5 conditional
-    short type = 0;            // 1 linear, 2 angle, 5 user, 6 diameter, 7 radial; an operator
-    double value = 0.0;        // in inches
+    char name[255] = {};                // the variable's name, terminated
+    char expression[kVarTextSize] = {}; // its expression text, terminated
+    int32_t dimensionId = 0;            // entity id of the dimension or sketch it belongs to
+    short state = 0;                    // 0 none, 1-3 linear, 5 conditional
+    short type = 0;     // 1 linear, 2 angle, 5 user, 6 diameter, 7 radial; an operator
+    double value = 0.0; // in inches
     short reserved = 0;
     short units = 0;
     short locked = 0;
@@ -85,3 +91,28 @@ short DCM_ReadEquations(long stream, char mode, EntData* previousLast);
 // Names a dimension "D<n>", n one more than the largest number after the first letter of the
 // names of the current list's dimensions.
 void DCM_SetDimenName(EntData* dimension);
+
+// Parses an expression into linear terms and a constant: there is no parser here, so the state
+// is 0 ("none") and nothing is filled.
+short DCM_ParseEquation(long system, char* text, kvoList& terms, double& constant);
+// Replaces an expression that evaluates (units allowed) by its value ("%lf"); anything else is
+// left as it is. text holds 255 characters at least.
+void DCM_Simplify(char* text);
+// Readies a variable for the solver: its terms are cleared, its value taken from the dimension
+// when it has no expression, its state parsed and its constant stored (not for mode 3 with
+// state 2, nor for mode 1 with another state). Answers the state.
+short AddOneEquation(long system, VarEquation* node, DimenClass* dimension, short mode);
+
+// What a renamed dimension refreshes above the entity model; the shell installs them.
+struct DCMRefreshHooks {
+    void (*explorer)() = nullptr;  // the design explorer's objects page
+    void (*equations)() = nullptr; // the equations palette
+};
+inline DCMRefreshHooks& DCM_RefreshHooks() {
+    static DCMRefreshHooks hooks;
+    return hooks;
+}
+// Renames a dimension and the variable of its name (matched case-insensitively); nothing when
+// no variable has it. Context 1 (the property editor) leaves the Edit Object palette alone, 2
+// (the design explorer) its objects page; the equations palette is always refreshed.
+void DCM_UpdateDimenName(EntData* dimension, char const* newName, short context);

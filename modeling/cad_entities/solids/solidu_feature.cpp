@@ -16,7 +16,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/misc/dcmgei.h"
+#include "modeling/cad_entities/misc/dcmregen.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_local.h"

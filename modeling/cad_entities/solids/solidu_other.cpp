@@ -28,7 +28,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curveutil.h"
-#include "modeling/cad_entities/misc/dcmgei.h"
+#include "modeling/cad_entities/misc/dcmregen.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_feature.h"

@@ -7,7 +7,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/misc/dcmgei.h"
+#include "modeling/cad_entities/misc/dcmregen.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"

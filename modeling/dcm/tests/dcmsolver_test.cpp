@@ -179,6 +179,22 @@ TEST(DcmResiduals, EachKindIsZeroWhenItHoldsAndNotWhenSpoilt) {
              s.Add(Make(kAngle, 0, 1, kWhole, kWhole, M_PI / 4));
          },
          7, 1},
+        {"horizontal distance across a line",
+         [](System& s) {
+             s.AddLine(0, 0, 3, 4), s.Add(Make(kHorizontalDistance, 0, -1, kWhole, kWhole, 3));
+         },
+         2, 1},
+        {"horizontal distance keeps the side it has",
+         [](System& s) {
+             s.AddLine(3, 0, 0, 4), s.Add(Make(kHorizontalDistance, 0, -1, kWhole, kWhole, 3));
+         },
+         0, 1},
+        {"vertical distance between points",
+         [](System& s) {
+             s.AddPoint(0, 0), s.AddPoint(3, 4);
+             s.Add(Make(kVerticalDistance, 0, 1, kWhole, kWhole, 4));
+         },
+         3, 1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

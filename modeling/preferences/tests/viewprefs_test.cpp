@@ -291,7 +291,7 @@ TEST_F(ViewPrefs, ConstraintColoursLiveInTheConstraintModule) {
         const char* expected[] = {"200,200,0", "0,0,255", "0,255,0", "125,125,125"};
         for (int state = 1; state <= 4; ++state)
             EXPECT_EQ(Str(DCM_GetColor(state)), expected[state - 1]) << state;
-        EXPECT_EQ(DCM_ConstraintsShown(), 0);
+        EXPECT_EQ(DCM_ShowConstraints(), 0);
         dcm.SaveSettings();
         EXPECT_EQ(UserValue("DCM", "OverDefined"), "<none>") << "nothing changed";
         DCM_SetColor(kConstrFixed, RGB8(1, 2, 3));
@@ -306,7 +306,7 @@ TEST_F(ViewPrefs, ConstraintColoursLiveInTheConstraintModule) {
     kvoDCMPrefsGroup again;
     EXPECT_EQ(Str(DCM_GetColor(kConstrUnderDefined)), "0,0,255") << "not a colour: kept";
     EXPECT_EQ(Str(DCM_GetColor(kConstrFixed)), "125,125,125");
-    EXPECT_EQ(DCM_ConstraintsShown(), 0);
+    EXPECT_EQ(DCM_ShowConstraints(), 0);
     EXPECT_EQ(Str(DCM_GetColor(7)), "0,0,0");
 }
 

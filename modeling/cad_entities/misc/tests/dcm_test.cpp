@@ -1,18 +1,23 @@
 // Constraint records, geometry nodes, variables and the equations block: record bytes and round
 // trips in both forms, damaged and hostile records, copies that own their clues, display names,
 // node lists, comparison operators and default dimension names.
+#include "modeling/base/entedithooks.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/misc/entsel.h"
@@ -20,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -480,6 +486,118 @@ TEST(Equations, DefaultDimensionNamesTakeTheLargestNumberPlusOne) {
     }
 }
 
+// A stand-in for the expression evaluator the shell installs: "a*b" or a plain number.
+short Product(char const* text, double* value) {
+    double a = 0, b = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%lf*%lf%c", &a, &b, &tail) == 2) {
+        *value = a * b;
+        return 1;
+    }
+    if (std::sscanf(text, "%lf%c", &a, &tail) == 1) {
+        *value = a;
+        return 1;
+    }
+    return 0;
+}
+
+TEST(Equations, SimplifyingReplacesOnlyWhatEvaluates) {
+    const struct {
+        const char* text;
+        bool evaluator;
+        const char* want;
+    } cases[] = {
+        {"2*3", true, "6.000000"},
+        {"Width+1", true, "Width+1"},
+        {"", true, ""},
+        {"2*3", false, "2*3"},
+    };
+    for (auto const& c : cases) {
+        DIMEN_EvaluateProc = c.evaluator ? Product : nullptr;
+        char text[255] = {};
+        std::snprintf(text, sizeof text, "%s", c.text);
+        DCM_Simplify(text);
+        EXPECT_STREQ(text, c.want) << c.text;
+    }
+    DIMEN_EvaluateProc = nullptr;
+}
+
+TEST(Equations, AVariableIsReadiedForTheSolver) {
+    // Without a parser the state is "none" and the constant 0: modes 2 and 3 store it, mode 1
+    // keeps what the node had.
+    for (short mode : {short(1), short(2), short(3)}) {
+        VarEquation v(6);
+        std::snprintf(v.expression, sizeof v.expression, "%s", "2*3");
+        v.state = 2;
+        v.constant = 5;
+        v.terms.Add(new VarEquation());
+        v.terms.Add(new VarEquation());
+        EXPECT_EQ(AddOneEquation(0, &v, nullptr, mode), 0);
+        EXPECT_EQ(v.terms.Qty(), 0) << "the old terms are freed";
+        EXPECT_EQ(v.state, 0);
+        EXPECT_EQ(v.constant, mode == 1 ? 5.0 : 0.0) << mode;
+        EXPECT_STREQ(v.expression, "2*3") << "the work text is not kept";
+    }
+    // Without an expression the value comes from the dimension, whose flags are restored.
+    DimenClass dim;
+    dim.dimData.dimFlags = 0;
+    VarEquation v(1);
+    v.value = 4;
+    AddOneEquation(0, &v, &dim, 2);
+    EXPECT_EQ(v.value, dim.GetDimValue());
+    EXPECT_EQ(dim.dimData.dimFlags, 0);
+    EXPECT_EQ(AddOneEquation(0, nullptr, &dim, 2), 0);
+}
+
+int gExplorer = 0, gEquations = 0, gEdit = 0;
+
+TEST(Equations, RenamingADimensionRenamesItsVariable) {
+    kvoList* savedVars = varList;
+    kvoList vars;
+    varList = &vars;
+    auto* width = new VarEquation(1);
+    std::snprintf(width->name, sizeof width->name, "%s", "D3");
+    vars.Add(width);
+    DCM_RefreshHooks() = {[] { ++gExplorer; }, [] { ++gEquations; }};
+    auto* savedEdit = DLG_EntEditHooks().update;
+    DLG_EntEditHooks().update = [](short) { ++gEdit; };
+    EntData dim;
+    dim.m_flags.SetType(ENT_DIMEN);
+    const struct {
+        const char* before;
+        short context;
+        const char* newName;
+        const char* dimAfter;
+        const char* varAfter;
+        int explorer, equations, edit;
+    } cases[] = {
+        {"d3", 1, "Width", "Width", "Width", 1, 1, 0}, // matched whatever the case
+        {"width", 2, "Depth", "Depth", "Depth", 0, 1, 1},
+        {"depth", 3, "Height", "Height", "Height", 1, 1, 1},
+        {"Other", 3, "Tall", "Other", "Height", 0, 0, 0}, // no variable of that name: nothing
+    };
+    for (auto const& c : cases) {
+        dim.SetName(c.before);
+        gExplorer = gEquations = gEdit = 0;
+        DCM_UpdateDimenName(&dim, c.newName, c.context);
+        char buf[64] = {};
+        EXPECT_STREQ(dim.GetName(buf, sizeof buf), c.dimAfter) << c.before;
+        EXPECT_STREQ(width->name, c.varAfter) << c.before;
+        EXPECT_EQ(gExplorer, c.explorer) << c.before;
+        EXPECT_EQ(gEquations, c.equations) << c.before;
+        EXPECT_EQ(gEdit, c.edit) << c.before;
+    }
+    // Only a dimension is renamed.
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    line.SetName("Height");
+    DCM_UpdateDimenName(&line, "Line", 3);
+    EXPECT_STREQ(width->name, "Height");
+    DCM_RefreshHooks() = {};
+    DLG_EntEditHooks().update = savedEdit;
+    delete width;
+    varList = savedVars;
+}
+
 } // namespace
 
 namespace {
@@ -491,6 +609,85 @@ DCMClass* Tie(short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
     LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
     if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
     return d;
+}
+
+TEST(DcmBinding, EllipsesAndSplinesFollowTheLineTheyAreTiedTo) {
+    LineClass line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    EllipseClass ellipse(Pt3D(2, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2, 0.5, 0, 360, 1);
+    const Pt3D through[4] = {Pt3D(0, 0, 0), Pt3D(-1, 1, 0), Pt3D(-2, 1, 0), Pt3D(-3, 0, 0)};
+    BSplClass spline(through, 4, 3);
+    std::unique_ptr<DCMClass> records[] = {
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &line, &ellipse, -3, -4)),
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &line, &spline, -1, -1))};
+    DCMSketchSolve solve;
+    ASSERT_TRUE(solve.Build(&line));
+    ASSERT_EQ(solve.Members().size(), 3u);
+    kvoList among;
+    among.Add(&ellipse);
+    EntData* picked = nullptr;
+    int32_t end = 0;
+    ASSERT_TRUE(solve.Nearest(among, Pt3D(2.1, 0.1, 0), &picked, &end));
+    EXPECT_EQ(picked, &ellipse);
+    EXPECT_EQ(end, -4) << "an ellipse is taken by its centre";
+    // The line's end dragged to (3, 1): the ellipse's centre goes with it; the start to (0, 1):
+    // the spline's first point follows.
+    ASSERT_EQ(solve.Solve(&line, -3, Pt3D(3, 1, 0), false), 1);
+    EXPECT_NEAR(ellipse.Center().x, line.GetPts(1).x, 1e-9);
+    EXPECT_NEAR(ellipse.Center().y, line.GetPts(1).y, 1e-9);
+    EXPECT_NEAR(line.GetPts(1).x, 3, 1e-6);
+    EXPECT_NEAR(line.GetPts(1).y, 1, 1e-6);
+    EXPECT_NEAR(ellipse.MajorRadius() / ellipse.MinorRadius(), 2, 1e-6) << "still an ellipse";
+    ASSERT_EQ(solve.Solve(&line, -1, Pt3D(0, 1, 0), false), 1);
+    EXPECT_NEAR(spline.GetPts(0).x, line.GetPts(0).x, 1e-9);
+    EXPECT_NEAR(spline.GetPts(0).y, line.GetPts(0).y, 1e-9);
+    EXPECT_NEAR(line.GetPts(0).y, 1, 1e-6);
+    EXPECT_NEAR(spline.GetPts(3).x, -3, 1e-9) << "its free points stay";
+    for (auto& r : records)
+        r->RemoveLinks(0, 0);
+}
+
+// A driving dimension on measured entities, its typed value the text given.
+std::unique_ptr<DimenClass> Driving(unsigned char subtype, const char* typed, EntData* first,
+                                    EntData* second) {
+    auto d = std::make_unique<DimenClass>();
+    d->m_flags.SetSubType(subtype);
+    d->dimData.dimFlags |= kDimFlagSketch;
+    d->SetTextStr(kDimTextValue, typed);
+    LINK_AddPCLink(first, d.get(), LINK_DIMENSION, 0, 1);
+    if (second) LINK_AddPCLink(second, d.get(), LINK_DIMENSION, 0, 1);
+    return d;
+}
+
+TEST(DcmBinding, DrivingDimensionsJoinTheSolve) {
+    DIMEN_EvaluateProc = Product;
+    LineClass base(Pt3D(0, 0, 0), Pt3D(3, 0, 0)), side(Pt3D(3, 0, 0), Pt3D(4, 2, 0));
+    CircleClass circle(Pt3D(8, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360);
+    circle.Radius(1);
+    std::unique_ptr<DCMClass> records[] = {
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &base, &side, -3, -1)),
+        std::unique_ptr<DCMClass>(Tie(DCM_HORIZONTAL, &base, nullptr, 0, 0)),
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &base, &circle, -1, -4))};
+    const std::unique_ptr<DimenClass> dims[] = {
+        Driving(kDimSubParallel, "5", &base, nullptr),
+        Driving(kDimSubAngular, "90", &base, &side),
+        Driving(kDimSubDiameter, "2*3", &circle, nullptr),
+        Driving(kDimSubVertical, "3", &side, nullptr),
+    };
+    DCMSketchSolve solve;
+    ASSERT_TRUE(solve.Build(&base));
+    ASSERT_EQ(solve.Solve(nullptr, 0, Pt3D(), true), 1);
+    EXPECT_NEAR((base.GetPts(1) - base.GetPts(0)).length(), 5, 1e-9) << "distance";
+    const Pt3D a = base.GetPts(1) - base.GetPts(0), b = side.GetPts(1) - side.GetPts(0);
+    EXPECT_NEAR((a.x * b.x + a.y * b.y) / (a.length() * b.length()), 0, 1e-9) << "angle";
+    EXPECT_GT(a.x * b.y - a.y * b.x, 0) << "the turn it had";
+    EXPECT_NEAR(b.y, 3, 1e-9) << "vertical distance";
+    ASSERT_GE(circle.NumDefPts, 2);
+    EXPECT_NEAR((circle.GetPts(1) - circle.GetPts(0)).length(), 3, 1e-9) << "diameter";
+    DIMEN_EvaluateProc = nullptr;
+    for (auto& r : records)
+        r->RemoveLinks(0, 0);
+    for (auto const& d : dims)
+        d->RemoveLinks(0, 0);
 }
 
 TEST(DcmBinding, CirclesAndArcsFollowTheirConstraintsWhenACentreIsDragged) {
@@ -532,7 +729,7 @@ TEST(DcmBinding, CirclesAndArcsFollowTheirConstraintsWhenACentreIsDragged) {
     EXPECT_NEAR(line.GetPts(0).x, arc.GetPts(1).x, 1e-9);
     EXPECT_NEAR(line.GetPts(0).y, arc.GetPts(1).y, 1e-9);
     EXPECT_NEAR(line.GetPts(1).y, line.GetPts(0).y, 1e-9);
-    EXPECT_EQ(DCM_GetConstrState(&line), kConstrUnder);
+    EXPECT_EQ(DCM_GetConstrState(&line), kConstrUnderDefined);
     for (auto& r : records) {
         r->RemoveLinks(0, 0);
     }
@@ -638,6 +835,50 @@ TEST(DcmSetUp, StandInAxisLinesBelongToTheSetUpAndASketchsOwnAreUsed) {
     EXPECT_EQ(DCMyAxis, &y);
     DCM_GeomRelease();
     EXPECT_EQ(DCMxAxis, &x) << "a sketch's own axis lines are not the set-up's to free";
+    sketch.RemoveLinks(0, 0);
+    DCMxAxis = DCMyAxis = nullptr;
+}
+
+TEST(DcmSetUp, AnUprightSketchGoesOntoTheXYPlaneAndBack) {
+    // The plane x = 1 through (1, 2, 3): sketch X along world Y, sketch Y along world Z.
+    SolidClass sketch;
+    sketch.m_flags.SetSubType(kSolidSketch);
+    const Pt3D origin(1, 2, 3);
+    sketch.AssignPts(const_cast<Pt3D*>(&origin), 1);
+    sketch.data.XAxis = Pt3D(0, 1, 0);
+    sketch.data.YAxis = Pt3D(0, 0, 1);
+    LineClass line(origin, origin + Pt3D(0, 0, 2));
+    LineClass x(origin, origin + Pt3D(0, 1, 0)), y(origin, origin + Pt3D(0, 0, 1));
+    LINK_AddPCLink(&x, &sketch, LINK_SKETCH_AXIS, 0, 2);
+    LINK_AddPCLink(&y, &sketch, LINK_SKETCH_AXIS, 0, 2);
+    DimenClass dim;
+    dim.dimData.xAxis = Pt3D(0, 1, 0);
+    dim.dimData.yAxis = Pt3D(0, 0, 1);
+    dim.dimData.zAxis = Pt3D(1, 0, 0);
+    LINK_AddPCLink(&dim, &sketch, LINK_SKETCH, 0, 2);
+    kvoList list;
+    list.Add(&line);
+    Matrix4 t;
+    ASSERT_EQ(DCM_ListToXY(&sketch, &list, t), 1);
+    auto near = [](Pt3D const& a, Pt3D const& b) { return (a - b).length() < 1e-12; };
+    EXPECT_TRUE(near(line.GetPts(0), Pt3D(0, 0, 0)));
+    EXPECT_TRUE(near(line.GetPts(1), Pt3D(0, 2, 0))) << "sketch Y becomes world Y";
+    EXPECT_TRUE(near(x.GetPts(1), Pt3D(1, 0, 0))) << "the axis lines go with it";
+    EXPECT_TRUE(near(y.GetPts(1), Pt3D(0, 1, 0)));
+    EXPECT_TRUE(near(dim.dimData.xAxis, Pt3D(1, 0, 0))) << "the dimension's axes are turned";
+    EXPECT_TRUE(near(dim.dimData.zAxis, Pt3D(0, 0, 1)));
+    ASSERT_EQ(DCM_XYToList(&sketch, &list), 1);
+    EXPECT_TRUE(near(line.GetPts(0), origin));
+    EXPECT_TRUE(near(line.GetPts(1), origin + Pt3D(0, 0, 2)));
+    EXPECT_TRUE(near(x.GetPts(1), origin + Pt3D(0, 1, 0)));
+    EXPECT_TRUE(near(dim.dimData.xAxis, Pt3D(0, 1, 0)));
+
+    // A sketch without a normal moves nothing and leaves the transform.
+    sketch.data.XAxis = sketch.data.YAxis = Pt3D(0, 0, 0);
+    Matrix4 untouched;
+    EXPECT_EQ(DCM_ListToXY(&sketch, &list, untouched), 1);
+    EXPECT_EQ(untouched.Type(), MAT_TYPE_IDENTITY);
+    EXPECT_TRUE(near(line.GetPts(0), origin));
     sketch.RemoveLinks(0, 0);
     DCMxAxis = DCMyAxis = nullptr;
 }

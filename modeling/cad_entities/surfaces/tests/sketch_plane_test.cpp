@@ -10,7 +10,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/dcmgei.h"
+#include "modeling/cad_entities/misc/dcmregen.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"

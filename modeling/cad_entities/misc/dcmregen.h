@@ -1,15 +1,15 @@
 #pragma once
-// LEAST FORM of the sketch upkeep, until it is built on the sketch model: the curves of a sketch (those linked to it as its parents, link kind 115), and a
-// sketch following its plane surface or its support face.
+// Keeping a sketch on what it lies on: regenerating it moves its working list (members, the
+// edge curves its records hold), its dimensions and its axis lines onto its support's plane and
+// rebuilds its planar face; a plane surface moved by a translation takes its sketch along.
 //
 // A sketch is a solid of subtype 237. Its frame lives in the solid's fields: defining point 0
 // the origin, XAxis the X axis and YAxis = normal x X axis (so ZAxis() is the normal); D1 the
 // plane offset from the support face, L1 the support face's id, D2 and D3 the face parameters
 // of the origin. Its first parent of kind 115 is its plane surface (an own-data surface of
 // subtype 73 with the points origin, origin + X, origin + Y and the normal), the others its
-// member curves and points; the plane surface's first parent of kind 115 is the support it was
-// put on. Constraint records and dimensions are not moved here. The geometry node an entity
-// may own (DCMGEIClass) is the constraint module's own, in dcmclass.h.
+// members; the plane surface's first parent of kind 115 is the support it was put on. These
+// stay inline: the solids and surfaces that call them sit beside the modeler binding.
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -23,6 +23,8 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsketch.h"
+#include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
@@ -32,16 +34,6 @@
 
 #include <cmath>
 #include <memory>
-
-// Appends the curves of a sketch (a solid of subtype 237) to out, in link order.
-inline void DCM_GetSketchCurves(EntData* sketch, kvoList* out) {
-    if (!sketch || !out) return;
-    kvoList linked;
-    LINK_GetLinks(linked, sketch, LINK_DIR_PARENT, 115);
-    for (long i = 0; i < linked.Qty(); ++i)
-        if (auto* e = static_cast<EntData*>(linked.Data(i)); e && e->ClassType() == ENT_CLASS_CURVE)
-            out->Add(e);
-}
 
 namespace dcm_least {
 
@@ -179,23 +171,37 @@ inline short DCM_SketchRegen(EntData* entity, short moveAxes) {
             return 0;
         }
         const Matrix4 t = FrameChange(sketch, P, X, N);
-        kvoList members;
-        LINK_GetLinks(members, sketch, LINK_DIR_PARENT, LINK_SKETCH);
-        for (long i = 0; i < members.Qty(); ++i) {
-            auto* m = static_cast<EntData*>(members.Data(i));
+        kvoList work;
+        DCM_DefaultSketchList(sketch, &work, 1);
+        for (long i = 0; i < work.Qty(); ++i) {
+            auto* m = static_cast<EntData*>(work.Data(i));
             const bool curve = m && m->ClassType() == ENT_CLASS_CURVE;
-            if (!m || (!curve && m->m_flags.type != ENT_POINT)) continue;
+            if (!m || (!curve && m->m_flags.type != ENT_POINT && m->m_flags.type != ENT_DCM))
+                continue;
+            if (m->CheckFlags()) m->DrawAllWindows(kDrawInvalidate);
+            // A solid's edge curves stay with their solid.
             if (auto* c = dynamic_cast<CurveClass*>(m);
                 c && (c->EdgeId() >= 1 || c->EdgeId() == -10))
                 continue;
-            if (m->CheckFlags()) m->DrawAllWindows(kDrawInvalidate);
             m->Modify(2, t, nullptr);
         }
-        if (moveAxes)
-            for (long n = 1; n <= 2; ++n) {
-                EntData* line = nullptr;
-                if (LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, n, &line) && line)
-                    line->Modify(2, t, nullptr);
+        kvoList dims;
+        DCM_GetDimensions(sketch, &work, &dims);
+        for (long i = 0; i < dims.Qty(); ++i) {
+            auto* d = static_cast<EntData*>(dims.Data(i));
+            if (d->CheckFlags()) d->DrawAllWindows(kDrawInvalidate);
+            UpdateDimensions(d, t);
+        }
+        EntData *xLine = nullptr, *yLine = nullptr;
+        LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 1, &xLine);
+        LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 2, &yLine);
+        if (moveAxes && xLine && yLine)
+            for (EntData* line : {xLine, yLine}) {
+                // Moved with its links set aside: nothing hanging on it is marked.
+                SmartStruct* links = line->m_links;
+                line->m_links = nullptr;
+                line->Modify(2, t, nullptr);
+                line->m_links = links;
             }
         // Moving the members marked the sketch again; it is the one being brought up to date.
         sketch->m_flags.regenDue = 0;
