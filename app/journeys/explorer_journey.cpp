@@ -30,7 +30,7 @@ protected:
         std::vector<std::pair<int, int>> runs;
         int start = -1, last = -10;
         for (int x = palette.x + 8; x < palette.Right() - 8; ++x) {
-            const bool ink = shot.Count({x, palette.y + 18, 1, 16}, Dark) > 0;
+            const bool ink = shot.Count({x, palette.y + 18, 1, 14}, Dark) > 0;
             if (!ink) continue;
             if (x - last > 8) {
                 if (start >= 0) runs.emplace_back(start, last);
@@ -70,7 +70,8 @@ TEST_F(ExplorerJourney, TheLayersTabShowsTheTreeInThePaletteAndItsBoxesAct) {
         for (const auto& t : tabs)
             all += " " + std::to_string(t.first - palette.x) + "-" +
                    std::to_string(t.second - palette.x);
-        Fail("the palette shows " + std::to_string(tabs.size()) + " tab labels, not 3:" + all,
+        Fail("the palette " + palette.Text() + " shows " + std::to_string(tabs.size()) +
+                 " tab labels, not 3:" + all,
              shown);
         return;
     }

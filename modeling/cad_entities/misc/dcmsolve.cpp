@@ -570,6 +570,20 @@ short DCMTestSketch(SolidClass* sketch, kvoList* list) {
     return solve.Solve(nullptr, 0, Pt3D(), true, false);
 }
 
+short DCMDrag(SolidClass* sketch, kvoList& list, Pt3D& to) {
+    EntData* from = sketch;
+    if (!from && list.Qty() > 0) from = static_cast<EntData*>(list.Data(0));
+    DCM_GeomSetUp(sketch, &list);
+    DCMSketchSolve solve;
+    EntData* curve = nullptr;
+    int32_t end = 0;
+    short result = 0;
+    if (solve.Build(from) && solve.Nearest(list, to, &curve, &end))
+        result = solve.Solve(curve, end, to, true);
+    DCM_GeomRelease();
+    return result;
+}
+
 void UpdateDimensions(EntData* dimension, Matrix4 const& transform) {
     auto* dim = dynamic_cast<DimenClass*>(dimension);
     if (!dim) return;

@@ -74,6 +74,9 @@ void DCM_GeomRelease();
 short DCMResolve(SolidClass* sketch, kvoList* list, short mode);
 // 1 when the sketch can be solved as it is, without changing anything.
 short DCMTestSketch(SolidClass* sketch, kvoList* list);
+// Drags the member point of the list's entities nearest `to` onto `to` and solves the sketch of
+// the first of them: 1 when solved (the members moved), 0 when it cannot be (nothing moved).
+short DCMDrag(SolidClass* sketch, kvoList& list, Pt3D& to);
 
 // Turns the axes of a dimension's record by the transform (directions only, unit length).
 void UpdateDimensions(EntData* dimension, Matrix4 const& transform);

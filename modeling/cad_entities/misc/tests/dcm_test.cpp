@@ -735,6 +735,42 @@ TEST(DcmBinding, CirclesAndArcsFollowTheirConstraintsWhenACentreIsDragged) {
     }
 }
 
+// The drag entry point takes the member point nearest the target; a set it cannot solve moves
+// nothing.
+TEST(DcmBinding, DraggingMovesTheNearestPointAndRefusesAConflict) {
+    LineClass base(Pt3D(0, 0, 0), Pt3D(4, 0, 0)), side(Pt3D(4, 0, 0), Pt3D(4, 2, 0));
+    std::unique_ptr<DCMClass> records[] = {
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &base, &side, -3, -1)),
+        std::unique_ptr<DCMClass>(Tie(DCM_HORIZONTAL, &base, nullptr, 0, 0)),
+        std::unique_ptr<DCMClass>(Tie(DCM_VERTICAL, &side, nullptr, 0, 0))};
+    kvoList list;
+    list.Add(&side);
+    Pt3D to(5, 3, 0);
+    ASSERT_EQ(DCMDrag(nullptr, list, to), 1);
+    EXPECT_NEAR(side.GetPts(1).x, 5, 1e-9);
+    EXPECT_NEAR(side.GetPts(1).y, 3, 1e-9);
+    EXPECT_NEAR(side.GetPts(0).x, 5, 1e-9) << "still vertical";
+    EXPECT_NEAR(base.GetPts(1).x, side.GetPts(0).x, 1e-9) << "still joined";
+    EXPECT_NEAR(base.GetPts(1).y, base.GetPts(0).y, 1e-9) << "still horizontal";
+    // The base held where it is and the side's start also tied to a held line elsewhere: no
+    // solution, so nothing moves.
+    LineClass far(Pt3D(10, 0, 0), Pt3D(12, 0, 0));
+    std::unique_ptr<DCMClass> conflict[] = {
+        std::unique_ptr<DCMClass>(Tie(DCM_FIXED, &base, nullptr, 0, 0)),
+        std::unique_ptr<DCMClass>(Tie(DCM_FIXED, &far, nullptr, 0, 0)),
+        std::unique_ptr<DCMClass>(Tie(DCM_COINCIDENT, &side, &far, -1, -1))};
+    conflict[0]->value = conflict[1]->value = -1; // the whole line
+    const Pt3D before = side.GetPts(1);
+    Pt3D elsewhere(7, 7, 0);
+    EXPECT_EQ(DCMDrag(nullptr, list, elsewhere), 0);
+    EXPECT_EQ(side.GetPts(1).x, before.x);
+    EXPECT_EQ(side.GetPts(1).y, before.y);
+    for (auto& r : conflict)
+        r->RemoveLinks(0, 0);
+    for (auto& r : records)
+        r->RemoveLinks(0, 0);
+}
+
 } // namespace
 
 namespace {
