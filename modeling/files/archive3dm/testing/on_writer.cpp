@@ -653,6 +653,14 @@ ON_TestReadResult ON_TestReadAll(const std::vector<unsigned char>& bytes) {
         }
         if (!a.EndRead3dmLayerTable()) return r.failedStep = 7, std::move(r);
     }
+    if (a.BeginRead3dmDimStyleTable()) {
+        for (;;) {
+            std::unique_ptr<ON_Object> d;
+            if (a.Read3dmDimStyle(&d) != 1) break;
+            r.dimstyles.push_back(std::move(d));
+        }
+        if (!a.EndRead3dmDimStyleTable()) return r.failedStep = 8, std::move(r);
+    }
     if (!a.BeginRead3dmObjectTable()) return r.failedStep = 10, std::move(r);
     for (;;) {
         std::unique_ptr<ON_Object> o;

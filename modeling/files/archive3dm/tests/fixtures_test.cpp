@@ -52,6 +52,7 @@ struct OracleFile {
     int version = 0, units = 0;
     std::vector<OracleLayer> layers;
     std::vector<OracleObject> objects;
+    std::vector<std::pair<double, std::string>> dimstyles; // text height, name
 };
 
 std::map<std::string, OracleFile> LoadOracle() {
@@ -98,6 +99,13 @@ std::map<std::string, OracleFile> LoadOracle() {
             s >> f->objects.back().meshVertices >> f->objects.back().meshFaces;
         } else if (tag == "text") {
             std::getline(s >> std::ws, f->objects.back().text);
+        } else if (tag == "dimstyle") {
+            int index = 0;
+            double height = 0;
+            std::string name;
+            s >> index >> height >> std::ws;
+            std::getline(s, name);
+            f->dimstyles.emplace_back(height, name);
         } else if (tag == "at") {
             ON_3dPoint& p = f->objects.back().at;
             s >> p.x >> p.y >> p.z;
@@ -272,6 +280,41 @@ TEST(Archive3dmFixtures, AVersion7TextIsItsPlainText) {
     EXPECT_TRUE(t->m_v6);
     EXPECT_EQ(t->m_text.Utf8(), theirs.objects[0].text);
     EXPECT_NEAR(t->m_origin.x, 25.4, 1e-9);
+}
+
+// rhino3dm's texts of versions 6 and 7 in a style of their own: every style reads with
+// rhino3dm's name and text height, and the text names its own style, not the other one.
+TEST(Archive3dmFixtures, AVersion6TextNamesTheStyleThatHoldsItsHeight) {
+    const std::map<std::string, OracleFile> oracle = LoadOracle();
+    for (const char* name : {"text_v7.3dm", "text_style_v6.3dm", "text_style_v7.3dm"}) {
+        SCOPED_TRACE(name);
+        const OracleFile& theirs = oracle.at(name);
+        const ON_TestReadResult r = ON_TestReadAll(Load(name));
+        EXPECT_EQ(r.failedStep, 0);
+        ASSERT_EQ(r.dimstyles.size(), theirs.dimstyles.size());
+        for (size_t i = 0; i < r.dimstyles.size(); ++i) {
+            const auto* style = ON_DimStyle::Cast(r.dimstyles[i].get());
+            ASSERT_NE(style, nullptr);
+            EXPECT_EQ(style->m_text_height, theirs.dimstyles[i].first);
+            EXPECT_EQ(style->m_name.Utf8(), theirs.dimstyles[i].second);
+        }
+        ASSERT_EQ(r.objects.size(), 1u);
+        const auto* t = ON_TextEntity::Cast(r.objects[0].get());
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(ON_DimStyle::Cast(r.dimstyles[0].get())->m_id == t->m_dimstyle);
+        if (r.dimstyles.size() > 1) {
+            EXPECT_FALSE(ON_DimStyle::Cast(r.dimstyles[1].get())->m_id == t->m_dimstyle);
+        }
+    }
+    EXPECT_EQ(oracle.at("text_style_v7.3dm").dimstyles.at(0).first, 7.5);
+
+    // A style's name changed under its CRC: the style table is where the walk fails.
+    std::vector<unsigned char> damaged = Load("text_style_v7.3dm");
+    const unsigned char tall[] = {'T', 0, 'a', 0, 'l', 0, 'l', 0};
+    const auto at = std::search(damaged.begin(), damaged.end(), tall, tall + 8);
+    ASSERT_NE(at, damaged.end());
+    at[0] = 'S';
+    EXPECT_EQ(ON_TestReadAll(damaged).failedStep, 8);
 }
 
 TEST(Archive3dm, RichTextBecomesPlainText) {
