@@ -500,9 +500,17 @@ bool SkipPoints2d(ON_BinaryArchive& a) {
 
 } // namespace
 
+bool ON_TextEntity::ReadV5Fields(ON_BinaryArchive& a) {
+    int32_t major = 0, minor = 0, type = 0, mode = 0, positioned = 0, index = 0;
+    return a.ReadInt(major) && a.ReadInt(minor) && major == 1 && a.ReadInt(type) &&
+           a.ReadInt(mode) && ReadPlane(a, m_origin) && SkipPoints2d(a) && a.ReadString(m_text) &&
+           a.ReadInt(positioned) && a.ReadInt(index) && a.ReadDouble(m_height) &&
+           (Finite(m_height) || a.Fail());
+}
+
 bool ON_TextEntity::Read(ON_BinaryArchive& a) {
     int major = 0, minor = 0;
-    int32_t type = 0, mode = 0, positioned = 0, index = 0, weight = 0;
+    int32_t type = 0, positioned = 0, weight = 0;
     if (m_v6) return ReadV6(a);
     if (!m_v5) {
         ON_wString defaultText;
@@ -512,19 +520,24 @@ bool ON_TextEntity::Read(ON_BinaryArchive& a) {
                a.ReadString(m_facename) && a.ReadInt(weight) && a.ReadDouble(m_height) &&
                (Finite(m_height) || a.Fail());
     }
-    // From version 5 the fields sit in a chunk of their own, its version two numbers.
+    // From version 5 the fields sit in the annotation's chunk inside the text's, each with its
+    // version as two numbers; fields of later minor versions after the height are passed over.
     uint32_t t = 0;
     int64_t v = 0;
     int32_t major32 = 0, minor32 = 0;
-    bool userPositioned = false;
     const bool chunk = a.Archive3dmVersion() >= 5;
-    if (chunk && (!a.BeginRead3dmChunk(t, v) || t != TCODE_ANONYMOUS_CHUNK)) return a.Fail();
-    const bool ok = a.ReadInt(major32) && a.ReadInt(minor32) && major32 == 1 && a.ReadInt(type) &&
-                    a.ReadInt(mode) && ReadPlane(a, m_origin) && SkipPoints2d(a) &&
-                    a.ReadString(m_text) && a.ReadBool(userPositioned) && a.ReadInt(index) &&
-                    a.ReadDouble(m_height) && (Finite(m_height) || a.Fail());
-    if (chunk && !a.EndRead3dmChunk()) return false;
-    return ok;
+    if (chunk) {
+        if (!a.BeginRead3dmChunk(t, v)) return false;
+        bool ok =
+            t == TCODE_ANONYMOUS_CHUNK && a.ReadInt(major32) && a.ReadInt(minor32) && major32 == 1;
+        ok = ok && a.BeginRead3dmChunk(t, v);
+        if (ok) {
+            ok = t == TCODE_ANONYMOUS_CHUNK && ReadV5Fields(a);
+            ok = a.EndRead3dmChunk() && ok;
+        }
+        return a.EndRead3dmChunk() && ok;
+    }
+    return ReadV5Fields(a);
 }
 
 namespace {

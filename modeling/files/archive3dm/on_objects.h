@@ -276,6 +276,7 @@ public:
     bool m_v6 = false;  // the class from version 6, its text rich text
     ON_UUID m_dimstyle; // from version 6: the style that holds the height
 private:
+    bool ReadV5Fields(ON_BinaryArchive& a);
     bool ReadV6(ON_BinaryArchive& a);
 };
 

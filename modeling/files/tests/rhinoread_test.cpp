@@ -507,11 +507,13 @@ TEST_F(RhinoTest, ARhino3dmVersion7TextArrivesAsPlainText) {
     EXPECT_EQ(Stats[4], 1);
 }
 
-// rhino3dm's version 6 and 7 texts get the text height of their dimension style (in
-// millimetres), scaled to inches like everything else.
+// rhino3dm's version 6 and 7 texts get the text height of their dimension style, its version
+// 5 text its own (in millimetres), scaled to inches like everything else.
 TEST_F(RhinoTest, ARhino3dmTextGetsItsStylesHeight) {
-    const std::pair<const char*, double> cases[] = {
-        {"text_v7.3dm", 2.5}, {"text_style_v6.3dm", 7.5}, {"text_style_v7.3dm", 7.5}};
+    const std::pair<const char*, double> cases[] = {{"text_v5.3dm", 2.5},
+                                                    {"text_v7.3dm", 2.5},
+                                                    {"text_style_v6.3dm", 7.5},
+                                                    {"text_style_v7.3dm", 7.5}};
     for (const auto& [name, millimetres] : cases) {
         SCOPED_TRACE(name);
         const size_t before = Live().size();

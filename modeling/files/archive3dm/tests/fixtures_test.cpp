@@ -317,6 +317,23 @@ TEST(Archive3dmFixtures, AVersion6TextNamesTheStyleThatHoldsItsHeight) {
     EXPECT_EQ(ON_TestReadAll(damaged).failedStep, 8);
 }
 
+// rhino3dm's version 5 text (our version 4 text written again): the version 5 class, its text
+// rhino3dm's, its height that of the style rhino3dm gave it.
+TEST(Archive3dmFixtures, AVersion5TextReadsAsRhino3dmWroteIt) {
+    const OracleFile theirs = LoadOracle().at("text_v5.3dm");
+    ASSERT_EQ(theirs.objects.size(), 1u);
+    ASSERT_EQ(theirs.dimstyles.size(), 1u);
+    const ON_TestReadResult r = ON_TestReadAll(Load("text_v5.3dm"));
+    EXPECT_EQ(r.failedStep, 0);
+    ASSERT_EQ(r.objects.size(), 1u);
+    const auto* t = ON_TextEntity::Cast(r.objects[0].get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->m_v5);
+    EXPECT_EQ(t->m_text.Utf8(), theirs.objects[0].text);
+    EXPECT_NEAR(t->m_origin.x, 25.4, 1e-9);
+    EXPECT_EQ(t->m_height, theirs.dimstyles[0].first);
+}
+
 TEST(Archive3dm, RichTextBecomesPlainText) {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 \\fs18{\\f0 W\\u228?nde}}", u"W\u00e4nde"},
@@ -475,9 +492,8 @@ TEST(Archive3dmFixtures, Rhino3dmReadsWhatOurWriterWrites) {
                 EXPECT_EQ(theirs.objects[i].mode, ours.attributes[i].Mode());
             }
         }
-        // Texts: rhino3dm reads the older text class with its text; the version 5 class it
-        // passes over (it wants the file's dimension styles, which our writer leaves out).
-        if (name == "ours_text_v4.3dm") {
+        // Texts: rhino3dm reads both text classes with their text.
+        if (name == "ours_text_v4.3dm" || name == "ours_text_v5.3dm") {
             ASSERT_TRUE(theirs.readable);
             ASSERT_EQ(theirs.objects.size(), 1u);
             EXPECT_EQ(theirs.objects[0].type, "AnnotationBase");
