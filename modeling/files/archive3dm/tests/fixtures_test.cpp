@@ -315,6 +315,19 @@ TEST(Archive3dmFixtures, AVersion6TextNamesTheStyleThatHoldsItsHeight) {
     ASSERT_NE(at, damaged.end());
     at[0] = 'S';
     EXPECT_EQ(ON_TestReadAll(damaged).failedStep, 8);
+
+    // Cut anywhere, the styles read are whole ones and the walk fails.
+    const std::vector<unsigned char> whole = Load("text_style_v7.3dm");
+    for (size_t n = 0; n < whole.size(); n += 7) {
+        SCOPED_TRACE(n);
+        const ON_TestReadResult cut = ON_TestReadAll({whole.begin(), whole.begin() + long(n)});
+        EXPECT_NE(cut.failedStep, 0);
+        for (const auto& d : cut.dimstyles) {
+            if (const auto* style = ON_DimStyle::Cast(d.get())) {
+                EXPECT_TRUE(style->m_text_height == 7.5 || style->m_text_height == 3.25);
+            }
+        }
+    }
 }
 
 // rhino3dm's version 5 text (our version 4 text written again): the version 5 class, its text
