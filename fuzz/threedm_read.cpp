@@ -38,9 +38,10 @@ void DecodeClass(const uint8_t* data, size_t size) {
         "60B5DBC5-E660-11d3-BFE4-0010830122F0", "4ED7D4E4-E947-11d3-BFE5-0010830122F0",
         "95809813-E985-11d3-BFE5-0010830122F0", "4ED7D4DF-E947-11d3-BFE5-0010830122F0",
         "5DE6B210-486B-11d4-8014-0010830122F0", "46F75541-F46B-48be-AA7E-B353BBE068A7",
-        "A16220D3-163B-11d4-8000-0010830122F0",
+        "A16220D3-163B-11d4-8000-0010830122F0", "57376349-62A9-4A16-B411-A46BCD544790",
+        "67AA51A5-791D-4bec-8AED-D23B462B6F87",
     };
-    const int pick = data[0] % 13;
+    const int pick = data[0] % 15;
     ON_BinaryArchive a(std::vector<unsigned char>(data + 1, data + size));
     a.SetArchive3dmVersion(data[0] & 0x80 ? 7 : 4);
     std::unique_ptr<ON_Object> o = ON_CreateObject(ON_UUID::FromString(ids[pick]));
@@ -78,6 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (a.Read3dmLayer(&l) == 1) {
         }
         if (!a.EndRead3dmLayerTable()) return 0;
+    }
+    if (a.BeginRead3dmDimStyleTable()) {
+        std::unique_ptr<ON_Object> d;
+        while (a.Read3dmDimStyle(&d) == 1)
+            if (const ON_DimStyle* style = ON_DimStyle::Cast(d.get()))
+                if (!(style->m_text_height > 0) || !std::isfinite(style->m_text_height))
+                    std::abort();
+        if (!a.EndRead3dmDimStyleTable()) return 0;
     }
     if (!a.BeginRead3dmObjectTable()) return 0;
     for (;;) {

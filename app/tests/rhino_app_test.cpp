@@ -1,7 +1,7 @@
 // Rhino 3DM through File > Import in the running application: fixtures from our test writer
 // and from rhino3dm arrive on its layers, scaled to inches, in one undo step, with the alert
-// counting what could not be imported; a damaged archive is named in an alert and keeps what was
-// read.
+// counting what could not be imported, texts at their style's height; a damaged archive is named in
+// an alert and keeps what was read.
 
 #include "app/tests/filter_dialog_app.h"
 
@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/files/archive3dm/on_binaryfile.h"
 #include "modeling/files/archive3dm/testing/on_writer.h"
@@ -181,6 +182,24 @@ TEST_F(RhinoApp, ARhino3dmModelArrivesOnItsLayersInInchesInOneUndoStep) {
     CommandKey('z');
     Step([&] {
         EXPECT_EQ(Live().size(), before) << "undo removes exactly the imported entities";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// rhino3dm's version 7 text in a style 7.5 mm high: it arrives with that height, in inches.
+TEST_F(RhinoApp, ARhino3dmTextArrivesAtItsStylesHeight) {
+    script.waitForSteps = true;
+    size_t before = 0;
+    Step([&] { before = Live().size(); });
+    Import("*.3DM", std::string(QM_3DM_FIXTURES) + "/text_style_v7.3dm", false);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        ASSERT_EQ(now.back()->m_flags.type, ENT_TEXT);
+        float height = 0;
+        pw_heightText(&height, static_cast<TextClass*>(now.back()));
+        EXPECT_NEAR(height, 7.5 / 25.4, 1e-6);
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -113,6 +113,7 @@ void COpenNurbsModel::Destroy() {
     m_layer_table.clear();
     m_light_table.clear();
     m_group_table.clear();
+    m_dimstyle_table.clear();
     m_object_table.clear();
     m_userdata_table.clear();
     m_bitmap_table.shrink_to_fit();
@@ -222,6 +223,26 @@ bool Read3dmFile(const char* path, COpenNurbsModel& m) {
             m.m_group_table.emplace_back(std::move(o));
         }
         if (!archive.EndRead3dmGroupTable()) return Failed(groups.endFailure);
+    }
+    // The dimension styles hold the heights of version 6 texts; without them texts keep the
+    // default height.
+    if (!archive.BeginRead3dmDimStyleTable()) {
+        Debug("WARNING: Missing or corrupt dimension style table - attempting to continue.");
+    } else {
+        int r = 1;
+        while (r > 0) {
+            std::unique_ptr<ON_Object> o;
+            r = archive.Read3dmDimStyle(&o);
+            if (const ON_DimStyle* style = ON_DimStyle::Cast(o.get()))
+                m.m_dimstyle_table.push_back(*style);
+        }
+        // A damaged style costs the styles only: the texts keep the default height.
+        if (r < 0 || !archive.EndRead3dmDimStyleTable()) {
+            Debug("WARNING: Corrupt dimension style found. Skipping dimension style table.");
+            m.m_dimstyle_table.clear();
+            if (!archive.PassOverDimStyleTable())
+                return Failed("FAILURE in EndRead3dmDimStyleTable().");
+        }
     }
     const OptionalTable lights{4517, 0.8,
                                "WARNING: Missing or corrupt light table - attempting to continue.",
@@ -508,9 +529,13 @@ void HandleText(const CModelObject* owner, const ON_TextEntity& t) {
     char text[512], face[512];
     rhino_WideToChar(t.m_text, text, sizeof text);
     rhino_WideToChar(t.m_facename, face, sizeof face);
+    double height = t.m_height;
+    if (t.m_v6)
+        for (const ON_DimStyle& style : model.m_dimstyle_table)
+            if (style.m_id == t.m_dimstyle) height = style.m_text_height;
     TextClass* entity = nullptr;
     if (pw_Text(Pt3D(t.m_origin.x, t.m_origin.y, t.m_origin.z), &entity) != 0 || !entity) return;
-    if (pw_strText(text, entity) != 0 || pw_heightText(float(t.m_height), entity) != 0) {
+    if (pw_strText(text, entity) != 0 || pw_heightText(float(height), entity) != 0) {
         delete entity;
         return;
     }

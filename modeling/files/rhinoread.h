@@ -49,6 +49,7 @@ public:
     ON_3dmSettings m_settings;
     std::vector<std::shared_ptr<ON_Object>> m_bitmap_table, m_material_table, m_group_table;
     std::vector<ON_Layer> m_layer_table;
+    std::vector<ON_DimStyle> m_dimstyle_table; // version 6 styles; the others keep no id
     struct Light {
         std::shared_ptr<ON_Object> light;
         ON_3dmObjectAttributes attributes;

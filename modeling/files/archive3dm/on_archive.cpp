@@ -188,6 +188,16 @@ bool ON_BinaryArchive::EndRead3dmChunk() {
     return !m_failed;
 }
 
+ON_BinaryArchive::Mark ON_BinaryArchive::Tell() const {
+    return {m_pos, m_failed, m_stack};
+}
+
+void ON_BinaryArchive::Rewind(const Mark& mark) {
+    m_pos = mark.pos;
+    m_failed = mark.failed;
+    m_stack = mark.stack;
+}
+
 bool ON_BinaryArchive::SkipChunk() {
     uint32_t t = 0;
     int64_t v = 0;

@@ -49,6 +49,8 @@ enum : uint32_t {
     TCODE_USER_RECORD = TCODE_TABLEREC | 0x0081u,
     TCODE_GROUP_RECORD = TCODE_TABLEREC | TCODE_CRC | 0x0073u,
     TCODE_OBJECT_RECORD = TCODE_TABLEREC | TCODE_CRC | 0x0070u,
+    TCODE_DIMSTYLE_TABLE = TCODE_TABLE | 0x0020u,
+    TCODE_DIMSTYLE_RECORD = TCODE_TABLEREC | TCODE_CRC | 0x0075u,
     TCODE_OBJECT_RECORD_TYPE = TCODE_INTERFACE | TCODE_SHORT | 0x0071u,
     TCODE_OBJECT_RECORD_ATTRIBUTES = TCODE_INTERFACE | TCODE_CRC | 0x0072u,
     TCODE_OBJECT_RECORD_END = TCODE_INTERFACE | TCODE_SHORT | 0x007Fu,
@@ -120,6 +122,10 @@ public:
         m_failed = true;
         return false;
     }
+    // Where the reader stands, failure included, to come back to after an optional part.
+    struct Mark;
+    Mark Tell() const;
+    void Rewind(const Mark& mark);
 
 private:
     size_t Limit() const;
@@ -140,6 +146,12 @@ private:
         uint32_t stored;
     };
     std::vector<Open> m_stack;
+};
+
+struct ON_BinaryArchive::Mark {
+    size_t pos = 0;
+    bool failed = false;
+    std::vector<Open> stack;
 };
 
 // The chunk value width of an archive version: 4 up to version 4, else 8.

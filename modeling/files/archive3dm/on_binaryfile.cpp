@@ -100,6 +100,21 @@ bool ON_BinaryFile::BeginTable(uint32_t tcode) {
     return true;
 }
 
+bool ON_BinaryFile::BeginRead3dmDimStyleTable() {
+    uint32_t t = 0;
+    int64_t v = 0;
+    while (PeekAt3dmChunkType(t, v) && Passable(t, TCODE_DIMSTYLE_TABLE))
+        if (!SkipChunk()) return false;
+    m_dimStyleTable = Tell();
+    return BeginTable(TCODE_DIMSTYLE_TABLE);
+}
+
+bool ON_BinaryFile::PassOverDimStyleTable() {
+    Rewind(m_dimStyleTable);
+    m_tableDepth = 0;
+    return !Failed() && SkipChunk();
+}
+
 // Whatever the entries left unread is skipped; the end of the table must be in place.
 bool ON_BinaryFile::EndTable() {
     if (Failed() || m_tableDepth == 0 || Depth() != m_tableDepth) return Fail();

@@ -91,6 +91,14 @@ public:
         return ReadEntry(TCODE_GROUP_RECORD, group);
     }
     bool EndRead3dmGroupTable() { return EndTable(); }
+    bool BeginRead3dmDimStyleTable();
+    int Read3dmDimStyle(std::unique_ptr<ON_Object>* style) {
+        return ReadEntry(TCODE_DIMSTYLE_RECORD, style);
+    }
+    bool EndRead3dmDimStyleTable() { return EndTable(); }
+    // After a damaged style: back to the table's start and over it whole, as the styles are
+    // optional and the objects after them are not. False when even that fails (a cut file).
+    bool PassOverDimStyleTable();
     bool BeginRead3dmLightTable() { return BeginTable(TCODE_LIGHT_TABLE); }
     int Read3dmLight(std::unique_ptr<ON_Object>* light, ON_3dmObjectAttributes* attributes);
     bool EndRead3dmLightTable() { return EndTable(); }
@@ -110,4 +118,5 @@ private:
     bool EndTable();
     int ReadEntry(uint32_t recordCode, std::unique_ptr<ON_Object>* object);
     size_t m_tableDepth = 0;
+    Mark m_dimStyleTable;
 };

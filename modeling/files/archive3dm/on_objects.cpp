@@ -26,6 +26,7 @@ const char* const kLayer = "95809813-E985-11d3-BFE5-0010830122F0";
 const char* const kTextEntity = "5DE6B210-486B-11d4-8014-0010830122F0";
 const char* const kTextEntity2 = "46F75541-F46B-48be-AA7E-B353BBE068A7";
 const char* const kText = "57376349-62A9-4A16-B411-A46BCD544790";
+const char* const kDimStyle = "67AA51A5-791D-4bec-8AED-D23B462B6F87";
 // Dimensions, leaders and the version 6 text of the archive: counted, not decoded.
 const char* const kAnnotations[] = {
     "5DE6B20D-486B-11d4-8014-0010830122F0", "5DE6B20E-486B-11d4-8014-0010830122F0",
@@ -499,9 +500,17 @@ bool SkipPoints2d(ON_BinaryArchive& a) {
 
 } // namespace
 
+bool ON_TextEntity::ReadV5Fields(ON_BinaryArchive& a) {
+    int32_t major = 0, minor = 0, type = 0, mode = 0, positioned = 0, index = 0;
+    return a.ReadInt(major) && a.ReadInt(minor) && major == 1 && a.ReadInt(type) &&
+           a.ReadInt(mode) && ReadPlane(a, m_origin) && SkipPoints2d(a) && a.ReadString(m_text) &&
+           a.ReadInt(positioned) && a.ReadInt(index) && a.ReadDouble(m_height) &&
+           (Finite(m_height) || a.Fail());
+}
+
 bool ON_TextEntity::Read(ON_BinaryArchive& a) {
     int major = 0, minor = 0;
-    int32_t type = 0, mode = 0, positioned = 0, index = 0, weight = 0;
+    int32_t type = 0, positioned = 0, weight = 0;
     if (m_v6) return ReadV6(a);
     if (!m_v5) {
         ON_wString defaultText;
@@ -511,19 +520,24 @@ bool ON_TextEntity::Read(ON_BinaryArchive& a) {
                a.ReadString(m_facename) && a.ReadInt(weight) && a.ReadDouble(m_height) &&
                (Finite(m_height) || a.Fail());
     }
-    // From version 5 the fields sit in a chunk of their own, its version two numbers.
+    // From version 5 the fields sit in the annotation's chunk inside the text's, each with its
+    // version as two numbers; fields of later minor versions after the height are passed over.
     uint32_t t = 0;
     int64_t v = 0;
     int32_t major32 = 0, minor32 = 0;
-    bool userPositioned = false;
     const bool chunk = a.Archive3dmVersion() >= 5;
-    if (chunk && (!a.BeginRead3dmChunk(t, v) || t != TCODE_ANONYMOUS_CHUNK)) return a.Fail();
-    const bool ok = a.ReadInt(major32) && a.ReadInt(minor32) && major32 == 1 && a.ReadInt(type) &&
-                    a.ReadInt(mode) && ReadPlane(a, m_origin) && SkipPoints2d(a) &&
-                    a.ReadString(m_text) && a.ReadBool(userPositioned) && a.ReadInt(index) &&
-                    a.ReadDouble(m_height) && (Finite(m_height) || a.Fail());
-    if (chunk && !a.EndRead3dmChunk()) return false;
-    return ok;
+    if (chunk) {
+        if (!a.BeginRead3dmChunk(t, v)) return false;
+        bool ok =
+            t == TCODE_ANONYMOUS_CHUNK && a.ReadInt(major32) && a.ReadInt(minor32) && major32 == 1;
+        ok = ok && a.BeginRead3dmChunk(t, v);
+        if (ok) {
+            ok = t == TCODE_ANONYMOUS_CHUNK && ReadV5Fields(a);
+            ok = a.EndRead3dmChunk() && ok;
+        }
+        return a.EndRead3dmChunk() && ok;
+    }
+    return ReadV5Fields(a);
 }
 
 namespace {
@@ -544,21 +558,57 @@ bool BeginVersionedChunk(ON_BinaryArchive& a) {
 } // namespace
 
 // From version 6 a text is the annotation's chunk inside the text's: the content chunk first
-// (its rich text), then the style id and the plane. The height lives in the style; the text
-// keeps the default.
+// (its rich text), then the style id and the plane. The height lives in the style.
 bool ON_TextEntity::ReadV6(ON_BinaryArchive& a) {
-    ON_UUID style;
     ON_wString rich;
     if (!BeginVersionedChunk(a)) return false;
     bool ok = BeginVersionedChunk(a);
     if (ok) {
         ok = BeginVersionedChunk(a);
         if (ok) ok = a.ReadString(rich) && a.EndRead3dmChunk();
-        ok = ok && a.ReadUuid(style) && a.ReadPoint(m_origin) && a.EndRead3dmChunk();
+        ok = ok && a.ReadUuid(m_dimstyle) && a.ReadPoint(m_origin) && a.EndRead3dmChunk();
     }
     ok = a.EndRead3dmChunk() && ok;
     m_text = ON_PlainText(rich);
     return ok;
+}
+
+// From version 6: a chunk of version 1.x holding the component chunk (its version, a byte,
+// the id behind a presence flag, then index and name) and the style's lengths, the text height
+// the seventh. Styles of older layouts are left as generic objects.
+bool ON_DimStyle::Read(ON_BinaryArchive& a) {
+    if (a.Archive3dmVersion() < 6) return false;
+    uint32_t t = 0;
+    int64_t v = 0;
+    int32_t major = 0, minor = 0, index = 0;
+    unsigned char kind = 0, hasId = 0, spare = 0, hasIndex = 0, hasName = 0;
+    // Another layout is passed over, not taken for damage.
+    if (!a.BeginRead3dmChunk(t, v)) return false;
+    bool ok = t == TCODE_ANONYMOUS_CHUNK && a.ReadInt(major) && a.ReadInt(minor) && major == 1;
+    ok = ok && a.BeginRead3dmChunk(t, v);
+    if (ok) {
+        ok = t == (TCODE_ANONYMOUS_CHUNK | 2u) && a.ReadInt(major) && a.ReadInt(minor) &&
+             major == 1 && a.ReadChar(kind) && kind == 0 && a.ReadChar(hasId) && hasId == 1 &&
+             a.ReadUuid(m_id);
+        // The name only where the index is in its place; the rest of the chunk is skipped.
+        if (ok && a.ReadChar(spare) && spare == 0 && a.ReadChar(hasIndex) && hasIndex == 1 &&
+            a.ReadInt(index) && a.ReadChar(hasName) && hasName == 1)
+            ok = a.ReadString(m_name);
+        ok = a.EndRead3dmChunk() && ok;
+    }
+    double lengths[7] = {};
+    for (double& d : lengths)
+        ok = ok && a.ReadDouble(d);
+    ok = ok && Finite(lengths[6]) && lengths[6] > 0;
+    if (ok) m_text_height = lengths[6];
+    ok = a.EndRead3dmChunk() && ok;
+    if (!ok) m_id = ON_UUID();
+    return ok;
+}
+
+void ON_DimStyle::Dump(ON_TextLog& log) const {
+    log.Print("name = \"%s\"\n", m_name.Utf8().c_str());
+    log.Print("text height = %g\n", m_text_height);
 }
 
 void ON_TextEntity::Dump(ON_TextLog& log) const {
@@ -943,6 +993,7 @@ std::unique_ptr<ON_Object> ON_CreateObject(const ON_UUID& classId) {
         {kBrep, [] { return new ON_Brep; }},
         {kMesh, [] { return new ON_Mesh; }},
         {kLayer, [] { return new ON_Layer; }},
+        {kDimStyle, [] { return new ON_DimStyle; }},
     };
     std::unique_ptr<ON_Object> o;
     for (const auto& [text, make] : table)

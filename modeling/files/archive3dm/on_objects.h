@@ -272,10 +272,25 @@ public:
     ON_3dPoint m_origin;
     ON_wString m_text, m_facename;
     double m_height = 1;
-    bool m_v5 = false; // the version 5 class
-    bool m_v6 = false; // the class from version 6, its text rich text
+    bool m_v5 = false;  // the version 5 class
+    bool m_v6 = false;  // the class from version 6, its text rich text
+    ON_UUID m_dimstyle; // from version 6: the style that holds the height
 private:
+    bool ReadV5Fields(ON_BinaryArchive& a);
     bool ReadV6(ON_BinaryArchive& a);
+};
+
+// A dimension style of the version 6 layout: its id and text height (other layouts keep the
+// default height and no id).
+class ON_DimStyle : public ON_Object {
+public:
+    ON_CAST(ON_DimStyle)
+    const char* ClassName() const override { return "ON_DimStyle"; }
+    void Dump(ON_TextLog& log) const override;
+    bool Read(ON_BinaryArchive& a) override;
+    ON_UUID m_id;
+    ON_wString m_name;
+    double m_text_height = 1;
 };
 
 // Rich text ("{\rtf1...}") reduced to plain text; any other text as it is.

@@ -17,6 +17,7 @@
 #include "modeling/files/tests/filter_fixture.h"
 #include "modeling/ui/ctrlbtn.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -504,6 +505,45 @@ TEST_F(RhinoTest, ARhino3dmVersion7TextArrivesAsPlainText) {
     EXPECT_STREQ(text, "W\x8a"
                        "nde");
     EXPECT_EQ(Stats[4], 1);
+}
+
+// rhino3dm's version 6 and 7 texts get the text height of their dimension style, its version
+// 5 text its own (in millimetres), scaled to inches like everything else.
+TEST_F(RhinoTest, ARhino3dmTextGetsItsStylesHeight) {
+    const std::pair<const char*, double> cases[] = {{"text_v5.3dm", 2.5},
+                                                    {"text_v7.3dm", 2.5},
+                                                    {"text_style_v6.3dm", 7.5},
+                                                    {"text_style_v7.3dm", 7.5}};
+    for (const auto& [name, millimetres] : cases) {
+        SCOPED_TRACE(name);
+        const size_t before = Live().size();
+        Import(std::string(QM_3DM_FIXTURES) + "/" + name);
+        const std::vector<EntData*> e = Live();
+        ASSERT_EQ(e.size(), before + 1);
+        ASSERT_EQ(e.back()->m_flags.type, ENT_TEXT);
+        float height = 0;
+        pw_heightText(&height, static_cast<TextClass*>(e.back()));
+        EXPECT_NEAR(height, millimetres / 25.4, 1e-6);
+    }
+}
+
+// A style whose name no longer matches its CRC costs the styles only: the text still arrives,
+// with the default height of one file unit.
+TEST_F(RhinoTest, ADamagedStyleCostsOnlyTheHeight) {
+    std::ifstream in(std::string(QM_3DM_FIXTURES) + "/text_style_v7.3dm", std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    const unsigned char tall[] = {'T', 0, 'a', 0, 'l', 0, 'l', 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), tall, tall + 8);
+    ASSERT_NE(at, bytes.end());
+    at[0] = 'S';
+    const size_t before = Live().size();
+    Import(Write("damaged_style.3dm", bytes));
+    const std::vector<EntData*> e = Live();
+    ASSERT_EQ(e.size(), before + 1);
+    float height = 0;
+    pw_heightText(&height, static_cast<TextClass*>(e.back()));
+    EXPECT_NEAR(height, 1 / 25.4, 1e-6);
 }
 
 // rhino3dm's version 7 file cut after every 101st byte: each import that lost something names

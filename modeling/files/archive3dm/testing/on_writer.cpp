@@ -510,14 +510,22 @@ void ON_TestWriter::TextClass(const std::u16string& text, const std::u16string& 
         return;
     }
     BeginClass("46F75541-F46B-48be-AA7E-B353BBE068A7");
-    // The fields in a chunk whose version is two numbers: type, display mode, plane, points,
-    // text, user positioned, style index, height.
+    // As rhino3dm writes it: a chunk whose version is two numbers around the annotation's own
+    // chunk: type, display mode, plane, points, text, user positioned, style index, height.
     Begin(TCODE_ANONYMOUS_CHUNK);
     Int(1), Int(0);
+    Begin(TCODE_ANONYMOUS_CHUNK);
+    Int(1), Int(3);
     Int(7), Int(0); // a text block, no display mode
     plane();
-    Int(1), Double(0), Double(0);
-    WString(text), Char(0), Int(0), Double(height);
+    Int(0);
+    WString(text), Int(0), Int(0), Double(height);
+    // The fields of minor versions 1 to 3, as rhino3dm writes them for a text block: the text
+    // again between bytes and numbers copied from its files.
+    for (unsigned char c : {1, 0, 4, 0, 1})
+        Char(c);
+    WString(text), Int(0), Int(-1);
+    End();
     End();
     EndClass();
 }
@@ -652,6 +660,14 @@ ON_TestReadResult ON_TestReadAll(const std::vector<unsigned char>& bytes) {
             r.layers.push_back(std::move(l));
         }
         if (!a.EndRead3dmLayerTable()) return r.failedStep = 7, std::move(r);
+    }
+    if (a.BeginRead3dmDimStyleTable()) {
+        for (;;) {
+            std::unique_ptr<ON_Object> d;
+            if (a.Read3dmDimStyle(&d) != 1) break;
+            r.dimstyles.push_back(std::move(d));
+        }
+        if (!a.EndRead3dmDimStyleTable()) return r.failedStep = 8, std::move(r);
     }
     if (!a.BeginRead3dmObjectTable()) return r.failedStep = 10, std::move(r);
     for (;;) {

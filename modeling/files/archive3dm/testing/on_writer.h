@@ -110,6 +110,7 @@ struct ON_TestReadResult {
     int version = 0;
     int unitSystem = -1;
     std::vector<std::unique_ptr<ON_Layer>> layers;
+    std::vector<std::unique_ptr<ON_Object>> dimstyles;
     std::vector<std::unique_ptr<ON_Object>> objects;
     std::vector<ON_3dmObjectAttributes> attributes;
 };

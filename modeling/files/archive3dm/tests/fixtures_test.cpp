@@ -52,6 +52,7 @@ struct OracleFile {
     int version = 0, units = 0;
     std::vector<OracleLayer> layers;
     std::vector<OracleObject> objects;
+    std::vector<std::pair<double, std::string>> dimstyles; // text height, name
 };
 
 std::map<std::string, OracleFile> LoadOracle() {
@@ -98,6 +99,13 @@ std::map<std::string, OracleFile> LoadOracle() {
             s >> f->objects.back().meshVertices >> f->objects.back().meshFaces;
         } else if (tag == "text") {
             std::getline(s >> std::ws, f->objects.back().text);
+        } else if (tag == "dimstyle") {
+            int index = 0;
+            double height = 0;
+            std::string name;
+            s >> index >> height >> std::ws;
+            std::getline(s, name);
+            f->dimstyles.emplace_back(height, name);
         } else if (tag == "at") {
             ON_3dPoint& p = f->objects.back().at;
             s >> p.x >> p.y >> p.z;
@@ -274,6 +282,71 @@ TEST(Archive3dmFixtures, AVersion7TextIsItsPlainText) {
     EXPECT_NEAR(t->m_origin.x, 25.4, 1e-9);
 }
 
+// rhino3dm's texts of versions 6 and 7 in a style of their own: every style reads with
+// rhino3dm's name and text height, and the text names its own style, not the other one.
+TEST(Archive3dmFixtures, AVersion6TextNamesTheStyleThatHoldsItsHeight) {
+    const std::map<std::string, OracleFile> oracle = LoadOracle();
+    for (const char* name : {"text_v7.3dm", "text_style_v6.3dm", "text_style_v7.3dm"}) {
+        SCOPED_TRACE(name);
+        const OracleFile& theirs = oracle.at(name);
+        const ON_TestReadResult r = ON_TestReadAll(Load(name));
+        EXPECT_EQ(r.failedStep, 0);
+        ASSERT_EQ(r.dimstyles.size(), theirs.dimstyles.size());
+        for (size_t i = 0; i < r.dimstyles.size(); ++i) {
+            const auto* style = ON_DimStyle::Cast(r.dimstyles[i].get());
+            ASSERT_NE(style, nullptr);
+            EXPECT_EQ(style->m_text_height, theirs.dimstyles[i].first);
+            EXPECT_EQ(style->m_name.Utf8(), theirs.dimstyles[i].second);
+        }
+        ASSERT_EQ(r.objects.size(), 1u);
+        const auto* t = ON_TextEntity::Cast(r.objects[0].get());
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(ON_DimStyle::Cast(r.dimstyles[0].get())->m_id == t->m_dimstyle);
+        if (r.dimstyles.size() > 1) {
+            EXPECT_FALSE(ON_DimStyle::Cast(r.dimstyles[1].get())->m_id == t->m_dimstyle);
+        }
+    }
+    EXPECT_EQ(oracle.at("text_style_v7.3dm").dimstyles.at(0).first, 7.5);
+
+    // A style's name changed under its CRC: the style table is where the walk fails.
+    std::vector<unsigned char> damaged = Load("text_style_v7.3dm");
+    const unsigned char tall[] = {'T', 0, 'a', 0, 'l', 0, 'l', 0};
+    const auto at = std::search(damaged.begin(), damaged.end(), tall, tall + 8);
+    ASSERT_NE(at, damaged.end());
+    at[0] = 'S';
+    EXPECT_EQ(ON_TestReadAll(damaged).failedStep, 8);
+
+    // Cut anywhere, the styles read are whole ones and the walk fails.
+    const std::vector<unsigned char> whole = Load("text_style_v7.3dm");
+    for (size_t n = 0; n < whole.size(); n += 7) {
+        SCOPED_TRACE(n);
+        const ON_TestReadResult cut = ON_TestReadAll({whole.begin(), whole.begin() + long(n)});
+        EXPECT_NE(cut.failedStep, 0);
+        for (const auto& d : cut.dimstyles) {
+            if (const auto* style = ON_DimStyle::Cast(d.get())) {
+                EXPECT_TRUE(style->m_text_height == 7.5 || style->m_text_height == 3.25);
+            }
+        }
+    }
+}
+
+// rhino3dm's version 5 text (our version 4 text written again): the version 5 class, its text
+// rhino3dm's, its height that of the style rhino3dm gave it.
+TEST(Archive3dmFixtures, AVersion5TextReadsAsRhino3dmWroteIt) {
+    const OracleFile theirs = LoadOracle().at("text_v5.3dm");
+    ASSERT_EQ(theirs.objects.size(), 1u);
+    ASSERT_EQ(theirs.dimstyles.size(), 1u);
+    const ON_TestReadResult r = ON_TestReadAll(Load("text_v5.3dm"));
+    EXPECT_EQ(r.failedStep, 0);
+    ASSERT_EQ(r.objects.size(), 1u);
+    const auto* t = ON_TextEntity::Cast(r.objects[0].get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->m_v5);
+    EXPECT_EQ(t->m_text.Utf8(), theirs.objects[0].text);
+    EXPECT_NEAR(t->m_origin.x, 25.4, 1e-9);
+    EXPECT_EQ(t->m_height, theirs.dimstyles[0].first);
+}
+
 TEST(Archive3dm, RichTextBecomesPlainText) {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 \\fs18{\\f0 W\\u228?nde}}", u"W\u00e4nde"},
@@ -432,9 +505,8 @@ TEST(Archive3dmFixtures, Rhino3dmReadsWhatOurWriterWrites) {
                 EXPECT_EQ(theirs.objects[i].mode, ours.attributes[i].Mode());
             }
         }
-        // Texts: rhino3dm reads the older text class with its text; the version 5 class it
-        // passes over (it wants the file's dimension styles, which our writer leaves out).
-        if (name == "ours_text_v4.3dm") {
+        // Texts: rhino3dm reads both text classes with their text.
+        if (name == "ours_text_v4.3dm" || name == "ours_text_v5.3dm") {
             ASSERT_TRUE(theirs.readable);
             ASSERT_EQ(theirs.objects.size(), 1u);
             EXPECT_EQ(theirs.objects[0].type, "AnnotationBase");
