@@ -17,3 +17,7 @@ void SetSketchDisplay(EntData* sketch);
 // square at the lower right less its upper left part, leaving the 69-pixel corner and a
 // 35-pixel strip up the right edge and along the bottom.
 short SketchExitClick(short w, short h, short x, short y);
+
+// A press at window point (x, y) in the input loop: 1 when sketch mode took it as its exit
+// click. The shell installs it; sketch mode's palettes and undo lists live above this layer.
+inline short (*SKETCH_exitClickHook)(short x, short y) = nullptr;
