@@ -600,6 +600,12 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     };
     SYMBOL_Install();
     SKETCH_Install();
+    // A save or a close ends a symbol edit and sketch mode first: neither is stored half-done,
+    // and the document's own undo list is back before the window lets go of it.
+    FILE_SetEndEditingHook([] {
+        SYMBOL_EndEditing();
+        DCMUIO_DisableSketch();
+    });
     ATTBOM_Install();
     HOTBTN_Install();
     SOUND_Install();

@@ -6,6 +6,7 @@
 // then takes the creation back. Starting a sketch while in sketch mode leaves the first one.
 #include "app/tests/running_app.h"
 
+#include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
@@ -185,6 +186,30 @@ TEST_F(SketchMode, StartingASketchInSketchModeLeavesTheFirstAndTheOtherCornerLea
         EXPECT_EQ(sketchData.active, 0);
         EXPECT_EQ(RenderOptions.staticMode, 3);
         EXPECT_TRUE(Sketches().empty());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SketchMode, ClosingTheSketchWindowLeavesSketchModeWithTheDocumentsUndoListBack) {
+    SolidClass* made = nullptr;
+    Step([] {
+        RenderOptions.staticMode = 3;
+        // A second drawing, so that one is left after the sketch window closes.
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        instream_options(kWindowMenu, kSketchSlot);
+    });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&made);
+        UndoList* documentList = sketchData.savedUndo;
+        ASSERT_NE(documentList->TopUndoCmd(), nullptr);
+        WINDOW_SetFileChanged(0);
+        ASSERT_EQ(FILE_Close(), 1);
+        EXPECT_EQ(sketchData.active, 0);
+        EXPECT_EQ(sketchData.savedUndo, nullptr);
+        EXPECT_EQ(globals->m_sketchMode, 0);
+        EXPECT_EQ(RenderOptions.staticMode, 3);
+        EXPECT_EQ(Palette()->GetNumItems(), 2);
     });
     EXPECT_EQ(Run(), 0);
 }
