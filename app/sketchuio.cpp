@@ -110,7 +110,7 @@ void EnterCommon() {
     sketchData.savedRenderOption = RenderOptions.staticMode;
     RenderOptions.staticMode = 1;
     if (globals) globals->m_sketchMode = 1;
-    sketchData.windowId = curDrawView ? 1 : -1;
+    sketchData.windowId = globals ? globals->m_curWindow : -1;
 }
 
 SolidClass* AsSketch(EntData* e) {
@@ -351,7 +351,8 @@ short DCMUIO_DisableSketch() {
 }
 
 short DCM_ExitSketchClick(short x, short y) {
-    if (!sketchData.active) return 0;
+    // Only the sketch window has the exit corner.
+    if (!sketchData.active || !globals || globals->m_curWindow != sketchData.windowId) return 0;
     short w = 0, h = 0;
     if (!WindowSize(&w, &h) || !SketchExitClick(w, h, x, y)) return 0;
     ExitSketchMode();
