@@ -16,10 +16,12 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
@@ -105,7 +107,30 @@ void SetWorkPlane(Pt3D const& normal, Pt3D const& xAxis, Pt3D const& origin) {
     cp->set_viewcp();
 }
 
+// Snapping stays in the sketch plane and the world axes are off while sketching.
+void SaveSnapAndAxis() {
+    if (SmartCursor) {
+        sketchData.savedProjection = SmartCursor->ProjectToWorkPlane(-1);
+        SmartCursor->ProjectToWorkPlane(1);
+        sketchData.savedWorkPlaneOnly = SmartCursor->WorkPlaneOnly(-1);
+        SmartCursor->WorkPlaneOnly(1);
+    }
+    if (prefs && prefs->m_general) {
+        sketchData.savedShowAxis = prefs->m_general->m_showAxis;
+        prefs->m_general->ShowAxis(0);
+    }
+}
+
+void RestoreSnapAndAxis() {
+    if (SmartCursor) {
+        SmartCursor->ProjectToWorkPlane(sketchData.savedProjection);
+        SmartCursor->WorkPlaneOnly(sketchData.savedWorkPlaneOnly);
+    }
+    if (prefs && prefs->m_general) prefs->m_general->ShowAxis(sketchData.savedShowAxis);
+}
+
 void EnterCommon() {
+    SaveSnapAndAxis();
     sketchData.active = 1;
     sketchData.savedRenderOption = RenderOptions.staticMode;
     RenderOptions.staticMode = 1;
@@ -222,6 +247,7 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
     EntData* surface = nullptr;
     EntData* sketch = Create2DSketchEntity(at, normal, xAxis, &surface);
     if (!sketch) {
+        RestoreSnapAndAxis();
         sketchData.active = 0;
         if (globals) globals->m_sketchMode = 0;
         RenderOptions.staticMode = sketchData.savedRenderOption;
@@ -276,6 +302,7 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
 
 void ExitSketchMode() {
     if (!sketchData.active) return;
+    RestoreSnapAndAxis();
     sketchData.active = 0;
     EntData* sketch = sketchData.sketch;
     bool discarded = false;

@@ -18,6 +18,7 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <string>
@@ -76,6 +77,8 @@ protected:
         ASSERT_EQ(sketchData.active, 1);
         EXPECT_EQ(globals->m_sketchMode, 1);
         EXPECT_EQ(RenderOptions.staticMode, 1);
+        EXPECT_EQ(SmartCursor->ProjectToWorkPlane(-1), 1);
+        EXPECT_EQ(SmartCursor->WorkPlaneOnly(-1), 1);
         ASSERT_NE(Palette(), nullptr);
         EXPECT_EQ(Palette()->GetNumItems(), 15);
         EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
@@ -99,6 +102,8 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
     unsigned short sketchLayer = 0;
     Step([this] {
         RenderOptions.staticMode = 3;
+        SmartCursor->ProjectToWorkPlane(0);
+        SmartCursor->WorkPlaneOnly(0);
         ASSERT_NE(Palette(), nullptr);
         EXPECT_EQ(Palette()->GetNumItems(), 2);
         EXPECT_TRUE(RowEnabled(kWindowMenu, kSketchSlot));
@@ -137,6 +142,8 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         EXPECT_EQ(sketchData.active, 0);
         EXPECT_EQ(globals->m_sketchMode, 0);
         EXPECT_EQ(RenderOptions.staticMode, 3);
+        EXPECT_EQ(SmartCursor->ProjectToWorkPlane(-1), 0);
+        EXPECT_EQ(SmartCursor->WorkPlaneOnly(-1), 0);
         EXPECT_EQ(sketchData.savedUndo, nullptr);
         EXPECT_EQ(Palette()->GetNumItems(), 2);
         EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
