@@ -5,6 +5,7 @@
 #include "app/dimenmenus.h"
 #include "app/dimentools.h"
 #include "app/groupuio.h"
+#include "app/sketchuio.h"
 #include "app/symboluio.h"
 
 #include "modeling/base/globals/globals.h"
@@ -329,6 +330,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kTool, kSurfaceAnalysisTool, SurfaceAnalysisTool, nullptr},
     {CommandKind::kTool, kHideShowMenu, HideShow, nullptr},
     {CommandKind::kTool, kViewToolsMenu, ViewTools, nullptr},
+    {CommandKind::kTool, kConstraintToolsMenu, Run<DCM_uio>, nullptr},
 };
 
 } // namespace

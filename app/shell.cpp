@@ -10,6 +10,7 @@
 #include "app/hotbuttonuio.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
+#include "app/sketchuio.h"
 #include "app/soundicon.h"
 #include "app/symboluio.h"
 #include "app/windowcapture.h"
@@ -598,6 +599,13 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         return RenderOptionsExist ? RenderOptions.staticMode : 0;
     };
     SYMBOL_Install();
+    SKETCH_Install();
+    // A save or a close ends a symbol edit and sketch mode first: neither is stored half-done,
+    // and the document's own undo list is back before the window lets go of it.
+    FILE_SetEndEditingHook([] {
+        SYMBOL_EndEditing();
+        DCMUIO_DisableSketch();
+    });
     ATTBOM_Install();
     HOTBTN_Install();
     SOUND_Install();
@@ -619,6 +627,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_InstallPaletteCommands();
     WINDOW_InstallStatusWidgets();
     MENU_Init();
+    DCM_CreatePalette();
+    WINDOW_EnablePaletteItems();
     // A unit change gives the built-in pen styles their weights for the new unit first.
     static void (*penUnitsChange)() = nullptr;
     penUnitsChange = penHooks.unitsChange;

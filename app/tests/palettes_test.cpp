@@ -489,7 +489,7 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
         {kSolidsSlot, 130},      {kViewToolsSlot, 115},    {kAssemblySlot, 201},
         {kHideShowSlot, 114},    {kDrawingViewsSlot, 150}, {kSnapFiltersSlot, 0},
         {kRenderLibrarySlot, 0}, {kSelectMaskSlot, 0},     {kUnfilledSlot, 140},
-        {kSketchSlot, 0},        {kEquationsSlot, 0},
+        {kSketchSlot, 206},      {kEquationsSlot, 0},
     };
     // The Edit Object row opens a toolkit palette and the design explorer's and the attributes'
     // rows dialogs, not palettes of their own slots: their toggles and marks are their own tests'
@@ -531,7 +531,7 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
             windows.insert(p->GetWindowID());
         });
     }
-    Step([&windows] { EXPECT_EQ(windows.size(), 9u) << "each row its own palette"; });
+    Step([&windows] { EXPECT_EQ(windows.size(), 10u) << "each row its own palette"; });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -1,0 +1,224 @@
+// Sketch mode in the running application: Window > Sketch shows the constraint palette with its
+// two items; its Sketch Mode item and a click in the drawing start a sketch on the work plane
+// there (one undoable command), with the fifteen-item palette, the other palettes' rows
+// disabled and render mode 1. Clicks outside the exit corner stay in sketch mode, one inside
+// leaves: the empty sketch goes with its layers, the palette and rows come back, and Ctrl+Z
+// then takes the creation back. Starting a sketch while in sketch mode leaves the first one.
+#include "app/tests/running_app.h"
+
+#include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/globals/inputslots.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr short kSketchSubtype = 237;
+
+class SketchMode : public RunningApp {
+protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        RenderOptions = RenderClass{};
+    }
+    static PopUpClass* Palette() {
+        PopUpClass* p = nullptr;
+        return POPUP_GetPopup(kConstraintToolsMenu, &p) ? p : nullptr;
+    }
+    // Live sketches of the drawing.
+    static std::vector<SolidClass*> Sketches() {
+        std::vector<SolidClass*> out;
+        for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(el->Data()))
+                if (s->m_flags.subtype == kSketchSubtype && !s->m_flags.deleted) out.push_back(s);
+        return out;
+    }
+    static void WindowSize(short* w, short* h) {
+        short r[4];
+        curDrawView->WinRect(r);
+        *w = short(r[2] - r[0]);
+        *h = short(r[3] - r[1]);
+    }
+    static bool RowEnabled(short menuId, short item) {
+        kvoMenu* menu = menuBar->Menu()->FindMenu(menuId);
+        kvoMenuItem* it = menuBar->Menu()->FindItem(menuId * 256 + static_cast<unsigned>(item));
+        const SysMenu* record = menu ? SYS_MenuRecord(menu->Handle()) : nullptr;
+        const int at = menu && it ? menu->IndexOf(it) : -1;
+        if (!record || at < 1 || at > static_cast<int>(record->items.size())) return false;
+        return record->items[static_cast<std::size_t>(at - 1)].enabled;
+    }
+    // The palette's Sketch Mode button, then a click in empty drawing space.
+    void StartSketch() {
+        Step([this] {
+            PopUpClass* p = Palette();
+            ASSERT_NE(p, nullptr);
+            WindowRef w = SYS_WindowOfId(p->GetWindowID());
+            ASSERT_NE(w, nullptr);
+            const short h = short(w->content.left + 15), v = short(w->content.top + 12);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+        });
+        Step([this] { ClickLocal(200, 180); });
+    }
+    void ExpectInSketchMode(SolidClass** made) {
+        ASSERT_EQ(sketchData.active, 1);
+        EXPECT_EQ(globals->m_sketchMode, 1);
+        EXPECT_EQ(RenderOptions.staticMode, 1);
+        EXPECT_EQ(SmartCursor->ProjectToWorkPlane(-1), 1);
+        EXPECT_EQ(SmartCursor->WorkPlaneOnly(-1), 1);
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_EQ(Palette()->GetNumItems(), 15);
+        EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
+        for (short row : {kMeshSlot, kSolidsSlot, kAssemblySlot})
+            EXPECT_FALSE(RowEnabled(kWindowMenu, row)) << row;
+        const std::vector<SolidClass*> live = Sketches();
+        ASSERT_EQ(live.size(), 1u);
+        EXPECT_EQ(sketchData.sketch, live[0]);
+        EXPECT_EQ(layerlist->GetWork(), sketchData.curveLayer);
+        // The document's own list, set aside, holds the creation as its last command.
+        ASSERT_NE(sketchData.savedUndo, nullptr);
+        ASSERT_NE(sketchData.savedUndo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(sketchData.savedUndo->TopUndoCmd()->Name(), "New Sketch");
+        EXPECT_TRUE(undo->UndoStackIsEmpty()) << "sketch mode's own list starts empty";
+        *made = live[0];
+    }
+};
+
+TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchBack) {
+    SolidClass* made = nullptr;
+    unsigned short sketchLayer = 0;
+    Step([this] {
+        RenderOptions.staticMode = 3;
+        SmartCursor->ProjectToWorkPlane(0);
+        SmartCursor->WorkPlaneOnly(0);
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_EQ(Palette()->GetNumItems(), 2);
+        EXPECT_TRUE(RowEnabled(kWindowMenu, kSketchSlot));
+        instream_options(kWindowMenu, kSketchSlot);
+        EXPECT_TRUE(Palette()->IsShown());
+        EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
+        EXPECT_TRUE(Sketches().empty());
+    });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&made);
+        sketchLayer = sketchData.sketchLayer;
+        EXPECT_NE(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE);
+    });
+    // Clicks beside the exit corner, and one just outside the window, stay in sketch mode.
+    struct Stay {
+        short dx, dy;
+    };
+    for (Stay s : {Stay{-100, -100}, Stay{1, 0}}) {
+        Step([this, s] {
+            short w = 0, h = 0;
+            WindowSize(&w, &h);
+            ClickLocal(short(w + s.dx), short(h + s.dy));
+        });
+        Step([s] {
+            SCOPED_TRACE(s.dx);
+            EXPECT_EQ(sketchData.active, 1);
+        });
+    }
+    Step([this] {
+        short w = 0, h = 0;
+        WindowSize(&w, &h);
+        ClickLocal(short(w - 20), short(h - 100));
+    });
+    Step([&] {
+        EXPECT_EQ(sketchData.active, 0);
+        EXPECT_EQ(globals->m_sketchMode, 0);
+        EXPECT_EQ(RenderOptions.staticMode, 3);
+        EXPECT_EQ(SmartCursor->ProjectToWorkPlane(-1), 0);
+        EXPECT_EQ(SmartCursor->WorkPlaneOnly(-1), 0);
+        EXPECT_EQ(sketchData.savedUndo, nullptr);
+        EXPECT_EQ(Palette()->GetNumItems(), 2);
+        EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
+        for (short row : {kMeshSlot, kSolidsSlot, kAssemblySlot})
+            EXPECT_TRUE(RowEnabled(kWindowMenu, row)) << row;
+        EXPECT_TRUE(Sketches().empty()) << "an empty sketch is not kept";
+        EXPECT_EQ(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE)
+            << "its layers go with it";
+        (void)sketchLayer;
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Sketch");
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_TRUE(undo->UndoStackIsEmpty()) << "Ctrl+Z took the creation back";
+        EXPECT_NE(undo->TopRedoCmd(), nullptr);
+        EXPECT_TRUE(Sketches().empty());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SketchMode, StartingASketchInSketchModeLeavesTheFirstAndTheOtherCornerLeaves) {
+    SolidClass* first = nullptr;
+    SolidClass* second = nullptr;
+    Step([] {
+        RenderOptions.staticMode = 3;
+        instream_options(kWindowMenu, kSketchSlot);
+    });
+    StartSketch();
+    Step([&] { ExpectInSketchMode(&first); });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&second);
+        EXPECT_NE(first, second);
+        EXPECT_NE(first->m_flags.deleted, 0) << "the empty first sketch was left and dropped";
+        // Only the document's commands: the second list of sketch mode never became its own.
+        int commands = 0;
+        for (UndoCmd* c = sketchData.savedUndo->TopUndoCmd(); c; c = c->Next())
+            ++commands;
+        EXPECT_EQ(commands, 2);
+        short w = 0, h = 0;
+        WindowSize(&w, &h);
+        ClickLocal(short(w - 100), short(h - 20));
+    });
+    Step([] {
+        EXPECT_EQ(sketchData.active, 0);
+        EXPECT_EQ(RenderOptions.staticMode, 3);
+        EXPECT_TRUE(Sketches().empty());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SketchMode, ClosingTheSketchWindowLeavesSketchModeWithTheDocumentsUndoListBack) {
+    SolidClass* made = nullptr;
+    Step([] {
+        RenderOptions.staticMode = 3;
+        // A second drawing, so that one is left after the sketch window closes.
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        instream_options(kWindowMenu, kSketchSlot);
+    });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&made);
+        UndoList* documentList = sketchData.savedUndo;
+        ASSERT_NE(documentList->TopUndoCmd(), nullptr);
+        WINDOW_SetFileChanged(0);
+        ASSERT_EQ(FILE_Close(), 1);
+        EXPECT_EQ(sketchData.active, 0);
+        EXPECT_EQ(sketchData.savedUndo, nullptr);
+        EXPECT_EQ(globals->m_sketchMode, 0);
+        EXPECT_EQ(RenderOptions.staticMode, 3);
+        EXPECT_EQ(Palette()->GetNumItems(), 2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

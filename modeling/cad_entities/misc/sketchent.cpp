@@ -1,0 +1,207 @@
+// The sketch entity, its plane surface and axis lines, its five layers and the ways back from an
+// entity or a pick to its sketch.
+#include "modeling/cad_entities/misc/sketchent.h"
+
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/dcmsketch.h"
+#include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/cad_entities/surfaces/surf.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr unsigned char kPlaneSurface = 73;
+constexpr unsigned char kSketchFaceSurface = 36;
+constexpr size_t kLayerNameMax = 199;
+
+bool LiveSketch(EntData* e) {
+    return e && e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSolidSketch &&
+           !e->m_flags.deleted;
+}
+
+std::string Clipped(std::string s) {
+    if (s.size() > kLayerNameMax) s.resize(kLayerNameMax);
+    return s;
+}
+
+std::string Numbered(unsigned id, const char* fallback, long number) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "%s %ld", ENTU_StringText(id, fallback).c_str(), number);
+    return buffer;
+}
+
+LineClass* AxisLine(Pt3D const& from, Pt3D const& to, RGB8 const& color) {
+    auto* line = new LineClass(from, to);
+    line->m_flags.SetSubType(6);
+    line->m_flags.pen.SetRGB(color);
+    line->m_flags.pen.SetArrowEnd(1).ShowArrowEnd(1).SetArrowLength(0.1f).SetArrowWidth(0.05f);
+    line->m_flags.membership = 1;
+    line->m_flags.locked = 1;
+    line->Regen();
+    return line;
+}
+
+} // namespace
+
+void DCM_AddAxis(SolidClass* sketch) {
+    if (!sketch || !thelist) return;
+    Pt3D normal, xAxis, origin;
+    if (!DCM_GetAxis(sketch, normal, xAxis, origin)) return;
+    EntData* first = nullptr;
+    const bool hasX = LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 1, &first) && first;
+    EntData* second = nullptr;
+    const bool hasY = LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 2, &second) && second;
+    // The Y line is linked second: a missing X line is made first so the order holds.
+    if (!hasX) {
+        LineClass* x = AxisLine(origin, origin + xAxis, RGB8(255, 0, 0));
+        thelist->Insert(x);
+        LINK_AddPCLink(x, sketch, LINK_SKETCH_AXIS, 0, 2);
+    }
+    if (!hasY) {
+        LineClass* y = AxisLine(origin, origin + (normal ^ xAxis), RGB8(0, 0, 255));
+        thelist->Insert(y);
+        LINK_AddPCLink(y, sketch, LINK_SKETCH_AXIS, 0, 2);
+    }
+}
+
+EntData* Create2DSketchEntity(Pt3D origin, Pt3D& normal, Pt3D& xAxis, EntData** surface) {
+    const Pt3D y = normal ^ xAxis;
+    if (surface) *surface = nullptr;
+    normal.normalize();
+    xAxis.normalize();
+    if (!thelist) return nullptr;
+
+    auto* sketch = new SolidClass();
+    sketch->m_flags.SetSubType(kSolidSketch);
+    Pt3D axes[2] = {xAxis, normal ^ xAxis};
+    axes[1].normalize();
+    sketch->SetAxis(axes);
+    sketch->AssignPts(&origin, 1);
+    sketch->data.D1 = sketchData.planeOffset;
+    sketch->m_flags.membership = 1;
+    thelist->Insert(sketch);
+
+    auto* plane = new SurfClass();
+    thelist->Insert(plane);
+    plane->m_flags.SetSubType(kPlaneSurface);
+    plane->normal = normal;
+    const Pt3D pts[3] = {origin, origin + xAxis, origin + y};
+    plane->AssignPts(pts, 3);
+
+    if (sketchData.support) {
+        LINK_AddPCLink(sketchData.support, plane, LINK_SKETCH, 0, 1);
+        sketch->data.L1 = sketchData.faceId;
+        sketch->data.D2 = sketchData.faceU;
+        sketch->data.D3 = sketchData.faceV;
+    }
+    LINK_AddPCLink(plane, sketch, LINK_SKETCH, 0, 1);
+    if (surface) *surface = plane;
+    DCM_AddAxis(sketch);
+    return sketch;
+}
+
+unsigned short GetMasterLayer() {
+    if (!layerlist) return LAYER_NONE;
+    const std::string name = Clipped(ENTU_StringText(5163, "Sketches"));
+    const unsigned short found = layerlist->FindByNameUser(name.c_str(), 1, LAYER_NONE);
+    if (found != LAYER_NONE) return found;
+    return layerlist->AddLayerUser(name.c_str(), 0, 1, 0);
+}
+
+unsigned short DCM_CreateSketchLayers(long number, unsigned short& sketchLayer,
+                                      unsigned short& curveLayer, unsigned short& constraintLayer,
+                                      unsigned short& thirdLayer, unsigned short& referenceLayer) {
+    sketchLayer = curveLayer = constraintLayer = thirdLayer = referenceLayer = LAYER_NONE;
+    if (!layerlist) return LAYER_NONE;
+    const unsigned short master = GetMasterLayer();
+    // Sketch, reference, curve, constraint and third sub-layer, in the order they are added.
+    const struct {
+        unsigned id;
+        const char* fallback;
+    } texts[5] = {{4586, "Sketch"},
+                  {4236, "Construction Lines"},
+                  {5022, "Profile"},
+                  {4430, "Sketch"},
+                  {2787, "Dimensions"}};
+    std::string names[5];
+    for (int i = 0; i < 5; ++i)
+        names[i] = Numbered(texts[i].id, texts[i].fallback, number);
+    if (layerlist->FindByNameUser(Clipped(names[0]).c_str(), 1, LAYER_NONE) != LAYER_NONE)
+        for (std::string& n : names)
+            n += " " + std::to_string(long(CurId));
+    sketchLayer = layerlist->AddLayerUser(Clipped(names[0]).c_str(), master, 1, 0);
+    referenceLayer = layerlist->AddLayerUser(Clipped(names[1]).c_str(), sketchLayer, 1, 0);
+    curveLayer = layerlist->AddLayerUser(Clipped(names[2]).c_str(), sketchLayer, 1, 0);
+    constraintLayer = layerlist->AddLayerUser(Clipped(names[3]).c_str(), sketchLayer, 1, 0);
+    thirdLayer = layerlist->AddLayerUser(Clipped(names[4]).c_str(), sketchLayer, 1, 0);
+    return master;
+}
+
+EntData* GetSketchParent(EntData* e) {
+    if (!e) return nullptr;
+    kvoList parents;
+    LINK_GetLinks(parents, e, LINK_DIR_PARENT, LINK_ALL);
+    for (long i = 0; i < parents.Qty(); ++i) {
+        auto* p = static_cast<EntData*>(parents.Data(i));
+        if (LiveSketch(p)) return p;
+        if (!p || p->m_flags.type != ENT_ASURF || p->m_flags.subtype != kSketchFaceSurface)
+            continue;
+        kvoList above;
+        LINK_GetLinks(above, p, LINK_DIR_PARENT, LINK_ALL);
+        for (long k = 0; k < above.Qty(); ++k) {
+            auto* q = static_cast<EntData*>(above.Data(k));
+            EntData* child = nullptr;
+            if (q && LINK_GetCLink(q->m_links, LINK_ALL, 1, &child) && LiveSketch(child))
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+short DCM_SketchFromSelect(EntData* e, long subId, EntData** sketch) {
+    if (sketch) *sketch = nullptr;
+    if (!e) return 0;
+    if (e->m_flags.type == ENT_SOLID) {
+        EntData* owner = e;
+        SolidClass* feature = nullptr;
+        if (auto* solid = dynamic_cast<SolidClass*>(e);
+            solid && SOLIDU_GetFeatureParent(solid, subId, &feature, 1, 1) && feature)
+            owner = feature;
+        if (EntData* s = GetSketchParent(owner)) {
+            if (sketch) *sketch = s;
+            return 1;
+        }
+    }
+    EntData* s = GetSketchParent(e);
+    if (!s) s = DCM_GetSketchSurface(e);
+    if (sketch) *sketch = s;
+    return s ? 1 : 0;
+}
+
+short IsSketchEnt(kvoList& list, EntData** sketch) {
+    if (sketch) *sketch = nullptr;
+    for (long i = 0; i < list.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(list.Data(i));
+        if (!e) continue;
+        EntData* s = e->m_flags.type == ENT_SOLID && e->m_flags.subtype == kSolidSketch
+                         ? e
+                         : DCM_GetSketchSurface(e);
+        if (s) {
+            if (sketch) *sketch = s;
+            return 1;
+        }
+    }
+    return 0;
+}
