@@ -627,7 +627,6 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_InstallPaletteCommands();
     WINDOW_InstallStatusWidgets();
     MENU_Init();
-    DCM_CreatePalette();
     WINDOW_EnablePaletteItems();
     // A unit change gives the built-in pen styles their weights for the new unit first.
     static void (*penUnitsChange)() = nullptr;

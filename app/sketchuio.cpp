@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/misc/dcmsketch.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/cad_entities/misc/sketchent.h"
 #include "modeling/cad_entities/misc/sketchlayers.h"
@@ -400,4 +401,5 @@ void DCM_uio(short option) {
 
 void SKETCH_Install() {
     SKETCH_exitClickHook = DCM_ExitSketchClick;
+    DCM_menuHook = DCM_CreatePalette;
 }

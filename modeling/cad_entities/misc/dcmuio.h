@@ -9,6 +9,7 @@
 
 #include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/cad_entities/misc/sketchlayers.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
@@ -33,12 +34,10 @@ inline short DCMUIO_OkToAdd(EntData* e) {
     return 1;
 }
 
-// A press on the exit-sketch button: 1 when it was hit and sketch mode ended; there is no such
-// button while sketch mode has no window of its own: 0.
+// A press at window point (x, y): 1 when it hit the exit corner and sketch mode ended. Sketch
+// mode's palettes and undo lists live above this layer, behind the hook the shell installs.
 inline short DCM_ExitSketchModeTest(short x, short y) {
-    (void)x;
-    (void)y;
-    return 0;
+    return SKETCH_exitClickHook ? SKETCH_exitClickHook(x, y) : 0;
 }
 
 inline void DCMUIO_ConstraintTips(short x, short y) {
@@ -75,7 +74,11 @@ inline void DCM_UpdateFilletConstraint(EntData* fillet, EntData* first, EntData*
 }
 inline void DCM_ReferenceUIO() {}
 // Sketch mode makes no palette of its own at start-up.
-inline void DCM_menu() {}
+// Builds the constraint palette; the shell installs the builder, which lives above this layer.
+inline void (*DCM_menuHook)() = nullptr;
+inline void DCM_menu() {
+    if (DCM_menuHook) DCM_menuHook();
+}
 inline void DCM_AddAutoConstraints(EntData* e) {
     (void)e;
 }

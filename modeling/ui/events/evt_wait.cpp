@@ -10,7 +10,6 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
-#include "modeling/cad_entities/misc/sketchlayers.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/display/view.h"
@@ -303,9 +302,7 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
         }
         if (!NewOption) {
             DCMUIO_ConstraintTips(px, py);
-            if (b && (DCM_ExitSketchModeTest(px, py) ||
-                      (SKETCH_exitClickHook && SKETCH_exitClickHook(px, py))))
-                done = true;
+            if (b && DCM_ExitSketchModeTest(px, py)) done = true;
             if (inDrawing) {
                 EVT_Snap().CheckCursorSnaps(&px, &py, b, k);
                 if (static_cast<unsigned char>(k) == 99) WorkPlaneKey(EVT_Snap().GetCurSnap());
