@@ -402,4 +402,5 @@ void DCM_uio(short option) {
 void SKETCH_Install() {
     SKETCH_exitClickHook = DCM_ExitSketchClick;
     DCM_menuHook = DCM_CreatePalette;
+    DCM_editSketchHook = DCM_EditSketch;
 }

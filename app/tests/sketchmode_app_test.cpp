@@ -9,6 +9,8 @@
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/renderoptions.h"
@@ -18,15 +20,38 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/popupmenu.h"
+#include "modeling/ui/smartpop.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr short kSketchSubtype = 237;
+
+// The entity menu's items as labels; the menu answers the one named in gPick.
+std::vector<std::string> gLabels;
+std::string gPick;
+bool PickByLabel(kvoPopupMenu& menu, unsigned* menuId, int* item) {
+    gLabels.clear();
+    *menuId = 0;
+    *item = 0;
+    kvoMenu* m = menu.Menu();
+    for (long p = 1; p <= m->Records(); ++p) {
+        if (m->SubmenuAt(static_cast<int>(p))) continue;
+        kvoMenuItem* it = m->ItemAt(static_cast<int>(p));
+        gLabels.push_back(it && it->Label() ? it->Label() : "");
+        if (it && it->Label() && gPick == it->Label()) {
+            *menuId = m->Cmd() / 256;
+            *item = static_cast<int>(it->Cmd() & 0xFF);
+        }
+    }
+    return true;
+}
 
 class SketchMode : public RunningApp {
 protected:
@@ -72,6 +97,12 @@ protected:
             script.PostMouseUp(h, v);
         });
         Step([this] { ClickLocal(200, 180); });
+    }
+    // A click in the window's exit corner.
+    void ExitSketchCorner() {
+        short w = 0, h = 0;
+        WindowSize(&w, &h);
+        ClickLocal(short(w - 40), short(h - 40));
     }
     void ExpectInSketchMode(SolidClass** made) {
         ASSERT_EQ(sketchData.active, 1);
@@ -217,6 +248,48 @@ TEST_F(SketchMode, ClosingTheSketchWindowLeavesSketchModeWithTheDocumentsUndoLis
         EXPECT_EQ(globals->m_sketchMode, 0);
         EXPECT_EQ(RenderOptions.staticMode, 3);
         EXPECT_EQ(Palette()->GetNumItems(), 2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SketchMode, TheEntityMenuOfASketchCurveEditsItsSketch) {
+    SolidClass* made = nullptr;
+    LineClass* member = nullptr;
+    Step([] { instream_options(kWindowMenu, kSketchSlot); });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&made);
+        // A member line keeps the sketch when sketch mode is left.
+        member = new LineClass;
+        const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
+        member->AssignPts(ends, 2);
+        thelist->Insert(member);
+        LINK_AddPCLink(member, made, LINK_SKETCH, 0, 2);
+        ExitSketchCorner();
+    });
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 0);
+        ASSERT_EQ(Sketches().size(), 1u);
+        SMARTPOP_menuObserver = &PickByLabel;
+        gPick = "Edit Sketch";
+        std::vector<EntData*> targets{member};
+        HandleEntSelectedPopup(targets, nullptr, nullptr, 150, 150);
+        SMARTPOP_menuObserver = nullptr;
+        EXPECT_NE(std::find(gLabels.begin(), gLabels.end(), "Edit Sketch"), gLabels.end());
+        EXPECT_EQ(sketchData.active, 1) << "Edit Sketch enters sketch mode";
+        EXPECT_EQ(sketchData.sketch, made);
+        EXPECT_EQ(Palette()->GetNumItems(), 15);
+        // A curve outside any sketch offers no Edit Sketch.
+        auto* loose = new LineClass;
+        const Pt3D ends[2] = {Pt3D(0, 2, 0), Pt3D(1, 2, 0)};
+        loose->AssignPts(ends, 2);
+        thelist->Insert(loose);
+        SMARTPOP_menuObserver = &PickByLabel;
+        gPick.clear();
+        std::vector<EntData*> other{loose};
+        HandleEntSelectedPopup(other, nullptr, nullptr, 150, 150);
+        SMARTPOP_menuObserver = nullptr;
+        EXPECT_EQ(std::find(gLabels.begin(), gLabels.end(), "Edit Sketch"), gLabels.end());
     });
     EXPECT_EQ(Run(), 0);
 }

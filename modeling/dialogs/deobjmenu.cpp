@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
@@ -421,6 +422,9 @@ short DEO_RunCommand(kvoDEObjsTreeItem* node, int command) {
         break;
     case 14:
         result = RemoveOneCurve(e);
+        break;
+    case 15:
+        result = DCM_EditSketchOf(e);
         break;
     case 22:
         result = AddProfileCurve(e);

@@ -19,7 +19,9 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/sketchent.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
@@ -113,7 +115,8 @@ bool Transparent(EntData const* e) {
 
 // The items of the object's kind that the menu remembers.
 struct KindItems {
-    unsigned copyWithout = 0, selectParent = 0, replaceByCopy = 0, instance = 0, transparency = 0;
+    unsigned copyWithout = 0, selectParent = 0, replaceByCopy = 0, instance = 0, transparency = 0,
+             editSketch = 0;
 };
 
 void CopyObjectWithoutHistory(EntData* e) {
@@ -502,6 +505,28 @@ void HandleRename(EntData* ent) {
     FEAT_SetFromSelections(0);
 }
 
+namespace {
+
+// A solid or modeler surface finds its sketch through the picked face or edge; a curve, point
+// or dimension directly.
+bool SketchOfPick(EntData* o, EntData*& sketch) {
+    sketch = nullptr;
+    const int type = o->m_flags.type;
+    if (type == ENT_SOLID || type == ENT_ASURF) {
+        return DCM_SketchFromSelect(o, SMARTPOP_Select::FirstPickId(), &sketch) && sketch;
+    }
+    return (o->ClassType() == ENT_CLASS_CURVE || type == ENT_DIMEN) &&
+           DCM_SketchFromSelect(o, 0, &sketch) && sketch;
+}
+
+// The kinds whose Edit Sketch item enters sketch mode.
+bool EditsSketch(int type) {
+    return type == 1 || type == ENT_SOLID || type == ENT_POINT || type == ENT_LINE ||
+           type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_DIMEN;
+}
+
+} // namespace
+
 // The single-entity menu's Change Type item.
 constexpr unsigned kChangeTypeItem = 5;
 
@@ -523,6 +548,7 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
     const bool layersAdded = layers && menu.Menu()->IndexOf(layers) > 0;
     menu.AddItem(next++, Text(kStr1731_EditObject).c_str());
     KindItems kind;
+    EntData* sketch = nullptr;
     EntData* o = targets.front();
     const bool single = targets.size() == 1;
     if (single) {
@@ -554,6 +580,10 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
         } else if (o->m_flags.type == ENT_ASURF) {
             kind.copyWithout = next;
             menu.AddItem(next++, Text(kStr5274_CopyWithoutHistory).c_str());
+        }
+        if (SketchOfPick(o, sketch)) {
+            kind.editSketch = next;
+            menu.AddItem(next++, Text(kStr4728_EditSketch).c_str());
         }
         if (Transparent(o)) {
             menu.AddSeparator(next++);
@@ -608,6 +638,8 @@ short HandleEntSelectedPopup(std::vector<EntData*>& targets, EntData* sub, EntDa
             CopyObjectWithoutHistory(o);
         } else if (single && item == kind.instance) {
             MakeInstance(o);
+        } else if (single && item == kind.editSketch) {
+            if (EditsSketch(o->m_flags.type)) DCM_EditSketchOf(sketch);
         } else if (single && item == kind.transparency) {
             if (o->m_flags.type == ENT_SOLID || Transparent(o)) ToggleTransparency(o);
             if (RenderOptions.useTransparency && curDrawView) curDrawView->Change(1);

@@ -79,6 +79,12 @@ inline void (*DCM_menuHook)() = nullptr;
 inline void DCM_menu() {
     if (DCM_menuHook) DCM_menuHook();
 }
+// Enters sketch mode on the sketch an entity is or belongs to: 1, or 0 when it has none. Sketch
+// mode lives above this layer; the shell installs it.
+inline short (*DCM_editSketchHook)(EntData* e) = nullptr;
+inline short DCM_EditSketchOf(EntData* e) {
+    return e && DCM_editSketchHook ? DCM_editSketchHook(e) : 0;
+}
 inline void DCM_AddAutoConstraints(EntData* e) {
     (void)e;
 }
