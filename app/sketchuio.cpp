@@ -17,6 +17,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
@@ -46,6 +47,7 @@ constexpr PaletteItem kItems[] = {
     {315, 5155, "Equal"},       {313, 5156, "Colinear"},   {319, 5157, "Offset"},
 };
 constexpr short kOutsideItems = 2;
+constexpr int32_t kExitPicture = 310;
 constexpr unsigned kCreateSketchName = 5164;
 constexpr unsigned kSketchLayerName = 4586;
 
@@ -159,7 +161,23 @@ bool SketchIsEmpty(EntData* sketch) {
     return true;
 }
 
+// Every repaint while sketch mode is on ends with the exit picture.
+void (*gRepaintBeforeSketch)(ViewClass*, short, short, short, PictClass*) = nullptr;
+
+void RepaintWithSketchExit(ViewClass* v, short mode, short setWindow, short status, PictClass* p) {
+    if (gRepaintBeforeSketch) gRepaintBeforeSketch(v, mode, setWindow, status, p);
+    DCM_DrawExitSketchIcon();
+}
+
 } // namespace
+
+void DCM_DrawExitSketchIcon() {
+    if (!sketchData.active || !globals || globals->m_curWindow != sketchData.windowId) return;
+    short w = 0, h = 0;
+    if (!WindowSize(&w, &h)) return;
+    G2D_drawpicture(16, short(w - 105), short(h - 105), short(w - 16), short(h - 16), kExitPicture,
+                    0);
+}
 
 void DCM_CreatePalette() {
     if (Popup()) return;
@@ -403,4 +421,11 @@ void SKETCH_Install() {
     SKETCH_exitClickHook = DCM_ExitSketchClick;
     DCM_menuHook = DCM_CreatePalette;
     DCM_editSketchHook = DCM_EditSketch;
+    // Installed once, under any later wrapper (the symbol editor's).
+    ViewServices s = VIEW_Services();
+    if (s.repaint && s.repaint != &RepaintWithSketchExit) {
+        gRepaintBeforeSketch = s.repaint;
+        s.repaint = &RepaintWithSketchExit;
+        VIEW_SetServices(s);
+    }
 }

@@ -32,5 +32,8 @@ short DCMUIO_DisableSketch();
 short DCM_ExitSketchClick(short x, short y);
 // The tool of family 206: option 0 waits for a click and starts a sketch on the work plane there.
 void DCM_uio(short option);
-// Puts the palette builder and the exit corner in place; once at start-up.
+// Draws the exit picture in the sketch window's lower right corner while sketch mode is on.
+void DCM_DrawExitSketchIcon();
+// Puts the palette builder, Edit Sketch, the exit corner and its picture in place; once at
+// start-up, after the view services.
 void SKETCH_Install();

@@ -26,6 +26,8 @@
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -290,6 +292,41 @@ TEST_F(SketchMode, TheEntityMenuOfASketchCurveEditsItsSketch) {
         HandleEntSelectedPopup(other, nullptr, nullptr, 150, 150);
         SMARTPOP_menuObserver = nullptr;
         EXPECT_EQ(std::find(gLabels.begin(), gLabels.end(), "Edit Sketch"), gLabels.end());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The exit picture's red cross somewhere in the window's lower right corner.
+bool ExitCrossShown(std::vector<uint32_t> const& shot, int w, int h) {
+    for (int y = std::max(0, h - 120); y < h; ++y)
+        for (int x = std::max(0, w - 120); x < w; ++x) {
+            const uint32_t p = shot[size_t(y) * size_t(w) + size_t(x)];
+            const int r = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
+            if (std::abs(r - 200) < 12 && std::abs(g - 30) < 12 && std::abs(b - 30) < 12)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(SketchMode, TheExitPictureIsDrawnOnlyWhileSketchModeIsOn) {
+    Step([] { instream_options(kWindowMenu, kSketchSlot); });
+    StartSketch();
+    Step([this] {
+        ASSERT_EQ(sketchData.active, 1);
+        curDrawView->Change(1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        if (shot.empty()) GTEST_SKIP() << "the screen cannot be read";
+        EXPECT_TRUE(ExitCrossShown(shot, w, h)) << "the picture at the lower right";
+        ExitSketchCorner();
+    });
+    Step([this] {
+        ASSERT_EQ(sketchData.active, 0);
+        curDrawView->Change(1);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        ASSERT_FALSE(shot.empty());
+        EXPECT_FALSE(ExitCrossShown(shot, w, h)) << "gone with sketch mode";
     });
     EXPECT_EQ(Run(), 0);
 }
