@@ -252,8 +252,10 @@ TEST_F(SymbolApp, SavingWhileADefinitionIsEditedEndsTheEditFirst) {
         ASSERT_EQ(members.size(), 2u);
         for (EntData* e : members) {
             EXPECT_EQ(e->m_flags.membership, 1) << "read back as members, not drawn alone";
+            EXPECT_EQ(e->m_flags.layerId, kSymbolStorageLayer) << "still in storage";
             EXPECT_FALSE(e->CheckFlags());
         }
+        EXPECT_EQ(defs[0]->m_flags.layerId, kSymbolStorageLayer);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -374,6 +374,8 @@ void RemapEntities(LayerClass& layers, EntListElement* first, IdMapper const& ma
             lastOld = old;
             lastTo = to;
             e->ChangeLayer(to, nullptr);
+        } else if (old == kSymbolStorageLayer && e->m_flags.membership != 0) {
+            // Stored symbol parts stay in storage: the layer tree never lists that layer.
         } else if (e->m_flags.membership != 0 || e->m_flags.deleted != 0) {
             e->ChangeLayer(inserting ? parent : layers.GetWork(), nullptr);
         } else if (e->m_flags.type == ENT_DIMEN && old == 0 && e->m_flags.ownerViewId != 0) {

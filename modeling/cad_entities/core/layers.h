@@ -26,6 +26,9 @@ inline constexpr uint32_t LAYER_WORK = 0x10000000u;
 inline constexpr uint32_t LAYER_SELECTABLE = 0x08000000u;
 
 inline constexpr unsigned short LAYER_NONE = 0xFFFF;
+// The layer that holds symbol definitions and their members outside editing: it has no entry in
+// the layer tree, and what lies on it is neither drawn nor picked on its own.
+inline constexpr unsigned short kSymbolStorageLayer = 30000;
 
 class EntData;
 class IdMapper;

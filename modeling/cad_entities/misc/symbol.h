@@ -19,9 +19,6 @@ enum SymbolSubType : unsigned char {
     kSymbolInstance = 2,
 };
 
-// The layer that holds definitions and their members outside editing.
-inline constexpr unsigned short kSymbolStorageLayer = 30000;
-
 class SymbolClass : public EntData {
 public:
     struct SymbolInfo {
