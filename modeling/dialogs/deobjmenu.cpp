@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
@@ -171,6 +172,8 @@ short kvoDEObjsTreeItem::_SetLabel(const char* label) {
     if (!e) return kvoDETreeItem::_SetLabel(label);
     char name[65] = {};
     std::strncpy(name, label ? label : "", 64);
+    // A dimension's equation variable follows its name; the tree refreshes itself afterwards.
+    DCM_UpdateDimenName(e, name, 2);
     e->SetName(name);
     return 1;
 }
