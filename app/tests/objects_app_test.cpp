@@ -17,6 +17,8 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/hole.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -24,8 +26,10 @@
 #include "modeling/dialogs/deobjectspg.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/modeless.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/undo/undo.h"
@@ -199,6 +203,7 @@ TEST_F(ObjectsApp, ThePartShowsItsStepsNewestFirstAndTheMenuEditsThem) {
         return 1;
     };
     double withFillet = 0;
+    long picked = 0;
     Step([&] {
         p = Build();
         ASSERT_NE(p.fillet, nullptr);
@@ -260,6 +265,27 @@ TEST_F(ObjectsApp, ThePartShowsItsStepsNewestFirstAndTheMenuEditsThem) {
         char name[65] = {};
         p.fillet->GetName(name, sizeof name);
         EXPECT_STREQ(name, "Round");
+        // A dimension's row takes its equation variable with the new name.
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(5, 5, 0);
+        dim->AssignPts(&at, 1);
+        dim->SetTextStr(kDimTextValue, "2")->m_pts[0] = at;
+        thelist->Insert(dim);
+        dim->Regen();
+        dim->SetName("d1");
+        if (!varList) varList = new kvoList();
+        auto* variable = new VarEquation(1);
+        std::snprintf(variable->name, sizeof variable->name, "%s", "d1");
+        varList->Add(variable);
+        ShowSelected(dim);
+        ASSERT_NE(RowOf(dim), nullptr);
+        RowOf(dim)->DoEditApply("Width");
+        EXPECT_STREQ(dim->GetName(name, sizeof name), "Width");
+        EXPECT_STREQ(variable->name, "Width");
+        varList->Delete(static_cast<const void*>(variable));
+        delete variable;
+        ShowSelected(p.fillet);
     });
     Step([&] {
         p.fillet->SetSelectPIds(0, nullptr, 1);
@@ -271,14 +297,22 @@ TEST_F(ObjectsApp, ThePartShowsItsStepsNewestFirstAndTheMenuEditsThem) {
         GetIds(p.hole, theirs);
         EXPECT_EQ(p.fillet->m_numSelectPIds, long(mine.size() - theirs.size()));
         EXPECT_TRUE(gSelect->featureFacesSelected) << "with the faces it made";
+        picked = p.fillet->m_numSelectPIds;
         gSelect->DEFeatureFaces.clear();
-        // And so does a click on it.
+        p.fillet->SetSelectPIds(0, nullptr, 1);
+        gSelect->featureFacesSelected = 0;
+        gSelect->DeSelect(0);
+        // And so does a real click on it, once the last press on this spot can no longer make
+        // it a double click.
+        SYS_Delay(SYS_DoubleClickTicks() + 1);
         ClickRow(RowOf(p.fillet));
     });
     Step([&] {
         ASSERT_GT(gSelect->count, 0);
         EXPECT_EQ(gSelect->records[0].entity, p.fillet);
         EXPECT_TRUE(p.fillet->m_flags.selected);
+        EXPECT_EQ(p.fillet->m_numSelectPIds, picked) << "the click picks the same edges";
+        EXPECT_TRUE(gSelect->featureFacesSelected);
         ASSERT_NE(RowOf(p.fillet), nullptr);
         // A double click opens the Edit Object palette: the second press two ticks later.
         ClickRow(RowOf(p.fillet));

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
+#include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
@@ -172,6 +173,8 @@ short kvoDEObjsTreeItem::_SetLabel(const char* label) {
     if (!e) return kvoDETreeItem::_SetLabel(label);
     char name[65] = {};
     std::strncpy(name, label ? label : "", 64);
+    // A dimension's equation variable follows its name; the tree refreshes itself afterwards.
+    DCM_UpdateDimenName(e, name, 2);
     e->SetName(name);
     return 1;
 }
