@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -24,9 +25,11 @@
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/dialogs/arrowsizedlg.h"
 #include "modeling/dialogs/delayermgr.h"
+#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/dimenformat.h"
 #include "modeling/dimensions/dimenstandards.h"
 #include "modeling/dimensions/dimenunits.h"
 #include "modeling/dimensions/ndimballoon.h"
@@ -36,6 +39,7 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
@@ -823,8 +827,50 @@ void DIMEN_UnitsRefresh() {
     DIMEN_SetMenus();
 }
 
-void DIMEN_FileUnits(EntData*) {
-    // Sketch dimensions re-format their texts in the new units; sketches come with their issue.
+void DIMEN_FileUnits(EntData* after) {
+    if (!thelist) return;
+    const short units = UNIT_GetDefUnits();
+    EntListElement* el = thelist->GetFirst();
+    if (after) {
+        while (el && el->Data() != after)
+            el = el->Next();
+        if (!el) return;
+        el = el->Next();
+    }
+    for (; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!IsDim(e)) continue;
+        auto* d = static_cast<DimenClass*>(e);
+        if (!(d->dimData.dimFlags & kDimFlagSketch) || IsAngular(d)) continue;
+        if (d->dimData.displayUnits == units) continue;
+        const bool visible = d->CheckFlags();
+        if (visible) d->DrawAllWindows(kDrawErase);
+        const unsigned char linkRegen = globals ? globals->m_linkRegen : 1;
+        if (globals) globals->m_linkRegen = 0;
+        // The typed value reads in the units it was typed in; diameters keep their full value.
+        double value = 0;
+        if (prefs && prefs->m_units) {
+            short& preferred = prefs->m_units->m_unitType;
+            const short kept = preferred;
+            preferred = d->dimData.displayUnits;
+            value = DIMEN_GetDimensionValue(d, nullptr, 0);
+            preferred = kept;
+        } else {
+            value = DIMEN_GetDimensionValue(d, nullptr, 0);
+        }
+        d->dimData.displayUnits = units;
+        char text[64] = {};
+        DIMEN_ValueToString(units, 0, value, 1, d->dimData.dimNumDecimals, text,
+                            d->dimData.dimLeadingZeros, d->dimData.dimTrailingZeros);
+        const auto valueInText = d->dimData.valueInText;
+        d->SetText(text);
+        d->dimData.valueInText = valueInText;
+        d->Regen();
+        if (globals) globals->m_linkRegen = linkRegen;
+        if (visible) d->DrawAllWindows(kDrawNormal);
+    }
+    DCM_UpdateUnitEquations();
+    DLG_EquationUpdate(1);
 }
 
 // ---- Quick bar

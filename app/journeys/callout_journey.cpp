@@ -177,6 +177,10 @@ TEST_F(StandardsJourney, TheStandardsItemOpensTheStandardsDialogAndEscapeClosesI
     EXPECT_GE(box.w, 330) << box.Text();
     EXPECT_GE(box.h, 290) << box.Text();
     EXPECT_GT(shown.Count(box, Dark), 200) << "its labels and buttons";
+    // The picture of a dimension's parts: its outlines are the only deep blue in the dialog.
+    const int outline =
+        shown.Count(box, [](uint32_t c) { return Blue(c) > 120 && Red(c) < 60 && Green(c) < 60; });
+    if (outline < 200) Fail("the dimension parts picture is not drawn", shown);
     Key("Escape");
     const Shot closed = AtRest();
     if (!closed.SameAs(before, below)) Fail("the dialog did not close with Esc", closed);

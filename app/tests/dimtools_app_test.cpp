@@ -23,11 +23,14 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/arrowsizedlg.h"
+#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/inputstr.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/dimenformat.h"
 #include "modeling/dimensions/dimenstandards.h"
+#include "modeling/dimensions/dimenunits.h"
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlinear.h"
@@ -985,6 +988,70 @@ TEST_F(DimToolsApp, MillimetresMakeEveryDefaultUnitDimensionStoreMillimetres) {
         UNIT_NotifyUnits();
         EXPECT_EQ(Text(179, 11), SS_Text(1938));
         EXPECT_EQ(Text(179, 15), SS_Text(1942));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Sketch dimensions typed in another unit are re-typed in the default one, only behind the
+// given entity (the one that was last before a drawing was read); others are left alone.
+TEST_F(DimToolsApp, SketchDimensionsInAnotherUnitAreRetypedInTheDefaultUnits) {
+    Step([] { LastHorzOption = 0; });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 150));
+        ClickAt(Model(300, 150));
+    });
+    Step([&] {
+        ASSERT_NE(DIMEN_EvaluateProc, nullptr);
+        std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 2u);
+        const short before = prefs->m_units->m_unitType;
+        prefs->m_units->m_unitType = 1;
+        auto value = [](DimenClass* d) {
+            return std::string(d->GetTextPtr(kDimTextValue)->m_text);
+        };
+        auto typed = [](DimenClass* d, short units, unsigned char flags, const char* text) {
+            d->dimData.dimFlags = static_cast<decltype(d->dimData.dimFlags)>(flags);
+            d->dimData.displayUnits = units;
+            d->dimData.valueInText = 0;
+            d->SetTextStr(kDimTextValue, text);
+        };
+        char inches[64] = {};
+        DimenClass* first = dims[0];
+        DimenClass* second = dims[1];
+        DIMEN_ValueToString(1, 0, 2.0, 1, second->dimData.dimNumDecimals, inches,
+                            second->dimData.dimLeadingZeros, second->dimData.dimTrailingZeros);
+        ASSERT_STRNE(inches, "");
+        typed(first, 4, kDimFlagSketch, "50.8");
+        typed(second, 4, kDimFlagSketch, "50.8");
+        const long refreshes = DLG_EquationUpdateCount;
+        // Behind the first only.
+        DIMEN_AdjustFileUnits(first);
+        EXPECT_EQ(value(first), "50.8");
+        EXPECT_EQ(first->dimData.displayUnits, 4);
+        EXPECT_EQ(value(second), inches);
+        EXPECT_EQ(second->dimData.displayUnits, 1);
+        EXPECT_EQ(second->dimData.valueInText, 0) << "still a typed value";
+        EXPECT_EQ(DLG_EquationUpdateCount, refreshes + 1);
+        // Centimetres, the whole list; a dimension not of a sketch keeps its text.
+        typed(first, 5, kDimFlagSketch, "5.08");
+        typed(second, 4, 0, "50.8");
+        DIMEN_AdjustFileUnits(nullptr);
+        EXPECT_EQ(value(first), inches);
+        EXPECT_EQ(first->dimData.displayUnits, 1);
+        EXPECT_EQ(value(second), "50.8");
+        // An entity no longer in the list: nothing behind it is known, nothing changes.
+        typed(first, 4, kDimFlagSketch, "50.8");
+        LineClass stray;
+        DIMEN_AdjustFileUnits(&stray);
+        EXPECT_EQ(value(first), "50.8");
+        prefs->m_units->m_unitType = before;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

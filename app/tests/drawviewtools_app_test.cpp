@@ -226,6 +226,7 @@ TEST_F(DrawViewToolsApp, ExplodeAndUndoAndRegenViewsWithNothingDue) {
     script.waitForSteps = true;
     long children = 0;
     int alerts = 0;
+    SolidClass* shownSolid = nullptr;
     Step([&] {
         SolidClass* block = Block();
         block->m_flags.shown = 0;
@@ -239,6 +240,10 @@ TEST_F(DrawViewToolsApp, ExplodeAndUndoAndRegenViewsWithNothingDue) {
         v->GetChildren(LINK_AUXVIEW_CHILD, &lines);
         children = lines.Qty();
         ASSERT_GT(children, 0);
+        // A solid the view shows as itself explodes into a copy on the sheet.
+        shownSolid = Block();
+        LINK_AddPCLink(v, shownSolid, LINK_AUXVIEW_CHILD, 0, 2);
+        ++children;
         MENU_SetArrowTool();
     });
     Step([&] { Click(300, 240); });
@@ -250,6 +255,13 @@ TEST_F(DrawViewToolsApp, ExplodeAndUndoAndRegenViewsWithNothingDue) {
     });
     Step([&] {
         EXPECT_TRUE(Views().empty()) << "exploded";
+        long copies = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            copies += e && !e->m_flags.deleted && e->m_flags.type == ENT_SOLID && e != shownSolid &&
+                      e->m_flags.ownerViewId == 0 && e->m_flags.shown;
+        }
+        EXPECT_EQ(copies, 1) << "the shown solid's copy";
         EXPECT_EQ(TopUndo(), SS_Text(3401));
         ASSERT_EQ(UNDO_UndoCmd(1), 1);
         ASSERT_EQ(Views().size(), 1u) << "undo brings the view back";

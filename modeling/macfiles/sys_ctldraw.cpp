@@ -3,7 +3,9 @@
 
 #include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
+#include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_pict.h"
 #include "modeling/macfiles/sys_textfont.h"
 
 #include <algorithm>
@@ -260,8 +262,32 @@ void Draw(SysWindow* w, ControlClass* c, bool focused) {
         }
         break;
     }
-    case kCtlBitmap:
+    case kCtlBitmap: {
+        // The picture at its own size from the control's top-left corner.
+        int32_t pw = 0, ph = 0;
+        std::vector<uint32_t> px;
+        const PicHandle pic = c->pictId ? SYS_GetPicture(c->pictId) : PicHandle();
+        if (!pic || !SYS_PictureToPixels(pic, &pw, &ph, &px)) break;
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(image);
+            unsigned char* data = cairo_image_surface_get_data(image);
+            const int stride = cairo_image_surface_get_stride(image);
+            for (int32_t y = 0; y < ph; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+                for (int32_t x = 0; x < pw; ++x) {
+                    const uint32_t p = px[size_t(y) * size_t(pw) + size_t(x)];
+                    row[x] = (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+                }
+            }
+            cairo_surface_mark_dirty(image);
+            cairo_set_source_surface(cr, image, c->extra1, c->extra2);
+            cairo_rectangle(cr, c->extra1, c->extra2, pw, ph);
+            cairo_fill(cr);
+        }
+        cairo_surface_destroy(image);
         break;
+    }
     case kCtlTabSet: {
         const kvoRect content = SYSDLG_TabContent(c);
         Frame(cr, content, 0xB4B4B4);

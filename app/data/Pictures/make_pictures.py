@@ -630,6 +630,54 @@ def icon_picture(kind):
     return cv
 
 
+# Seven-segment strokes of the digits the parts picture writes.
+SEGMENTS = {"1": "bc", "2": "abged", "5": "afgcd", "0": "abcdef"}
+
+
+def digit(cv, x, y, ch, w=6, h=10, c=(0, 0, 0)):
+    ends = {"a": (0, 0, w, 0), "b": (w, 0, w, h / 2), "c": (w, h / 2, w, h),
+            "d": (0, h, w, h), "e": (0, h / 2, 0, h), "f": (0, 0, 0, h / 2),
+            "g": (0, h / 2, w, h / 2)}
+    for seg in SEGMENTS[ch]:
+        x0, y0, x1, y1 = ends[seg]
+        cv.line(x + x0, y + y0, x + x1, y + y1, c)
+
+
+def arrowhead(cv, x, y, direction, c=(0, 0, 0)):
+    for k in range(9):
+        cv.line(x + direction * k, y - k / 3, x + direction * k, y + k / 3, c)
+
+
+def dimension_parts_picture():
+    """The parts a standard sets: extension lines with their gap and overshoot, the dimension
+    line and its arrows, the text and its gap, on a part's outline and a radius leader."""
+    cv = Canvas((255, 255, 255), 191, 144)
+    part, mark = (0, 0, 160), (160, 0, 0)
+    cv.line(30, 120, 130, 120, part)
+    cv.line(30, 120, 30, 95, part)
+    cv.line(130, 120, 130, 80, part)
+    cv.line(30, 95, 130, 80, part)
+    # Extension lines: a gap off the part, an overshoot past the dimension line.
+    for x, top in ((30, 92), (130, 77)):
+        cv.line(x, top - 4, x, 34)
+    cv.line(30, 40, 130, 40)
+    arrowhead(cv, 30, 40, 1)
+    arrowhead(cv, 130, 40, -1)
+    for k, ch in enumerate("250"):
+        digit(cv, 66 + k * 10, 24, ch)
+    cv.dot(75, 34)
+    cv.dot(76, 34)
+    # A radius leader to an arc.
+    cv.arc(160, 110, 18, 18, 90, 270, part)
+    cv.line(160, 110, 147, 97)
+    arrowhead(cv, 147, 97, 1, mark)
+    cv.line(147, 97, 150, 70, mark)
+    cv.line(150, 70, 170, 70, mark)
+    digit(cv, 158, 56, "1")
+    digit(cv, 168, 56, "5")
+    return cv
+
+
 def trackball_pictures():
     out = {287: ball_picture(), 6309: centre_picture(True), 6310: centre_picture(False),
            307: icon_picture("options"), 308: icon_picture("mode")}
@@ -671,6 +719,8 @@ def main():
         qbar_glyph(cv, kind)
         with open("%d.png" % pid, "wb") as f:
             f.write(png(cv.px))
+    with open("10050.png", "wb") as f:
+        f.write(png(dimension_parts_picture().px))
     for pid, cv in trackball_pictures().items():
         with open("%d.png" % pid, "wb") as f:
             f.write(png(cv.px))

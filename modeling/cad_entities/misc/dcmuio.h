@@ -126,6 +126,8 @@ inline short DCM_UpdateVarFromDim(EntData* dim) {
 }
 // Re-solves every sketch that uses a changed variable.
 inline void DCM_UpdateAllSketches() {}
+// Re-evaluates the sketches' unit equations; there are none yet to re-evaluate.
+inline void DCM_UpdateUnitEquations() {}
 
 // The sketch behind an entity (a member, a plane surface, a constraint record or dimension on
 // members), or null. In dcmsketch.cpp.

@@ -8,6 +8,8 @@
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/viewscope.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_fonts.h"
@@ -40,6 +42,30 @@ bool AUXVIEW_ModelToSheet(AuxViewClass* view, Matrix4* out) {
     out->Type(MAT_TYPE_GENERAL);
     return true;
 }
+
+namespace {
+
+// The view window onto the frame without flattening, p -> k p + T: solids and dimensions keep
+// their depth and axes through it and are then moved into the sheet plane.
+bool SheetPlacement(AuxViewClass* view, Matrix4* out, double* k) {
+    ViewClass* own = view->OwnView();
+    Pt3D D[2];
+    GetViewDiagonals(view, D);
+    const double dx = std::fabs(D[1].x - D[0].x);
+    if (!own || dx < 1e-9) return false;
+    const Pt3D P0 = view->m_pts[0], P1 = view->m_pts[1];
+    *k = std::fabs(P1.x - P0.x) / dx;
+    Matrix4 m;
+    m(0, 0) = m(1, 1) = m(2, 2) = *k;
+    m(3, 0) = P0.x - D[0].x * *k;
+    m(3, 1) = P0.y - D[0].y * std::fabs(P1.y - P0.y) / std::fabs(D[1].y - D[0].y);
+    m(3, 2) = 0;
+    m.Type(MAT_TYPE_GENERAL);
+    *out = m;
+    return true;
+}
+
+} // namespace
 
 void TranslateZZero(EntData* e, CurveClass* curve) {
     if (!e || !curDrawView) return;
@@ -112,6 +138,48 @@ void ExplodeCircle(AuxViewClass* view, Matrix4 const& m, kvoList* out) {
     out->Add(circle);
 }
 
+// A solid as itself where the view shows it, without its old facets.
+EntData* ExplodeSolid(SolidClass* solid, Matrix4 const& modelToView, Matrix4 const& placement) {
+    EntData* copy = solid->Copy(Matrix4());
+    auto* placed = dynamic_cast<SolidClass*>(copy);
+    if (!placed) {
+        delete copy;
+        return nullptr;
+    }
+    placed->FreeFacets();
+    placed->Modify(2, modelToView, nullptr);
+    placed->Modify(2, placement, nullptr);
+    TranslateZZero(placed, nullptr);
+    return placed;
+}
+
+// A dimension where the view shows it: its text a plain text, its offset at the sheet's scale,
+// its texts in its own plane; its sizes stay what they were on the sheet.
+EntData* ExplodeDimension(DimenClass* dim, Matrix4 const& modelToView, Matrix4 const& placement,
+                          double scale) {
+    EntData* copy = dim->Copy(Matrix4());
+    auto* placed = dynamic_cast<DimenClass*>(copy);
+    if (!placed) {
+        delete copy;
+        return nullptr;
+    }
+    DimenStruct& d = placed->dimData;
+    d.valueInText = 0;
+    placed->Modify(2, modelToView, nullptr);
+    placed->Modify(2, placement, nullptr);
+    TranslateZZero(placed, nullptr);
+    d.firstOffset *= scale;
+    for (TextClass* t : d.textPtr) {
+        if (!t) continue;
+        t->m_xAxis = d.xAxis;
+        t->m_yAxis = d.yAxis;
+        t->m_normal = d.zAxis;
+        t->Regen();
+    }
+    placed->Regen();
+    return placed;
+}
+
 // A hatch as its lines where the view shows them, grouped.
 long ExplodeHatch(HatchClass* hatch, Matrix4 const& m, kvoList* out) {
     kvoList lines;
@@ -152,18 +220,37 @@ long ExplodeView(AuxViewClass* view, kvoList* out) {
     // with a line mode, its curves; nothing else.
     AuxViewData const& d = view->Data();
     const bool rendered = d.shadedMode == 17 || d.shadedMode == 19;
+    Matrix4 placement;
+    double scale = 1;
+    const bool placeable = SheetPlacement(view, &placement, &scale) && scale > 1e-12;
+    const Matrix4 modelToView = view->OwnView()->ViewMatrix();
     long n = 0;
     for (long i = 0; i < contents.Qty(); ++i) {
         auto* e = static_cast<EntData*>(contents.Data(i));
         if (rendered && e &&
             !(e->m_flags.type == ENT_DIMEN || (d.wireframeMode != 0 && e->ClassType() == 1)))
             continue;
-        // Solids and modeler surfaces are shown through their lines; a picture a view holds
-        // (none without a rendering engine) is not part of its contents.
+        // Modeler surfaces are shown through their lines; a picture a view holds (none without
+        // a rendering engine) is not part of its contents.
         if (!e || e->m_flags.deleted || e->m_flags.type == ENT_AUXVIEW ||
-            e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF ||
-            e->m_flags.type == ENT_PICT)
+            e->m_flags.type == ENT_ASURF || e->m_flags.type == ENT_PICT)
             continue;
+        if (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_DIMEN) {
+            if (!placeable) continue;
+            EntData* placed = nullptr;
+            if (e->m_flags.type == ENT_SOLID) {
+                placed = ExplodeSolid(static_cast<SolidClass*>(e), modelToView, placement);
+            } else if (auto* dim = dynamic_cast<DimenClass*>(e)) {
+                placed = ExplodeDimension(dim, modelToView, placement, scale);
+            }
+            if (!placed) continue;
+            placed->m_flags.ownerViewId = 0;
+            placed->m_flags.bitFlags &= ~ENT_BIT_VIEW_CURVE_COPY;
+            placed->m_flags.layerId = e->m_flags.layerId;
+            out->Add(placed);
+            ++n;
+            continue;
+        }
         if (e->m_flags.type == ENT_HATCH) {
             n += ExplodeHatch(static_cast<HatchClass*>(e), m, out);
             continue;

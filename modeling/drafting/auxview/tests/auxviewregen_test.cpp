@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dimensions/ndim.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,67 @@ TEST_F(AuxViewRegenTest, ExplodingGivesTheScaledOutlineInsideTheFrame) {
     EXPECT_NEAR(y1 - y0, 0.5, 1e-6);
     EXPECT_NEAR((x0 + x1) / 2, 102, 1e-6) << "centred in the frame";
     EXPECT_NEAR((y0 + y1) / 2, 299, 1e-6);
+}
+
+// A solid explodes into a copy of itself and a dimension into a dimension, both where the view
+// shows them; the dimension keeps the text the view showed and its sheet size.
+TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
+    AuxViewClass* v = FrontView({Block(4, 2, 1)}, 0.5, 20);
+    v->Data().drawName = 0;
+    SolidClass* shown = Block(4, 2, 1);
+    auto* dim = new DimenClass();
+    dim->m_flags.SetSubType(kDimSubHorizontal);
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+    Pt3D pts[3] = {Pt3D(-2, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 0.5)};
+    dim->AssignPts(pts, 3);
+    dim->dimData.firstOffset = 0.5;
+    dim->dimData.valueInText = 1;
+    ASSERT_EQ(dim->Regen(), 1);
+    thelist->Insert(dim);
+    for (EntData* e : {static_cast<EntData*>(shown), static_cast<EntData*>(dim)})
+        LINK_AddPCLink(v, e, LINK_AUXVIEW_CHILD, 0, 2);
+    ASSERT_NE(dim->GetTextPtr(kDimTextValue), nullptr);
+    const std::string text = dim->GetTextPtr(kDimTextValue)->m_text;
+    const float height = dim->GetTextPtr(kDimTextValue)->m_height;
+    kvoList parts;
+    ExplodeView(v, &parts);
+    SolidClass* solid = nullptr;
+    DimenClass* placed = nullptr;
+    for (long i = 0; i < parts.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(parts.Data(i));
+        if (e->m_flags.type == ENT_SOLID) solid = static_cast<SolidClass*>(e);
+        if (e->m_flags.type == ENT_DIMEN) placed = static_cast<DimenClass*>(e);
+    }
+    ASSERT_NE(solid, nullptr) << "the solid is exploded";
+    ASSERT_NE(placed, nullptr) << "the dimension is exploded";
+    EXPECT_NE(solid, shown);
+    EXPECT_EQ(solid->m_flags.ownerViewId, 0);
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+    solid->GetExtents(0, &lo, &hi);
+    EXPECT_NEAR(hi.x - lo.x, 2, 1e-6) << "4 at half scale";
+    EXPECT_NEAR(hi.y - lo.y, 0.5, 1e-6) << "its height, seen from the front";
+    EXPECT_NEAR((lo.x + hi.x) / 2, 102, 1e-6) << "centred in the frame";
+    EXPECT_NEAR((lo.y + hi.y) / 2, 299, 1e-6);
+    Pt3D slo(1e12, 1e12, 1e12), shi(-1e12, -1e12, -1e12);
+    shown->GetExtents(0, &slo, &shi);
+    EXPECT_NEAR(shi.x - slo.x, 4, 1e-6) << "the shown solid is left as it was";
+
+    EXPECT_EQ(placed->dimData.valueInText, 0);
+    EXPECT_EQ(placed->m_flags.ownerViewId, 0);
+    ASSERT_NE(placed->GetTextPtr(kDimTextValue), nullptr);
+    EXPECT_EQ(std::string(placed->GetTextPtr(kDimTextValue)->m_text), text)
+        << "the value the view showed, not the sheet length";
+    EXPECT_NEAR(placed->GetTextPtr(kDimTextValue)->m_height, height, 1e-6) << "its sheet size";
+    EXPECT_NEAR(placed->m_pts[1].x - placed->m_pts[0].x, 2, 1e-6);
+    EXPECT_NEAR((placed->m_pts[0].x + placed->m_pts[1].x) / 2, 102, 1e-6);
+    for (int32_t k = 0; k < placed->NumDefPts; ++k)
+        EXPECT_NEAR(placed->m_pts[k].z, 0, 1e-9);
+    EXPECT_EQ(dim->dimData.valueInText, 1) << "the view's own dimension is left as it was";
+    for (long i = 0; i < parts.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(parts.Data(i));
+        if (e->m_flags.type == ENT_SOLID && GEI_GetEntity(e)) GEI_Delete(e);
+        delete e;
+    }
 }
 
 TEST_F(AuxViewRegenTest, ThePreciseModesSucceedWithoutAnEngine) {
