@@ -135,18 +135,23 @@ TEST_F(DraftDlgsApp, ArrowSizesChangeTwoSelectedLinesInOneUndoStep) {
     });
     long after = 0;
     std::string name;
+    // The lines go with the drawing when the program quits: they are read before.
+    float lengthA = 0, lengthB = 0, widthB = 0;
     Step([&] {
         after = undo->UndoCount();
         name = TopUndo();
         EXPECT_EQ(name, SS_Text(934));
+        lengthA = a->m_flags.pen.GetArrowLength();
+        lengthB = b->m_flags.pen.GetArrowLength();
+        widthB = b->m_flags.pen.GetArrowWidth();
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(name, "Arrowhead Size");
-    EXPECT_NEAR(a->m_flags.pen.GetArrowLength(), UNIT_ConvertFrom(0.4, -1), 1e-6);
-    EXPECT_NEAR(b->m_flags.pen.GetArrowLength(), UNIT_ConvertFrom(0.4, -1), 1e-6);
-    EXPECT_NEAR(b->m_flags.pen.GetArrowWidth(), 0.1, 1e-6) << "an untouched size stays";
+    EXPECT_NEAR(lengthA, UNIT_ConvertFrom(0.4, -1), 1e-6);
+    EXPECT_NEAR(lengthB, UNIT_ConvertFrom(0.4, -1), 1e-6);
+    EXPECT_NEAR(widthB, 0.1, 1e-6) << "an untouched size stays";
 }
 
 TEST_F(DraftDlgsApp, ASphericalDuplicateOfThreeByFourIsElevenCopiesKeptForTheNextOpening) {

@@ -28,7 +28,7 @@ kvoDEObjectsCtlPgC::kvoDEObjectsCtlPgC(kvoDialog* dialog, const kvoRect& rect, u
 
 kvoDEObjectsCtlPgC::~kvoDEObjectsCtlPgC() {
     if (_pDEObjectsPg == this) _pDEObjectsPg = nullptr;
-    if (m_tree) m_tree->Reset();
+    // The tree is the dialog's control and is gone by now: its rows went with it.
     gEntQty = 0;
 }
 

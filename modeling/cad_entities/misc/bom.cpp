@@ -397,6 +397,9 @@ short AttributeClass::ReadOther(long file, char mode) {
 namespace {
 
 // The fields' unit for undo: a copy of the record, put back over it.
+void ReleaseFields(long* data);
+
+// A restore uses its record up: the undo list frees only the record's bytes afterwards.
 short RestoreFields(EntData* e, long* data, long length) {
     if (!e || !data || e->m_flags.type != ENT_ATTRIBUTE || length != long(sizeof(AttributeClass*)))
         return 0;
@@ -404,6 +407,8 @@ short RestoreFields(EntData* e, long* data, long length) {
     std::memcpy(&saved, data, sizeof saved);
     if (!saved) return 0;
     static_cast<AttributeClass*>(e)->Copy(saved);
+    ReleaseFields(data);
+    std::memset(data, 0, sizeof saved);
     return 1;
 }
 

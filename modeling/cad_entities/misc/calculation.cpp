@@ -28,6 +28,9 @@ struct Texts {
     char* second = nullptr;
 };
 
+void ReleaseTexts(long* data);
+
+// A restore uses its record up: the undo list frees only the record's bytes afterwards.
 short RestoreTexts(EntData* e, long* data, long length) {
     if (!e || !data || e->m_flags.type != ENT_CALCULATION || length != long(sizeof(Texts*)))
         return 0;
@@ -35,6 +38,8 @@ short RestoreTexts(EntData* e, long* data, long length) {
     std::memcpy(&saved, data, sizeof saved);
     if (!saved) return 0;
     static_cast<CalculationClass*>(e)->SetTexts(saved->first, saved->second);
+    ReleaseTexts(data);
+    std::memset(data, 0, sizeof saved);
     return 1;
 }
 

@@ -28,6 +28,9 @@ void ReadFixed(long file, char mode, char* out, size_t size) {
     out[size - 1] = '\0';
 }
 
+void ReleaseUnit(long* data);
+
+// A restore uses its record up: the undo list frees only the record's bytes afterwards.
 short RestoreUnit(EntData* e, long* data, long length) {
     using Data = HotButtonClass::HotButtonData;
     if (!e || !data || e->m_flags.type != ENT_HOTBUTTON || length != long(sizeof(Data*))) return 0;
@@ -35,6 +38,8 @@ short RestoreUnit(EntData* e, long* data, long length) {
     std::memcpy(&saved, data, sizeof saved);
     if (!saved) return 0;
     static_cast<HotButtonClass*>(e)->m_data = *saved;
+    ReleaseUnit(data);
+    std::memset(data, 0, sizeof saved);
     return 1;
 }
 

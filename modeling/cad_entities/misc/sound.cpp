@@ -21,6 +21,9 @@ struct Unit {
     SoundClass::Bytes data;
 };
 
+void ReleaseUnit(long* data);
+
+// A restore uses its record up: the undo list frees only the record's bytes afterwards.
 short RestoreUnit(EntData* e, long* data, long length) {
     if (!e || !data || e->m_flags.type != ENT_SOUND || length != long(sizeof(Unit*))) return 0;
     Unit* saved = nullptr;
@@ -30,6 +33,8 @@ short RestoreUnit(EntData* e, long* data, long length) {
     s->m_file = saved->file;
     s->m_flag = saved->flag;
     s->m_data = saved->data;
+    ReleaseUnit(data);
+    std::memset(data, 0, sizeof saved);
     return 1;
 }
 

@@ -72,6 +72,9 @@ void DrawMembers(void* context) {
     }
 }
 
+void ReleaseUnit(long* data);
+
+// A restore uses its record up: the undo list frees only the record's bytes afterwards.
 short RestoreUnit(EntData* e, long* data, long length) {
     if (!e || !data || e->m_flags.type != ENT_SYMBOL || length != long(sizeof(SymbolClass*)))
         return 0;
@@ -79,6 +82,8 @@ short RestoreUnit(EntData* e, long* data, long length) {
     std::memcpy(&saved, data, sizeof saved);
     if (!saved) return 0;
     static_cast<SymbolClass*>(e)->CopyData(saved);
+    ReleaseUnit(data);
+    std::memset(data, 0, sizeof saved);
     return 1;
 }
 
