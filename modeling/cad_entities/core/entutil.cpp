@@ -240,13 +240,21 @@ void EntData::CalcExtents(short what) {
         m_extents = new (block) EntExtents();
         what = 17;
     }
-    EntExtents& x = *m_extents;
-    if ((what & 3) || x.ModelEmpty()) {
-        x.modelMin = Pt3D(1e12, 1e12, 1e12);
-        x.modelMax = Pt3D(-1e12, -1e12, -1e12);
-        GetExtents(2, &x.modelMin, &x.modelMax);
+    if ((what & 3) || m_extents->ModelEmpty()) {
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        GetExtents(2, &lo, &hi);
+        // Asking for the extents may regenerate the entity, which gives its block back.
+        if (!m_extents) {
+            void* block = ENTU_TakeExtentsBlock();
+            if (!block) return;
+            m_extents = new (block) EntExtents();
+            what = 17;
+        }
+        m_extents->modelMin = lo;
+        m_extents->modelMax = hi;
         if (globals) globals->m_extValid = 0;
     }
+    EntExtents& x = *m_extents;
     if (what & 7) {
         if (x.ModelEmpty()) {
             x.viewMin = Pt3D(1e12, 1e12, 1e12);
