@@ -53,10 +53,12 @@
 #include "modeling/cad_entities/solids/solidu_feature.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/solidu_profile.h"
+#include "modeling/cad_entities/solids/soliduio_input.h"
 #include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/deobjects.h"
+#include "modeling/dialogs/deobjectspg.h"
 #include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
@@ -478,6 +480,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     DEDLG_Install();
+    // The Objects page moves a hole to a point picked on a face with the solid tools' pick.
+    DEO_PickOnFaceHook() = &SOLIDUIO_GetPtOnFace;
     XHD_MakeStdIList();
     // Pen > Cross Hatch and Hatch Selection; the hatch offers the solid tools' gap markers.
     XHATCHDLG_Install();

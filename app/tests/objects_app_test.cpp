@@ -30,8 +30,10 @@
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -126,6 +128,9 @@ protected:
         gSelect->DeSelect(0);
         gSelect->SelectOne(e, 1, 1, 0);
         FEAT_SetFromSelections(0);
+        // Rows keep their open states by entity address, which a freed entity of an earlier
+        // drawing may have had: every row open, as a new tree shows them.
+        if (Tree() && Tree()->TreeCtrlData().OpenSubTrees(1, 1)) Tree()->InvalidateRect(1);
     }
     static kvoPoint LabelPoint(kvoTreeItem* row) {
         kvoRect bounds, client;
@@ -148,6 +153,27 @@ protected:
         script.PostMove(p.x, p.y, mods);
         script.PostMouseDown(p.x, p.y, mods);
         script.PostMouseUp(p.x, p.y, mods);
+    }
+    // Each text typed into the next field of the quick bar, then Return.
+    void TypeIntoBar(std::vector<std::string> const& texts) {
+        ASSERT_TRUE(gQBar && gQBar->active);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_NE(status, nullptr);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            SysTextBox* box = SYS_TextBox(gQBar->edits[i]);
+            ASSERT_NE(box, nullptr);
+            const short h = static_cast<short>(status->content.left + box->dest.left + 3);
+            const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+            SYS_SetEditBox(gQBar->edits[i], "", 10500);
+            for (unsigned char c : texts[i]) {
+                script.PostKeyDown(c, 0);
+                script.PostKeyUp(c, 0);
+            }
+        }
+        script.PostKeyDown('\r', 36);
+        script.PostKeyUp('\r', 36);
     }
     // Block 2 x 3 x 4 on the origin, a hole of radius 0.25 in its +x face, then its vertical
     // edge at (1, 1.5) rounded by 0.5: three steps, the two before the last hidden.
@@ -486,6 +512,88 @@ TEST_F(ObjectsApp, TheMenuOffersWhatTheRowsKindAllows) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(ObjectsApp, AHoleMovesToATypedPointOrAPickOnAFaceAndUndoPutsItBack) {
+    script.waitForSteps = true;
+    Part p;
+    double withFillet = 0;
+    long commands = 0;
+    auto near = [](Pt3D a, Pt3D b) { return (a - b).length() < 1e-6; };
+    const Pt3D start(1, -0.5, 2), typed(1, 0.5, 2);
+    Step([&] {
+        // Run() starts the script afresh: the picks wait for the next step from here on.
+        script.waitForSteps = true;
+        p = Build();
+        ASSERT_NE(p.fillet, nullptr);
+        withFillet = VolumeOf(p.fillet);
+        commands = undo->UndoCount();
+        ShowSelected(p.fillet);
+        kvoDEObjectsCtlPgC::MenuChooser() = [](kvoPopupMenu&) { return 5; };
+        ClickRow(RowOf(p.hole), true);
+    });
+    Step([&] {
+        kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+        // The bar shows where the hole is; a field that does not read moves nothing.
+        ASSERT_TRUE(gQBar && gQBar->active);
+        EXPECT_EQ(gQBar->callback, &QBFeatureXYZ);
+        EXPECT_EQ(gQBar->fieldCount, 3);
+        EXPECT_NEAR(gQBar->values[1], start.y, 1e-9);
+        EXPECT_EQ(gNewHoleCenterSelected, 1) << "the face pick waits";
+        boxes.clear();
+        TypeIntoBar({"1", "0.5*", "2"});
+    });
+    Step([&] {
+        EXPECT_EQ(boxes.size(), 1u) << "the bad field is told";
+        EXPECT_TRUE(near(p.hole->GetPts(0), start));
+        EXPECT_EQ(undo->UndoCount(), commands);
+        EXPECT_EQ(gNewHoleCenterSelected, 1) << "still picking";
+        TypeIntoBar({"2/2", "0.25*2", "1+1"});
+    });
+    Step([&] {
+        EXPECT_EQ(gNewHoleCenterSelected, 0);
+        EXPECT_FALSE(gQBar->active);
+        EXPECT_TRUE(near(p.hole->GetPts(0), typed));
+        EXPECT_TRUE(near(p.centre->GetPts(0), typed)) << "the centre it is rebuilt from";
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_NEAR(VolumeOf(SOLIDU_GetLastHistory(p.block, 0, 1, 0)), withFillet, 1e-5);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        LINKUIO_RegenAll(1);
+        EXPECT_TRUE(near(p.centre->GetPts(0), start)) << "undo puts the centre back";
+        EXPECT_TRUE(near(p.hole->GetPts(0), start));
+        // A pick on the block's top face moves the hole there.
+        ShowSelected(p.fillet);
+        kvoDEObjectsCtlPgC::MenuChooser() = [](kvoPopupMenu&) { return 5; };
+        ClickRow(RowOf(p.hole), true);
+    });
+    Step([&] {
+        kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+        ASSERT_EQ(gNewHoleCenterSelected, 1);
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0.25, 0.5, 4), &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        // The palette stands over the block: out of the way first, as a user would drag it.
+        _pTheDesExplDlg->Move(kvoPoint(740, 300), 1);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(gNewHoleCenterSelected, 0);
+        // Where the view's ray meets the block: x and y as clicked, on its top or bottom face.
+        const Pt3D at = p.hole->GetPts(0);
+        EXPECT_NEAR(at.x, 0.25, 1e-6);
+        EXPECT_NEAR(at.y, 0.5, 1e-6);
+        EXPECT_TRUE(std::fabs(at.z) < 1e-6 || std::fabs(at.z - 4) < 1e-6) << at.z;
+        EXPECT_TRUE(near(p.centre->GetPts(0), at));
+        EXPECT_NEAR(VolumeOf(SOLIDU_GetLastHistory(p.block, 0, 1, 0)), withFillet, 1e-5);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(ObjectsApp, HistoryEditsRefuseWhatTheyCannotDoAndChangeNothing) {
     script.waitForSteps = true;
     std::vector<std::string> alerts;
@@ -543,6 +651,17 @@ TEST_F(ObjectsApp, HistoryEditsRefuseWhatTheyCannotDoAndChangeNothing) {
         EXPECT_EQ(p.hole->GetPts(0).x, 1.0);
         EXPECT_EQ(p.hole->GetPts(0).y, -0.5);
         EXPECT_EQ(p.hole->GetPts(0).z, 2.0);
+
+        // A move that does not regenerate is told and taken back: no command is left.
+        alerts.clear();
+        LINKUIO_failHook = [] { return true; };
+        EXPECT_EQ(DEO_PlaceHole(p.hole, p.hole->GetPts(0), Pt3D(1, 0.5, 2), -1, 0, 0), 0);
+        LINKUIO_failHook = nullptr;
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0], SS_Text(1105));
+        EXPECT_EQ(p.centre->GetPts(0).y, -0.5);
+        EXPECT_EQ(p.hole->GetPts(0).y, -0.5);
+        EXPECT_EQ(undo->UndoCount(), commands);
 
         // At most 1000 centres are written.
         for (int i = 0; i < 1005; ++i) {

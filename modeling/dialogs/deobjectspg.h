@@ -5,6 +5,7 @@
 // (deobjhist.cpp) and the inputs of surfaces.
 
 #include "modeling/dialogs/desexplorer.h"
+#include "modeling/math/pt3d.h"
 
 #include <functional>
 #include <string>
@@ -90,6 +91,14 @@ void FEAT_SetFromSelectionsImpl(short mode);
 void DE_UpdateDExOpts(short repaint);
 // Marks a hidden history step to draw while it is selected (cleared by DE_UpdateDExOpts).
 void DE_ShowWhileSelected(SolidClass* solid);
+// A point picked on a face of the solid, with the face and its u and v (the solid tools' pick,
+// which lives above this layer; the shell installs it). 0 when nothing was picked.
+using DEOPickOnFaceFn = short (*)(SolidClass* solid, long& faceId, short dirType, Pt3D* pt,
+                                  double* u, double* v);
+inline DEOPickOnFaceFn& DEO_PickOnFaceHook() {
+    static DEOPickOnFaceFn hook = nullptr;
+    return hook;
+}
 // Puts the page's entry points behind the hooks of deobjects.h.
 void DEOBJ_Install();
 
@@ -127,10 +136,18 @@ short InsertNewParentLink(EntData* child, short kind, EntData* anchor, EntData* 
                           short where);
 // The hole's defining points from its kind-124 parents (at most 1000), clues attached.
 void DEO_SetHoleCenters(SolidClass* hole);
-// Moves the hole to the typed point: the three texts are expressions; nothing moves unless all
-// three read. 1 when moved.
+// Takes the typed point as the hole's first defining point: the three texts are expressions;
+// nothing changes unless all three read. 1 when taken.
 short DEO_MoveHoleTo(SolidClass* hole, const char* x, const char* y, const char* z);
-short QBFeatureXYZ(char** texts, short* kinds, short index, short flag);
+// The quick bar's Return while a hole is moved: the typed point ends the pick ('e').
+void QBFeatureXYZ(char values[][255], unsigned char const* types, unsigned char changed, short how);
+// Moves the hole or boss: a point picked on a face of the finished solid, or one typed into the
+// quick bar. 1 when moved.
+short DEO_MoveHole(EntData* hole);
+// Puts the hole at the point on the face (u, v) as one undo command (1102) and regenerates;
+// a failed regeneration is told (1105) and undone. from is where the hole was. 1 when moved.
+short DEO_PlaceHole(SolidClass* hole, Pt3D const& from, Pt3D const& at, long face, double u,
+                    double v);
 short Remove_Hole_Boss_Element(EntData* point);
 short Add_Hole_Boss_Element(EntData* hole);
 short Replace_Hole_Boss_Element(EntData* point);

@@ -3,6 +3,7 @@
 // and take a curve out of a surface's inputs. Each edit is one undo command, undone at once when
 // the regeneration after it fails, so a failed edit leaves the drawing as it was.
 
+#include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
@@ -16,6 +17,7 @@
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/deobjectspg.h"
+#include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
@@ -24,6 +26,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdio>
@@ -49,6 +52,10 @@ std::vector<EntData*> Targets(EntData* e, unsigned char direction, short kind) {
     for (SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
         if (LINK_Match(r, direction, kind)) out.push_back(r->target);
     return out;
+}
+
+EntData* FirstOf(std::vector<EntData*> const& v) {
+    return v.empty() ? nullptr : v.front();
 }
 
 std::vector<SolidClass*> LaterSteps(SolidClass* s) {
@@ -526,11 +533,94 @@ namespace {
 SolidClass* gQuickBarHole = nullptr;
 }
 
-short QBFeatureXYZ(char** texts, short*, short, short flag) {
-    if (flag != 0 || !texts) return 0;
-    if (!DEO_MoveHoleTo(gQuickBarHole, texts[0], texts[1], texts[2])) return 0;
+void QBFeatureXYZ(char values[][255], unsigned char const*, unsigned char, short how) {
+    if (how != 0 || !values) return;
+    if (!DEO_MoveHoleTo(gQuickBarHole, values[0], values[1], values[2])) return;
     NewOption = 'e';
-    return 1;
+}
+
+short DEO_PlaceHole(SolidClass* hole, Pt3D const& from, Pt3D const& at, long face, double u,
+                    double v) {
+    if (!hole || hole->NumDefPts < 1) return 0;
+    SolidClass* newest = NewestOf(hole);
+    // The typed point may already stand in the hole: the record must hold where it was.
+    hole->SetPts(0, from);
+    if (!Open(1102)) return 0;
+    hole->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    if (newest) newest->DrawAllWindows(kDrawEraseOutline);
+    hole->AssignPts(&at, 1);
+    hole->data.RefId1 = face;
+    hole->data.D6 = u;
+    hole->data.D7 = v;
+    hole->AttachFeatureClues();
+    // The hole is rebuilt from its first centre point: it moves with the hole.
+    EntData* centre = FirstOf(Targets(hole, LINK_DIR_PARENT, LINK_HOLE_CENTER));
+    if (centre && centre->m_flags.type == ENT_POINT && centre->NumDefPts > 0) {
+        centre->Undo(UNDO_PTS, UNDO_FLG_NONE);
+        centre->DrawAllWindows(kDrawErase);
+        centre->SetPts(0, at);
+    }
+    Close();
+    bool ok = hole->Regen() > 0;
+    if (ok) {
+        LINK_SetRegenDue(0, hole);
+        ok = LINKUIO_RegenAll(1) != 0;
+    }
+    if (!ok) {
+        SYS_AlertDialog(1, SS_Text(1105).c_str(), "Quillmark Explorer");
+        UndoList* list = undo;
+        UNDO_UndoCmd(1);
+        if (list) list->SetUndoMenu(0);
+        hole->m_flags.regenDue = 1;
+        LINKUIO_RegenAll(1);
+    }
+    if (centre) centre->DrawAllWindows(kDrawNormal);
+    if (SolidClass* now = NewestOf(hole)) now->DrawAllWindows(kDrawNormal);
+    Refresh();
+    return ok ? 1 : 0;
+}
+
+short DEO_MoveHole(EntData* e) {
+    SolidClass* hole = AsSolid(e);
+    const int sub = hole ? hole->m_flags.subtype : 0;
+    if (!hole || sub < 212 || sub > 215 || hole->NumDefPts < 1) return 0;
+    SolidClass* newest = NewestOf(hole);
+    Pt3D from = hole->GetPts(0);
+    char labels[3][255] = {};
+    for (int i = 0; i < 3; ++i)
+        std::snprintf(labels[i], sizeof labels[i], "%s", SS_Text(134u + unsigned(i)).c_str());
+    const double values[3] = {from.x, from.y, from.z};
+    const unsigned char types[3] = {QB_POINT_X, QB_POINT_Y, QB_POINT_Z};
+    QBAR_Load(3, labels, values, types);
+    QBAR_Activate(&QBFeatureXYZ, 1);
+    gQuickBarHole = hole;
+    PROMPT_Message(4, 0, SS_Text(sub == 215 ? 1107 : 1106).c_str());
+    DSP_DrawMarker(&from, 1);
+    gNewHoleCenterSelected = 1;
+    long face = -1;
+    Pt3D at;
+    double u = 0, v = 0;
+    DEOPickOnFaceFn pick = DEO_PickOnFaceHook();
+    const short picked = pick ? pick(newest, face, 0, &at, &u, &v) : 0;
+    gNewHoleCenterSelected = 0;
+    short moved = 0;
+    if (NewOption == 'e') {
+        NewOption = 0;
+        // The typed point onto the solid the hole was made in.
+        EntData* on = nullptr;
+        if (!LINK_GetFeatureParent(hole, 1, &on) || !on) on = newest;
+        face = -1;
+        if (on && GEI_FindClosestPoint(on, hole->GetPts(0), &at, &u, &v, &face))
+            moved = DEO_PlaceHole(hole, from, at, face, u, v);
+        else
+            hole->SetPts(0, from);
+    } else if (picked && !NewOption) {
+        moved = DEO_PlaceHole(hole, from, at, face, u, v);
+    }
+    gQuickBarHole = nullptr;
+    QBAR_Activate(nullptr, 1);
+    PROMPT_Message(5, 0, "");
+    return moved;
 }
 
 short Remove_Hole_Boss_Element(EntData* point) {
@@ -610,10 +700,6 @@ short RegenOrUndo() {
     if (LINKUIO_RegenAll(1)) return 1;
     UNDO_UndoCmd(1);
     return 0;
-}
-
-EntData* FirstOf(std::vector<EntData*> const& v) {
-    return v.empty() ? nullptr : v.front();
 }
 
 } // namespace

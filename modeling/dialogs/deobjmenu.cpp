@@ -403,6 +403,9 @@ short DEO_RunCommand(kvoDEObjsTreeItem* node, int command) {
     case 4:
         result = ReorderFeature(e);
         break;
+    case 5:
+        result = DEO_MoveHole(e);
+        break;
     case 6:
         result = RemoveDELink(e);
         if (result) DLG_EntEditUpdate(0);
