@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/hole.h"
@@ -589,6 +590,84 @@ TEST_F(ObjectsApp, AHoleMovesToATypedPointOrAPickOnAFaceAndUndoPutsItBack) {
         EXPECT_TRUE(near(p.centre->GetPts(0), at));
         EXPECT_NEAR(VolumeOf(SOLIDU_GetLastHistory(p.block, 0, 1, 0)), withFillet, 1e-5);
         EXPECT_EQ(undo->UndoCount(), commands + 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ObjectsApp, ACurveOfASymbolIsReplacedInsideItAsOneUndoStep) {
+    SymbolClass* def = nullptr;
+    SymbolClass* instance = nullptr;
+    std::vector<EntData*> members;
+    EntData* picked = nullptr;
+    long commands = 0;
+    auto live = [&] {
+        std::vector<EntData*> out = SYMBOL_Members(def);
+        return out;
+    };
+    Step([&] {
+        script.waitForSteps = true;
+        def = new SymbolClass;
+        def->m_flags.SetSubType(kSymbolDefinition);
+        const Pt3D base(0, 0, 0);
+        def->AssignPts(&base, 1);
+        std::snprintf(def->m_symbolName, sizeof def->m_symbolName, "%s", "Bolt");
+        thelist->Insert(def);
+        for (int i = 0; i < 2; ++i) {
+            EntData* m = Line(Pt3D(0, i, 0), Pt3D(1, i, 0));
+            m->ChangeLayer(kSymbolStorageLayer, nullptr);
+            SYMBOL_AddMember(def, m);
+            members.push_back(m);
+        }
+        def->ChangeLayer(kSymbolStorageLayer, nullptr);
+        def->m_flags.membership = 1;
+        const Pt3D at(-3, -3, 0);
+        instance =
+            SYMBOL_CreateInstance(def, 1, const_cast<Pt3D*>(&at), 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+        thelist->Insert(instance);
+        instance->Regen();
+        picked = Line(Pt3D(-2, 1, 0), Pt3D(-1, 2, 0));
+        commands = undo->UndoCount();
+        ShowSelected(instance);
+        ASSERT_NE(RowOf(members[0]), nullptr) << Dump(Shape());
+        _pTheDesExplDlg->Move(kvoPoint(740, 300), 1);
+        kvoDEObjectsCtlPgC::MenuChooser() = [](kvoPopupMenu&) { return 12; };
+        ClickRow(RowOf(members[0]), true);
+    });
+    Step([&] {
+        kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+        // The pick waits for the replacement: a click on the loose line.
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(-1.5, 1.5, 0), &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        std::vector<EntData*> now = live();
+        ASSERT_EQ(now.size(), 2u);
+        EXPECT_NE(members[0]->m_flags.deleted, 0) << "the clicked member is gone";
+        EXPECT_EQ(now[0], members[1]);
+        EXPECT_NE(now[1], picked) << "a copy joins, the picked line stays loose";
+        EXPECT_TRUE((now[1]->GetPts(0) - picked->GetPts(0)).length() < 1e-9);
+        EXPECT_EQ(now[1]->m_flags.layerId, kSymbolStorageLayer);
+        EXPECT_EQ(picked->m_flags.deleted, 0);
+        EXPECT_EQ(LINK_CountLinks(picked, LINK_DIR_CHILD, LINK_ALL), 0);
+        EXPECT_EQ(undo->UndoCount(), commands + 1) << "one undo step";
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_EQ(live(), members) << "undo gives the symbol its member back";
+        EXPECT_EQ(undo->UndoCount(), commands);
+        // A replacement the instances do not regenerate with is taken back at once.
+        LINKUIO_failHook = [] { return true; };
+        EXPECT_EQ(DEO_ReplaceSymbolMember(members[1], picked), 0);
+        LINKUIO_failHook = nullptr;
+        EXPECT_EQ(live(), members);
+        EXPECT_EQ(undo->UndoCount(), commands);
+        EXPECT_EQ(DEO_SymbolOfMember(picked), nullptr) << "a loose line is no member";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

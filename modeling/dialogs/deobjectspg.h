@@ -13,6 +13,7 @@
 
 class EntData;
 class SolidClass;
+class SymbolClass;
 class kvoPopupMenu;
 
 // One row; its data is an entity, or null for a "Links" grouping row.
@@ -159,6 +160,12 @@ short DEO_ReplaceHoleCenter(EntData* point, EntData* replacement);
 // The picked entities become the profile, in reverse pick order.
 short DEO_ReplaceProfile(EntData* surface, std::vector<EntData*> const& picked);
 short DEO_ReplaceCurve(EntData* curve, EntData* replacement);
+// The symbol definition a curve is a member of (directly, or at the end of its first children;
+// an instance stands for its definition); null for a curve of no symbol.
+SymbolClass* DEO_SymbolOfMember(EntData* curve);
+// A copy of the replacement takes the member's place in its symbol, one undo command undone at
+// once when the instances do not regenerate.
+short DEO_ReplaceSymbolMember(EntData* curve, EntData* replacement);
 short AddProfileCurve(EntData* surface);
 short AddOneCurve(EntData* curve);
 // The added curve goes after the surface's first input, or after the clicked curve (first when

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkreplace.h"
 #include "modeling/cad_entities/core/linkuio.h"
+#include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -783,16 +784,64 @@ short ReplaceProfile(EntData* surface) {
     return DEO_ReplaceProfile(surface, Pick({1, 22, 7}, 0));
 }
 
-short ReplaceOneCurve(EntData* curve) {
-    // A member of a symbol is replaced by editing the symbol, which this does not do.
+SymbolClass* DEO_SymbolOfMember(EntData* curve) {
+    if (auto* own =
+            dynamic_cast<SymbolClass*>(FirstOf(Targets(curve, LINK_DIR_CHILD, LINK_SYMBOL))))
+        return own->m_flags.subtype == kSymbolDefinition ? own : nullptr;
     EntData* end = curve;
     for (int guard = 0; end && guard < 10000; ++guard) {
         EntData* next = FirstOf(Targets(end, LINK_DIR_CHILD, LINK_ALL));
         if (!next || next == curve) break;
         end = next;
     }
-    if (end && end->m_flags.type == ENT_SYMBOL) return 0;
-    return DEO_ReplaceCurve(curve, FirstOf(Pick({1, 22, 7}, 4003)));
+    auto* symbol =
+        end && end->m_flags.type == ENT_SYMBOL ? dynamic_cast<SymbolClass*>(end) : nullptr;
+    if (symbol && symbol->m_flags.subtype == kSymbolInstance) {
+        SymbolClass* definition = nullptr;
+        return SYMBOL_GetParentFromInstance(symbol, &definition) ? definition : nullptr;
+    }
+    return symbol;
+}
+
+short DEO_ReplaceSymbolMember(EntData* curve, EntData* replacement) {
+    SymbolClass* definition = DEO_SymbolOfMember(curve);
+    if (!definition || !replacement || replacement == curve || replacement == definition) return 0;
+    EntData* copy = replacement->Copy(Matrix4());
+    if (!copy) return 0;
+    if (!thelist || !Open(4004)) {
+        delete copy;
+        return 0;
+    }
+    if (!thelist->Insert(copy)) {
+        delete copy;
+        Close();
+        UNDO_UndoCmd(1);
+        return 0;
+    }
+    // The copy takes the member's place and layer; the picked entity stays where it is.
+    copy->ChangeLayer(curve->m_flags.layerId, nullptr);
+    copy->m_flags.selected = 0;
+    undo->SaveLinks(definition);
+    curve->DrawAllWindows(kDrawErase);
+    curve->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+    copy->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    SYMBOL_AddMember(definition, copy);
+    definition->Undo(UNDO_BBOX, UNDO_FLG_NONE);
+    definition->CalcExtents(17);
+    Close();
+    // The instances draw the new members.
+    LINK_SetRegenDue(0, definition);
+    const short ok = RegenOrUndo();
+    if (ok) SYMBOL_SetCurSelect(static_cast<short>(SYMBOL_CountNames() - 1));
+    Refresh();
+    return ok;
+}
+
+short ReplaceOneCurve(EntData* curve) {
+    EntData* picked = FirstOf(Pick({1, 22, 7}, 4003));
+    // A member of a symbol is replaced inside the symbol.
+    if (DEO_SymbolOfMember(curve)) return DEO_ReplaceSymbolMember(curve, picked);
+    return DEO_ReplaceCurve(curve, picked);
 }
 
 short DEO_AddProfileCurve(EntData* surface, EntData* curve) {
