@@ -673,6 +673,99 @@ TEST_F(ObjectsApp, ACurveOfASymbolIsReplacedInsideItAsOneUndoStep) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(ObjectsApp, ANetTakesCurvesInEitherDirectionAndKeepsTwoADirection) {
+    ASurfClass* net = nullptr;
+    std::vector<EntData*> u, v;
+    EntData* added = nullptr;
+    long commands = 0;
+    auto inputs = [&] {
+        std::vector<EntData*> out;
+        for (SmartStruct* r = net->m_links; r; r = r->next)
+            if (r->kind == LINK_SURFACE_NET && r->direction == LINK_DIR_PARENT)
+                out.push_back(r->target);
+        return out;
+    };
+    auto cat = [](std::vector<EntData*> a, std::vector<EntData*> const& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    auto menuOn = [&](EntData* row, int command) {
+        ShowSelected(net);
+        _pTheDesExplDlg->Move(kvoPoint(740, 300), 1);
+        ASSERT_NE(RowOf(row), nullptr) << Dump(Shape());
+        kvoDEObjectsCtlPgC::MenuChooser() = [command](kvoPopupMenu&) { return command; };
+        ClickRow(RowOf(row), true);
+    };
+    Step([&] {
+        script.waitForSteps = true;
+        // Three U lines across two V lines: a 2 x 2 square.
+        for (int i = 0; i < 3; ++i)
+            u.push_back(Line(Pt3D(0, i, 0), Pt3D(2, i, 0)));
+        for (int i = 0; i < 2; ++i)
+            v.push_back(Line(Pt3D(2 * i, 0, 0), Pt3D(2 * i, 2, 0)));
+        added = Line(Pt3D(1, 0, 0), Pt3D(1, 2, 0));
+        net = new ASurfClass;
+        net->m_flags.SetSubType(251);
+        net->m_s1 = 3;
+        thelist->Insert(net);
+        for (EntData* c : cat(u, v))
+            LINK_AddPCLink(c, net, LINK_SURFACE_NET, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(net->Regen(), 1);
+        commands = undo->UndoCount();
+        menuOn(u[1], 14);
+    });
+    Step([&] {
+        kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+        EXPECT_EQ(inputs(), (std::vector<EntData*>{u[0], u[2], v[0], v[1]}));
+        EXPECT_EQ(net->m_s1, 2) << "one U curve fewer";
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        // Two U curves and two V curves stay two.
+        EXPECT_EQ(RemoveOneCurve(u[0]), 0);
+        EXPECT_EQ(RemoveOneCurve(v[1]), 0);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        // A curve added to the first V curve, after it (the question answered No).
+        boxes.clear();
+        answers.push_back(0);
+        menuOn(v[0], 13);
+    });
+    Step([&] {
+        kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(1, 1.5, 0), &x, &y);
+        SYS_LocalToGlobal(globals->m_curWindow, &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        // The question first (the modeler may tell of a try it made on the way).
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].text, SS_Text(4630));
+        EXPECT_EQ(inputs(), (std::vector<EntData*>{u[0], u[2], v[0], added, v[1]}));
+        EXPECT_EQ(net->m_s1, 2) << "the V direction grew";
+        EXPECT_EQ(undo->UndoCount(), commands + 2);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    Step([&] {
+        EXPECT_EQ(inputs(), cat(u, v)) << "two undo steps give the net back";
+        EXPECT_EQ(net->m_s1, 3);
+        EXPECT_EQ(LINK_CountLinks(added, LINK_DIR_CHILD, LINK_ALL), 0);
+        // Before the first U curve (Yes), in a net that then does not build: taken back at once.
+        answers.push_back(1);
+        LINKUIO_failHook = [] { return true; };
+        EXPECT_EQ(DEO_AddCurve(u[0], added), 0);
+        LINKUIO_failHook = nullptr;
+        EXPECT_EQ(inputs(), cat(u, v));
+        EXPECT_EQ(net->m_s1, 3);
+        EXPECT_EQ(undo->UndoCount(), commands);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(ObjectsApp, HistoryEditsRefuseWhatTheyCannotDoAndChangeNothing) {
     script.waitForSteps = true;
     std::vector<std::string> alerts;

@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/dialogs/deobjectspg.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
@@ -644,6 +645,23 @@ short Remove_Hole_Boss_Element(EntData* point) {
     return 1;
 }
 
+namespace {
+
+// The position (from 1) of the curve among the net's inputs, the U curves then the V curves;
+// 0 when it is none of them.
+long NetPosition(ASurfClass* net, EntData* curve) {
+    std::vector<EntData*> inputs = Targets(net, LINK_DIR_PARENT, LINK_SURFACE_NET);
+    for (size_t i = 0; i < inputs.size(); ++i)
+        if (inputs[i] == curve) return static_cast<long>(i + 1);
+    return 0;
+}
+
+long NetCurves(ASurfClass* net) {
+    return static_cast<long>(Targets(net, LINK_DIR_PARENT, LINK_SURFACE_NET).size());
+}
+
+} // namespace
+
 short RemoveOneCurve(EntData* curve) {
     std::vector<EntData*> children = Targets(curve, LINK_DIR_CHILD, LINK_ALL);
     EntData* surface = children.empty() ? nullptr : children.front();
@@ -654,12 +672,24 @@ short RemoveOneCurve(EntData* curve) {
     const int sub = surface->m_flags.subtype;
     if (sub == 13) {
         if (Targets(surface, LINK_DIR_PARENT, LINK_SURFACE_SKIN).size() < 3) return 0;
+    } else if (sub == kASurfNet) {
+        // A net keeps two curves a direction.
+        auto* net = ASURF_Cast(surface);
+        const long n = net ? NetPosition(net, curve) : 0;
+        const long u = net ? net->m_s1 : 0;
+        const bool inU = n <= u;
+        if (!n || (inU ? u : NetCurves(net) - u) <= 2) {
+            Refresh();
+            return 0;
+        }
+        if (!Open(4004)) return 0;
+        net->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (inU) --net->m_s1;
     } else if (sub != 36) {
-        // A net keeps two curves a direction; its counts are the surface's own to change.
         Refresh();
         return 0;
     }
-    if (!Open(4004)) return 0;
+    if (sub != kASurfNet && !Open(4004)) return 0;
     undo->SaveLinks(curve);
     undo->SaveLinks(surface);
     LINK_RemovePCLink(curve, surface);
@@ -867,11 +897,44 @@ short DEO_AddProfileCurve(EntData* surface, EntData* curve) {
     return ok;
 }
 
+namespace {
+
+// The net's U count is its own (m_s1); the V curves are the inputs after them.
+short AddNetCurve(ASurfClass* net, EntData* curve, EntData* added) {
+    const long n = NetPosition(net, curve);
+    const long u = net->m_s1;
+    if (!n || LINK_GetLinkFromObjects(net, added)) return 0;
+    short where = 0;
+    if ((n == 1 || n == u + 1) &&
+        SYS_AlertDialog(2, SS_Text(4630).c_str(), SS_Text(4627).c_str()) == 1)
+        where = n == 1 ? 1 : 2;
+    if (!Open(4004)) return 0;
+    net->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    undo->SaveLinks(net);
+    undo->SaveLinks(curve);
+    undo->SaveLinks(added);
+    if (!InsertNewParentLink(net, LINK_SURFACE_NET, curve, added, where)) {
+        Close();
+        UNDO_UndoCmd(1);
+        return 0;
+    }
+    if (n <= u) ++net->m_s1;
+    Close();
+    LINK_SetRegenDue(0, added);
+    net->m_flags.regenDue = 1;
+    const short ok = RegenOrUndo();
+    Refresh();
+    return ok;
+}
+
+} // namespace
+
 short DEO_AddCurve(EntData* curve, EntData* added) {
     EntData* child = FirstOf(Targets(curve, LINK_DIR_CHILD, LINK_ALL));
     if (!child || !added || added == curve) return 0;
-    // A net keeps its curve counts a direction in its own data, which this does not change.
-    if (!Targets(curve, LINK_DIR_CHILD, LINK_SURFACE_NET).empty()) return 0;
+    if (ASurfClass* net = ASURF_Cast(FirstOf(Targets(curve, LINK_DIR_CHILD, LINK_SURFACE_NET)));
+        net && added->m_flags.subtype != 7)
+        return AddNetCurve(net, curve, added);
     SmartStruct* own = nullptr;
     for (SmartStruct* r = child->m_links; r && !own; r = r->next)
         if (r->direction == LINK_DIR_PARENT && r->target == curve) own = r;
