@@ -1,7 +1,8 @@
 // The history edits of the Objects menu: suppress and unsuppress a feature, move it behind
 // another step, take it out of the history, regenerate, change a hole's centres and position,
-// and take a curve out of a surface's inputs. Each edit is one undo command, undone at once when
-// the regeneration after it fails, so a failed edit leaves the drawing as it was.
+// and add, replace and remove the curves of surfaces, nets and symbols. Each edit is one undo
+// command, undone at once when the regeneration after it fails, so a failed edit leaves the
+// drawing as it was.
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/globals.h"
@@ -932,8 +933,9 @@ short AddNetCurve(ASurfClass* net, EntData* curve, EntData* added) {
 short DEO_AddCurve(EntData* curve, EntData* added) {
     EntData* child = FirstOf(Targets(curve, LINK_DIR_CHILD, LINK_ALL));
     if (!child || !added || added == curve) return 0;
+    // A polygon is no net curve: it goes the way of any other input.
     if (ASurfClass* net = ASURF_Cast(FirstOf(Targets(curve, LINK_DIR_CHILD, LINK_SURFACE_NET)));
-        net && added->m_flags.subtype != 7)
+        net && added->m_flags.type != ENT_POLY)
         return AddNetCurve(net, curve, added);
     SmartStruct* own = nullptr;
     for (SmartStruct* r = child->m_links; r && !own; r = r->next)
