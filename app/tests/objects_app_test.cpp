@@ -595,6 +595,33 @@ TEST_F(ObjectsApp, AHoleMovesToATypedPointOrAPickOnAFaceAndUndoPutsItBack) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(ObjectsApp, RenameEditsTheRowInPlaceAndTheTypedNameRenamesTheEntity) {
+    Part p;
+    Step([&] {
+        p = Build();
+        ASSERT_NE(p.fillet, nullptr);
+        ShowSelected(p.fillet);
+        kvoDEObjectsCtlPgC::MenuChooser() = [](kvoPopupMenu&) { return 1; };
+        ClickRow(RowOf(p.hole), true);
+    });
+    Step([&] {
+        kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+        kvoEditControl* field = nullptr;
+        ASSERT_TRUE(Tree()->InPlaceEditIsActive(&field)) << "the label is being edited";
+        for (unsigned char c : std::string("Bore\r")) {
+            script.PostKeyDown(c, c == '\r' ? 36 : 0);
+            script.PostKeyUp(c, c == '\r' ? 36 : 0);
+        }
+    });
+    Step([&] {
+        char name[65] = {};
+        EXPECT_STREQ(p.hole->GetName(name, sizeof name), "Bore");
+        EXPECT_FALSE(Tree()->InPlaceEditIsActive());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(ObjectsApp, ACurveOfASymbolIsReplacedInsideItAsOneUndoStep) {
     SymbolClass* def = nullptr;
     SymbolClass* instance = nullptr;
