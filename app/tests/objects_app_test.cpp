@@ -590,6 +590,21 @@ TEST_F(ObjectsApp, AHoleMovesToATypedPointOrAPickOnAFaceAndUndoPutsItBack) {
         EXPECT_TRUE(near(p.centre->GetPts(0), at));
         EXPECT_NEAR(VolumeOf(SOLIDU_GetLastHistory(p.block, 0, 1, 0)), withFillet, 1e-5);
         EXPECT_EQ(undo->UndoCount(), commands + 1);
+        // A click on a row while the pick waits ends it without change.
+        ShowSelected(p.fillet);
+        kvoDEObjectsCtlPgC::MenuChooser() = [](kvoPopupMenu&) { return 5; };
+        ClickRow(RowOf(p.hole), true);
+    });
+    Step([&] {
+        kvoDEObjectsCtlPgC::MenuChooser() = nullptr;
+        ASSERT_EQ(gNewHoleCenterSelected, 1);
+        ClickRow(RowOf(p.block));
+    });
+    Step([&] {
+        EXPECT_EQ(gNewHoleCenterSelected, 0);
+        EXPECT_FALSE(gQBar->active);
+        EXPECT_EQ(undo->UndoCount(), commands + 1);
+        EXPECT_NEAR(p.hole->GetPts(0).x, 0.25, 1e-6);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -765,8 +780,7 @@ TEST_F(ObjectsApp, ANetTakesCurvesInEitherDirectionAndKeepsTwoADirection) {
         script.PostMouseUp(x, y);
     });
     Step([&] {
-        // The question first (the modeler may tell of a try it made on the way).
-        ASSERT_FALSE(boxes.empty());
+        ASSERT_EQ(boxes.size(), 1u) << boxes.back().text;
         EXPECT_EQ(boxes[0].text, SS_Text(4630));
         EXPECT_EQ(inputs(), (std::vector<EntData*>{u[0], u[2], v[0], added, v[1]}));
         EXPECT_EQ(net->m_s1, 2) << "the V direction grew";
