@@ -582,11 +582,12 @@ TEST_F(ObjectsApp, AHoleMovesToATypedPointOrAPickOnAFaceAndUndoPutsItBack) {
     });
     Step([&] {
         EXPECT_EQ(gNewHoleCenterSelected, 0);
-        // Where the view's ray meets the block: x and y as clicked, on its top or bottom face.
+        // Where the view's ray first meets the block: x and y as clicked, on its top face (the
+        // construction plane cuts the block, so a ray starting there met the bottom one).
         const Pt3D at = p.hole->GetPts(0);
         EXPECT_NEAR(at.x, 0.25, 1e-6);
         EXPECT_NEAR(at.y, 0.5, 1e-6);
-        EXPECT_TRUE(std::fabs(at.z) < 1e-6 || std::fabs(at.z - 4) < 1e-6) << at.z;
+        EXPECT_NEAR(at.z, 4, 1e-6);
         EXPECT_TRUE(near(p.centre->GetPts(0), at));
         EXPECT_NEAR(VolumeOf(SOLIDU_GetLastHistory(p.block, 0, 1, 0)), withFillet, 1e-5);
         EXPECT_EQ(undo->UndoCount(), commands + 1);

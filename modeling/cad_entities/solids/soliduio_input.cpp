@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_picking.h"
 #include "modeling/acis/gei_projectpt.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -303,13 +304,20 @@ short SOLIDU_Get3Pts(const char* prefix, Pt3D pts[3], double* height, Pt3D axes[
 
 namespace {
 
-// The ray origin moved back towards the eye, and the ray's direction.
-void EyeRay(Pt3D const& p, Pt3D* from, Pt3D* dir) {
+// The ray's direction, and its origin moved back towards the eye beyond the whole body: a
+// clicked point lies on the construction plane, which may cut the body, and a ray starting
+// inside it would meet a far face first.
+void EyeRay(SolidClass* solid, Pt3D const& p, Pt3D* from, Pt3D* dir) {
     Pt3D v(0, 0, 1);
     if (curview) v = curview->viewNorm; // eye towards target
     if (!v.normalize()) v = Pt3D(0, 0, 1);
     *dir = v;
-    *from = p - v;
+    double back = 1;
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(solid, 0, &lo, &hi);
+    if (lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)
+        back += (p - (lo + hi) * 0.5).length() + (hi - lo).length();
+    *from = p - v * back;
 }
 
 bool SnappedPoint(Pt3D* p) {
@@ -329,7 +337,7 @@ short SOLIDUIO_GetPtOnSolid(SolidClass* solid, short, Pt3D* pt, double* u, doubl
     Pt3D k;
     if (!SnappedPoint(&k)) return 0;
     Pt3D from, dir, hit[2], normal;
-    EyeRay(k, &from, &dir);
+    EyeRay(solid, k, &from, &dir);
     double uu = 0, vv = 0;
     long id = -1;
     if (!GEI_ProjectPt(solid, 1, dir, from, 0.001, hit, &normal, &uu, &vv, &id)) return 0;
@@ -346,7 +354,7 @@ short SOLIDUIO_GetPtOnFace(SolidClass* solid, long& faceId, short dirType, Pt3D*
     if (!SnappedPoint(&k)) return 0;
     const short mode = faceId != -1 ? 3 : 1;
     Pt3D from, dir;
-    EyeRay(k, &from, &dir);
+    EyeRay(solid, k, &from, &dir);
     Pt3D hit[2], normal;
     double uu = 0, vv = 0;
     auto cast = [&](Pt3D const& d, Pt3D const& s) {
