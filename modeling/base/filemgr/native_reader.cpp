@@ -1,7 +1,6 @@
 // The native drawing reader.
 #include "modeling/base/filemgr/native_reader.h"
 
-#include "modeling/base/entedithooks.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/native_sections_least.h"
@@ -31,11 +30,9 @@
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
-#include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/material.h"
 #include "modeling/display/view.h"
-#include "modeling/display/viewsblock.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
@@ -204,17 +201,14 @@ bool ReadHeaderRecords(long stream, char mode, FileFlags& flags) {
     return !fileio_ReadFailed();
 }
 
-// A private read's silence: while it lasts, the prompt bar, the status, the message boxes, the
-// changed mark, the status-bar widgets and the Edit Object palette hear nothing (the layer
-// table's notices reach them through these), and what the reading sets of the process's state
-// is put back when it ends, on every path.
+// A private read's silence: while it lasts, the prompt bar, the status and the message boxes hear
+// nothing and the layer tables' notices are held, and what the reading sets of the process's
+// state is put back when it ends, on every path.
 class QuietRead {
 public:
     QuietRead()
         : hooks_(promptHooks), state_(promptState), status_(promptStatus),
-          responder_(std::move(DLG_MessageBoxResponderSlot())),
-          fileChangedHook_(WINDOW_fileChangedHook), fileChanged_(WINDOW_fileChangedState),
-          drawPopups_(WINDOW_drawPopupsHook), entEdit_(DLG_EntEditHooks().update), curId_(CurId),
+          responder_(std::move(DLG_MessageBoxResponderSlot())), curId_(CurId),
           fonts_(LFM_Table().size()), version_(FILE_OpenedLastBuildVer), fix_(Fix_805_806),
           layoutOpening_(LayoutIsOpening), ascStart_(asc_Start) {
         if (globals) {
@@ -226,19 +220,14 @@ public:
         promptStatus.enabled = 0;
         // A box that a reader below would show answers as if closed.
         DLG_MessageBoxResponderSlot() = [](const char*, const char*, short) { return short(0); };
-        WINDOW_fileChangedHook = nullptr;
-        WINDOW_drawPopupsHook = nullptr;
-        DLG_EntEditHooks().update = nullptr;
+        LAYER_HoldNotices(true);
     }
     ~QuietRead() {
         promptHooks = hooks_;
         promptState = state_;
         promptStatus = status_;
         DLG_MessageBoxResponderSlot() = std::move(responder_);
-        WINDOW_fileChangedHook = fileChangedHook_;
-        WINDOW_fileChangedState = fileChanged_;
-        WINDOW_drawPopupsHook = drawPopups_;
-        DLG_EntEditHooks().update = entEdit_;
+        LAYER_HoldNotices(false);
         CurId = curId_;
         if (LFM_Table().size() > fonts_) LFM_Table().resize(fonts_);
         FILE_OpenedLastBuildVer = version_;
@@ -259,10 +248,6 @@ private:
     PromptState state_;
     PromptStatusState status_;
     DLG_MessageBoxResponder responder_;
-    void (*fileChangedHook_)(short);
-    short fileChanged_;
-    void (*drawPopups_)();
-    void (*entEdit_)(short);
     int32_t curId_;
     size_t fonts_;
     double version_;
