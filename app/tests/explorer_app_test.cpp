@@ -20,6 +20,7 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -570,6 +571,64 @@ TEST_F(Explorer, TheJourneysFixtureDrawingOpensWithItsLayers) {
                 WINDOW_SetCurrentWindow(w->id, 0);
                 WINDOW_SetFileChanged(0);
             }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Explorer, TheDisplayTypeFilterListsTheLayersOfItsTypes) {
+    script.waitForSteps = true;
+    Step([this] {
+        MakeLayers();
+        const unsigned short sketch = layerlist->AddLayerSketch("Sketch", 0, 1);
+        const unsigned short symbol = layerlist->AddLayerSymbol("Symbol", 0, 1);
+        // A sketch layer below a user layer is listed under it when sketches are.
+        const unsigned short a2 = layerlist->AddLayerSketch("A-S", a, 1);
+        DLG_DesExplorer(1, 2);
+        ASSERT_NE(Tree(), nullptr);
+        auto listed = [] {
+            std::vector<std::string> names;
+            // The top-level rows.
+            for (long i = 0; i < Tree()->TreeCtrlData().Qty(0); ++i) {
+                auto* row = dynamic_cast<kvoDELayerTreeItem*>(Tree()->TreeCtrlData().Data(i));
+                char name[64];
+                if (row) names.emplace_back(layerlist->GetName(row->Layer(), name, sizeof name));
+            }
+            return names;
+        };
+        const std::vector<std::string> users = listed();
+        ASSERT_FALSE(users.empty());
+        EXPECT_EQ(std::count(users.begin(), users.end(), "Symbol"), 0) << "6 lists no symbols";
+        EXPECT_EQ(std::count(users.begin(), users.end(), "Sketch"), 1);
+        struct Case {
+            unsigned filter;
+            bool user, sketch, symbol;
+        };
+        for (Case c : {Case{2, true, false, false}, Case{4, false, true, false},
+                       Case{1, false, false, true}, Case{7, true, true, true},
+                       Case{0, false, false, false}, Case{6, true, true, false}}) {
+            SCOPED_TRACE(c.filter);
+            DELayerMgr_SetDisplayTypeFilter(c.filter, 1);
+            EXPECT_EQ(DELayerMgr_GetDisplayTypeFilter(), c.filter);
+            // The lower layers read the same filter through the page.
+            ASSERT_NE(DEDLG_GetCtlPageLayerMgr(0), nullptr);
+            EXPECT_EQ(DEDLG_GetCtlPageLayerMgr(0)->filter, c.filter);
+            const std::vector<std::string> names = listed();
+            auto has = [&](const char* n) {
+                return std::find(names.begin(), names.end(), n) != names.end();
+            };
+            EXPECT_EQ(has("A"), c.user);
+            EXPECT_EQ(has("Sketch"), c.sketch);
+            EXPECT_EQ(has("Symbol"), c.symbol);
+            // Sub-layers follow the filter too: A-1 and A-S under A.
+            kvoDELayerTreeItem* row = Row(a);
+            EXPECT_EQ(row != nullptr, c.user);
+            if (row) EXPECT_EQ(row->SubTreeQty(), c.sketch ? 2 : 1);
+            EXPECT_EQ(Row(a1) != nullptr, c.user);
+            EXPECT_EQ(Row(a2) != nullptr, c.user && c.sketch);
+            EXPECT_EQ(Row(sketch) != nullptr, c.sketch);
+            EXPECT_EQ(Row(symbol) != nullptr, c.symbol);
+        }
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
