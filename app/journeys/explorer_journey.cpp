@@ -1,7 +1,8 @@
 // The design explorer as a person meets it: the Window menu opens the "Quillmark Explorer"
 // palette on a drawing of layer A (five lines) and its sub-layer A-1 (three); the Layers tab
 // shows the tree inside the palette, the expander opens A, A-1's visibility box hides its lines
-// and A's work box makes A the work layer.
+// and A's work box makes A the work layer. The Symbols tab shows a symbol file's own drawing as
+// its icon.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
@@ -183,11 +184,17 @@ TEST_F(ExplorerJourney, TheSymbolsTabShowsASymbolFilesOwnDrawingAsItsIcon) {
     Launch({std::string(QM_JOURNEY_DATA) + "/layers.vq3"});
     const Shot before = AtRest();
     Choose(kWindow, 10);
-    const Shot shown = AtRest();
+    Shot shown = AtRest();
     const Rect palette = ChangedWindow(before, shown);
     if (palette.w < 200 || palette.h < 280) {
         Fail("no palette of the explorer's size appeared, changes in " + palette.Text(), shown);
         return;
+    }
+    // A palette that an earlier journey's run left showing at start-up went at the first
+    // choice: the second brings it back in the same place.
+    if (TabLabels(shown, palette).size() != 3) {
+        Choose(kWindow, 10);
+        shown = AtRest();
     }
     const std::vector<std::pair<int, int>> tabs = TabLabels(shown, palette);
     ASSERT_EQ(tabs.size(), 3u);
