@@ -1,9 +1,14 @@
 // The design explorer as a person meets it: the Window menu opens the "Quillmark Explorer"
 // palette on a drawing of layer A (five lines) and its sub-layer A-1 (three); the Layers tab
 // shows the tree inside the palette, the expander opens A, A-1's visibility box hides its lines
-// and A's work box makes A the work layer.
+// and A's work box makes A the work layer. The Symbols tab shows a symbol file's own drawing as
+// its icon.
 #include "app/journeys/journey.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +164,71 @@ TEST_F(ExplorerJourney, LayoutLayersOpensThePaletteOnItsTreeWithNothingElsewhere
     ASSERT_GT(tree.w, 150) << tree.Text();
     for (int row = 0; row < 4; ++row)
         EXPECT_TRUE(LabelInk(shown, Row(row))) << "row " << row << " shows no label";
+}
+
+// The Symbols tab shows each symbol file as its own drawing: the icon of a drawing of lines
+// shows ink of its own, unlike the plain document picture of a copy of it cut short.
+TEST_F(ExplorerJourney, TheSymbolsTabShowsASymbolFilesOwnDrawingAsItsIcon) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (!data) GTEST_SKIP() << "no data folder of the journey's own";
+    namespace fs = std::filesystem;
+    const fs::path symbols = fs::path(data) / "quillmark" / "Symbols";
+    // A folder below it makes the tree show the symbols folder's row.
+    fs::create_directories(symbols / "Mech");
+    const fs::path drawing = fs::path(QM_JOURNEY_DATA) / "layers.vq3";
+    fs::copy_file(drawing, symbols / "bracket.vq3", fs::copy_options::overwrite_existing);
+    std::ifstream in(drawing, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(symbols / "broken.vq3", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+    Launch({std::string(QM_JOURNEY_DATA) + "/layers.vq3"});
+    const Shot before = AtRest();
+    Choose(kWindow, 10);
+    Shot shown = AtRest();
+    const Rect palette = ChangedWindow(before, shown);
+    if (palette.w < 200 || palette.h < 280) {
+        Fail("no palette of the explorer's size appeared, changes in " + palette.Text(), shown);
+        return;
+    }
+    // A palette that an earlier journey's run left showing at start-up went at the first
+    // choice: the second brings it back in the same place.
+    if (TabLabels(shown, palette).size() != 3) {
+        Choose(kWindow, 10);
+        shown = AtRest();
+    }
+    const std::vector<std::pair<int, int>> tabs = TabLabels(shown, palette);
+    ASSERT_EQ(tabs.size(), 3u);
+    ClickAt((tabs[2].first + tabs[2].second) / 2, palette.y + 26);
+    const Shot page = AtRest();
+    Keep("the Symbols tab", page);
+    // The folder tree's top row, "Symbols": its label's ink in the upper half.
+    const Rect upper{palette.x + 8, palette.y + 45, palette.w - 16, palette.h / 2 - 50};
+    const uint32_t ground = page.At(palette.x + 30, palette.y + 100);
+    const Rect inside = page.Bounds(upper, [ground](uint32_t c) { return c == ground; });
+    const Rect label = page.Bounds(inside.Inset(2), Dark);
+    if (label.Empty()) {
+        Fail("no folder row in the Symbols tab's tree", page);
+        return;
+    }
+    // A click on it lists the symbols folder's files as icons below the splitter.
+    ClickAt(label.Right() - 12, label.CentreY());
+    const Rect lower{palette.x + 4, palette.CentreY(), palette.w - 8,
+                     palette.Bottom() - 4 - palette.CentreY()};
+    Shot icons;
+    ASSERT_TRUE(Await(
+        "the folder's icons", [&](const Shot& s) { return !s.SameAs(page, lower); }, &icons));
+    icons = AtRest();
+    Keep("the icons", icons);
+    const Rect cells = icons.Changed(page, lower);
+    ASSERT_GE(cells.w, 101 + 90) << "two icons side by side: " << cells.Text();
+    const Rect first{cells.x, cells.y, 97, 97}, second{cells.x + 101, cells.y, 97, 97};
+    int differ = 0;
+    for (int y = 0; y < 97; ++y)
+        for (int x = 0; x < 97; ++x)
+            differ += Dark(icons.At(first.x + x, first.y + y)) !=
+                      Dark(icons.At(second.x + x, second.y + y));
+    EXPECT_GT(icons.Count(first.Inset(3), Dark), 30) << "the drawing's icon shows its ink";
+    EXPECT_GT(differ, 60) << "the drawing's icon looks like the plain document's";
 }
 
 } // namespace

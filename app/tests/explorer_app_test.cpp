@@ -7,6 +7,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/dialogs/delayermgr.h"
@@ -14,13 +15,17 @@
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/symlibdlg.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_quartz.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -334,6 +339,159 @@ TEST_F(Explorer, ASymbolDraggedOntoTheDrawingArrivesAsOneGroupUnderThePointer) {
 
 namespace {
 
+// An icon's pixels, 0xRRGGBB each, and its width.
+std::vector<uint32_t> IconPixels(long ref, int* width) {
+    std::vector<uint32_t> out;
+    CGImageRef image = GetIconImage(ref);
+    CGContextRef context = nullptr;
+    GRAPHICSDRAWINGHANDLE* handle = nullptr;
+    if (!image || CreateCGContextFromCGImageRef(&context, &handle, image, "", 4) != 0) return out;
+    int h = 0;
+    SYS_GetCGImageSizes(image, width, &h);
+    for (int i = 0; i < *width * h; ++i) {
+        const unsigned char* p = handle->buffer + size_t(i) * 4;
+        out.push_back(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+    ReleaseGraphDrawHandle(&handle);
+    return out;
+}
+
+TEST_F(Explorer, SymbolIconsShowTheirFilesOwnDrawingAndLeaveTheOpenDrawingAlone) {
+    namespace fs = std::filesystem;
+    script.waitForSteps = true;
+    const std::string folder = _QueryFolderPath(34, root + "user/") + "Parts/";
+    fs::create_directories(folder);
+    // What the icons may not change of the open drawing.
+    struct Drawing {
+        std::vector<EntData*> entities;
+        std::vector<std::string> layers;
+        long undoDepth = 0;
+        Pt3D extMin, extMax;
+        unsigned char extValid = 0;
+        short changed = 0;
+        EntListClass* list = nullptr;
+        LayerClass* table = nullptr;
+        size_t boxes = 0;
+        bool operator==(Drawing const&) const = default;
+    };
+    auto now = [this] {
+        Drawing d;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            d.entities.push_back(e->Data());
+        for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_ANY, 1, LAYER_NONE);
+             id != LAYER_NONE; id = layerlist->FindNext(id, LAYER_TYPE_ANY, 1, LAYER_NONE)) {
+            char name[128];
+            d.layers.push_back(std::string(layerlist->GetName(id, name, sizeof name)) + "/" +
+                               std::to_string(layerlist->GetLayerItem(id)->Attributes()));
+        }
+        d.undoDepth = undo ? undo->UndoCount() : -1;
+        d.extMin = globals->m_extMin;
+        d.extMax = globals->m_extMax;
+        d.extValid = globals->m_extValid;
+        d.changed = WINDOW_fileChangedState;
+        d.list = thelist;
+        d.table = layerlist;
+        d.boxes = boxes.size();
+        return d;
+    };
+    Drawing before;
+    Step([&, folder] {
+        // The symbol: an L of a long line along x and a short one up y, in both file forms,
+        // and a copy of it cut short.
+        LineClass* along = Line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+        LineClass* up = Line(Pt3D(0, 0, 0), Pt3D(0, 5, 0));
+        ASSERT_EQ(NATIVE_SaveDrawing((folder + "bracket.vq3").c_str(), 2, 0), 1);
+        ASSERT_EQ(NATIVE_SaveDrawing((folder + "bracket_text.vqa").c_str(), 1, 0), 1);
+        std::ifstream in(folder + "bracket.vq3", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(folder + "broken.vq3", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        // The open drawing: without the L, a layer of its own and a line on it added as a
+        // command.
+        along->m_flags.deleted = 1;
+        up->m_flags.deleted = 1;
+        const unsigned short mine = layerlist->AddLayerUser("Mine", 0, 1);
+        ASSERT_EQ(undo->InitList("New", 1), 1);
+        LineClass* line = Line(Pt3D(3, 3, 0), Pt3D(4, 4, 0));
+        line->m_flags.layerId = mine;
+        line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        // The drawing's extents made again, as the icons must leave them.
+        double box[6];
+        ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+        before = now();
+        ASSERT_GE(before.undoDepth, 1) << "the delete is an undo step";
+        DLG_DesExplorer(1, 3);
+    });
+    Step([&] {
+        auto* page = _pTheDesExplDlg->GetCtlPageSymbols();
+        ASSERT_NE(page, nullptr);
+        kvoTreeItem* top = page->Tree()->TreeCtrlData().Data(0);
+        ASSERT_NE(top, nullptr);
+        kvoTreeItem* parts = top->SubTreeObject()->Data(0);
+        ASSERT_NE(parts, nullptr);
+        EXPECT_STREQ(parts->GetLabel(), "Parts");
+        top->OpenSubTree(1, 0);
+        ASSERT_TRUE(page->Tree()->SetCurSelect(parts, true));
+        page->LoadPreviewImages(page->_GetPath());
+        ASSERT_EQ(page->Library()->Qty(), 3);
+        EXPECT_EQ(now(), before) << "loading the icons changed the open drawing";
+
+        std::map<std::string, std::vector<uint32_t>> icons;
+        int width = 0;
+        for (long i = 0; i < page->Library()->Qty(); ++i) {
+            kvoSymbolLibraryItem* item = page->Library()->Item(i);
+            icons[fs::path(item->GetFileName()).filename().string()] =
+                IconPixels(item->GetPictId(), &width);
+        }
+        ASSERT_EQ(width, 96);
+        const std::vector<uint32_t> plain = IconPixels(GetIconRefFromFile("/nonexistent"), &width);
+        ASSERT_EQ(plain.size(), 96u * 96u);
+        EXPECT_EQ(icons["broken.vq3"], plain) << "a damaged file shows the plain document";
+
+        for (const char* name : {"bracket.vq3", "bracket_text.vqa"}) {
+            SCOPED_TRACE(name);
+            const std::vector<uint32_t>& px = icons[name];
+            ASSERT_EQ(px.size(), 96u * 96u);
+            EXPECT_NE(px, plain);
+            auto dark = [&](int x, int y) { return (px[size_t(y) * 96 + x] & 0xFF) < 0x80; };
+            // The long line is the inkiest row and spans most of the icon, the short one the
+            // inkiest column at the row's left end; nothing above the row right of the column.
+            int bestRow = 0, rowInk = 0, bestColumn = 0, columnInk = 0, all = 0;
+            for (int y = 0; y < 96; ++y) {
+                int n = 0;
+                for (int x = 0; x < 96; ++x)
+                    n += dark(x, y);
+                all += n;
+                if (n > rowInk) rowInk = n, bestRow = y;
+            }
+            for (int x = 0; x < 96; ++x) {
+                int n = 0;
+                for (int y = 0; y < 96; ++y)
+                    n += dark(x, y);
+                if (n > columnInk) columnInk = n, bestColumn = x;
+            }
+            EXPECT_GE(rowInk, 80);
+            EXPECT_GE(columnInk, 40);
+            EXPECT_LE(columnInk, 48) << "half the long line's length";
+            EXPECT_LE(bestColumn, 8);
+            EXPECT_GE(bestRow, 60) << "the long line lies below the short one's top";
+            EXPECT_LE(all, rowInk + columnInk + 4) << "only the two lines are drawn";
+            int stray = 0;
+            for (int y = 0; y < bestRow - 1; ++y)
+                for (int x = bestColumn + 2; x < 96; ++x)
+                    stray += dark(x, y);
+            EXPECT_EQ(stray, 0);
+        }
+        // The page paints its icons; the drawing stays as it was.
+        page->Library()->InvalidateRect(1);
+    });
+    Step([&] {
+        EXPECT_EQ(now(), before);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Explorer, LayerStatesTravelInTheDrawingFileBinaryAndText) {
     script.waitForSteps = true;
     for (const char mode : {char(2), char(1)}) {
@@ -413,6 +571,64 @@ TEST_F(Explorer, TheJourneysFixtureDrawingOpensWithItsLayers) {
                 WINDOW_SetCurrentWindow(w->id, 0);
                 WINDOW_SetFileChanged(0);
             }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Explorer, TheDisplayTypeFilterListsTheLayersOfItsTypes) {
+    script.waitForSteps = true;
+    Step([this] {
+        MakeLayers();
+        const unsigned short sketch = layerlist->AddLayerSketch("Sketch", 0, 1);
+        const unsigned short symbol = layerlist->AddLayerSymbol("Symbol", 0, 1);
+        // A sketch layer below a user layer is listed under it when sketches are.
+        const unsigned short a2 = layerlist->AddLayerSketch("A-S", a, 1);
+        DLG_DesExplorer(1, 2);
+        ASSERT_NE(Tree(), nullptr);
+        auto listed = [] {
+            std::vector<std::string> names;
+            // The top-level rows.
+            for (long i = 0; i < Tree()->TreeCtrlData().Qty(0); ++i) {
+                auto* row = dynamic_cast<kvoDELayerTreeItem*>(Tree()->TreeCtrlData().Data(i));
+                char name[64];
+                if (row) names.emplace_back(layerlist->GetName(row->Layer(), name, sizeof name));
+            }
+            return names;
+        };
+        const std::vector<std::string> users = listed();
+        ASSERT_FALSE(users.empty());
+        EXPECT_EQ(std::count(users.begin(), users.end(), "Symbol"), 0) << "6 lists no symbols";
+        EXPECT_EQ(std::count(users.begin(), users.end(), "Sketch"), 1);
+        struct Case {
+            unsigned filter;
+            bool user, sketch, symbol;
+        };
+        for (Case c : {Case{2, true, false, false}, Case{4, false, true, false},
+                       Case{1, false, false, true}, Case{7, true, true, true},
+                       Case{0, false, false, false}, Case{6, true, true, false}}) {
+            SCOPED_TRACE(c.filter);
+            DELayerMgr_SetDisplayTypeFilter(c.filter, 1);
+            EXPECT_EQ(DELayerMgr_GetDisplayTypeFilter(), c.filter);
+            // The lower layers read the same filter through the page.
+            ASSERT_NE(DEDLG_GetCtlPageLayerMgr(0), nullptr);
+            EXPECT_EQ(DEDLG_GetCtlPageLayerMgr(0)->filter, c.filter);
+            const std::vector<std::string> names = listed();
+            auto has = [&](const char* n) {
+                return std::find(names.begin(), names.end(), n) != names.end();
+            };
+            EXPECT_EQ(has("A"), c.user);
+            EXPECT_EQ(has("Sketch"), c.sketch);
+            EXPECT_EQ(has("Symbol"), c.symbol);
+            // Sub-layers follow the filter too: A-1 and A-S under A.
+            kvoDELayerTreeItem* row = Row(a);
+            EXPECT_EQ(row != nullptr, c.user);
+            if (row) EXPECT_EQ(row->SubTreeQty(), c.sketch ? 2 : 1);
+            EXPECT_EQ(Row(a1) != nullptr, c.user);
+            EXPECT_EQ(Row(a2) != nullptr, c.user && c.sketch);
+            EXPECT_EQ(Row(sketch) != nullptr, c.sketch);
+            EXPECT_EQ(Row(symbol) != nullptr, c.symbol);
+        }
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

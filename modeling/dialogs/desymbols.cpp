@@ -8,17 +8,20 @@
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/strutil.h"
+#include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/dialogs/symlibdlg.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_quartz.h"
+#include "modeling/macfiles/sys_raster.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/events/events.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr long kNameRecord = 512;
+constexpr int kIcon = 96;
 
 // The palette and the item of the drag under way.
 kvoDialog* g_dragPalette = nullptr;
@@ -59,7 +63,7 @@ std::vector<CGImageRef>& IconRefs() {
 
 // A plain document: a white page with a folded corner, framed in black.
 CGImageRef DocumentPicture() {
-    constexpr int n = 96;
+    constexpr int n = kIcon;
     std::vector<unsigned char> px(static_cast<size_t>(n) * n * 4, 255);
     auto set = [&](int x, int y, unsigned char v) {
         unsigned char* p = &px[(static_cast<size_t>(y) * n + x) * 4];
@@ -80,6 +84,26 @@ CGImageRef DocumentPicture() {
         set(right - fold + i, top + fold, 0);
     }
     return CreateCGImageFromRGBABitmap(n, n, px.data());
+}
+
+// The symbol file's own drawing: what it shows, seen from the top and fitted black on white into
+// the icon. Read apart from the open document; null when the file has nothing to show or cannot
+// be read whole.
+CGImageRef DrawingPicture(const char* path) {
+    const std::unique_ptr<NativePrivateDrawing> drawing = NATIVE_ReadPrivate(path);
+    if (!drawing) return nullptr;
+    const auto segments = SYMBOL_PreviewSegments(drawing->Shown(), 0, 0, kIcon - 1, kIcon - 1);
+    if (segments.empty()) return nullptr;
+    RasterMask ink(RasterRect{0, 0, kIcon, kIcon});
+    for (const auto& s : segments)
+        RAS_Line(ink, s[0], s[1], s[2], s[3], 1, 1);
+    std::vector<unsigned char> px(static_cast<size_t>(kIcon) * kIcon * 4, 255);
+    for (int y = 0; y < kIcon; ++y)
+        for (int x = 0; x < kIcon; ++x) {
+            unsigned char* p = &px[(static_cast<size_t>(y) * kIcon + x) * 4];
+            p[0] = p[1] = p[2] = static_cast<unsigned char>(255 - ink.At(x, y));
+        }
+    return CreateCGImageFromRGBABitmap(kIcon, kIcon, px.data());
 }
 
 bool Contains(const std::string& s, const char* part) {
@@ -122,7 +146,8 @@ long GetIconRefFromFile(const char* path) {
     CachedIcon& cached = IconCache()[path];
     auto& refs = IconRefs();
     if (!cached.image || cached.mtime != mtime) {
-        CGImageRef made = DocumentPicture();
+        CGImageRef made = mtime >= 0 ? DrawingPicture(path) : nullptr;
+        if (!made) made = DocumentPicture();
         if (!made) return 0;
         // A changed file's new picture takes its old one's reference, which rows may hold.
         for (CGImageRef& r : refs)

@@ -201,6 +201,74 @@ bool ReadHeaderRecords(long stream, char mode, FileFlags& flags) {
     return !fileio_ReadFailed();
 }
 
+// A private read's silence: while it lasts, the prompt bar, the status and the message boxes hear
+// nothing and the layer tables' notices are held, and what the reading sets of the process's
+// state is put back when it ends, on every path.
+class QuietRead {
+public:
+    QuietRead()
+        : hooks_(promptHooks), state_(promptState), status_(promptStatus),
+          responder_(std::move(DLG_MessageBoxResponderSlot())), curId_(CurId),
+          fonts_(LFM_Table().size()), version_(FILE_OpenedLastBuildVer), fix_(Fix_805_806),
+          layoutOpening_(LayoutIsOpening), ascStart_(asc_Start) {
+        if (globals) {
+            extValid_ = globals->m_extValid;
+            extMin_ = globals->m_extMin;
+            extMax_ = globals->m_extMax;
+        }
+        promptHooks = PromptHooks{};
+        promptStatus.enabled = 0;
+        // A box that a reader below would show answers as if closed.
+        DLG_MessageBoxResponderSlot() = [](const char*, const char*, short) { return short(0); };
+        LAYER_HoldNotices(true);
+    }
+    ~QuietRead() {
+        promptHooks = hooks_;
+        promptState = state_;
+        promptStatus = status_;
+        DLG_MessageBoxResponderSlot() = std::move(responder_);
+        LAYER_HoldNotices(false);
+        CurId = curId_;
+        if (LFM_Table().size() > fonts_) LFM_Table().resize(fonts_);
+        FILE_OpenedLastBuildVer = version_;
+        Fix_805_806 = fix_;
+        LayoutIsOpening = layoutOpening_;
+        asc_Start = ascStart_;
+        if (globals) {
+            globals->m_extValid = extValid_;
+            globals->m_extMin = extMin_;
+            globals->m_extMax = extMax_;
+        }
+    }
+    QuietRead(const QuietRead&) = delete;
+    QuietRead& operator=(const QuietRead&) = delete;
+
+private:
+    PromptHooks hooks_;
+    PromptState state_;
+    PromptStatusState status_;
+    DLG_MessageBoxResponder responder_;
+    int32_t curId_;
+    size_t fonts_;
+    double version_;
+    bool fix_;
+    bool layoutOpening_;
+    int8_t ascStart_;
+    unsigned char extValid_ = 0;
+    Pt3D extMin_, extMax_;
+};
+
+// The named views block read past without keeping a view: the open document's views are not
+// the file's to change.
+bool SkipViews(long stream, char mode) {
+    fileio_ClearReadFailure();
+    const auto count = static_cast<unsigned short>(FILEIO_read_short(stream, mode));
+    if (fileio_ReadFailed() || count > 10000) return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (!VIEW_ReadViewEntity(stream, mode)) return false;
+    return true;
+}
+
 // The layers of the document before a read, so that a failed read can take back what it added
 // or changed.
 class LayerSnapshot {
@@ -269,6 +337,9 @@ public:
           openMode_(openMode), layerFlag_(layerFlag) {}
 
     short Run();
+    // The read of a private drawing: its entities end in into's list; false (nothing kept) when
+    // any of it could not be read.
+    bool RunPrivate(NativePrivateDrawing& into);
 
 private:
     enum class Section { done, soft, hard };
@@ -307,6 +378,8 @@ private:
     short layerFlag_;
 
     EntListClass* document_ = nullptr;
+    LayerClass* documentLayers_ = nullptr;
+    NativePrivateDrawing* private_ = nullptr;
     EntData* documentLast_ = nullptr;
     EntListClass staging_;
     EntData* standIn_ = nullptr;
@@ -330,12 +403,15 @@ void DrawingReader::CloseStream() {
 
 void DrawingReader::Begin() {
     document_ = thelist;
-    documentLast_ = document_ ? document_->GetLastData() : nullptr;
-    for (EntListElement* el = document_ ? document_->GetFirst() : nullptr; el; el = el->Next())
+    documentLayers_ = layerlist;
+    // A private drawing has its own layers and nothing before its entities.
+    if (private_) layerlist = &private_->Layers();
+    documentLast_ = document_ && !private_ ? document_->GetLastData() : nullptr;
+    for (EntListElement* el = documentLast_ ? document_->GetFirst() : nullptr; el; el = el->Next())
         if (el->Data()) el->Data()->m_flags.linkCount = 0;
     curId_ = CurId;
     fontCount_ = LFM_GetTableSize();
-    layers_.emplace(layerlist);
+    if (!private_) layers_.emplace(layerlist);
     if (documentLast_) {
         standIn_ = new (std::nothrow) EntData;
         if (standIn_) {
@@ -355,6 +431,7 @@ void DrawingReader::Begin() {
 
 void DrawingReader::End() {
     thelist = document_;
+    layerlist = documentLayers_;
     if (globals) globals->m_repaintOn = repaint_;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.readDone)
         modeler.readDone();
@@ -366,6 +443,8 @@ short DrawingReader::Fail(std::string const& reason) {
     staging_.FreeList(1);
     standIn_ = nullptr;
     End();
+    // A private read's quiet scope puts back the rest, and no one is told.
+    if (private_) return 0;
     if (layers_) layers_->Restore();
     CurId = curId_;
     if (LFM_Table().size() > size_t(fontCount_)) LFM_Table().resize(size_t(fontCount_));
@@ -489,7 +568,9 @@ DrawingReader::Section DrawingReader::ReadSections() {
         {"links", true, false,
          [&] { return LINK_ReadLinks(s, mode, previousLast, m, version_) != 0; }},
         {"named views", true, false,
-         [&] { return VIEW_ReadViews(s, mode, IsImport ? 0 : 1) == 1; }},
+         [&] {
+             return private_ ? SkipViews(s, mode) : VIEW_ReadViews(s, mode, IsImport ? 0 : 1) == 1;
+         }},
         {"layers", true, true,
          [&] {
              layersRead_ = LAYER_ReadLayers(layerlist, s, mode, previousLast, m, newLayerName,
@@ -510,6 +591,8 @@ DrawingReader::Section DrawingReader::ReadSections() {
         {"variable relations", m > 2, false,
          [&] { return DLG_EQU_ReadVarRelations(s, mode) >= 0; }},
     };
+    // A private drawing needs no more than its layers.
+    if (private_) steps.resize(3);
     std::erase_if(steps, [](Step const& step) { return !step.applies; });
     for (Step const& step : steps)
         sections_.push_back(step.name);
@@ -526,7 +609,7 @@ DrawingReader::Section DrawingReader::ReadSections() {
         NoteMissing(i);
         return Section::soft;
     }
-    if (m > 1) return Section::done;
+    if (m > 1 || private_) return Section::done;
     const Section modeler = ReadModelerData(previousLast);
     if (modeler == Section::soft) NoteMissing(sections_.size() - 1);
     if (modeler == Section::hard) missing_ = "modeler data";
@@ -742,7 +825,94 @@ short DrawingReader::Run() {
     return 1;
 }
 
+bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
+    private_ = &into;
+    char refused[128];
+    if (!stream_ || (mode_ != 1 && mode_ != 2) ||
+        !FILE_VersionAccepted(version_, false, refused, sizeof refused)) {
+        CloseStream();
+        return false;
+    }
+    Fix_805_806 = NearVersion(version_, 8.05) || NearVersion(version_, 8.06);
+    FILE_OpenedLastBuildVer = version_;
+    Begin();
+    if (!ReadHeaderRecords(stream_, mode_, flags_)) return Fail({}) != 0;
+    if (!ReadEntities()) return false;
+    NoteLive();
+    // Anything missing or left out is a damaged file, which has no picture.
+    if (ReadSections() != Section::done || CountDropped() > 0) return Fail({}) != 0;
+    CloseStream();
+    if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
+        modeler.takeUnreadable(nullptr);
+    End();
+    into.Entities().TakeAll(staging_);
+    return true;
+}
+
+// Makes the given list and layers current for as long as it lives.
+class CurrentDrawing {
+public:
+    CurrentDrawing(EntListClass* list, LayerClass* layers) : list_(thelist), layers_(layerlist) {
+        thelist = list;
+        layerlist = layers;
+    }
+    ~CurrentDrawing() {
+        thelist = list_;
+        layerlist = layers_;
+    }
+    CurrentDrawing(const CurrentDrawing&) = delete;
+    CurrentDrawing& operator=(const CurrentDrawing&) = delete;
+
+private:
+    EntListClass* list_;
+    LayerClass* layers_;
+};
+
 } // namespace
+
+NativePrivateDrawing::NativePrivateDrawing() : entities_(std::make_unique<EntListClass>()) {
+    // A new table tells the current list about itself: this one's, which is empty.
+    CurrentDrawing current(entities_.get(), nullptr);
+    layers_ = std::make_unique<LayerClass>(0, nullptr);
+}
+
+NativePrivateDrawing::~NativePrivateDrawing() {
+    CurrentDrawing current(entities_.get(), layers_.get());
+    shown_.clear();
+    entities_.reset();
+    layers_.reset();
+}
+
+std::unique_ptr<NativePrivateDrawing> NATIVE_ReadPrivate(const char* path) {
+    if (!path || !*path) return nullptr;
+    QuietRead quiet;
+    // Binary first; a file without the binary magic may be a text drawing.
+    char mode = 2;
+    double version = FILEIO_PROGRAM_VERSION;
+    long stream = FILEIO_open_file(mode, FILEIO_READ, path, &version, 1);
+    if (!stream) {
+        mode = 1;
+        version = FILEIO_PROGRAM_VERSION;
+        stream = FILEIO_open_file(mode, FILEIO_READ, path, &version, 1);
+    }
+    if (!stream) return nullptr;
+    std::unique_ptr<NativePrivateDrawing> drawing(new NativePrivateDrawing);
+    FileNameSpec file(path);
+    FileFlags flags;
+    DrawingReader reader(file, stream, mode, flags, version, FILE_OPEN_NEW_WINDOW, 1);
+    if (!reader.RunPrivate(*drawing)) return nullptr;
+    // Only live entities make the picture: members of groups too, which the drawing shows.
+    CurrentDrawing current(&drawing->Entities(), &drawing->Layers());
+    for (EntListElement* el = drawing->Entities().GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || !e->m_flags.shown || e->m_flags.deleted ||
+            !drawing->Layers().IsVisible(e->m_flags.layerId))
+            continue;
+        e->CalcDisplayPts(1, 0.0);
+        drawing->shown_.push_back(e);
+    }
+    return drawing;
+}
 
 bool IsImport = false;
 

@@ -15,10 +15,14 @@
 // be read (they stay, marked unreadable). Every failed read, open or insert, is told in one
 // alert.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class EntData;
+class EntListClass;
 class FileNameSpec;
+class LayerClass;
 
 // The header records of a native drawing as read; the caller zeroes it first and applies it
 // with ProcessFlags after a successful read.
@@ -74,3 +78,35 @@ std::string const& NATIVE_LastReadReport();
 // out. Such a drawing is a recovered copy and does not become the file's drawing, so that a Save
 // asks for a name and the damaged file stays as it is.
 bool NATIVE_LastReadRecovered();
+
+// A drawing read apart from the open document, to be looked at (a symbol file's picture): its
+// own entities and layer table. It is freed with them current, so that nothing it frees reaches
+// the document.
+class NativePrivateDrawing {
+public:
+    ~NativePrivateDrawing();
+    NativePrivateDrawing(const NativePrivateDrawing&) = delete;
+    NativePrivateDrawing& operator=(const NativePrivateDrawing&) = delete;
+
+    EntListClass& Entities() const { return *entities_; }
+    LayerClass& Layers() const { return *layers_; }
+    // The live entities shown on visible layers (group members included), each with its
+    // display points made, in list order.
+    const std::vector<EntData*>& Shown() const { return shown_; }
+
+private:
+    friend std::unique_ptr<NativePrivateDrawing> NATIVE_ReadPrivate(const char* path);
+    NativePrivateDrawing();
+
+    std::unique_ptr<EntListClass> entities_;
+    std::unique_ptr<LayerClass> layers_;
+    std::vector<EntData*> shown_;
+};
+
+// Reads the native drawing at path (binary or text) into a drawing of its own: the header, the
+// entities and the layers, nothing of the drawing-wide state. The open document, its layers,
+// extents, undo and file state stay as they are; nothing is said to the user (no prompt, status,
+// alert or layer notice), and the last read's report and recovered flag are left alone. Null when
+// any of what it reads (the header, the entities and the links, views and layers before the
+// layers' end) is damaged or cut short: nothing is recovered here.
+std::unique_ptr<NativePrivateDrawing> NATIVE_ReadPrivate(const char* path);

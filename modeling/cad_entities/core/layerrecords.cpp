@@ -585,7 +585,7 @@ short LayerClass::ReadLayers(long stream, char mode, EntData* lastBefore, short 
         }
     }
     if (!remap && inserting) DeleteLayer(parent, 0, 1);
-    WINDOW_DrawPopups();
+    if (!LAYER_NoticesHeld()) WINDOW_DrawPopups();
     return 1;
 }
 

@@ -979,6 +979,18 @@ void LayerClass::UpdateSelection() {
 void LAYER_Init() {}
 
 namespace {
+int gNoticeHolds = 0;
+} // namespace
+
+void LAYER_HoldNotices(bool hold) {
+    gNoticeHolds += hold ? 1 : gNoticeHolds > 0 ? -1 : 0;
+}
+
+bool LAYER_NoticesHeld() {
+    return gNoticeHolds > 0;
+}
+
+namespace {
 
 void UpdateExtentsOf(EntData* e) {
     if (!e || !e->CheckFlags()) return;
@@ -1007,6 +1019,7 @@ void UpdateExtents(EntData const* last, bool (*current)(EntData const*), long no
 
 void NotifyChange(unsigned kind, short full, EntData const* last, bool (*current)(EntData const*),
                   long notCurrent = -1) {
+    if (LAYER_NoticesHeld()) return;
     const unsigned m = full ? 8 : 0;
     switch (kind) {
     case 1:

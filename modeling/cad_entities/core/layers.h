@@ -327,6 +327,10 @@ bool LAYER_TableIsLive(const LayerClass* table);
 // Informs the rest of the system after a layer change of a kind (1 added, 2 deleted, 8
 // visibility, 16/32/64 lock, 512 selectable, ...).
 void LAYER_NotifyChange(unsigned kind, short full);
+// While notices are held (the holds are counted), layer changes and layer reads tell no one: a
+// table read apart from the document's (for a symbol file's picture) is nobody else's business.
+void LAYER_HoldNotices(bool hold);
+bool LAYER_NoticesHeld();
 // LAYER_NotifyChange(1, full) after entities were added to thelist behind last (all of it for a
 // null last) and had their display points and extents made: of those, only the ones for which
 // current is false are done again. A caller that counted those passes their number as notCurrent

@@ -122,6 +122,10 @@ short SYMBOL_Rename(SymbolClass* definition, const char* name);
 // from the top with y downwards; none for a null or empty definition.
 std::vector<std::array<short, 4>> SYMBOL_PreviewSegments(SymbolClass* definition, short left,
                                                          short top, short right, short bottom);
+// The same for any entities' display points (a drawing read for its picture).
+std::vector<std::array<short, 4>> SYMBOL_PreviewSegments(std::vector<EntData*> const& entities,
+                                                         short left, short top, short right,
+                                                         short bottom);
 // Clears and frames the rectangle in the current port and draws the current definition fitted
 // into it.
 void SYMBOL_DrawPreview(short left, short top, short right, short bottom, short flag);

@@ -1,5 +1,5 @@
 // The current symbol definition drawn small: its members' display polylines seen from the top,
-// fitted into a rectangle of the current port.
+// fitted into a rectangle of the current port; the fitting serves any entities' picture.
 
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -13,11 +13,17 @@ namespace {
 
 constexpr short kInset = 4;
 
-// Each member's display points as model segments: kinds 2 and 6 are pairs, others polylines.
-std::vector<std::pair<DPt3D, DPt3D>> ModelSegments(SymbolClass* definition) {
+// Each entity's display points as model segments: kinds 2 and 6 are pairs, others polylines. A
+// line has none: it is drawn from its two points.
+std::vector<std::pair<DPt3D, DPt3D>> ModelSegments(std::vector<EntData*> const& entities) {
     std::vector<std::pair<DPt3D, DPt3D>> out;
-    if (!definition) return out;
-    for (EntData* e : SYMBOL_Members(definition)) {
+    for (EntData* e : entities) {
+        if (!e) continue;
+        if (e->m_flags.type == ENT_LINE && e->m_pts && e->NumDefPts >= 2 &&
+            (!e->m_dpts || e->m_numDPts < 2)) {
+            out.emplace_back(DPt3D(e->m_pts[0]), DPt3D(e->m_pts[1]));
+            continue;
+        }
         if (!e->m_dpts || e->m_numDPts < 2) continue;
         const bool pairs = e->m_dptKind == 2 || e->m_dptKind == 6;
         for (int32_t i = 0; i + 1 < e->m_numDPts; i += pairs ? 2 : 1)
@@ -30,8 +36,15 @@ std::vector<std::pair<DPt3D, DPt3D>> ModelSegments(SymbolClass* definition) {
 
 std::vector<std::array<short, 4>> SYMBOL_PreviewSegments(SymbolClass* definition, short left,
                                                          short top, short right, short bottom) {
+    if (!definition) return {};
+    return SYMBOL_PreviewSegments(SYMBOL_Members(definition), left, top, right, bottom);
+}
+
+std::vector<std::array<short, 4>> SYMBOL_PreviewSegments(std::vector<EntData*> const& entities,
+                                                         short left, short top, short right,
+                                                         short bottom) {
     std::vector<std::array<short, 4>> out;
-    const auto segments = ModelSegments(definition);
+    const auto segments = ModelSegments(entities);
     if (segments.empty()) return out;
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const auto& [a, b] : segments)

@@ -89,6 +89,34 @@ TEST_F(LayersTest, NotifyAddedRedoesOnlyTheExtentsNotCurrent) {
     EXPECT_EQ(e[0]->made + e[1]->made, 2) << "a plain notice makes all again";
 }
 
+TEST_F(LayersTest, HeldNoticesTellNoOneUntilTheLastHoldEnds) {
+    static int popups = 0;
+    popups = 0;
+    WINDOW_drawPopupsHook = [] { ++popups; };
+    auto changes = [](auto make) {
+        WINDOW_fileChangedState = 0;
+        const int before = popups;
+        make();
+        return WINDOW_fileChangedState != 0 || popups != before;
+    };
+    LAYER_HoldNotices(true);
+    LAYER_HoldNotices(true);
+    EXPECT_TRUE(LAYER_NoticesHeld());
+    EXPECT_FALSE(changes([] { LayerClass apart(1, nullptr); }));
+    EXPECT_FALSE(changes([] { layerlist->AddLayerUser("Held", 0, 1); }));
+    LAYER_HoldNotices(false);
+    EXPECT_FALSE(changes([] { layerlist->AddLayerUser("Still held", 0, 1); })) << "one hold left";
+    LAYER_HoldNotices(false);
+    LAYER_HoldNotices(false); // one release too many changes nothing
+    EXPECT_FALSE(LAYER_NoticesHeld());
+    EXPECT_TRUE(changes([] { layerlist->AddLayerUser("Told", 0, 1); }));
+    LAYER_HoldNotices(true);
+    EXPECT_TRUE(LAYER_NoticesHeld()) << "a release too many is not kept for later";
+    LAYER_HoldNotices(false);
+    WINDOW_drawPopupsHook = nullptr;
+    WINDOW_fileChangedState = 0;
+}
+
 TEST_F(LayersTest, NewDrawingHasTheDefaultLayers) {
     EXPECT_EQ(Name(0), "ROOT");
     EXPECT_EQ(Name(1), "Construction");
