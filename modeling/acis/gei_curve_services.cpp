@@ -78,7 +78,10 @@ double GEI_DisplayTolerance(unsigned char resolution) {
 
 short GEI_CurveEvalPoint(CurveClass* curve, double t, Pt3D* pos, Pt3D* tangent) {
     if (globals) globals->m_interruptOn = 0;
-    const short result = EdgeEvalPoint(GEI_GetEdge(curve), t, pos, tangent);
+    // An arc's ends are asked for by the snap data of every opened drawing: answered without
+    // making its edge.
+    short result = GEI_ArcEvalPoint(curve, t, pos, tangent);
+    if (result < 0) result = EdgeEvalPoint(GEI_GetEdge(curve), t, pos, tangent);
     if (globals) globals->m_interruptOn = 1;
     return result;
 }

@@ -26,6 +26,13 @@ outcome api_mk_ed_ellipse(const SPAposition& centre, const SPAunit_vector& norma
                           const SPAvector& major_axis, double radius_ratio, double start,
                           double end, EDGE*& edge);
 
+// The point and first derivative at fraction t (0 start, 1 end) of the edge api_mk_ed_ellipse
+// makes of the same arguments, without making it: the same bits as evaluating that edge's
+// curve over its interval. False wherever api_mk_ed_ellipse would fail.
+bool ellipse_point(const SPAposition& centre, const SPAunit_vector& normal,
+                   const SPAvector& major_axis, double radius_ratio, double start, double end,
+                   double t, SPAposition& pos, SPAvector& deriv);
+
 // The circular arc from p1 through p2 to p3, or with `full` the whole circle through them,
 // starting and ending at p1. Its parameter is the angle from p1 (0 at p1); its normal makes the
 // way from p1 through p2 counter-clockwise. Fails for collinear or coincident points.
