@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <Approx_CurvilinearParameter.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -24,6 +25,7 @@
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <gce_MakeCirc.hxx>
+#include <gp.hxx>
 
 #include "modeling/acis/kernel/occ_curve.h"
 #include "modeling/acis/kernel/occ_history.h"
@@ -336,6 +338,31 @@ outcome api_curve_bezier(const SPAposition& p0, const SPAposition& p1, const SPA
             GeomConvert::CurveToBSplineCurve(new Geom_BezierCurve(poles));
         return make_free_edge(bs, 0.0, 1.0);
     });
+}
+
+curve* bspline_ctrlpts_curve(int degree, bool rational, bool closed, bool periodic, int num_ctrlpts,
+                             const SPAposition* ctrlpts, const double* weights, double point_tol,
+                             int num_knots, const double* knots, double knot_tol,
+                             SPAinterval& range) {
+    if (periodic || !modeller_started()) return nullptr;
+    // No entity is made, so no error bracket: a failure only sends the caller to the edge.
+    try {
+        const Handle(Geom_BSplineCurve) bs =
+            make_bspline(degree, rational, closed, num_ctrlpts, ctrlpts, weights, point_tol,
+                         num_knots, knots, knot_tol);
+        double first = bs->FirstParameter(), last = bs->LastParameter();
+        // The interval the edge maker gives the edge of the whole curve, and what it refuses.
+        if (bs->IsPeriodic()) {
+            ElCLib::AdjustPeriodic(first, last, Precision::PConfusion(), first, last);
+        } else if (last - first <= gp::Resolution()) {
+            return nullptr;
+        }
+        std::unique_ptr<curve> made(CurveRep::make(bs));
+        range = SPAinterval(first, last);
+        return made.release();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 outcome api_mk_ed_int_ctrlpts(int degree, bool rational, bool closed, bool periodic,

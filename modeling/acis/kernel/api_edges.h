@@ -61,6 +61,13 @@ outcome api_mk_ed_cubic(int count, const SPAposition* points, const SPAunit_vect
 outcome api_curve_bezier(const SPAposition& p0, const SPAposition& p1, const SPAposition& p2,
                          const SPAposition& p3, EDGE*& edge);
 
+// The curve api_mk_ed_int_ctrlpts makes its edge along, with the edge's parameter interval, made
+// without the edge: the caller deletes it. Null wherever api_mk_ed_int_ctrlpts would fail.
+curve* bspline_ctrlpts_curve(int degree, bool rational, bool closed, bool periodic, int num_ctrlpts,
+                             const SPAposition* ctrlpts, const double* weights, double point_tol,
+                             int num_knots, const double* knots, double knot_tol,
+                             SPAinterval& range);
+
 // A B-spline edge from its array form (see bs3_curve_from_ctrlpts: knots in full, or without the
 // first and the last). `weights` is read only when `rational` is set. Periodic curves are
 // NOT_SUPPORTED.
