@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_shadow_edges.h"
+#include "modeling/acis/gei_spline_edges.h"
 #include "modeling/acis/gei_values.h"
 #include "modeling/acis/kernel/api_curve_ops.h"
 #include "modeling/acis/kernel/bracket.h"
@@ -78,7 +80,10 @@ double GEI_DisplayTolerance(unsigned char resolution) {
 
 short GEI_CurveEvalPoint(CurveClass* curve, double t, Pt3D* pos, Pt3D* tangent) {
     if (globals) globals->m_interruptOn = 0;
-    const short result = EdgeEvalPoint(GEI_GetEdge(curve), t, pos, tangent);
+    // An arc's ends are asked for by the snap data of every opened drawing: answered without
+    // making its edge.
+    short result = GEI_ArcEvalPoint(curve, t, pos, tangent);
+    if (result < 0) result = EdgeEvalPoint(GEI_GetEdge(curve), t, pos, tangent);
     if (globals) globals->m_interruptOn = 1;
     return result;
 }
@@ -215,63 +220,37 @@ short GEI_CurveProjectPoint(CurveClass* curve, Pt3D point, Pt3D* foot, Pt3D* tan
     return 1;
 }
 
-short GEI_CurveCalcDisplay(CurveClass* curve) {
-    if (!curve || !globals || !globals->m_ptBuf) return 0;
-    const short even = curve->QryEvenDistribution() ? 1 : 0;
-    EDGE* edge = GEI_GetEdge(curve);
-    if (!edge) return 0;
-    const unsigned char resolution = curve->m_flags.resolution;
-    long n = std::min<long>(curve->GetResolution(), max_display_points());
-    double tolerance = GEI_DisplayTolerance(resolution);
-    if (curve->m_flags.type == ENT_ACURVE && curve->m_flags.IsSubType(255) == kHelixFamily &&
-        resolution != kFinestResolution)
-        tolerance /= 5.0;
-    if (!GEI_GetEdgePts(edge, globals->m_ptBuf, &n, tolerance,
-                        resolution != kFinestResolution ? 1 : 0, even))
-        return 0;
-    curve->AssignDPts(globals->m_ptBuf, 1, n);
-    return curve->m_dpts ? 1 : 0;
-}
+namespace {
 
-short GEI_GetEdgePts(EDGE* edge, Pt3D* pts, long* count, double tolerance, short approximate,
-                     short evenLength) {
-    const ::curve* geometry = edge ? edge->geometry() : nullptr;
-    if (!geometry || !pts || !count) return 0;
-    const long most = max_display_points();
-    const double s = edge->start_param(), e = edge->end_param();
-    if (evenLength || !ensure_facet_buffers(most))
-        return oldGEI_GetEdgePts(edge, pts, count, tolerance, approximate, evenLength);
-    FacetBuffers& b = facet_buffers();
-    int k = 0;
-    const int room = static_cast<int>(most);
-    bool faceted = api_facet_curve(*geometry, s, e, tolerance, room, k, b.points, b.params).ok();
-    if (faceted && k >= room)
-        faceted =
-            api_facet_curve(*geometry, s, e, 2.0 * tolerance, room, k, b.points, b.params).ok();
-    if (faceted && k > 0 && k < room) {
-        SPAtransf xf;
-        GEI_GetXForm(edge, &xf);
-        for (int i = 0; i < k; ++i)
-            pts[i] = PosPt(b.points[i] * xf);
-        *count = k;
-        return 1;
-    }
-    return oldGEI_GetEdgePts(edge, pts, count, tolerance, approximate, 0);
-}
-
-short oldGEI_GetEdgePts(EDGE* edge, Pt3D* pts, long* count, double tolerance, short approximate,
-                        short evenLength) {
-    (void)approximate; // the layer evaluates exactly either way
-    const ::curve* geometry = edge ? edge->geometry() : nullptr;
-    if (!geometry || !pts || !count) return 0;
+// What display points are made from: an edge's curve, its parameters and its body's transform,
+// or the same of an edge not made.
+struct CurveSpan {
+    const ::curve* geometry = nullptr;
+    double start = 0.0, end = 0.0; // the edge's own parameters
+    SPAinterval range;             // in the curve's direction (GEI_EdgeInterval)
     SPAtransf xf;
-    GEI_GetXForm(edge, &xf);
+};
+
+CurveSpan span_of(EDGE* edge) {
+    CurveSpan span;
+    span.geometry = edge ? edge->geometry() : nullptr;
+    if (!span.geometry) return span;
+    span.start = edge->start_param();
+    span.end = edge->end_param();
+    span.range = GEI_EdgeInterval(edge);
+    GEI_GetXForm(edge, &span.xf);
+    return span;
+}
+
+short even_pts(const CurveSpan& span, Pt3D* pts, long* count, double tolerance, short evenLength) {
+    const ::curve* geometry = span.geometry;
+    if (!geometry || !pts || !count) return 0;
+    const SPAtransf& xf = span.xf;
     tolerance = std::max(tolerance, 0.001);
     const unsigned char interrupt = globals ? globals->m_interruptOn : 0;
     if (globals) globals->m_interruptOn = 0;
     const long most = max_display_points();
-    const SPAinterval range = GEI_EdgeInterval(edge);
-    const double u0 = range.start_pt(), u1 = range.end_pt();
+    const double u0 = span.range.start_pt(), u1 = span.range.end_pt();
     long n = *count;
     API_BEGIN
     const double length = std::fabs(geometry->length(u0, u1, true));
@@ -314,4 +293,68 @@ short oldGEI_GetEdgePts(EDGE* edge, Pt3D* pts, long* count, double tolerance, sh
     if (!result.ok()) return 0;
     *count = n;
     return 1;
+}
+
+short faceted_pts(const CurveSpan& span, Pt3D* pts, long* count, double tolerance,
+                  short evenLength) {
+    const ::curve* geometry = span.geometry;
+    if (!geometry || !pts || !count) return 0;
+    const long most = max_display_points();
+    const double s = span.start, e = span.end;
+    if (evenLength || !ensure_facet_buffers(most))
+        return even_pts(span, pts, count, tolerance, evenLength);
+    FacetBuffers& b = facet_buffers();
+    int k = 0;
+    const int room = static_cast<int>(most);
+    bool faceted = api_facet_curve(*geometry, s, e, tolerance, room, k, b.points, b.params).ok();
+    if (faceted && k >= room)
+        faceted =
+            api_facet_curve(*geometry, s, e, 2.0 * tolerance, room, k, b.points, b.params).ok();
+    if (faceted && k > 0 && k < room) {
+        for (int i = 0; i < k; ++i)
+            pts[i] = PosPt(b.points[i] * span.xf);
+        *count = k;
+        return 1;
+    }
+    return even_pts(span, pts, count, tolerance, 0);
+}
+
+} // namespace
+
+short GEI_CurveCalcDisplay(CurveClass* curve) {
+    if (!curve || !globals || !globals->m_ptBuf) return 0;
+    const short even = curve->QryEvenDistribution() ? 1 : 0;
+    // A control-point B-spline read from a file has no edge yet: its points come from the
+    // curve its edge would have, which is all an opened drawing asks of it.
+    CurveSpan span;
+    std::unique_ptr<::curve> unmade(GEI_PolyBSplineCurve(curve, span.range));
+    if (unmade) {
+        span.geometry = unmade.get();
+        span.start = span.range.start_pt();
+        span.end = span.range.end_pt();
+    } else {
+        span = span_of(GEI_GetEdge(curve));
+        if (!span.geometry) return 0;
+    }
+    const unsigned char resolution = curve->m_flags.resolution;
+    long n = std::min<long>(curve->GetResolution(), max_display_points());
+    double tolerance = GEI_DisplayTolerance(resolution);
+    if (curve->m_flags.type == ENT_ACURVE && curve->m_flags.IsSubType(255) == kHelixFamily &&
+        resolution != kFinestResolution)
+        tolerance /= 5.0;
+    if (!faceted_pts(span, globals->m_ptBuf, &n, tolerance, even)) return 0;
+    curve->AssignDPts(globals->m_ptBuf, 1, n);
+    return curve->m_dpts ? 1 : 0;
+}
+
+short GEI_GetEdgePts(EDGE* edge, Pt3D* pts, long* count, double tolerance, short approximate,
+                     short evenLength) {
+    (void)approximate; // the layer evaluates exactly either way
+    return faceted_pts(span_of(edge), pts, count, tolerance, evenLength);
+}
+
+short oldGEI_GetEdgePts(EDGE* edge, Pt3D* pts, long* count, double tolerance, short approximate,
+                        short evenLength) {
+    (void)approximate;
+    return even_pts(span_of(edge), pts, count, tolerance, evenLength);
 }

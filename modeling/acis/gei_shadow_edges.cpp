@@ -167,6 +167,26 @@ short surface_to_wire(EntData* surface, BODY*& body) {
     return 0;
 }
 
+// The ellipse a circle's shadow edge is made of (unless it is a three-point arc): its centre,
+// normal, major axis in its plane and angles in radians. False when it has no edge.
+bool arc_ellipse(CircleClass* circle, Pt3D& centre, Pt3D& n, Pt3D& a, double& start, double& end) {
+    double r = 0.0, s = 0.0, e = 0.0;
+    circle->GetInfo(&centre, &n, &r, &s, &e);
+    if (r < 1e-6) return false;
+    a = circle->XAxis() * r;
+    const Pt3D c = a ^ n;
+    a = n ^ c;
+    a.scale(r);
+    if (circle->Angle() == 360.0) {
+        start = 0.0;
+        end = 2.0 * kPi;
+    } else {
+        start = s * kDegree;
+        end = e * kDegree;
+    }
+    return true;
+}
+
 } // namespace
 
 ENTITY* GEI_GetCurveEntity(EntData* entity) {
@@ -303,35 +323,50 @@ short KVOCircleToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
     body = nullptr;
     auto* circle = dynamic_cast<CircleClass*>(curve);
     if (!circle) return 0;
-    Pt3D centre, n;
-    double r = 0.0, start = 0.0, end = 0.0;
-    circle->GetInfo(&centre, &n, &r, &start, &end);
-    if (r < 1e-6) return 0;
-    // The major axis, made to lie in the circle's plane.
-    Pt3D a = circle->XAxis() * r;
-    const Pt3D c = a ^ n;
-    a = n ^ c;
-    a.scale(r);
+    Pt3D centre, n, a;
+    double start = 0.0, end = 0.0;
+    if (!arc_ellipse(circle, centre, n, a, start, end)) return 0;
     // With `wire` the wire body is made at once: the same body as the edge wrapped.
-    auto ellipse = [&](double s, double e) {
-        return wire ? api_mk_wire_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, s, e, edge, body)
-                    : api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, s, e, edge);
+    auto ellipse = [&] {
+        return wire ? api_mk_wire_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, start, end, edge,
+                                          body)
+                    : api_mk_ed_ellipse(PtPos(centre), PtUVec(n), PtVec(a), 1.0, start, end, edge);
     };
     outcome result;
-    if (circle->Angle() == 360.0) {
-        result = ellipse(0.0, 2.0 * kPi);
-    } else {
-        bool made = false;
-        if (circle->m_flags.IsSubType(255) == 8 && circle->m_pts && circle->NumDefPts >= 3) {
-            const SPAposition p0 = PtPos(circle->m_pts[0]), p1 = PtPos(circle->m_pts[1]),
-                              p2 = PtPos(circle->m_pts[2]);
-            made = (wire ? api_mk_wire_arc_3pt(p0, p1, p2, false, edge, body)
-                         : api_curve_arc_3pt(p0, p1, p2, false, edge))
-                       .ok();
-        }
-        if (!made) result = ellipse(start * kDegree, end * kDegree);
+    bool made = false;
+    if (circle->Angle() != 360.0 && circle->m_flags.IsSubType(255) == 8 && circle->m_pts &&
+        circle->NumDefPts >= 3) {
+        const SPAposition p0 = PtPos(circle->m_pts[0]), p1 = PtPos(circle->m_pts[1]),
+                          p2 = PtPos(circle->m_pts[2]);
+        made = (wire ? api_mk_wire_arc_3pt(p0, p1, p2, false, edge, body)
+                     : api_curve_arc_3pt(p0, p1, p2, false, edge))
+                   .ok();
     }
+    if (!made) result = ellipse();
     if (!result.ok()) return failed(result);
+    return 1;
+}
+
+short GEI_ArcEvalPoint(CurveClass* curve, double t, Pt3D* pos, Pt3D* deriv) {
+    // Three-point arcs rebuild their circle from the points, and an edge already made may
+    // carry a transform: both are left to the edge.
+    if (!curve || curve->m_flags.type != ENT_CIRCLE || GEI_GetEntity(curve)) return -1;
+    auto* circle = dynamic_cast<CircleClass*>(curve);
+    if (!circle || circle->m_flags.IsSubType(255) == 8) return -1;
+    Pt3D centre, n, a;
+    double start = 0.0, end = 0.0;
+    if (!arc_ellipse(circle, centre, n, a, start, end)) return -1;
+    SPAposition p;
+    SPAvector d;
+    if (!ellipse_point(PtPos(centre), PtUVec(n), PtVec(a), 1.0, start, end, t, p, d)) return -1;
+    // As EdgeEvalPoint does, through the transform of the edge's body: a new shadow edge's
+    // is the identity, which still turns -0 into +0.
+    const SPAtransf et;
+    if (pos) *pos = PosPt(p * et);
+    if (deriv) {
+        const SPAvector v = d * et;
+        *deriv = Pt3D(v.x(), v.y(), v.z());
+    }
     return 1;
 }
 

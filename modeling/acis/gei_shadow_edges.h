@@ -57,6 +57,11 @@ short GEI_PointToWire(Pt3D point, BODY*& body);
 // outputs as they were when the modeler failed.
 short EdgeEvalPoint(EDGE* edge, double t, Pt3D* pos, Pt3D* deriv);
 
+// EdgeEvalPoint of the shadow edge a plain arc or circle would get, for one that has none yet,
+// without making it: the same bits. -1 when the edge must answer (another kind of curve, a
+// three-point arc, an edge already made, or one the modeler would not make).
+short GEI_ArcEvalPoint(CurveClass* curve, double t, Pt3D* pos, Pt3D* deriv);
+
 // Converters of lines (two points: an edge; more: a polyline wire, or for subtype 2 one wire of
 // its separate segments), circles and arcs, conics and groups (at most 199 member edges).
 short KVOLineToWire(CurveClass* line, short wire, EDGE*& edge, BODY*& body);

@@ -4,6 +4,7 @@
 #include "modeling/acis/gei_spline_edges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/math/geomu.h"
 
@@ -211,37 +213,68 @@ short KVOBSplineToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) 
     return finish(edge, wire, body, true);
 }
 
+namespace {
+
+// The array form KVOPolyBSplineToWire makes a control-point B-spline's edge of.
+struct PolyBSplineData {
+    int degree = 3;
+    bool rational = false;
+    std::vector<double> knots;
+    std::vector<double> weights;
+    std::vector<SPAposition> pts;
+};
+
+bool poly_bspline_data(BSplClass* spline, PolyBSplineData& d) {
+    if (!spline || !spline->m_pts) return false;
+    const long n = spline->NumDefPts;
+    d.weights.assign(static_cast<size_t>(n > 0 ? n : 0), 1.0);
+    if (spline->S4 == BSplClass::kExplicitNurbs) {
+        d.degree = spline->m_degree;
+        d.knots = spline->m_knots;
+        if (!spline->m_weights.empty()) d.weights = spline->m_weights;
+    } else {
+        // A clamped uniform cubic: four end knots each side, n - 4 even ones between.
+        if (n < 4) return false;
+        d.knots.assign(4, 0.0);
+        for (long i = 1; i <= n - 4; ++i)
+            d.knots.push_back(static_cast<double>(i) / static_cast<double>(n - 3));
+        d.knots.insert(d.knots.end(), 4, 1.0);
+    }
+    d.pts = positions_of(spline->m_pts, n);
+    if (d.weights.size() < static_cast<size_t>(n)) d.weights.resize(static_cast<size_t>(n), 1.0);
+    // Weights other than 1 make the curve rational; built polynomial, a circle's arcs bulge.
+    d.rational = std::any_of(d.weights.begin(), d.weights.begin() + n,
+                             [](double w) { return std::fabs(w - 1.0) > 1e-12; });
+    return true;
+}
+
+} // namespace
+
 short KVOPolyBSplineToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {
     edge = nullptr;
     body = nullptr;
     auto* spline = dynamic_cast<BSplClass*>(curve);
-    if (!spline || !spline->m_pts) return 0;
-    const long n = spline->NumDefPts;
-    int degree = 3;
-    std::vector<double> knots;
-    std::vector<double> weights(static_cast<size_t>(n > 0 ? n : 0), 1.0);
-    if (spline->S4 == BSplClass::kExplicitNurbs) {
-        degree = spline->m_degree;
-        knots = spline->m_knots;
-        if (!spline->m_weights.empty()) weights = spline->m_weights;
-    } else {
-        // A clamped uniform cubic: four end knots each side, n - 4 even ones between.
-        if (n < 4) return 0;
-        knots.assign(4, 0.0);
-        for (long i = 1; i <= n - 4; ++i)
-            knots.push_back(static_cast<double>(i) / static_cast<double>(n - 3));
-        knots.insert(knots.end(), 4, 1.0);
-    }
-    const std::vector<SPAposition> pts = positions_of(spline->m_pts, n);
-    if (weights.size() < static_cast<size_t>(n)) weights.resize(static_cast<size_t>(n), 1.0);
-    // Weights other than 1 make the curve rational; built polynomial, a circle's arcs bulge.
-    const bool rational = std::any_of(weights.begin(), weights.begin() + n,
-                                      [](double w) { return std::fabs(w - 1.0) > 1e-12; });
+    PolyBSplineData d;
+    if (!poly_bspline_data(spline, d)) return 0;
     const outcome r = api_mk_ed_int_ctrlpts(
-        degree, rational, false, false, static_cast<int>(n), pts.data(), weights.data(), SPAresabs,
-        static_cast<int>(knots.size()), knots.data(), SPAresabs / 10.0, edge);
+        d.degree, d.rational, false, false, static_cast<int>(spline->NumDefPts), d.pts.data(),
+        d.weights.data(), SPAresabs, static_cast<int>(d.knots.size()), d.knots.data(),
+        SPAresabs / 10.0, edge);
     if (!r.ok() || !edge) return 0;
     return finish(edge, wire, body, true);
+}
+
+::curve* GEI_PolyBSplineCurve(CurveClass* curve, SPAinterval& range) {
+    if (!curve || curve->m_flags.type != ENT_BSPL ||
+        curve->m_flags.IsSubType(255) != kBSplControlPoints || GEI_GetEntity(curve))
+        return nullptr;
+    auto* spline = dynamic_cast<BSplClass*>(curve);
+    PolyBSplineData d;
+    if (!poly_bspline_data(spline, d)) return nullptr;
+    return bspline_ctrlpts_curve(d.degree, d.rational, false, false,
+                                 static_cast<int>(spline->NumDefPts), d.pts.data(),
+                                 d.weights.data(), SPAresabs, static_cast<int>(d.knots.size()),
+                                 d.knots.data(), SPAresabs / 10.0, range);
 }
 
 short KVOACurveToWire(CurveClass* curve, short wire, EDGE*& edge, BODY*& body) {

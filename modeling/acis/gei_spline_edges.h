@@ -6,6 +6,8 @@
 
 class BODY;
 class CurveClass;
+class SPAinterval;
+class curve;
 class EDGE;
 class EntData;
 
@@ -18,6 +20,11 @@ short KVOBSplineToWire(CurveClass* spline, short wire, EDGE*& edge, BODY*& body)
 short KVOBezierToWire(CurveClass* spline, short wire, EDGE*& edge, BODY*& body);
 // Control-point B-spline (subtype 3): its stored NURBS data, or a clamped uniform cubic.
 short KVOPolyBSplineToWire(CurveClass* spline, short wire, EDGE*& edge, BODY*& body);
+// The modeler curve and parameter interval KVOPolyBSplineToWire's edge would have, for a
+// control-point B-spline with no shadow edge yet, without making the edge; the caller deletes
+// it. Null when the edge must answer (another kind, an edge already made, or data the modeler
+// would not make an edge of).
+curve* GEI_PolyBSplineCurve(CurveClass* spline, SPAinterval& range);
 // Modeler curve (type 16) by subtype: a copy of a solid's edge (1), a cubic through points (2),
 // a helix, flat spiral or tapered spring (10), its NURBS data (20), or a copy of its own edge.
 // Subtypes 1 and 2 always come as a one-edge wire.

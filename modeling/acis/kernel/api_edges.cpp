@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <Approx_CurvilinearParameter.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -24,6 +25,7 @@
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <gce_MakeCirc.hxx>
+#include <gp.hxx>
 
 #include "modeling/acis/kernel/occ_curve.h"
 #include "modeling/acis/kernel/occ_history.h"
@@ -91,9 +93,21 @@ TopoDS_Edge line_edge(const SPAposition& start, const SPAposition& end) {
     return edge_on(new Geom_Line(to_gp(start), gp_Dir(to_gp(end - start))), 0.0, len);
 }
 
-TopoDS_Edge ellipse_edge(const SPAposition& centre, const SPAunit_vector& normal,
-                         const SPAvector& major_axis, double radius_ratio, double start,
-                         double end) {
+namespace {
+
+// What ellipse_edge checks and makes of its arguments before it makes the edge.
+struct EllipseSetup {
+    gp_Ax2 ax;
+    double major = 0.0;
+    double minor = 0.0;
+    bool circle = false;
+    double start = 0.0;
+    double end = 0.0;
+};
+
+EllipseSetup ellipse_setup(const SPAposition& centre, const SPAunit_vector& normal,
+                           const SPAvector& major_axis, double radius_ratio, double start,
+                           double end) {
     require_point(centre);
     const gp_Vec n = vec_of(normal);
     gp_Vec a = to_gp(major_axis);
@@ -112,17 +126,43 @@ TopoDS_Edge ellipse_edge(const SPAposition& centre, const SPAunit_vector& normal
         fail(BAD_ARGUMENT, "the radius ratio must lie in (0, 1]");
     }
     if (radius_ratio * r <= SPAresabs) fail(BAD_ARGUMENT, "the minor radius is zero");
-    const gp_Ax2 ax(to_gp(centre), gp_Dir(n), gp_Dir(a));
-    Handle(Geom_Curve) g;
-    if (radius_ratio >= 1.0 - 1e-12) {
-        g = new Geom_Circle(ax, r);
-    } else {
-        g = new Geom_Ellipse(ax, r, radius_ratio * r);
-    }
+    EllipseSetup s;
+    s.ax = gp_Ax2(to_gp(centre), gp_Dir(n), gp_Dir(a));
+    s.major = r;
+    s.minor = radius_ratio * r;
+    s.circle = radius_ratio >= 1.0 - 1e-12;
     if (end <= start) end += kTwoPi * std::ceil((start - end) / kTwoPi + 1e-15);
     if (end <= start) end += kTwoPi;
     if (end - start > kTwoPi) end = start + kTwoPi;
-    return edge_on(g, start, end);
+    s.start = start;
+    s.end = end;
+    return s;
+}
+
+// The point and first derivative at fraction t of the interval the edge maker gives c.
+void point_on(const Geom_Curve& c, double first, double last, double t, SPAposition& pos,
+              SPAvector& deriv) {
+    // The edge maker moves a periodic curve's interval into its period the same way.
+    ElCLib::AdjustPeriodic(c.FirstParameter(), c.LastParameter(), Precision::PConfusion(), first,
+                           last);
+    const double u = first + (last - first) * t;
+    pos = to_spa(c.Value(u));
+    deriv = to_spa(c.DN(u, 1));
+}
+
+} // namespace
+
+TopoDS_Edge ellipse_edge(const SPAposition& centre, const SPAunit_vector& normal,
+                         const SPAvector& major_axis, double radius_ratio, double start,
+                         double end) {
+    const EllipseSetup s = ellipse_setup(centre, normal, major_axis, radius_ratio, start, end);
+    Handle(Geom_Curve) g;
+    if (s.circle) {
+        g = new Geom_Circle(s.ax, s.major);
+    } else {
+        g = new Geom_Ellipse(s.ax, s.major, s.minor);
+    }
+    return edge_on(g, s.start, s.end);
 }
 
 TopoDS_Edge arc_3pt_edge(const SPAposition& p1, const SPAposition& p2, const SPAposition& p3,
@@ -203,6 +243,27 @@ outcome api_mk_ed_ellipse(const SPAposition& centre, const SPAunit_vector& norma
     });
 }
 
+bool ellipse_point(const SPAposition& centre, const SPAunit_vector& normal,
+                   const SPAvector& major_axis, double radius_ratio, double start, double end,
+                   double t, SPAposition& pos, SPAvector& deriv) {
+    if (!modeller_started() || !std::isfinite(t)) return false;
+    // No entity is made, so no error bracket: a failure only sends the caller to the edge.
+    try {
+        const EllipseSetup s =
+            kernel::ellipse_setup(centre, normal, major_axis, radius_ratio, start, end);
+        if (s.circle) {
+            const Geom_Circle c(s.ax, s.major);
+            kernel::point_on(c, s.start, s.end, t, pos, deriv);
+        } else {
+            const Geom_Ellipse c(s.ax, s.major, s.minor);
+            kernel::point_on(c, s.start, s.end, t, pos, deriv);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 outcome api_curve_arc_3pt(const SPAposition& p1, const SPAposition& p2, const SPAposition& p3,
                           bool full, EDGE*& arc) {
     return made_edge("api_curve_arc_3pt", arc,
@@ -277,6 +338,31 @@ outcome api_curve_bezier(const SPAposition& p0, const SPAposition& p1, const SPA
             GeomConvert::CurveToBSplineCurve(new Geom_BezierCurve(poles));
         return make_free_edge(bs, 0.0, 1.0);
     });
+}
+
+curve* bspline_ctrlpts_curve(int degree, bool rational, bool closed, bool periodic, int num_ctrlpts,
+                             const SPAposition* ctrlpts, const double* weights, double point_tol,
+                             int num_knots, const double* knots, double knot_tol,
+                             SPAinterval& range) {
+    if (periodic || !modeller_started()) return nullptr;
+    // No entity is made, so no error bracket: a failure only sends the caller to the edge.
+    try {
+        const Handle(Geom_BSplineCurve) bs =
+            make_bspline(degree, rational, closed, num_ctrlpts, ctrlpts, weights, point_tol,
+                         num_knots, knots, knot_tol);
+        double first = bs->FirstParameter(), last = bs->LastParameter();
+        // The interval the edge maker gives the edge of the whole curve, and what it refuses.
+        if (bs->IsPeriodic()) {
+            ElCLib::AdjustPeriodic(first, last, Precision::PConfusion(), first, last);
+        } else if (last - first <= gp::Resolution()) {
+            return nullptr;
+        }
+        std::unique_ptr<curve> made(CurveRep::make(bs));
+        range = SPAinterval(first, last);
+        return made.release();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 outcome api_mk_ed_int_ctrlpts(int degree, bool rational, bool closed, bool periodic,

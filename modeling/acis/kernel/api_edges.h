@@ -26,6 +26,13 @@ outcome api_mk_ed_ellipse(const SPAposition& centre, const SPAunit_vector& norma
                           const SPAvector& major_axis, double radius_ratio, double start,
                           double end, EDGE*& edge);
 
+// The point and first derivative at fraction t (0 start, 1 end) of the edge api_mk_ed_ellipse
+// makes of the same arguments, without making it: the same bits as evaluating that edge's
+// curve over its interval. False wherever api_mk_ed_ellipse would fail.
+bool ellipse_point(const SPAposition& centre, const SPAunit_vector& normal,
+                   const SPAvector& major_axis, double radius_ratio, double start, double end,
+                   double t, SPAposition& pos, SPAvector& deriv);
+
 // The circular arc from p1 through p2 to p3, or with `full` the whole circle through them,
 // starting and ending at p1. Its parameter is the angle from p1 (0 at p1); its normal makes the
 // way from p1 through p2 counter-clockwise. Fails for collinear or coincident points.
@@ -53,6 +60,13 @@ outcome api_mk_ed_cubic(int count, const SPAposition* points, const SPAunit_vect
 // The cubic Bezier curve with these four control points (parameter 0..1).
 outcome api_curve_bezier(const SPAposition& p0, const SPAposition& p1, const SPAposition& p2,
                          const SPAposition& p3, EDGE*& edge);
+
+// The curve api_mk_ed_int_ctrlpts makes its edge along, with the edge's parameter interval, made
+// without the edge: the caller deletes it. Null wherever api_mk_ed_int_ctrlpts would fail.
+curve* bspline_ctrlpts_curve(int degree, bool rational, bool closed, bool periodic, int num_ctrlpts,
+                             const SPAposition* ctrlpts, const double* weights, double point_tol,
+                             int num_knots, const double* knots, double knot_tol,
+                             SPAinterval& range);
 
 // A B-spline edge from its array form (see bs3_curve_from_ctrlpts: knots in full, or without the
 // first and the last). `weights` is read only when `rational` is set. Periodic curves are

@@ -3,7 +3,11 @@
 
 #include "modeling/acis/gei_shadow_edges.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "modeling/acis/attrib_kvoid.h"
+#include "modeling/acis/gei_curve_services.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/kernel/api_save.h"
 #include "modeling/acis/kernel/testing/stored_bytes.h"
@@ -390,6 +394,94 @@ TEST_F(ShadowTest, EvaluationFollowsTheEdgeAndItsBody) {
     ASSERT_TRUE(api_apply_transf(block, translate_transf(SPAvector(10, 0, 0))).ok());
     ASSERT_EQ(EdgeEvalPoint(edge, 0.0, &after, nullptr), 1);
     EXPECT_PT_NEAR(after - before, 10, 0, 0, 1e-9);
+}
+
+// Bits, so that +0 and -0 are told apart.
+bool SameBits(const Pt3D& a, const Pt3D& b) {
+    return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+           std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y) &&
+           std::bit_cast<uint64_t>(a.z) == std::bit_cast<uint64_t>(b.z);
+}
+
+// An arc with no shadow edge is evaluated without making one, to the bit what its edge gives.
+TEST_F(ShadowTest, AnArcWithoutAnEdgeEvaluatesToItsEdgesBits) {
+    // An arc as a drawing's reader leaves it: without the shadow edge its constructor made.
+    auto withoutEdge = [&](CircleClass* arc) {
+        Keep(GEI_GetEntity(arc));
+        GEI_SetEntity(arc, nullptr);
+        return arc;
+    };
+    const Pt3D z(0, 0, 1), x(1, 0, 0);
+    Pt3D tilted(1, 2, 3);
+    tilted.normalize();
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        Pt3D centre, normal, xAxis;
+        double r, start, end;
+        bool made = true; // false where the modeler makes no edge of it
+    };
+    const Case cases[] = {
+        {"quarter", {0, 0, 0}, z, x, 1, 0, 90},
+        {"across 0", {5, -3, 2}, z, x, 2.5, 300, 60},
+        {"start after end", {0, 0, 0}, z, x, 1, 200, 100},
+        {"beyond a turn", {1, 1, 1}, z, x, 3, 370, 500},
+        {"below 0", {1, 1, 1}, z, x, 3, -90, -10},
+        {"both below a turn back", {0, 0, 0}, z, x, 3, -400, -300},
+        {"a whole turn of angles", {0, 0, 0}, z, x, 1, 30, 390},
+        {"equal angles", {0, 0, 0}, z, x, 1, 45, 45},
+        {"tilted", {1, 2, 3}, tilted, {1, -1, 0}, 7, 15, 250},
+        {"axis leaning out of the plane", {0, 0, 0}, tilted, {1, 0, 0}, 2, 10, 80},
+        {"normal almost along z", {0, 0, 0}, {1e-9, -1e-9, 1}, x, 4, 20, 170},
+        {"normal against z", {0, 0, 0}, {0, 0, -1}, x, 4, 20, 170},
+        {"axis almost along the normal", {0, 0, 0}, z, {1e-7, 0, 1}, 1, 0, 120, false},
+        {"radius 1e-5", {3, 4, 5}, z, x, 1e-5, 10, 200},
+        {"radius 1e7", {1e7, -1e7, 0}, tilted, {1, -1, 0}, 1e7, 100, 359},
+        {"centre at -0", {-0.0, -0.0, -0.0}, z, x, 1, 190, 260},
+        {"not a number", {nan, 0, 0}, z, x, 1, 0, 90, false},
+    };
+    const double ts[] = {0.0, 1.0, 0.5, 0.3};
+    for (const Case& c : cases) {
+        for (double t : ts) {
+            SCOPED_TRACE(testing::Message() << c.name << " t=" << t);
+            // The fields as a reader sets them, angles and axes as stored.
+            CircleClass* arc = withoutEdge(Arc(Pt3D(0, 0, 0), 1.0, 0, 90));
+            arc->Center(c.centre);
+            arc->Normal(c.normal);
+            arc->XAxis(c.xAxis);
+            arc->Radius(c.r);
+            arc->StartAngle(c.start);
+            arc->EndAngle(c.end);
+            arc->Angle(c.end - c.start);
+            Pt3D p0(9, 9, 9), d0(9, 9, 9), p1(9, 9, 9), d1(9, 9, 9);
+            const short r0 = GEI_CurveEvalPoint(arc, t, &p0, &d0);
+            EXPECT_EQ(GEI_GetEntity(arc), nullptr);
+            const short r1 = EdgeEvalPoint(GEI_GetEdge(arc), t, &p1, &d1);
+            EXPECT_EQ(r0, r1);
+            EXPECT_TRUE(SameBits(p0, p1)) << p0.x << " " << p0.y << " " << p0.z;
+            EXPECT_TRUE(SameBits(d0, d1));
+            EXPECT_EQ(r0, c.made ? 1 : 0);
+            EXPECT_EQ(GEI_GetEntity(arc) != nullptr, c.made);
+        }
+    }
+    // A full circle too.
+    CircleClass* circle = withoutEdge(Own(new CircleClass(Pt3D(2, 3, 4), 5.0, tilted)));
+    Pt3D p0, d0, p1, d1;
+    ASSERT_EQ(GEI_CurveEvalPoint(circle, 0.7, &p0, &d0), 1);
+    EXPECT_EQ(GEI_GetEntity(circle), nullptr);
+    ASSERT_EQ(EdgeEvalPoint(GEI_GetEdge(circle), 0.7, &p1, &d1), 1);
+    EXPECT_TRUE(SameBits(p0, p1));
+    EXPECT_TRUE(SameBits(d0, d1));
+
+    // A three-point arc rebuilds its circle from its points: it is evaluated on its edge.
+    CircleClass* three = Arc(Pt3D(0, 0, 0), 1.0, 90, 180);
+    three->m_flags.SetSubType(8);
+    const Pt3D onArc[3] = {{0, 1, 0}, {-0.7071067811865476, 0.7071067811865476, 0}, {-1, 0, 0}};
+    three->AssignPts(onArc, 3);
+    withoutEdge(three);
+    ASSERT_EQ(GEI_CurveEvalPoint(three, 1.0, &p0, nullptr), 1);
+    EXPECT_NE(GEI_GetEntity(three), nullptr);
+    EXPECT_PT_NEAR(p0, -1, 0, 0, 1e-12);
 }
 
 } // namespace

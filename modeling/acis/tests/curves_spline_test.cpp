@@ -5,8 +5,14 @@
 #include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/gei_spline_edges.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "modeling/acis/gei_curve_services.h"
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/tests/curves_test_util.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 
 namespace {
@@ -447,6 +453,82 @@ TEST_F(SplineTest, JoiningAndRefitting) {
     EXPECT_NEAR(refit->start_param(), 0.0, 1e-12);
     EXPECT_NEAR(refit->end_param(), arc->length(), 1e-3);
     EXPECT_EQ(RefitEdge(nullptr, 0.001), nullptr);
+}
+
+// A control-point B-spline read from a file has no shadow edge: its display points come from
+// the curve the edge would have, to the bit what the edge gives, and no edge is made.
+TEST_F(SplineTest, ControlPointBSplinesWithoutAnEdgeDisplayAsTheirEdge) {
+    ASSERT_TRUE(globals && globals->m_ptBuf);
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> pts;
+        int degree = 0; // 0: the clamped uniform cubic
+        std::vector<double> knots, weights;
+        unsigned char resolution = 2;
+        bool made = true;
+    };
+    const std::vector<Pt3D> wave = {{0, 0, 0},  {1, 2, 0}, {2, -1, 1}, {3, 3, 0},
+                                    {5, 0, -2}, {6, 1, 0}, {8, -3, 4}};
+    const double r2 = std::sqrt(0.5);
+    const Case cases[] = {
+        {"four points", {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}},
+        {"seven points in space", wave},
+        {"finest", wave, 0, {}, {}, 4},
+        {"coarsest", wave, 0, {}, {}, 1},
+        {"huge", {{1e7, 0, 0}, {2e7, 3e7, 0}, {4e7, -1e7, 5e6}, {6e7, 0, 0}}},
+        {"tiny", {{0, 0, 0}, {1e-5, 2e-5, 0}, {3e-5, -1e-5, 0}, {4e-5, 0, 0}}},
+        {"closed", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}},
+        {"rational quarter circle",
+         {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+         2,
+         {0, 0, 0, 1, 1, 1},
+         {1, r2, 1}},
+        {"degree 2 with an inner knot",
+         {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 0}},
+         2,
+         {0, 0, 0, 0.5, 1, 1, 1}},
+        {"too few points", {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 0, {}, {}, 2, false},
+        {"knots going back",
+         {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 0}},
+         2,
+         {0, 0, 0, 0.8, 0.2, 1, 1},
+         {},
+         2,
+         false},
+    };
+    auto display = [](BSplClass* s, std::vector<Pt3D>& out) {
+        const short r = GEI_CurveCalcDisplay(s);
+        out.assign(globals->m_ptBuf, globals->m_ptBuf + (r ? s->m_numDPts : 0));
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BSplClass* s = BSpline(3, c.pts);
+        s->m_flags.resolution = c.resolution;
+        if (c.degree) {
+            s->S4 = BSplClass::kExplicitNurbs;
+            s->m_degree = static_cast<short>(c.degree);
+            s->m_knots = c.knots;
+            s->m_weights = c.weights;
+        }
+        std::vector<Pt3D> unmade, edged;
+        const short r0 = display(s, unmade);
+        EXPECT_EQ(GEI_GetEntity(s), nullptr);
+        EXPECT_EQ(GEI_GetEdge(s) != nullptr, c.made);
+        const short r1 = display(s, edged);
+        EXPECT_EQ(r0, c.made ? 1 : 0);
+        EXPECT_EQ(r0, r1);
+        ASSERT_EQ(unmade.size(), edged.size());
+        for (size_t i = 0; i < unmade.size(); ++i) {
+            EXPECT_EQ(std::bit_cast<uint64_t>(unmade[i].x), std::bit_cast<uint64_t>(edged[i].x));
+            EXPECT_EQ(std::bit_cast<uint64_t>(unmade[i].y), std::bit_cast<uint64_t>(edged[i].y));
+            EXPECT_EQ(std::bit_cast<uint64_t>(unmade[i].z), std::bit_cast<uint64_t>(edged[i].z));
+        }
+    }
+    // Other B-splines are displayed from their edge.
+    BSplClass* through = BSpline(1, wave);
+    ASSERT_EQ(GEI_CurveCalcDisplay(through), 1);
+    EXPECT_NE(GEI_GetEntity(through), nullptr);
 }
 
 } // namespace

@@ -140,14 +140,14 @@ private:
 
 // Entries.
 
-short strEntry::ReadEntry(long file, char kind) {
+short strEntry::ReadEntry(long file, char kind, long& remaining) {
     text.reset();
-    long remaining = RemainingBytes(file);
     if (remaining < 8) return 0;
     id = FILEIO_read_long(file, kind);
     length = FILEIO_read_long(file, kind);
     remaining -= 8;
     if (length < 0 || length > remaining) return 0;
+    remaining -= length;
     if (length == 0) {
         SYS_Beep(1);
         return 1;
@@ -275,7 +275,8 @@ short InternationalString::LoadFile(const std::string& path) {
         }
     }
     for (int32_t i = 0; !problem && i < count; ++i)
-        if (!entries[std::size_t(i)].ReadEntry(file, kBinary))
+        // The file's size is asked once: each entry counts down what it took.
+        if (!entries[std::size_t(i)].ReadEntry(file, kBinary, remaining))
             problem = "a text runs past the end of the file";
     std::fclose(f);
 

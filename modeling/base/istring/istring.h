@@ -31,9 +31,10 @@ struct strEntry {
     int32_t uses = 0;             // successful Str calls
     std::unique_ptr<char[]> text; // zero-terminated; null when the entry has no text
 
-    // One entry of a string file through the stream layer (kind 11, big-endian). 0 when the
-    // file does not hold the whole entry (a length beyond the end of the file or below 0).
-    short ReadEntry(long file, char kind);
+    // One entry of a string file through the stream layer (kind 11, big-endian); `remaining`
+    // is the file's bytes from the stream's position on, and goes down by what the entry took.
+    // 0 when the file does not hold the whole entry (a length beyond the end or below 0).
+    short ReadEntry(long file, char kind, long& remaining);
     void WriteEntry(long file, char kind) const;
 };
 

@@ -326,6 +326,14 @@ TEST_F(StringTables, DamagedFilesFailToLoad) {
         {"negative length", Be32(1) + Be32(1) + Be32(1) + Be32(-4) + "abcd",
          "a text runs past the end of the file"},
         {"cut entry", good.substr(0, good.size() - 1), "a text runs past the end of the file"},
+        // What the earlier entries took counts: the second text is one byte longer than what
+        // is left after the first.
+        {"second text one past the end",
+         Be32(1) + Be32(2) + Be32(1) + Be32(3) + "abc" + Be32(2) + Be32(3) + "de",
+         "a text runs past the end of the file"},
+        {"empty text then one past the end",
+         Be32(1) + Be32(2) + Be32(1) + Be32(0) + Be32(2) + Be32(1),
+         "a text runs past the end of the file"},
     };
     InternationalString table = EmptyTable();
     const std::string path = folders->root + "damaged.lng";
@@ -343,6 +351,11 @@ TEST_F(StringTables, DamagedFilesFailToLoad) {
     EXPECT_EQ(table.LoadFile(path), 1);
     EXPECT_EQ(table.GetCount(), 2u);
     EXPECT_STREQ(table.Str(2), "c");
+    // A last text that ends exactly at the end of the file, after an empty one.
+    WriteText(path, Be32(1) + Be32(2) + Be32(1) + Be32(0) + Be32(2) + Be32(2) + "de");
+    EXPECT_EQ(table.LoadFile(path), 1);
+    EXPECT_EQ(table.GetCount(), 2u);
+    EXPECT_STREQ(table.Str(2), "de");
     EXPECT_EQ(table.LoadFile(folders->root + "missing.lng"), 0);
     EXPECT_EQ(table.GetCount(), 0u);
 }
