@@ -77,7 +77,7 @@ SelectStruct Request(short type, bool plain = false) {
     SelectStruct r = ENTSEL_Filter();
     ENTSEL_SetMask(r.typeMask, type, 3);
     if (plain) return r;
-    r.pickFlags = 2;
+    r.pickFlags |= 2;
     r.includeLocked = 1;
     r.sketchFilter = 0;
     return r;
@@ -97,16 +97,20 @@ Picked Record(int32_t i) {
     return p;
 }
 
-// One pick after the prompt: every selection record it gives, in order; empty on failure.
+// One pick after the prompt: every selection record it gives, in order; empty on failure. A
+// pick that ends with nothing while input may still come is asked again.
 std::vector<Picked> Pick(SelectStruct& request, unsigned prompt, short wanted = 1) {
     std::vector<Picked> out;
     if (!gSelect) return out;
-    gSelect->DeSelect(1);
-    Prompt(prompt);
     request.countWanted = wanted < 1 ? 1 : wanted;
-    if (!gSelect->GetSelect(request, 0, false) || NewOption) return out;
-    for (int32_t i = 0; i < gSelect->count; ++i)
-        if (Picked p = Record(i); p.entity) out.push_back(p);
+    while (out.empty() && !NewOption) {
+        if (gSelect->count > 0) gSelect->DeSelect(1);
+        Prompt(prompt);
+        if (gSelect->GetSelect(request, 0, false) && !NewOption)
+            for (int32_t i = 0; i < gSelect->count; ++i)
+                if (Picked p = Record(i); p.entity) out.push_back(p);
+        if (CURVETOOL_Dry()) break;
+    }
     return out;
 }
 
@@ -199,8 +203,8 @@ void TangentTool() {
             Close(opened);
         } else if (picked.size() == 2 && picked[0].entity != picked[1].entity) {
             const bool opened = Open(4839);
-            DCMClass* made = AddTangentConstraint(picked[0].entity, picked[1].entity,
-                                                  picked[0].id, picked[1].id);
+            DCMClass* made = AddTangentConstraint(picked[0].entity, picked[1].entity, picked[0].id,
+                                                  picked[1].id);
             if (made) Solve();
             Close(opened);
             if (!made) SYS_Beep(1);
@@ -254,8 +258,7 @@ void ConcentricTool() {
             Close(opened);
         } else if (picked.size() == 2 && picked[0].entity != picked[1].entity) {
             const bool opened = Open(4841);
-            AddConcentricConstraint(picked[0].entity, picked[1].entity, picked[0].id,
-                                    picked[1].id);
+            AddConcentricConstraint(picked[0].entity, picked[1].entity, picked[0].id, picked[1].id);
             Solve();
             Close(opened);
         }
@@ -269,6 +272,8 @@ void PairTool(short kind, SelectStruct request, unsigned first, unsigned second,
     while (!NewOption) {
         Picked a, b;
         if (PickPair(request, first, request, second, &a, &b)) {
+            // Deselected first: the record stays the quick bar's entity for the next pick.
+            gSelect->DeSelect(1);
             bool opened = false;
             DCMClass* record =
                 MakePair(kind, a, b, undoName, kind == DCM_OFFSET ? gDCMOffset : 0.0, &opened);
@@ -520,8 +525,8 @@ void DCM_CoincidentUIO() {
                     Pt3D tangent;
                     static_cast<CurveClass*>(c)->ProjectPoint(0, points[k], &q, &tangent, &param);
                 }
-                if ((points[k] - q).length() < kOnCurve) (k == 0 ? record->firstParam
-                                                                 : record->secondParam) = param;
+                if ((points[k] - q).length() < kOnCurve)
+                    (k == 0 ? record->firstParam : record->secondParam) = param;
                 (k == 0 ? record->firstEndId : record->secondEndId) =
                     static_cast<int32_t>(c ? DIMEN_PtToId(c, points[k]) : kDCMEndInterior);
             }
@@ -541,7 +546,8 @@ void QBDCMOffset(char (*values)[255], unsigned char const*, unsigned char, short
     if (!values) return;
     if (std::sscanf(values[0], "%lf", &gDCMOffset) != 1) gDCMOffset = 0.0;
     if (live) return;
-    auto* record = dynamic_cast<DCMClass*>(QBAR_ModifyEnt(1));
+    // A record on a hidden layer takes the distance too.
+    auto* record = dynamic_cast<DCMClass*>(QBAR_ModifyEnt(0));
     if (!record) return;
     record->DrawAllWindows(kDrawErase);
     record->value = gDCMOffset;

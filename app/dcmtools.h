@@ -22,8 +22,7 @@ void DCM_OffsetUIO();
 
 // The offset tool's quick bar: the typed distance becomes gDCMOffset and, unless live, the value
 // of the record last made; its sketch is regenerated when "AutoRegen" is on.
-void QBDCMOffset(char (*values)[255], unsigned char const* types, unsigned char index,
-                 short live);
+void QBDCMOffset(char (*values)[255], unsigned char const* types, unsigned char index, short live);
 
 // Option-key callbacks of the horizontal and vertical tools; 0.
 short ShareHorizontalOptions(short key);
