@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
@@ -288,6 +289,60 @@ TEST_F(DcmTools, TheOffsetQuickBarSetsTheDistanceAndTheSketchSolvesToIt) {
         char unreadable[1][255] = {"abc"};
         gQBar->callback(unreadable, nullptr, 0, 1);
         EXPECT_EQ(gDCMOffset, 0.0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, SymmetricDashesItsLineInsideTheCommandAndRefusesUnlikePairs) {
+    LineClass* axis = nullptr;
+    LineClass* left = nullptr;
+    LineClass* right = nullptr;
+    CircleClass* circle = nullptr;
+    unsigned char style = 0;
+    StartSketch();
+    Step([&] {
+        axis = Member(Model(250, 100), Model(250, 260));
+        left = Member(Model(150, 120), Model(200, 240));
+        right = Member(Model(350, 120), Model(300, 240));
+        circle = Circle(Model(320, 300), Pixels(10));
+        style = axis->m_flags.pen.GetLineStyle();
+        ASSERT_GT(LFM_Dashed_ID, 0);
+        ASSERT_NE(style, LFM_Dashed_ID);
+    });
+    PressItem(11);
+    Step([&] {
+        ClickAt(Along(axis, 0.5));
+        ClickAt(Along(left, 0.5));
+        ClickAt(Along(right, 0.5));
+    });
+    Step([&] {
+        const std::vector<DCMClass*> made = Records(DCM_SYMMETRIC);
+        ASSERT_EQ(made.size(), 1u);
+        std::vector<EntData*> tied;
+        for (const SmartStruct* r = made[0]->m_links; r; r = r->next)
+            if (r->direction == LINK_DIR_PARENT && r->kind == LINK_CONSTRAINTS)
+                tied.push_back(r->target);
+        EXPECT_EQ(tied, (std::vector<EntData*>{axis, left, right}));
+        EXPECT_EQ(axis->m_flags.pen.GetLineStyle(), LFM_Dashed_ID);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), SS_Text(4845).c_str());
+        Undo();
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty());
+        EXPECT_EQ(axis->m_flags.pen.GetLineStyle(), style) << "undo gives the line its pen back";
+        // A line and a circle are no symmetric pair.
+        ClickAt(Along(axis, 0.5));
+        ClickAt(Along(left, 0.5));
+        short x = 0, y = 0;
+        curview->ModToWin(circle->Center(), &x, &y);
+        ClickLocal(short(x + 10), y);
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty());
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, SS_Text(4847));
+        EXPECT_EQ(boxes.back().text, SS_Text(4846));
     });
     EXPECT_EQ(Run(), 0);
 }
