@@ -75,6 +75,8 @@ bool Stop() {
 // sketch filter.
 SelectStruct Request(short type, bool plain = false) {
     SelectStruct r = ENTSEL_Filter();
+    // Records made by the last use are marked selected: no preselection for the next.
+    r.usePreselection = 0;
     ENTSEL_SetMask(r.typeMask, type, 3);
     if (plain) return r;
     r.pickFlags |= 2;
@@ -104,7 +106,7 @@ std::vector<Picked> Pick(SelectStruct& request, unsigned prompt, short wanted = 
     if (!gSelect) return out;
     request.countWanted = wanted < 1 ? 1 : wanted;
     while (out.empty() && !NewOption) {
-        if (gSelect->count > 0) gSelect->DeSelect(1);
+        if (gSelect->count > 0 || ENTSEL_GetFlagCount(1) > 0) gSelect->DeSelect(1);
         Prompt(prompt);
         if (gSelect->GetSelect(request, 0, false) && !NewOption)
             for (int32_t i = 0; i < gSelect->count; ++i)
@@ -287,12 +289,13 @@ void PairTool(short kind, SelectStruct request, unsigned first, unsigned second,
 
 short OptionCallback(short key) {
     const int32_t state = CURVETOOL_OptionState();
-    const bool down = key != 0 || (state != 0 && state != -1);
-    if (down && state != gLastOption) {
+    const bool up = (key == 0 && state == -1) || state == 0;
+    if (up) {
+        PROMPT_Message(5, 0, SavePrompt);
+    } else if (state != gLastOption) {
+        // Once per press: the loop ends and the dispatcher starts the tool again.
         gLastOption = state;
         NewOption = 1;
-    } else if (!down) {
-        PROMPT_Message(5, 0, SavePrompt);
     }
     return 0;
 }
@@ -400,7 +403,8 @@ void DCM_EqualUIO() {
     Allow(first, ENT_SOLID);
     SelectStruct second = first;
     while (!NewOption) {
-        std::vector<Picked> many = Pick(first, 4860, 32000);
+        // A marquee picks any number; a click one.
+        std::vector<Picked> many = Pick(first, 4860, 1);
         if (many.empty() || NewOption) {
             if (Stop()) break;
             continue;

@@ -21,6 +21,7 @@
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -36,6 +37,7 @@ protected:
     void SetUp() override {
         RunningApp::SetUp();
         RenderOptions = RenderClass{};
+        gDCMOffset = 0.25;
     }
     static PopUpClass* Palette() {
         PopUpClass* p = nullptr;
@@ -344,6 +346,88 @@ TEST_F(DcmTools, SymmetricDashesItsLineInsideTheCommandAndRefusesUnlikePairs) {
         EXPECT_EQ(boxes.back().title, SS_Text(4847));
         EXPECT_EQ(boxes.back().text, SS_Text(4846));
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, EachToolPromptsMakesItsKindInItsCommandAndUndoPutsTheGeometryBack) {
+    struct Case {
+        short option;
+        unsigned prompt;
+        int picks; // 1: the second line, 2: first then second line, 3: the line and the arc
+        short kind;
+        unsigned undoName;
+    };
+    static const Case cases[] = {
+        {3, 4832, 1, DCM_HORIZONTAL, 4833},    {4, 4834, 1, DCM_VERTICAL, 4835},
+        {6, 4838, 3, DCM_TANGENT, 4839},       {7, 4848, 2, DCM_PARALLEL, 4850},
+        {8, 4857, 2, DCM_PERPENDICULAR, 4859}, {12, 4860, 2, DCM_EQUAL_LINES, 4862},
+        {13, 4851, 2, DCM_COLINEAR, 4853},
+    };
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    CircleClass* arc = nullptr;
+    std::vector<Pt3D> before;
+    auto points = [&] {
+        std::vector<Pt3D> out;
+        for (EntData* e :
+             {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(arc)})
+            for (long i = 0; i < e->GetNumDefPts(); ++i)
+                out.push_back(e->GetPts(i));
+        return out;
+    };
+    StartSketch();
+    Step([&] {
+        a = Member(Model(150, 250), Model(350, 250));
+        b = Member(Model(150, 150), Model(350, 110));
+        const Pt3D end = a->GetPts(1);
+        const double r = Pixels(50);
+        arc =
+            new CircleClass(Pt3D(end.x, end.y + r, end.z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, -90, 0);
+        thelist->Insert(arc);
+        LINK_AddPCLink(arc, sketchData.sketch, LINK_SKETCH, 0, 1);
+        before = points();
+    });
+    for (Case const& c : cases) {
+        // The tool as a palette press leaves it for the dispatcher.
+        Step([c] {
+            Palette()->SetCurSel(c.option);
+            globals->m_menuId = kConstraintToolsMenu;
+            globals->m_menuItem = c.option;
+            NewOption = 1;
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.option);
+            // The pick adds its Shift hint after the tool's prompt.
+            EXPECT_EQ(promptState.text.rfind(SS_Text(c.prompt), 0), 0u) << promptState.text;
+            if (c.picks == 1) {
+                ClickAt(Along(b, 0.5));
+            } else if (c.picks == 2) {
+                ClickAt(Along(a, 0.5));
+                ClickAt(Along(b, 0.5));
+            } else {
+                ClickAt(Along(a, 0.5));
+                const double r = arc->Radius(), t = -45 * 3.14159265358979 / 180;
+                const Pt3D o = arc->Center();
+                ClickAt(Pt3D(o.x + r * std::cos(t), o.y + r * std::sin(t), o.z));
+            }
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.option);
+            EXPECT_EQ(Records(c.kind).size(), 1u);
+            EXPECT_EQ(Records().size(), 1u);
+            ASSERT_NE(undo->TopUndoCmd(), nullptr);
+            EXPECT_STREQ(undo->TopUndoCmd()->Name(), SS_Text(c.undoName).c_str());
+            Undo();
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.option);
+            EXPECT_TRUE(Records().empty());
+            const std::vector<Pt3D> now = points();
+            ASSERT_EQ(now.size(), before.size());
+            for (std::size_t i = 0; i < now.size(); ++i)
+                EXPECT_NEAR((now[i] - before[i]).length(), 0.0, 1e-9) << i;
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 
