@@ -260,6 +260,7 @@ TEST_F(DcmTools, FixedTakesItsValueFromWhereTheLineWasPicked) {
 }
 
 TEST_F(DcmTools, TheOffsetQuickBarSetsTheDistanceAndTheSketchSolvesToIt) {
+    Pt3D a0, b1;
     LineClass* a = nullptr;
     LineClass* b = nullptr;
     StartSketch();
@@ -267,6 +268,8 @@ TEST_F(DcmTools, TheOffsetQuickBarSetsTheDistanceAndTheSketchSolvesToIt) {
         prefs->m_general->m_autoRegen = 1;
         a = Member(Model(150, 250), Model(350, 250));
         b = Member(Model(150, 200), Model(350, 200));
+        a0 = a->GetPts(0);
+        b1 = b->GetPts(1);
     });
     PressItem(14);
     // The picks and the typed distance come in one go, as from a user who does not pause.
@@ -291,6 +294,12 @@ TEST_F(DcmTools, TheOffsetQuickBarSetsTheDistanceAndTheSketchSolvesToIt) {
         char unreadable[1][255] = {"abc"};
         gQBar->callback(unreadable, nullptr, 0, 1);
         EXPECT_EQ(gDCMOffset, 0.0);
+        Undo();
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty());
+        EXPECT_NEAR((a->GetPts(0) - a0).length(), 0.0, 1e-9) << "undo puts the lines back";
+        EXPECT_NEAR((b->GetPts(1) - b1).length(), 0.0, 1e-9);
     });
     EXPECT_EQ(Run(), 0);
 }
