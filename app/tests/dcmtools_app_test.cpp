@@ -440,6 +440,35 @@ TEST_F(DcmTools, EachToolPromptsMakesItsKindInItsCommandAndUndoPutsTheGeometryBa
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DcmTools, CoincidentTakesItsEndsFromThePointsPickedOnEachCurve) {
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    StartSketch();
+    Step([&] {
+        a = Member(Model(150, 250), Model(300, 250));
+        b = Member(Model(320, 200), Model(320, 100));
+    });
+    PressItem(5);
+    Step([&] {
+        ClickAt(Along(a, 0.5));
+        ClickLocal(300, 250);
+        ClickAt(Along(b, 0.5));
+        ClickLocal(320, 200);
+    });
+    Step([&] {
+        const std::vector<DCMClass*> made = Records(DCM_COINCIDENT);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->firstEndId, -3) << "a's end";
+        EXPECT_EQ(made[0]->secondEndId, -1) << "b's start";
+        EXPECT_NEAR(made[0]->firstParam, 1.0, 1e-9);
+        EXPECT_NEAR(made[0]->secondParam, 0.0, 1e-9);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), SS_Text(4873).c_str());
+        EXPECT_NEAR((a->GetPts(1) - b->GetPts(0)).length(), 0.0, 1e-6) << "solved together";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DcmTools, AConstraintToolOutsideSketchModeAlertsAndTheSketchToolRuns) {
     Step([this] {
         instream_options(kWindowMenu, kSketchSlot);
