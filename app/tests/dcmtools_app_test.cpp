@@ -255,7 +255,16 @@ TEST_F(DcmTools, FixedTakesItsValueFromWhereTheLineWasPicked) {
         // A second fixed on the same line makes nothing.
         ClickAt(Along(l[2], 0.5));
     });
-    Step([&] { EXPECT_EQ(Records(DCM_FIXED).size(), 3u); });
+    Step([&] {
+        EXPECT_EQ(Records(DCM_FIXED).size(), 3u);
+        Undo();
+    });
+    // Each fixed was a command of its own; another palette button changes the tool.
+    PressItem(3);
+    Step([&] {
+        EXPECT_EQ(Records(DCM_FIXED).size(), 2u);
+        EXPECT_EQ(promptState.text.rfind(SS_Text(4832), 0), 0u) << promptState.text;
+    });
     EXPECT_EQ(Run(), 0);
 }
 
