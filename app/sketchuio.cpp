@@ -408,8 +408,11 @@ short DCM_ExitSketchClick(short x, short y) {
 }
 
 void DCM_uio(short option) {
-    if (option >= 2 && option <= 14 && DCM_ToolLoop(option)) return;
-    if (option > 1) option = 0;
+    // The constraint tools; outside sketch mode the sketch tool runs instead.
+    if (option >= 2 && option <= 14) {
+        if (DCM_ToolLoop(option)) return;
+        option = 0;
+    }
     if (option != 0 || !cp) return;
     long n = 1;
     Pt3D at;
