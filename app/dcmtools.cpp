@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 double gDCMOffset = 0.25;
@@ -59,8 +60,12 @@ struct Picked {
     Pt3D at;
 };
 
+// The text last shown as the tool's prompt, which the Option key's release shows again.
+std::string gPrompt;
+
 void Prompt(unsigned id) {
-    CURVETOOL_Prompt(1, static_cast<short>(id));
+    gPrompt = SS_Text(id);
+    PROMPT_Message(1, 0, gPrompt.c_str());
 }
 
 void Alert(unsigned title, unsigned message) {
@@ -291,7 +296,7 @@ short OptionCallback(short key) {
     const int32_t state = CURVETOOL_OptionState();
     const bool up = (key == 0 && state == -1) || state == 0;
     if (up) {
-        PROMPT_Message(5, 0, SavePrompt);
+        PROMPT_Message(5, 0, gPrompt.c_str());
     } else if (state != gLastOption) {
         // Once per press: the loop ends and the dispatcher starts the tool again.
         gLastOption = state;

@@ -478,6 +478,51 @@ TEST_F(DcmTools, CoincidentTakesItsEndsFromThePointsPickedOnEachCurve) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The prompts written again (kind 5), seen through the bar's hook.
+std::vector<std::string> gRewritten;
+void (*gShownBefore)(short, const char*) = nullptr;
+void RecordRewrite(short kind, const char* text) {
+    if (kind == 5) gRewritten.push_back(text ? text : "");
+    if (gShownBefore) gShownBefore(kind, text);
+}
+
+TEST_F(DcmTools, TheOptionKeyRestartsTheHorizontalToolAndItsReleaseShowsThePromptAgain) {
+    long passes = 0;
+    StartSketch();
+    PressItem(3);
+    Step([&] {
+        EXPECT_EQ(globals->GetExecuteWhenOptionHit(), &ShareHorizontalOptions);
+        passes = promptState.count;
+        script.PostKeyDown(0, 58, kModOption);
+    });
+    Step([&] {
+        EXPECT_GT(promptState.count, passes) << "the loop ended and the tool prompted again";
+        gRewritten.clear();
+        gShownBefore = promptHooks.message;
+        promptHooks.message = RecordRewrite;
+        script.PostKeyUp(0, 58, 0);
+    });
+    Step([&] {
+        promptHooks.message = gShownBefore;
+        ASSERT_FALSE(gRewritten.empty());
+        EXPECT_EQ(gRewritten.front(), SS_Text(4832));
+        // A held key ends the loop once per press.
+        const int32_t saved = globals->m_optionKey;
+        globals->m_optionKey = 777;
+        NewOption = 0;
+        AlignVerticalOptions(0);
+        EXPECT_EQ(NewOption, 1);
+        NewOption = 0;
+        AlignVerticalOptions(0);
+        EXPECT_EQ(NewOption, 0) << "the same press again";
+        globals->m_optionKey = 0;
+        AlignVerticalOptions(0);
+        EXPECT_EQ(NewOption, 0) << "a released key ends nothing";
+        globals->m_optionKey = saved;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DcmTools, AConstraintToolOutsideSketchModeAlertsAndTheSketchToolRuns) {
     Step([this] {
         instream_options(kWindowMenu, kSketchSlot);
