@@ -1,5 +1,7 @@
 #include "app/sketchuio.h"
 
+#include "app/dcmtools.h"
+
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
@@ -406,6 +408,11 @@ short DCM_ExitSketchClick(short x, short y) {
 }
 
 void DCM_uio(short option) {
+    // The constraint tools; outside sketch mode the sketch tool runs instead.
+    if (option >= 2 && option <= 14) {
+        if (DCM_ToolLoop(option)) return;
+        option = 0;
+    }
     if (option != 0 || !cp) return;
     long n = 1;
     Pt3D at;
@@ -421,6 +428,7 @@ void SKETCH_Install() {
     SKETCH_exitClickHook = DCM_ExitSketchClick;
     DCM_menuHook = DCM_CreatePalette;
     DCM_editSketchHook = DCM_EditSketch;
+    DCMTOOLS_Install();
     // Installed once, under any later wrapper (the symbol editor's).
     ViewServices s = VIEW_Services();
     if (s.repaint && s.repaint != &RepaintWithSketchExit) {

@@ -1,0 +1,546 @@
+// The constraint palette's tools in the running application: sketch mode entered from the
+// palette, curves of the sketch picked with clicks and marquees, the records each tool makes,
+// the quick bar of the offset tool, and Ctrl+Z taking a tool's records and the solve back.
+#include "app/tests/running_app.h"
+
+#include "app/dcmtools.h"
+#include "modeling/base/globals/inputslots.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/undo/undo.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DcmTools : public RunningApp {
+protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        RenderOptions = RenderClass{};
+        gDCMOffset = 0.25;
+    }
+    static PopUpClass* Palette() {
+        PopUpClass* p = nullptr;
+        return POPUP_GetPopup(kConstraintToolsMenu, &p) ? p : nullptr;
+    }
+    // A press on the palette's button of an option.
+    void PressItem(short item) {
+        Step([this, item] {
+            PopUpClass* p = Palette();
+            ASSERT_NE(p, nullptr);
+            WindowRef w = SYS_WindowOfId(p->GetWindowID());
+            ASSERT_NE(w, nullptr);
+            for (short y = 1; y < p->GetHeight(); ++y)
+                for (short x = 1; x < p->GetWidth(); ++x) {
+                    short hit = -1;
+                    p->GetItemHit(x, y, &hit);
+                    if (hit != item) continue;
+                    const short h = short(w->content.left + x + 4),
+                                v = short(w->content.top + y + 4);
+                    script.PostMouseDown(h, v);
+                    script.PostMouseUp(h, v);
+                    return;
+                }
+            FAIL() << "no button for item " << item;
+        });
+    }
+    void StartSketch() {
+        Step([] {
+            SmartCursor->EnableSnaps(0, 0);
+            instream_options(kWindowMenu, kSketchSlot);
+        });
+        PressItem(0);
+        Step([this] { ClickLocal(200, 180); });
+        Step([] {
+            ASSERT_EQ(sketchData.active, 1);
+            ASSERT_NE(sketchData.sketch, nullptr);
+        });
+    }
+    // A member of the sketch.
+    static LineClass* Member(Pt3D a, Pt3D b) {
+        LineClass* l = Line(a, b);
+        LINK_AddPCLink(l, sketchData.sketch, LINK_SKETCH, 0, 1);
+        return l;
+    }
+    static CircleClass* Circle(Pt3D c, double r) {
+        auto* circle = new CircleClass(c, r, Pt3D(0, 0, 1));
+        thelist->Insert(circle);
+        circle->DrawAllWindows(kDrawNormal);
+        LINK_AddPCLink(circle, sketchData.sketch, LINK_SKETCH, 0, 1);
+        return circle;
+    }
+    void ClickAt(Pt3D const& p) {
+        short x = 0, y = 0;
+        curview->ModToWin(p, &x, &y);
+        ClickLocal(x, y);
+    }
+    // A marquee from a to b (model points).
+    void Marquee(Pt3D const& a, Pt3D const& b) {
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(a, &x0, &y0);
+        curview->ModToWin(b, &x1, &y1);
+        SYS_LocalToGlobal(globals->m_curWindow, &x0, &y0);
+        SYS_LocalToGlobal(globals->m_curWindow, &x1, &y1);
+        script.PostMove(x0, y0);
+        script.PostMouseDown(x0, y0);
+        script.PostMove(x0, y0);
+        script.PostMove(short((x0 + x1) / 2), short((y0 + y1) / 2));
+        script.PostMove(x1, y1);
+        script.PostMouseUp(x1, y1);
+    }
+    void Undo() {
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    }
+    static std::vector<DCMClass*> Records(short kind = DCM_ANY_KIND) {
+        std::vector<DCMClass*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* d = dynamic_cast<DCMClass*>(el->Data()))
+                if (!d->m_flags.deleted && (kind == DCM_ANY_KIND || d->kind == kind))
+                    out.push_back(d);
+        return out;
+    }
+    // A model point a fraction of the way along a line.
+    static Pt3D Along(LineClass* l, double t) {
+        const Pt3D a = l->GetPts(0), b = l->GetPts(1);
+        return Pt3D(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+    }
+    // A model length of n pixels.
+    static double Pixels(double n) {
+        return (Model(short(100 + n), 100) - Model(100, 100)).length();
+    }
+};
+
+TEST_F(DcmTools, AutoOverFourConnectedLinesGivesCornersAndAxesAndUndoTakesThemBack) {
+    std::vector<LineClass*> l;
+    StartSketch();
+    Step([&] {
+        const Pt3D lo = Model(150, 250), hi = Model(350, 120);
+        const Pt3D c[4] = {lo, Pt3D(hi.x, lo.y, lo.z), Pt3D(hi.x, hi.y, lo.z),
+                           Pt3D(lo.x, hi.y, lo.z)};
+        for (int i = 0; i < 4; ++i)
+            l.push_back(Member(c[i], c[(i + 1) % 4]));
+    });
+    PressItem(2);
+    Step([&] { Marquee(Model(120, 280), Model(380, 90)); });
+    Step([&] {
+        EXPECT_EQ(Records(DCM_COINCIDENT).size(), 4u);
+        EXPECT_EQ(Records(DCM_HORIZONTAL).size(), 2u);
+        EXPECT_EQ(Records(DCM_VERTICAL).size(), 2u);
+        EXPECT_EQ(Records().size(), 8u);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), SS_Text(4878).c_str());
+        EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one command for the whole use";
+        Undo();
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty());
+        EXPECT_TRUE(undo->UndoStackIsEmpty());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, ParallelOnOneLineMakesNothingAndOnTwoSolvesUntilUndone) {
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    Pt3D b0, b1;
+    long beeps = 0;
+    StartSketch();
+    Step([&] {
+        a = Member(Model(150, 250), Model(350, 250));
+        b = Member(Model(150, 150), Model(350, 100));
+        b0 = b->GetPts(0);
+        b1 = b->GetPts(1);
+        beeps = SYS_BeepCount();
+    });
+    PressItem(7);
+    // The two picks of a use come in one go, as from a user who does not pause.
+    Step([&] {
+        ClickAt(Along(a, 0.5));
+        ClickAt(Along(a, 0.3));
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty()) << "the same line twice";
+        EXPECT_GT(SYS_BeepCount(), beeps);
+        EXPECT_TRUE(undo->UndoStackIsEmpty());
+        ClickAt(Along(a, 0.5));
+        ClickAt(Along(b, 0.5));
+    });
+    Step([&] {
+        ASSERT_EQ(Records(DCM_PARALLEL).size(), 1u);
+        EXPECT_EQ(Records().size(), 1u);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), SS_Text(4850).c_str());
+        const Pt3D da = a->GetPts(1) - a->GetPts(0), db = b->GetPts(1) - b->GetPts(0);
+        EXPECT_NEAR((da ^ db).length() / (da.length() * db.length()), 0.0, 1e-6)
+            << "the solve made the lines parallel";
+        Undo();
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty());
+        EXPECT_NEAR((b->GetPts(0) - b0).length(), 0.0, 1e-9);
+        EXPECT_NEAR((b->GetPts(1) - b1).length(), 0.0, 1e-9);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, ConcentricOverThreeCirclesTiesOnlyTheCloseCentres) {
+    CircleClass* c[3] = {};
+    StartSketch();
+    Step([&] {
+        const Pt3D o = Model(250, 180);
+        const double r = Pixels(20);
+        c[0] = Circle(o, r);
+        c[1] = Circle(Pt3D(o.x + 0.0005, o.y, o.z), 2 * r);
+        c[2] = Circle(Pt3D(o.x + 0.002, o.y, o.z), 3 * r);
+    });
+    PressItem(10);
+    Step([&] { Marquee(Model(150, 260), Model(350, 100)); });
+    Step([&] {
+        ASSERT_EQ(Records(DCM_CONCENTRIC).size(), 1u);
+        EXPECT_EQ(Records().size(), 1u);
+        std::vector<EntData*> tied;
+        for (const SmartStruct* s = Records()[0]->m_links; s; s = s->next)
+            if (s->direction == LINK_DIR_PARENT && s->kind == LINK_CONSTRAINTS)
+                tied.push_back(s->target);
+        ASSERT_EQ(tied.size(), 2u);
+        EXPECT_TRUE((tied[0] == c[0] && tied[1] == c[1]) || (tied[0] == c[1] && tied[1] == c[0]));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, FixedTakesItsValueFromWhereTheLineWasPicked) {
+    LineClass* l[3] = {};
+    StartSketch();
+    Step([&] {
+        for (int i = 0; i < 3; ++i)
+            l[i] = Member(Model(150, short(100 + 60 * i)), Model(350, short(100 + 60 * i)));
+    });
+    PressItem(9);
+    const double at[3] = {0.01, 0.99, 0.5};
+    for (int i = 0; i < 3; ++i)
+        Step([&, i] { ClickAt(Along(l[i], at[i])); });
+    Step([&] {
+        const std::vector<DCMClass*> fixed = Records(DCM_FIXED);
+        ASSERT_EQ(fixed.size(), 3u);
+        const double want[3] = {0.0, 1.0, -1.0};
+        for (int i = 0; i < 3; ++i) {
+            const SmartStruct* s = fixed[size_t(i)]->m_links;
+            while (s && !(s->direction == LINK_DIR_PARENT && s->kind == LINK_CONSTRAINTS))
+                s = s->next;
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->target, l[i]);
+            EXPECT_EQ(fixed[size_t(i)]->value, want[i]) << i;
+        }
+        // A second fixed on the same line makes nothing.
+        ClickAt(Along(l[2], 0.5));
+    });
+    Step([&] {
+        EXPECT_EQ(Records(DCM_FIXED).size(), 3u);
+        Undo();
+    });
+    // Each fixed was a command of its own; another palette button changes the tool.
+    PressItem(3);
+    Step([&] {
+        EXPECT_EQ(Records(DCM_FIXED).size(), 2u);
+        EXPECT_EQ(promptState.text.rfind(SS_Text(4832), 0), 0u) << promptState.text;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, TheOffsetQuickBarSetsTheDistanceAndTheSketchSolvesToIt) {
+    Pt3D a0, b1;
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    StartSketch();
+    Step([&] {
+        prefs->m_general->m_autoRegen = 1;
+        a = Member(Model(150, 250), Model(350, 250));
+        b = Member(Model(150, 200), Model(350, 200));
+        a0 = a->GetPts(0);
+        b1 = b->GetPts(1);
+    });
+    PressItem(14);
+    // The picks and the typed distance come in one go, as from a user who does not pause.
+    Step([&] {
+        ClickAt(Along(a, 0.5));
+        ClickAt(Along(b, 0.5));
+        for (char ch : std::string("2.5")) {
+            script.PostKeyDown(static_cast<unsigned char>(ch), 0);
+            script.PostKeyUp(static_cast<unsigned char>(ch), 0);
+        }
+        script.PostKeyDown(13, 36);
+        script.PostKeyUp(13, 36);
+    });
+    Step([&] {
+        ASSERT_NE(gQBar, nullptr);
+        EXPECT_EQ(gQBar->callback, &QBDCMOffset);
+        EXPECT_EQ(gDCMOffset, 2.5);
+        ASSERT_EQ(Records(DCM_OFFSET).size(), 1u);
+        EXPECT_EQ(Records(DCM_OFFSET)[0]->value, 2.5);
+        EXPECT_NEAR(std::fabs(a->GetPts(0).y - b->GetPts(0).y), 2.5, 1e-6);
+        EXPECT_NEAR(std::fabs(a->GetPts(1).y - b->GetPts(1).y), 2.5, 1e-6);
+        char unreadable[1][255] = {"abc"};
+        gQBar->callback(unreadable, nullptr, 0, 1);
+        EXPECT_EQ(gDCMOffset, 0.0);
+        Undo();
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty());
+        EXPECT_NEAR((a->GetPts(0) - a0).length(), 0.0, 1e-9) << "undo puts the lines back";
+        EXPECT_NEAR((b->GetPts(1) - b1).length(), 0.0, 1e-9);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, SymmetricDashesItsLineInsideTheCommandAndRefusesUnlikePairs) {
+    LineClass* axis = nullptr;
+    LineClass* left = nullptr;
+    LineClass* right = nullptr;
+    CircleClass* circle = nullptr;
+    unsigned char style = 0;
+    StartSketch();
+    Step([&] {
+        axis = Member(Model(250, 100), Model(250, 260));
+        left = Member(Model(150, 120), Model(200, 240));
+        right = Member(Model(350, 120), Model(300, 240));
+        circle = Circle(Model(320, 300), Pixels(10));
+        style = axis->m_flags.pen.GetLineStyle();
+        ASSERT_GT(LFM_Dashed_ID, 0);
+        ASSERT_NE(style, LFM_Dashed_ID);
+    });
+    PressItem(11);
+    Step([&] {
+        ClickAt(Along(axis, 0.5));
+        ClickAt(Along(left, 0.5));
+        ClickAt(Along(right, 0.5));
+    });
+    Step([&] {
+        const std::vector<DCMClass*> made = Records(DCM_SYMMETRIC);
+        ASSERT_EQ(made.size(), 1u);
+        std::vector<EntData*> tied;
+        for (const SmartStruct* r = made[0]->m_links; r; r = r->next)
+            if (r->direction == LINK_DIR_PARENT && r->kind == LINK_CONSTRAINTS)
+                tied.push_back(r->target);
+        EXPECT_EQ(tied, (std::vector<EntData*>{axis, left, right}));
+        EXPECT_EQ(axis->m_flags.pen.GetLineStyle(), LFM_Dashed_ID);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), SS_Text(4845).c_str());
+        Undo();
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty());
+        EXPECT_EQ(axis->m_flags.pen.GetLineStyle(), style) << "undo gives the line its pen back";
+        // A line and a circle are no symmetric pair.
+        ClickAt(Along(axis, 0.5));
+        ClickAt(Along(left, 0.5));
+        short x = 0, y = 0;
+        curview->ModToWin(circle->Center(), &x, &y);
+        ClickLocal(short(x + 10), y);
+    });
+    Step([&] {
+        EXPECT_TRUE(Records().empty());
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, SS_Text(4847));
+        EXPECT_EQ(boxes.back().text, SS_Text(4846));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, EachToolPromptsMakesItsKindInItsCommandAndUndoPutsTheGeometryBack) {
+    struct Case {
+        short option;
+        unsigned prompt;
+        int picks; // 1: the second line, 2: first then second line, 3: the line and the arc
+        short kind;
+        unsigned undoName;
+    };
+    static const Case cases[] = {
+        {3, 4832, 1, DCM_HORIZONTAL, 4833},    {4, 4834, 1, DCM_VERTICAL, 4835},
+        {6, 4838, 3, DCM_TANGENT, 4839},       {7, 4848, 2, DCM_PARALLEL, 4850},
+        {8, 4857, 2, DCM_PERPENDICULAR, 4859}, {12, 4860, 2, DCM_EQUAL_LINES, 4862},
+        {13, 4851, 2, DCM_COLINEAR, 4853},
+    };
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    CircleClass* arc = nullptr;
+    std::vector<Pt3D> before;
+    auto points = [&] {
+        std::vector<Pt3D> out;
+        for (EntData* e :
+             {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(arc)})
+            for (long i = 0; i < e->GetNumDefPts(); ++i)
+                out.push_back(e->GetPts(i));
+        return out;
+    };
+    StartSketch();
+    Step([&] {
+        a = Member(Model(150, 250), Model(350, 250));
+        b = Member(Model(150, 150), Model(350, 110));
+        const Pt3D end = a->GetPts(1);
+        const double r = Pixels(50);
+        arc =
+            new CircleClass(Pt3D(end.x, end.y + r, end.z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, -90, 0);
+        thelist->Insert(arc);
+        LINK_AddPCLink(arc, sketchData.sketch, LINK_SKETCH, 0, 1);
+        before = points();
+    });
+    for (Case const& c : cases) {
+        // The tool as a palette press leaves it for the dispatcher.
+        Step([c] {
+            Palette()->SetCurSel(c.option);
+            globals->m_menuId = kConstraintToolsMenu;
+            globals->m_menuItem = c.option;
+            NewOption = 1;
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.option);
+            // The pick adds its Shift hint after the tool's prompt.
+            EXPECT_EQ(promptState.text.rfind(SS_Text(c.prompt), 0), 0u) << promptState.text;
+            if (c.picks == 1) {
+                ClickAt(Along(b, 0.5));
+            } else if (c.picks == 2) {
+                ClickAt(Along(a, 0.5));
+                ClickAt(Along(b, 0.5));
+            } else {
+                ClickAt(Along(a, 0.5));
+                const double r = arc->Radius(), t = -45 * 3.14159265358979 / 180;
+                const Pt3D o = arc->Center();
+                ClickAt(Pt3D(o.x + r * std::cos(t), o.y + r * std::sin(t), o.z));
+            }
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.option);
+            EXPECT_EQ(Records(c.kind).size(), 1u);
+            EXPECT_EQ(Records().size(), 1u);
+            ASSERT_NE(undo->TopUndoCmd(), nullptr);
+            EXPECT_STREQ(undo->TopUndoCmd()->Name(), SS_Text(c.undoName).c_str());
+            Undo();
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.option);
+            EXPECT_TRUE(Records().empty());
+            const std::vector<Pt3D> now = points();
+            ASSERT_EQ(now.size(), before.size());
+            for (std::size_t i = 0; i < now.size(); ++i)
+                EXPECT_NEAR((now[i] - before[i]).length(), 0.0, 1e-9) << i;
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, CoincidentTakesItsEndsFromThePointsPickedOnEachCurve) {
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    StartSketch();
+    Step([&] {
+        a = Member(Model(150, 250), Model(300, 250));
+        b = Member(Model(320, 200), Model(320, 100));
+    });
+    PressItem(5);
+    Step([&] {
+        ClickAt(Along(a, 0.5));
+        ClickLocal(300, 250);
+        ClickAt(Along(b, 0.5));
+        ClickLocal(320, 200);
+    });
+    Step([&] {
+        const std::vector<DCMClass*> made = Records(DCM_COINCIDENT);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->firstEndId, -3) << "a's end";
+        EXPECT_EQ(made[0]->secondEndId, -1) << "b's start";
+        EXPECT_NEAR(made[0]->firstParam, 1.0, 1e-9);
+        EXPECT_NEAR(made[0]->secondParam, 0.0, 1e-9);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), SS_Text(4873).c_str());
+        EXPECT_NEAR((a->GetPts(1) - b->GetPts(0)).length(), 0.0, 1e-6) << "solved together";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The prompts written again (kind 5), seen through the bar's hook.
+std::vector<std::string> gRewritten;
+void (*gShownBefore)(short, const char*) = nullptr;
+void RecordRewrite(short kind, const char* text) {
+    if (kind == 5) gRewritten.push_back(text ? text : "");
+    if (gShownBefore) gShownBefore(kind, text);
+}
+
+TEST_F(DcmTools, TheOptionKeyRestartsTheHorizontalToolAndItsReleaseShowsThePromptAgain) {
+    long passes = 0;
+    StartSketch();
+    PressItem(3);
+    Step([&] {
+        EXPECT_EQ(globals->GetExecuteWhenOptionHit(), &ShareHorizontalOptions);
+        passes = promptState.count;
+        script.PostKeyDown(0, 58, kModOption);
+    });
+    Step([&] {
+        EXPECT_GT(promptState.count, passes) << "the loop ended and the tool prompted again";
+        gRewritten.clear();
+        gShownBefore = promptHooks.message;
+        promptHooks.message = RecordRewrite;
+        script.PostKeyUp(0, 58, 0);
+    });
+    Step([&] {
+        promptHooks.message = gShownBefore;
+        ASSERT_FALSE(gRewritten.empty());
+        EXPECT_EQ(gRewritten.front(), SS_Text(4832));
+        // A held key ends the loop once per press.
+        const int32_t saved = globals->m_optionKey;
+        globals->m_optionKey = 777;
+        NewOption = 0;
+        AlignVerticalOptions(0);
+        EXPECT_EQ(NewOption, 1);
+        NewOption = 0;
+        AlignVerticalOptions(0);
+        EXPECT_EQ(NewOption, 0) << "the same press again";
+        globals->m_optionKey = 0;
+        AlignVerticalOptions(0);
+        EXPECT_EQ(NewOption, 0) << "a released key ends nothing";
+        globals->m_optionKey = saved;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DcmTools, AConstraintToolOutsideSketchModeAlertsAndTheSketchToolRuns) {
+    Step([this] {
+        instream_options(kWindowMenu, kSketchSlot);
+        // Outside sketch mode the palette has only two items: the loop is run as the
+        // dispatcher would for a stale option.
+        globals->m_menuId = kConstraintToolsMenu;
+        globals->m_menuItem = 7;
+        NewOption = 1;
+    });
+    Step([this] { ClickLocal(200, 180); });
+    Step([this] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, SS_Text(5009));
+        EXPECT_EQ(boxes[0].text, SS_Text(5008));
+        EXPECT_EQ(sketchData.active, 1) << "the sketch tool ran instead";
+        EXPECT_EQ(globals->m_menuItem, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
