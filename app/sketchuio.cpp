@@ -1,5 +1,7 @@
 #include "app/sketchuio.h"
 
+#include "app/sketchtool.h"
+
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
@@ -18,6 +20,7 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
@@ -216,6 +219,7 @@ void HideNonDCMMenus() {
     for (unsigned short slot : kHiddenSlots)
         EnableWindowRow(static_cast<short>(slot), 0);
     HandleSketchWorkPlane(1);
+    SKETCH_OfferOriginItem(1);
     for (int i = 0; i < 6; ++i) {
         const unsigned short slot = kHiddenSlots[i];
         globals->m_inputWinShown[slot - 1] = 0;
@@ -380,6 +384,7 @@ void ExitSketchMode() {
     for (unsigned short slot : kHiddenSlots)
         EnableWindowRow(static_cast<short>(slot), 1);
     HandleSketchWorkPlane(0);
+    SKETCH_OfferOriginItem(0);
     if (globals)
         for (int i = 0; i < 6; ++i) {
             const unsigned short slot = kHiddenSlots[i];
@@ -406,15 +411,19 @@ short DCM_ExitSketchClick(short x, short y) {
 }
 
 void DCM_uio(short option) {
-    if (option != 0 || !cp) return;
-    long n = 1;
-    Pt3D at;
-    short button = 0;
-    if (!EVT_GetModelPts(&n, &at, 1, &button, 0, nullptr) || n < 1) return;
-    // A new sketch never starts inside another: the current one is left first.
-    if (sketchData.active) ExitSketchMode();
-    Pt3D normal = cp->CurNormal();
-    EnableSketchDisplay(normal, cp->CurXAxis(), at, nullptr);
+    if (option != 0) return;
+    if (!sketchData.active) {
+        DCM_SketchUIO();
+        return;
+    }
+    // In sketch mode the item only waits, so that the exit corner and the menus are heard.
+    while (!NewOption && sketchData.active) {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = '~';
+        EVT_GetMouse(&x, &y, &key, &button, 1, &window);
+        SysEventSource* source = SYS_EventSource();
+        if (source && source->Exhausted()) break;
+    }
 }
 
 void SKETCH_Install() {

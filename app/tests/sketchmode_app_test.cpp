@@ -6,6 +6,8 @@
 // then takes the creation back. Starting a sketch while in sketch mode leaves the first one.
 #include "app/tests/running_app.h"
 
+#include "app/sketchuio.h"
+
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -199,33 +201,62 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(SketchMode, StartingASketchInSketchModeLeavesTheFirstAndTheOtherCornerLeaves) {
+// The document's commands set aside while sketch mode is on.
+int DocumentCommands() {
+    int commands = 0;
+    for (UndoCmd* c = sketchData.savedUndo ? sketchData.savedUndo->TopUndoCmd() : nullptr; c;
+         c = c->Next())
+        ++commands;
+    return commands;
+}
+
+TEST_F(SketchMode, EnteringAnotherSketchInSketchModeLeavesTheFirstAndTheOtherCornerLeaves) {
     SolidClass* first = nullptr;
     SolidClass* second = nullptr;
+    LineClass* member = nullptr;
     Step([] {
         RenderOptions.staticMode = 3;
         instream_options(kWindowMenu, kSketchSlot);
     });
     StartSketch();
-    Step([&] { ExpectInSketchMode(&first); });
+    Step([&] {
+        ExpectInSketchMode(&first);
+        member = new LineClass;
+        const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
+        member->AssignPts(ends, 2);
+        thelist->Insert(member);
+        LINK_AddPCLink(member, first, LINK_SKETCH, 0, 2);
+    });
+    // The Sketch Mode item in sketch mode starts nothing: the same sketch, the same lists.
     StartSketch();
     Step([&] {
-        ExpectInSketchMode(&second);
-        EXPECT_NE(first, second);
-        EXPECT_NE(first->m_flags.deleted, 0) << "the empty first sketch was left and dropped";
-        // Only the document's commands: the second list of sketch mode never became its own.
-        int commands = 0;
-        for (UndoCmd* c = sketchData.savedUndo->TopUndoCmd(); c; c = c->Next())
-            ++commands;
-        EXPECT_EQ(commands, 2);
+        EXPECT_EQ(sketchData.active, 1);
+        EXPECT_EQ(sketchData.sketch, first);
+        EXPECT_EQ(DocumentCommands(), 1);
         short w = 0, h = 0;
         WindowSize(&w, &h);
         ClickLocal(short(w - 100), short(h - 20));
     });
-    Step([] {
+    Step([&] { ASSERT_EQ(sketchData.active, 0) << "the bottom strip leaves"; });
+    StartSketch();
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 1);
+        second = dynamic_cast<SolidClass*>(sketchData.sketch);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first, second);
+        // Editing the first sketch from inside the second leaves the second first.
+        ASSERT_EQ(DCM_EditSketch(member), 1);
+        EXPECT_EQ(sketchData.active, 1);
+        EXPECT_EQ(sketchData.sketch, first);
+        EXPECT_NE(second->m_flags.deleted, 0) << "the empty second sketch was left and dropped";
+        // Only the document's commands: the second list of sketch mode never became its own.
+        EXPECT_EQ(DocumentCommands(), 2);
+        ExitSketchCorner();
+    });
+    Step([&] {
         EXPECT_EQ(sketchData.active, 0);
         EXPECT_EQ(RenderOptions.staticMode, 3);
-        EXPECT_TRUE(Sketches().empty());
+        EXPECT_EQ(Sketches().size(), 1u);
     });
     EXPECT_EQ(Run(), 0);
 }
