@@ -260,7 +260,10 @@ void DCM_SketchUIO() {
     ENTSEL_SetMask(request.typeMask, ENT_ASURF, 1);
     ENTSEL_SetMask(request.typeMask, ENT_SURF, 1);
     PROMPT_Message(1, 0, SS_Text(kStrPickPrompt).c_str());
-    const short picked = gSelect ? gSelect->GetSelect(request, 0, true) : 0;
+    // Only a press in the drawing is a pick of empty space; a wait that ended without one is not.
+    evt_LastClickX = evt_LastClickY = -32768;
+    short picked = gSelect ? gSelect->GetSelect(request, 0, true) : 0;
+    if (picked && gSelect->count == 0 && evt_LastClickX == -32768) picked = 0;
     if (picked && !NewOption) {
         ResetKeepingOffset();
         sketchData.keepVisibility = 0;
@@ -289,8 +292,15 @@ short SketchMenuAction(unsigned menu, unsigned item) {
     auto* sketch = dynamic_cast<SolidClass*>(sketchData.sketch);
     if (!NewOption && acc.count >= 1 && sketch && sketch->m_pts && sketch->NumDefPts > 0) {
         const Pt3D p = acc.GetPts(0);
-        EntData* parent = nullptr;
-        LINK_GetPLink(sketch->m_links, LINK_SKETCH, 1, &parent);
+        // The sketch hangs on its plane surface, which hangs on the support when there is one.
+        EntData* plane = nullptr;
+        LINK_GetPLink(sketch->m_links, LINK_SKETCH, 1, &plane);
+        EntData* parent = plane;
+        if (plane && plane->m_flags.type == ENT_SURF) {
+            EntData* support = nullptr;
+            if (LINK_GetPLink(plane->m_links, LINK_SKETCH, 1, &support) && support)
+                parent = support;
+        }
         if (auto* solid = dynamic_cast<SolidClass*>(parent);
             solid && parent->m_flags.type == ENT_SOLID) {
             Pt3D closest;
@@ -301,9 +311,19 @@ short SketchMenuAction(unsigned menu, unsigned item) {
                 sketch->data.D2 = u;
                 sketch->data.D3 = v;
                 sketch->m_pts[0] = p;
-                if (cp) cp->cp_defconpln(cp->CurXAxis(), cp->CurYAxis(), cp->CurNormal(), p);
+                if (cp) {
+                    cp->cp_defconpln(cp->Data().xAxis, cp->Data().yAxis, cp->Data().normal, p);
+                    cp->set_viewcp();
+                }
             }
         } else {
+            // The frame is read from the plane surface: it moves with the origin.
+            const Pt3D by = p - sketch->m_pts[0];
+            if (plane && plane->m_pts && plane->m_flags.type == ENT_SURF) {
+                for (long i = 0; i < plane->NumDefPts; ++i)
+                    plane->m_pts[i] = plane->m_pts[i] + by;
+                plane->CalcExtents(17);
+            }
             sketch->m_pts[0] = p;
         }
         DCM_SketchRegen(sketch, 1);

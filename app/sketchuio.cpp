@@ -305,6 +305,10 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
     for (short which = 1; which <= 2; ++which)
         if (EntData* axis = AxisLine(sketch, which))
             axis->ChangeLayer(sketchData.sketchLayer, axis);
+    if (EntData* support = sketchData.support) {
+        support->ChangeLayer(sketchData.sketchLayer, support);
+        support->m_flags.locked = 1;
+    }
     auto* solid = AsSketch(sketch);
     sketch->ChangeLayer(sketchData.sketchLayer, sketch);
     if (solid) {
