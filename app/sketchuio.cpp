@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/misc/sketchent.h"
 #include "modeling/cad_entities/misc/sketchlayers.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/sketchoptionsdlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
@@ -68,6 +69,12 @@ PopUpClass* Popup() {
 long PaletteSelect(PopUpClass* palette, short chosen) {
     if (!chosen || !palette) return 0;
     const short item = palette->GetCurSel();
+    // A double click on Sketch Mode opens its options.
+    if (palette->GetDblClick()) {
+        palette->SetDblClick(0);
+        if (item == 0) DLG_SketchOptions();
+        return 0;
+    }
     return item >= 0 && item < palette->GetNumItems() ? 1 : 0;
 }
 

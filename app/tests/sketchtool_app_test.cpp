@@ -16,9 +16,11 @@
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/dialogs/pickobjdlg.h"
+#include "modeling/dialogs/sketchoptionsdlg.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
@@ -413,6 +415,37 @@ TEST_F(SketchTool, PlanesOffersTheSketchOriginOnlyInSketchModeAndItMovesTheOrigi
     Step([] {
         EXPECT_EQ(sketchData.active, 0);
         EXPECT_EQ(menuBar->Menu()->FindItem(kOriginCmd), nullptr);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SketchTool, ADoubleClickOnSketchModeOpensItsOptionsShowingTheDefaults) {
+    ShowPalette();
+    Step([this] {
+        PostSketchModePress();
+        PostSketchModePress();
+    });
+    Step([this] {
+        kvoSketchDlgC* d = nullptr;
+        for (kvoDialog* open : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<kvoSketchDlgC*>(open); p && p->IsManaged()) d = p;
+        ASSERT_NE(d, nullptr) << "the options are open";
+        EXPECT_EQ(static_cast<kvoRadioBtnControl*>(d->FindCtl(kvoSketchDlgC::kFirst))->IsChecked(),
+                  1);
+        double shown = 0;
+        ASSERT_TRUE(d->GetControlText(kvoSketchDlgC::kValue, &shown));
+        EXPECT_DOUBLE_EQ(shown, UNIT_ConvertTo(1.0, -1));
+        kvoRect r;
+        ASSERT_TRUE(d->FindCtl(kvoIdCancel)->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([] {
+        for (kvoDialog* open : DLGC_ActiveDialogs())
+            EXPECT_EQ(dynamic_cast<kvoSketchDlgC*>(open), nullptr) << "Cancel closed it";
+        EXPECT_EQ(sketchData.active, 0);
     });
     EXPECT_EQ(Run(), 0);
 }
