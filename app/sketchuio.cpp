@@ -7,8 +7,10 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
@@ -169,6 +171,22 @@ bool SketchIsEmpty(EntData* sketch) {
         if (e && e != sketch && !e->m_flags.deleted) return false;
     }
     return true;
+}
+
+// Curves and points drawn on the sketch's curve layer while sketching belong to it: a sketch
+// left with them is no empty sketch, and they do not go with its layers.
+void JoinDrawnCurves(EntData* sketch) {
+    if (!thelist || !sketchData.curveLayer) return;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e == sketch || e->m_flags.deleted || e->m_flags.membership ||
+            e->m_flags.layerId != sketchData.curveLayer)
+            continue;
+        if (e->ClassType() != ENT_CLASS_CURVE && e->m_flags.type != ENT_POINT) continue;
+        EntData* owner = nullptr;
+        if (LINK_GetCLink(e->m_links, LINK_SKETCH, 1, &owner) && owner) continue;
+        LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
+    }
 }
 
 // Every repaint while sketch mode is on ends with the exit picture.
@@ -343,6 +361,7 @@ void ExitSketchMode() {
     if (thelist && sketch) {
         for (short which = 1; which <= 2; ++which)
             if (EntData* axis = AxisLine(sketch, which)) axis->m_flags.membership = 1;
+        JoinDrawnCurves(sketch);
         if (SketchIsEmpty(sketch)) {
             discarded = true;
             sketch->m_flags.deleted = 2;
@@ -351,6 +370,11 @@ void ExitSketchMode() {
         if (EntData* support = sketchData.support) {
             support->ChangeLayer(sketchData.savedSupportLayer, support);
             support->m_flags.membership = sketchData.savedSupportInternal;
+        }
+        // Only what was done while sketching makes the sketch and its dependants regenerate.
+        if (undo && !undo->UndoStackIsEmpty() && !discarded) {
+            LINK_SetRegenDue(1, sketch);
+            LINKUIO_RegenAll(0);
         }
     }
     if (thelist && sketch && layerlist) {

@@ -261,6 +261,38 @@ TEST_F(SketchMode, EnteringAnotherSketchInSketchModeLeavesTheFirstAndTheOtherCor
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving) {
+    SolidClass* made = nullptr;
+    LineClass* drawn = nullptr;
+    Step([] { instream_options(kWindowMenu, kSketchSlot); });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&made);
+        // As the line tool adds it: on the work layer (the curve layer), one command.
+        drawn = new LineClass;
+        const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0)};
+        drawn->AssignPts(ends, 2);
+        undo->InitList("Line", 1);
+        thelist->Insert(drawn);
+        drawn->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        EXPECT_EQ(drawn->m_flags.layerId, sketchData.curveLayer);
+        ExitSketchCorner();
+    });
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 0);
+        EXPECT_EQ(Sketches().size(), 1u) << "a sketch with a line is kept";
+        EXPECT_FALSE(drawn->m_flags.deleted) << "the line stays";
+        EntData* owner = nullptr;
+        EXPECT_TRUE(LINK_GetCLink(drawn->m_links, LINK_SKETCH, 1, &owner) && owner == made);
+        EXPECT_NE(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE);
+        // The sketch's creation is the document's last command; its commands are gone.
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Sketch");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(SketchMode, ClosingTheSketchWindowLeavesSketchModeWithTheDocumentsUndoListBack) {
     SolidClass* made = nullptr;
     Step([] {
