@@ -76,7 +76,7 @@ void JoinSketch(EntData* e, EntData* sketch) {
 }
 
 void RepaintWholeWindow() {
-    if (curDrawView) curDrawView->Change(25);
+    if (curDrawView) curDrawView->Change(1);
 }
 
 // The positioning entities of holes made on the sketch's face of the solid join the sketch.
@@ -254,16 +254,21 @@ void DCM_SketchUIO() {
     if (gSelect) gSelect->DeSelect(1);
     SelectStruct request = ENTSEL_Filter();
     request.countWanted = 0;
+    request.allowExtend = 0;
     request.pickFlags = 4;
+    // The face the user sees is the one sketched on: no choice among the faces behind it.
+    request.frontMost = 1;
     ENTSEL_SetMask(request.typeMask, 1, 3);
     ENTSEL_SetMask(request.typeMask, ENT_SOLID, 1);
     ENTSEL_SetMask(request.typeMask, ENT_ASURF, 1);
     ENTSEL_SetMask(request.typeMask, ENT_SURF, 1);
     PROMPT_Message(1, 0, SS_Text(kStrPickPrompt).c_str());
-    // Only a press in the drawing is a pick of empty space; a wait that ended without one is not.
+    // Only a press in the drawing is a pick of empty space; a wait that ended without one, or a
+    // choice among several objects that was cancelled, is not.
     evt_LastClickX = evt_LastClickY = -32768;
     short picked = gSelect ? gSelect->GetSelect(request, 0, true) : 0;
-    if (picked && gSelect->count == 0 && evt_LastClickX == -32768) picked = 0;
+    if (picked && gSelect->count == 0 && (evt_LastClickX == -32768 || gSelect->pickDialogShown))
+        picked = 0;
     if (picked && !NewOption) {
         ResetKeepingOffset();
         sketchData.keepVisibility = 0;

@@ -103,7 +103,7 @@ void RefreshUndoMenu() {
 }
 
 void Repaint() {
-    if (curDrawView) curDrawView->Change(25);
+    if (curDrawView) curDrawView->Change(1);
 }
 
 bool WindowSize(short* w, short* h) {
@@ -395,6 +395,25 @@ void ExitSketchMode() {
         EntData* plane = nullptr;
         if (LINK_GetPLink(sketch->m_links, LINK_SKETCH, 1, &plane) && plane)
             plane->m_flags.locked = 0;
+        if (EntData* support = sketchData.support) {
+            if (!sketchData.keepVisibility)
+                for (unsigned short id :
+                     {sketchData.constraintLayer, sketchData.thirdLayer, sketchData.referenceLayer})
+                    if (id) layerlist->SetVisible(id, 0);
+            support->m_flags.locked = 0;
+        } else {
+            // Each sketch layer takes its default visibility unless it was shown before.
+            struct Default {
+                unsigned short id;
+                short shown;
+            };
+            const Default layers[] = {{GetMasterLayer(), 1},      {sketchData.sketchLayer, 1},
+                                      {sketchData.curveLayer, 1}, {sketchData.constraintLayer, 0},
+                                      {sketchData.thirdLayer, 0}, {sketchData.referenceLayer, 0}};
+            for (Default const& l : layers)
+                if (l.id && (!sketchData.keepVisibility || ResetThisLayer(l.id)))
+                    layerlist->SetVisible(l.id, l.shown);
+        }
         if (discarded) {
             for (unsigned short id : {sketchData.curveLayer, sketchData.constraintLayer,
                                       sketchData.thirdLayer, sketchData.sketchLayer})

@@ -11,6 +11,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
@@ -343,9 +344,11 @@ TEST_F(SketchTool, WhileADrawingViewIsEditedTheToolAlertsAndStartsNothing) {
 
 TEST_F(SketchTool, AClickOnABlocksTopFaceSketchesOnItAtTheTypedOffset) {
     SolidClass* block = nullptr;
+    unsigned short blockLayer = 0;
     ShowPalette();
     Step([&] {
         block = AddBlock(Pt3D(0, 0, 0), 2, 3, 4);
+        blockLayer = block->m_flags.layerId;
         curDrawView->Change(1);
         PostSketchModePress();
     });
@@ -383,7 +386,12 @@ TEST_F(SketchTool, AClickOnABlocksTopFaceSketchesOnItAtTheTypedOffset) {
     Step([&] {
         EXPECT_EQ(sketchData.active, 0);
         EXPECT_TRUE(Sketches().empty()) << "nothing drawn: the sketch goes";
-        EXPECT_NE(block->m_flags.layerId, sketchData.sketchLayer);
+        EXPECT_EQ(block->m_flags.layerId, blockLayer) << "the block is back on its layer";
+        short own = 0;
+        EXPECT_TRUE(layerlist->IsVisible(blockLayer, &own));
+        EXPECT_FALSE(block->m_flags.deleted);
+        EXPECT_EQ(block->m_flags.membership, 0);
+        EXPECT_EQ(block->m_flags.locked, 0);
     });
     EXPECT_EQ(Run(), 0);
 }
