@@ -10,6 +10,7 @@
 
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/inputslots.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -119,6 +120,13 @@ protected:
         EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
         for (short row : {kMeshSlot, kSolidsSlot, kAssemblySlot})
             EXPECT_FALSE(RowEnabled(kWindowMenu, row)) << row;
+        for (short item : {1, 9, 11})
+            EXPECT_FALSE(RowEnabled(kPlanesMenu, item)) << "Planes " << item;
+        // The work plane is the sketch's plane.
+        auto* s = dynamic_cast<SolidClass*>(sketchData.sketch);
+        ASSERT_NE(s, nullptr);
+        EXPECT_LT((cp->Data().normal - s->ZAxis().normal()).length(), 1e-9);
+        EXPECT_LT((cp->Data().origin - s->GetPts(0)).length(), 1e-9);
         const std::vector<SolidClass*> live = Sketches();
         ASSERT_EQ(live.size(), 1u);
         EXPECT_EQ(sketchData.sketch, live[0]);
@@ -184,6 +192,7 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
         for (short row : {kMeshSlot, kSolidsSlot, kAssemblySlot})
             EXPECT_TRUE(RowEnabled(kWindowMenu, row)) << row;
+        EXPECT_TRUE(RowEnabled(kPlanesMenu, 1));
         EXPECT_TRUE(Sketches().empty()) << "an empty sketch is not kept";
         EXPECT_EQ(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE)
             << "its layers go with it";

@@ -27,6 +27,7 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -454,6 +455,92 @@ TEST_F(SketchTool, ADoubleClickOnSketchModeOpensItsOptionsShowingTheDefaults) {
         for (kvoDialog* open : DLGC_ActiveDialogs())
             EXPECT_EQ(dynamic_cast<kvoSketchDlgC*>(open), nullptr) << "Cancel closed it";
         EXPECT_EQ(sketchData.active, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The name of a layer, empty without one.
+std::string LayerName(unsigned short id) {
+    char name[256] = {};
+    return layerlist->GetName(id, name, sizeof name) ? name : "";
+}
+
+TEST_F(SketchTool, ASketchSurvivesSavingAndReopeningAndEditingItKeepsItsHiddenConstraints) {
+    const std::string file = root + "docs/sketch.vq3";
+    std::vector<LineClass*> lines;
+    short saved[6] = {};
+    ShowPalette();
+    Step([&] {
+        const Pt3D p[3] = {Pt3D(0, 0, 1), Pt3D(2, 0, 1), Pt3D(2, 1, 1)};
+        lines.push_back(SelectedLine(p[0], p[1]));
+        lines.push_back(SelectedLine(p[1], p[2]));
+        PostSketchModePress();
+    });
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 1);
+        // Hidden while sketching: kept hidden for the next edit.
+        layerlist->SetVisible(sketchData.constraintLayer, 0);
+        layerlist->SetVisible(sketchData.thirdLayer, 1);
+    });
+    LeaveSketch();
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 0);
+        ASSERT_EQ(Sketches().size(), 1u);
+        const SolidClass* s = Sketches()[0];
+        const short values[6] = {s->data.S1, s->data.S2, s->data.S3,
+                                 s->data.S4, s->data.S5, s->data.S6};
+        std::copy(values, values + 6, saved);
+        EXPECT_EQ(saved[4], 1) << "the third layer was shown";
+        EXPECT_EQ(saved[5], 0) << "the constraint layer was hidden";
+        for (char mode : {char(2), char(1)}) {
+            SCOPED_TRACE(int(mode));
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(file, mode));
+            ASSERT_EQ(Sketches().size(), 1u);
+            SolidClass* again = Sketches()[0];
+            EntData* plane = nullptr;
+            ASSERT_TRUE(LINK_GetPLink(again->m_links, LINK_SKETCH, 1, &plane) && plane);
+            EXPECT_EQ(plane->m_flags.type, ENT_SURF);
+            EXPECT_EQ(plane->m_flags.subtype, 73);
+            for (short which = 1; which <= 2; ++which) {
+                EntData* axis = nullptr;
+                EXPECT_TRUE(LINK_GetPLink(again->m_links, LINK_SKETCH_AXIS, which, &axis) && axis)
+                    << which;
+            }
+            const short values2[6] = {again->data.S1, again->data.S2, again->data.S3,
+                                      again->data.S4, again->data.S5, again->data.S6};
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(values2[i], saved[i]) << i;
+            const unsigned short sketchLayer = again->m_flags.layerId;
+            EXPECT_EQ(LayerName(sketchLayer), SS_Text(4586) + " 1");
+            EXPECT_EQ(LayerName(layerlist->GetParent(sketchLayer)), SS_Text(5163));
+            // Curve, constraint, third and reference layers.
+            const unsigned names[4] = {5022, 4430, 2787, 4236};
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(LayerName(static_cast<unsigned short>(values2[i])),
+                          SS_Text(names[i]) + " 1");
+            int members = 0;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (el->Data()->m_flags.type == ENT_LINE && InSketch(el->Data(), again)) ++members;
+            EXPECT_EQ(members, 2);
+            WINDOW_SetFileChanged(0);
+        }
+        // Edit Sketch on a member of the last drawing read.
+        SolidClass* again = Sketches()[0];
+        EntData* member = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el && !member; el = el->Next())
+            if (el->Data()->m_flags.type == ENT_LINE && InSketch(el->Data(), again))
+                member = el->Data();
+        ASSERT_NE(member, nullptr);
+        ASSERT_EQ(DCM_EditSketch(member), 1);
+        ASSERT_EQ(sketchData.active, 1);
+        EXPECT_EQ(sketchData.sketch, again);
+        short own = 1;
+        layerlist->IsVisible(sketchData.constraintLayer, &own);
+        EXPECT_EQ(own, 0) << "the constraint layer stays hidden";
+        layerlist->IsVisible(sketchData.thirdLayer, &own);
+        EXPECT_EQ(own, 1);
+        EXPECT_EQ(layerlist->GetWork(), sketchData.curveLayer);
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
