@@ -7,6 +7,7 @@
 
 #include "app/sketchtool.h"
 #include "app/sketchuio.h"
+#include "modeling/acis/gei_face_queries.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
@@ -16,6 +17,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/cad_entities/solids/hole.h"
 #include "modeling/dialogs/pickobjdlg.h"
 #include "modeling/dialogs/sketchoptionsdlg.h"
 #include "modeling/drafting/auxview.h"
@@ -541,6 +543,45 @@ TEST_F(SketchTool, ASketchSurvivesSavingAndReopeningAndEditingItKeepsItsHiddenCo
         EXPECT_EQ(own, 1);
         EXPECT_EQ(layerlist->GetWork(), sketchData.curveLayer);
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SketchTool, AHoleMadeOnThePickedFaceJoinsTheNewSketch) {
+    SolidClass* block = nullptr;
+    HoleClass* hole = nullptr;
+    PointClass* at = nullptr;
+    ShowPalette();
+    Step([&] {
+        block = AddBlock(Pt3D(0, 0, 0), 2, 3, 4);
+        ASSERT_GT(block->Regen(), 0);
+        // A hole on the top face, positioned by a point.
+        hole = new HoleClass(212, 0);
+        hole->data.D1 = 0.2;
+        hole->data.D2 = 0.5;
+        at = new PointClass(Pt3D(-0.5, -1, 4));
+        thelist->Insert(at);
+        thelist->Insert(hole);
+        LINK_AddPCLink(block, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(at, hole, LINK_HOLE_CENTER, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(hole->Regen(), 1);
+        block->m_flags.membership = 1;
+        Pt3D closest;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_TRUE(GEI_FindClosestPoint(hole, Pt3D(0.3, 0.4, 4), &closest, &u, &v, &face));
+        hole->data.RefId1 = static_cast<int32_t>(face);
+        hole->DrawAllWindows(kDrawNormal);
+        curDrawView->Change(1);
+        PostSketchModePress();
+    });
+    Step([&] { PostClickOn(Pt3D(0.3, 0.4, 4)); });
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 1);
+        EXPECT_EQ(sketchData.support, hole) << "the last step of the history is picked";
+        EXPECT_EQ(sketchData.faceId, hole->data.RefId1);
+        EXPECT_TRUE(InSketch(at, sketchData.sketch)) << "the hole's point joins the sketch";
+        EXPECT_EQ(at->m_flags.layerId, sketchData.curveLayer);
     });
     EXPECT_EQ(Run(), 0);
 }
