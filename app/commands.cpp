@@ -5,6 +5,7 @@
 #include "app/dimenmenus.h"
 #include "app/dimentools.h"
 #include "app/groupuio.h"
+#include "app/sketchtool.h"
 #include "app/sketchuio.h"
 #include "app/symboluio.h"
 
@@ -203,6 +204,8 @@ template <short Menu> bool Dimen(short item) {
 }
 
 bool Planes(short item) {
+    // Item 21 is offered only in sketch mode: the sketch's origin.
+    if (item == 21) return SketchMenuAction(kPlanesMenu, 21), true;
     CPUIO_Modify(item);
     return true;
 }

@@ -1,14 +1,17 @@
 #include "app/sketchuio.h"
 
 #include "app/dcmtools.h"
+#include "app/sketchtool.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
@@ -16,10 +19,12 @@
 #include "modeling/cad_entities/misc/sketchent.h"
 #include "modeling/cad_entities/misc/sketchlayers.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/sketchoptionsdlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
@@ -67,6 +72,12 @@ PopUpClass* Popup() {
 long PaletteSelect(PopUpClass* palette, short chosen) {
     if (!chosen || !palette) return 0;
     const short item = palette->GetCurSel();
+    // A double click on Sketch Mode opens its options.
+    if (palette->GetDblClick()) {
+        palette->SetDblClick(0);
+        if (item == 0) DLG_SketchOptions();
+        return 0;
+    }
     return item >= 0 && item < palette->GetNumItems() ? 1 : 0;
 }
 
@@ -93,7 +104,7 @@ void RefreshUndoMenu() {
 }
 
 void Repaint() {
-    if (curDrawView) curDrawView->Change(25);
+    if (curDrawView) curDrawView->Change(1);
 }
 
 bool WindowSize(short* w, short* h) {
@@ -163,6 +174,22 @@ bool SketchIsEmpty(EntData* sketch) {
     return true;
 }
 
+// Curves and points drawn on the sketch's curve layer while sketching belong to it: a sketch
+// left with them is no empty sketch, and they do not go with its layers.
+void JoinDrawnCurves(EntData* sketch) {
+    if (!thelist || !sketchData.curveLayer) return;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e == sketch || e->m_flags.deleted || e->m_flags.membership ||
+            e->m_flags.layerId != sketchData.curveLayer)
+            continue;
+        if (e->ClassType() != ENT_CLASS_CURVE && e->m_flags.type != ENT_POINT) continue;
+        EntData* owner = nullptr;
+        if (LINK_GetCLink(e->m_links, LINK_SKETCH, 1, &owner) && owner) continue;
+        LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
+    }
+}
+
 // Every repaint while sketch mode is on ends with the exit picture.
 void (*gRepaintBeforeSketch)(ViewClass*, short, short, short, PictClass*) = nullptr;
 
@@ -218,6 +245,7 @@ void HideNonDCMMenus() {
     for (unsigned short slot : kHiddenSlots)
         EnableWindowRow(static_cast<short>(slot), 0);
     HandleSketchWorkPlane(1);
+    SKETCH_OfferOriginItem(1);
     for (int i = 0; i < 6; ++i) {
         const unsigned short slot = kHiddenSlots[i];
         globals->m_inputWinShown[slot - 1] = 0;
@@ -303,6 +331,10 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
     for (short which = 1; which <= 2; ++which)
         if (EntData* axis = AxisLine(sketch, which))
             axis->ChangeLayer(sketchData.sketchLayer, axis);
+    if (EntData* support = sketchData.support) {
+        support->ChangeLayer(sketchData.sketchLayer, support);
+        support->m_flags.locked = 1;
+    }
     auto* solid = AsSketch(sketch);
     sketch->ChangeLayer(sketchData.sketchLayer, sketch);
     if (solid) {
@@ -330,6 +362,7 @@ void ExitSketchMode() {
     if (thelist && sketch) {
         for (short which = 1; which <= 2; ++which)
             if (EntData* axis = AxisLine(sketch, which)) axis->m_flags.membership = 1;
+        JoinDrawnCurves(sketch);
         if (SketchIsEmpty(sketch)) {
             discarded = true;
             sketch->m_flags.deleted = 2;
@@ -338,6 +371,11 @@ void ExitSketchMode() {
         if (EntData* support = sketchData.support) {
             support->ChangeLayer(sketchData.savedSupportLayer, support);
             support->m_flags.membership = sketchData.savedSupportInternal;
+        }
+        // Only what was done while sketching makes the sketch and its dependants regenerate.
+        if (undo && !undo->UndoStackIsEmpty() && !discarded) {
+            LINK_SetRegenDue(1, sketch);
+            LINKUIO_RegenAll(0);
         }
     }
     if (thelist && sketch && layerlist) {
@@ -358,6 +396,25 @@ void ExitSketchMode() {
         EntData* plane = nullptr;
         if (LINK_GetPLink(sketch->m_links, LINK_SKETCH, 1, &plane) && plane)
             plane->m_flags.locked = 0;
+        if (EntData* support = sketchData.support) {
+            if (!sketchData.keepVisibility)
+                for (unsigned short id :
+                     {sketchData.constraintLayer, sketchData.thirdLayer, sketchData.referenceLayer})
+                    if (id) layerlist->SetVisible(id, 0);
+            support->m_flags.locked = 0;
+        } else {
+            // Each sketch layer takes its default visibility unless it was shown before.
+            struct Default {
+                unsigned short id;
+                short shown;
+            };
+            const Default layers[] = {{GetMasterLayer(), 1},      {sketchData.sketchLayer, 1},
+                                      {sketchData.curveLayer, 1}, {sketchData.constraintLayer, 0},
+                                      {sketchData.thirdLayer, 0}, {sketchData.referenceLayer, 0}};
+            for (Default const& l : layers)
+                if (l.id && (!sketchData.keepVisibility || ResetThisLayer(l.id)))
+                    layerlist->SetVisible(l.id, l.shown);
+        }
         if (discarded) {
             for (unsigned short id : {sketchData.curveLayer, sketchData.constraintLayer,
                                       sketchData.thirdLayer, sketchData.sketchLayer})
@@ -382,6 +439,7 @@ void ExitSketchMode() {
     for (unsigned short slot : kHiddenSlots)
         EnableWindowRow(static_cast<short>(slot), 1);
     HandleSketchWorkPlane(0);
+    SKETCH_OfferOriginItem(0);
     if (globals)
         for (int i = 0; i < 6; ++i) {
             const unsigned short slot = kHiddenSlots[i];
@@ -413,15 +471,19 @@ void DCM_uio(short option) {
         if (DCM_ToolLoop(option)) return;
         option = 0;
     }
-    if (option != 0 || !cp) return;
-    long n = 1;
-    Pt3D at;
-    short button = 0;
-    if (!EVT_GetModelPts(&n, &at, 1, &button, 0, nullptr) || n < 1) return;
-    // A new sketch never starts inside another: the current one is left first.
-    if (sketchData.active) ExitSketchMode();
-    Pt3D normal = cp->CurNormal();
-    EnableSketchDisplay(normal, cp->CurXAxis(), at, nullptr);
+    if (option != 0) return;
+    if (!sketchData.active) {
+        DCM_SketchUIO();
+        return;
+    }
+    // In sketch mode the item only waits, so that the exit corner and the menus are heard.
+    while (!NewOption && sketchData.active) {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = '~';
+        EVT_GetMouse(&x, &y, &key, &button, 1, &window);
+        SysEventSource* source = SYS_EventSource();
+        if (source && source->Exhausted()) break;
+    }
 }
 
 void SKETCH_Install() {

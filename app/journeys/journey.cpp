@@ -524,6 +524,29 @@ void Journey::PickTool(int index) {
     MoveTo(x, y);
 }
 
+void Journey::PickFromFlyOut(const std::vector<Rect>& palette, int family, int tool) {
+    const Shot before = X().Grab();
+    ASSERT_GT(static_cast<int>(palette.size()), family);
+    const Rect b = palette[family];
+    X().Move(b.CentreX(), b.CentreY());
+    X().Press();
+    // The fly-out opens at the pointer, over the held button's right half; it is gone when the
+    // screen beside the button (whose icon becomes the tool chosen) is as it was.
+    const Rect beside{b.Right() + 2, b.y - 30, 600, b.h + 60};
+    const Rect flyArea{b.CentreX() + 1, beside.y, beside.Right() - b.CentreX() - 1, beside.h};
+    std::vector<Rect> flyout;
+    const bool shown = Await("the fly-out of family " + std::to_string(family), [&](const Shot& s) {
+        flyout = PaletteButtons(s, flyArea);
+        return static_cast<int>(flyout.size()) > tool;
+    });
+    if (shown)
+        X().MoveInSteps(b.CentreX(), b.CentreY(), flyout[tool].CentreX(), flyout[tool].CentreY());
+    X().Release();
+    // The pointer's own marks go with it to its resting place, clear of the fly-out's place.
+    Rest();
+    Await("the fly-out to close", [&](const Shot& s) { return s.SameAs(before, beside); });
+}
+
 Segment Journey::DrawLine(int x, int y, int dx, int dy) {
     PickTool(kLineTool);
     const Segment wanted{x, y, x + dx, y + dy};

@@ -165,6 +165,9 @@ protected:
 
     // A tool from the tools palette by its place in the column.
     void PickTool(int index);
+    // Presses a family of a palette (its buttons), holds it until its fly-out shows, and lets go
+    // over the fly-out's tool.
+    void PickFromFlyOut(const std::vector<Rect>& palette, int family, int tool);
 
     // Draws a line with the line tool by two clicks at (x, y) and (x + dx, y + dy), going down
     // and to the right, and finds it on the screen (its ends land on the grid).

@@ -6,8 +6,11 @@
 // then takes the creation back. Starting a sketch while in sketch mode leaves the first one.
 #include "app/tests/running_app.h"
 
+#include "app/sketchuio.h"
+
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/inputslots.h"
+#include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -117,6 +120,13 @@ protected:
         EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
         for (short row : {kMeshSlot, kSolidsSlot, kAssemblySlot})
             EXPECT_FALSE(RowEnabled(kWindowMenu, row)) << row;
+        for (short item : {1, 9, 11})
+            EXPECT_FALSE(RowEnabled(kPlanesMenu, item)) << "Planes " << item;
+        // The work plane is the sketch's plane.
+        auto* s = dynamic_cast<SolidClass*>(sketchData.sketch);
+        ASSERT_NE(s, nullptr);
+        EXPECT_LT((cp->Data().normal - s->ZAxis().normal()).length(), 1e-9);
+        EXPECT_LT((cp->Data().origin - s->GetPts(0)).length(), 1e-9);
         const std::vector<SolidClass*> live = Sketches();
         ASSERT_EQ(live.size(), 1u);
         EXPECT_EQ(sketchData.sketch, live[0]);
@@ -182,6 +192,7 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
         for (short row : {kMeshSlot, kSolidsSlot, kAssemblySlot})
             EXPECT_TRUE(RowEnabled(kWindowMenu, row)) << row;
+        EXPECT_TRUE(RowEnabled(kPlanesMenu, 1));
         EXPECT_TRUE(Sketches().empty()) << "an empty sketch is not kept";
         EXPECT_EQ(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE)
             << "its layers go with it";
@@ -199,33 +210,94 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(SketchMode, StartingASketchInSketchModeLeavesTheFirstAndTheOtherCornerLeaves) {
+// The document's commands set aside while sketch mode is on.
+int DocumentCommands() {
+    int commands = 0;
+    for (UndoCmd* c = sketchData.savedUndo ? sketchData.savedUndo->TopUndoCmd() : nullptr; c;
+         c = c->Next())
+        ++commands;
+    return commands;
+}
+
+TEST_F(SketchMode, EnteringAnotherSketchInSketchModeLeavesTheFirstAndTheOtherCornerLeaves) {
     SolidClass* first = nullptr;
     SolidClass* second = nullptr;
+    LineClass* member = nullptr;
     Step([] {
         RenderOptions.staticMode = 3;
         instream_options(kWindowMenu, kSketchSlot);
     });
     StartSketch();
-    Step([&] { ExpectInSketchMode(&first); });
+    Step([&] {
+        ExpectInSketchMode(&first);
+        member = new LineClass;
+        const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
+        member->AssignPts(ends, 2);
+        thelist->Insert(member);
+        LINK_AddPCLink(member, first, LINK_SKETCH, 0, 2);
+    });
+    // The Sketch Mode item in sketch mode starts nothing: the same sketch, the same lists.
     StartSketch();
     Step([&] {
-        ExpectInSketchMode(&second);
-        EXPECT_NE(first, second);
-        EXPECT_NE(first->m_flags.deleted, 0) << "the empty first sketch was left and dropped";
-        // Only the document's commands: the second list of sketch mode never became its own.
-        int commands = 0;
-        for (UndoCmd* c = sketchData.savedUndo->TopUndoCmd(); c; c = c->Next())
-            ++commands;
-        EXPECT_EQ(commands, 2);
+        EXPECT_EQ(sketchData.active, 1);
+        EXPECT_EQ(sketchData.sketch, first);
+        EXPECT_EQ(DocumentCommands(), 1);
         short w = 0, h = 0;
         WindowSize(&w, &h);
         ClickLocal(short(w - 100), short(h - 20));
     });
-    Step([] {
+    Step([&] { ASSERT_EQ(sketchData.active, 0) << "the bottom strip leaves"; });
+    StartSketch();
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 1);
+        second = dynamic_cast<SolidClass*>(sketchData.sketch);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first, second);
+        // Editing the first sketch from inside the second leaves the second first.
+        ASSERT_EQ(DCM_EditSketch(member), 1);
+        EXPECT_EQ(sketchData.active, 1);
+        EXPECT_EQ(sketchData.sketch, first);
+        EXPECT_NE(second->m_flags.deleted, 0) << "the empty second sketch was left and dropped";
+        // Only the document's commands: the second list of sketch mode never became its own.
+        EXPECT_EQ(DocumentCommands(), 2);
+        ExitSketchCorner();
+    });
+    Step([&] {
         EXPECT_EQ(sketchData.active, 0);
         EXPECT_EQ(RenderOptions.staticMode, 3);
-        EXPECT_TRUE(Sketches().empty());
+        EXPECT_EQ(Sketches().size(), 1u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving) {
+    SolidClass* made = nullptr;
+    LineClass* drawn = nullptr;
+    Step([] { instream_options(kWindowMenu, kSketchSlot); });
+    StartSketch();
+    Step([&] {
+        ExpectInSketchMode(&made);
+        // As the line tool adds it: on the work layer (the curve layer), one command.
+        drawn = new LineClass;
+        const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0)};
+        drawn->AssignPts(ends, 2);
+        undo->InitList("Line", 1);
+        thelist->Insert(drawn);
+        drawn->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        EXPECT_EQ(drawn->m_flags.layerId, sketchData.curveLayer);
+        ExitSketchCorner();
+    });
+    Step([&] {
+        ASSERT_EQ(sketchData.active, 0);
+        EXPECT_EQ(Sketches().size(), 1u) << "a sketch with a line is kept";
+        EXPECT_FALSE(drawn->m_flags.deleted) << "the line stays";
+        EntData* owner = nullptr;
+        EXPECT_TRUE(LINK_GetCLink(drawn->m_links, LINK_SKETCH, 1, &owner) && owner == made);
+        EXPECT_NE(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE);
+        // The sketch's creation is the document's last command; its commands are gone.
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Sketch");
     });
     EXPECT_EQ(Run(), 0);
 }
