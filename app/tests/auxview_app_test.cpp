@@ -35,7 +35,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -486,6 +488,60 @@ TEST_F(AuxViewApp, AViewSavedAtEveryFileVersionReopensAsAView) {
         });
     }
     Step([&] { Quit(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A text drawing whose view's own view record is damaged: the reader names the damaged record,
+// and the drawing that was open keeps its view, its lines and its file.
+TEST_F(AuxViewApp, ADamagedViewRecordIsToldAndTheOpenDrawingKeepsItsView) {
+    script.waitForSteps = true;
+    Step([&] {
+        MakeDrawing();
+        const std::string whole = root + "docs/whole.qm", damaged = root + "docs/damaged.qm";
+        ASSERT_EQ(NATIVE_SaveDrawing(whole.c_str(), 1, 0), 1);
+        WINDOW_SetFileChanged(0);
+        std::ifstream in(whole, std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        std::string bytes = read.str();
+        // The first row of the nested view's matrix, inside the view's record.
+        const size_t record = bytes.find("# AuxView");
+        ASSERT_NE(record, std::string::npos);
+        const size_t row = bytes.find("# row 1", bytes.find("# View matrix", record));
+        ASSERT_NE(row, std::string::npos);
+        const size_t from = bytes.find('\n', row) + 1, to = bytes.find('\n', from);
+        bytes.replace(from, to - from, "      zz zz zz zz");
+        std::ofstream(damaged, std::ios::binary) << bytes;
+        const short first = CurrentId();
+        const long entities = Entities();
+        AuxViewClass* kept = FirstView();
+
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        double version = FILEIO_PROGRAM_VERSION;
+        FileNameSpec spec(damaged.c_str());
+        spec.stream = FILEIO_open_file(1, FILEIO_READ, damaged.c_str(), &version, 1);
+        ASSERT_NE(spec.stream, 0);
+        FileFlags flags;
+        EXPECT_EQ(readdatabase(spec, 1, flags, version, FILE_OPEN_NEW_WINDOW, 1), 0);
+        EXPECT_NE(NATIVE_LastReadReport().find("entity type 31"), std::string::npos)
+            << NATIVE_LastReadReport();
+        std::ifstream again(damaged, std::ios::binary);
+        std::stringstream reread;
+        reread << again.rdbuf();
+        EXPECT_EQ(reread.str(), bytes) << "the damaged file is as it was";
+
+        WINDOW_SetFileChanged(0);
+        WINDOW_Update(first, 1);
+        ASSERT_EQ(CurrentId(), first);
+        EXPECT_EQ(Entities(), entities);
+        AuxViewClass* view = FirstView();
+        ASSERT_EQ(view, kept) << "the open drawing keeps its view";
+        EXPECT_DOUBLE_EQ(view->Scale(), 0.5);
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        EXPECT_EQ(lines.Qty(), 4);
+        Quit();
+    });
     EXPECT_EQ(Run(), 0);
 }
 
