@@ -10,6 +10,7 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/kernapi.h"
+#include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -22,6 +23,7 @@
 #include "modeling/display/viewrepaint.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/PDFExport/testing/pdftools.h"
+#include "modeling/files/fileio/fileio_header.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_printing.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -33,7 +35,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -430,6 +434,117 @@ TEST_F(AuxViewApp, ADetailAtScaleTwoHoldsOnlyTheLinesInsideItsCircle) {
 
 // Print Window with the view shown: a PDF the outside readers accept, with ink along the
 // view's outline where the window showed it, centred on the page by a whole factor.
+// Saved as text and binary at the current file version, 8 and 5, the view comes back as a view
+// of its own (not a raw record) with its frame, window, scale, name and lines; the older records
+// lose what they do not hold.
+TEST_F(AuxViewApp, AViewSavedAtEveryFileVersionReopensAsAView) {
+    script.waitForSteps = true;
+    struct Case {
+        short version;
+        char mode;
+    } const cases[] = {{10, 1}, {10, 2}, {8, 1}, {8, 2}, {5, 1}, {5, 2}};
+    Step([&] { MakeDrawing(); });
+    for (Case const& c : cases) {
+        Step([&, c] {
+            SCOPED_TRACE(testing::Message() << c.version << " " << int(c.mode));
+            AuxViewClass* saved = FirstView();
+            ASSERT_NE(saved, nullptr);
+            const Pt3D p0 = saved->m_pts[0], p1 = saved->m_pts[1];
+            const AuxViewData was = saved->Data();
+            const std::string path = root + "docs/views_" + std::to_string(c.version) + "_" +
+                                     std::to_string(int(c.mode)) + ".qm";
+            FILE_SetExportFlavor(c.version);
+            const short ok = NATIVE_SaveDrawing(path.c_str(), c.mode, 0);
+            FILE_SetExportFlavor(10);
+            ASSERT_EQ(ok, 1);
+            Reopen(path, c.mode);
+            AuxViewClass* view = FirstView();
+            ASSERT_NE(view, nullptr) << NATIVE_LastReadReport();
+            EXPECT_NE(view, saved);
+            EXPECT_EQ(view->m_flags.subtype, kAuxViewModelToSheet);
+            EXPECT_DOUBLE_EQ(view->Scale(), 0.5);
+            EXPECT_STREQ(view->m_name, "Front");
+            AuxViewData const& d = view->Data();
+            EXPECT_EQ(d.drawName, was.drawName);
+            // Older records keep no scale label switch and derive the modes from the display
+            // mode.
+            const bool current = c.version >= 9;
+            EXPECT_EQ(d.drawScale, current ? was.drawScale : 0);
+            EXPECT_EQ(d.wireframeMode, current ? was.wireframeMode : was.displayMode);
+            EXPECT_EQ(d.displayMode, was.displayMode);
+            EXPECT_NEAR(d.winXMin, was.winXMin, 1e-9);
+            EXPECT_NEAR(d.winXMax, was.winXMax, 1e-9);
+            EXPECT_NEAR(d.winYMin, was.winYMin, 1e-9);
+            EXPECT_NEAR(d.winYMax, was.winYMax, 1e-9);
+            EXPECT_NEAR((view->m_pts[0] - p0).length(), 0, 1e-9);
+            EXPECT_NEAR((view->m_pts[1] - p1).length(), 0, 1e-9);
+            kvoList lines;
+            view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+            EXPECT_EQ(lines.Qty(), 4) << "its lines linked below it";
+            // The next case saves a fresh fixture of its own.
+            WINDOW_SetFileChanged(0);
+            ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            MakeDrawing();
+        });
+    }
+    Step([&] { Quit(); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A text drawing whose view's own view record is damaged: the reader names the damaged record,
+// and the drawing that was open keeps its view, its lines and its file.
+TEST_F(AuxViewApp, ADamagedViewRecordIsToldAndTheOpenDrawingKeepsItsView) {
+    script.waitForSteps = true;
+    Step([&] {
+        MakeDrawing();
+        const std::string whole = root + "docs/whole.qm", damaged = root + "docs/damaged.qm";
+        ASSERT_EQ(NATIVE_SaveDrawing(whole.c_str(), 1, 0), 1);
+        WINDOW_SetFileChanged(0);
+        std::ifstream in(whole, std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        std::string bytes = read.str();
+        // The first row of the nested view's matrix, inside the view's record.
+        const size_t record = bytes.find("# AuxView");
+        ASSERT_NE(record, std::string::npos);
+        const size_t row = bytes.find("# row 1", bytes.find("# View matrix", record));
+        ASSERT_NE(row, std::string::npos);
+        const size_t from = bytes.find('\n', row) + 1, to = bytes.find('\n', from);
+        bytes.replace(from, to - from, "      zz zz zz zz");
+        std::ofstream(damaged, std::ios::binary) << bytes;
+        const short first = CurrentId();
+        const long entities = Entities();
+        AuxViewClass* kept = FirstView();
+
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        double version = FILEIO_PROGRAM_VERSION;
+        FileNameSpec spec(damaged.c_str());
+        spec.stream = FILEIO_open_file(1, FILEIO_READ, damaged.c_str(), &version, 1);
+        ASSERT_NE(spec.stream, 0);
+        FileFlags flags;
+        EXPECT_EQ(readdatabase(spec, 1, flags, version, FILE_OPEN_NEW_WINDOW, 1), 0);
+        EXPECT_NE(NATIVE_LastReadReport().find("entity type 31"), std::string::npos)
+            << NATIVE_LastReadReport();
+        std::ifstream again(damaged, std::ios::binary);
+        std::stringstream reread;
+        reread << again.rdbuf();
+        EXPECT_EQ(reread.str(), bytes) << "the damaged file is as it was";
+
+        WINDOW_SetFileChanged(0);
+        WINDOW_Update(first, 1);
+        ASSERT_EQ(CurrentId(), first);
+        EXPECT_EQ(Entities(), entities);
+        AuxViewClass* view = FirstView();
+        ASSERT_EQ(view, kept) << "the open drawing keeps its view";
+        EXPECT_DOUBLE_EQ(view->Scale(), 0.5);
+        kvoList lines;
+        view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        EXPECT_EQ(lines.Qty(), 4);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(AuxViewApp, PrintWindowPrintsTheViewsOutline) {
     const std::string pdf = root + "docs/views.pdf";
     onStarted = [] { VIEW_InstallServices(); };

@@ -170,8 +170,10 @@ Pt3D ViewToSheet(AuxViewClass* view, Pt3D& p);
 Pt3D GetModelCenter(AuxViewClass* view);
 // The scale label of a view: "(2:1)", "(1:2)".
 void AUXVIEW_ScaleLabel(double scale, char* out, size_t size);
-// Explodes a view into plain sheet entities appended to out (the caller owns them); the count.
-long ExplodeView(AuxViewClass* view, kvoList* out);
+// Explodes a view into plain sheet entities appended to out (the caller owns them), each the
+// size the view showed it; keepResolution 1 gives exploded solids their own resolution again.
+// The count.
+long ExplodeView(AuxViewClass* view, kvoList* out, short keepResolution = 0);
 // Moves an exploded entity into the sheet plane (through the model origin, normal to the sheet
 // view's direction), measured at the curve's start (or the entity's first point).
 class CurveClass;

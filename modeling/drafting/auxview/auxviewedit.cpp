@@ -406,7 +406,7 @@ void DoExplodeView(AuxViewClass* view) {
     undo->InitList(SS_Text(kStrUndoExplode).c_str(), 1);
     SetEdited(nullptr);
     kvoList plain;
-    ExplodeView(view, &plain);
+    ExplodeView(view, &plain, 1);
     for (long i = 0; i < plain.Qty(); ++i) {
         auto* e = static_cast<EntData*>(plain.Data(i));
         if (!e) continue;

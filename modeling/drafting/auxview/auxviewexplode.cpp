@@ -139,7 +139,8 @@ void ExplodeCircle(AuxViewClass* view, Matrix4 const& m, kvoList* out) {
 }
 
 // A solid as itself where the view shows it, without its old facets.
-EntData* ExplodeSolid(SolidClass* solid, Matrix4 const& modelToView, Matrix4 const& placement) {
+EntData* ExplodeSolid(SolidClass* solid, Matrix4 const& modelToView, Matrix4 const& placement,
+                      short keepResolution) {
     EntData* copy = solid->Copy(Matrix4());
     auto* placed = dynamic_cast<SolidClass*>(copy);
     if (!placed) {
@@ -150,11 +151,13 @@ EntData* ExplodeSolid(SolidClass* solid, Matrix4 const& modelToView, Matrix4 con
     placed->Modify(2, modelToView, nullptr);
     placed->Modify(2, placement, nullptr);
     TranslateZZero(placed, nullptr);
+    if (keepResolution) placed->SetResolution(placed->m_flags.resolution);
     return placed;
 }
 
 // A dimension where the view shows it: its text a plain text, its offset at the sheet's scale,
-// its texts in its own plane; its sizes stay what they were on the sheet.
+// its texts in its own plane. Inside a view its sizes are model lengths (the sheet size over the
+// view's scale, as the scale changes keep them); on the sheet they are the sizes it was seen at.
 EntData* ExplodeDimension(DimenClass* dim, Matrix4 const& modelToView, Matrix4 const& placement,
                           double scale) {
     EntData* copy = dim->Copy(Matrix4());
@@ -169,6 +172,9 @@ EntData* ExplodeDimension(DimenClass* dim, Matrix4 const& modelToView, Matrix4 c
     placed->Modify(2, placement, nullptr);
     TranslateZZero(placed, nullptr);
     d.firstOffset *= scale;
+    // The first offset is a length of the placed geometry already.
+    placed->ScaleValues(scale, 0, 1);
+    d.scale = 1.0;
     for (TextClass* t : d.textPtr) {
         if (!t) continue;
         t->m_xAxis = d.xAxis;
@@ -207,8 +213,27 @@ long ExplodeHatch(HatchClass* hatch, Matrix4 const& m, kvoList* out) {
 
 } // namespace
 
-long ExplodeView(AuxViewClass* view, kvoList* out) {
+namespace {
+
+// Arrowheads and line styles of the pieces shown as large as the view showed them.
+void ScalePens(kvoList* out, long first, double k) {
+    for (long i = first; i < out->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(out->Data(i));
+        if (!e) continue;
+        e->m_flags.ownerViewId = 0;
+        if (k == 1 || k == 0) continue;
+        pwLineFont& pen = e->m_flags.pen;
+        pen.SetArrowLength(float(pen.GetArrowLength() * k));
+        pen.SetArrowWidth(float(pen.GetArrowWidth() * k));
+        pen.SetScale(float(pen.GetScale() * k));
+    }
+}
+
+} // namespace
+
+long ExplodeView(AuxViewClass* view, kvoList* out, short keepResolution) {
     if (!view || !out) return 0;
+    const long first = out->Qty();
     AUXVIEW_UpdateWindowFrame(view);
     Matrix4 m;
     if (!AUXVIEW_ModelToSheet(view, &m)) return 0;
@@ -239,7 +264,8 @@ long ExplodeView(AuxViewClass* view, kvoList* out) {
             if (!placeable) continue;
             EntData* placed = nullptr;
             if (e->m_flags.type == ENT_SOLID) {
-                placed = ExplodeSolid(static_cast<SolidClass*>(e), modelToView, placement);
+                placed = ExplodeSolid(static_cast<SolidClass*>(e), modelToView, placement,
+                                      keepResolution);
             } else if (auto* dim = dynamic_cast<DimenClass*>(e)) {
                 placed = ExplodeDimension(dim, modelToView, placement, scale);
             }
@@ -267,5 +293,7 @@ long ExplodeView(AuxViewClass* view, kvoList* out) {
     const long before = out->Qty();
     ExplodeName(view, out);
     ExplodeCircle(view, m, out);
-    return n + out->Qty() - before;
+    const long added = n + out->Qty() - before;
+    ScalePens(out, first, placeable ? scale : 1);
+    return added;
 }

@@ -153,7 +153,8 @@ TEST_F(AuxViewRegenTest, ExplodingGivesTheScaledOutlineInsideTheFrame) {
 }
 
 // A solid explodes into a copy of itself and a dimension into a dimension, both where the view
-// shows them; the dimension keeps the text the view showed and its sheet size.
+// shows them; the dimension keeps the text the view showed and the size it was seen at: inside
+// the half-scale view its sizes are model lengths, twice what the sheet shows.
 TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
     AuxViewClass* v = FrontView({Block(4, 2, 1)}, 0.5, 20);
     v->Data().drawName = 0;
@@ -165,6 +166,9 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
     dim->AssignPts(pts, 3);
     dim->dimData.firstOffset = 0.5;
     dim->dimData.valueInText = 1;
+    dim->m_flags.ownerViewId = v->m_flags.entityId;
+    // Placed in the view: its paper sizes become model lengths at the view's scale.
+    ASSERT_EQ(dim->ApplyInverseScale(0.5, 1.0), 1);
     ASSERT_EQ(dim->Regen(), 1);
     thelist->Insert(dim);
     for (EntData* e : {static_cast<EntData*>(shown), static_cast<EntData*>(dim)})
@@ -172,6 +176,9 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
     ASSERT_NE(dim->GetTextPtr(kDimTextValue), nullptr);
     const std::string text = dim->GetTextPtr(kDimTextValue)->m_text;
     const float height = dim->GetTextPtr(kDimTextValue)->m_height;
+    const double arrow = dim->dimData.arrowHeight, gap = dim->dimData.witnessGap,
+                 textHeight = dim->dimData.textHeight;
+    const double offset = dim->dimData.firstOffset;
     kvoList parts;
     ExplodeView(v, &parts);
     SolidClass* solid = nullptr;
@@ -200,7 +207,17 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
     ASSERT_NE(placed->GetTextPtr(kDimTextValue), nullptr);
     EXPECT_EQ(std::string(placed->GetTextPtr(kDimTextValue)->m_text), text)
         << "the value the view showed, not the sheet length";
-    EXPECT_NEAR(placed->GetTextPtr(kDimTextValue)->m_height, height, 1e-6) << "its sheet size";
+    EXPECT_NEAR(placed->GetTextPtr(kDimTextValue)->m_height, height * 0.5, 1e-6)
+        << "the height the view showed";
+    EXPECT_NEAR(placed->dimData.textHeight, textHeight * 0.5, 1e-9);
+    EXPECT_NEAR(placed->dimData.arrowHeight, arrow * 0.5, 1e-9);
+    EXPECT_NEAR(placed->dimData.witnessGap, gap * 0.5, 1e-9);
+    EXPECT_NEAR(placed->dimData.firstOffset, offset * 0.5, 1e-9) << "scaled once, not twice";
+    EXPECT_NEAR(placed->m_pts[2].y - placed->m_pts[0].y, offset * 0.5, 1e-6)
+        << "the dimension line as far from the edge as the view showed it";
+    EXPECT_DOUBLE_EQ(placed->Scale(), 1.0) << "sheet sizes";
+    EXPECT_EQ(placed->ApplyInverseScale(placed->Scale(), 1.0), 0)
+        << "a writer's conversion to the sheet changes nothing more";
     EXPECT_NEAR(placed->m_pts[1].x - placed->m_pts[0].x, 2, 1e-6);
     EXPECT_NEAR((placed->m_pts[0].x + placed->m_pts[1].x) / 2, 102, 1e-6);
     for (int32_t k = 0; k < placed->NumDefPts; ++k)
@@ -210,6 +227,33 @@ TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
         auto* e = static_cast<EntData*>(parts.Data(i));
         if (e->m_flags.type == ENT_SOLID && GEI_GetEntity(e)) GEI_Delete(e);
         delete e;
+    }
+}
+
+// Arrowheads and dashes are drawn in model lengths inside a view: on the sheet they keep the size
+// the view showed them at.
+TEST_F(AuxViewRegenTest, ExplodedPiecesKeepTheArrowheadsAndDashesTheViewShowed) {
+    for (double scale : {0.5, 1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        AuxViewClass* v = FrontView({}, scale, 20);
+        v->Data().drawName = 0;
+        auto* line = new LineClass(Pt3D(-1, 0, 0), Pt3D(1, 0, 0));
+        line->m_flags.pen.SetArrowLength(0.5f).SetArrowWidth(0.2f).SetScale(2.0f);
+        line->m_flags.ownerViewId = v->m_flags.entityId;
+        thelist->Insert(line);
+        LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 2);
+        kvoList parts;
+        ASSERT_EQ(ExplodeView(v, &parts), 1);
+        auto* placed = static_cast<EntData*>(parts.Data(0));
+        ASSERT_EQ(placed->m_flags.type, ENT_LINE);
+        EXPECT_EQ(placed->m_flags.ownerViewId, 0);
+        EXPECT_NEAR(placed->m_pts[1].x - placed->m_pts[0].x, 2 * scale, 1e-9);
+        pwLineFont const& pen = placed->m_flags.pen;
+        EXPECT_NEAR(pen.GetArrowLength(), 0.5 * scale, 1e-6);
+        EXPECT_NEAR(pen.GetArrowWidth(), 0.2 * scale, 1e-6);
+        EXPECT_NEAR(pen.GetScale(), 2.0 * scale, 1e-6);
+        EXPECT_NEAR(line->m_flags.pen.GetArrowLength(), 0.5, 1e-6) << "the view's line as it was";
+        delete placed;
     }
 }
 
