@@ -47,7 +47,7 @@ namespace {
 constexpr unsigned kStrDistance = 222;
 constexpr unsigned kStrPickPrompt = 4879;
 constexpr unsigned kStrOriginPrompt = 4874;
-constexpr unsigned kStrOriginItem = 4873;
+constexpr unsigned kStrOriginItem = 9900;
 constexpr unsigned kStrViewTitle = 5009, kStrViewMessage = 5015;
 constexpr unsigned kStrPlaneTitle = 4582, kStrPlaneMessage = 5014;
 constexpr unsigned kOriginItem = 21;

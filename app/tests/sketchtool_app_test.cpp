@@ -410,7 +410,7 @@ TEST_F(SketchTool, PlanesOffersTheSketchOriginOnlyInSketchModeAndItMovesTheOrigi
         ASSERT_EQ(sketchData.active, 1);
         kvoMenuItem* item = menuBar->Menu()->FindItem(kOriginCmd);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(std::string(item->Label()), SS_Text(4873));
+        EXPECT_EQ(std::string(item->Label()), SS_Text(9900));
         kvoMenu* planes = menuBar->Menu()->FindMenu(kPlanesMenu);
         PickFromMenu(script, kPlanesMenu, short(planes->IndexOf(item)));
         PostClickOn(Pt3D(1, 1, 0));
