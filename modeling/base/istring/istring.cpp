@@ -148,14 +148,10 @@ short strEntry::ReadEntry(long file, char kind, long& remaining) {
     remaining -= 8;
     if (length < 0 || length > remaining) return 0;
     remaining -= length;
-    if (length == 0) {
-        SYS_Beep(1);
-        return 1;
-    }
+    if (length == 0) return 1;
     std::unique_ptr<char[]> bytes(new (std::nothrow) char[std::size_t(length) + 4]);
     if (!bytes) {
         // Too big to hold: skipped, so the entries after it still line up.
-        SYS_Beep(1);
         return std::fseek(FILEIO_File(file), length, SEEK_CUR) == 0 ? 1 : 0;
     }
     if (FILEIO_read_string(file, kind, bytes.get(), length) != length) return 0;
@@ -285,6 +281,13 @@ short InternationalString::LoadFile(const std::string& path) {
         MSGLOG_AddErrorMsg(message.c_str(), __FILE__, __LINE__);
         return 0;
     }
+    // Entries without a text (the file holds one for every id up to the last, gaps too) are
+    // told by one beep for the whole file, not one each: a beep per gap is tens of thousands.
+    for (int32_t i = 0; i < count; ++i)
+        if (!entries[std::size_t(i)].text) {
+            SYS_Beep(1);
+            break;
+        }
     m_entries = std::move(entries);
     m_count = uint32_t(count);
     return 1;

@@ -2,6 +2,7 @@
 
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/initable.h"
+#include "modeling/macfiles/sys_beep.h"
 
 #include "kxlog/testing/logcapture.h"
 
@@ -283,6 +284,20 @@ TEST_F(StringTables, TextsByIdAndTheirTokens) {
     const char* text = table.Str(4);
     table.Release(4);
     EXPECT_STREQ(text, "plain"); // still valid after its release
+}
+
+TEST_F(StringTables, EntriesWithoutTextBeepOncePerFile) {
+    struct Case {
+        std::vector<std::string> texts;
+        long beeps;
+    };
+    for (const Case& c : {Case{{"a", "", "", "", "b"}, 1}, Case{{"a", "b"}, 0}}) {
+        InstallStringFile("English", StringFile(c.texts));
+        const long before = SYS_BeepCount();
+        ASSERT_EQ(Init_InternationalStrings(), 1);
+        EXPECT_EQ(SYS_BeepCount() - before, c.beeps) << c.texts.size();
+        EXPECT_STREQ(SS->Str(5 > c.texts.size() ? 2 : 5), "b");
+    }
 }
 
 TEST_F(StringTables, OptionTokenTakesStringId49) {
