@@ -1,12 +1,14 @@
 // A drawing saved in the text form opens again by every road a person takes (the command line,
-// File > Open, the desktop, File > Revert), as binary drawings of either magic still do; a file
-// that is no drawing, even one that has a drawing's binary header without its magic, is called
-// so and the open drawing stays as it was.
+// File > Open, Open Recent, the desktop, File > Revert), as binary drawings of either magic still
+// do; a file that is no drawing, even one that has a drawing's binary header without its magic, is
+// called so and the open drawing stays as it was.
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_requests.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 
 #include <fstream>
@@ -149,6 +151,17 @@ TEST_F(TextDrawing, FromTheDesktopThenRevertedTheTextDrawingIsReadAgain) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Bytes(root + "docs/text.vq3"), before) << "reading never writes";
+}
+
+TEST_F(TextDrawing, OpenRecentReadsTheTextDrawing) {
+    MakeDrawings();
+    Step([this] {
+        std::vector<std::string>& recent = prefs->m_filing->m_recentFiles;
+        recent.insert(recent.begin(), root + "docs/text.vq3");
+        instream_options(129, 24); // the first recent file
+        ExpectOpened("text.vq3");
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace
