@@ -13,8 +13,8 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/varequation.h"
-#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/deobjects.h"
+#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/selectmask.h"
@@ -104,13 +104,20 @@ void Repaint() {
     if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 0, 0, nullptr);
 }
 
-// Opens a native drawing for reading: a text stream for mode 1; for mode 2 a binary stream, or
-// when the file has no native magic a plain binary one (mode 4, which the reader refuses with
-// its alert). *version receives the header's version (the program's own by default).
+// Opens a native drawing for reading, its form told by its content (the file type no longer
+// does): a text stream (mode 1) for a drawing in the text form, else a binary stream (mode 2),
+// or when the file has no native magic a plain binary one (mode 4, which the reader refuses with
+// its alert). *mode receives the stream's mode, *version the header's version (the program's
+// own by default).
 long OpenNative(const char* path, char* mode, double* version) {
     *version = FILEIO_PROGRAM_VERSION;
-    long stream = FILEIO_open_file(*mode, FILEIO_READ, path, version, 1);
-    if (!stream && *mode == 2) {
+    if (FILEIO_IsTextDrawing(path)) {
+        *mode = 1;
+        return FILEIO_open_file(1, FILEIO_READ, path, version, 1);
+    }
+    *mode = 2;
+    long stream = FILEIO_open_file(2, FILEIO_READ, path, version, 1);
+    if (!stream) {
         *mode = 4;
         stream = FILEIO_open_file(4, FILEIO_READ, path, nullptr, 0);
     }
@@ -185,7 +192,7 @@ short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntitie
         FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
         return 0;
     }
-    char mode = type == 2 ? 1 : 2;
+    char mode = 0;
     double version = FILEIO_PROGRAM_VERSION;
     file.stream = OpenNative(full, &mode, &version);
     if (!file.stream) {
@@ -502,12 +509,8 @@ short ProcessItem(const char* path, short) {
     char full[2 * kFileNameSpecText + 1];
     std::snprintf(full, sizeof full, "%s%s", file.path, file.name);
     double version = FILEIO_PROGRAM_VERSION;
-    char mode = 2;
-    long stream = FILEIO_open_file(2, FILEIO_READ, full, &version, 1);
-    if (!stream) {
-        mode = 4;
-        stream = FILEIO_open_file(4, FILEIO_READ, full, nullptr, 0);
-    }
+    char mode = 0;
+    const long stream = OpenNative(full, &mode, &version);
     if (!stream) return -1;
     file.stream = stream;
     const bool emptyDrawing = WINDOW_CurDrawWindow() && thelist && !thelist->GetFirst();
@@ -528,7 +531,7 @@ void FILE_Revert(FileNameSpec file) {
 
     if (menuBar) menuBar->EnableItem(kFileMenu, kRevertItem, 0);
     gSelect->DeSelect(1);
-    char mode = 2;
+    char mode = 0;
     double version = FILEIO_PROGRAM_VERSION;
     file.stream = OpenNative(full, &mode, &version);
     if (file.stream) {
@@ -577,7 +580,7 @@ bool FILE_OpenTemplate(char* name) {
     }
     AutoSaveDisable noBackups;
     FileNameSpec record;
-    char mode = 2;
+    char mode = 0;
     double version = FILEIO_PROGRAM_VERSION;
     record.stream = OpenNative(full.c_str(), &mode, &version);
     LayoutIsOpening = true;

@@ -31,15 +31,17 @@ inline Pt3D DropWinPt{0, 0, 0};
 void FILE_Read(short openMode);
 
 // Opens a file handed over by the desktop or a drag, whose stream the caller has opened: as a
-// native binary stream (mode 2) or, without the native magic, as a plain binary file (mode 4).
+// native text stream (mode 1), a native binary stream (mode 2) or, without the native magic, as
+// a plain binary file (mode 4).
 // version is the header's version as FILEIO_open_file gave it, so that the reader refuses the
 // versions it does not read. A new drawing window is made when newWindow is set or no drawing is
 // open; it goes again when the read fails. 1 when the drawing was read.
 short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double version);
 
-// Opens one document the desktop handed over (a launch argument or a drop): as a native drawing,
-// else as a plain file; into the current drawing when it is empty, else into a new window.
-// mode 1 open, 2 print (which opens as well). 0 done, -1 when the file cannot be opened.
+// Opens one document the desktop handed over (a launch argument or a drop): as a native drawing
+// in the form its content shows (text or binary), else as a plain file; into the current drawing
+// when it is empty, else into a new window. mode 1 open, 2 print (which opens as well). 0 done, -1
+// when the file cannot be opened.
 short ProcessItem(const char* path, short mode);
 
 // File > Revert: after the user's confirmation, the drawing is replaced by the file as saved.

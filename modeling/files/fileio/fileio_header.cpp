@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <unistd.h>
 
 unsigned char bin_header_t[7] = {0, 0, 0, 0, 0, 0, 0};
@@ -196,6 +197,54 @@ void WriteSATPrefix(long stream) {
 }
 
 } // namespace
+
+namespace {
+
+// One header line of the text form at *at, its newline (or a CR LF) passed: false when the
+// line is longer than width or has no end within text.
+bool TakeLine(std::string_view text, size_t* at, size_t width, std::string_view* line) {
+    const size_t end = text.find('\n', *at);
+    if (end == std::string_view::npos) return false;
+    std::string_view got = text.substr(*at, end - *at);
+    if (!got.empty() && got.back() == '\r') got.remove_suffix(1);
+    if (got.size() > width) return false;
+    *line = got;
+    *at = end + 1;
+    return true;
+}
+
+// The version field as "%4.2lf" writes it: blanks that pad it, digits, a point and digits.
+bool IsVersionLine(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    size_t digits = 0, points = 0;
+    for (; i < line.size(); ++i) {
+        if (line[i] >= '0' && line[i] <= '9')
+            ++digits;
+        else if (line[i] == '.' && points == 0)
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+} // namespace
+
+bool FILEIO_IsTextDrawing(const char* path) {
+    if (!path) return false;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    char head[kVersionWidth + kLevelWidth + 4];
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    const std::string_view text(head, got);
+    size_t at = 0;
+    std::string_view version, level;
+    return TakeLine(text, &at, kVersionWidth, &version) && IsVersionLine(version) &&
+           TakeLine(text, &at, kLevelWidth, &level) && level == "Solids";
+}
 
 long BIN_open_file(const char* path, bool write) {
     if (!path) return 0;

@@ -23,6 +23,12 @@ long FILEIO_open_file(char mode, char direction, const char* path, double* versi
 // leaves the stream right behind the type sizes. Null for a null path, a failed open or no magic.
 long BIN_open_file(const char* path, bool write);
 
+// Whether the file at path begins as a drawing in the text form (mode 1): its first line is the
+// version number alone and its second the level name "Solids". A binary drawing can never pass:
+// it starts with the magic and its type-size bytes, or with a SAT head line of four numbers, or
+// with a 128-byte prefix of another kind. False for a file that cannot be read.
+bool FILEIO_IsTextDrawing(const char* path);
+
 // The magics: the current form and the older one (export flavours up to 7).
 inline constexpr const char* FILEIO_MAGIC = "Roridizu";
 inline constexpr const char* FILEIO_MAGIC_OLD = "TARVEXLD";

@@ -456,6 +456,46 @@ TEST_F(FileOpenWithDrawing, ATextDrawingAnswersItsRealOutcome) {
     EXPECT_EQ(boxes.size(), 1u) << "told once";
 }
 
+// The file type no longer tells a text drawing from a binary one: every road reads the text
+// form as text, by its content, whatever its name.
+TEST_F(FileOpenWithDrawing, EveryRoadReadsATextDrawingAsText) {
+    for (int i = 0; i < 2; ++i)
+        AddLine(i);
+    WriteDirect(Path("two.vq3"), 10, 1);
+    std::filesystem::create_directories(app + "Layouts");
+    WriteDirect(app + "Layouts/Text.vq3", 10, 1);
+    thelist->FreeList(1);
+    FileNameSpec f(Path("two.vq3").c_str());
+    f.untitled = 0;
+
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1) << "File > Open";
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(std::string(FILECMD_CurrentFile().name), "two.vq3");
+    EXPECT_TRUE(boxes.empty());
+
+    f = FileNameSpec(Path("two.vq3").c_str());
+    f.untitled = 0;
+    ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_INSERT), 1) << "insert";
+    EXPECT_EQ(Count(), 4);
+
+    WINDOW_SetFileChanged(1);
+    SYS_FileDialogResponder().revertFile = [] { return short(1); };
+    FILE_Revert(FILECMD_CurrentFile());
+    EXPECT_EQ(Count(), 2) << "revert";
+    EXPECT_EQ(WINDOW_fileChangedState, 0);
+
+    char name[] = "Text.vq3";
+    EXPECT_TRUE(FILE_OpenTemplate(name));
+    EXPECT_EQ(Count(), 4) << "a layout template";
+
+    const short windows = DrawingWindowCount();
+    EXPECT_EQ(ProcessItem(Path("two.vq3").c_str(), 1), 0) << "the desktop";
+    EXPECT_EQ(DrawingWindowCount(), windows + 1);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(std::string(WINDOW_CurDrawWindow()->file.name), "two.vq3");
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+}
+
 TEST_F(FileOpenWithDrawing, TheDesktopRoadRefusesVersionsTheReaderDoesNotRead) {
     for (int i = 0; i < 2; ++i)
         AddLine(i);

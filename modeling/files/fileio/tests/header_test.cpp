@@ -172,6 +172,49 @@ TEST_F(HeaderTest, MagicBehindSATTextAndAtOffset128) {
     }
 }
 
+TEST_F(HeaderTest, ATextDrawingIsToldFromItsContentAndNoBinaryOneIsTakenForIt) {
+    const std::string text = WriteNative(1, "t.vq3");
+    FILEIO_SetDesignerName("Ann Example");
+    const std::string designed = WriteNative(1, "n.vq3");
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string binary = WriteNative(2, "b.vq3");
+    FILE_SetExportFlavor(5);
+    const std::string older = WriteNative(2, "o.vq3");
+    const std::string sat = "700 0 1 0\n@7 unit 1 body $-1 $1 #\nEnd-of-ACIS-ASCII-data\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool text;
+    };
+    const Case cases[] = {
+        {"text drawing", text, true},
+        {"text drawing with a designer", designed, true},
+        {"text drawing with CR LF line ends", crlf, true},
+        {"older text drawing", " 5.20\nSolids\n\n\nMacOS\n          0\n", true},
+        {"binary drawing", binary, false},
+        {"binary drawing, older magic", older, false},
+        {"binary drawing behind SAT text", sat + binary, false},
+        {"binary drawing behind a 128-byte prefix", std::string(128, '\0') + binary, false},
+        {"the binary header without its magic", binary.substr(15), false},
+        {"plain text", "shopping list\nmilk\n", false},
+        {"a SAT head line, then the level", "700 0 1 0\nSolids\n", false},
+        {"another level name", "9.07\nSolid\n", false},
+        {"level line not ended", "9.07\nSolids", false},
+        {"empty version line", "\nSolids\n", false},
+        {"version not a number", "9.0.7\nSolids\n", false},
+        {"version line too long", "123456789\nSolids\n", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        Put(Path("c.vq3"), c.bytes);
+        EXPECT_EQ(FILEIO_IsTextDrawing(Path("c.vq3").c_str()), c.text) << c.what;
+    }
+    EXPECT_FALSE(FILEIO_IsTextDrawing(Path("missing.vq3").c_str()));
+    EXPECT_FALSE(FILEIO_IsTextDrawing(nullptr));
+}
+
 TEST_F(HeaderTest, SATPrefixOnlyForTheNewerFlavoursAndOnlyWhenComplete) {
     FILEIO_SetSATPrefixWriter([](long s) -> short {
         std::fputs("400 0 1 0\nbody $-1 #", FILEIO_File(s));
