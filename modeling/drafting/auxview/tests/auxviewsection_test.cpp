@@ -22,6 +22,7 @@
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/photorender/renderimage.h"
 
 #include <gtest/gtest.h>
 
@@ -624,4 +625,41 @@ TEST_F(AuxViewSectionTest, RenderingAViewsImageLeavesTheDrawingAsItWas) {
         EXPECT_EQ(view->Data().imageValid, 0);
         EXPECT_FALSE(view->ImageForPrintingIsRelevant(72));
     }
+}
+
+// Printed, a rendered view asks for a new image at the printing resolution (150 dots per inch
+// without a printer's page) unless the one it holds is fine and valid enough.
+TEST_F(AuxViewSectionTest, PrintingARenderedViewRendersItOnlyWhenItsImageFallsShort) {
+    AuxViewClass* view = Front({Block(4, 2, 1)});
+    view->Data().shadedMode = 17;
+    kvoRenderImage image(8, 8);
+    struct Case {
+        bool held;
+        double dpi;
+        short valid;
+        double dpiAfter;
+        short validAfter;
+    } const cases[] = {
+        {false, 0, 0, 150, 0},  // none held
+        {true, 300, 1, 300, 1}, // finer and valid: kept
+        {true, 300, 0, 150, 0}, // stale
+        {true, 100, 1, 150, 0}, // coarser
+    };
+    const size_t lines = Kids(view, LINK_AUXVIEW_CHILD).size();
+    EntListClass* const list = thelist;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " " + std::to_string(c.valid));
+        view->renderImage = c.held ? &image : nullptr;
+        view->Data().imageDpi = c.dpi;
+        view->Data().imageValid = c.valid;
+        view->Data().displayMode = 17; // as the repaint's shaded pass sets it
+        globals->m_printing = 1;
+        view->Draw(30);
+        globals->m_printing = 0;
+        EXPECT_EQ(view->Data().imageDpi, c.dpiAfter);
+        EXPECT_EQ(view->Data().imageValid, c.validAfter);
+        EXPECT_EQ(thelist, list);
+        EXPECT_EQ(Kids(view, LINK_AUXVIEW_CHILD).size(), lines);
+    }
+    view->renderImage = nullptr;
 }
