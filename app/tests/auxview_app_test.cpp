@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
@@ -597,6 +598,124 @@ TEST_F(AuxViewApp, PrintWindowPrintsTheViewsOutline) {
         EXPECT_TRUE(page.InkNear(X(x1), Y(y0 + (y1 - y0) * t), 2)) << "right edge";
     }
     EXPECT_FALSE(page.InkNear(X((x0 + x1) / 2), Y((y0 + y1) / 2), 2)) << "nothing inside";
+}
+
+// A rendered (mode 17) Front view holding a mid-grey picture, as a drawing made where a
+// rendering engine was would hold it; this machine has none to make a new one.
+constexpr unsigned char kPictureGrey = 160;
+
+bool PictureGrey(uint32_t p) {
+    for (int sh : {0, 8, 16})
+        if (std::abs(int((p >> sh) & 255) - kPictureGrey) > 24) return false;
+    return true;
+}
+
+AuxViewClass* MakeRendered(AuxViewClass* view) {
+    view->Data().shadedMode = 17;
+    view->picture = new PictClass(kPictureGrey, kPictureGrey, kPictureGrey);
+    return view;
+}
+
+// The running application repaints a rendered view with its picture behind the contents, and
+// the name and scale over it.
+TEST_F(AuxViewApp, ARenderedViewShowsItsPictureInItsFrame) {
+    script.waitForSteps = true;
+    Step([&] {
+        MakeDrawing();
+        MakeRendered(FirstView());
+        WINDOW_DrawAllWindows(kDrawInvalidate);
+    });
+    Step([&] {
+        AuxViewClass* view = FirstView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Data().displayMode, 7) << "the line pass came last";
+        short ox = 0, oy = 0;
+        SYS_LocalToGlobal(CurrentId(), &ox, &oy);
+        WindowRef win = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(win, nullptr);
+        const int dx = ox - win->content.left, dy = oy - win->content.top;
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        ViewClass* own = view->OwnView();
+        const int L = own->SMinX + dx, R = own->SMaxX + dx, T = own->SMinY + dy,
+                  B = own->SMaxY + dy;
+        auto at = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < w && y < h ? pixels[size_t(y) * w + x] : 0xFFFFFFu;
+        };
+        long grey = 0, samples = 0;
+        for (int y = T + 5; y < B - 20; y += 4)
+            for (int x = L + 5; x < R - 5; x += 4, ++samples)
+                if (PictureGrey(at(x, y))) ++grey;
+        EXPECT_GT(grey, samples * 3 / 4) << "the picture fills the frame";
+        EXPECT_FALSE(PictureGrey(at(L - 30, (T + B) / 2))) << "and nothing outside it";
+        long label = 0;
+        for (int y = B - 16; y <= B - 2; ++y)
+            for (int x = (L + R) / 2 - 60; x <= (L + R) / 2 + 80; ++x)
+                if (Dark(at(x, y))) ++label;
+        EXPECT_GT(label, 20) << "the name and scale labels over the picture";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// File > Print Window with a rendered view: a PDF the outside readers accept, showing the view
+// as its picture with its labels over it.
+TEST_F(AuxViewApp, PrintWindowPrintsARenderedViewAsItsPicture) {
+    const std::string pdf = root + "docs/rendered.pdf";
+    onStarted = [] { VIEW_InstallServices(); };
+    SYS_ResetPrinting();
+    SysPrintDestination file;
+    file.pdfPath = pdf;
+    SYS_SetPrintDestination(file);
+    SYS_PrintDialogResponder().print = [](SysPrintSettings&) { return short(1); };
+    PrnWindowLayout layout;
+    short frame[4] = {};
+    Step([&] {
+        MakeDrawing();
+        AuxViewClass* view = MakeRendered(FirstView());
+        AUXVIEW_UpdateWindowFrame(view);
+        ViewClass* own = view->OwnView();
+        frame[0] = own->SMinX, frame[1] = own->SMinY, frame[2] = own->SMaxX, frame[3] = own->SMaxY;
+        short w = 0, h = 0;
+        SYS_GetWinWidthHeight(globals->m_curWindow, &w, &h);
+        const int dots = 600;
+        layout = SYS_PrnWindowLayout(w, h, (612 - 36) * dots / 72, (792 - 36) * dots / 72);
+        menuBar->Action(129, kPrintWindowRow);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+    SYS_PrintDialogResponder() = {};
+    SYS_ResetPrinting();
+    if (pdftest::Have("qpdf")) {
+        auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+        EXPECT_EQ(rc, 0) << out;
+    }
+    SysTestPdfPage page;
+    ASSERT_TRUE(SYSTEST_RenderPdf(pdf, 2, &page, 0));
+    EXPECT_EQ(page.pages, 1);
+    ASSERT_GE(layout.k, 1);
+    const double dot = 72.0 / 600, margin = 18;
+    auto X = [&](double wx) { return margin + (layout.x0 + (wx + 0.5) * layout.k) * dot; };
+    auto Y = [&](double wy) { return margin + (layout.y0 + (wy + 0.5) * layout.k) * dot; };
+    auto pixel = [&](double x, double y) {
+        const int px = int(std::lround(x * page.scale)), py = int(std::lround(y * page.scale));
+        return px >= 0 && py >= 0 && px < page.width && py < page.height
+                   ? page.pixels[size_t(py) * page.width + px]
+                   : 0xFFFFFFu;
+    };
+    const double L = frame[0], T = frame[1], R = frame[2], B = frame[3];
+    for (double t : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(PictureGrey(pixel(X(L + (R - L) * t), Y(T + (B - T) * 0.4))))
+            << "the picture inside the frame";
+    }
+    EXPECT_FALSE(page.InkNear(X(L - 30), Y((T + B) / 2), 2)) << "nothing left of the frame";
+    long label = 0;
+    for (double y = B - 16; y <= B - 2; y += 1)
+        for (double x = (L + R) / 2 - 60; x <= (L + R) / 2 + 80; x += 1)
+            if (Dark(pixel(X(x), Y(y)))) ++label;
+    EXPECT_GT(label, 10) << "the name and scale labels";
 }
 
 // A block made with the block tool, its Front view at half scale, and the block's length typed

@@ -121,6 +121,8 @@ public:
                                unsigned& outHeight);
     void Align(AuxViewClass* other);
     bool ImageForPrintingIsRelevant(double dpi) const;
+    // Renders the contents into the view's image (the rendering model's); 1 made, 0 failed.
+    short RenderImage();
 
     kvoList sectionCuts;
     short sectionPending = 1;
@@ -210,6 +212,8 @@ bool AUXVIEW_InShadedSet(unsigned mode);
 // A section cuts the source's model by the plane through its line and hatches each cut body;
 // an aligned section unfolds the segments of its line into the first one's plane; a detail keeps
 // what the source shows inside its circle.
+// A section or aligned section not cut yet (sectionPending) is cut now, unless sectionOnly.
+void AUXVIEW_RegenPendingSection(AuxViewClass* view);
 void RegenSectionView(AuxViewClass* view);
 void RegenAlignedSectionView(AuxViewClass* view);
 void RegenDetail(AuxViewClass* view);

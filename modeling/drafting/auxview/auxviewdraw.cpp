@@ -14,7 +14,9 @@
 #include "modeling/display/viewscope.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_printing.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/photorender/rnd2.h"
 #include "modeling/preferences/prefs.h"
 
 #include <algorithm>
@@ -147,6 +149,17 @@ void DrawDetailCircle(AuxViewClass* view) {
     }
     G2D_pendrawmode(1, 1, 1);
     DSP_DrawLine(201, circle, &view->m_flags.pen, kModelPoints);
+}
+
+// The printer's resolution when a page format is set, else 150 dots per inch.
+double PrintDotsPerInch() {
+    int x = 0, y = 0;
+    return SYS_PrnQryDotsPerInch(0, x, y) && x > 0 ? double(x) : 150.0;
+}
+
+// Solids, modeler surfaces, drawing views and lights are printed through the image alone.
+bool DrawnOnlyInTheImage(int32_t type) {
+    return type == ENT_SOLID || type == ENT_ASURF || type == ENT_AUXVIEW || type == ENT_LIGHT;
 }
 
 void (*gPreviousRepaintHook)(short) = nullptr;
@@ -397,23 +410,47 @@ void AuxViewClass::Draw(short kind) {
             // the line pass only.
             const bool shaded = ShadedSet(m_data.displayMode) && m_data.shadedMode != 0;
             // A shaded section shows its cut bodies, made the first time it is drawn.
-            if (shaded && sectionPending) {
-                if (m_flags.subtype == kAuxViewSection) RegenSectionView(this);
-                if (m_flags.subtype == kAuxViewAlignedSection) RegenAlignedSectionView(this);
-            }
-            kvoList contents;
-            for (short k : {short(LINK_AUXVIEW_CHILD), short(LINK_AUXVIEW_VIEWDEPEND),
-                            short(LINK_AUXVIEW_COPY)})
-                GetChildren(k, &contents);
-            if (shaded)
-                for (long i = 0; i < sectionCuts.Qty(); ++i)
-                    contents.Add(sectionCuts.Data(i));
-            if (!shaded ? (kind == kDrawNormal || kind == 31)
-                        : (kind == kDrawNormal || kind == 30)) {
+            if (shaded) AUXVIEW_RegenPendingSection(this);
+            auto collect = [this, shaded](kvoList* contents) {
+                for (short k : {short(LINK_AUXVIEW_CHILD), short(LINK_AUXVIEW_VIEWDEPEND),
+                                short(LINK_AUXVIEW_COPY)})
+                    GetChildren(k, contents);
+                if (shaded)
+                    for (long i = 0; i < sectionCuts.Qty(); ++i)
+                        contents->Add(sectionCuts.Data(i));
+            };
+            if (shaded && (kind == kDrawNormal || kind == 30) && globals->m_printing) {
+                // Printed, a shaded view is its image at the printer's resolution, made again
+                // only when the one held is coarser or stale, with its plain entities over it.
+                const double dpi = PrintDotsPerInch();
+                if (!ImageForPrintingIsRelevant(dpi)) {
+                    m_data.imageDpi = dpi;
+                    if (m_data.displayMode == 18)
+                        Regen();
+                    else
+                        RenderImage();
+                }
+                CurrentViewScope scope(own);
+                RND2_RenderAuxView(this);
+                if (m_flags.subtype == kAuxViewDetail) DrawDetailCircle(this);
+                kvoList contents;
+                collect(&contents);
+                for (long i = 0; i < contents.Qty(); ++i) {
+                    auto* e = static_cast<EntData*>(contents.Data(i));
+                    if (e && !e->m_flags.deleted && !DrawnOnlyInTheImage(e->m_flags.type))
+                        DrawOne(e);
+                }
+            } else if (!shaded ? (kind == kDrawNormal || kind == 31)
+                               : (kind == kDrawNormal || kind == 30)) {
+                kvoList contents;
+                collect(&contents);
                 CurrentViewScope scope(own);
                 if (window >= 0)
                     SYS_2DWinClip(window, L < 0 ? short(1) : L, T < 0 ? short(0) : T, R, B);
                 if (m_data.eraseBackground) G2D_rect(1, L, T, R, B, 0);
+                // A rendered view shows its image behind the contents.
+                if (shaded && (m_data.displayMode == 17 || m_data.displayMode == 19))
+                    RND2_RenderAuxView(this);
                 for (long i = 0; i < contents.Qty(); ++i)
                     DrawOne(static_cast<EntData*>(contents.Data(i)));
                 if (m_flags.subtype == kAuxViewDetail) DrawDetailCircle(this);

@@ -7,6 +7,7 @@
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/kernapi.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -15,11 +16,13 @@
 #include "modeling/cad_entities/misc/bom.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/photorender/renderimage.h"
 
 #include <gtest/gtest.h>
 
@@ -562,3 +565,101 @@ TEST_F(AuxViewSectionTest, AnAuxiliaryViewLooksAcrossItsFoldLine) {
 }
 
 } // namespace
+
+// Rendering a view's image stands its contents in for the drawing's list for the while: the
+// drawing's list, every owner id and the global extents come back, nothing is freed, and with
+// no rendering engine the image stays invalid and the picture held stays.
+TEST_F(AuxViewSectionTest, RenderingAViewsImageLeavesTheDrawingAsItWas) {
+    struct Case {
+        const char* name;
+        bool section;
+    } const cases[] = {{"model to sheet", false}, {"section not cut yet", true}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->Insert(new LineClass(Pt3D(500, 500, 0), Pt3D(520, 510, 0)));
+        AuxViewClass* front = Front({Block(4, 2, 1)});
+        AuxViewClass* view = front;
+        if (c.section) {
+            view = Section(front, 0);
+            // As the repaint's shaded pass leaves it.
+            view->Data().shadedMode = view->Data().displayMode = 17;
+            ASSERT_EQ(view->sectionPending, 1);
+        }
+        auto* picture = new PictClass(10, 20, 30);
+        view->picture = picture;
+        view->Data().imageValid = 1;
+        double x0, y0, z0, x1, y1, z1;
+        ENTLIST_Extents(1, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+        const Pt3D min = globals->m_extMin, max = globals->m_extMax;
+        EntListClass* const list = thelist;
+        std::vector<std::pair<EntData*, int32_t>> before;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            before.push_back({el->Data(), el->Data()->m_flags.ownerViewId});
+
+        EXPECT_EQ(view->RenderImage(), 0) << "no rendering engine";
+
+        EXPECT_EQ(thelist, list);
+        std::vector<std::pair<EntData*, int32_t>> after;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            after.push_back({el->Data(), el->Data()->m_flags.ownerViewId});
+        // What the section's cut made stays in the drawing, after everything that was there.
+        ASSERT_GE(after.size(), before.size());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+        if (c.section) {
+            EXPECT_EQ(view->sectionPending, 0);
+            EXPECT_GT(view->sectionCuts.Qty(), 0) << "the cut bodies of the section";
+            EXPECT_EQ(Live(ENT_HATCH), 1);
+            EXPECT_GT(after.size(), before.size());
+        } else {
+            EXPECT_EQ(after.size(), before.size());
+        }
+        const std::vector<EntData*> kids = Kids(view, LINK_AUXVIEW_CHILD);
+        EXPECT_FALSE(kids.empty());
+        for (EntData* e : kids)
+            EXPECT_EQ(e->m_flags.ownerViewId, view->m_flags.entityId);
+        for (long i = 0; i < view->sectionCuts.Qty(); ++i)
+            EXPECT_EQ(thelist->Find(static_cast<EntData*>(view->sectionCuts.Data(i))), nullptr);
+        EXPECT_EQ(globals->m_extMin, min);
+        EXPECT_EQ(globals->m_extMax, max);
+        EXPECT_EQ(view->picture, picture);
+        EXPECT_EQ(view->Data().imageValid, 0);
+        EXPECT_FALSE(view->ImageForPrintingIsRelevant(72));
+    }
+}
+
+// Printed, a rendered view asks for a new image at the printing resolution (150 dots per inch
+// without a printer's page) unless the one it holds is fine and valid enough.
+TEST_F(AuxViewSectionTest, PrintingARenderedViewRendersItOnlyWhenItsImageFallsShort) {
+    AuxViewClass* view = Front({Block(4, 2, 1)});
+    view->Data().shadedMode = 17;
+    kvoRenderImage image(8, 8);
+    struct Case {
+        bool held;
+        double dpi;
+        short valid;
+        double dpiAfter;
+        short validAfter;
+    } const cases[] = {
+        {false, 0, 0, 150, 0},  // none held
+        {true, 300, 1, 300, 1}, // finer and valid: kept
+        {true, 300, 0, 150, 0}, // stale
+        {true, 100, 1, 150, 0}, // coarser
+    };
+    const size_t lines = Kids(view, LINK_AUXVIEW_CHILD).size();
+    EntListClass* const list = thelist;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " " + std::to_string(c.valid));
+        view->renderImage = c.held ? &image : nullptr;
+        view->Data().imageDpi = c.dpi;
+        view->Data().imageValid = c.valid;
+        view->Data().displayMode = 17; // as the repaint's shaded pass sets it
+        globals->m_printing = 1;
+        view->Draw(30);
+        globals->m_printing = 0;
+        EXPECT_EQ(view->Data().imageDpi, c.dpiAfter);
+        EXPECT_EQ(view->Data().imageValid, c.validAfter);
+        EXPECT_EQ(thelist, list);
+        EXPECT_EQ(Kids(view, LINK_AUXVIEW_CHILD).size(), lines);
+    }
+    view->renderImage = nullptr;
+}
