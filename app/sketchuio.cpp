@@ -19,6 +19,8 @@
 #include "modeling/cad_entities/misc/sketchent.h"
 #include "modeling/cad_entities/misc/sketchlayers.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/equationrelations.h"
+#include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/sketchoptionsdlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
@@ -271,6 +273,9 @@ short ActivateSketch(EntData* entity, short) {
     HideNonDCMMenus();
     Repaint();
     MENU_SetArrowTool();
+    // The Layers page shows the sketch's layers as the sketch display set them.
+    DELayerMgr_Update(0);
+    DLG_EquationUpdate(1);
     return 1;
 }
 
@@ -350,6 +355,8 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
     FullDCMMenu();
     HideNonDCMMenus();
     Repaint();
+    LAYER_NotifyChange(8, 0);
+    DLG_EquationUpdate(1);
     return 1;
 }
 
@@ -432,6 +439,7 @@ void ExitSketchMode() {
         RefreshUndoMenu();
     }
     sketchData.Reset();
+    if (layerlist) DELayerMgr_Update(0);
     MENU_SetArrowTool();
     Repaint();
     Fill(kOutsideItems);

@@ -242,23 +242,34 @@ DCMClass* AddConcentricConstraint(EntData* a, EntData* b, long subA, long subB) 
     return record;
 }
 
-long AddConcentricList(kvoList& list, short wantUndo) {
-    Fill(list);
-    if (wantUndo) HandleUndoPts(list);
-    const std::vector<EntData*> items = Items(list);
+namespace {
+
+// Every ordered pair of two circles of the items not yet tied by a constraint of that kind;
+// make answers whether it made a record.
+template <class Make>
+long ForCirclePairs(std::vector<EntData*> const& items, short kind, Make make) {
     long made = 0;
     for (std::size_t i = 0; i < items.size(); ++i)
         for (std::size_t j = 0; j < items.size(); ++j) {
             EntData* a = items[i];
             EntData* b = items[j];
             if (i == j || !IsType(a, ENT_CIRCLE) || !IsType(b, ENT_CIRCLE) ||
-                !NoPreviousConstraint(a, b, DCM_CONCENTRIC))
+                !NoPreviousConstraint(a, b, kind))
                 continue;
-            const Pt3D ca = static_cast<CircleClass*>(a)->Center();
-            const Pt3D cb = static_cast<CircleClass*>(b)->Center();
-            if ((ca - cb).length() < kDCMSameCentre && AddConcentricConstraint(a, b, 0, 0)) ++made;
+            if (make(static_cast<CircleClass*>(a), static_cast<CircleClass*>(b))) ++made;
         }
     return made;
+}
+
+} // namespace
+
+long AddConcentricList(kvoList& list, short wantUndo) {
+    Fill(list);
+    if (wantUndo) HandleUndoPts(list);
+    return ForCirclePairs(Items(list), DCM_CONCENTRIC, [](CircleClass* a, CircleClass* b) {
+        return (a->Center() - b->Center()).length() < kDCMSameCentre &&
+               AddConcentricConstraint(a, b, 0, 0);
+    });
 }
 
 long AddTangentList(kvoList& list, short wantUndo) {
@@ -329,24 +340,13 @@ long AddCoincidentList(kvoList& list, short wantUndo, double tolerance) {
 
 long AddEqualRadiiList(kvoList& list) {
     Fill(list);
-    const std::vector<EntData*> items = Items(list);
-    long made = 0;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        for (std::size_t j = 0; j < items.size(); ++j) {
-            EntData* a = items[i];
-            EntData* b = items[j];
-            if (i == j || !IsType(a, ENT_CIRCLE) || !IsType(b, ENT_CIRCLE) ||
-                !NoPreviousConstraint(a, b, DCM_EQUAL))
-                continue;
-            const double ra = static_cast<CircleClass*>(a)->Radius();
-            const double rb = static_cast<CircleClass*>(b)->Radius();
-            if (std::fabs(ra - rb) >= kDCMSameCentre) continue;
-            auto* record = new DCMClass(DCM_EQUAL);
-            DCM_AddRecord(record, a, b);
-            Show(record, false);
-            ++made;
-        }
-    return made;
+    return ForCirclePairs(Items(list), DCM_EQUAL, [](CircleClass* a, CircleClass* b) {
+        if (std::fabs(a->Radius() - b->Radius()) >= kDCMSameCentre) return false;
+        auto* record = new DCMClass(DCM_EQUAL);
+        DCM_AddRecord(record, a, b);
+        Show(record, false);
+        return true;
+    });
 }
 
 void DCM_AutoConstrain(kvoList& list) {
