@@ -165,6 +165,8 @@ TEST_F(PrefsJourney, TheKeptGradientShowsFromTheStartAndApplyRedrawsTheViewBehin
     std::ofstream(Environ() + "vq3Dialogs.ini", std::ios::binary)
         << "[Preferences]\r\nLastPrefsGroup=Colors\r\n";
     Launch({}, false);
+    // Under a loaded machine the drawing window can come up well after the menu bar.
+    Await("a drawing window", [&](const Shot& s) { return !DrawingTitle(s).Empty(); });
     const Shot start = Settled();
     const Rect title = DrawingTitle(start);
     ASSERT_FALSE(title.Empty()) << "a drawing window";
@@ -236,6 +238,8 @@ TEST_F(PrefsJourney, TheKeptPictureIsBehindTheDrawingFromTheStart) {
         << "[Colors]\r\nEnable_Gradient=FALSE\r\nEnable Background Image=TRUE\r\n"
            "Background Image=Kept.png\r\nPrefsGroupVersion=1.0.0\r\n";
     Launch({}, false);
+    // Under a loaded machine the drawing window can come up well after the menu bar.
+    Await("a drawing window", [&](const Shot& s) { return !DrawingTitle(s).Empty(); });
     const Shot shown = Settled();
     const Rect title = DrawingTitle(shown);
     ASSERT_FALSE(title.Empty()) << "a drawing window";
