@@ -886,15 +886,10 @@ NativePrivateDrawing::~NativePrivateDrawing() {
 std::unique_ptr<NativePrivateDrawing> NATIVE_ReadPrivate(const char* path) {
     if (!path || !*path) return nullptr;
     QuietRead quiet;
-    // Binary first; a file without the binary magic may be a text drawing.
-    char mode = 2;
+    // The form is told by the content, as every open of a drawing tells it.
+    const char mode = FILEIO_IsTextDrawing(path) ? 1 : 2;
     double version = FILEIO_PROGRAM_VERSION;
-    long stream = FILEIO_open_file(mode, FILEIO_READ, path, &version, 1);
-    if (!stream) {
-        mode = 1;
-        version = FILEIO_PROGRAM_VERSION;
-        stream = FILEIO_open_file(mode, FILEIO_READ, path, &version, 1);
-    }
+    const long stream = FILEIO_open_file(mode, FILEIO_READ, path, &version, 1);
     if (!stream) return nullptr;
     std::unique_ptr<NativePrivateDrawing> drawing(new NativePrivateDrawing);
     FileNameSpec file(path);

@@ -196,10 +196,6 @@ void WriteSATPrefix(long stream) {
     if (ftruncate(fileno(f), 0) == 0) std::rewind(f);
 }
 
-} // namespace
-
-namespace {
-
 // One header line of the text form at *at, its newline (or a CR LF) passed: false when the
 // line is longer than width or has no end within text.
 bool TakeLine(std::string_view text, size_t* at, size_t width, std::string_view* line) {
