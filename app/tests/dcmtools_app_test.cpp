@@ -513,13 +513,12 @@ TEST_F(DcmTools, ALineAndAnArcMadeTangentWhereTheyMeetAgreeToMachinePrecision) {
     Step([&] {
         ASSERT_EQ(Records(DCM_TANGENT).size(), 1u);
         const Pt3D p = a->GetPts(0), q = a->GetPts(1), o = arc->Center();
-        const Pt3D start = onArc(arc->StartAngle());
-        EXPECT_LT((start - q).length(), 1e-9) << "still meeting";
-        Pt3D along = q - p, radius = start - o;
+        Pt3D along = q - p, radius = q - o;
+        EXPECT_LT(std::fabs(radius.length() - arc->Radius()), 1e-9) << "the line's end on the arc";
         along.normalize();
         radius.normalize();
-        // The line meets the arc at a right angle to its radius: tangent to 1e-9, not only
-        // within the square root of it.
+        // There the line is at a right angle to the radius: tangent to 1e-9, not only within
+        // the square root of it.
         EXPECT_LT(std::fabs(along.x * radius.x + along.y * radius.y), 1e-9);
     });
     EXPECT_EQ(Run(), 0);

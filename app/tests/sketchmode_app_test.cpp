@@ -311,7 +311,12 @@ TEST_F(SketchMode, EnteringAnotherSketchInSketchModeLeavesTheFirstAndTheOtherCor
 TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving) {
     SolidClass* made = nullptr;
     LineClass* drawn = nullptr;
-    Step([] { instream_options(kWindowMenu, kSketchSlot); });
+    Step([] {
+        // The axis as a run starts with the defaults: shown, the world axes not drawn.
+        prefs->m_general->ShowAxis(1);
+        prefs->m_general->m_showAxis = 0;
+        instream_options(kWindowMenu, kSketchSlot);
+    });
     StartSketch();
     Step([&] {
         ExpectInSketchMode(&made);
@@ -333,6 +338,9 @@ TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving
         EntData* owner = nullptr;
         EXPECT_TRUE(LINK_GetCLink(drawn->m_links, LINK_SKETCH, 1, &owner) && owner == made);
         EXPECT_NE(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_EQ(prefs->m_general->m_axisShown, 1) << "leaving puts the axis back on";
+        EXPECT_TRUE(AxisChecked());
+        EXPECT_EQ(prefs->m_general->m_showAxis, 0);
         // The sketch's creation is the document's last command; its commands are gone.
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Sketch");
