@@ -47,6 +47,8 @@
 #include <memory>
 #include <stdexcept>
 #include <strings.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,51 @@ constexpr double kRad = 0.017453292519943295;
 Pt3D P(const OdGePoint3d& p) {
     return Pt3D(p.x, p.y, p.z);
 }
+
+// Points by cells as wide as a nearness, so that a search looks only at what was entered in the
+// cells about a point instead of at everything.
+class NearIndex {
+public:
+    explicit NearIndex(double nearness) : m_size(nearness) {}
+    void Add(const Pt3D& p, size_t item) { m_cells[Key(p)].push_back(item); }
+    // Every item entered at a point within the nearness of p (with some a little farther), each
+    // cell's in the order entered.
+    template <class F> void Around(const Pt3D& p, F&& visit) const {
+        const Cell c = Key(p);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto it = m_cells.find(Cell{c.x + dx, c.y + dy, c.z + dz});
+                    if (it == m_cells.end()) continue;
+                    for (size_t item : it->second)
+                        visit(item);
+                }
+    }
+
+private:
+    struct Cell {
+        long long x, y, z;
+        bool operator==(const Cell&) const = default;
+    };
+    struct CellHash {
+        size_t operator()(const Cell& c) const {
+            const std::hash<long long> h;
+            return h(c.x) * 0x9E3779B97F4A7C15ull ^ h(c.y) * 0xC2B2AE3D27D4EB4Full ^ h(c.z);
+        }
+    };
+    // Far or undefined coordinates share the outermost cells.
+    long long Step(double v) const {
+        constexpr double kFar = 1e15;
+        const double q = v / m_size;
+        if (!(q > -kFar)) return -static_cast<long long>(kFar);
+        if (!(q < kFar)) return static_cast<long long>(kFar);
+        return static_cast<long long>(std::floor(q));
+    }
+    Cell Key(const Pt3D& p) const { return Cell{Step(p.x), Step(p.y), Step(p.z)}; }
+
+    double m_size;
+    std::unordered_map<Cell, std::vector<size_t>, CellHash> m_cells;
+};
 
 void NoteError(const char* text) {
     MSGLOG_AddErrorMsg(text, __FILE__, __LINE__);
@@ -243,20 +290,26 @@ void DbDumper::relinkDimensions() {
                std::fabs(a.z - b.z) <= 1e-6;
     };
     auto length = [](const Pt3D& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
+    // The lines by their ends and the circles by their centres: each dimension looks only at
+    // those near its points, the first of them in drawing order as a walk would find.
+    NearIndex lineEnds(1e-6), centres(1e-6);
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (int k = 0; k < 2; ++k)
+            lineEnds.Add(lines[i]->m_pts[k], i);
+    for (size_t i = 0; i < circles.size(); ++i)
+        if (auto* circle = dynamic_cast<CircleClass*>(circles[i])) centres.Add(circle->Center(), i);
     // The line whose ends are a and b (first: 0 when a is its start, 1 when its end).
     auto lineOf = [&](const Pt3D& a, const Pt3D& b, int* first) -> EntData* {
-        for (EntData* line : lines) {
-            const Pt3D* q = line->m_pts;
-            if (near(a, q[0]) && near(b, q[1])) {
-                *first = 0;
-                return line;
-            }
-            if (near(a, q[1]) && near(b, q[0])) {
-                *first = 1;
-                return line;
-            }
-        }
-        return nullptr;
+        size_t best = lines.size();
+        lineEnds.Around(a, [&](size_t i) {
+            if (i >= best) return;
+            const Pt3D* q = lines[i]->m_pts;
+            if ((near(a, q[0]) && near(b, q[1])) || (near(a, q[1]) && near(b, q[0]))) best = i;
+        });
+        if (best == lines.size()) return nullptr;
+        const Pt3D* q = lines[best]->m_pts;
+        *first = near(a, q[0]) && near(b, q[1]) ? 0 : 1;
+        return lines[best];
     };
     // The line through a and b that holds both (the side of an angle).
     auto lineAlong = [&](const Pt3D& a, const Pt3D& b) -> EntData* {
@@ -287,14 +340,14 @@ void DbDumper::relinkDimensions() {
         } else if (DIMEN_IsRadialKind(sub) && dim->NumDefPts >= 2) {
             const Pt3D centre = dim->m_pts[0];
             const double r = length(dim->m_pts[1] - centre);
-            for (EntData* c : circles) {
-                auto* circle = dynamic_cast<CircleClass*>(c);
-                if (circle && near(circle->Center(), centre) &&
-                    std::fabs(circle->Radius() - r) <= 1e-6) {
-                    LINK_AddPCLink(circle, dim, kDimLinkRadial, 0, 1);
-                    break;
-                }
-            }
+            size_t best = circles.size();
+            centres.Around(centre, [&](size_t i) {
+                auto* circle = static_cast<CircleClass*>(circles[i]);
+                if (i < best && near(circle->Center(), centre) &&
+                    std::fabs(circle->Radius() - r) <= 1e-6)
+                    best = i;
+            });
+            if (best < circles.size()) LINK_AddPCLink(circles[best], dim, kDimLinkRadial, 0, 1);
         } else if (sub == kDimSubAngular && dim->NumDefPts >= 4) {
             EntData* a = lineAlong(dim->m_pts[0], dim->m_pts[1]);
             EntData* b = lineAlong(dim->m_pts[2], dim->m_pts[3]);
