@@ -142,5 +142,8 @@ function(qm_benchmark name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  # Each benchmark links the whole program statically; its debug information would make the
+  # folder gigabytes. The symbols stay, so a profile still names the functions.
+  target_link_options(${name} PRIVATE LINKER:--strip-debug)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
