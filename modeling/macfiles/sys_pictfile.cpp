@@ -2,6 +2,8 @@
 // reader, and the drawing's picture for them.
 #include "modeling/macfiles/sys_pictfile.h"
 
+#include "kxbase/besidefile.h"
+
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/display/renderoptions.h"
@@ -332,7 +334,9 @@ SysImage* SYS_DecodePict(const unsigned char* data, size_t size, Rect* frame) {
 
 short SYS_WritePictBytes(const std::string& path, const std::vector<unsigned char>& picture) {
     if (path.empty()) return 0;
-    std::string temp = path + ".XXXXXX";
+    // What a write of this file, killed before its rename, left beside it goes first.
+    FILE_RemoveLeftoverTemporaries(path);
+    std::string temp = FILE_TemporaryBeside(path);
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return 0;
     const mode_t mask = ::umask(0);
