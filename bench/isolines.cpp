@@ -1,6 +1,7 @@
 // Isolines of a cylinder's side against the raw Open CASCADE edges of the same iso curves: the
 // layer's cost per line must stay flat as the lines grow in number (each made edge is a body of
-// the call's rollback record, found there by an index, not a search).
+// the call's rollback record, found there by an index, not a search). And the rollback record
+// alone: bodies made and then changed in one bracket, against a plain list of them.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,9 @@
 
 #include "modeling/acis/kernel/api_isolines.h"
 #include "modeling/acis/kernel/face_type.h"
+#include "modeling/acis/kernel/journal.h"
 #include "modeling/acis/kernel/kernapi.h"
+#include "modeling/acis/kernel/occ_body.h"
 
 #include <vector>
 
@@ -77,8 +80,37 @@ void BM_RawIsolines(benchmark::State& state) {
     state.SetComplexityN(2 * n);
 }
 
+// What an operation that makes n edges asks of the record: each made, then changed.
+void BM_JournalMadeAndTouched(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    std::vector<kernel::BodyRep> reps(n);
+    for (auto _ : state) {
+        kernel::journal_open();
+        for (kernel::BodyRep& r : reps) {
+            kernel::journal_created(&r);
+            kernel::journal_touch(&r);
+        }
+        kernel::journal_close(true);
+    }
+    state.SetComplexityN(int64_t(n));
+}
+
+void BM_RawMadeList(benchmark::State& state) {
+    const size_t n = size_t(state.range(0));
+    std::vector<kernel::BodyRep> reps(n);
+    for (auto _ : state) {
+        std::vector<kernel::BodyRep*> made;
+        for (kernel::BodyRep& r : reps)
+            made.push_back(&r);
+        benchmark::DoNotOptimize(made.data());
+    }
+    state.SetComplexityN(int64_t(n));
+}
+
 } // namespace
 
+BENCHMARK(BM_JournalMadeAndTouched)->RangeMultiplier(8)->Range(512, 262144)->Complexity();
+BENCHMARK(BM_RawMadeList)->RangeMultiplier(8)->Range(512, 262144)->Complexity();
 BENCHMARK(BM_LayerIsolines)
     ->RangeMultiplier(8)
     ->Range(64, 32768)

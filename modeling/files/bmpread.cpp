@@ -316,12 +316,20 @@ short CBmpRead::LoadImageFile(const char* path) {
         const uint64_t count = width * height;
         Buffer mapped(static_cast<unsigned char*>(std::calloc(size_t(count * planes), 1)));
         if (!mapped) return 0;
+        // Every index has its colour in a full table: black past the entries read.
+        Rgb colours[256];
+        std::copy(table.begin(), table.begin() + long(std::min<size_t>(table.size(), 256)),
+                  colours);
         const unsigned char* index = pixels.get();
         unsigned char* out = mapped.get();
-        for (uint64_t i = 0; i < count; ++i, out += planes) {
-            const Rgb c = index[i] < table.size() ? table[index[i]] : Rgb{};
-            out[0] = c.r;
-            if (planes == 3) out[1] = c.g, out[2] = c.b;
+        if (planes == 1) {
+            for (uint64_t i = 0; i < count; ++i)
+                out[i] = colours[index[i]].r;
+        } else {
+            for (uint64_t i = 0; i < count; ++i, out += 3) {
+                const Rgb& c = colours[index[i]];
+                out[0] = c.r, out[1] = c.g, out[2] = c.b;
+            }
         }
         pixels = std::move(mapped);
     }

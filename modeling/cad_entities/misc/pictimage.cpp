@@ -259,11 +259,19 @@ short PictClass::LoadBmpFile(std::string const& path) {
     } catch (std::bad_alloc const&) {
         return 0;
     }
-    // The decoder's rows run top-down, the picture's bottom-up.
+    // The decoder's rows run top-down, the picture's bottom-up; its pixels are taken a row at a
+    // time (grey, red-green-blue or with alpha), not asked for one by one.
+    const unsigned planes = bmp.Planes();
+    const unsigned char* in = bmp.Pixels();
     for (unsigned long y = 0; y < h; ++y) {
         unsigned char* o = px.data() + size_t(h - 1 - y) * w * 4;
-        for (unsigned long x = 0; x < w; ++x, o += 4)
-            bmp.GetRGBA(x, y, o[0], o[1], o[2], o[3]);
+        const unsigned char* p = in + size_t(y) * w * planes;
+        for (unsigned long x = 0; x < w; ++x, o += 4, p += planes) {
+            o[0] = p[0];
+            o[1] = planes == 1 ? p[0] : p[1];
+            o[2] = planes == 1 ? p[0] : p[2];
+            o[3] = planes == 4 ? p[3] : 255;
+        }
     }
     Reset();
     return SetPixels(int(w), int(h), std::move(px)) ? 1 : 0;

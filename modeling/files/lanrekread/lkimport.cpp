@@ -269,7 +269,8 @@ private:
 void Importer::SetEntityValues(EntData* e, const gobject& h) {
     if (!e) return;
     if (m_inTrim > 0) {
-        if (m_ignoreRegion ||
+        // A trim is made of curves: a group there brought its members already, and holds none.
+        if (m_ignoreRegion || e->ClassType() != ENT_CLASS_CURVE ||
             std::find(m_trimCurves.begin(), m_trimCurves.end(), e) != m_trimCurves.end())
             delete e;
         else
@@ -815,6 +816,12 @@ ASurfClass* Importer::TrimmedSurface(ASurfClass* surface, std::vector<EntData*>&
         uv.Add(c);
     auto* result = new ASurfClass();
     if (!PROF_ProfileFromUVCurves(surface, &uv, &produced, result, 1)) {
+        // The model curves made on the way are ours, trimmed surface or not.
+        for (long i = 0; i < produced.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(produced.Data(i));
+            GEI_Delete(e);
+            delete e;
+        }
         GEI_Delete(result);
         delete result;
         return nullptr;
