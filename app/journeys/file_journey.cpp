@@ -1,6 +1,7 @@
 // Drawings kept in files as a person meets them: saved through the program's own dialog, quit,
 // opened again from the command line as they were; a damaged copy tells what is missing, shows
-// what it holds and is never written over by a plain Save.
+// what it holds and is never written over by a plain Save; a facet file cut short says what it
+// left out and shows what it held.
 #include "app/journeys/journey.h"
 #include "modeling/macfiles/sys_screenshot.h"
 
@@ -151,6 +152,27 @@ TEST_F(FileJourney, AHalfCutDrawingTellsWhatIsMissingAndOpensUntitledWithWhatItH
     Key("Escape");
     Await("the save dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); });
     EXPECT_EQ(Bytes(half), cut) << "the damaged file was written";
+}
+
+// A facet file cut short that promises more objects than it holds, opened from the command line:
+// one alert says what it left out, and the window then shows the mesh the file did hold.
+TEST_F(FileJourney, AFacetFileCutShortTellsWhatItLeftOutAndShowsWhatItHeld) {
+    const std::string fac = Scratch().File("parts.fac");
+    std::ofstream(fac, std::ios::binary)
+        << "FACET FILE Quillmark\n3\nplate\n9\n4 0 0\n0 0 0\n4 0 0\n4 3 0\n0 3 0\n1\n"
+           "AllFaces\n1 4\n1 2 3 4 5\nnext\n9\n0 0 0\n";
+    Launch({fac}, false);
+    Shot alert;
+    ASSERT_TRUE(Await(
+        "an alert about what the file left out",
+        [&](const Shot& s) {
+            const Rect box = ModalBox(s);
+            return !box.Empty() && s.Count(box, Dark) > 100;
+        },
+        &alert));
+    Key("Return");
+    Await("the drawing with the mesh the file holds",
+          [&](const Shot& s) { return ModalBox(s).Empty() && !Blank(s, Canvas(s)); });
 }
 
 } // namespace

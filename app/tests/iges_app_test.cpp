@@ -293,6 +293,46 @@ TEST_F(IgesApp, AMillimetreStepFixtureImportsScaledToInchesAndABadOneAddsNothing
     EXPECT_EQ(Run(), 0);
 }
 
+// A file the translator refuses is told of in an alert titled by its format, with the reason.
+TEST_F(IgesApp, RefusedIgesAndStepFilesAreToldOfInTheirFormatsWords) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* name;
+        const char* tag;
+        const char* bytes;
+        const char* title;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"bad.igs", "*.IGS, *.IGES", "not an IGES file at all\n", "IGES",
+         "The IGES file could not be read."},
+        {"bad.stp", "*.STP, *.STEP", "ISO-10303-21;\nHEADER;\ngarbage", "STEP",
+         "The STEP file could not be read."},
+    };
+    size_t before = 0, shown = 0;
+    for (const Case& c : cases) {
+        const std::string path = root + "docs/" + c.name;
+        Step([&, path, c] {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.bytes, f);
+            std::fclose(f);
+            before = Live().size();
+            shown = boxes.size();
+        });
+        Through(9, c.tag, path);
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Live().size(), before) << "nothing added";
+            ASSERT_EQ(boxes.size(), shown + 1) << "one alert";
+            EXPECT_EQ(boxes.back().title, c.title);
+            EXPECT_EQ(boxes.back().text.rfind(c.says, 0), 0u) << boxes.back().text;
+        });
+    }
+    Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}
+
 // An edge loop whose oriented edge is its own edge kills Open CASCADE's STEP parser; the import
 // adds nothing, and the next import works.
 TEST_F(IgesApp, AStepFileThatKillsTheParserAddsNothingAndTheNextImportWorks) {

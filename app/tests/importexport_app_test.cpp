@@ -374,3 +374,87 @@ TEST_F(ImportExportApp, ABatchOfFacesBecomesStlFilesThatAssimpReads) {
 }
 
 } // namespace
+
+// Bitmaps as most programs write them today (a version 5 header, 32-bit bit fields) convert in a
+// batch; a damaged one is no import and gives no output file.
+TEST_F(ImportExportApp, ABatchOfBitmapsConvertsTheVersionFiveOneAndNotTheDamagedOne) {
+    script.waitForSteps = true;
+    const std::string in = root + "bmps/", out = root + "dxfs/";
+    Step([&] {
+        fs::create_directories(in);
+        fs::create_directories(out);
+        // 2 x 2 pixels, BI_BITFIELDS in the 124-byte header, masks R G B A.
+        std::string v5 = "BM";
+        auto put32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                v5 += char((v >> (8 * i)) & 0xFF);
+        };
+        auto put16 = [&](unsigned v) {
+            v5 += char(v & 0xFF);
+            v5 += char((v >> 8) & 0xFF);
+        };
+        put32(14 + 124 + 16), put32(0), put32(14 + 124);
+        put32(124), put32(2), put32(2), put16(1), put16(32), put32(3), put32(16);
+        put32(2835), put32(2835), put32(0), put32(0);
+        put32(0x00FF0000), put32(0x0000FF00), put32(0x000000FF), put32(0xFF000000);
+        v5 += std::string(124 - 56, '\0');
+        for (uint32_t px : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu})
+            put32(px);
+        std::ofstream(in + "photo.bmp", std::ios::binary) << v5;
+        std::ofstream(in + "broken.bmp", std::ios::binary) << "BM not really a bitmap";
+    });
+    FileMenu(101);
+    Step([&] {
+        kvoConvertFilesDlgC* d = Open<kvoConvertFilesDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->ChooseInput("Raster Image"));
+        ASSERT_TRUE(d->ChooseOutput("*.DXF"));
+        Click<kvoConvertFilesDlgC>(kvoConvertFilesDlgC::kBatch);
+    });
+    Step([&] {
+        auto folders = std::make_shared<std::deque<std::string>>(std::deque<std::string>{in, out});
+        CONVERT_FolderChooserSlot() = [folders] {
+            std::string next = folders->empty() ? std::string() : folders->front();
+            if (!folders->empty()) folders->pop_front();
+            return next;
+        };
+        Click<kvoConvertFilesDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text.rfind("1 file converted.", 0), 0u) << boxes.back().text;
+        EXPECT_TRUE(fs::exists(out + "photo.dxf")) << "the version 5 bitmap was read";
+        EXPECT_FALSE(fs::exists(out + "broken.dxf")) << "a refused bitmap is no import";
+        CONVERT_FolderChooserSlot() = nullptr;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// An export killed before its rename leaves its temporary file beside the target: the next
+// export of that name takes it away, and the user's own files beside it stay.
+TEST_F(ImportExportApp, TheNextExportOfANameRemovesWhatAKilledOneLeft) {
+    script.waitForSteps = true;
+    const std::string target = root + "docs/plan.dxf";
+    const std::vector<std::string> leftovers = {root + "docs/.plan.dxf.k1Lled",
+                                                root + "docs/.plan.dxf.Z9z9z9"};
+    const std::vector<std::string> mine = {root + "docs/plan.dxf.backup",
+                                           root + "docs/.plan.dxf.notes"};
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(3, 1, 0));
+        for (const std::string& p : leftovers)
+            std::ofstream(p) << std::string(4096, 'x');
+        for (const std::string& p : mine)
+            std::ofstream(p) << "mine";
+    });
+    Through(10, "*.DXF", target);
+    Step([&] {
+        EXPECT_NE(Read(target).find("LINE"), std::string::npos) << "the export";
+        for (const std::string& p : leftovers)
+            EXPECT_FALSE(fs::exists(p)) << p;
+        for (const std::string& p : mine)
+            EXPECT_EQ(Read(p), "mine") << p;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}

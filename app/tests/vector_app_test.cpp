@@ -412,6 +412,45 @@ TEST_F(VectorApp, AnIllustratorExportReadsBackOnItsLayersInOneUndoStep) {
     EXPECT_EQ(Run(), 0);
 }
 
+// An Illustrator file cut short before its trailer: what it held up to there comes in, and one
+// alert says the file ends early; the whole file says nothing.
+TEST_F(VectorApp, AnIllustratorFileCutShortBringsWhatItHoldsAndSaysSo) {
+    script.waitForSteps = true;
+    const std::string ai = root + "docs/lines.ai", cut = root + "docs/cut.ai";
+    Step([&] {
+        for (int i = 0; i < 6; ++i)
+            Line(Pt3D(0, i, 0), Pt3D(4, i + 0.5, 0));
+    });
+    Exchange(false, "*.AI", ai);
+    long whole = 0;
+    size_t shown = 0;
+    Step([&] {
+        const std::string bytes = ReadFile(ai);
+        const size_t body = bytes.find("%%EndSetup");
+        const size_t trailer = bytes.find("%%PageTrailer");
+        ASSERT_NE(body, std::string::npos);
+        ASSERT_NE(trailer, std::string::npos);
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, (body + trailer) / 2);
+        thelist->FreeList(1);
+        shown = boxes.size();
+    });
+    Exchange(true, "*.AI", ai);
+    Step([&] {
+        EXPECT_EQ(boxes.size(), shown) << "a whole file says nothing";
+        whole = Live();
+        thelist->FreeList(1);
+    });
+    Exchange(true, "*.AI", cut);
+    Step([&] {
+        EXPECT_GT(Live(), 0) << "what the file holds up to the cut";
+        EXPECT_LT(Live(), whole);
+        ASSERT_EQ(boxes.size(), shown + 1) << "one alert";
+        EXPECT_EQ(boxes.back().text.rfind("The file ends early", 0), 0u) << boxes.back().text;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(VectorApp, AnEmptyDrawingGivesTheFramesOfEachFormat) {
     script.waitForSteps = true;
     const std::string ai = root + "docs/empty.ai", cgm = root + "docs/empty.cgm";

@@ -2,6 +2,8 @@
 
 #include "modeling/files/replacefile.h"
 
+#include "kxbase/besidefile.h"
+
 #include <cstdarg>
 #include <cstdlib>
 #include <unistd.h>
@@ -13,11 +15,10 @@ std::function<bool(size_t bytes)>& FILE_ReplacingWriteProbe() {
 }
 
 FILE_ReplacingFile::FILE_ReplacingFile(std::string target) : m_target(std::move(target)) {
-    // Beside the target, so that the rename stays on one file system.
-    std::vector<char> name(m_target.begin(), m_target.end());
-    for (char c : std::string(".XXXXXX"))
-        name.push_back(c);
-    name.push_back('\0');
+    // Beside the target, so that the rename stays on one file system; what an earlier write
+    // of it, killed before its rename, left there goes first.
+    if (!m_target.empty()) FILE_RemoveLeftoverTemporaries(m_target);
+    std::string name = m_target.empty() ? std::string() : FILE_TemporaryBeside(m_target);
     const int fd = m_target.empty() ? -1 : mkstemp(name.data());
     if (fd < 0) return;
     m_temp = name.data();

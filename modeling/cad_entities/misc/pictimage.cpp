@@ -3,6 +3,8 @@
 // target, resampling and file-to-file conversion.
 #include "modeling/cad_entities/misc/pict.h"
 
+#include "kxbase/besidefile.h"
+
 #include "modeling/files/bmpread.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_quartz.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -112,9 +115,23 @@ FIBITMAP* Prepare(FREE_IMAGE_FORMAT format, FIBITMAP* b) {
     }
 }
 
-// A name beside the target that no other writer uses.
+// A new file beside the target that no other writer uses, readable as the user's mask allows;
+// what an earlier save of the target, killed before its rename, left there goes first. Empty
+// when none can be made.
 std::string TempBeside(std::string const& path) {
-    return path + ".tmp" + std::to_string(getpid());
+    FILE_RemoveLeftoverTemporaries(path);
+    std::string temp = FILE_TemporaryBeside(path);
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return std::string();
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    close(fd);
+    if (!ok) {
+        unlink(temp.c_str());
+        return std::string();
+    }
+    return temp;
 }
 
 // Writes through a temporary file renamed over the target on success: a failed save leaves
@@ -122,6 +139,7 @@ std::string TempBeside(std::string const& path) {
 bool SaveReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* b, std::string const& path) {
     if (!b) return false;
     const std::string temp = TempBeside(path);
+    if (temp.empty()) return false;
     if (!FreeImage_Save(format, b, temp.c_str(), 0)) {
         std::remove(temp.c_str());
         return false;
@@ -135,6 +153,7 @@ bool SaveReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* b, std::string const& pat
 
 bool SaveRenderImage(kvoRenderImage const& image, std::string const& path) {
     const std::string temp = TempBeside(path);
+    if (temp.empty()) return false;
     if (!image.SaveToFile(temp.c_str())) {
         std::remove(temp.c_str());
         return false;
@@ -240,11 +259,19 @@ short PictClass::LoadBmpFile(std::string const& path) {
     } catch (std::bad_alloc const&) {
         return 0;
     }
-    // The decoder's rows run top-down, the picture's bottom-up.
+    // The decoder's rows run top-down, the picture's bottom-up; its pixels are taken a row at a
+    // time (grey, red-green-blue or with alpha), not asked for one by one.
+    const unsigned planes = bmp.Planes();
+    const unsigned char* in = bmp.Pixels();
     for (unsigned long y = 0; y < h; ++y) {
         unsigned char* o = px.data() + size_t(h - 1 - y) * w * 4;
-        for (unsigned long x = 0; x < w; ++x, o += 4)
-            bmp.GetRGBA(x, y, o[0], o[1], o[2], o[3]);
+        const unsigned char* p = in + size_t(y) * w * planes;
+        for (unsigned long x = 0; x < w; ++x, o += 4, p += planes) {
+            o[0] = p[0];
+            o[1] = planes == 1 ? p[0] : p[1];
+            o[2] = planes == 1 ? p[0] : p[2];
+            o[3] = planes == 4 ? p[3] : 255;
+        }
     }
     Reset();
     return SetPixels(int(w), int(h), std::move(px)) ? 1 : 0;

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,36 @@ TEST_F(ReplacingFile, AFolderThatCannotTakeTheFileIsRefusedAtOnce) {
     EXPECT_FALSE(out.Write(std::string("x")));
     EXPECT_FALSE(out.Commit());
     EXPECT_EQ(Files(), 1u);
+}
+
+TEST_F(ReplacingFile, WhatAKilledWriteLeftIsRemovedByTheNextWriteOfThatTarget) {
+    // A writer killed between its writes and its rename: the temporary stays behind it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* out = new FILE_ReplacingFile(target);
+        out->Write(std::string(100000, 'x'));
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(Files(), 2u) << "the killed write left its temporary";
+    // Files of the user beside it that only look alike stay.
+    const std::vector<std::string> others = {"out.txt.backup", ".out.txt.backup1", ".out.txt",
+                                             ".other.txt.Ab12Cd"};
+    for (const std::string& name : others)
+        std::ofstream(dir / name) << "mine";
+    {
+        FILE_ReplacingFile out(target);
+        ASSERT_TRUE(out.Good());
+        EXPECT_TRUE(out.Write(std::string("new")));
+        EXPECT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Files(), 1u + others.size());
+    for (const std::string& name : others)
+        EXPECT_EQ(Read((dir / name).string()), "mine") << name;
 }
 
 } // namespace

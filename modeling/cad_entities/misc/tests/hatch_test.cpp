@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -163,14 +165,20 @@ TEST(HatchLines, DamagedLayersYieldNothing) {
         const char* what;
         double height;
         const char* spec;
+        double yOffset = 0; // a damaged record's offset must not reach a line number
     };
-    for (const Case& c : {Case{"no height", 0, "SOLID"}, Case{"no period", 1, "0"},
-                          Case{"too many lines", 1e-8, "SOLID"}}) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c :
+         {Case{"no height", 0, "SOLID"}, Case{"no period", 1, "0"},
+          Case{"too many lines", 1e-8, "SOLID"}, Case{"an offset of infinity", 1, "SOLID", inf},
+          Case{"an offset of minus infinity", 1, "SOLID", -inf},
+          Case{"an offset beyond any line number", 1, "SOLID", 1e268}}) {
         SCOPED_TRACE(c.what);
         HatchClass::HatchStruct h;
         HatchLayer l;
         l.SetPatternSpec(c.spec);
         l.LayerHeight = c.height;
+        l.OrigYOffset = c.yOffset;
         h.layers.push_back(l);
         std::vector<Pt3D> out;
         EXPECT_EQ(h.CalcHatchSegPts({sq.get()}, out), 0);
