@@ -54,6 +54,19 @@ bool Differ(Pt3D const& a, Pt3D const& b) {
            std::fabs(a.z - b.z) >= 1e-6;
 }
 
+// The angle in degrees, 0 up to below 360, through which vertex -> p1 turns about n to reach
+// vertex -> p2. The sense comes from the triple product: V3_3PtAngle's test of the turned
+// direction within 0.001 cannot tell a turn of a few thousandths of a degree from one as far
+// short of a full turn, so an arc of 359.9995 degrees would regenerate to 0.0005.
+double Turn(Pt3D const& p1, Pt3D const& vertex, Pt3D const& p2, Pt3D const& n) {
+    const Pt3D g = (p1 - vertex).normal(), h = (p2 - vertex).normal();
+    const Pt3D c = g ^ h;
+    const double a = std::atan2(c.length(), CRV_Dot(g, h)) * kDegrees;
+    if (CRV_Dot(c, n) >= 0) return a;
+    const double turned = 360.0 - a;
+    return turned < 360.0 ? turned : 0.0;
+}
+
 bool IsFull(double angle) {
     return std::fabs(angle - 360.0) <= 3.6e-5;
 }
@@ -223,9 +236,7 @@ void CircleClass::DeriveFromPoints() {
     Pt3D* p = m_pts;
     const long n = p ? NumDefPts : 0;
     CircleStruct& c = m_circle;
-    auto polar = [&](Pt3D const& q) {
-        return V3_3PtAngle(c.Center + c.XAxis, c.Center, q, c.Normal);
-    };
+    auto polar = [&](Pt3D const& q) { return Turn(c.Center + c.XAxis, c.Center, q, c.Normal); };
     switch (m_flags.subtype) {
     case 1:
         if (n > 0) c.Center = p[0];
@@ -289,7 +300,7 @@ void CircleClass::DeriveFromPoints() {
                 std::fabs((p[2] - p[0]).length() - c.Radius) > 1e-12 * std::max(1.0, c.Radius))
                 p[2] = p[0] + (p[2] - p[0]) * c.Radius;
             if (Differ(p[1], p[2])) {
-                c.Angle = V3_3PtAngle(p[1], p[0], p[2], c.Normal);
+                c.Angle = Turn(p[1], p[0], p[2], c.Normal);
                 c.StartAngle = polar(p[1]);
                 c.EndAngle = polar(p[2]);
                 if (c.EndAngle < c.StartAngle) c.EndAngle = c.StartAngle + c.Angle;
@@ -315,7 +326,7 @@ void CircleClass::DeriveFromPoints() {
             c.XAxis = FirstAxis(c.Normal);
             c.StartAngle = polar(p[0]);
             c.EndAngle = polar(p[2]);
-            c.Angle = V3_3PtAngle(p[0], centre, p[2], c.Normal);
+            c.Angle = Turn(p[0], centre, p[2], c.Normal);
         }
         break;
     default:
@@ -478,7 +489,7 @@ void CircleClass::Draw(short mode) {
         if (QryTrimArrowsOn()) _RepaintTrimArrows();
         return;
     }
-    EntData::Draw(mode);
+    if (!DrawPostScriptPieces()) EntData::Draw(mode);
     if (m_flags.displayBits & 2) DrawCurvature(mode);
     if (m_flags.displayBits & 4) DrawDirection(mode);
 }
