@@ -217,32 +217,17 @@ TEST_F(IgesApp, IgesAndStepExportsOfAMillimetreDrawingReadInOpenCascade) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(IgesApp, SatExportWritesThePickedVersionAndRefusesOneTheModelerCannotWrite) {
+TEST_F(IgesApp, SatExportWritesTheNewestVersionByDefaultAndRefusesOneTheModelerCannotWrite) {
     script.waitForSteps = true;
     const std::string sat = root + "docs/part.sat";
     double volume = 0;
     Step([&] { BoxLessCylinder(&volume); });
-    // A fresh settings file picks "16.0", which the modeler layer cannot write.
+    // A fresh settings file offers the newest version the modeler layer writes, so that a
+    // first export succeeds.
     Through(10, "*.SAT", sat);
     Step([&] {
         std::FILE* f = std::fopen(sat.c_str(), "rb");
-        EXPECT_EQ(f, nullptr);
-        if (f) std::fclose(f);
-    });
-    FileMenu(10);
-    Step([this] {
-        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(d->Choose("*.SAT"));
-        auto* versions =
-            static_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoSATFilterC::kVersion));
-        ASSERT_NE(versions, nullptr);
-        versions->SetCurItem(9u); // "7.0"
-    });
-    Step([this] { ClickOK(); });
-    Step([&] {
-        std::FILE* f = std::fopen(sat.c_str(), "rb");
-        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f, nullptr) << "the default version is written";
         int version = 0;
         EXPECT_EQ(std::fscanf(f, "%d", &version), 1);
         std::fclose(f);
@@ -256,6 +241,26 @@ TEST_F(IgesApp, SatExportWritesThePickedVersionAndRefusesOneTheModelerCannotWrit
         ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
         EXPECT_NEAR(v, volume, volume * 1e-6);
         std::remove(sat.c_str());
+    });
+    FileMenu(10);
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.SAT"));
+        auto* versions =
+            static_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoSATFilterC::kVersion));
+        ASSERT_NE(versions, nullptr);
+        unsigned shown = 0;
+        char text[16] = {};
+        ASSERT_TRUE(versions->GetCurItem(&shown, text, short(sizeof text)));
+        EXPECT_STREQ(text, "7.0");
+        versions->SetCurItem(14u); // "16.0"
+    });
+    Step([this] { ClickOK(); });
+    Step([&] {
+        std::FILE* f = std::fopen(sat.c_str(), "rb");
+        EXPECT_EQ(f, nullptr) << "a version the modeler layer cannot write is refused";
+        if (f) std::fclose(f);
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
