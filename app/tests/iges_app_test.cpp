@@ -32,6 +32,7 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -153,6 +154,53 @@ TEST_F(IgesApp, WithHealingOnTheLooseFacesOfABoxArriveAsOneSolid) {
         double v = 0;
         ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
         EXPECT_NEAR(v, 24.0, 24e-6);
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, WithHealingOnSolidsTheCheckAcceptsComeInAsTheyWereWritten) {
+    // Two solids written by File > Export: healing, which is on, leaves bodies the check
+    // accepts alone, so each comes back a solid of its own with its volume.
+    script.waitForSteps = true;
+    const std::string path = root + "docs/two.igs";
+    double volume = 0;
+    std::vector<EntData*> written;
+    Step([&] {
+        written.push_back(BoxLessCylinder(&volume));
+        BODY* box = nullptr;
+        ASSERT_TRUE(api_make_cuboid(1, 1, 1, box).ok());
+        auto* s = new SolidClass;
+        GEI_AssignBody(s, box, 0);
+        s->m_flags.SetSubType(16);
+        thelist->Insert(s);
+        written.push_back(s);
+    });
+    Through(10, "*.IGS, *.IGES", path);
+    size_t before = 0;
+    Step([&] {
+        for (EntData* e : written) {
+            thelist->Remove(e);
+            delete e;
+        }
+        before = Live().size();
+    });
+    Through(9, "*.IGS, *.IGES", path);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 2) << "two solids, not one joined body";
+        std::vector<double> volumes;
+        for (size_t k = before; k < now.size(); ++k) {
+            EXPECT_EQ(now[k]->m_flags.type, ENT_SOLID);
+            double v = 0;
+            ASSERT_TRUE(GEI_ClosedVolume(now[k], &v));
+            volumes.push_back(v);
+        }
+        std::sort(volumes.begin(), volumes.end());
+        EXPECT_NEAR(volumes[0], 1.0, 1e-6);
+        // The measure of the solids read back is GProp's at its own accuracy.
+        EXPECT_NEAR(volumes[1], volume, volume * 1e-4);
         std::remove(path.c_str());
         answers.push_back(2);
     });
