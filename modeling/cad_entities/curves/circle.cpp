@@ -55,16 +55,17 @@ bool Differ(Pt3D const& a, Pt3D const& b) {
 }
 
 // The angle in degrees, 0 up to below 360, through which vertex -> p1 turns about n to reach
-// vertex -> p2. The sense comes from the triple product: V3_3PtAngle's test of the turned
-// direction within 0.001 cannot tell a turn of a few thousandths of a degree from one as far
-// short of a full turn, so an arc of 359.9995 degrees would regenerate to 0.0005.
+// vertex -> p2: V3_3PtAngle's, whose test of the turned direction within 0.001 cannot tell a
+// turn of a few hundredths of a degree from one as far short of a full turn (an arc of 359.9995
+// degrees would regenerate to 0.0005). There the triple product tells the sense.
 double Turn(Pt3D const& p1, Pt3D const& vertex, Pt3D const& p2, Pt3D const& n) {
-    const Pt3D g = (p1 - vertex).normal(), h = (p2 - vertex).normal();
-    const Pt3D c = g ^ h;
-    const double a = std::atan2(c.length(), CRV_Dot(g, h)) * kDegrees;
-    if (CRV_Dot(c, n) >= 0) return a;
-    const double turned = 360.0 - a;
-    return turned < 360.0 ? turned : 0.0;
+    const double turn = V3_3PtAngle(p1, vertex, p2, n);
+    const double unsigned_ = std::min(turn, 360.0 - turn);
+    if (unsigned_ > 0.05) return turn;
+    const double sense = CRV_Dot((p1 - vertex).normal() ^ (p2 - vertex).normal(), n);
+    if (sense > 0) return unsigned_;
+    if (sense < 0 && unsigned_ > 0) return 360.0 - unsigned_;
+    return turn;
 }
 
 bool IsFull(double angle) {
