@@ -1,6 +1,7 @@
-// Image files of pictures through FreeImage, the only file that sees its header: reading with
-// tone-mapping and the 2048 limit, writing per format through a temporary file beside the
-// target, resampling and file-to-file conversion.
+// Image files of pictures through FreeImage, the only file that sees its header (and that of
+// libtiff, which FreeImage reads and writes TIFF with): reading with tone-mapping and the 2048
+// limit, writing per format through a temporary file beside the target, resampling and
+// file-to-file conversion.
 #include "modeling/cad_entities/misc/pict.h"
 
 #include "kxbase/besidefile.h"
@@ -10,8 +11,13 @@
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/photorender/renderimage.h"
 
+#include "modeling/base/msglog/msglog.h"
+
 #include <FreeImage.h>
+#include <tiffio.h>
+
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -53,6 +59,28 @@ struct Bitmap {
     }
 };
 
+// libtiff's messages (tags it does not know, in the files that FreeImage writes too) go to
+// the log, not to standard error: FreeImage leaves the library's printers in place.
+std::string TiffText(const char* module, const char* format, va_list args) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    return module && *module ? std::string(module) + ": " + text : std::string(text);
+}
+
+void TiffWarning(const char* module, const char* format, va_list args) {
+    MSGLOG_AddWarningMsg(TiffText(module, format, args).c_str(), __FILE__, __LINE__);
+}
+
+void TiffError(const char* module, const char* format, va_list args) {
+    MSGLOG_AddErrorMsg(TiffText(module, format, args).c_str(), __FILE__, __LINE__);
+}
+
+void RouteTiffMessages() {
+    static const bool routed =
+        (TIFFSetWarningHandler(TiffWarning), TIFFSetErrorHandler(TiffError), true);
+    (void)routed;
+}
+
 bool Floating(FIBITMAP* b) {
     const FREE_IMAGE_TYPE t = FreeImage_GetImageType(b);
     return t == FIT_RGBF || t == FIT_RGBAF || t == FIT_FLOAT || t == FIT_DOUBLE;
@@ -61,6 +89,7 @@ bool Floating(FIBITMAP* b) {
 // The file's bitmap, refused from its header when it holds more pixels than any picture may
 // or than its file could code.
 FIBITMAP* LoadChecked(FREE_IMAGE_FORMAT format, const char* path) {
+    RouteTiffMessages();
     if (!SYS_ImageHeaderFits(path, FreeImage_GetFormatFromFIF(format))) return nullptr;
     if (FreeImage_FIFSupportsNoPixels(format)) {
         Bitmap header(FreeImage_Load(format, path, FIF_LOAD_NOPIXELS));
@@ -137,6 +166,7 @@ std::string TempBeside(std::string const& path) {
 // Writes through a temporary file renamed over the target on success: a failed save leaves
 // what was there.
 bool SaveReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* b, std::string const& path) {
+    RouteTiffMessages();
     if (!b) return false;
     const std::string temp = TempBeside(path);
     if (temp.empty()) return false;
