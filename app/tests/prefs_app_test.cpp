@@ -536,6 +536,33 @@ TEST_F(AutoSaveApp, TheThirdChangeWritesABackupThatReopensWhileTheDrawingStaysUn
     EXPECT_EQ(Run(), 0);
 }
 
+// Ctrl+Z takes its change back: of two changes one is left, so two more give the backup.
+TEST_F(AutoSaveApp, AnUndoneChangeNeedsTwoMoreBeforeTheThirdChangesBackup) {
+    Preferences("AutoSave=TRUE\r\nAutoSaveCommands=3\r\n");
+    script.waitForSteps = true;
+    Step([&] {
+        NewLine(0);
+        NewLine(1);
+        EXPECT_EQ(prefs->m_filing->m_commandCount, 2);
+    });
+    CommandKey('z');
+    Step([&] {
+        long live = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            live += e->Data() && !e->Data()->m_flags.deleted ? 1 : 0;
+        EXPECT_EQ(live, 1) << "the second line was taken back";
+        EXPECT_EQ(prefs->m_filing->m_commandCount, 1);
+        EXPECT_EQ(WINDOW_fileChangedState, 1) << "the drawing still differs from its file";
+        NewLine(2);
+        EXPECT_TRUE(Backups().empty()) << "two counted changes";
+        NewLine(3);
+        EXPECT_EQ(Backups(), std::vector<std::string>{CutName() + ".bk0.vq3"});
+        EXPECT_EQ(prefs->m_filing->m_commandCount, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(AutoSaveApp, AMinuteAfterTheFirstChangeGivesABackupButNotDuringARead) {
     Preferences("AutoSave=TRUE\r\nAutoSaveMinutes=1\r\n");
     script.waitForSteps = true;
