@@ -246,9 +246,15 @@ outcome api_body_mass_pr(BODY* body, const SPAposition& /*root*/, const SPAunit_
         out.centroid = to_spa(total.CentreOfMass());
         if (selector == 1) return;
         const gp_Mat m = total.MatrixOfInertia();
+        // What is left of a product of inertia by rounding alone is no product: a body square
+        // to the axes reports 0 there, not a figure of the 14th digit.
+        const double scale =
+            std::fmax(std::fabs(m(1, 1)), std::fmax(std::fabs(m(2, 2)), std::fabs(m(3, 3))));
         for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j)
-                out.inertia[i][j] = m(i + 1, j + 1);
+            for (int j = 0; j < 3; ++j) {
+                const double v = m(i + 1, j + 1);
+                out.inertia[i][j] = i != j && std::fabs(v) <= 1e-12 * scale ? 0.0 : v;
+            }
         }
         const GProp_PrincipalProps pp = total.PrincipalProperties();
         pp.Moments(out.principal_moments[0], out.principal_moments[1], out.principal_moments[2]);

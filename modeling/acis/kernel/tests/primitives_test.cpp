@@ -253,6 +253,13 @@ TEST_F(PrimitiveTest, AnalyticBodiesReportTheirClosedFormMoments) {
          24 * (4 + 16) / 12.0, 24 * (4 + 9) / 12.0, false},
         {"cylinder", [&] { return make_cylinder(r, 0, h); }, cyl, cyl * (3 * r * r + h * h) / 12,
          cyl * (3 * r * r + h * h) / 12, cyl * r * r / 2},
+        {"block away from the origin",
+         [] {
+             BODY* b = make_block(2, 3, 4);
+             EXPECT_TRUE(api_apply_transf(b, translate_transf(SPAvector(1.3, -2.7, 0.9))).ok());
+             return b;
+         },
+         24, 24 * (9 + 16) / 12.0, 24 * (4 + 16) / 12.0, 24 * (4 + 9) / 12.0, false},
         {"cylinder off its axis", [&] { return make_cylinder(r, -1, h - 1, 2, -3); }, cyl,
          cyl * (3 * r * r + h * h) / 12, cyl * (3 * r * r + h * h) / 12, cyl * r * r / 2},
         {"sphere",
@@ -290,6 +297,10 @@ TEST_F(PrimitiveTest, AnalyticBodiesReportTheirClosedFormMoments) {
         const double want[3] = {c.ixx, c.iyy, c.izz};
         for (int i = 0; i < 3; ++i)
             if (want[i] > 0) EXPECT_NEAR(p.inertia[i][i], want[i], 1e-9 * want[i]) << i;
+        // Square to the axes: no product of inertia, not even the rounding's.
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (i != j) EXPECT_EQ(p.inertia[i][j], 0.0) << i << j;
         // Round about z: equal moments about x and y, to the last digits.
         if (c.round) EXPECT_NEAR(p.inertia[0][0] - p.inertia[1][1], 0, 1e-9 * p.inertia[0][0]);
         GProp_GProps g;
