@@ -467,6 +467,7 @@ short DrawingReader::Fail(std::string const& reason) {
 
 short DrawingReader::ReadRecord(short type) {
     ENTU_TakeDamage();
+    damage_ = ENTU_Damage{};
     const long at = FILEIO_Tell(stream_);
     const int8_t level = asc_Start;
     EntData* e = nullptr;
