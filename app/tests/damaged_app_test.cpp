@@ -4,9 +4,12 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -129,6 +132,56 @@ TEST_F(DamagedDrawing, AFileThatIsNoDrawingIsCalledSo) {
         EXPECT_EQ(DrawingTitles(), std::vector<std::string>{"Untitled 1--Top"});
     };
     EXPECT_EQ(Run({root + "docs/notes.vq3"}), 0);
+}
+
+// A dimension whose record is damaged inside its size: the drawing opens with everything else,
+// as an untitled recovered copy, and the alert names the dimension in words.
+TEST_F(DamagedDrawing, ADamagedDimensionRecordCostsThatDimensionAlone) {
+    // A height no other value of the file has, to find the record's settings by.
+    constexpr double kHeight = 0.3141592653589793;
+    Step([this] {
+        Line(Model(100, 100), Model(300, 100));
+        auto* d = new HVPDim(&gDimenData, kDimSubHorizontal);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        const Pt3D pts[3] = {Model(100, 100), Model(300, 100), Model(200, 60)};
+        d->AssignPts(pts, 3);
+        d->dimData.textHeight = kHeight;
+        thelist->Insert(d);
+        d->Regen();
+        Line(Model(100, 200), Model(300, 200));
+        ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/dims.vq3").c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    std::string bytes = Bytes(root + "docs/dims.vq3");
+    uint64_t bits = 0;
+    std::memcpy(&bits, &kHeight, sizeof bits);
+    std::string height;
+    for (int i = 7; i >= 0; --i)
+        height.push_back(char((bits >> (8 * i)) & 0xFF));
+    const size_t at = bytes.find(height);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(height, at + 1), std::string::npos);
+    // The text count behind the height: 99 texts, where a dimension has room for 55.
+    bytes[at + 8] = 0;
+    bytes[at + 9] = 99;
+    std::ofstream(root + "docs/damaged.vq3", std::ios::binary) << bytes;
+    boxes.clear();
+    script.steps.clear();
+    Step([this] {
+        ASSERT_EQ(boxes.size(), 1u) << "one alert";
+        EXPECT_NE(boxes[0].text.find(", a dimension, was left out: its text count is outside 0 "
+                                     "to 55."),
+                  std::string::npos)
+            << boxes[0].text;
+        EXPECT_EQ(Entities(), 2) << "both lines";
+        EXPECT_TRUE(NATIVE_LastReadRecovered()) << "no Save writes over the damaged file";
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top");
+        SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+            return static_cast<unsigned char>(2); // Don't save
+        };
+    });
+    EXPECT_EQ(Run({root + "docs/damaged.vq3"}), 0);
 }
 
 } // namespace

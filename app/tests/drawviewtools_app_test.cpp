@@ -315,7 +315,8 @@ TEST_F(DrawViewToolsApp, TheWizardOnAMissingLayoutAlertsAndLosesNothing) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(DrawViewToolsApp, ModelToSheetLaysOutTheShippedLayoutAndUndoKeepsTheDimensionsLayer) {
+TEST_F(DrawViewToolsApp,
+       ModelToSheetLaysOutTheShippedLayoutUnderOneParentLayerThatUndoRemovesWhole) {
     script.waitForSteps = true;
     Step([&] {
         prefs->m_user.m_company = "Acme Tools";
@@ -359,13 +360,21 @@ TEST_F(DrawViewToolsApp, ModelToSheetLaysOutTheShippedLayoutAndUndoKeepsTheDimen
         EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE);
         EXPECT_NE(layerlist->FindByNameUser("Drawing 1", 1, LAYER_NONE), LAYER_NONE);
         EXPECT_NE(layerlist->FindByNameUser("Title Block 1", 1, LAYER_NONE), LAYER_NONE);
+        // Below the parent, in the order title block, dimensions, drawing.
+        const unsigned short parent = layerlist->FindByNameUser(name, 1, LAYER_NONE);
+        std::vector<std::string> below;
+        char child[256];
+        for (unsigned short id = layerlist->FindFirst(2, 0, parent); id != LAYER_NONE;
+             id = layerlist->FindNext(id, 2, 0, parent))
+            below.push_back(layerlist->GetName(id, child, sizeof child));
+        EXPECT_EQ(below, (std::vector<std::string>{"Title Block 1", "Dimensions 1", "Drawing 1"}));
         EXPECT_EQ(globals->m_menuId, kToolsMenu) << "then the select tool";
         ASSERT_EQ(UNDO_UndoCmd(1), 1);
         EXPECT_TRUE(Views().empty());
-        EXPECT_EQ(layerlist->FindByNameUser("Drawing 1", 1, LAYER_NONE), LAYER_NONE);
-        EXPECT_EQ(layerlist->FindByNameUser("Title Block 1", 1, LAYER_NONE), LAYER_NONE);
-        EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE)
-            << "the dimensions layer survives the undo";
+        for (const char* layer :
+             {static_cast<const char*>(name), "Title Block 1", "Dimensions 1", "Drawing 1"})
+            EXPECT_EQ(layerlist->FindByNameUser(layer, 1, LAYER_NONE), LAYER_NONE)
+                << layer << ": the undo takes the wizard's layers whole";
         DLG_MessageBoxResponderSlot() = nullptr;
         WINDOW_SetFileChanged(0);
     });

@@ -10,6 +10,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
@@ -391,6 +392,10 @@ private:
     std::vector<const char*> sections_;
     std::string missing_;
     std::vector<EntData*> live_;
+    // The damaged records passed over whole, and their numbers; the last record's damage.
+    std::vector<ENTU_Damage> leftOut_;
+    std::vector<long> leftOutAt_;
+    ENTU_Damage damage_;
     long rescued_ = 0;
     std::string recoveredLayer_;
 };
@@ -461,6 +466,8 @@ short DrawingReader::Fail(std::string const& reason) {
 }
 
 short DrawingReader::ReadRecord(short type) {
+    ENTU_TakeDamage();
+    damage_ = ENTU_Damage{};
     const long at = FILEIO_Tell(stream_);
     const int8_t level = asc_Start;
     EntData* e = nullptr;
@@ -483,7 +490,13 @@ short DrawingReader::ReadRecord(short type) {
         delete e;
         return ENT_READ_FAILED;
     }
-    if (result != ENT_READ_DROP) return ENT_READ_FAILED;
+    if (result != ENT_READ_DROP) {
+        damage_ = ENTU_TakeDamage();
+        if (!damage_.passedOver) return ENT_READ_FAILED;
+        // A damaged record its reader passed over whole costs that record only.
+        leftOut_.push_back(damage_);
+        return ENT_READ_KEEP;
+    }
     // Declined: the record is kept as it stands in the file.
     if (at < 0) return ENT_READ_FAILED;
     FILEIO_ClearError(stream_);
@@ -511,10 +524,17 @@ bool DrawingReader::ReadEntities() {
             Fail(Format("Record %ld has the unknown entity type %d.", index + 1, type));
             return false;
         }
+        const size_t leftOut = leftOut_.size();
         if (ReadRecord(type) == ENT_READ_FAILED) {
-            Fail(Format("Record %ld (entity type %d) is damaged or cut short.", index + 1, type));
+            if (damage_.kind.empty())
+                Fail(Format("Record %ld (entity type %d) is damaged or cut short.", index + 1,
+                            type));
+            else
+                Fail(Format("Record %ld, %s, is damaged: %s.", index + 1, damage_.kind.c_str(),
+                            damage_.why.c_str()));
             return false;
         }
+        if (leftOut_.size() > leftOut) leftOutAt_.push_back(index + 1);
     }
 }
 
@@ -714,6 +734,14 @@ void DrawingReader::Tell(long unreadable, long dropped) {
         notes.push_back(Format(rescued_ == 1 ? "%ld object is on the new layer \"%s\"."
                                              : "%ld objects are on the new layer \"%s\".",
                                rescued_, recoveredLayer_.c_str()));
+    if (!leftOut_.empty()) {
+        ENTU_Damage const& first = leftOut_.front();
+        notes.push_back(Format("Record %ld, %s, was left out: %s.", leftOutAt_.front(),
+                               first.kind.c_str(), first.why.c_str()));
+        if (leftOut_.size() > 1)
+            notes.push_back(Format("%ld more damaged records were left out.",
+                                   static_cast<long>(leftOut_.size() - 1)));
+    }
     if (dropped > 0)
         notes.push_back(Format(
             dropped == 1 ? "%ld object was left out." : "%ld objects were left out.", dropped));
@@ -815,7 +843,7 @@ short DrawingReader::Run() {
     PROMPT_ClearStatus(1);
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
-    gRecovered = !missing_.empty() || dropped > 0;
+    gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty();
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
     if (openMode_ != FILE_OPEN_INSERT && missing_.find("named views") != std::string::npos)
@@ -840,7 +868,8 @@ bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
     if (!ReadEntities()) return false;
     NoteLive();
     // Anything missing or left out is a damaged file, which has no picture.
-    if (ReadSections() != Section::done || CountDropped() > 0) return Fail({}) != 0;
+    if (ReadSections() != Section::done || CountDropped() > 0 || !leftOut_.empty())
+        return Fail({}) != 0;
     CloseStream();
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         modeler.takeUnreadable(nullptr);

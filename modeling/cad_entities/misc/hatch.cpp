@@ -92,6 +92,18 @@ bool g_reportedBadLayer = false;
 
 // ---- layers
 
+namespace {
+
+bool SpecNumber(std::string const& token, double* value) {
+    if (token.empty()) return false;
+    if (HATCH_SpecNumberHook) return HATCH_SpecNumberHook(token.c_str(), value);
+    char* stop = nullptr;
+    *value = std::strtod(token.c_str(), &stop);
+    return stop && *stop == '\0';
+}
+
+} // namespace
+
 short HatchLayer::SetPatternSpec(const char* spec) {
     ResetPatternSpec();
     const std::string text = std::string(spec ? spec : "SOLID").substr(0, 255);
@@ -102,9 +114,8 @@ short HatchLayer::SetPatternSpec(const char* spec) {
         size_t end = text.find(',', at);
         if (end == std::string::npos) end = text.size();
         const std::string token = text.substr(at, end - at);
-        char* stop = nullptr;
-        const double x = std::strtod(token.c_str(), &stop);
-        if (!token.empty() && stop && *stop == '\0') {
+        double x = 0;
+        if (SpecNumber(token, &x)) {
             result = AddPatternSpecVal(x) ? 1 : 0;
         } else if (strcasecmp(token.c_str(), "SOLID") == 0) {
             result = AddPatternSpecVal(1.0) ? 1 : 0;

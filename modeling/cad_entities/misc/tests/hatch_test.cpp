@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/ui/expeval/expeval.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,34 @@ TEST(HatchPattern, TheSpecGrammarStoresPackedValuesAndTellsTheLastToken) {
     HatchLayer l;
     EXPECT_EQ(l.SetPatternSpec(nullptr), 1);
     EXPECT_EQ(l.PatternSpec[0], 1.0);
+}
+
+// With the evaluator the shell installs, every token is an expression.
+TEST(HatchPattern, SpecTokensAreExpressions) {
+    HATCH_SpecNumberHook = [](const char* text, double* value) {
+        return EXPEVAL_Expression(text, nullptr, value, false) == 1;
+    };
+    struct Case {
+        const char* spec;
+        short result;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"2*0.25", 1, {0.5}},
+        {"1/8,(0.5+0.5)/4,DASHED", 1, {0.125, 0.25, 0.5, 0.5}},
+        {"0.25,0.1,0,0.3", 1, {0.25, 0.1, 0.3}},
+        {"0.5-0.5", 0, {}},
+        {"solid,2*0.5", 1, {1.0, 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        HatchLayer l;
+        EXPECT_EQ(l.SetPatternSpec(c.spec), c.result);
+        ASSERT_EQ(l.PatternSpecValCnt(), int(c.values.size()));
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_NEAR(l.PatternSpec[i], c.values[i], 1e-12);
+    }
+    HATCH_SpecNumberHook = nullptr;
 }
 
 TEST(HatchPattern, DashPhasesWrapAroundThePeriod) {
