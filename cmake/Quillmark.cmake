@@ -42,7 +42,7 @@ function(qm_library target)
   add_library(${target} STATIC ${A_SOURCES})
   set_property(GLOBAL APPEND PROPERTY QM_LIBRARIES ${target})
   # The folders' libraries link each other in cycles; the linker walks each cycle this often.
-  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 6)
+  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 8)
   target_include_directories(${target} PUBLIC ${QM_ROOT})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
   if(A_DEPS)
