@@ -8,7 +8,9 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/files/filefilter.h"
+#include "modeling/files/filefilter_pdf.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 
@@ -181,6 +183,78 @@ TEST_F(ImportExportApp, OneFilePerObjectGivesSafeUniqueNamesAndTheNextExportOpen
         EXPECT_STREQ(d->Current()->TagLine(), "*.DXF");
         Click(kvoIdCancel);
         answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, AnExportedFileCarriesItsFormatsExtensionOnce) {
+    // The save dialog itself, as a person meets it: the proposal taken, or a name typed with or
+    // without the extension, in any letter case.
+    struct Case {
+        const char* tag;
+        const char* typed; // none takes the proposal
+        const char* proposed;
+        const char* written;
+    } cases[] = {
+        {"*.DXF", nullptr, "d1.dxf", "d1.dxf"},        {"*.DXF", "part", "d1.dxf", "part.dxf"},
+        {"*.DXF", "Upper.DXF", "d1.dxf", "Upper.DXF"}, {"*.PDF", nullptr, "d1.pdf", "d1.pdf"},
+        {"*.PDF", "sheet.pdf", "d1.pdf", "sheet.pdf"}, {"*.QM", nullptr, "d1.qm", "d1.qm"}};
+    const std::string docs = root + "docs/";
+    Step([&] {
+        // The save dialog waits for the next step as for a person.
+        script.waitForSteps = true;
+        Line(Pt3D(0, 0, 0), Pt3D(4, 1, 0));
+        WINDOW_SetFileChanged(1);
+        SaveAs(docs + "d1.vq3");
+    });
+    CommandKey('s');
+    for (const Case& c : cases) {
+        Step([&] {
+            SYS_FileDialogResponder().saveFile = nullptr;
+            SYS_SetFileDialogFolder(docs);
+        });
+        FileMenu(10);
+        Step([this, &c] {
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(d->Choose(c.tag));
+            // The PDF is not opened in a viewer.
+            if (dynamic_cast<kvoPDFFilterC*>(d->Current()))
+                if (auto* open = d->FindCtl(kvoPDFFilterC::kOpenResult))
+                    static_cast<kvoCheckBtnControl*>(open)->SetUnchecked();
+            ClickOK();
+        });
+        Step([this, &c] {
+            SCOPED_TRACE(c.written);
+            const uint32_t dialog = SYS_FrontFileDialog();
+            ASSERT_NE(dialog, 0u) << "the save dialog";
+            char name[256] = {};
+            SYS_GetText(SYS_DialogItemHandle(dialog, kFileDlgName), name, sizeof name);
+            EXPECT_STREQ(name, c.proposed);
+            if (c.typed) {
+                script.PostKeyDown('a', 0, kModCmd);
+                script.PostKeyUp('a', 0, kModCmd);
+                for (const char* t = c.typed; *t; ++t) {
+                    script.PostKeyDown(static_cast<unsigned char>(*t), 0, 0);
+                    script.PostKeyUp(static_cast<unsigned char>(*t), 0, 0);
+                }
+            }
+            script.PostKeyDown(13, 0, 0);
+            script.PostKeyUp(13, 0, 0);
+        });
+        Step([this, &c] {
+            SCOPED_TRACE(c.written);
+            EXPECT_EQ(SYS_FrontFileDialog(), 0u);
+            EXPECT_TRUE(fs::exists(root + "docs/" + c.written));
+        });
+    }
+    Step([&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(docs))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Upper.DXF", "d1.dxf", "d1.pdf", "d1.qm",
+                                                   "d1.vq3", "part.dxf", "sheet.pdf"}));
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -62,6 +62,18 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// Whether name ends in ext, letter case aside ("D1.DXF" carries ".dxf").
+bool EndsWithExtension(const std::string& name, const std::string& ext) {
+    return !ext.empty() && name.size() > ext.size() &&
+           Lower(name.substr(name.size() - ext.size())) == Lower(ext);
+}
+
+// The name with the expected extension once: kept when it ends in it in any letter case.
+void AddExpectedExtension(char* name, const std::string& expected, size_t size) {
+    if (expected.empty() || EndsWithExtension(name, expected)) return;
+    CheckAndAddFileExt(name, expected.c_str(), size);
+}
+
 SysOpenFilePatterns& Patterns() {
     static SysOpenFilePatterns patterns = nullptr;
     return patterns;
@@ -388,7 +400,7 @@ private:
             // The name is asked about as it will be written, with the expected extension.
             char withExt[1024];
             std::snprintf(withExt, sizeof withExt, "%s", name.c_str());
-            CheckAndAddFileExt(withExt, m_expected.c_str(), sizeof withExt);
+            AddExpectedExtension(withExt, m_expected, sizeof withExt);
             name = withExt;
         }
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
@@ -500,9 +512,25 @@ const char* SYS_SaveFileExtension(short fileType) {
     return ".unknown";
 }
 
+namespace {
+
+// The save dialog's extension of a type; one its table lacks comes from the file layer's table
+// (a mesh file is no ".unknown").
+std::string SaveExtension(short fileType) {
+    const std::string ext = SYS_SaveFileExtension(fileType);
+    if (ext != ".unknown" || !Patterns()) return ext;
+    for (const std::string& p : Patterns()(fileType))
+        if (!p.empty() && p.find('*') == std::string::npos) return "." + p;
+    return ext;
+}
+
+} // namespace
+
 std::string SYS_SaveFileProposal(const char* current, short fileType) {
     std::string name = current && *current ? current : "untitled";
-    const std::string ext = SYS_SaveFileExtension(fileType);
+    const std::string ext = SaveExtension(fileType);
+    // A name that carries the type's extension already (an export's proposal) keeps it once.
+    if (EndsWithExtension(name, ext)) return name;
     // Only the first of the old extensions that occurs is replaced, the text after it kept.
     for (const char* old : {".vq3", ".PW", ".pw"}) {
         const size_t at = name.find(old);
@@ -570,7 +598,7 @@ short SYS_SafeSaveFile(short fileType, FileNameSpec* file) {
         if (chosen) Fill(file, folder, name);
         file->SyncLocation();
         if (!chosen) return 0;
-        if (!expected.empty()) CheckAndAddFileExt(file->name, expected.c_str());
+        AddExpectedExtension(file->name, expected, sizeof file->name);
         if (std::strlen(file->name) <= kNameLimit) break;
         DLG_MessageBox("Maximum allowed filename length amounts to 112 characters. Please save the "
                        "file with correct name.",

@@ -48,7 +48,9 @@ std::string SYS_OpenDirDialog();
 
 // The extension of a file type in the save dialog (".unknown" for types without one).
 const char* SYS_SaveFileExtension(short fileType);
-// The name the save dialog proposes for a current name and a file type.
+// The name the save dialog proposes for a current name and a file type: a name ending in the
+// type's extension (any letter case) as it is; a type the save table lacks takes its extension
+// from the open dialog's patterns.
 std::string SYS_SaveFileProposal(const char* current, short fileType);
 
 // The folder the dialogs open in next (the last one chosen; at first the working folder).

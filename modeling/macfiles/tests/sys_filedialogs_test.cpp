@@ -124,11 +124,21 @@ TEST_F(FileDialogs, SaveProposalsCarryTheTypesExtension) {
         const char* current;
         short type;
         const char* proposed;
-    } cases[] = {{"part.vq3", 3, "part.dxf"}, {"part.PW", 3, "part.dxf"},
-                 {"part", 3, "part.dxf"},     {"", 3, "untitled.dxf"},
-                 {"x.pwd", 3, "x.dxfd"},      {"a.b.vq3", 22, "a.b.jpeg"},
-                 {"m.vq3", 78, "m.tga"},      {"m.vq3", 41, "m.mov"},
-                 {"m.vq3", 9, "m.unknown"},   {"a.pw.vq3", 63, "a.pw.pdf"}};
+    } cases[] = {{"part.vq3", 3, "part.dxf"},
+                 {"part.PW", 3, "part.dxf"},
+                 {"part", 3, "part.dxf"},
+                 {"", 3, "untitled.dxf"},
+                 {"x.pwd", 3, "x.dxfd"},
+                 {"a.b.vq3", 22, "a.b.jpeg"},
+                 {"m.vq3", 78, "m.tga"},
+                 {"m.vq3", 41, "m.mov"},
+                 {"m.vq3", 9, "m.unknown"},
+                 {"a.pw.vq3", 63, "a.pw.pdf"},
+                 // A name that carries the extension already keeps it once.
+                 {"d1.dxf", 3, "d1.dxf"},
+                 {"D1.DXF", 3, "D1.DXF"},
+                 {"d1.Pdf", 63, "d1.Pdf"},
+                 {"dxf", 3, "dxf.dxf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.current) + " " + std::to_string(c.type));
         EXPECT_EQ(SYS_SaveFileProposal(c.current, c.type), c.proposed);
@@ -183,7 +193,10 @@ TEST_F(FileDialogs, SaveTakesTheTypedNameWithTheExpectedExtension) {
     struct Case {
         const char* typed;
         const char* name;
-    } cases[] = {{"photo", "photo.jpeg"}, {"photo.jpeg", "photo.jpeg"}, {"b.txt/", ""}};
+    } cases[] = {{"photo", "photo.jpeg"},
+                 {"photo.jpeg", "photo.jpeg"},
+                 {"photo.JPEG", "photo.JPEG"},
+                 {"b.txt/", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         std::string proposed;
@@ -203,6 +216,29 @@ TEST_F(FileDialogs, SaveTakesTheTypedNameWithTheExpectedExtension) {
         EXPECT_EQ(std::string(file.path), c.name[0] ? scratch.Path() : std::string());
     }
     EXPECT_EQ(g_alerts, 0);
+}
+
+TEST_F(FileDialogs, AnExportsProposalKeepsItsExtensionOnce) {
+    // The export dialog hands in its name with the format's extension; taken as proposed it is
+    // the name written.
+    struct Case {
+        const char* record;
+        short type;
+        const char* name;
+    } cases[] = {{"d1.dxf", 3, "d1.dxf"}, {"d1.pdf", 63, "d1.pdf"}, {"D1.PDF", 63, "D1.PDF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::string proposed;
+        script.whenOpen = [&] {
+            proposed = NameField();
+            script.Key(13);
+        };
+        FileNameSpec file(nullptr, c.record);
+        ASSERT_EQ(SYS_SafeSaveFile(c.type, &file), 1);
+        script.Flush();
+        EXPECT_EQ(proposed, c.name);
+        EXPECT_STREQ(file.name, c.name);
+    }
 }
 
 TEST_F(FileDialogs, ReplacingAnExistingFileDeletesNothing) {
@@ -347,6 +383,8 @@ std::vector<std::string> TestPatterns(short kind) {
         return {"prt*"};
     case 43:
         return {"TXT"};
+    case 17:
+        return {"qm"};
     default:
         return {};
     }
@@ -422,4 +460,20 @@ TEST_F(FileDialogs, TheResponderIsHandedTheKind) {
     FileNameSpec file;
     EXPECT_EQ(SYS_OpenFile(&file, 16), 1);
     EXPECT_EQ(seen, 16);
+}
+
+TEST_F(FileDialogs, ATypeTheSaveTableLacksTakesTheFileLayersExtension) {
+    SYS_SetOpenFilePatterns(&TestPatterns);
+    struct Case {
+        const char* current;
+        short type;
+        const char* proposed;
+    } cases[] = {{"d1.vq3", 17, "d1.qm"},
+                 {"d1.qm", 17, "d1.qm"},
+                 {"d1.vq3", 37, "d1.unknown"}, // a pattern is no extension
+                 {"d1.vq3", 43, "d1.text"}};   // the save table's own extension wins
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        EXPECT_EQ(SYS_SaveFileProposal(c.current, c.type), c.proposed);
+    }
 }
