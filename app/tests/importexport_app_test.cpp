@@ -5,10 +5,11 @@
 #include "app/tests/filter_dialog_app.h"
 
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/window/statuswin.h"
 #include "modeling/files/filefilter.h"
-#include "modeling/files/filefilter_pdf.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -35,8 +36,83 @@ bool ControlShown(const kvoControl* c) {
     return r && r->visible && r->nativeVisible;
 }
 
+// What an export must leave as it found it: the window's title and changed mark, the work layer,
+// every layer's bits, the entities with their layers and selection, the drawing as a native
+// file writes it, and the layer pop-up as the status bar shows it.
+struct DrawingState {
+    std::string title;
+    short changed = 0;
+    unsigned short work = 0;
+    std::vector<std::pair<unsigned short, uint32_t>> layers;
+    std::vector<std::string> entities;
+    std::string native;
+    std::vector<uint32_t> layerPopup;
+};
+
 class ImportExportApp : public FilterDialogApp {
 protected:
+    // The lines where two drawing files differ (at most three), the header's designer and time
+    // (which every write stamps) left out.
+    static std::string Differences(const std::string& a, const std::string& b) {
+        std::istringstream sa(a), sb(b);
+        std::string la, lb, out;
+        int shown = 0;
+        for (int n = 1; shown < 3; ++n) {
+            const bool ra = bool(std::getline(sa, la)), rb = bool(std::getline(sb, lb));
+            if (!ra && !rb) break;
+            if (!ra) la = "<end>";
+            if (!rb) lb = "<end>";
+            if (la != lb && n != 3 && n != 4) {
+                out += "line " + std::to_string(n) + ": " + la + " | " + lb + "\n";
+                ++shown;
+            }
+        }
+        return out;
+    }
+    // The PDF is not shown in a viewer; the raster picture, with the view kept, is taken of the
+    // window as it is (without that the view zooms to the drawing, as that export is meant to).
+    static void QuietExportSettings() {
+        char path[1024] = {};
+        kvoImportExportDlgC probe(nullptr, 0, 1, 0);
+        IniFile ini(probe.QueryIniFolderFile(path, sizeof path), true);
+        ini.PutBool("*.PDF", "OpenResult", false);
+        ini.PutBool("SaveBMP", "ViewAreaOnly", true);
+    }
+    static DrawingState StateNow(const std::string& scratch) {
+        DrawingState s;
+        s.title = Title(CurrentId());
+        s.changed = WINDOW_fileChangedState;
+        s.work = layerlist->GetWork();
+        for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_ANY, 1, LAYER_NONE);
+             id != LAYER_NONE; id = layerlist->FindNext(id, LAYER_TYPE_ANY, 1, LAYER_NONE))
+            s.layers.emplace_back(id, layerlist->GetLayerItem(id)->Attributes());
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data())
+                s.entities.push_back(std::to_string(e->m_flags.type) + " layer " +
+                                     std::to_string(e->m_flags.layerId) + " selected " +
+                                     std::to_string(e->m_flags.selected) + " deleted " +
+                                     std::to_string(e->m_flags.deleted));
+        // Writing the state down is no save of the document; the repaint's marks, which any
+        // redraw sets and clears, are left out.
+        const short changed = WINDOW_fileChangedState;
+        std::vector<std::pair<EntData*, unsigned char>> marks;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data()) {
+                marks.emplace_back(e, e->m_flags.redrawMark);
+                e->m_flags.redrawMark = 0;
+            }
+        if (NATIVE_SaveDrawing(scratch.c_str(), 1, 0) == 1) s.native = Read(scratch);
+        for (auto [e, mark] : marks)
+            e->m_flags.redrawMark = mark;
+        WINDOW_fileChangedState = changed;
+        int w = 0, h = 0;
+        const std::vector<uint32_t> status = PresentedShot(StatusWindowId, &w, &h);
+        const kvoRect r = WINDOW_StatusWidgets().layer;
+        for (int y = r.top; y < r.bottom && y < h; ++y)
+            for (int x = r.left; x < r.right && x < w; ++x)
+                s.layerPopup.push_back(status[size_t(y) * size_t(w) + size_t(x)]);
+        return s;
+    }
     void SaveAs(const std::string& path) {
         SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
             *f = FileNameSpec(path.c_str());
@@ -203,6 +279,7 @@ TEST_F(ImportExportApp, AnExportedFileCarriesItsFormatsExtensionOnce) {
     Step([&] {
         // The save dialog waits for the next step as for a person.
         script.waitForSteps = true;
+        QuietExportSettings();
         Line(Pt3D(0, 0, 0), Pt3D(4, 1, 0));
         WINDOW_SetFileChanged(1);
         SaveAs(docs + "d1.vq3");
@@ -219,9 +296,6 @@ TEST_F(ImportExportApp, AnExportedFileCarriesItsFormatsExtensionOnce) {
             ASSERT_NE(d, nullptr);
             ASSERT_TRUE(d->Choose(c.tag));
             // The PDF is not opened in a viewer.
-            if (dynamic_cast<kvoPDFFilterC*>(d->Current()))
-                if (auto* open = d->FindCtl(kvoPDFFilterC::kOpenResult))
-                    static_cast<kvoCheckBtnControl*>(open)->SetUnchecked();
             ClickOK();
         });
         Step([this, &c] {
@@ -255,6 +329,106 @@ TEST_F(ImportExportApp, AnExportedFileCarriesItsFormatsExtensionOnce) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"Upper.DXF", "d1.dxf", "d1.pdf", "d1.qm",
                                                    "d1.vq3", "part.dxf", "sheet.pdf"}));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, NoExportChangesTheDrawing) {
+    const std::string docs = root + "docs/";
+    std::vector<std::string> formats;
+    std::unique_ptr<DrawingState> before;
+    Step([&] {
+        QuietExportSettings();
+        // Two layers shown besides the work layer, which is not the first of them; a hidden
+        // layer and a layer shown in itself below a hidden one; a selected line.
+        layerlist->SetVisible(1, 1);
+        const unsigned short hidden = layerlist->AddLayerUser("Hidden", 0, 0);
+        layerlist->SetVisible(hidden, 0);
+        const unsigned short inner = layerlist->AddLayerUser("Inner", hidden, 0);
+        layerlist->SetVisible(inner, 1);
+        for (unsigned short layer : {(unsigned short)1, (unsigned short)3, hidden, inner}) {
+            auto* l = new LineClass(Pt3D(0, layer, 0), Pt3D(4, layer + 1, 0));
+            thelist->Insert(l);
+            l->ChangeLayer(layer, nullptr);
+            l->Regen();
+        }
+        Live().front()->m_flags.selected = 1;
+        WINDOW_SetFileChanged(0);
+        WINDOW_DrawPopups();
+    });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        formats = Items(d, kvoImportExportDlgC::kList);
+        Click(kvoIdCancel);
+    });
+    Step([&] {
+        ASSERT_EQ(formats.size(), 21u);
+        for (size_t i = 0; i < formats.size(); ++i) {
+            const std::string tag = formats[i];
+            const std::string path = docs + "out" + std::to_string(i);
+            script.steps.emplace_back([this, path, docs, &before] {
+                before = std::make_unique<DrawingState>(StateNow(docs + "state.vq3"));
+                SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+                    *f = FileNameSpec(path.c_str());
+                    return short(1);
+                };
+            });
+            script.steps.emplace_back(
+                [this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
+            script.steps.emplace_back([this, tag] {
+                kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+                ASSERT_NE(d, nullptr);
+                ASSERT_TRUE(d->Choose(tag.c_str())) << tag;
+                ClickOK();
+            });
+            script.steps.emplace_back([this, &before, docs, tag] {
+                SCOPED_TRACE(tag);
+                EXPECT_EQ(Open<kvoImportExportDlgC>(), nullptr);
+                const DrawingState after = StateNow(docs + "state.vq3");
+                EXPECT_EQ(after.title, before->title);
+                EXPECT_EQ(after.changed, before->changed) << "the changed mark";
+                EXPECT_EQ(after.work, before->work) << "the work layer";
+                EXPECT_EQ(after.layers, before->layers) << "every layer's bits";
+                EXPECT_EQ(after.entities, before->entities);
+                EXPECT_EQ(Differences(after.native, before->native), "")
+                    << "the drawing as it is saved";
+                EXPECT_TRUE(after.layerPopup == before->layerPopup) << "the layer pop-up";
+            });
+        }
+        script.steps.emplace_back([this] { answers.push_back(2); });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The drawing the PDF journey exports: a line on "Construction", shown, and one on the work
+// layer "Layer1", which comes after it; saved unchanged, in the binary form (QM_UPDATE_GOLDEN
+// writes it anew).
+TEST_F(ImportExportApp, TheJourneysExportDrawingOpensWithConstructionShown) {
+    Step([this] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/export.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            layerlist->SetVisible(1, 1);
+            for (unsigned short layer : {(unsigned short)1, layerlist->GetWork()}) {
+                auto* l = new LineClass(Pt3D(-3, layer - 2.0, 0), Pt3D(3, layer, 0));
+                thelist->Insert(l);
+                l->ChangeLayer(layer, nullptr);
+                l->Regen();
+            }
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        char name[64] = {};
+        EXPECT_STREQ(layerlist->GetName(layerlist->GetWork(), name, sizeof name), "Layer1");
+        EXPECT_GT(layerlist->GetWork(), 1);
+        EXPECT_TRUE(layerlist->IsVisible(1)) << "Construction";
+        EXPECT_EQ(Live().size(), 2u);
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (kvoWindowClass* w = WINDOW_AtSlot(s); w && w->kind == kWinDrawing) {
+                WINDOW_SetCurrentWindow(w->id, 0);
+                WINDOW_SetFileChanged(0);
+            }
     });
     EXPECT_EQ(Run(), 0);
 }
