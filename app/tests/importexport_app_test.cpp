@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -333,8 +334,11 @@ TEST_F(ImportExportApp, AnExportedFileCarriesItsFormatsExtensionOnce) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(ImportExportApp, NoExportChangesTheDrawing) {
+// Each export of the list, one after the other: it leaves the drawing as it was, and the files it
+// writes are made as any program makes them, 0666 less the umask.
+TEST_F(ImportExportApp, EveryExportLeavesTheDrawingAsItWasAndWritesOrdinaryFiles) {
     const std::string docs = root + "docs/";
+    const mode_t mask = umask(027);
     std::vector<std::string> formats;
     std::unique_ptr<DrawingState> before;
     Step([&] {
@@ -383,9 +387,16 @@ TEST_F(ImportExportApp, NoExportChangesTheDrawing) {
                 ASSERT_TRUE(d->Choose(tag.c_str())) << tag;
                 ClickOK();
             });
-            script.steps.emplace_back([this, &before, docs, tag] {
+            script.steps.emplace_back([this, &before, docs, tag, i] {
                 SCOPED_TRACE(tag);
                 EXPECT_EQ(Open<kvoImportExportDlgC>(), nullptr);
+                const std::string stem = "out" + std::to_string(i);
+                for (const auto& e : fs::directory_iterator(docs)) {
+                    const std::string name = e.path().filename().string();
+                    if (name != stem && name.rfind(stem + ".", 0) != 0) continue;
+                    EXPECT_EQ(unsigned(fs::status(e.path()).permissions() & fs::perms::all), 0640u)
+                        << name;
+                }
                 const DrawingState after = StateNow(docs + "state.vq3");
                 EXPECT_EQ(after.title, before->title);
                 EXPECT_EQ(after.changed, before->changed) << "the changed mark";
@@ -400,6 +411,7 @@ TEST_F(ImportExportApp, NoExportChangesTheDrawing) {
         script.steps.emplace_back([this] { answers.push_back(2); });
     });
     EXPECT_EQ(Run(), 0);
+    umask(mask);
 }
 
 // The drawing the PDF journey exports: a line on "Construction", shown, and one on the work
