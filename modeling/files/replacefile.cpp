@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -13,6 +14,20 @@ std::function<bool(size_t bytes)>& FILE_ReplacingWriteProbe() {
     static std::function<bool(size_t)> probe;
     return probe;
 }
+
+namespace {
+
+// The permissions the finished file gets: those of the file it replaces, else what any program's
+// new file gets (0666 less the umask), not the owner-only ones of mkstemp.
+mode_t FinalMode(const std::string& target) {
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
 
 FILE_ReplacingFile::FILE_ReplacingFile(std::string target) : m_target(std::move(target)) {
     // Beside the target, so that the rename stays on one file system; what an earlier write
@@ -22,6 +37,12 @@ FILE_ReplacingFile::FILE_ReplacingFile(std::string target) : m_target(std::move(
     const int fd = m_target.empty() ? -1 : mkstemp(name.data());
     if (fd < 0) return;
     m_temp = name.data();
+    if (fchmod(fd, FinalMode(m_target)) != 0) {
+        close(fd);
+        unlink(m_temp.c_str());
+        m_temp.clear();
+        return;
+    }
     m_file = fdopen(fd, "wb");
     if (!m_file) {
         close(fd);

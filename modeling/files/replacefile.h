@@ -3,7 +3,8 @@
 // the target ("." + name + "." + six characters), every write is checked, and Commit flushes,
 // syncs and renames it over the target. A file never committed is removed, so a failed export
 // leaves the old target as it was; one a killed export left is removed by the next write of
-// the same target.
+// the same target. The file keeps the permissions of the one it replaces; a new one gets 0666
+// less the umask.
 
 #include <cstdio>
 #include <functional>

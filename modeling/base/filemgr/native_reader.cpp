@@ -28,6 +28,7 @@
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
@@ -50,6 +51,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -355,11 +357,14 @@ private:
     // The entities read live, before the checks of the sections may drop some.
     void NoteLive();
     long CountDropped() const;
+    // Without the links a hatch that follows its boundary has none: it would draw nothing and
+    // could not be picked, so it is left out (and told). How many.
+    long DropBoundlessHatches();
     // Without the file's layers, the layer ids of the entities read name nothing here: they go
     // onto a layer made for them, which is also the work layer when the drawing has none.
     void PutOnRecoveredLayer();
     // The one alert for everything the drawing lacks.
-    void Tell(long unreadable, long dropped);
+    void Tell(long unreadable, long dropped, long boundless);
     void HandOver();
     // Answers how many of the entities it went over it left to LAYER_NotifyAdded. With
     // extents, each entity joins the drawing's extents once prepared (see
@@ -389,6 +394,7 @@ private:
     long fontCount_ = 0;
     unsigned char repaint_ = 1;
     bool layersRead_ = false;
+    bool linksLost_ = false;
     std::vector<const char*> sections_;
     std::string missing_;
     std::vector<EntData*> live_;
@@ -542,6 +548,7 @@ void DrawingReader::NoteMissing(size_t from) {
     for (size_t i = from; i < sections_.size(); ++i) {
         if (!missing_.empty()) missing_ += ", ";
         missing_ += sections_[i];
+        if (std::string_view(sections_[i]) == "links") linksLost_ = true;
     }
 }
 
@@ -646,6 +653,24 @@ long DrawingReader::CountDropped() const {
         std::count_if(live_.begin(), live_.end(), [](EntData* e) { return e->m_flags.deleted; }));
 }
 
+long DrawingReader::DropBoundlessHatches() {
+    if (!linksLost_) return 0;
+    long dropped = 0;
+    for (EntData* e : live_) {
+        auto* hatch = e && e->m_flags.type == ENT_HATCH && !e->m_flags.deleted
+                          ? dynamic_cast<HatchClass*>(e)
+                          : nullptr;
+        // A fixed hatch carries its own lines.
+        if (!hatch || hatch->m_flags.subtype == HATCH_FIXED || (hatch->m_pts && hatch->NumDefPts))
+            continue;
+        std::vector<EntData*> boundary;
+        if (hatch->LoadCrvList(boundary)) continue;
+        hatch->m_flags.SetDeleted(1);
+        ++dropped;
+    }
+    return dropped;
+}
+
 void DrawingReader::PutOnRecoveredLayer() {
     if (layersRead_ || !layerlist) return;
     // Layers that a layer section cut short had added hold nothing: they go again.
@@ -725,7 +750,7 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
     return left;
 }
 
-void DrawingReader::Tell(long unreadable, long dropped) {
+void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
     // A box shows at most 255 characters: the notes are short, the most important first.
     std::vector<std::string> notes;
     if (!missing_.empty())
@@ -745,6 +770,11 @@ void DrawingReader::Tell(long unreadable, long dropped) {
     if (dropped > 0)
         notes.push_back(Format(
             dropped == 1 ? "%ld object was left out." : "%ld objects were left out.", dropped));
+    if (boundless > 0)
+        notes.push_back(Format(boundless == 1
+                                   ? "%ld hatch lost its boundary and was left out."
+                                   : "%ld hatches lost their boundaries and were left out.",
+                               boundless));
     if (unreadable > 0)
         notes.push_back(Format(unreadable == 1
                                    ? "%ld object's modeler data could not be read: it stays, "
@@ -809,7 +839,8 @@ short DrawingReader::Run() {
     long unreadable = 0;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         unreadable = modeler.takeUnreadable(standIn_);
-    const long dropped = CountDropped();
+    const long boundless = DropBoundlessHatches();
+    const long dropped = CountDropped() - boundless;
     PutOnRecoveredLayer();
     HandOver();
 
@@ -843,13 +874,13 @@ short DrawingReader::Run() {
     PROMPT_ClearStatus(1);
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
-    gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty();
+    gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty() || boundless > 0;
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
     if (openMode_ != FILE_OPEN_INSERT && missing_.find("named views") != std::string::npos)
         flags_.zoomExtents = 1;
     if (!gRecovered && unreadable == 0) return 1;
-    Tell(unreadable, dropped);
+    Tell(unreadable, dropped, boundless);
     return 1;
 }
 

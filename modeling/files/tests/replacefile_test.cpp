@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +80,36 @@ TEST_F(ReplacingFile, FailuresKeepTheOldTargetAndRemoveTheTemporary) {
         EXPECT_EQ(Read(target), "old contents");
         EXPECT_EQ(Files(), 1u);
     }
+}
+
+TEST_F(ReplacingFile, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {
+    const mode_t mask = umask(022);
+    struct Case {
+        const char* what;
+        bool exists;
+        fs::perms before;
+        unsigned expected;
+    } cases[] = {{"new", false, fs::perms::none, 0644},
+                 {"replaced, private", true, fs::perms::owner_read | fs::perms::owner_write, 0600},
+                 {"replaced, shared", true,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::group_write | fs::perms::others_read,
+                  0664}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dir / "moded.txt").string();
+        fs::remove(path);
+        if (c.exists) {
+            std::ofstream(path) << "old";
+            fs::permissions(path, c.before);
+        }
+        FILE_ReplacingFile out(path);
+        ASSERT_TRUE(out.Good());
+        out.Write(std::string("new"));
+        ASSERT_TRUE(out.Commit());
+        EXPECT_EQ(unsigned(fs::status(path).permissions() & fs::perms::all), c.expected);
+    }
+    umask(mask);
 }
 
 TEST_F(ReplacingFile, AFolderThatCannotTakeTheFileIsRefusedAtOnce) {
