@@ -3,8 +3,11 @@
 #include "kxbase/besidefile.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,4 +51,28 @@ void FILE_RemoveLeftoverTemporaries(const std::string& target) {
         if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
     }
     closedir(dir);
+}
+
+mode_t FILE_ModeBeside(const std::string& target) {
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+int FILE_OpenTemporaryBeside(const std::string& target, std::string* name) {
+    FILE_RemoveLeftoverTemporaries(target);
+    std::string path = FILE_TemporaryBeside(target);
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (fchmod(fd, FILE_ModeBeside(target)) != 0) {
+        const int error = errno;
+        close(fd);
+        unlink(path.c_str());
+        errno = error;
+        return -1;
+    }
+    *name = path;
+    return fd;
 }

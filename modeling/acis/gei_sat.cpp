@@ -110,15 +110,12 @@ bool write_replacing(const std::string& path, const std::vector<unsigned char>& 
                      std::string& why) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    // What a write of this file, killed before its rename, left beside it goes first.
-    FILE_RemoveLeftoverTemporaries(path);
-    std::string temporary = FILE_TemporaryBeside(path);
-    const int fd = mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = FILE_OpenTemporaryBeside(path, &temporary);
     if (fd < 0) {
         why = "cannot create a file in " + folder + ": " + std::strerror(errno);
         return false;
     }
-    fchmod(fd, 0644);
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = write(fd, data.data() + done, data.size() - done);

@@ -334,14 +334,9 @@ SysImage* SYS_DecodePict(const unsigned char* data, size_t size, Rect* frame) {
 
 short SYS_WritePictBytes(const std::string& path, const std::vector<unsigned char>& picture) {
     if (path.empty()) return 0;
-    // What a write of this file, killed before its rename, left beside it goes first.
-    FILE_RemoveLeftoverTemporaries(path);
-    std::string temp = FILE_TemporaryBeside(path);
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = FILE_OpenTemporaryBeside(path, &temp);
     if (fd < 0) return 0;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     std::vector<unsigned char> all(kFileHeader, 0);
     all.insert(all.end(), picture.begin(), picture.end());
     size_t done = 0;

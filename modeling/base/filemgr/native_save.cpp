@@ -46,12 +46,6 @@ std::string Target(const char* path) {
     return path;
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 void SyncFolder(std::string const& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -67,21 +61,11 @@ short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnl
     const std::string target = Target(path);
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    std::string temporary = FILE_TemporaryBeside(target);
-
-    struct stat old;
-    const bool exists = stat(target.c_str(), &old) == 0;
     // A save cut short leaves its temporary file beside the drawing: this one clears it away.
-    FILE_RemoveLeftoverTemporaries(target);
-    const int fd = mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = FILE_OpenTemporaryBeside(target, &temporary);
     if (fd < 0) return Failed(errno, "Save: cannot create a file in " + folder);
-    const int modeError =
-        fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) == 0 ? 0 : errno;
     close(fd);
-    if (modeError) {
-        unlink(temporary.c_str());
-        return Failed(modeError, "Save: cannot set the permissions of " + temporary);
-    }
 
     const long stream = FILEIO_open_file(mode, FILEIO_WRITE, temporary.c_str(), nullptr, 1);
     if (!stream) {

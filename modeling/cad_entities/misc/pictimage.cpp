@@ -148,18 +148,10 @@ FIBITMAP* Prepare(FREE_IMAGE_FORMAT format, FIBITMAP* b) {
 // what an earlier save of the target, killed before its rename, left there goes first. Empty
 // when none can be made.
 std::string TempBeside(std::string const& path) {
-    FILE_RemoveLeftoverTemporaries(path);
-    std::string temp = FILE_TemporaryBeside(path);
-    const int fd = mkstemp(temp.data());
+    std::string temp;
+    const int fd = FILE_OpenTemporaryBeside(path, &temp);
     if (fd < 0) return std::string();
-    const mode_t mask = umask(0);
-    umask(mask);
-    const bool ok = fchmod(fd, 0666 & ~mask) == 0;
     close(fd);
-    if (!ok) {
-        unlink(temp.c_str());
-        return std::string();
-    }
     return temp;
 }
 

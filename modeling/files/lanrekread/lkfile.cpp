@@ -162,19 +162,9 @@ bool writeHeader(io_buf* io) {
 // A fresh file beside the target, so that a failed write never leaves a half-written file in
 // its place.
 std::FILE* createTemporary(const std::string& target, std::string* temporary) {
-    // What an export of this file, killed before its rename, left beside it goes first.
-    FILE_RemoveLeftoverTemporaries(target);
-    std::string name = FILE_TemporaryBeside(target);
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    std::string name;
+    const int fd = FILE_OpenTemporaryBeside(target, &name);
     if (fd < 0) return nullptr;
-    // The file a user would have made: readable as the user's mask allows.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) {
-        close(fd);
-        unlink(name.c_str());
-        return nullptr;
-    }
     std::FILE* f = fdopen(fd, "w+b");
     if (!f) {
         close(fd);
