@@ -223,6 +223,7 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     SetCurrentId(id);
     SYS_SetCurrentWindow(id, 2);
     EnableFileItem(5, WINDOW_fileChangedState ? 1 : 0);
+    if (!wasCurrent && WINDOW_viewShownHook) WINDOW_viewShownHook();
 }
 
 void kvoDrawWindowClass::Update() {
@@ -346,6 +347,7 @@ void WINDOW_DrawName(short id) {
     std::snprintf(title, sizeof title, "%s%s--%s%s", w->file.Name(), w->Changed() ? "*" : "",
                   shown ? shown->name : "", readOnly.c_str());
     SYS_SetWinName(id, title);
+    if (w->DocumentIsCurrent() && WINDOW_viewShownHook) WINDOW_viewShownHook();
 }
 
 void WINDOW_CloseWindow(short id) {

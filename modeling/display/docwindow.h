@@ -35,6 +35,10 @@ inline void WINDOW_SetFileChanged(short changed) {
 // one (the layout lies above the window layer; the shell installs it). The window's table slot.
 inline void (*WINDOW_restoreDrawSizeHook)(short slot) = nullptr;
 
+// Told when a drawing window's title was drawn with the view it shows and when a drawing window
+// became active: the trackball (above the window layer) follows the view shown.
+inline void (*WINDOW_viewShownHook)() = nullptr;
+
 // Lays out and redraws the status-bar widgets (once the status layer installed them).
 inline void WINDOW_DrawPopups() {
     if (WINDOW_drawPopupsHook) WINDOW_drawPopupsHook();
