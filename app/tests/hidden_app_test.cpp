@@ -31,11 +31,17 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-// The screen point of a view tools button.
-constexpr short ViewButtonX(short item) {
-    return static_cast<short>(90 + item * 30 + 15);
+// The screen point of a view tools button, where the palette opened.
+short ViewButtonX(short item) {
+    PopUpClass* p = nullptr;
+    WindowRef w = POPUP_GetPopup(kViewToolsMenu, &p) ? SYS_WindowOfId(p->GetWindowID()) : nullptr;
+    return static_cast<short>((w ? w->content.left : 0) + item * 30 + 15);
 }
-constexpr short kViewButtonY = 395 + 12;
+short ViewButtonY() {
+    PopUpClass* p = nullptr;
+    WindowRef w = POPUP_GetPopup(kViewToolsMenu, &p) ? SYS_WindowOfId(p->GetWindowID()) : nullptr;
+    return static_cast<short>((w ? w->content.top : 0) + 12);
+}
 
 struct Segment {
     double x0, y0, x1, y1;
@@ -177,8 +183,8 @@ TEST_F(HiddenApp, TheHiddenButtonsDrawTheBoxsEdgesSeenAndFaded) {
     };
     for (const Case& c : {Case{VIEWTOOL_HIDDEN_DIMMED, 8, true}, Case{VIEWTOOL_HIDDEN, 7, false}}) {
         Step([this, c] {
-            script.PostMouseDown(ViewButtonX(c.button), kViewButtonY);
-            script.PostMouseUp(ViewButtonX(c.button), kViewButtonY);
+            script.PostMouseDown(ViewButtonX(c.button), ViewButtonY());
+            script.PostMouseUp(ViewButtonX(c.button), ViewButtonY());
         });
         // The palette floats over the box's left edge: it goes, and the drawing is repainted
         // where it was.

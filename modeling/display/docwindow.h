@@ -69,6 +69,9 @@ public:
     // A double click is noted for the select tool, which opens the Edit Object palette when
     // the second click picked without dragging.
     void DoubleClick(short isDouble, short x, short y) override;
+    // The zoom box: the window grows to the area free for drawings (its frame clear of the
+    // prompt, the status window and the palettes' column), or goes back to where it was.
+    void Zoom() override;
 
     // Whether the window's document is the current one.
     bool DocumentIsCurrent() const;
@@ -104,6 +107,10 @@ private:
 // palette is not built yet: the shell builds the palettes after the first drawing, which keeps
 // clear of them from the start. 0 (no palettes to come) keeps nothing free.
 inline short WINDOW_paletteColumnAhead = 0;
+
+// The screen area free of the menu strip, the prompt, the status window and the palettes'
+// column, as the content rectangle of a drawing window whose frame fills it.
+void WINDOW_FreeDrawingArea(short* left, short* top, short* right, short* bottom);
 
 // Opens a new drawing window with an empty drawing named by text 605 and the smallest free
 // number, and makes it and its document current; where no drawing is current it stands clear of
