@@ -15,6 +15,7 @@
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/popup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,9 +187,16 @@ TEST_F(HiddenApp, TheHiddenButtonsDrawTheBoxsEdgesSeenAndFaded) {
             script.PostMouseDown(ViewButtonX(c.button), ViewButtonY());
             script.PostMouseUp(ViewButtonX(c.button), ViewButtonY());
         });
-        // The palette floats over the box's left edge: it goes, and the drawing is repainted
-        // where it was.
-        Step([] { instream_options(138, kViewToolsSlot); });
+        // The palette floats over the drawing: it goes, and the drawing is repainted where it
+        // was. The pointer goes to the drawing's lower left, where its snap feedback is far
+        // from the box.
+        Step([this] {
+            instream_options(138, kViewToolsSlot);
+            WindowRef drawing = SYS_WindowOfId(CurrentId());
+            ASSERT_NE(drawing, nullptr);
+            script.PostMove(static_cast<short>(drawing->content.left + 30),
+                            static_cast<short>(drawing->content.bottom - 40));
+        });
         Step([this, c] {
             SCOPED_TRACE(c.mode);
             EXPECT_EQ(RenderOptions.staticMode, c.mode);

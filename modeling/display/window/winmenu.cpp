@@ -454,6 +454,9 @@ void AdjustForMenus(short* left, short* top, short* right, short* bottom) {
     // frames stay clear of the prompt, the status window and the palettes' column.
     short l = 0, t = 0, r = 0, b = 0;
     WINDOW_FreeDrawingArea(&l, &t, &r, &b);
+    // Without a tools palette the drawings start 35 pixels in.
+    const short tools = globals ? globals->FindSysWinId(kToolsSlot) : 0;
+    if (!(tools > 0 && SYS_WindowOfId(tools))) l = std::max<short>(l, 35);
     *left = std::max(*left, l);
     *top = std::max(*top, t);
     *right = std::min(*right, r);
