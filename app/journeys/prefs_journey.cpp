@@ -195,7 +195,7 @@ TEST_F(PrefsJourney, TheKeptGradientShowsFromTheStartAndApplyRedrawsTheViewBehin
     const Rect box = dialogBox(shown);
     if (x < box.Right() + 10) GTEST_SKIP() << "the dialog covers the column looked at";
     // The gradient box of the Colors page off, then Apply.
-    ClickAt(box.x + 315, box.y + 40);
+    ClickAt(box.x + 339, box.y + 40);
     Settled();
     ClickAt(box.x + 461, box.y + 94);
     Shot applied;
