@@ -41,6 +41,7 @@
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/toolsmenu.h"
@@ -376,6 +377,41 @@ TEST_F(DrawViewToolsApp,
             EXPECT_EQ(layerlist->FindByNameUser(layer, 1, LAYER_NONE), LAYER_NONE)
                 << layer << ": the undo takes the wizard's layers whole";
         DLG_MessageBoxResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// "Model To Sheet" with nothing selected asks for the model on the prompt line and waits for it;
+// a click on the model (a line here: curves are laid out too) picks it and the wizard's dialog
+// opens on it.
+TEST_F(DrawViewToolsApp, ModelToSheetWithNothingSelectedAsksForTheModelThenRunsTheWizard) {
+    LineClass* line = nullptr;
+    int dialogs = 0;
+    Step([&] {
+        // The pick waits for the user's click as for the next step.
+        script.waitForSteps = true;
+        line = new LineClass(Pt3D(-2, 0, 0), Pt3D(2, 0, 0));
+        thelist->Insert(line);
+        gSelect->DeSelect(1);
+        DLG_DrawWizResponderSlot() = [&](kvoDrawWizDlgC&) {
+            ++dialogs;
+            EXPECT_EQ(line->m_flags.selected, 1) << "the model the user picked";
+            return short(0);
+        };
+        Option(kModelToSheet);
+    });
+    Step([&] {
+        EXPECT_EQ(promptState.text.rfind(SS_Text(4575), 0), 0u) << promptState.text;
+        EXPECT_EQ(dialogs, 0) << "no wizard before a model is picked";
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(1, 0, 0), &x, &y);
+        Click(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(dialogs, 1) << "the wizard's dialog opened on the picked line";
+        EXPECT_TRUE(Views().empty()) << "cancelled: no sheet";
+        EXPECT_EQ(globals->m_menuId, kToolsMenu) << "then the select tool";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

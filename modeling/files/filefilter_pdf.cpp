@@ -537,12 +537,12 @@ short kvoPDFFilterC::Activate(short importMode) {
         _chkAttachItself = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
                       new kvoCheckBtnControl(_pDlg, kAttachItself, 0, SS_Text(5494).c_str(),
-                                             kvoRect(160, 25, 285, 45), nullptr),
+                                             kvoRect(160, 25, 320, 45), nullptr),
                       _layout));
         _chkOpenResult = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
                       new kvoCheckBtnControl(_pDlg, kOpenResult, 0, SS_Text(5606).c_str(),
-                                             kvoRect(160, 50, 285, 70), nullptr),
+                                             kvoRect(160, 50, 320, 70), nullptr),
                       _layout));
         _btnOptions = static_cast<kvoPushBtnControl*>(
             AddToPage(_pPage,
