@@ -68,6 +68,12 @@ TEST_F(EntEditJourney, CtrlIOpensThePaletteOnASelectedLineAndATypedAngleTurnsIt)
         return;
     }
     const Rect client = PaletteClient(where);
+    // The palette may show itself before it has taken the selection; its Line page, labels and
+    // fields, comes once it has. Keys typed before that would reach the drawing.
+    const Rect page{client.x + 4, client.y + 40, client.w - 8, 220};
+    if (!Await("the Line page in the palette",
+               [&](const Shot& s) { return s.Count(page, Dark) > 150; }))
+        return;
     // The Line tab comes first: its angle field under the length field.
     const int fx = client.x + 190, fy = client.y + 79;
     ClickAt(fx, fy);

@@ -813,25 +813,30 @@ void PopUpClass::HandleTearAway(short windowKind, short parentWindowId, short t,
 
     bool tornOff = false;
     bool first = true;
+    // Follows the pointer over the fly-out's items; false when it is outside the fly-out.
+    auto track = [&](const kvoPoint& p, short win) {
+        if (win != TearWinId) return false;
+        NewOption = 0;
+        short l = 0, tp = 0, r = 0, b = 0;
+        Content(TearWinId, &l, &tp, &r, &b);
+        short hit = -1;
+        GetItemHit(static_cast<short>(p.x - l), static_cast<short>(p.y - tp), &hit);
+        if (first || hit != m_curItem) {
+            first = false;
+            localInTearAway = true;
+            m_tracking = 1;
+            short ignored = 0;
+            select(&ignored, static_cast<short>(p.x - l), static_cast<short>(p.y - tp));
+            m_tracking = 0;
+            localInTearAway = false;
+        }
+        return true;
+    };
     while (SYS_MouseStillDown()) {
         kvoPoint p;
         short button = 0, win = -1;
         SYS_GetMousePos(p, &button, &win);
-        if (win == TearWinId) {
-            NewOption = 0;
-            short l = 0, tp = 0, r = 0, b = 0;
-            Content(TearWinId, &l, &tp, &r, &b);
-            short hit = -1;
-            GetItemHit(static_cast<short>(p.x - l), static_cast<short>(p.y - tp), &hit);
-            if (first || hit != m_curItem) {
-                first = false;
-                localInTearAway = true;
-                m_tracking = 1;
-                short ignored = 0;
-                select(&ignored, static_cast<short>(p.x - l), static_cast<short>(p.y - tp));
-                m_tracking = 0;
-                localInTearAway = false;
-            }
+        if (track(p, win)) {
         } else if (p.x > thresholdX) {
             short dropX = fx, dropY = fy;
             G2D_tearoff(TearWinId, &dropX, &dropY, static_cast<short>(w + 10), h);
@@ -853,6 +858,14 @@ void PopUpClass::HandleTearAway(short windowKind, short parentWindowId, short t,
             tornOff = true;
             break;
         }
+    }
+    if (!tornOff) {
+        // The item under the release counts, also when the pointer reached it and was let go
+        // before the loop looked again.
+        kvoPoint p;
+        short button = 0, win = -1;
+        SYS_GetMousePos(p, &button, &win);
+        track(p, win);
     }
     tearWin->palette = nullptr;
     if (!tornOff) {
