@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
@@ -198,6 +199,11 @@ bool Deferred(EntData* e) {
         return e->m_flags.subtype == kPointNextLayer || e->m_flags.subtype == kPointPrevLayer;
     case ENT_LINE:
         return e->m_flags.subtype == kLineConstruction;
+    case ENT_POLY: {
+        // A fill goes to the window's port, which the 3D frame would cover.
+        auto* p = static_cast<PolyClass*>(e);
+        return p->m_fillPattern != 0 || !p->m_frame;
+    }
     default:
         return false;
     }
@@ -411,6 +417,26 @@ Sys3DCamera VIEW_Camera(ViewClass* v) {
     c.refX = ref.x;
     c.refY = ref.y;
     c.ownedByDrawingView = v->auxView;
+    // The 2D path's own mapping (ViewClass::ModToView, DSP_ClipVector and ViewToWin), so that
+    // the frame's lines land on its pixels.
+    Sys3DPixelMapping& m = c.pixels;
+    Matrix4 const& vm = v->ViewMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            m.matrix[r * 4 + k] = vm(r, k);
+    m.eyeDistance = v->eyeDistance;
+    m.viewMin[0] = v->viewMin.x;
+    m.viewMin[1] = v->viewMin.y;
+    m.viewMin[2] = v->viewMin.z;
+    m.viewMax[0] = v->viewMax.x;
+    m.viewMax[1] = v->viewMax.y;
+    m.viewMax[2] = v->viewMax.z;
+    m.xScale = v->xScale;
+    m.yScale = v->yScale;
+    m.left = v->SMinX;
+    m.bottom = v->SMaxY;
+    m.depthClip = RenderOptions.eyeClip;
+    m.valid = !(globals && (globals->m_printing || globals->m_postScript));
     return c;
 }
 
