@@ -140,3 +140,9 @@ private:
     std::string problem_;
     int width_ = 0, height_ = 0;
 };
+
+// The program's layout as a picture of the screen shows it: the drawing window's title strip
+// (the widest active title strip in the upper half) and the white inside of its drawing area;
+// empty when there is none.
+Rect XSCREEN_DrawingTitle(const Shot& shot);
+Rect XSCREEN_DrawingArea(const Shot& shot);

@@ -28,6 +28,7 @@
 #include "modeling/display/rndsoft.h"
 #include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewkeep.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/window.h"
@@ -270,7 +271,11 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
         const bool transparent = RenderOptions.useTransparency && sel && e->ClassType() != 1;
         if (RenderOptions.useTransparency && transparent != transparentPass) continue;
         if (transparent) SYS_UseSelectTransparencyFactor();
-        DrawIn3D(e, mode);
+        // A wireframe draws unchanged curves from what it kept of them.
+        if (!selected && !unselected && viewkeep::Active())
+            viewkeep::Draw(e, mode, &DrawIn3D);
+        else
+            DrawIn3D(e, mode);
         if (transparent) SYS_UseTransparencyFactor();
     }
     return result;
@@ -449,7 +454,9 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     }
     SYS_3DSetRenderMethod(mode);
     bool hasViews = false, hasSelected = false;
+    viewkeep::BeginPass(mode);
     short f = RepaintList(0, 0, &hasViews, &hasSelected, mode, false);
+    viewkeep::EndPass();
     if (RenderOptions.useTransparency) {
         bool v = false, s = false;
         if (hasSelected) {
@@ -465,8 +472,9 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
         SYS_ZMask(1);
         if (!f) f = g;
     }
-    if (!RenderOptions.zBufCurves) {
-        // Curves stay visible through the faces in front of them.
+    // Curves stay visible through the faces in front of them; a wireframe has no faces, and
+    // drawing its curves again would only lay them over what was drawn after them.
+    if (!RenderOptions.zBufCurves && !RND_ModeIsLineLike(unsigned(mode))) {
         SYS_ZBuffer(0);
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();

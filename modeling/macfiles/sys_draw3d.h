@@ -185,6 +185,12 @@ void SYS_3DForgetAllKept();
 bool SYS_3DKeptFragmented();
 // The bytes GL holds for the kept strips.
 size_t SYS_3DKeptBytes();
+// What the last frame that ended painted of its lines: segments drawn as they came, segments
+// drawn from kept strips, and the draws they took.
+struct Sys3DLineCounts {
+    long drawnSegments = 0, keptSegments = 0, draws = 0;
+};
+Sys3DLineCounts SYS_3DLastFrameLines();
 
 // One point of size pixels; 1 (0 without 3D).
 short SYS_DrawPoint3D(short size, Pt3D const& point);

@@ -307,7 +307,8 @@ struct Lines {
     std::vector<uint32_t> freeIds;
     std::vector<LineVertex> keptPending; // kept since the last upload
     bool keeping = false, spoiled = false;
-    size_t keepFrom = 0; // where the record being kept starts in keptPending
+    size_t keepFrom = 0;          // where the record being kept starts in keptPending
+    Sys3DLineCounts counts, last; // this frame's and the last frame's
 };
 
 Lines& L() {
@@ -511,6 +512,7 @@ void BeginFrameLines(Sys3DPixelMapping const& mapping, int height, const int vie
     l.queued.clear();
     l.items.clear();
     l.keeping = false;
+    l.counts = Sys3DLineCounts{};
     l.mapping = mapping;
     l.height = height;
     std::memcpy(l.viewport, viewport, sizeof l.viewport);
@@ -580,6 +582,8 @@ void FlushLines() {
         const GLuint vao = item.kept ? l.keptVao : l.vao;
         if (vao != bound) glBindVertexArray(bound = vao);
         glDrawArrays(GL_LINES, GLint(item.first), GLsizei(item.count));
+        (item.kept ? l.counts.keptSegments : l.counts.drawnSegments) += item.count / 2;
+        ++l.counts.draws;
     }
     glBindVertexArray(0);
     glUseProgram(0);
@@ -596,6 +600,7 @@ void EndFrameLines() {
     l.mapping.valid = false;
     l.keeping = false;
     UploadKept();
+    l.last = l.counts;
 }
 
 void ReleaseLines() {
@@ -684,4 +689,8 @@ bool SYS_3DKeptFragmented() {
 
 size_t SYS_3DKeptBytes() {
     return L().keptCapacity * sizeof(LineVertex);
+}
+
+Sys3DLineCounts SYS_3DLastFrameLines() {
+    return L().last;
 }

@@ -22,6 +22,7 @@
 #include "modeling/display/rndsoft.h"
 #include "modeling/display/testing/gl_window_fixture.h"
 #include "modeling/display/trifacets.h"
+#include "modeling/display/viewkeep.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
@@ -208,6 +209,68 @@ TEST_F(Repaint3D, DepthBufferedCurvesHideBehindTheFaces) {
         EXPECT_EQ(red(0), !zBuffered) << "the curve behind";
         EXPECT_TRUE(red(1)) << "the curve before";
     }
+}
+
+// A wireframe repaint through the 3D layer keeps what it drew of the curves: the next repaint,
+// a zoom and a pan draw them from there, an edit, a colour change, a deletion and its undoing
+// draw exactly the curve they touched anew, and every picture is the plain repaint's.
+TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 400; ++i) {
+        auto* l = new LineClass(Pt3D(0.013 * i - 2, 0.007 * (i % 97) - 1, 0),
+                                Pt3D(0.011 * i - 1, 0.009 * (i % 53) + 0.5, 0));
+        thelist->Insert(l);
+        l->Regen();
+        lines.push_back(l);
+    }
+    std::vector<CircleClass*> circles;
+    for (int i = 0; i < 5; ++i) {
+        circles.push_back(new CircleClass(Pt3D(0.7 * i - 1, 0.3 * i, 0), 0.3 + 0.1 * i));
+        thelist->Insert(circles.back());
+        circles.back()->Regen();
+    }
+    long circleSegments = 0;
+    for (CircleClass* c : circles) {
+        c->CalcDisplayPts(2, 0);
+        circleSegments += c->m_numDPts - 1;
+    }
+    VIEW_SetCurview(1, 1, nullptr);
+    curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
+    const long all = 400 + circleSegments;
+    auto same = [&](const char* step, long drawn, long kept) {
+        SCOPED_TRACE(step);
+        int w = 0, h = 0;
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        const Sys3DLineCounts counts = SYS_3DLastFrameLines();
+        const std::vector<uint32_t> status = Pixels(&w, &h);
+        EXPECT_EQ(counts.drawnSegments, drawn);
+        EXPECT_EQ(counts.keptSegments, kept);
+        if (drawn == 0) EXPECT_LE(counts.draws, 3) << "a few runs of kept strips";
+        curDrawView->Repaint(1, 1, 0, nullptr);
+        const std::vector<uint32_t> plain = Pixels(&w, &h);
+        long differ = 0;
+        for (size_t k = 0; k < plain.size(); ++k)
+            differ += plain[k] != status[k];
+        EXPECT_EQ(differ, 0) << "the plain repaint's pixels";
+    };
+    same("the first repaint draws and keeps", all, 0);
+    EXPECT_EQ(viewkeep::KeptCount(), 405);
+    same("the next repaint draws from what it kept", 0, all);
+    curDrawView->Scale(3, 2.0);
+    same("a zoom", 0, all);
+    curDrawView->Scroll(0, 200);
+    same("a pan", 0, all);
+    Matrix4 move;
+    move.translate(0.05, 0.02, 0);
+    lines[17]->Modify(2, move, nullptr);
+    lines[17]->Regen();
+    same("a moved line", 1, all - 1);
+    lines[18]->Color(RGB8(200, 0, 0));
+    same("a recoloured line", 1, all - 1);
+    lines[19]->m_flags.deleted = 1;
+    same("a deleted line", 0, all - 1);
+    lines[19]->m_flags.deleted = 0;
+    same("its deletion undone", 1, all - 1);
 }
 
 TEST_F(Repaint3D, ASecondFrameKeepsTheCachedArrays) {
