@@ -4,7 +4,8 @@
 // line, watched through the X server's screen and driven by X input only. For 100,000 and
 // 1,000,000 lines and the one-third mix of lines, arcs and B-splines, reported beside a plain
 // read() of the same file in the same run:
-// - start_s: from starting the program to its drawing painted on the screen
+// - start_s: from starting the program to its drawing painted on the screen; start_empty_s the
+//   same for the program started on an empty drawing
 // - repaint_s (View > Redraw, Ctrl+R), zoom_s (Zoom In, Ctrl+[) and pan_s (a page of the
 //   horizontal scroll bar): from the input to the screen showing it done (the *_raw_s figures),
 //   less input_s, the time a pointer move takes to show in the readouts with nothing else to do
@@ -171,7 +172,7 @@ public:
         const auto until = Clock::now() + 300s;
         while (Clock::now() < until && pid_ > 0) {
             const Shot s = x_.Grab();
-            area_ = XSCREEN_DrawingArea(s);
+            area_ = XSCREEN_WholeDrawingArea(s);
             if (!area_.Empty()) {
                 // Right of the palettes and the trackball, above the pointer's readouts.
                 canvas_ = {area_.x + 175, area_.y + 20, area_.w - 235, area_.h * 7 / 10};
@@ -202,8 +203,7 @@ public:
         other_ = !other_;
         x_.Move(restX_ - (other_ ? 60 : 0), restY_);
         Shot now;
-        if (!x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 120s, &now,
-                        &watch))
+        if (!x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch))
             return -1;
         const double seconds = Since(t);
         Settle();
@@ -213,8 +213,8 @@ public:
         const int top = area_.Bottom() + 20;
         return {0, top, x_.Bounds().w, x_.Bounds().h - top};
     }
-    // A band across the canvas, enough to tell that the view changed.
-    Rect Band() const { return {canvas_.x, canvas_.y, canvas_.w, 60}; }
+    // The canvas, where a zoom or a pan shows wherever the drawing's lines lie.
+    Rect Canvas() const { return canvas_; }
     Rect Area() const { return area_; }
 
 private:
@@ -226,14 +226,21 @@ private:
     bool other_ = false;
 };
 
-// The resident memory of the program on an empty drawing, kB; measured once.
-long EmptyResident(XScreen& x) {
-    static long kb = -1;
-    if (kb >= 0) return kb;
+// The program on an empty drawing, measured once: its resident memory (kB) and the seconds from
+// its start to its drawing window shown.
+struct Empty {
+    long kb = -1;
+    double start = 0;
+};
+Empty const& EmptyProgram(XScreen& x) {
+    static Empty empty;
+    if (empty.kb >= 0) return empty;
     Program p(x, "");
-    if (p.AwaitPainted(0) < 0) return kb = 0;
+    empty.start = p.AwaitPainted(0);
+    if (empty.start < 0) return empty = Empty{0, 0};
     p.Settle();
-    return kb = StatusKB(p.Pid(), "VmRSS:");
+    empty.kb = StatusKB(p.Pid(), "VmRSS:");
+    return empty;
 }
 
 void BM_DisplayBigDrawing(benchmark::State& state) {
@@ -253,7 +260,8 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         state.SkipWithError("the drawing could not be written");
         return;
     }
-    const long emptyKB = EmptyResident(x);
+    const Empty& empty = EmptyProgram(x);
+    const long emptyKB = empty.kb;
     double raw = 0, start = 0, input = 0, repaintRaw = 0, zoomRaw = 0, panRaw = 0, idle = 0;
     long rss = 0;
     for (auto _ : state) {
@@ -268,17 +276,17 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         p.Settle();
         p.Rest();
         rss = StatusKB(p.Pid(), "VmRSS:");
-        const Rect readouts = p.Readouts(), band = p.Band(), area = p.Area();
+        const Rect readouts = p.Readouts(), canvas = p.Canvas(), area = p.Area();
         std::vector<double> inputs, repaints, zooms, pans;
         for (int i = 0; i < 3; ++i) {
             inputs.push_back(p.Shows([] {}, readouts));
             repaints.push_back(p.Shows([&] { x.Key("ctrl+r"); }, readouts));
-            zooms.push_back(p.Shows([&] { x.Key("ctrl+bracketleft"); }, band));
-            p.Shows([&] { x.Key("ctrl+bracketright"); }, band);
+            zooms.push_back(p.Shows([&] { x.Key("ctrl+bracketleft"); }, canvas));
+            p.Shows([&] { x.Key("ctrl+bracketright"); }, canvas);
             // A page right in the horizontal scroll bar, then a page back.
             const int bar = area.Bottom() + 8;
-            pans.push_back(p.Shows([&] { x.Click(area.Right() - 60, bar); }, band));
-            p.Shows([&] { x.Click(area.x + 60, bar); }, band);
+            pans.push_back(p.Shows([&] { x.Click(area.Right() - 60, bar); }, canvas));
+            p.Shows([&] { x.Click(area.x + 60, bar); }, canvas);
         }
         input = Median(inputs);
         repaintRaw = Median(repaints);
@@ -293,6 +301,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     state.counters["entities"] = double(count);
     state.counters["raw_read_s"] = raw;
     state.counters["start_s"] = start;
+    state.counters["start_empty_s"] = empty.start;
     state.counters["input_s"] = input;
     state.counters["repaint_s"] = repaintRaw - input;
     state.counters["zoom_s"] = zoomRaw - input;

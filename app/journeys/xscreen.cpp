@@ -339,11 +339,11 @@ Rect XSCREEN_DrawingTitle(const Shot& shot) {
     return best.w >= 300 ? best : Rect{};
 }
 
-Rect XSCREEN_DrawingArea(const Shot& shot) {
+Rect XSCREEN_DrawingArea(const Shot& shot, int fromRight) {
     const Rect title = XSCREEN_DrawingTitle(shot);
     if (title.Empty()) return {};
     // Measured along the window's right side and bottom, where journeys draw nothing.
-    int x = title.Right() - 40, top = title.Bottom() + 1;
+    int x = title.Right() - fromRight, top = title.Bottom() + 1;
     while (top < title.Bottom() + 6 && shot.At(x, top) != kLayoutWhite)
         ++top;
     int bottom = top;
@@ -356,4 +356,13 @@ Rect XSCREEN_DrawingArea(const Shot& shot) {
     while (shot.At(right + 1, y) == kLayoutWhite)
         ++right;
     return {left, top, right - left + 1, bottom - top + 1};
+}
+
+Rect XSCREEN_WholeDrawingArea(const Shot& shot) {
+    Rect best;
+    for (int fromRight = 40; fromRight < 1000; fromRight += 60) {
+        const Rect a = XSCREEN_DrawingArea(shot, fromRight);
+        if (a.w * a.h > best.w * best.h) best = a;
+    }
+    return best;
 }
