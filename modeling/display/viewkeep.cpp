@@ -42,6 +42,7 @@ struct State {
     size_t next = 0;
     long clock = 0;
     uint64_t context = 0;
+    uint32_t generation = 0; // the 3D layer's, which the kept ids belong to
     std::unordered_map<unsigned short, uint64_t> layers; // this pass's colour of a layer
 };
 
@@ -155,6 +156,12 @@ void BeginPass(short mode) {
         gCPDimOutside)
         return;
     if (SYS_3DKeptFragmented()) Forget();
+    // The 3D layer's strips went with its context: what was kept is kept no more.
+    if (s.generation != SYS_3DKeptGeneration()) {
+        for (Scene& c : s.scenes)
+            c = Scene{};
+        s.generation = SYS_3DKeptGeneration();
+    }
     s.context = Mix(0xCBF29CE484222325ull, uint64_t(RenderOptions.thinLines));
     Scene* scene = nullptr;
     for (Scene& c : s.scenes)

@@ -181,6 +181,9 @@ uint32_t SYS_3DKeepEnd();
 bool SYS_3DDrawKept(uint32_t id);
 void SYS_3DForgetKept(uint32_t id);
 void SYS_3DForgetAllKept();
+// Changes whenever every kept strip is gone at once (forgotten, or the 3D layer let go of its
+// context): ids given out before then are meaningless.
+uint32_t SYS_3DKeptGeneration();
 // Whether most of the kept strips' room holds forgotten ones.
 bool SYS_3DKeptFragmented();
 // The bytes GL holds for the kept strips.

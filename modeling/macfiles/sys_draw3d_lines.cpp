@@ -316,6 +316,11 @@ Lines& L() {
     return l;
 }
 
+uint32_t& Generation() {
+    static uint32_t generation = 1;
+    return generation;
+}
+
 GLuint Compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -611,6 +616,7 @@ void ReleaseLines() {
     if (l.keptBuffer) glDeleteBuffers(1, &l.keptBuffer);
     if (l.keptVao) glDeleteVertexArrays(1, &l.keptVao);
     l = Lines{};
+    ++Generation();
 }
 
 } // namespace sys3d
@@ -672,6 +678,7 @@ void SYS_3DForgetKept(uint32_t id) {
 
 void SYS_3DForgetAllKept() {
     Lines& l = L();
+    ++Generation();
     l.records.clear();
     l.freeIds.clear();
     l.keptPending.clear();
@@ -680,6 +687,10 @@ void SYS_3DForgetAllKept() {
     l.items.erase(
         std::remove_if(l.items.begin(), l.items.end(), [](Item const& i) { return i.kept; }),
         l.items.end());
+}
+
+uint32_t SYS_3DKeptGeneration() {
+    return Generation();
 }
 
 bool SYS_3DKeptFragmented() {

@@ -271,6 +271,10 @@ TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
     same("a deleted line", 0, all - 1);
     lines[19]->m_flags.deleted = 0;
     same("its deletion undone", 1, all - 1);
+    // What was kept went with the 3D layer's context: drawn and kept anew.
+    SYS_3DLibExit();
+    same("the 3D layer let go of its context", all, 0);
+    same("and kept again", 0, all);
 }
 
 TEST_F(Repaint3D, ASecondFrameKeepsTheCachedArrays) {
