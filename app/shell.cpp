@@ -69,6 +69,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
+#include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
@@ -477,6 +478,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The preferences dialog and its pages, the standard views that follow the view
     // convention, and the last tool options and recent files kept from run to run.
     PREFSDLG_Install();
+    // View > Render Options and the view tools' double clicks edit the render modes.
+    DLG_InstallRenderOptions();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     DEDLG_Install();

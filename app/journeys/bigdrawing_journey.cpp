@@ -5,16 +5,32 @@
 #include "kxbase/sanitizer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-class BigDrawingJourney : public Journey {};
+class BigDrawingJourney : public Journey {
+protected:
+    // Right of the palettes and the trackball, above the pointer's readouts.
+    static Rect LinesCanvas(const Rect& area) {
+        return {area.x + 175, area.y + 20, area.w - 235, area.h * 7 / 10};
+    }
+    // The drawing's lines reach the window's right side, where the drawing area is measured.
+    static bool Painted(const Shot& s) {
+        const Rect area = XSCREEN_WholeDrawingArea(s);
+        return !area.Empty() && s.Count(LinesCanvas(area), Dark) > 800;
+    }
+    double Shows(const std::function<void()>& input, const Rect& watch);
+    int quietX_ = 0, quietY_ = 0;
+    bool other_ = false;
+};
 
 // The processor time the process has used, in clock ticks (user and system); -1 when unknown.
 long CpuTicks(pid_t pid) {
@@ -39,12 +55,8 @@ TEST_F(BigDrawingJourney, AHundredThousandLinesNamedOnTheCommandLineArePaintedTh
                              "\" \"" + file + "\" 100000 lines";
     ASSERT_EQ(std::system(make.c_str()), 0) << make;
     Launch({file});
-    const Rect area = DrawingArea(X().Grab());
-    // Right of the palettes and the trackball, clear of the pointer's readout at the bottom. The
-    // window opens at its usual scale on the drawing's first rows: over a dozen lines of it.
-    const Rect canvas{area.x + 175, area.y + 20, area.w - 235, area.h * 7 / 10};
-    ASSERT_TRUE(
-        Await("the lines painted", [&](const Shot& s) { return s.Count(canvas, Dark) > 800; }));
+    // The window opens at its usual scale on the drawing's first rows: over a dozen lines of it.
+    ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
     Settled();
     // Nothing happens for ten seconds: the program's processor time over them. A burst from
     // outside (the display server, a loaded machine) can land in one window, so a second window
@@ -70,6 +82,99 @@ TEST_F(BigDrawingJourney, AHundredThousandLinesNamedOnTheCommandLineArePaintedTh
     }
     RecordProperty("idle_cpu_percent", std::to_string(share * 100));
     EXPECT_LT(share, kIdleShare) << "of a core while idle: " << share * 100 << " %";
+    EXPECT_TRUE(Running());
+}
+
+// The seconds from `input` to `watch` showing something else; the pointer then moves within the
+// drawing so that the readouts below it show when the program has taken the input. -1 when
+// nothing showed.
+double BigDrawingJourney::Shows(const std::function<void()>& input, const Rect& watch) {
+    const Shot before = X().Grab(watch);
+    const auto t = std::chrono::steady_clock::now();
+    input();
+    other_ = !other_;
+    MoveTo(quietX_ - (other_ ? 60 : 0), quietY_);
+    if (!X().WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, kPatience, nullptr,
+                     &watch))
+        return -1;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    Settled();
+    return seconds;
+}
+
+// Redraw, a zoom and a pan of the 100,000 lines take well under a second (they took four), and a
+// line drawn, moved, deleted and undone over them shows at once each time.
+TEST_F(BigDrawingJourney, AHundredThousandLinesRepaintZoomAndPanQuicklyAndEditsShowAtOnce) {
+    const std::string file = Scratch().File("lines.vq3");
+    const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +
+                             "\" \"" + file + "\" 100000 lines";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    Launch({file});
+    ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
+    const Rect area = XSCREEN_WholeDrawingArea(Settled());
+    const Rect canvas = LinesCanvas(area);
+    const Rect readouts{0, area.Bottom() + 20, X().Bounds().w, X().Bounds().h - area.Bottom() - 20};
+    // The pointer rests low in the drawing, below its first rows of lines.
+    quietX_ = area.Right() - 100;
+    quietY_ = area.Bottom() - 60;
+    MoveTo(quietX_, quietY_);
+    Settled();
+#if defined(QM_ADDRESS_SANITIZER)
+    constexpr double kSeconds = 4;
+#else
+    constexpr double kSeconds = 1.5;
+#endif
+    struct Step {
+        const char* what;
+        std::function<void()> input, back;
+        Rect watch;
+    };
+    const int bar = area.Bottom() + 8;
+    const Step steps[] = {
+        {"View > Redraw", [&] { Key("ctrl+r"); }, nullptr, readouts},
+        {"Zoom In", [&] { Key("ctrl+bracketleft"); }, [&] { Key("ctrl+bracketright"); }, canvas},
+        {"a page right in the scroll bar", [&] { X().Click(area.Right() - 60, bar); },
+         [&] { X().Click(area.x + 60, bar); }, canvas},
+    };
+    for (const Step& step : steps) {
+        const double seconds = Shows(step.input, step.watch);
+        RecordProperty(std::string(step.what) + " s", std::to_string(seconds));
+        EXPECT_GE(seconds, 0) << step.what << " showed nothing";
+        EXPECT_LT(seconds, kSeconds) << step.what;
+        if (step.back) EXPECT_GE(Shows(step.back, canvas), 0) << step.what << ", back";
+    }
+    const Shot painted = AtRest();
+
+    // In the white lower left part of the drawing, right of the palettes, and moved within it.
+    const Segment line = DrawLine(area.x + 260, area.y + 600, 240, 120);
+    ASSERT_EQ(InkAlong(X().Grab(), line.x0, line.y0, line.x1, line.y1), 1.0);
+    PickTool(kSelectTool);
+    const int mx = (line.x0 + line.x1) / 2, my = (line.y0 + line.y1) / 2;
+    ClickAt(mx, my);
+    Rest();
+    AtRest();
+    const int dx = 300, dy = 60;
+    X().Drag(mx, my, mx + dx, my + dy);
+    Rest();
+    const Segment moved{line.x0 + dx, line.y0 + dy, line.x1 + dx, line.y1 + dy};
+    ASSERT_TRUE(Await("the line at its new place and nothing at its old one", [&](const Shot& s) {
+        // The dragged point lands on the grid, not exactly where it was let go.
+        return s.Count(moved.Around(30), Dark) > 150 && Blank(s, line.Around(6));
+    }));
+    const Shot atNew = Settled();
+    const Rect there = atNew.Bounds(moved.Around(30), Dark);
+    Key("Delete");
+    ASSERT_TRUE(Await("Delete to take the line off the screen",
+                      [&](const Shot& s) { return Blank(s, there); }));
+    Key("ctrl+z");
+    ASSERT_TRUE(Await("Ctrl+Z to bring it back",
+                      [&](const Shot& s) { return s.Count(there, Dark) > 0 && !Blank(s, there); }));
+    // Away from the new line the lines are as they were painted.
+    const Shot after = AtRest();
+    const Rect lines{area.x + area.w / 2, canvas.y, area.Right() - 20 - area.x - area.w / 2,
+                     canvas.h / 2};
+    if (!after.SameAs(painted, lines)) Fail("the big drawing's lines changed", after);
     EXPECT_TRUE(Running());
 }
 

@@ -32,7 +32,6 @@ constexpr uint32_t kBevelDark = 0x5A5A6E;
 constexpr uint32_t kButtonFace = 0xD6D6E2;
 constexpr uint32_t kButtonPressed = 0x9696AA;
 constexpr uint32_t kPaletteGround = 0x75758F;
-constexpr uint32_t kStripActive = 0x3A62A4;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // Any mark darker than the light greys of menus and frames: text, lines, greyed text.
@@ -45,17 +44,6 @@ std::string FileSafe(const std::string& text) {
     for (char c : text)
         out += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
     return out.substr(0, 60);
-}
-
-// The strip rows of a title strip: extends row y up and down while column x keeps the colour.
-Rect StripAround(const Shot& shot, int x0, int x1, int y) {
-    const uint32_t c = shot.At(x0, y);
-    int top = y, bottom = y;
-    while (shot.At(x0, top - 1) == c)
-        --top;
-    while (shot.At(x0, bottom + 1) == c)
-        ++bottom;
-    return {x0, top, x1 - x0, bottom - top + 1};
 }
 
 // Buttons side by side in a row share one dark bottom edge: it is cut after each button's dark
@@ -234,35 +222,11 @@ std::vector<Rect> Journey::MenuTitles(const Shot& shot) const {
 }
 
 Rect Journey::DrawingTitle(const Shot& shot) const {
-    Rect best;
-    for (int y = 20; y < X().Bounds().h / 2; ++y) {
-        int first = -1, end = -1;
-        for (auto [a, b] : shot.Runs(y, kStripActive, 100)) {
-            if (first < 0) first = a;
-            end = b;
-        }
-        if (first >= 0 && end - first > best.w) best = StripAround(shot, first, end, y);
-    }
-    return best.w >= 300 ? best : Rect{};
+    return XSCREEN_DrawingTitle(shot);
 }
 
 Rect Journey::DrawingArea(const Shot& shot) const {
-    const Rect title = DrawingTitle(shot);
-    if (title.Empty()) return {};
-    // Measured along the window's right side and bottom, where journeys draw nothing.
-    int x = title.Right() - 40, top = title.Bottom() + 1;
-    while (top < title.Bottom() + 6 && shot.At(x, top) != kWhite)
-        ++top;
-    int bottom = top;
-    while (shot.At(x, bottom + 1) == kWhite)
-        ++bottom;
-    const int y = bottom - 3;
-    int left = x, right = x;
-    while (shot.At(left - 1, y) == kWhite)
-        --left;
-    while (shot.At(right + 1, y) == kWhite)
-        ++right;
-    return {left, top, right - left + 1, bottom - top + 1};
+    return XSCREEN_DrawingArea(shot);
 }
 
 Rect Journey::Canvas(const Shot& shot) const {

@@ -9,6 +9,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -304,4 +305,64 @@ bool XScreen::WaitStill(const Rect& r, std::chrono::milliseconds quiet,
     }
     if (last) *last = std::move(previous);
     return true;
+}
+
+namespace {
+
+// The strip rows of a title strip: extends row y up and down while column x0 keeps the colour.
+constexpr uint32_t kStripActive = 0x3A62A4;
+constexpr uint32_t kLayoutWhite = 0xFFFFFF;
+
+Rect StripAround(const Shot& shot, int x0, int x1, int y) {
+    const uint32_t c = shot.At(x0, y);
+    int top = y, bottom = y;
+    while (shot.At(x0, top - 1) == c)
+        --top;
+    while (shot.At(x0, bottom + 1) == c)
+        ++bottom;
+    return {x0, top, x1 - x0, bottom - top + 1};
+}
+
+} // namespace
+
+Rect XSCREEN_DrawingTitle(const Shot& shot) {
+    Rect best;
+    const Rect& a = shot.Area();
+    for (int y = std::max(a.y, 20); y < a.y + a.h / 2; ++y) {
+        int first = -1, end = -1;
+        for (auto [x0, x1] : shot.Runs(y, kStripActive, 100)) {
+            if (first < 0) first = x0;
+            end = x1;
+        }
+        if (first >= 0 && end - first > best.w) best = StripAround(shot, first, end, y);
+    }
+    return best.w >= 300 ? best : Rect{};
+}
+
+Rect XSCREEN_DrawingArea(const Shot& shot, int fromRight) {
+    const Rect title = XSCREEN_DrawingTitle(shot);
+    if (title.Empty()) return {};
+    // Measured along the window's right side and bottom, where journeys draw nothing.
+    int x = title.Right() - fromRight, top = title.Bottom() + 1;
+    while (top < title.Bottom() + 6 && shot.At(x, top) != kLayoutWhite)
+        ++top;
+    int bottom = top;
+    while (shot.At(x, bottom + 1) == kLayoutWhite)
+        ++bottom;
+    const int y = bottom - 3;
+    int left = x, right = x;
+    while (shot.At(left - 1, y) == kLayoutWhite)
+        --left;
+    while (shot.At(right + 1, y) == kLayoutWhite)
+        ++right;
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+Rect XSCREEN_WholeDrawingArea(const Shot& shot) {
+    Rect best;
+    for (int fromRight = 40; fromRight < 1000; fromRight += 60) {
+        const Rect a = XSCREEN_DrawingArea(shot, fromRight);
+        if (a.w * a.h > best.w * best.h) best = a;
+    }
+    return best;
 }

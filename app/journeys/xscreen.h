@@ -140,3 +140,13 @@ private:
     std::string problem_;
     int width_ = 0, height_ = 0;
 };
+
+// The program's layout as a picture of the screen shows it: the drawing window's title strip
+// (the widest active title strip in the upper half) and the white inside of its drawing area;
+// empty when there is none. The area is measured down the column `fromRight` pixels left of the
+// strip's right end and along the row just above its bottom, which must cross no drawing.
+Rect XSCREEN_DrawingTitle(const Shot& shot);
+Rect XSCREEN_DrawingArea(const Shot& shot, int fromRight = 40);
+// The same, measured down whichever of a few columns the drawing leaves white: a big drawing may
+// reach the window's right side.
+Rect XSCREEN_WholeDrawingArea(const Shot& shot);

@@ -4,10 +4,13 @@
 // run once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
 #include "app/tests/running_app.h"
 
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/tests/station_fixture.h"
 #include "modeling/dialogs/falsecolordlg.h"
+#include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lighttools.h"
@@ -17,6 +20,9 @@
 #include "modeling/display/zebra.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 
@@ -423,5 +429,199 @@ TEST_P(LightToolApp, PickedPointsMakeOneUndoableLight) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, LightToolApp, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Line" : "Area"; });
+
+// View > Render Options opens the Shade Options dialog; the hidden-line modes chosen there
+// paint the block without the edges its faces hide (Hidden) or with them dimmed (Hidden
+// w/Dimmed), and Wireframe brings every edge back.
+TEST_F(RenderApp, RenderOptionsReachTheHiddenLineModes) {
+    // The three edges at the block's hidden corner and the three at its nearest corner, in
+    // window pixels; the share of points along the middle of each with ink by it.
+    struct Edge {
+        short x0, y0, x1, y1;
+    } hidden[3], front[3];
+    // The share of points along an edge's middle with a pixel by them that is not white (or,
+    // with black, near black).
+    auto along = [](std::vector<uint32_t> const& px, int w, int h, Edge e, bool black) {
+        int n = 0;
+        for (int i = 0; i < 20; ++i) {
+            const double t = 0.2 + 0.6 * i / 19.0;
+            const int cx = int(std::lround(e.x0 + t * (e.x1 - e.x0)));
+            const int cy = int(std::lround(e.y0 + t * (e.y1 - e.y0)));
+            bool ink = false;
+            for (int dy = -1; dy <= 1 && !ink; ++dy)
+                for (int dx = -1; dx <= 1 && !ink; ++dx) {
+                    const int x = cx + dx, y = cy + dy;
+                    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                    const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF;
+                    ink = black ? ((p >> 16) & 255) < 60 && ((p >> 8) & 255) < 60 && (p & 255) < 60
+                                : p != 0xFFFFFF;
+                }
+            n += ink;
+        }
+        return n / 20.0;
+    };
+    // What the hidden edges show: ink along them, and black ink.
+    struct Look {
+        double ink, black;
+    };
+    auto edges = [&](const char* step, Look l) {
+        Step([&, step, l] {
+            SCOPED_TRACE(step);
+            int w = 0, h = 0;
+            const std::vector<uint32_t> px = WindowShot(&w, &h);
+            ASSERT_FALSE(px.empty());
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(along(px, w, h, hidden[i], false), l.ink) << "hidden edge " << i;
+                EXPECT_EQ(along(px, w, h, hidden[i], true), l.black) << "hidden edge " << i;
+                EXPECT_EQ(along(px, w, h, front[i], true), 1.0) << "front edge " << i;
+            }
+        });
+    };
+    auto choose = [&](const char* mode) {
+        // View > Render Options, the 36th row of the menu.
+        Step([this] {
+            kvoMenuItem* item = menuBar->Menu()->FindItem(132 * 256 + 35);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->IsEnabled(), 1) << "Render Options is offered";
+            PickFromMenu(script, 132, 36);
+        });
+        Step([this, mode] {
+            kvoRenderOptionsDlgC* d = nullptr;
+            for (kvoDialog* open : DLGC_ActiveDialogs())
+                if (auto* r = dynamic_cast<kvoRenderOptionsDlgC*>(open); r && r->IsManaged()) d = r;
+            ASSERT_NE(d, nullptr) << "the Shade Options dialog is open";
+            auto* list =
+                static_cast<kvoBaseListControl*>(d->FindCtl(kvoRenderOptionsDlgC::kStaticMode));
+            ASSERT_TRUE(list->SetCurItem(mode)) << mode;
+            kvoEventDropDown picked(0xE00, list);
+            kvoDialog::SysDispatchEvent(d, kvoRenderOptionsDlgC::kStaticMode, picked);
+            kvoControl* ok = d->FindCtl(kvoIdOK);
+            kvoRect r;
+            ASSERT_TRUE(ok->GetBounds(r, 0));
+            const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
+        });
+    };
+    Step([&] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        block->Regen();
+        block->Color(RGB8(0, 0, 0));
+        VIEW_SetCurview(1, 7, nullptr); // isometric
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        // The corner farthest from the eye is hidden behind the block's faces.
+        Pt3D eye, target;
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(curDrawView, eye, target, nearD, farD, 0, 0);
+        const Pt3D toEye = eye - target;
+        int far = 0, nearest = 0;
+        // The block stands on the middle of its base.
+        auto corner = [](int i) {
+            return Pt3D((i & 1) ? 1.0 : -1.0, (i & 2) ? 1.0 : -1.0, (i & 4) ? 2.0 : 0.0);
+        };
+        auto along = [&](int i) {
+            const Pt3D c = corner(i);
+            return c.x * toEye.x + c.y * toEye.y + c.z * toEye.z;
+        };
+        for (int i = 1; i < 8; ++i) {
+            if (along(i) < along(far)) far = i;
+            if (along(i) > along(nearest)) nearest = i;
+        }
+        for (int k = 0; k < 3; ++k) {
+            Edge* e[2] = {&hidden[k], &front[k]};
+            const int from[2] = {far, nearest};
+            for (int j = 0; j < 2; ++j) {
+                curDrawView->ModToWin(corner(from[j]), &e[j]->x0, &e[j]->y0);
+                curDrawView->ModToWin(corner(from[j] ^ (1 << k)), &e[j]->x1, &e[j]->y1);
+            }
+        }
+    });
+    CommandKey('r');
+    edges("wireframe: every edge", {1.0, 1.0});
+    choose("Hidden");
+    Step([] { EXPECT_EQ(RenderOptions.staticMode, 7); });
+    edges("Hidden: the hidden edges left out", {0.0, 0.0});
+    choose("Hidden w/Dimmed");
+    Step([] { EXPECT_EQ(RenderOptions.staticMode, 8); });
+    edges("Hidden w/Dimmed: the hidden edges faded", {1.0, 0.0});
+    choose("Wireframe");
+    edges("Wireframe again", {1.0, 1.0});
+    EXPECT_EQ(Run(), 0);
+}
+
+// A curve behind a shaded block shows over the faces as long as curves are not depth-buffered
+// (the shade options' default), and hides behind them once "Hide curves behind faces" is ticked
+// in View > Render Options; a curve in front shows either way.
+TEST_F(RenderApp, CurvesBehindShadedFacesHideWhenTheShadeOptionsSaySo) {
+    Pt3D middles[2]; // behind, before
+    auto red = [this, &middles](int which) {
+        short at[2] = {};
+        curDrawView->ModToWin(middles[which], &at[0], &at[1]);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = WindowShot(&w, &h);
+        const uint32_t p = px[size_t(at[1]) * size_t(w) + size_t(at[0])];
+        return ((p >> 16) & 255) > 200 && ((p >> 8) & 255) < 60 && (p & 255) < 60;
+    };
+    Step([&] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        block->Regen();
+        block->Color(RGB8(60, 130, 210));
+        VIEW_SetCurview(1, 7, nullptr); // isometric
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        // Through the block's middle along the view's depth (view z grows towards the eye), one
+        // short line 2 behind it and one 2 before it.
+        Matrix4 const& m = curDrawView->ViewMatrix();
+        const Pt3D depth(m(0, 2), m(1, 2), m(2, 2)), across(m(0, 0), m(1, 0), m(2, 0)),
+            up(m(0, 1), m(1, 1), m(2, 1));
+        for (int side : {-1, 1}) {
+            // Above and below the middle on the screen.
+            const Pt3D middle = Pt3D(0, 0, 1) + depth * (2.0 * side) + up * (-0.4 * side);
+            auto* line = new LineClass(middle - across * 0.4, middle + across * 0.4);
+            line->Color(RGB8(255, 0, 0));
+            thelist->Insert(line);
+            line->Regen();
+            middles[side < 0 ? 0 : 1] = middle;
+        }
+        RenderOptions.nowMode = 3;
+    });
+    CommandKey('t');
+    Step([&] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = WindowShot(&w, &h);
+        long blue = 0;
+        for (uint32_t p : px)
+            blue += (p & 255) > 150 && ((p >> 16) & 255) < 100;
+        EXPECT_GT(blue, 2000) << "the block is shaded";
+
+        EXPECT_TRUE(red(0)) << "curves stay visible through the faces";
+        EXPECT_TRUE(red(1));
+        PickFromMenu(script, 132, 36);
+    });
+    Step([this] {
+        kvoRenderOptionsDlgC* d = nullptr;
+        for (kvoDialog* open : DLGC_ActiveDialogs())
+            if (auto* r = dynamic_cast<kvoRenderOptionsDlgC*>(open); r && r->IsManaged()) d = r;
+        ASSERT_NE(d, nullptr);
+        auto* box = static_cast<kvoCheckBtnControl*>(d->FindCtl(kvoRenderOptionsDlgC::kZBufCurves));
+        box->SetChecked(1);
+        kvoControl* ok = d->FindCtl(kvoIdOK);
+        kvoRect r;
+        ASSERT_TRUE(ok->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    CommandKey('t');
+    Step([&] {
+        EXPECT_TRUE(RenderOptions.zBufCurves);
+        EXPECT_FALSE(red(0)) << "hidden behind the faces";
+        EXPECT_TRUE(red(1));
+    });
+    EXPECT_EQ(Run(), 0);
+}
 
 } // namespace

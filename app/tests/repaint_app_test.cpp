@@ -5,17 +5,41 @@
 // bar after the tool changes.
 #include "app/tests/running_app.h"
 
+#include "modeling/acis/gei_nurbs_surfaces.h"
+#include "modeling/acis/testing/nurbs_net.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/pict.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/drafting/auxview/auxviewtools.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +115,123 @@ protected:
         script.PostKeyUp(c, vkey);
     }
 };
+
+// The drawing of one entity of every kind that the repaint journey opens, laid out in three rows
+// over the window's first 900 x 420 pixels: a line, a circle, a B-spline, a text and a linear
+// dimension; a hatched circle, a filled star, a picture, a symbol instance and a block; a
+// surface, a mesh and a drawing view of a hidden block.
+class EveryKindApp : public RepaintApp {
+protected:
+    static std::string Drawing() { return std::string(QM_JOURNEY_DATA) + "/everykind.vq3"; }
+    static void Make();
+};
+
+void EveryKindApp::Make() {
+    auto at = [](double x, double y) { return Model(short(x), short(y)); };
+    const double unit = (at(100, 0) - at(0, 0)).length() / 100; // one pixel in the model
+    auto insert = [](EntData* e) {
+        thelist->Insert(e);
+        e->Regen();
+        return e;
+    };
+    insert(new LineClass(at(40, 50), at(180, 120)));
+    insert(new CircleClass(at(270, 85), 40 * unit));
+    const Pt3D wave[5] = {at(330, 110), at(365, 50), at(400, 110), at(435, 50), at(470, 110)};
+    insert(new BSplClass(wave, 5, 3));
+    auto* text = new TextClass(at(520, 100), "Every kind");
+    text->SetTextType(SYS_GetFontNumber("DejaVu Sans"));
+    text->SetHeight(float(24 * unit), 1);
+    text->SetHorizontal(0);
+    insert(text);
+    // A horizontal dimension of a line, linked to its ends.
+    LineClass* measured =
+        static_cast<LineClass*>(insert(new LineClass(at(700, 110), at(860, 110))));
+    auto* dim = new HVPDim(&gDimenData, kDimSubHorizontal);
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    dim->dimData.valueInText = 1;
+    dim->dimData.witnessStart = dim->dimData.witnessEnd = 1;
+    const Pt3D dimPts[3] = {measured->m_pts[0], measured->m_pts[1], at(780, 60)};
+    dim->AssignPts(dimPts, 3);
+    dim->parentPointId1 = -1;
+    dim->parentPointId2 = -3;
+    LINK_AddPCLink(measured, dim, kDimLinkLinear, 0, 0);
+    insert(dim);
+
+    // The hatch of a circle, as Pen > Cross Hatch makes it.
+    auto* hatched = insert(new CircleClass(at(100, 240), 45 * unit));
+    gSelect->DeSelect(1);
+    gSelect->SelectOne(hatched, 0, 1, 0);
+    menuBar->Action(134 * 256 + 13);
+    gSelect->DeSelect(1);
+    auto* star = new PolyClass();
+    star->m_flags.SetSubType(POLY_STAR);
+    star->m_shapeParam = 5;
+    star->m_fillPattern = 1;
+    const Pt3D starPts[3] = {at(240, 240), at(285, 240), at(258, 240)};
+    star->AssignPts(starPts, 3);
+    insert(star);
+    auto* picture = new PictClass();
+    std::vector<unsigned char> px(96 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x) {
+            unsigned char* p = &px[size_t(y * 96 + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 255 / 95);
+            p[1] = static_cast<unsigned char>(y * 255 / 63);
+            p[2] = 160;
+            p[3] = 255;
+        }
+    ASSERT_TRUE(picture->SetPixels(96, 64, std::move(px)));
+    ASSERT_TRUE(picture->BuildDisplayFromPixels());
+    const Pt3D corners[2] = {at(340, 208), at(436, 272)};
+    picture->AssignPts(corners, 2);
+    insert(picture);
+    auto* def = new SymbolClass;
+    def->m_flags.SetSubType(kSymbolDefinition);
+    const Pt3D origin(0, 0, 0);
+    def->AssignPts(&origin, 1);
+    std::snprintf(def->m_symbolName, sizeof def->m_symbolName, "%s", "Cross");
+    thelist->Insert(def);
+    for (int i = 0; i < 2; ++i) {
+        auto* member = new LineClass(Pt3D(-30 * unit, (i ? -30 : 30) * unit, 0),
+                                     Pt3D(30 * unit, (i ? 30 : -30) * unit, 0));
+        thelist->Insert(member);
+        member->Regen();
+        member->ChangeLayer(kSymbolStorageLayer, nullptr);
+        SYMBOL_AddMember(def, member);
+    }
+    def->ChangeLayer(kSymbolStorageLayer, nullptr);
+    def->m_flags.membership = 1;
+    Pt3D place = at(540, 240);
+    insert(SYMBOL_CreateInstance(def, 1, &place, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0)));
+    insert(new BlockClass(at(660, 280), 100 * unit, 70 * unit, 50 * unit));
+
+    // A bicubic bump over 120 x 100 pixels.
+    auto* sheet = new ASurfClass();
+    sheet->m_flags.SetSubType(225);
+    TestNet net;
+    net.degreeU = net.degreeV = 3;
+    net.countU = net.countV = 4;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const bool inner = (i == 1 || i == 2) && (j == 1 || j == 2);
+            net.points.push_back(at(200 + 40 * i, 440 - 33 * j) +
+                                 Pt3D(0, 0, inner ? 40 * unit : 0));
+        }
+    net.knotsU = net.knotsV = {0, 0, 0, 0, 1, 1, 1, 1};
+    ASSERT_TRUE(MakeSurface(net, sheet));
+    insert(sheet);
+    Pt3D quad[4] = {at(380, 440), at(480, 440), at(460, 350), at(400, 350)};
+    insert(new MeshClass(quad, 4));
+    // A drawing view of a block that is itself hidden: the sheet shows the view only.
+    auto* hidden = static_cast<SolidClass*>(insert(new BlockClass(at(420, 700), 2, 1, 1)));
+    hidden->m_flags.shown = 0;
+    AuxViewClass* view = AUXVIEW_MakeDrawingView(at(540, 340), at(760, 450));
+    ASSERT_NE(view, nullptr);
+    LINK_AddPCLink(hidden, view, LINK_AUXVIEW_PARENT, 0, 2);
+    view->Data().wireframeMode = view->Data().displayMode = 20;
+    view->Regen();
+    view->CenterObjects(0);
+}
 
 // The issue's own steps: draw a line, the select tool, a click on empty space, a click on the
 // line, Delete, then Command-Z and Command-Y; the screen follows each of them by itself.
@@ -404,6 +545,66 @@ TEST_F(RepaintApp, TheQuickBarKeepsNoFragmentOfThePreviousToolsLabels) {
         EXPECT_EQ(other, 0) << "not even a highlight is left";
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// Every kind of entity looks the same after Redraw, Zoom All and back, a zoom in and out, and
+// the standard views and back to the top as the window's first paint showed it: the status
+// repaint draws a solid by its edges as the plain repaint does (it used to leave solids out).
+// The drawing is the repaint journey's (QM_UPDATE_GOLDEN writes it anew).
+TEST_F(EveryKindApp, EveryKindLooksTheSameAfterRedrawZoomsAndStandardViews) {
+    if (std::getenv("QM_UPDATE_GOLDEN")) {
+        Step([] {
+            Make();
+            ASSERT_EQ(NATIVE_SaveDrawing(Drawing().c_str(), 2, 0), 1);
+            WINDOW_SetFileChanged(0);
+        });
+        ASSERT_EQ(Run(), 0);
+    }
+    Shot first;
+    // Opened as the command line opens it: the window's first paint.
+    Step([&] {
+        std::map<int, int> kinds;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted) ++kinds[e->Data()->m_flags.type];
+        for (int type : {ENT_LINE, ENT_CIRCLE, ENT_BSPL, ENT_TEXT, ENT_DIMEN, ENT_HATCH, ENT_POLY,
+                         ENT_PICT, ENT_SYMBOL, ENT_SOLID, ENT_ASURF, ENT_MESH, ENT_AUXVIEW})
+            EXPECT_GT(kinds[type], 0) << "type " << type;
+        FreeSnaps();
+        Park();
+    });
+    Step([&] { first = Shown(); });
+    // The drawing area, the scroll bars left out (a zoom previous leaves their thumbs).
+    auto same = [&](const char* after) {
+        Step([&, after] {
+            SCOPED_TRACE(after);
+            const Shot s = Shown();
+            ASSERT_FALSE(s.Empty());
+            ASSERT_EQ(s.w, first.w);
+            ASSERT_EQ(s.h, first.h);
+            const int w = s.w - VIEW_SCROLL_BAND - 1, h = s.h - VIEW_SCROLL_BAND - 1;
+            int changed = 0, fx = -1, fy = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (s.At(x, y) != first.At(x, y) && changed++ == 0) fx = x, fy = y;
+            EXPECT_EQ(changed, 0) << "first at " << fx << "," << fy << std::hex << " "
+                                  << first.At(fx, fy) << " -> " << s.At(fx, fy);
+        });
+    };
+    auto view = [&](short item) { Step([item] { menuBar->Action(132 * 256 + item); }); };
+    CommandKey('r');
+    same("Redraw");
+    view(25);
+    view(24);
+    same("Zoom All and Zoom Previous");
+    view(22);
+    view(23);
+    same("a zoom in and out");
+    for (short item : {3, 4, 6, 7, 8, 9, 10})
+        view(item);
+    view(5);
+    same("the standard views and back to the top");
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run({Drawing()}), 0);
 }
 
 } // namespace

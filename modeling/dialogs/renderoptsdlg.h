@@ -1,34 +1,74 @@
 #pragma once
-// LEAST FORM of the "Shade Options" dialog, until the render dialogs are built: it is answered
-// by a responder (a test's script) that edits the values the user chose; without one it is
-// cancelled.
+// The "Shade Options" dialog: the display's static, dynamic and render-now modes, its switches
+// (flipped normals, smooth lines, curves hidden behind faces, eye clip, facet edges,
+// transparency, clip planes, culled back faces) and the two transparency intensities, which
+// the display follows while their sliders move.
 
-#include <functional>
-#include <string>
+#include "modeling/display/rendermodes.h"
+#include "modeling/ui/dialogc.h"
 
-// The values the dialog edits, all in and out.
-struct RenderOptsDlgValues {
-    unsigned char staticMode = 1, dynamicMode = 1, nowMode = 3;
-    bool flipNormals = true;
-    unsigned char antiAlias = 0;
-    bool zBufCurves = false, eyeClip = false, facetEdges = false;
-    bool useTransparency = false, useClipPlanes = false;
-    float transparencyIntensity = 20.0f;
-    short cullSolids = 1;
-    bool useEnvMap = false;
-    float clipPlaneIntensity = 80.0f;
-    std::string preset;
+class kvoCheckBtnControl;
+class kvoDropDownControl;
+class kvoSliderControl;
+
+class kvoRenderOptionsDlgC : public kvoDialog {
+public:
+    enum : unsigned {
+        kDialog = 100,
+        kStaticMode = 101,
+        kDynamicMode = 102,
+        kNowMode = 103,
+        kFlipNormals = 104,
+        kAntiAlias = 105,
+        kZBufCurves = 106,
+        kEyeClip = 107,
+        kFacetEdges = 108,
+        kTransparency = 109,
+        kClipPlanes = 110,
+        kCullBackFaces = 111,
+        kEnvMap = 112,
+        kIntensityText = 113,
+        kIntensity = 114,
+        kPlaneIntensityText = 115,
+        kPlaneIntensity = 116,
+        kPlaneIntensityLabel = 117,
+        kEdit = 3
+    };
+    // The list positions of the three modes (mode - 1), the switches, the first position of the
+    // transparency slider, the creation values and the clip-plane intensity.
+    kvoRenderOptionsDlgC(short staticPosition, short dynamicPosition, short nowPosition,
+                         short flipNormals, short antiAlias, short zBufCurves, short eyeClip,
+                         short facetEdges, short useTransparency, short useClipPlanes,
+                         float sliderStart, short cullBackFaces, short useEnvMap, unsigned nesting,
+                         unsigned style, float clipPlaneIntensity);
+    ~kvoRenderOptionsDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+
+    // The values the dialog shows and, after OK, chose.
+    short staticPosition, dynamicPosition, nowPosition;
+    short flipNormals, antiAlias, zBufCurves, eyeClip, facetEdges, useTransparency, useClipPlanes,
+        cullBackFaces;
+    float transparencyIntensity = 20.0f, clipPlaneIntensity;
+    short useEnvMap;
+    char preset[256] = {};
+
+private:
+    short evtDLG_RenderOptions(kvoEvent& event);
+    short evtCHK_Transparency(kvoEvent& event);
+    short evtCHK_ClipPlanes(kvoEvent& event);
+    short evtSLD_Intensity(kvoEvent& event);
+    short evtSLD_SelectIntensity(kvoEvent& event);
+    short evtSYS_OID_OK(kvoEvent& event);
+    short evtSYS_OID_CANCEL(kvoEvent& event);
+
+    kvoDropDownControl* m_modes[3] = {};
+    kvoCheckBtnControl* m_checks[9] = {}; // 104 to 112
+    kvoSliderControl* m_intensity = nullptr;
+    kvoSliderControl* m_planeIntensity = nullptr;
 };
 
-// Answers the dialog: non-zero for OK, after changing the values.
-using RenderOptsDlgResponder = std::function<short(RenderOptsDlgValues&)>;
-inline RenderOptsDlgResponder& RenderOptsDlgResponderSlot() {
-    static RenderOptsDlgResponder responder;
-    return responder;
-}
-
-// Runs the dialog on the values; non-zero on OK.
-inline short DLG_RenderOptions(RenderOptsDlgValues& values) {
-    auto& responder = RenderOptsDlgResponderSlot();
-    return responder ? responder(values) : 0;
-}
+// Runs the dialog on the values: 1 after OK (the values as chosen), 0 after Cancel (the values
+// as they were).
+short DLG_RenderOptions(RenderOptsDlgValues& values);
+// Puts the dialog behind the display's "Shade Options" command.
+void DLG_InstallRenderOptions();

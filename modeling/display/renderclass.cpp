@@ -5,7 +5,6 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
-#include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/display/envmap.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewpalettes.h"
@@ -124,6 +123,11 @@ void RND_DestroyRenderOptions() {
     RenderOptions.scanlineDepth.shrink_to_fit();
 }
 
+RenderOptsDlgRunner& RND_RenderOptsDlgSlot() {
+    static RenderOptsDlgRunner runner;
+    return runner;
+}
+
 void RND_SetOptions() {
     RenderClass& r = RenderOptions;
     RenderOptsDlgValues v;
@@ -142,7 +146,8 @@ void RND_SetOptions() {
     v.cullSolids = globals ? globals->m_renderFlags : 1;
     v.useEnvMap = r.useEnvironmentMap;
     v.preset = r.renderPreset;
-    if (!DLG_RenderOptions(v)) {
+    RenderOptsDlgRunner& dialog = RND_RenderOptsDlgSlot();
+    if (!dialog || !dialog(v)) {
         // Undo the dialog's live preview.
         SYS_SetTransparencyFactor(r.transparencyIntensity);
         SYS_SetSPTransparencyFactor(r.clipPlaneTransparencyIntensity);

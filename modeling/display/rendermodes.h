@@ -5,6 +5,9 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/math/pt3d.h"
 
+#include <functional>
+#include <string>
+
 // Start-up restores the render options from "Render.ini"; exit saves them and frees the
 // software renderer's depth buffer.
 void RND_CreateRenderOptions();
@@ -12,6 +15,24 @@ void RND_DestroyRenderOptions();
 
 // The "Shade Options" command.
 void RND_SetOptions();
+
+// What the "Shade Options" dialog edits, all in and out.
+struct RenderOptsDlgValues {
+    unsigned char staticMode = 1, dynamicMode = 1, nowMode = 3;
+    bool flipNormals = true;
+    unsigned char antiAlias = 0;
+    bool zBufCurves = false, eyeClip = false, facetEdges = false;
+    bool useTransparency = false, useClipPlanes = false;
+    float transparencyIntensity = 20.0f;
+    short cullSolids = 1;
+    bool useEnvMap = false;
+    float clipPlaneIntensity = 80.0f;
+    std::string preset;
+};
+// The dialog the command runs, non-zero after OK; the shell installs the dialogs' one
+// (DLG_InstallRenderOptions). Without one the command is cancelled.
+using RenderOptsDlgRunner = std::function<short(RenderOptsDlgValues&)>;
+RenderOptsDlgRunner& RND_RenderOptsDlgSlot();
 
 // The depth offset of kind 0 (towards the eye), 1 (away), 2 and 3 (the same, 1.2 times as
 // long), from the current view's eye, target and depth range; any other kind: eye - target.

@@ -107,9 +107,10 @@ inline bool RenderOptionsExist = true;
 inline bool RND_ModeIsShaded(unsigned mode) {
     return (mode >= 2 && mode <= 6) || (mode >= 21 && mode <= 26);
 }
-// Line-like modes draw no facets and take no depth offset.
+// Line-like modes draw no facets and take no depth offset. 16 is the status repaint's stand-in
+// for 1 and 12, a wireframe like them.
 inline bool RND_ModeIsLineLike(unsigned mode) {
-    return mode == 1 || mode == 7 || mode == 8 || mode == 12;
+    return mode == 1 || mode == 7 || mode == 8 || mode == 12 || mode == 16;
 }
 // The two wireframe render modes.
 inline bool RENDER_IsWireframe(unsigned char mode) {

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
@@ -27,6 +28,7 @@
 #include "modeling/display/rndsoft.h"
 #include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewkeep.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/window.h"
@@ -198,6 +200,11 @@ bool Deferred(EntData* e) {
         return e->m_flags.subtype == kPointNextLayer || e->m_flags.subtype == kPointPrevLayer;
     case ENT_LINE:
         return e->m_flags.subtype == kLineConstruction;
+    case ENT_POLY: {
+        // A fill goes to the window's port, which the 3D frame would cover.
+        auto* p = static_cast<PolyClass*>(e);
+        return p->m_fillPattern != 0 || !p->m_frame;
+    }
     default:
         return false;
     }
@@ -264,7 +271,11 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
         const bool transparent = RenderOptions.useTransparency && sel && e->ClassType() != 1;
         if (RenderOptions.useTransparency && transparent != transparentPass) continue;
         if (transparent) SYS_UseSelectTransparencyFactor();
-        DrawIn3D(e, mode);
+        // A wireframe draws unchanged curves from what it kept of them.
+        if (!selected && !unselected && viewkeep::Active())
+            viewkeep::Draw(e, mode, &DrawIn3D);
+        else
+            DrawIn3D(e, mode);
         if (transparent) SYS_UseTransparencyFactor();
     }
     return result;
@@ -411,6 +422,26 @@ Sys3DCamera VIEW_Camera(ViewClass* v) {
     c.refX = ref.x;
     c.refY = ref.y;
     c.ownedByDrawingView = v->auxView;
+    // The 2D path's own mapping (ViewClass::ModToView, DSP_ClipVector and ViewToWin), so that
+    // the frame's lines land on its pixels.
+    Sys3DPixelMapping& m = c.pixels;
+    Matrix4 const& vm = v->ViewMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            m.matrix[r * 4 + k] = vm(r, k);
+    m.eyeDistance = v->eyeDistance;
+    m.viewMin[0] = v->viewMin.x;
+    m.viewMin[1] = v->viewMin.y;
+    m.viewMin[2] = v->viewMin.z;
+    m.viewMax[0] = v->viewMax.x;
+    m.viewMax[1] = v->viewMax.y;
+    m.viewMax[2] = v->viewMax.z;
+    m.xScale = v->xScale;
+    m.yScale = v->yScale;
+    m.left = v->SMinX;
+    m.bottom = v->SMaxY;
+    m.depthClip = RenderOptions.eyeClip;
+    m.valid = !(globals && (globals->m_printing || globals->m_postScript));
     return c;
 }
 
@@ -423,7 +454,9 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     }
     SYS_3DSetRenderMethod(mode);
     bool hasViews = false, hasSelected = false;
+    viewkeep::BeginPass(mode);
     short f = RepaintList(0, 0, &hasViews, &hasSelected, mode, false);
+    viewkeep::EndPass();
     if (RenderOptions.useTransparency) {
         bool v = false, s = false;
         if (hasSelected) {
@@ -439,8 +472,9 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
         SYS_ZMask(1);
         if (!f) f = g;
     }
-    if (!RenderOptions.zBufCurves) {
-        // Curves stay visible through the faces in front of them.
+    // Curves stay visible through the faces in front of them; a wireframe has no faces, and
+    // drawing its curves again would only lay them over what was drawn after them.
+    if (!RenderOptions.zBufCurves && !RND_ModeIsLineLike(unsigned(mode))) {
         SYS_ZBuffer(0);
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();

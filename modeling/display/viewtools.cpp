@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/display/activeview.h"
 #include "modeling/display/arcball.h"
+#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewinput.h"
@@ -236,6 +237,22 @@ void QBModifyViewScale(char* field, unsigned size) {
     std::snprintf(field, size, "%g", curview->GetScale() / 100);
 }
 
+namespace {
+
+// The render options from a double click, never twice at once; the button is let go before
+// and after the dialog.
+void RenderOptionsDialog() {
+    static bool open = false;
+    if (open) return;
+    open = true;
+    WaitButtonUp();
+    RND_SetOptions();
+    WaitButtonUp();
+    open = false;
+}
+
+} // namespace
+
 void VIEWUIO_UIO(short value) {
     PopUpClass* palette = nullptr;
     POPUP_GetPopup(kViewToolsMenu, &palette);
@@ -308,13 +325,19 @@ void VIEWUIO_UIO(short value) {
     case VIEWTOOL_WIREFRAME:
     case VIEWTOOL_HIDDEN_DIMMED:
     case VIEWTOOL_HIDDEN: {
-        // A double click asks for the render options, which are not built yet.
+        // A double click asks for the render options.
         const unsigned char modes[3] = {1, 8, 7};
-        if (!sub) RenderOptions.staticMode = modes[item - VIEWTOOL_WIREFRAME];
+        if (sub)
+            RenderOptionsDialog();
+        else
+            RenderOptions.staticMode = modes[item - VIEWTOOL_WIREFRAME];
         break;
     }
     case VIEWTOOL_SHADED:
-        if (sub) break;
+        if (sub) {
+            RenderOptionsDialog();
+            break;
+        }
         RenderOptions.staticMode = RenderOptions.userShadedStaticMode;
         RenderOptions.useEnvironmentMap = false;
         break;

@@ -33,6 +33,13 @@ State& S() {
 }
 
 bool Ready() {
+    if (!S().available) return false;
+    SpoilKeeping();
+    if (LinesQueued()) FlushLines();
+    return true;
+}
+
+bool Available() {
     return S().available != 0;
 }
 
@@ -240,9 +247,11 @@ short SYS_3DLibInit(Sys3DCamera const& view) {
 
 short SYS_3DLibExit() {
     Frame& f = F();
-    if (Ready() && MakeCurrent())
+    if (Ready() && MakeCurrent()) {
+        sys3d::ReleaseLines();
         for (auto& entry : f.buffers)
             FreeBuffer(entry.second);
+    }
     f.buffers.clear();
     f.lastWindow = 0;
     return 1;
@@ -487,10 +496,14 @@ short Init3DDraw(Sys3DCamera const& view, short mode) {
     // Points, lines, anti-aliasing and clip planes start afresh.
     glPointSize(3);
     glLineWidth(1);
+    s.lastLineWidth = 1;
     kxGL_Disable(GL_LINE_STIPPLE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     SetAntiAlias(0);
     LoadClipPlanes();
+    s.antiAlias = RenderOptionsExist && RenderOptions.antiAlias;
+    // Wireframes take no depth: they are painted in the order drawn, as the 2D path paints them.
+    sys3d::BeginFrameLines(view.pixels, H, f.viewport, !RND_ModeIsLineLike(unsigned(mode)));
     s.inFrame = true;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
@@ -504,6 +517,7 @@ void End3DDraw() {
     sys3d::State& s = sys3d::S();
     Frame& f = F();
     if (!s.inFrame) return;
+    sys3d::EndFrameLines();
     s.inFrame = false;
     SysWindow* w = WM_FromHandle(f.lastWindow);
     if (!w) w = PortWindow();
@@ -555,7 +569,7 @@ void End3DDraw() {
 // ---- Drawing state
 
 short SYS_Set3DColor(RGB8 const& c) {
-    if (!Ready()) return 0;
+    if (!sys3d::Available()) return 0;
     sys3d::State& s = sys3d::S();
     s.lastColor = c;
     sys3d::Color(c, s.alpha);
@@ -587,7 +601,8 @@ void SetAntiAlias(short on) {
 }
 
 short SYS_3DSetRenderMethod(short method) {
-    if (!Ready() || method <= 0 || method > 9) return 0;
+    // Lighting is no matter to the queued lines.
+    if (!sys3d::Available() || method <= 0 || method > 9) return 0;
     if (method == 1 || method >= 7)
         kxGL_Disable(GL_LIGHTING);
     else
@@ -599,13 +614,14 @@ short SYS_3D_SetLineWidth(short width) {
     sys3d::State& s = sys3d::S();
     const short previous = s.lastLineWidth;
     s.lastLineWidth = width;
-    if (!Ready()) return 0;
+    if (!sys3d::Available()) return 0;
     glLineWidth(width > 0 ? width : 1);
     return previous;
 }
 
 short SYS_3D_SetLineStyle(short style) {
     if (!Ready()) return 0;
+    sys3d::SetLinesStippled(style == 1);
     if (style == 1)
         kxGL_Enable(GL_LINE_STIPPLE);
     else

@@ -8,10 +8,24 @@
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class LightClass;
 struct FacetStruct;
+
+// How the 2D path maps a model point to its window pixel: the view matrix (row vectors, m(r, c)
+// at [r * 4 + c]) with the view's perspective, the clipper's view rectangle and the window
+// mapping. Lines of a frame that carries it land on the pixels the 2D path paints.
+struct Sys3DPixelMapping {
+    bool valid = false;
+    double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double eyeDistance = -100; // perspective when above 0
+    double viewMin[3] = {-1, -1, -1}, viewMax[3] = {1, 1, 1};
+    double xScale = 1, yScale = 1; // pixels per view unit
+    int left = 0, bottom = 0;      // the window pixels of the view's left and bottom edges
+    bool depthClip = false;        // the clipper cuts in depth too
+};
 
 // The camera of a frame as plain values, filled by the view from its own transforms.
 struct Sys3DCamera {
@@ -33,6 +47,7 @@ struct Sys3DCamera {
     double refX = 0, refY = 0;
     double nearDepth = 0.1, farDepth = 100; // from the view's eye point and limits
     short ownedByDrawingView = 0;           // then the background is left alone
+    Sys3DPixelMapping pixels;
 };
 
 // ---- Frames
@@ -147,9 +162,39 @@ short DisableEnvironmentMap2();
 
 // ---- Primitives (inside a frame; geometry in model coordinates)
 
-// One line strip through the points (nothing for fewer than two); 1.
+// One line strip through the points; 1. In a frame whose camera carries the 2D path's pixel
+// mapping, a thin solid strip paints the pixels the 2D path paints for it (one point: its pixel),
+// queued with the strips after it until the frame draws anything else; otherwise GL draws it
+// (nothing for fewer than two points).
 short SYS_Draw3D(const Pt3D* points, long count);
 short SYS_Draw3D(const DPt3D* points, long count);
+// ---- Kept strips (a wireframe frame's strips drawn again in later frames)
+
+// Keeps the strips drawn from now on, as they are drawn; 0 (nothing kept) outside a wireframe
+// frame that paints its strips as the 2D path does.
+short SYS_3DKeepBegin();
+// The id of the strips drawn since SYS_3DKeepBegin; 0 when anything else was drawn meanwhile,
+// which a later frame cannot draw from them.
+uint32_t SYS_3DKeepEnd();
+// Draws kept strips in the frame, in the order of the calls among its other strips; false when
+// this frame cannot (the caller draws them itself).
+bool SYS_3DDrawKept(uint32_t id);
+void SYS_3DForgetKept(uint32_t id);
+void SYS_3DForgetAllKept();
+// Changes whenever every kept strip is gone at once (forgotten, or the 3D layer let go of its
+// context): ids given out before then are meaningless.
+uint32_t SYS_3DKeptGeneration();
+// Whether most of the kept strips' room holds forgotten ones.
+bool SYS_3DKeptFragmented();
+// The bytes GL holds for the kept strips.
+size_t SYS_3DKeptBytes();
+// What the last frame that ended painted of its lines: segments drawn as they came, segments
+// drawn from kept strips, and the draws they took.
+struct Sys3DLineCounts {
+    long drawnSegments = 0, keptSegments = 0, draws = 0;
+};
+Sys3DLineCounts SYS_3DLastFrameLines();
+
 // One point of size pixels; 1 (0 without 3D).
 short SYS_DrawPoint3D(short size, Pt3D const& point);
 // The work plane's grid dots: count dots of 2 pixels from start (moved onto its pixel's centre)

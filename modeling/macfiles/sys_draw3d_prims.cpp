@@ -76,7 +76,9 @@ const Bitmap kMarkers[4] = {
 };
 
 template <typename P> short DrawStrip(const P* points, long count, GLenum type) {
-    if (!Ready() || count <= 0 || !points) return 1;
+    if (!sys3d::Available() || count <= 0 || !points) return 1;
+    if (sys3d::QueueExactStrip(points, count)) return 1;
+    if (!Ready()) return 1;
     SetAntiAlias(1);
     glDepthFunc(GL_LEQUAL);
     kxGL_Disable(GL_LIGHTING);

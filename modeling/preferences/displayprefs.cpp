@@ -125,7 +125,9 @@ unsigned char kvoDisplayPrefsGroup::GetTransparentByDefault(int type) const {
 
 bool kvoDisplayPrefsGroup::GetEdgeColor(int type, RGB8 own, unsigned renderMode,
                                         RGB8& colour) const {
-    if (renderMode == 1 || renderMode == 7 || renderMode == 8 || renderMode == 12) {
+    // 16 is the status repaint's stand-in for 1 and 12.
+    if (renderMode == 1 || renderMode == 7 || renderMode == 8 || renderMode == 12 ||
+        renderMode == 16) {
         colour = own;
         return true;
     }

@@ -29,11 +29,10 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {131, 3},
     {131, 13},
     {183, 0},
-    // View: new view, named views, show axis, shade options, show grid, the user-view lists.
+    // View: new view, named views, show axis, show grid, the user-view lists.
     {132, 17},
     {132, 20},
     {132, 32},
-    {132, 35},
     {132, 117},
     {140, 0},
     {148, 0},

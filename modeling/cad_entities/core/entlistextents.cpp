@@ -78,9 +78,10 @@ std::vector<unsigned short> MarkedLayers() {
          id = layerlist->FindNext(id, LAYER_TYPE_USER, 1, LAYER_NONE)) {
         char name[256];
         layerlist->GetName(id, name, sizeof name);
+        // The walk over the entities last: an empty layer costs one over all of them.
         short direct = 0;
-        if (layerlist->HasEntities(id, &direct) && layerlist->IsVisible(id) &&
-            std::strstr(name, marker.c_str()))
+        if (layerlist->IsVisible(id) && std::strstr(name, marker.c_str()) &&
+            layerlist->HasEntities(id, &direct))
             ids.push_back(id);
     }
     return ids;

@@ -2,7 +2,6 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
-#include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw3d.h"
@@ -132,7 +131,7 @@ protected:
         RenderOptions = RenderClass();
     }
     void TearDown() override {
-        RenderOptsDlgResponderSlot() = nullptr;
+        RND_RenderOptsDlgSlot() = nullptr;
         curview = nullptr;
         globals = nullptr;
         RenderOptions = RenderClass();
@@ -162,7 +161,7 @@ TEST_F(ShadeOptions, OnlyAChangeRepaintsAndAShadedStaticModeIsRemembered) {
         SCOPED_TRACE(c.name);
         RenderOptions = RenderClass();
         g.m_renderFlags = 1;
-        RenderOptsDlgResponderSlot() = [&c](RenderOptsDlgValues& v) {
+        RND_RenderOptsDlgSlot() = [&c](RenderOptsDlgValues& v) {
             c.edit(v);
             return c.ok;
         };
@@ -173,7 +172,7 @@ TEST_F(ShadeOptions, OnlyAChangeRepaintsAndAShadedStaticModeIsRemembered) {
     }
     // The transparency reaches the 3D layer as (1 - percent / 100) x 255.
     RenderOptions = RenderClass();
-    RenderOptsDlgResponderSlot() = [](RenderOptsDlgValues& v) {
+    RND_RenderOptsDlgSlot() = [](RenderOptsDlgValues& v) {
         v.transparencyIntensity = 50;
         v.nowMode = 4;
         v.preset = "kept only for the preset mode";

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
@@ -21,6 +22,7 @@
 #include "modeling/display/rndsoft.h"
 #include "modeling/display/testing/gl_window_fixture.h"
 #include "modeling/display/trifacets.h"
+#include "modeling/display/viewkeep.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
@@ -114,6 +116,165 @@ TEST_F(Repaint3D, ShadedModesMatchTheCommittedImages) {
         ASSERT_EQ(gh, h);
         EXPECT_LE(TEST_DifferingPixels(golden, pixels), long(pixels.size()) / 200);
     }
+}
+
+// A wireframe repainted through the 3D layer (the status repaint, mode 16) shows the pixels of
+// the 2D path's repaint: lines at any slope, crossing the window's edges or not, polylines,
+// circles and wide pens, from the top, isometric and in perspective, with the eye clip on and
+// off.
+TEST_F(Repaint3D, TheStatusRepaintShowsThePixelsOfThePlainRepaint) {
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) & 0xFFFF) / 65535.0;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const Pt3D a(next() * 12 - 4, next() * 10 - 4, next() * 4 - 2);
+        const Pt3D b = i % 3 ? Pt3D(next() * 12 - 4, next() * 10 - 4, next() * 4 - 2)
+                             : a + Pt3D(next() - 0.5, next() - 0.5, 0);
+        auto* l = new LineClass(a, b);
+        l->m_flags.pen.SetWidth(i % 7 == 0 ? 3.0f : i % 5 == 0 ? 2.0f : 1.0f);
+        l->Color(RGB8((unsigned char)(i * 37), (unsigned char)(i * 11), 90));
+        thelist->Insert(l);
+        l->Regen();
+    }
+    for (int i = 0; i < 12; ++i) {
+        auto* c = new CircleClass(Pt3D(next() * 6 - 1, next() * 5 - 1, 0), 0.2 + next());
+        thelist->Insert(c);
+        c->Regen();
+    }
+    struct Case {
+        const char* name;
+        short view; // standard view id
+        bool perspective, eyeClip;
+    };
+    const Case cases[] = {{"top", 1, false, false},
+                          {"top, eye clip", 1, false, true},
+                          {"isometric", 7, false, false},
+                          {"isometric, eye clip", 7, false, true},
+                          {"isometric in perspective", 7, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VIEW_SetCurview(1, c.view, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-2, -2, -1), Pt3D(4, 3, 1));
+        curDrawView->Perspective(c.perspective ? 1 : 0);
+        RenderOptions.eyeClip = c.eyeClip;
+        int w = 0, h = 0, w3 = 0, h3 = 0;
+        curDrawView->Repaint(1, 1, 0, nullptr);
+        const std::vector<uint32_t> plain = Pixels(&w, &h);
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        EXPECT_EQ(RenderOptions.renderMode, 16);
+        const std::vector<uint32_t> status = Pixels(&w3, &h3);
+        ASSERT_EQ(plain.size(), status.size());
+        long inked = 0, differ = 0;
+        for (size_t k = 0; k < plain.size(); ++k) {
+            inked += (plain[k] & 0xFFFFFF) != 0xFFFFFF;
+            differ += plain[k] != status[k];
+        }
+        EXPECT_GT(inked, 5000) << "lines are painted";
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+// A curve behind the shaded cube shows through its faces while curves are not depth-buffered,
+// and hides behind them once they are; a curve before the cube shows either way.
+TEST_F(Repaint3D, DepthBufferedCurvesHideBehindTheFaces) {
+    thelist->Insert(Cube());
+    TEST_FitIsometric(Pt3D(-3, -3, -3), Pt3D(5, 5, 5));
+    Matrix4 const& m = curDrawView->ViewMatrix();
+    const Pt3D depth(m(0, 2), m(1, 2), m(2, 2)), across(m(0, 0), m(1, 0), m(2, 0)),
+        up(m(0, 1), m(1, 1), m(2, 1));
+    // Above and below the middle on the screen, one behind the cube and one before it.
+    Pt3D middles[2];
+    for (int side : {0, 1}) {
+        middles[side] = Pt3D(1, 1, 1) + depth * (side ? 2.5 : -2.5) + up * (side ? -0.4 : 0.4);
+        auto* line = new LineClass(middles[side] - across * 0.3, middles[side] + across * 0.3);
+        line->Color(RGB8(255, 0, 0));
+        thelist->Insert(line);
+        line->Regen();
+    }
+    auto red = [&](int side) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = Pixels(&w, &h);
+        short x = 0, y = 0;
+        curDrawView->ModToWin(middles[side], &x, &y);
+        const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)];
+        return ((p >> 16) & 255) > 200 && ((p >> 8) & 255) < 60 && (p & 255) < 60;
+    };
+    for (bool zBuffered : {false, true}) {
+        SCOPED_TRACE(zBuffered ? "depth-buffered curves" : "curves over the faces");
+        RenderOptions.zBufCurves = zBuffered;
+        int w = 0, h = 0;
+        Paint(3, &w, &h);
+        EXPECT_EQ(red(0), !zBuffered) << "the curve behind";
+        EXPECT_TRUE(red(1)) << "the curve before";
+    }
+}
+
+// A wireframe repaint through the 3D layer keeps what it drew of the curves: the next repaint,
+// a zoom and a pan draw them from there, an edit, a colour change, a deletion and its undoing
+// draw exactly the curve they touched anew, and every picture is the plain repaint's.
+TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 400; ++i) {
+        auto* l = new LineClass(Pt3D(0.013 * i - 2, 0.007 * (i % 97) - 1, 0),
+                                Pt3D(0.011 * i - 1, 0.009 * (i % 53) + 0.5, 0));
+        thelist->Insert(l);
+        l->Regen();
+        lines.push_back(l);
+    }
+    std::vector<CircleClass*> circles;
+    for (int i = 0; i < 5; ++i) {
+        circles.push_back(new CircleClass(Pt3D(0.7 * i - 1, 0.3 * i, 0), 0.3 + 0.1 * i));
+        thelist->Insert(circles.back());
+        circles.back()->Regen();
+    }
+    long circleSegments = 0;
+    for (CircleClass* c : circles) {
+        c->CalcDisplayPts(2, 0);
+        circleSegments += c->m_numDPts - 1;
+    }
+    VIEW_SetCurview(1, 1, nullptr);
+    curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
+    const long all = 400 + circleSegments;
+    auto same = [&](const char* step, long drawn, long kept) {
+        SCOPED_TRACE(step);
+        int w = 0, h = 0;
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        const Sys3DLineCounts counts = SYS_3DLastFrameLines();
+        const std::vector<uint32_t> status = Pixels(&w, &h);
+        EXPECT_EQ(counts.drawnSegments, drawn);
+        EXPECT_EQ(counts.keptSegments, kept);
+        if (drawn == 0) EXPECT_LE(counts.draws, 3) << "a few runs of kept strips";
+        curDrawView->Repaint(1, 1, 0, nullptr);
+        const std::vector<uint32_t> plain = Pixels(&w, &h);
+        long differ = 0;
+        for (size_t k = 0; k < plain.size(); ++k)
+            differ += plain[k] != status[k];
+        EXPECT_EQ(differ, 0) << "the plain repaint's pixels";
+    };
+    same("the first repaint draws and keeps", all, 0);
+    EXPECT_EQ(viewkeep::KeptCount(), 405);
+    same("the next repaint draws from what it kept", 0, all);
+    curDrawView->Scale(3, 2.0);
+    same("a zoom", 0, all);
+    curDrawView->Scroll(0, 200);
+    same("a pan", 0, all);
+    Matrix4 move;
+    move.translate(0.05, 0.02, 0);
+    lines[17]->Modify(2, move, nullptr);
+    lines[17]->Regen();
+    same("a moved line", 1, all - 1);
+    lines[18]->Color(RGB8(200, 0, 0));
+    same("a recoloured line", 1, all - 1);
+    lines[19]->m_flags.deleted = 1;
+    same("a deleted line", 0, all - 1);
+    lines[19]->m_flags.deleted = 0;
+    same("its deletion undone", 1, all - 1);
+    // What was kept went with the 3D layer's context: drawn and kept anew.
+    SYS_3DLibExit();
+    same("the 3D layer let go of its context", all, 0);
+    same("and kept again", 0, all);
 }
 
 TEST_F(Repaint3D, ASecondFrameKeepsTheCachedArrays) {

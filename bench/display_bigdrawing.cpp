@@ -1,0 +1,326 @@
+// Painting a big drawing at a real display: the program started as a person starts it, on the X
+// display named by DISPLAY with SDL's x11 driver (run the benchmark under
+// xvfb-run -a -s "-screen 0 1600x1000x24", where Mesa paints), the drawing named on its command
+// line, watched through the X server's screen and driven by X input only. For 100,000 and
+// 1,000,000 lines and the one-third mix of lines, arcs and B-splines, reported beside a plain
+// read() of the same file in the same run:
+// - start_s: from starting the program to its drawing painted on the screen; start_empty_s the
+//   same for the program started on an empty drawing
+// - repaint_s (View > Redraw, Ctrl+R), zoom_s (Zoom In, Ctrl+[) and pan_s (a page of the
+//   horizontal scroll bar): from the input to the screen showing it done (the *_raw_s figures),
+//   less input_s, the time a pointer move takes to show in the readouts with nothing else to do
+//   (the median of three each)
+// - rss_MB, and rss_per_entity against the program started on an empty drawing
+// - idle_cpu_pct: the share of a core the program takes with nothing happening
+#include "app/journeys/xscreen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double Since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// A number from the process's status file ("VmRSS:" in kB), 0 when unknown.
+long StatusKB(pid_t pid, const char* key) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return 0;
+    char line[256];
+    long value = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, std::strlen(key)) == 0)
+            value = std::strtol(line + std::strlen(key), nullptr, 10);
+    std::fclose(f);
+    return value;
+}
+
+// The processor time the process has used, in clock ticks; -1 when unknown.
+long CpuTicks(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return -1;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    const char* at = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long user = 0, system = 0;
+    if (!at || std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                           &system) != 2)
+        return -1;
+    return long(user + system);
+}
+
+double RawRead(std::string const& path) {
+    const auto t = Clock::now();
+    const int fd = open(path.c_str(), O_RDONLY);
+    std::vector<char> buffer(1 << 20);
+    if (fd >= 0) {
+        while (read(fd, buffer.data(), buffer.size()) > 0) {
+        }
+        close(fd);
+    }
+    return Since(t);
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Environment {
+    Environment() {
+        root = "/tmp/qm-bench-display-" + std::to_string(getpid()) + "/";
+        for (const char* folder : {"run", "data", "config", "cache", "docs"})
+            std::filesystem::create_directories(root + folder);
+        chmod((root + "run").c_str(), 0700);
+    }
+    ~Environment() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    // The drawing's file, written once by the program's own writer.
+    std::string const& File(int kind, long count) {
+        std::string& path = files[{kind, count}];
+        if (!path.empty()) return path;
+        path = root + "docs/big-" + std::to_string(kind) + "-" + std::to_string(count) + ".vq3";
+        const std::string make = "SDL_VIDEODRIVER=offscreen \"" QM_BENCH_BIGDRAWING "\" \"" + path +
+                                 "\" " + std::to_string(count) + (kind ? " mix" : " lines");
+        if (std::system(make.c_str()) != 0) path.clear();
+        return path;
+    }
+    std::string root;
+    std::map<std::pair<int, long>, std::string> files;
+};
+
+Environment& Env() {
+    static Environment env;
+    return env;
+}
+
+// The program on the display, as a person starts it.
+class Program {
+public:
+    Program(XScreen& x, std::string const& file) : x_(x) {
+        Environment& env = Env();
+        std::vector<std::string> vars;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) && std::strncmp(*e, "XDG_", 4))
+                vars.push_back(*e);
+        vars.push_back("SDL_VIDEODRIVER=x11");
+        vars.push_back("XDG_RUNTIME_DIR=" + env.root + "run");
+        vars.push_back("XDG_DATA_HOME=" + env.root + "data");
+        vars.push_back("XDG_CONFIG_HOME=" + env.root + "config");
+        vars.push_back("XDG_CACHE_HOME=" + env.root + "cache");
+        std::vector<char*> envp;
+        for (std::string& v : vars)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string program = QM_BENCH_PROGRAM, name = file;
+        std::vector<char*> argv{program.data()};
+        if (!name.empty()) argv.push_back(name.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string log = env.root + "program.out";
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        started_ = Clock::now();
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_t Pid() const { return pid_; }
+
+    // Waits until the drawing window shows at least `ink` dark pixels in its canvas (0: until
+    // it shows at all); the seconds since the start, or -1.
+    double AwaitPainted(int ink) {
+        const auto until = Clock::now() + 300s;
+        while (Clock::now() < until && pid_ > 0) {
+            const Shot s = x_.Grab();
+            area_ = XSCREEN_WholeDrawingArea(s);
+            if (!area_.Empty()) {
+                // Right of the palettes and the trackball, above the pointer's readouts.
+                canvas_ = {area_.x + 175, area_.y + 20, area_.w - 235, area_.h * 7 / 10};
+                if (ink == 0 || s.Count(canvas_, Dark) > ink) return Since(started_);
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        return -1;
+    }
+    void Settle() {
+        const Rect screen = x_.Bounds();
+        x_.WaitStill(screen, 700ms, 60s);
+    }
+    // The pointer at rest in the canvas, the readouts below the drawing following it.
+    void Rest() {
+        restX_ = canvas_.Right() - 40;
+        restY_ = canvas_.Bottom() - 40;
+        x_.Move(restX_, restY_);
+        std::this_thread::sleep_for(100ms);
+        Settle();
+    }
+    // The time from `input` to `watch` showing something else, with the pointer moved at the
+    // end of the input so that the readouts show when everything sent was taken.
+    double Shows(const std::function<void()>& input, const Rect& watch) {
+        const Shot before = x_.Grab(watch);
+        const auto t = Clock::now();
+        input();
+        other_ = !other_;
+        x_.Move(restX_ - (other_ ? 60 : 0), restY_);
+        Shot now;
+        if (!x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch))
+            return -1;
+        const double seconds = Since(t);
+        Settle();
+        return seconds;
+    }
+    Rect Readouts() const {
+        const int top = area_.Bottom() + 20;
+        return {0, top, x_.Bounds().w, x_.Bounds().h - top};
+    }
+    // The canvas, where a zoom or a pan shows wherever the drawing's lines lie.
+    Rect Canvas() const { return canvas_; }
+    Rect Area() const { return area_; }
+
+private:
+    XScreen& x_;
+    pid_t pid_ = -1;
+    Clock::time_point started_;
+    Rect area_, canvas_;
+    int restX_ = 0, restY_ = 0;
+    bool other_ = false;
+};
+
+// The program on an empty drawing, measured once: its resident memory (kB) and the seconds from
+// its start to its drawing window shown.
+struct Empty {
+    long kb = -1;
+    double start = 0;
+};
+Empty const& EmptyProgram(XScreen& x) {
+    static Empty empty;
+    if (empty.kb >= 0) return empty;
+    Program p(x, "");
+    empty.start = p.AwaitPainted(0);
+    if (empty.start < 0) return empty = Empty{0, 0};
+    p.Settle();
+    empty.kb = StatusKB(p.Pid(), "VmRSS:");
+    return empty;
+}
+
+void BM_DisplayBigDrawing(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const long count = state.range(1);
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display: run under xvfb-run -a -s \"-screen 0 1600x1000x24\"");
+        return;
+    }
+    XScreen x;
+    if (!x.Ready()) {
+        state.SkipWithError(("the X display: " + x.Problem()).c_str());
+        return;
+    }
+    std::string const path = Env().File(kind, count);
+    if (path.empty()) {
+        state.SkipWithError("the drawing could not be written");
+        return;
+    }
+    const Empty& empty = EmptyProgram(x);
+    const long emptyKB = empty.kb;
+    double raw = 0, start = 0, input = 0, repaintRaw = 0, zoomRaw = 0, panRaw = 0, idle = 0;
+    long rss = 0;
+    for (auto _ : state) {
+        raw = RawRead(path);
+        Program p(x, path);
+        start = p.AwaitPainted(800);
+        if (start < 0) {
+            state.SkipWithError("the drawing was not painted");
+            return;
+        }
+        state.SetIterationTime(start);
+        p.Settle();
+        p.Rest();
+        rss = StatusKB(p.Pid(), "VmRSS:");
+        const Rect readouts = p.Readouts(), canvas = p.Canvas(), area = p.Area();
+        std::vector<double> inputs, repaints, zooms, pans;
+        for (int i = 0; i < 3; ++i) {
+            inputs.push_back(p.Shows([] {}, readouts));
+            repaints.push_back(p.Shows([&] { x.Key("ctrl+r"); }, readouts));
+            zooms.push_back(p.Shows([&] { x.Key("ctrl+bracketleft"); }, canvas));
+            p.Shows([&] { x.Key("ctrl+bracketright"); }, canvas);
+            // A page right in the horizontal scroll bar, then a page back.
+            const int bar = area.Bottom() + 8;
+            pans.push_back(p.Shows([&] { x.Click(area.Right() - 60, bar); }, canvas));
+            p.Shows([&] { x.Click(area.x + 60, bar); }, canvas);
+        }
+        input = Median(inputs);
+        repaintRaw = Median(repaints);
+        zoomRaw = Median(zooms);
+        panRaw = Median(pans);
+        // Nothing happens for five seconds.
+        const long before = CpuTicks(p.Pid());
+        std::this_thread::sleep_for(5s);
+        const long after = CpuTicks(p.Pid());
+        idle = double(after - before) / double(sysconf(_SC_CLK_TCK) * 5) * 100;
+    }
+    state.counters["entities"] = double(count);
+    state.counters["raw_read_s"] = raw;
+    state.counters["start_s"] = start;
+    state.counters["start_empty_s"] = empty.start;
+    state.counters["input_s"] = input;
+    state.counters["repaint_s"] = repaintRaw - input;
+    state.counters["zoom_s"] = zoomRaw - input;
+    state.counters["pan_s"] = panRaw - input;
+    state.counters["repaint_raw_s"] = repaintRaw;
+    state.counters["zoom_raw_s"] = zoomRaw;
+    state.counters["pan_raw_s"] = panRaw;
+    state.counters["rss_MB"] = double(rss) / 1024;
+    state.counters["rss_per_entity"] = double(rss - emptyKB) * 1024 / double(count);
+    state.counters["idle_cpu_pct"] = idle;
+}
+// kind (0 lines, 1 the mix), entities
+BENCHMARK(BM_DisplayBigDrawing)
+    ->Args({0, 100000})
+    ->Args({1, 100000})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
