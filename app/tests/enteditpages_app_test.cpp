@@ -1,0 +1,324 @@
+// The Edit Object palette's pages for instances, lights and hatches in the running application:
+// the values typed are applied as one undo step, refused or clamped as the pages say, and kept
+// by both file forms.
+
+#include "app/tests/entedit_app.h"
+
+#include "modeling/acis/gei_measure.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/dialogs/xhatchdlg.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/light.h"
+#include "modeling/math/mat.h"
+#include "modeling/misc/inst/inst.h"
+
+namespace {
+
+class EntEditPagesApp : public EntEditApp {
+protected:
+    static double Volume(EntData* e) {
+        double v = -1;
+        EXPECT_TRUE(e && GEI_ClosedVolume(e, &v) == 1) << "no closed volume";
+        return v;
+    }
+    static void SelectOnly(std::vector<EntData*> const& ents) {
+        gSelect->DeSelect(1);
+        for (EntData* e : ents)
+            gSelect->SelectOne(e, 0, 1, 1);
+    }
+    static std::vector<EntData*> Live(int type) {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* d = el->Data(); d && !d->m_flags.deleted && d->m_flags.type == type)
+                out.push_back(d);
+        return out;
+    }
+    void Undo() {
+        Step([this] {
+            script.PostKeyDown('z', 0, kModCmd);
+            script.PostKeyUp('z', 0, kModCmd);
+        });
+    }
+    // A 1 x 1 x 1 block and an instance of it made by the transform, as one command.
+    static EntData* Instance(Matrix4 const& m) {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+        thelist->Insert(block);
+        block->Regen();
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        EntData* inst = nullptr;
+        EXPECT_EQ(INST_MakeInstance(block, &inst, m, 4, 1), 1);
+        if (inst) {
+            INST_RegenInstance(inst);
+            inst->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        }
+        undo->CloseList();
+        ENTLIST_UpdateWindowExtents(1);
+        return inst;
+    }
+    static Matrix4 Uniform(double f) {
+        Matrix4 m;
+        m.scale(f, f, f);
+        m.Type(MAT_TYPE_SCALE);
+        m.Scale(f);
+        m.Origin(Pt3D(0, 0, 0));
+        return m;
+    }
+    static Matrix4 Stored(EntData* inst) {
+        Matrix4 m;
+        INST_GetXFormType(inst, &m, nullptr);
+        return m;
+    }
+};
+
+TEST_F(EntEditPagesApp, AScaleInstanceTakesATypedFactorAndCtrlZBringsTheOldOneBack) {
+    EntData* inst = nullptr;
+    double parent = 0;
+    Step([&] {
+        inst = Instance(Uniform(2));
+        ASSERT_NE(inst, nullptr);
+        parent = 1;
+        EXPECT_NEAR(Volume(inst), 8 * parent, 1e-6);
+        SelectOnly({inst});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(50u);
+        EXPECT_TRUE(Shown(2201)) << "one factor for a uniform scale";
+        EXPECT_FALSE(Shown(2203));
+        EXPECT_EQ(Text(2200), SS_Text(873));
+        undos = undo->UndoCount();
+        Type(2201, "3");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        EXPECT_NEAR(Volume(inst), 27 * parent, 1e-6);
+        const Matrix4 m = Stored(inst);
+        EXPECT_EQ(m.Type(), MAT_TYPE_SCALE);
+        EXPECT_NEAR(m.Scale(), 3, 1e-12);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(m(i, i), 3, 1e-12);
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(Volume(inst), 8 * parent, 1e-6) << "Ctrl+Z brings back the factor 2";
+        EXPECT_NEAR(Stored(inst)(0, 0), 2, 1e-12);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// After the translate, mirror and rotate pages apply, the stored coefficients are what the
+// stored parameters describe (not the old ones composed with themselves).
+TEST_F(EntEditPagesApp, InstancePagesStoreTheTransformTheirParametersDescribe) {
+    struct Case {
+        const char* name;
+        short units; // 1 inches, 4 millimetres
+        Matrix4 made;
+        unsigned page, field;
+        const char* typed;
+        Pt3D corner; // where the parent's corner (1, 1, 1) goes after the Apply, inches
+    };
+    auto translation = [](Pt3D v) {
+        Matrix4 m;
+        m.translate(v.x, v.y, v.z);
+        m.Type(MAT_TYPE_TRANSLATE);
+        m.Origin(v);
+        return m;
+    };
+    auto rotation = [](double degrees) {
+        Matrix4 m;
+        MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), degrees, &m);
+        m.XAxis(Pt3D(0, 0, 1));
+        return m;
+    };
+    Matrix4 mirror;
+    MAT_MirrorPlane(Pt3D(1, 0, 0), &mirror);
+    mirror.Type(MAT_TYPE_MIRROR);
+    mirror.Origin(Pt3D(0, 0, 0));
+    mirror.XAxis(Pt3D(1, 0, 0));
+    const std::vector<Case> cases = {
+        {"translate, inches", 1, translation(Pt3D(1, 2, 3)), 49, 2151, "5", Pt3D(6, 3, 4)},
+        {"translate, mm", 4, translation(Pt3D(1, 2, 3)), 49, 2151, "127", Pt3D(6, 3, 4)},
+        {"mirror point, inches", 1, mirror, 51, 2251, "2", Pt3D(3, 1, 1)},
+        {"mirror point, mm", 4, mirror, 51, 2251, "50.8", Pt3D(3, 1, 1)},
+        {"rotate angle", 1, rotation(90), 52, 2301, "180", Pt3D(-1, -1, 1)},
+    };
+    // The palette stays open and follows the selection.
+    WindowItem18();
+    std::vector<EntData*> made(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EntData*& inst = made[i];
+        Step([&, c] {
+            prefs->m_units->m_unitType = c.units;
+            inst = Instance(c.made);
+            ASSERT_NE(inst, nullptr);
+            SelectOnly({inst});
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(c.page);
+            ASSERT_TRUE(Shown(c.field));
+            Type(c.field, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            const Matrix4 m = Stored(inst);
+            const Pt3D p = Pt3D(1, 1, 1) * m;
+            EXPECT_NEAR(p.x, c.corner.x, 1e-9);
+            EXPECT_NEAR(p.y, c.corner.y, 1e-9);
+            EXPECT_NEAR(p.z, c.corner.z, 1e-9);
+            EXPECT_NEAR(Volume(inst), 1, 1e-6);
+            // A later transform composes onto the stored coefficients, which agree with the
+            // parameters.
+            if (m.Type() == MAT_TYPE_TRANSLATE) {
+                EXPECT_NEAR(m(3, 0), m.Origin().x, 1e-12);
+                EXPECT_NEAR(m(3, 1), m.Origin().y, 1e-12);
+            }
+            if (m.Type() == MAT_TYPE_ROTATE) {
+                EXPECT_NEAR(m.Angle(), 180, 1e-9);
+            }
+            SelectOnly({});
+        });
+    }
+    Step([] {
+        prefs->m_units->m_unitType = 1;
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditPagesApp, TheLightPageClampsConeAndDeltaAndFlipDirectionIsOneUndoStep) {
+    LightClass* a = nullptr;
+    LightClass* b = nullptr;
+    Step([&] {
+        a = Made(new LightClass(kLightSpot, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 0.75));
+        b = Made(new LightClass(kLightSpot, Pt3D(2, 0, 5), Pt3D(0, 0, -1), 0.75));
+        a->m_coneAngle = 40;
+        b->m_coneAngle = 100;
+        SelectOnly({a, b});
+    });
+    WindowItem18();
+    // Cone and delta typed together and apart, against the mixed cones 40 and 100.
+    struct Case {
+        const char *cone, *delta;
+        double coneA, deltaA, coneB, deltaB;
+    };
+    const std::vector<Case> cases = {
+        {"", "100", 40, 20, 100, 50},  // each light's delta is held to half its own cone
+        {"200", "", 180, 20, 180, 50}, // 180 or more is 180
+        {"-5", "100", 2, 1, 2, 1},     // 0 or less is 2, the delta to half the new cone
+        {"60", "-3", 60, 0, 60, 0},    // the delta is 0 at least
+        {"abc", "", 60, 0, 60, 0},     // garbage changes nothing
+    };
+    for (const Case& c : cases) {
+        Step([&, c] {
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(55u);
+            if (*c.cone) Type(2462, c.cone);
+        });
+        Step([&, c] {
+            if (*c.delta) Type(2464, c.delta);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(std::string(c.cone) + " / " + c.delta);
+            EXPECT_NEAR(a->m_coneAngle, c.coneA, 1e-9);
+            EXPECT_NEAR(a->m_coneDelta, c.deltaA, 1e-9);
+            EXPECT_NEAR(b->m_coneAngle, c.coneB, 1e-9);
+            EXPECT_NEAR(b->m_coneDelta, c.deltaB, 1e-9);
+        });
+    }
+    long undos = 0;
+    Step([&] {
+        WINDOW_SetFileChanged(0);
+        undos = undo->UndoCount();
+        Palette()->getTabPageMgr()->SetCurTab(55u);
+        Click(2470);
+    });
+    Step([&] {
+        EXPECT_NEAR(a->Direction().z, 1, 1e-9) << "Flip Direction turned the light at once";
+        EXPECT_NEAR(b->Direction().z, 1, 1e-9);
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "as one undo step";
+        EXPECT_NE(WINDOW_fileChangedState, 0) << "the drawing is marked changed";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(a->Direction().z, -1, 1e-9) << "Ctrl+Z restores the direction";
+        EXPECT_NEAR(b->Direction().z, -1, 1e-9);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditPagesApp, AHatchScaleOfZeroIsRefusedAndARotationTurnsTwoHatchesAsOneStep) {
+    std::vector<EntData*> hatches;
+    Step([&] {
+        for (short x : {150, 300}) {
+            auto* c = new CircleClass(Model(x, 200), 0.3, Pt3D(0, 0, 1));
+            thelist->Insert(c);
+            c->Regen();
+            SelectOnly({c});
+            menuBar->Action(134 * 256 + 13);
+        }
+        hatches = Live(ENT_HATCH);
+        ASSERT_EQ(hatches.size(), 2u);
+        SelectOnly(hatches);
+    });
+    WindowItem18();
+    double scale = 0;
+    long undos = 0;
+    const std::vector<std::string> refused = {"0", "-2"};
+    for (const std::string& typed : refused) {
+        Step([&, typed] {
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(75u);
+            scale = static_cast<HatchClass*>(hatches[0])->GetScale(1);
+            undos = undo->UndoCount();
+            boxes.clear();
+            Type(3451, typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, typed] {
+            SCOPED_TRACE(typed);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, SS_Text(2387));
+            EXPECT_EQ(boxes[0].title, SS_Text(2388));
+            EXPECT_EQ(static_cast<HatchClass*>(hatches[0])->GetScale(1), scale);
+            EXPECT_LE(undo->UndoCount(), undos + 1);
+        });
+    }
+    Step([&] {
+        Palette()->getTabPageMgr()->SetCurTab(75u);
+        undos = undo->UndoCount();
+        Type(3453, "45");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (EntData* h : hatches)
+            EXPECT_NEAR(static_cast<HatchClass*>(h)->GetRotation(), 45, 1e-9);
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/hatched" + std::to_string(mode) + ".qm", mode);
+            const std::vector<EntData*> back = Live(ENT_HATCH);
+            ASSERT_EQ(back.size(), 2u);
+            for (EntData* h : back)
+                EXPECT_NEAR(static_cast<HatchClass*>(h)->GetRotation(), 45, 1e-9);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace
