@@ -6,6 +6,7 @@
 
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/xhatchdlg.h"
@@ -13,6 +14,7 @@
 #include "modeling/display/light.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/inst/inst.h"
+#include "modeling/ui/kvoevent.h"
 
 namespace {
 
@@ -318,6 +320,93 @@ TEST_F(EntEditPagesApp, AHatchScaleOfZeroIsRefusedAndARotationTurnsTwoHatchesAsO
         });
     }
     Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditPagesApp, TwoBlocksTakeIsoLinesAndTransparencyFromTheDisplayPage) {
+    std::vector<EntData*> blocks;
+    Step([&] {
+        for (double x : {0.0, 3.0})
+            blocks.push_back(Made(new BlockClass(Pt3D(x, 0, 0), 1, 1, 1)));
+        static_cast<SolidClass*>(blocks[1])->data.IsoU = 2;
+        // A line offered first is skipped, not refused.
+        auto* line = Made(new LineClass(Pt3D(0, -2, 0), Pt3D(3, -2, 0)));
+        SelectOnly({line, blocks[0], blocks[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(24u);
+        ASSERT_TRUE(Shown(901));
+        EXPECT_EQ(Text(901), "") << "mixed iso lines are shown empty";
+        undos = undo->UndoCount();
+        Type(901, "6");
+    });
+    Step([&] { Click(906); });
+    Step([&] { Click(kvoIdApply); });
+    auto expectApplied = [](std::vector<EntData*> const& list) {
+        ASSERT_EQ(list.size(), 2u);
+        for (EntData* e : list) {
+            EXPECT_EQ(static_cast<SolidClass*>(e)->data.IsoU, 6);
+            EXPECT_EQ(e->m_transparent, 1);
+        }
+    };
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        expectApplied(blocks);
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/display" + std::to_string(mode) + ".qm", mode);
+            expectApplied(Live(ENT_SOLID));
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditPagesApp, AThreeNodeMeshTakesAVertexMovedInX) {
+    MeshClass* mesh = nullptr;
+    Pt3D corners[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0)};
+    Step([&] {
+        mesh = Made(new MeshClass(corners, 3));
+        SelectOnly({mesh});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(18u);
+        EXPECT_EQ(Text(609), "3");
+        // The second vertex of the list.
+        auto* list = static_cast<kvoBaseListControl*>(Palette()->FindCtl(607));
+        ASSERT_NE(list, nullptr);
+        list->SetCurItem(1u);
+        kvoEventList change(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 607, change);
+        EXPECT_EQ(Text(600).find(" 2 of 3") != std::string::npos, true) << Text(600);
+        undos = undo->UndoCount();
+        Type(601, "5");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        ASSERT_GE(mesh->GetNumDefPts(), 3);
+        EXPECT_NEAR(mesh->m_pts[1].x, 5, 1e-9);
+        EXPECT_NEAR(mesh->m_pts[1].y, 0, 1e-9);
+        EXPECT_NEAR(mesh->m_pts[0].x, 0, 1e-9) << "the others stay";
+        bool moved = false;
+        for (const auto& v : mesh->m_vertices)
+            moved = moved || std::fabs(v.x - 5) < 1e-6;
+        EXPECT_TRUE(moved) << "the mesh was rebuilt through the moved vertex";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(mesh->m_pts[1].x, 2, 1e-9);
+        Quit();
+    });
     ASSERT_EQ(Run(), 0);
 }
 

@@ -247,9 +247,9 @@ kvoDisplayEditPage::kvoDisplayEditPage(kvoEntEditDlgC* owner, unsigned flags)
 }
 
 short kvoDisplayEditPage::Reset() {
+    // Offers it cannot use are skipped, never refused, so the accept flag stays set; the page
+    // is a tab once it holds an entity.
     kvoEntEditCtlPage::Reset();
-    // A tab only once it holds an entity: offers it cannot use are skipped, not refused.
-    m_accept = 0;
     m_isoUMark = m_isoVMark = m_silhouetteMark = m_transparencyMark = 0;
     for (Colouring& c : m_colour) {
         c.mark = c.blendMark = 0;
@@ -279,7 +279,8 @@ short _IsDisplayEnt(EntData* e, GrpDisplayEntData& record) {
 
 short kvoDisplayEditPage::AddEntity(EntData* e) {
     GrpDisplayEntData record(nullptr, GrpDisplayEntData::kStopAllKinds);
-    if (!e || !_IsDisplayEnt(e, record)) return m_accept;
+    // Skipped: nothing taken, and the page goes on accepting.
+    if (!e || !_IsDisplayEnt(e, record)) return 0;
     const bool first = m_entities.empty();
     const bool firstBody = !HoldsBodies();
     const bool group = e->m_flags.type == ENT_GROUP;
