@@ -4,12 +4,18 @@
 
 #include "app/tests/entedit_app.h"
 
+#include "app/tests/dialog_typing.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/dialogs/gdtdlg.h"
+#include "modeling/dialogs/gdtlists.h"
 #include "modeling/dialogs/xhatchdlg.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimgdt.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/math/mat.h"
@@ -405,6 +411,114 @@ TEST_F(EntEditPagesApp, AThreeNodeMeshTakesAVertexMovedInX) {
     Undo();
     Step([&] {
         EXPECT_NEAR(mesh->m_pts[1].x, 2, 1e-9);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditPagesApp, ALinearDimensionTakesATypedTextOffsetAndTolerancesAndKeepsThem) {
+    DimenClass* d = nullptr;
+    double percent = 0;
+    Step([&] {
+        d = new HVPDim(&gDimenData, kDimSubHorizontal);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 1, 0)};
+        d->AssignPts(pts, 3);
+        Made(d);
+        percent = d->TolTextPercent();
+        SelectOnly({d});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(47u);
+        ASSERT_TRUE(Shown(2051));
+        undos = undo->UndoCount();
+        Type(2051, "0.5");
+    });
+    Step([&] { Type(2056, "0.01"); });
+    Step([&] { Type(2057, "0.02"); });
+    // A tolerance text of no size counts as left alone.
+    Step([&] { Type(2064, "0"); });
+    Step([&] { Click(kvoIdApply); });
+    auto expectEdited = [&percent](DimenClass* e) {
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(e->TextOffset(0), 0.5, 1e-9);
+        EXPECT_NEAR(e->TolUpper(), 0.01, 1e-9);
+        EXPECT_NEAR(e->TolLower(), 0.02, 1e-9);
+        EXPECT_NEAR(e->TolTextPercent(), percent, 1e-12) << "0% is not written";
+    };
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        expectEdited(d);
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/dim" + std::to_string(mode) + ".qm", mode);
+            const std::vector<EntData*> back = Live(ENT_DIMEN);
+            ASSERT_EQ(back.size(), 1u);
+            expectEdited(static_cast<DimenClass*>(back[0]));
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditPagesApp, TheToleranceFrameAdvancedDialogAcceptedWithANewDatumIsOneUndoStep) {
+    GDTDim* frame = nullptr;
+    Step([&] {
+        frame = new GDTDim();
+        GDTDimData& g = *frame->dimData.gdtData;
+        GDTFeatureData& f = g.features[0];
+        f.geomCharac = 8, f.tolShape = 1, f.tolValue = 0.05, f.matCond = 1;
+        f.datums[0].layout = 1;
+        f.datums[0].ref1[0] = 'A';
+        frame->ToleranceType(2);
+        frame->SetFont(globals->TextFontType());
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
+        frame->AssignPts(pts, 2);
+        Made(frame);
+        SelectOnly({frame});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(86u);
+        ASSERT_TRUE(Enabled(4010)) << "Advanced is offered for one frame";
+        undos = undo->UndoCount();
+        DLG_GDTScriptSlot() = [](kvoDialog& dlg) {
+            auto press = [&dlg](unsigned id) {
+                kvoEventPushBtn e(0x500, dlg.FindCtl(id));
+                kvoDialog::SysDispatchEvent(&dlg, id, e);
+            };
+            if (auto* gdt = dynamic_cast<kvoGDTDlgC*>(&dlg)) {
+                gdt->Tabs()->SetCurTab(200u);
+                press(327);
+                press(kvoIdApply);
+            } else {
+                // The datum dialog: the first datum becomes D.
+                auto* r = dynamic_cast<kvoRadioBtnControl*>(dlg.FindCtl(107));
+                ASSERT_NE(r, nullptr);
+                r->SetChecked(1);
+                kvoEventRadioBtn e(0x700, r);
+                kvoDialog::SysDispatchEvent(&dlg, 107, e);
+                TypeInto(dlg, 109, "D");
+                press(kvoIdApply);
+            }
+        };
+        Click(4010);
+    });
+    Step([&] {
+        DLG_GDTScriptSlot() = nullptr;
+        EXPECT_EQ(frame->dimData.gdtData->features[0].datums[0].ref1[0], 'D');
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "applied at once, as one undo step";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_EQ(frame->dimData.gdtData->features[0].datums[0].ref1[0], 'A');
         Quit();
     });
     ASSERT_EQ(Run(), 0);
