@@ -116,8 +116,30 @@ TEST_F(EntEditPagesApp, AScaleInstanceTakesATypedFactorAndCtrlZBringsTheOldOneBa
     Step([&] {
         EXPECT_NEAR(Volume(inst), 8 * parent, 1e-6) << "Ctrl+Z brings back the factor 2";
         EXPECT_NEAR(Stored(inst)(0, 0), 2, 1e-12);
-        Quit();
     });
+    // Redone, saved and reopened: the factor 3 and its volume.
+    Step([this] {
+        script.PostKeyDown('y', 16, kModCmd);
+        script.PostKeyUp('y', 16, kModCmd);
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            EXPECT_NEAR(Stored(inst)(0, 0), 3, 1e-12);
+            SaveAndReopen(root + "docs/inst" + std::to_string(mode) + ".qm", mode);
+            EntData* back = nullptr;
+            for (EntData* e : Live(ENT_SOLID))
+                if (INST_IsInstance(e)) back = e;
+            ASSERT_NE(back, nullptr);
+            const Matrix4 m = Stored(back);
+            EXPECT_EQ(m.Type(), MAT_TYPE_SCALE);
+            EXPECT_NEAR(m.Scale(), 3, 1e-12);
+            EXPECT_NEAR(m(1, 1), 3, 1e-12);
+            EXPECT_NEAR(Volume(back), 27 * parent, 1e-6);
+            inst = back;
+        });
+    }
+    Step([] { Quit(); });
     ASSERT_EQ(Run(), 0);
 }
 
@@ -262,8 +284,20 @@ TEST_F(EntEditPagesApp, TheLightPageClampsConeAndDeltaAndFlipDirectionIsOneUndoS
     Step([&] {
         EXPECT_NEAR(a->Direction().z, -1, 1e-9) << "Ctrl+Z restores the direction";
         EXPECT_NEAR(b->Direction().z, -1, 1e-9);
-        Quit();
     });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/lights" + std::to_string(mode) + ".qm", mode);
+            const std::vector<EntData*> back = Live(ENT_LIGHT);
+            ASSERT_EQ(back.size(), 2u);
+            for (EntData* e : back) {
+                EXPECT_NEAR(static_cast<LightClass*>(e)->m_coneAngle, 60, 1e-9);
+                EXPECT_NEAR(static_cast<LightClass*>(e)->m_coneDelta, 0, 1e-9);
+            }
+        });
+    }
+    Step([] { Quit(); });
     ASSERT_EQ(Run(), 0);
 }
 
@@ -424,6 +458,7 @@ TEST_F(EntEditPagesApp, ALinearDimensionTakesATypedTextOffsetAndTolerancesAndKee
         d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
         const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 1, 0)};
         d->AssignPts(pts, 3);
+        d->TolTextPercent(0.75);
         Made(d);
         percent = d->TolTextPercent();
         SelectOnly({d});
