@@ -18,6 +18,7 @@
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/ui/kvoevent.h"
@@ -554,6 +555,73 @@ TEST_F(EntEditPagesApp, TheToleranceFrameAdvancedDialogAcceptedWithANewDatumIsOn
     Undo();
     Step([&] {
         EXPECT_EQ(frame->dimData.gdtData->features[0].datums[0].ref1[0], 'A');
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditPagesApp, DrawingViewScalesRefuseZeroAndTheLabelFollowsTheNewScale) {
+    std::vector<AuxViewClass*> views;
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            const short l = short(100 + 300 * i);
+            Pt3D corners[2] = {Model(l, 150), Model(short(l + 240), 290)};
+            corners[0].z = corners[1].z = 0;
+            auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+            view->m_flags.SetSubType(kAuxViewModelToSheet);
+            view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+            AuxViewData& d = view->Data();
+            d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+            view->Scale(i == 0 ? 0.5 : 2);
+            auto* block = Made(new BlockClass(Pt3D(3.0 * i, 0, 0), 1, 1, 1));
+            LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
+            views.push_back(Made(view));
+        }
+        SelectOnly({views[0], views[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(77u);
+        ASSERT_TRUE(Shown(3551));
+        EXPECT_EQ(Text(3551), "") << "two scales shown blank";
+        boxes.clear();
+        undos = undo->UndoCount();
+        Type(3551, "0");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, SS_Text(2387));
+        EXPECT_EQ(boxes[0].title, SS_Text(2388));
+        EXPECT_EQ(views[0]->Scale(), 0.5);
+        EXPECT_EQ(views[1]->Scale(), 2);
+        char label[32];
+        AUXVIEW_ScaleLabel(views[0]->Scale(), label, sizeof label);
+        EXPECT_STREQ(label, "(1:2)");
+        boxes.clear();
+        Palette()->getTabPageMgr()->SetCurTab(77u);
+        undos = undo->UndoCount();
+        Type(3551, "2");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (AuxViewClass* v : views)
+            EXPECT_EQ(v->Scale(), 2);
+        char label[32];
+        AUXVIEW_ScaleLabel(views[0]->Scale(), label, sizeof label);
+        EXPECT_STREQ(label, "(2:1)");
+        // An untouched page applies nothing and shows no message.
+        undos = undo->UndoCount();
+        Palette()->getTabPageMgr()->SetCurTab(77u);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos);
         Quit();
     });
     ASSERT_EQ(Run(), 0);
