@@ -627,4 +627,51 @@ TEST_F(EntEditPagesApp, DrawingViewScalesRefuseZeroAndTheLabelFollowsTheNewScale
     ASSERT_EQ(Run(), 0);
 }
 
+// Mixed blends are left alone by an Apply, and a slider set to exactly 50 applies 50 to all.
+TEST_F(EntEditPagesApp, AMixedBlendSlidToFiftyAppliesFifty) {
+    std::vector<EntData*> blocks;
+    Step([&] {
+        for (double x : {0.0, 3.0})
+            blocks.push_back(Made(new BlockClass(Pt3D(x, 0, 0), 1, 1, 1)));
+        static_cast<SolidClass*>(blocks[0])->data.Analysis.m_curvaturePercent = 20;
+        static_cast<SolidClass*>(blocks[1])->data.Analysis.m_curvaturePercent = 80;
+        SelectOnly(blocks);
+    });
+    WindowItem18();
+    struct Case {
+        bool slide;
+        double first, second;
+    };
+    for (const Case c : {Case{false, 20, 80}, Case{true, 50, 50}}) {
+        Step([&, c] {
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(24u);
+            EXPECT_EQ(Text(910), "") << "a mixed blend shows no value";
+            if (c.slide) {
+                auto* slider = Palette()->FindCtl(913);
+                ASSERT_NE(slider, nullptr);
+                kvoEventSlider moved(0x900, slider);
+                moved.m_dValue = 50;
+                moved.m_value = 50;
+                kvoDialog::SysDispatchEvent(Palette(), 913, moved);
+            }
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.slide);
+            EXPECT_EQ(static_cast<SolidClass*>(blocks[0])->data.Analysis.m_curvaturePercent,
+                      c.first);
+            EXPECT_EQ(static_cast<SolidClass*>(blocks[1])->data.Analysis.m_curvaturePercent,
+                      c.second);
+            if (!c.slide) {
+                // Mixed again for the next case.
+                SelectOnly({});
+                SelectOnly(blocks);
+            }
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
 } // namespace
