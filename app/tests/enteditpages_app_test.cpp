@@ -238,6 +238,24 @@ TEST_F(EntEditPagesApp, TheLightPageClampsConeAndDeltaAndFlipDirectionIsOneUndoS
         SelectOnly({a, b});
     });
     WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(55u);
+        // Spot lights choose among the three kinds every light may take.
+        auto* kinds = dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(2451));
+        ASSERT_NE(kinds, nullptr);
+        const unsigned shown = CurItem(2451);
+        std::vector<std::string> items;
+        for (unsigned i = 0; i < 8 && kinds->SetCurItem(i); ++i) {
+            char text[32] = {};
+            if (!kinds->GetCurItem(text, sizeof text) || !text[0]) break;
+            items.push_back(text);
+        }
+        kinds->SetCurItem(shown);
+        EXPECT_EQ(shown, 2u) << "the lights' own kind";
+        EXPECT_EQ(items, (std::vector<std::string>{"Distant", "Point", "Spot"}));
+        EXPECT_TRUE(Shown(2470)) << "spot lights can be flipped";
+    });
     // Cone and delta typed together and apart, against the mixed cones 40 and 100.
     struct Case {
         const char *cone, *delta;
