@@ -692,4 +692,42 @@ TEST_F(EntEditPagesApp, AMixedBlendSlidToFiftyAppliesFifty) {
     ASSERT_EQ(Run(), 0);
 }
 
+TEST_F(EntEditPagesApp, AZeroOrUnreadableFactorChangesNoInstance) {
+    struct Case {
+        const char* typed;
+        bool message;
+    };
+    const std::vector<Case> cases = {{"0", true}, {"1e-9", true}, {"abc", false}, {"", false}};
+    EntData* inst = nullptr;
+    Step([&] {
+        inst = Instance(Uniform(2));
+        ASSERT_NE(inst, nullptr);
+        SelectOnly({inst});
+    });
+    WindowItem18();
+    for (const Case& c : cases) {
+        Step([&, c] {
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(50u);
+            boxes.clear();
+            Type(2201, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            EXPECT_EQ(boxes.size(), c.message ? 1u : 0u);
+            if (c.message && !boxes.empty()) {
+                EXPECT_EQ(boxes[0].text, SS_Text(2387));
+                EXPECT_EQ(boxes[0].title, SS_Text(2388));
+            }
+            const Matrix4 m = Stored(inst);
+            EXPECT_EQ(m.Scale(), 2);
+            EXPECT_EQ(m(0, 0), 2);
+            EXPECT_NEAR(Volume(inst), 8, 1e-6);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
 } // namespace
