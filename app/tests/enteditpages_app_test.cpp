@@ -9,6 +9,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/gdtdlg.h"
 #include "modeling/dialogs/gdtlists.h"
@@ -724,6 +725,61 @@ TEST_F(EntEditPagesApp, AZeroOrUnreadableFactorChangesNoInstance) {
             EXPECT_EQ(m.Scale(), 2);
             EXPECT_EQ(m(0, 0), 2);
             EXPECT_NEAR(Volume(inst), 8, 1e-6);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Two pictures, one scaled with the view and one not: the box shows mixed, a click clears it
+// and a second click ticks it; each Apply is one undo step and the files keep the setting.
+TEST_F(EntEditPagesApp, PicturesTakeScaleWithViewFromTheirThreeStateBox) {
+    std::vector<EntData*> pictures;
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* p = new PictClass(255, 0, 0);
+            const double x = 3.0 * i;
+            const Pt3D corners[] = {Pt3D(x, 1, 0), Pt3D(x + 1, 2, 0), Pt3D(x, 2, 0),
+                                    Pt3D(x + 1, 1, 0)};
+            p->AssignPts(corners, 4);
+            p->Data().scaleToCorners = static_cast<unsigned char>(i);
+            pictures.push_back(Made(p));
+        }
+        SelectOnly(pictures);
+    });
+    WindowItem18();
+    struct Case {
+        int clicks;
+        unsigned char stored; // 255: each keeps its own
+    };
+    const std::vector<Case> cases = {{0, 255}, {1, 0}, {1, 1}};
+    long undos = 0;
+    for (const Case& c : cases) {
+        Step([&, c] {
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(64u);
+            ASSERT_TRUE(Shown(2901));
+            undos = undo->UndoCount();
+            for (int i = 0; i < c.clicks; ++i)
+                Click(2901);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.clicks);
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(static_cast<PictClass*>(pictures[size_t(i)])->Data().scaleToCorners,
+                          c.stored == 255 ? i : c.stored);
+            EXPECT_EQ(undo->UndoCount(), undos + (c.stored == 255 ? 0 : 1));
+        });
+    }
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/pictures" + std::to_string(mode) + ".qm", mode);
+            const std::vector<EntData*> back = Live(ENT_PICT);
+            ASSERT_EQ(back.size(), 2u);
+            for (EntData* e : back)
+                EXPECT_EQ(static_cast<PictClass*>(e)->Data().scaleToCorners, 1);
         });
     }
     Step([] { Quit(); });
