@@ -5,11 +5,13 @@
 #include "app/tests/entedit_app.h"
 
 #include "app/tests/dialog_typing.h"
+#include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/pict.h"
+#include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/gdtdlg.h"
 #include "modeling/dialogs/gdtlists.h"
@@ -783,6 +785,67 @@ TEST_F(EntEditPagesApp, PicturesTakeScaleWithViewFromTheirThreeStateBox) {
         });
     }
     Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A face of the solid whose normal is n (-1 when none is).
+long FaceFacing(SolidClass* s, Pt3D n) {
+    long count = 0;
+    GEI_GetFaceType(s, -1, nullptr, nullptr, nullptr, nullptr, &count);
+    for (long id = 1, seen = 0; id < 100000 && seen < count; ++id) {
+        Pt3D p, normal;
+        if (!GEI_SolidPtNorm(s, id, 1000.5, 1000.5, &p, &normal)) continue;
+        ++seen;
+        if (normal.x * n.x + normal.y * n.y + normal.z * n.z > 0.999999) return id;
+    }
+    return -1;
+}
+
+TEST_F(EntEditPagesApp, AnAssemblyOffsetTypedInMillimetresIsStoredInInches) {
+    AssemblyClass* a = nullptr;
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        auto* fixed = Made(new BlockClass(Pt3D(0, 0, 0), 2, 2, 2));
+        auto* moving = Made(new BlockClass(Pt3D(5, 0, 0), 1, 2, 3));
+        a = new AssemblyClass;
+        a->SetAsmType(1);
+        a->SetOffset(1);
+        a->SetFromFace(FaceFacing(moving, Pt3D(0, 0, -1)), 1000.5, 1000.5);
+        a->SetToFace(FaceFacing(fixed, Pt3D(0, 0, 1)), 1000.5, 1000.5);
+        undo->InitList("Mate", 1);
+        thelist->Insert(a);
+        LINK_AddPCLink(moving, a, LINK_ASSEMBLY, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(fixed, a, LINK_ASSEMBLY, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(a->Regen(), 1);
+        a->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({a});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(74u);
+        ASSERT_TRUE(Shown(3401));
+        EXPECT_EQ(Text(3401).substr(0, 4), "25.4") << "one inch in millimetres";
+        undos = undo->UndoCount();
+        Type(3401, "50.8");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(a->GetOffset(), 2, 1e-12);
+        Pt3D p, n;
+        ASSERT_EQ(GEI_SolidPtNorm(a, a->data.RefId1, 1000.5, 1000.5, &p, &n), 1);
+        EXPECT_NEAR(p.z, 4, 1e-9) << "the moving block stands two inches above the fixed top";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(a->GetOffset(), 1, 1e-12);
+        prefs->m_units->m_unitType = 1;
+        Quit();
+    });
     ASSERT_EQ(Run(), 0);
 }
 
