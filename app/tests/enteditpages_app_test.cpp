@@ -17,6 +17,7 @@
 #include "modeling/dialogs/gdtlists.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/docwindow.h"
@@ -846,6 +847,50 @@ TEST_F(EntEditPagesApp, AnAssemblyOffsetTypedInMillimetresIsStoredInInches) {
         prefs->m_units->m_unitType = 1;
         Quit();
     });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditPagesApp, ACentreMarkOverlapIsStoredAsItsMagnitude) {
+    std::vector<EntData*> marks;
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* m = new CenterMark(&gDimenData);
+            const Pt3D at(3.0 * i, 0, 0);
+            m->AssignPts(&at, 1);
+            m->dimData.firstOffset = 1;
+            CenterMark::AxisOverlap(*m, 0.1 * (i + 1), 1);
+            marks.push_back(Made(m));
+        }
+        SelectOnly(marks);
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(73u);
+        ASSERT_TRUE(Shown(3351));
+        EXPECT_EQ(Text(3351), "") << "two overlaps shown blank";
+        undos = undo->UndoCount();
+        Type(3351, "-0.3");
+    });
+    Step([&] { Click(kvoIdApply); });
+    auto expectOverlap = [](std::vector<EntData*> const& list) {
+        ASSERT_EQ(list.size(), 2u);
+        for (EntData* e : list)
+            EXPECT_NEAR(CenterMark::AxisOverlap(*static_cast<DimenClass*>(e), 1), 0.3, 1e-12);
+    };
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        expectOverlap(marks);
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/marks" + std::to_string(mode) + ".qm", mode);
+            expectOverlap(Live(ENT_DIMEN));
+        });
+    }
+    Step([] { Quit(); });
     ASSERT_EQ(Run(), 0);
 }
 
