@@ -17,6 +17,7 @@
 #include "modeling/dialogs/gdtlists.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlinear.h"
@@ -888,6 +889,67 @@ TEST_F(EntEditPagesApp, ACentreMarkOverlapIsStoredAsItsMagnitude) {
             SCOPED_TRACE(int(mode));
             SaveAndReopen(root + "docs/marks" + std::to_string(mode) + ".qm", mode);
             expectOverlap(Live(ENT_DIMEN));
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A balloon's text typed, then its frame turned into a split circle with a lower text, and back
+// into a plain circle, which drops the lower text: each Apply one undo step.
+TEST_F(EntEditPagesApp, ABalloonTakesItsTextFrameAndLowerText) {
+    DimenClass* balloon = nullptr;
+    Step([&] {
+        balloon = new BalloonDim(&gDimenData);
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
+        balloon->AssignPts(pts, 2);
+        balloon->SetTextStr(0, "1");
+        Made(balloon);
+        SelectOnly({balloon});
+    });
+    WindowItem18();
+    struct Case {
+        unsigned char frame;
+        const char *text, *lower;
+        bool lowerShown, hasLower;
+    };
+    const std::vector<Case> cases = {
+        {84, "7", nullptr, false, false},
+        {90, nullptr, "B", true, true},
+        {84, nullptr, nullptr, false, false},
+    };
+    long undos = 0;
+    for (const Case& c : cases) {
+        Step([&, c] {
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(72u);
+            auto* frames = dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(3301));
+            ASSERT_NE(frames, nullptr);
+            if (balloon->m_flags.subtype != c.frame) {
+                // The frames in their list's order.
+                const unsigned char order[9] = {84, 85, 86, 87, 88, 89, 90, 91, 103};
+                const auto* at = std::find(std::begin(order), std::end(order), c.frame);
+                ASSERT_TRUE(frames->SetCurItem(unsigned(at - std::begin(order))));
+                kvoEventDropDown chosen(0xE00, frames);
+                kvoDialog::SysDispatchEvent(Palette(), 3301, chosen);
+            }
+            EXPECT_EQ(Shown(3307), c.lowerShown);
+            undos = undo->UndoCount();
+            if (c.text) Type(3305, c.text);
+        });
+        Step([&, c] {
+            if (c.lower) Type(3307, c.lower);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(int(c.frame));
+            EXPECT_EQ(undo->UndoCount(), undos + 1);
+            EXPECT_EQ(balloon->m_flags.subtype, c.frame);
+            ASSERT_NE(balloon->GetTextPtr(0), nullptr);
+            EXPECT_STREQ(balloon->GetTextPtr(0)->m_text, "7");
+            EXPECT_EQ(balloon->GetTextPtr(1) != nullptr, c.hasLower);
+            if (c.lower && balloon->GetTextPtr(1))
+                EXPECT_STREQ(balloon->GetTextPtr(1)->m_text, c.lower);
         });
     }
     Step([] { Quit(); });
