@@ -21,6 +21,7 @@
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimsection.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/drafting/auxview.h"
@@ -953,6 +954,53 @@ TEST_F(EntEditPagesApp, ABalloonTakesItsTextFrameAndLowerText) {
         });
     }
     Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Two section labels, one flipped: the flip box shows mixed and the text field is closed; a
+// click clears the box and Apply turns the flipped one back, the offset typed reaching both.
+TEST_F(EntEditPagesApp, SectionLabelsTakeFlipAndOffsetTogether) {
+    std::vector<SectionDimen*> labels;
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* label = new SectionDimen();
+            label->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+            label->SetFont(globals->TextFontType());
+            label->dimData.firstOffset = 0.5;
+            const Pt3D a(3.0 * i, 0, 0), b(3.0 * i, 4, 0);
+            const Pt3D line[3] = {a, (a + b) * 0.5, b};
+            label->AssignPts(line, 3);
+            label->SetTextStr(0, "A");
+            label->SetTextStr(1, "A");
+            label->SetFlipDirection(short(i));
+            labels.push_back(Made(label));
+        }
+        SelectOnly({labels[0], labels[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(76u);
+        ASSERT_TRUE(Shown(3501));
+        auto* flip = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(3501));
+        EXPECT_TRUE(flip->IsUnknown()) << "the labels differ";
+        EXPECT_FALSE(Enabled(3500)) << "the text only for one label";
+        undos = undo->UndoCount();
+        Click(3501);
+    });
+    Step([&] { Type(3502, "0.75"); });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (SectionDimen* l : labels) {
+            EXPECT_EQ(l->DirectionIsFlipped(), 0);
+            EXPECT_NEAR(l->FirstOffset(0), 0.75, 1e-9);
+            ASSERT_NE(l->GetTextPtr(0), nullptr);
+            EXPECT_STREQ(l->GetTextPtr(0)->m_text, "A") << "the text left alone";
+        }
+        Quit();
+    });
     ASSERT_EQ(Run(), 0);
 }
 
