@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/assembly.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/dialogs/enteditdisplay.h"
 #include "modeling/dialogs/gdtdlg.h"
 #include "modeling/dialogs/gdtlists.h"
 #include "modeling/dialogs/xhatchdlg.h"
@@ -999,6 +1000,84 @@ TEST_F(EntEditPagesApp, SectionLabelsTakeFlipAndOffsetTogether) {
             ASSERT_NE(l->GetTextPtr(0), nullptr);
             EXPECT_STREQ(l->GetTextPtr(0)->m_text, "A") << "the text left alone";
         }
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A group of two blocks and a nested group holding a mesh, selected with a line: the Display
+// tab merges the members, writes every one of them, and one Ctrl+Z takes it back.
+TEST_F(EntEditPagesApp, TheDisplayPageMergesAndWritesAGroupsMembers) {
+    std::vector<EntData*> blocks;
+    MeshClass* mesh = nullptr;
+    GroupClass* group = nullptr;
+    Step([&] {
+        for (double x : {0.0, 3.0})
+            blocks.push_back(Made(new BlockClass(Pt3D(x, 0, 0), 1, 1, 1)));
+        static_cast<SolidClass*>(blocks[0])->data.IsoU = 1;
+        static_cast<SolidClass*>(blocks[1])->data.IsoU = 3;
+        Pt3D corners[3] = {Pt3D(0, 3, 0), Pt3D(1, 3, 0), Pt3D(0, 4, 0)};
+        mesh = Made(new MeshClass(corners, 3));
+        kvoList inner;
+        inner.Add(mesh, nullptr);
+        GroupClass* nested = Made(GROUP_CreateFromList(&inner));
+        kvoList members;
+        members.Add(blocks[0], nullptr);
+        members.Add(blocks[1], nullptr);
+        members.Add(nested, nullptr);
+        group = Made(GROUP_CreateFromList(&members));
+        ASSERT_NE(group, nullptr);
+        // When the merge walk stops, by mode.
+        struct Case {
+            GrpDisplayEntData::eStopMode mode;
+            int32_t solids, meshes;
+        };
+        for (const Case c : {Case{GrpDisplayEntData::kStopFirst, 1, 0},
+                             Case{GrpDisplayEntData::kStopAllKinds, 2, 1},
+                             Case{GrpDisplayEntData::kStopNever, 2, 1}}) {
+            SCOPED_TRACE(int(c.mode));
+            GrpDisplayEntData record(group, c.mode);
+            EXPECT_EQ(record.solids, c.solids);
+            EXPECT_EQ(record.meshes, c.meshes);
+            EXPECT_EQ(record.surfaces, 0);
+        }
+        GrpDisplayEntData all(group, GrpDisplayEntData::kStopAllKinds);
+        EXPECT_EQ(all.isoUFlag, 1) << "the blocks' iso lines differ";
+        EXPECT_EQ(all.transparent, 0);
+        EXPECT_EQ(
+            GrpDisplayEntData(lines.empty() ? nullptr : lines[0], GrpDisplayEntData::kStopFirst)
+                .isoU,
+            GrpDisplayEntData::kNoValue);
+        auto* line = Made(new LineClass(Pt3D(0, -2, 0), Pt3D(3, -2, 0)));
+        SelectOnly({line, group});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(24u);
+        ASSERT_TRUE(Shown(901));
+        EXPECT_EQ(Text(901), "");
+        undos = undo->UndoCount();
+        Type(901, "5");
+    });
+    Step([&] { Click(906); });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (EntData* b : blocks) {
+            EXPECT_EQ(static_cast<SolidClass*>(b)->data.IsoU, 5);
+            EXPECT_EQ(b->m_transparent, 1);
+        }
+        EXPECT_EQ(mesh->m_transparent, 1) << "the nested group's mesh";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_EQ(static_cast<SolidClass*>(blocks[0])->data.IsoU, 1);
+        EXPECT_EQ(static_cast<SolidClass*>(blocks[1])->data.IsoU, 3);
+        for (EntData* b : blocks)
+            EXPECT_EQ(b->m_transparent, 0) << "Ctrl+Z takes the transparency back";
+        EXPECT_EQ(mesh->m_transparent, 0);
         Quit();
     });
     ASSERT_EQ(Run(), 0);

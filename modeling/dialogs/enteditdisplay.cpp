@@ -190,7 +190,11 @@ short GrpDisplayEntData::SetTransCB(EntData* m, void* data) {
         if (!r->isoVFlag) IsoV(m) = r->isoV;
         if (!r->silhouetteFlag) Silhouette(m, r->silhouette);
     }
-    if (!r->transparencyFlag) m->m_transparent = r->transparent ? 1 : 0;
+    // Transparency is a flag of the entity, which its data record leaves out.
+    if (!r->transparencyFlag && (m->m_transparent != 0) != (r->transparent != 0)) {
+        m->Undo(UNDO_FLAG, UNDO_FLG_TRANSPARENT);
+        m->m_transparent = r->transparent ? 1 : 0;
+    }
     Redrawn(m);
     return 1;
 }
@@ -570,8 +574,10 @@ void kvoDisplayEditPage::ApplyChanges() {
             record.transparent = m_transparent;
             record.Set(e);
         }
-        if (m_transparencyMark && (m_transparent != 0) != (e->m_transparent != 0))
+        if (m_transparencyMark && (m_transparent != 0) != (e->m_transparent != 0)) {
+            e->Undo(UNDO_FLAG, UNDO_FLG_TRANSPARENT);
             e->m_transparent = m_transparent ? 1 : 0;
+        }
         e->CalcDisplayPts(1, 0.0);
     }
     // The analysis colours are worked out once for the whole list, before anything is drawn.
