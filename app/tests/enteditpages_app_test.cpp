@@ -1044,10 +1044,9 @@ TEST_F(EntEditPagesApp, TheDisplayPageMergesAndWritesAGroupsMembers) {
         GrpDisplayEntData all(group, GrpDisplayEntData::kStopAllKinds);
         EXPECT_EQ(all.isoUFlag, 1) << "the blocks' iso lines differ";
         EXPECT_EQ(all.transparent, 0);
-        EXPECT_EQ(
-            GrpDisplayEntData(lines.empty() ? nullptr : lines[0], GrpDisplayEntData::kStopFirst)
-                .isoU,
-            GrpDisplayEntData::kNoValue);
+        // Anything but a group merges nothing.
+        EXPECT_EQ(GrpDisplayEntData(blocks[0], GrpDisplayEntData::kStopFirst).isoU,
+                  GrpDisplayEntData::kNoValue);
         auto* line = Made(new LineClass(Pt3D(0, -2, 0), Pt3D(3, -2, 0)));
         SelectOnly({line, group});
     });
