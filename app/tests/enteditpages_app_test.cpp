@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/assembly.h"
@@ -1077,6 +1078,60 @@ TEST_F(EntEditPagesApp, TheDisplayPageMergesAndWritesAGroupsMembers) {
         for (EntData* b : blocks)
             EXPECT_EQ(b->m_transparent, 0) << "Ctrl+Z takes the transparency back";
         EXPECT_EQ(mesh->m_transparent, 0);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Two offset constraints between lines: the distance shows in millimetres, a typed one reaches
+// both in inches as one undo step; a constraint of another kind selected hides the page.
+TEST_F(EntEditPagesApp, OffsetConstraintsTakeATypedDistance) {
+    std::vector<DCMClass*> offsets;
+    DCMClass* parallel = nullptr;
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        auto record = [](short kind, EntData* a, EntData* b) {
+            auto* d = new DCMClass(kind);
+            LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
+            LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
+            return d;
+        };
+        for (int i = 0; i < 2; ++i) {
+            auto* a = Made(new LineClass(Pt3D(0, 3.0 * i, 0), Pt3D(4, 3.0 * i, 0)));
+            auto* b = Made(new LineClass(Pt3D(0, 3.0 * i + 1, 0), Pt3D(4, 3.0 * i + 1, 0)));
+            DCMClass* d = record(DCM_OFFSET, a, b);
+            d->value = 1;
+            offsets.push_back(Made(d));
+            if (i == 0) parallel = Made(record(DCM_PARALLEL, a, b));
+        }
+        SelectOnly({offsets[0], offsets[1], parallel});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_FALSE(Palette()->getTabPageMgr()->SetCurTab(93u) && Shown(4240))
+            << "another kind of constraint hides the page";
+        SelectOnly({offsets[0], offsets[1]});
+    });
+    long undos = 0;
+    Step([&] {
+        Palette()->getTabPageMgr()->SetCurTab(93u);
+        ASSERT_TRUE(Shown(4240));
+        EXPECT_EQ(Text(4240).substr(0, 4), "25.4");
+        undos = undo->UndoCount();
+        Type(4240, "50.8");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (DCMClass* d : offsets)
+            EXPECT_NEAR(d->value, 2, 1e-12);
+    });
+    Undo();
+    Step([&] {
+        for (DCMClass* d : offsets)
+            EXPECT_NEAR(d->value, 1, 1e-12);
+        prefs->m_units->m_unitType = 1;
         Quit();
     });
     ASSERT_EQ(Run(), 0);
