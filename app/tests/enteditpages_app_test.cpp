@@ -83,6 +83,21 @@ protected:
         m.Origin(Pt3D(0, 0, 0));
         return m;
     }
+    // A drop-down's item texts, read through its current item, which is left as it was.
+    static std::vector<std::string> Items(unsigned id) {
+        std::vector<std::string> items;
+        auto* list =
+            Palette() ? dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(id)) : nullptr;
+        if (!list) return items;
+        const unsigned shown = CurItem(id);
+        for (unsigned i = 0; i < 16 && list->SetCurItem(i); ++i) {
+            char text[32] = {};
+            if (!list->GetCurItem(text, sizeof text) || !text[0]) break;
+            items.push_back(text);
+        }
+        list->SetCurItem(shown);
+        return items;
+    }
     static Matrix4 Stored(EntData* inst) {
         Matrix4 m;
         INST_GetXFormType(inst, &m, nullptr);
@@ -250,17 +265,8 @@ TEST_F(EntEditPagesApp, TheLightPageClampsConeAndDeltaAndFlipDirectionIsOneUndoS
         ASSERT_NE(Palette(), nullptr);
         Palette()->getTabPageMgr()->SetCurTab(55u);
         // Spot lights choose among the three kinds every light may take.
-        auto* kinds = dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(2451));
-        ASSERT_NE(kinds, nullptr);
-        const unsigned shown = CurItem(2451);
-        std::vector<std::string> items;
-        for (unsigned i = 0; i < 8 && kinds->SetCurItem(i); ++i) {
-            char text[32] = {};
-            if (!kinds->GetCurItem(text, sizeof text) || !text[0]) break;
-            items.push_back(text);
-        }
-        kinds->SetCurItem(shown);
-        EXPECT_EQ(shown, 2u) << "the lights' own kind";
+        EXPECT_EQ(CurItem(2451), 2u) << "the lights' own kind";
+        const std::vector<std::string> items = Items(2451);
         EXPECT_EQ(items, (std::vector<std::string>{"Distant", "Point", "Spot"}));
         EXPECT_TRUE(Shown(2470)) << "spot lights can be flipped";
     });
@@ -496,6 +502,10 @@ TEST_F(EntEditPagesApp, ALinearDimensionTakesATypedTextOffsetAndTolerancesAndKee
         ASSERT_NE(Palette(), nullptr);
         Palette()->getTabPageMgr()->SetCurTab(47u);
         ASSERT_TRUE(Shown(2051));
+        // The units list: the drawing's unit, then the six units by name.
+        const std::vector<std::string> items = Items(2058);
+        ASSERT_EQ(items.size(), 7u);
+        EXPECT_EQ(items[0], SS_Text(2408));
         undos = undo->UndoCount();
         Type(2051, "0.5");
     });
