@@ -1,6 +1,8 @@
-// The Edit Object palette's pages for instances, lights and hatches in the running application:
-// the values typed are applied as one undo step, refused or clamped as the pages say, and kept
-// by both file forms.
+// The Edit Object palette's pages in the running application: instances, lights, hatches,
+// pictures, the display settings of solids, meshes and groups, meshes, dimensions, balloons,
+// centre marks, section labels, tolerance frames, drawing views, assemblies and offset
+// constraints. The values typed are applied as one undo step, refused or clamped as the pages
+// say, and kept by both file forms.
 
 #include "app/tests/entedit_app.h"
 
