@@ -1149,4 +1149,59 @@ TEST_F(EntEditPagesApp, OffsetConstraintsTakeATypedDistance) {
     ASSERT_EQ(Run(), 0);
 }
 
+// A mesh through three lines: the sample count typed rebuilds it, a count of 1 or garbage is
+// left alone, and the spacing chosen is stored.
+TEST_F(EntEditPagesApp, AMeshThroughCurvesTakesItsSampleCountAndSpacing) {
+    MeshClass* mesh = nullptr;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        mesh = new MeshClass();
+        mesh->m_flags.SetSubType(MESH_CURVES_LENGTH);
+        mesh->m_spacingKind = 2;
+        thelist->Insert(mesh);
+        for (int i = 0; i < 3; ++i) {
+            auto* line = new LineClass(Pt3D(0, i, i * i), Pt3D(5, i, 0));
+            thelist->Insert(line);
+            line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            LINK_AddPCLink(line, mesh, LINK_CMESH, 0, LINK_CLASS_NORMAL);
+        }
+        mesh->m_numSamples = 25;
+        mesh->Regen();
+        mesh->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        ASSERT_EQ(mesh->NumVertices(), 75);
+        SelectOnly({mesh});
+    });
+    WindowItem18();
+    struct Case {
+        const char* typed;
+        long vertices;
+    };
+    for (const Case c : {Case{"10", 30}, Case{"1", 30}, Case{"abc", 30}, Case{"4", 12}}) {
+        Step([&, c] {
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(19u);
+            ASSERT_TRUE(Shown(651));
+            Type(651, c.typed);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.typed);
+            EXPECT_EQ(mesh->NumVertices(), c.vertices);
+        });
+    }
+    Step([&] {
+        Palette()->getTabPageMgr()->SetCurTab(19u);
+        // "Equal" spacing, the first of the list.
+        static_cast<kvoDropDownControl*>(Palette()->FindCtl(650))->SetCurItem(0u);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_EQ(mesh->m_spacingKind, 1);
+        EXPECT_EQ(mesh->NumVertices(), 12);
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
 } // namespace
