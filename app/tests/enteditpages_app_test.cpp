@@ -1204,4 +1204,54 @@ TEST_F(EntEditPagesApp, AMeshThroughCurvesTakesItsSampleCountAndSpacing) {
     ASSERT_EQ(Run(), 0);
 }
 
+// Two dimensions that differ in leading zeros: the box shows mixed until clicked, a click
+// clears it for both, the next ticks it for both; the other dimension boxes are left alone.
+TEST_F(EntEditPagesApp, DimensionZeroBoxesHaveThreeStates) {
+    std::vector<DimenClass*> dims;
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            auto* d = new HVPDim(&gDimenData, kDimSubHorizontal);
+            d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+            const Pt3D pts[3] = {Pt3D(0, 3.0 * i, 0), Pt3D(4, 3.0 * i, 0), Pt3D(2, 3.0 * i + 1, 0)};
+            d->AssignPts(pts, 3);
+            d->DimLeadingZeros(short(i));
+            d->DimTrailingZeros(short(i));
+            dims.push_back(static_cast<DimenClass*>(Made(d)));
+        }
+        SelectOnly({dims[0], dims[1]});
+    });
+    WindowItem18();
+    struct Case {
+        int clicks;
+        short leading; // -1: each keeps its own
+    };
+    long undos = 0;
+    for (const Case c : {Case{0, -1}, Case{1, 0}, Case{1, 1}}) {
+        Step([&, c] {
+            ASSERT_NE(Palette(), nullptr);
+            Palette()->getTabPageMgr()->SetCurTab(47u);
+            auto* box = static_cast<kvoCheckBtnControl*>(Palette()->FindCtl(2060));
+            ASSERT_NE(box, nullptr);
+            const bool differ = dims[0]->DimLeadingZeros() != dims[1]->DimLeadingZeros();
+            EXPECT_EQ(box->IsUnknown() != 0, differ) << "mixed while the dimensions differ";
+            undos = undo->UndoCount();
+            for (int i = 0; i < c.clicks; ++i)
+                Click(2060);
+        });
+        Step([&] { Click(kvoIdApply); });
+        Step([&, c] {
+            SCOPED_TRACE(c.clicks);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(dims[size_t(i)]->DimLeadingZeros() != 0,
+                          c.leading == -1 ? i != 0 : c.leading != 0);
+                EXPECT_EQ(dims[size_t(i)]->DimTrailingZeros() != 0, i != 0)
+                    << "the untouched box changes nothing";
+            }
+            EXPECT_EQ(undo->UndoCount(), undos + (c.leading == -1 ? 0 : 1));
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
 } // namespace
