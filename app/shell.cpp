@@ -62,6 +62,7 @@
 #include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/enteditinst.h"
 #include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
@@ -108,6 +109,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/corner/corner.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/filingprefs.h"
@@ -482,6 +484,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DLG_InstallRenderOptions();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
+    // Its instance pages change instances through the instance tools.
+    ENTEDIT_InstanceHooks() = {&INST_GetXFormType, &INST_ModifyInstance, &INST_GetForceFlag};
     DEDLG_Install();
     // The Objects page moves a hole to a point picked on a face with the solid tools' pick.
     DEO_PickOnFaceHook() = &SOLIDUIO_GetPtOnFace;

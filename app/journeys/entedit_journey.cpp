@@ -3,6 +3,7 @@
 #include "app/journeys/journey.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -95,6 +96,66 @@ TEST_F(EntEditJourney, CtrlIOpensThePaletteOnASelectedLineAndATypedAngleTurnsIt)
         Keep("the palette", palette);
         ADD_FAILURE() << same.message();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A hatch turned from the palette as a person does it: a circle hatched through Pen > Hatch
+// Selection, a click on one of its lines selects the hatch, Ctrl+I opens the palette on its
+// page, and 45 typed as the rotation turns the lines inside the circle.
+TEST_F(EntEditJourney, ARotationTypedOnTheHatchPageTurnsTheHatchLines) {
+    constexpr int kHatchSelectionRow = 11;
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const Circle c = DrawCircle(canvas.x + 150, canvas.y + 150, 90);
+    ASSERT_GT(c.r, 60);
+    PickTool(kSelectTool);
+    ClickAt(c.cx + c.r, c.cy);
+    Rest();
+    Choose(kPen, kHatchSelectionRow);
+    Rest();
+    const int inner = static_cast<int>(c.r / std::sqrt(2.0)) - 10;
+    const Rect inside{c.cx - inner, c.cy - inner, 2 * inner, 2 * inner};
+    ASSERT_TRUE(Await("hatch lines inside the circle", [&](const Shot& s) {
+        return s.Count(inside, Dark) > inside.w * inside.h / 60;
+    }));
+    const Shot hatched = Settled();
+    // A click on a hatch line, away from the circle's centre mark.
+    int hx = 0, hy = 0;
+    ASSERT_TRUE(DarkNear(hatched, c.cx + inner / 2, c.cy - inner / 2, inner / 3, &hx, &hy));
+    // Nothing selected first, so that the click takes the hatch alone.
+    ClickAt(canvas.x + canvas.w - 20, canvas.y + canvas.h - 20);
+    ClickAt(hx, hy);
+    Rest();
+    const Shot selected = AtRest();
+    const Rect area{0, 22, X().Bounds().w, LowerStrips(selected).y - 22};
+    Key("ctrl+i");
+    const Shot opened = AtRest();
+    const Rect where = selected.Changed(opened, area);
+    if (where.w < 231 || where.h < 300) {
+        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
+        return;
+    }
+    const Rect client = PaletteClient(where);
+    ASSERT_TRUE(where.Intersect(inside).Empty()) << "the palette stands beside the circle";
+    // The rotation field under the scale field, then Apply.
+    ClickAt(client.x + 190, client.y + 77);
+    for (int i = 0; i < 16; ++i)
+        Key("BackSpace");
+    Type("45");
+    ClickAt(client.x + 66, client.y + 283);
+    Rest();
+    const Shot turned = AtRest();
+    int changed = 0;
+    // Against the hatch as the palette came up, selected as it still is.
+    opened.Changed(turned, inside, &changed);
+    if (changed < inside.w * inside.h / 100) {
+        Fail("the typed rotation did not turn the hatch lines", turned);
+        return;
+    }
+    EXPECT_GT(turned.Count(inside, Dark), inside.w * inside.h / 60) << "the circle stays hatched";
 }
 
 } // namespace

@@ -16,15 +16,23 @@
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/deobjects.h"
+#include "modeling/dialogs/enteditasm.h"
 #include "modeling/dialogs/enteditcurves.h"
 #include "modeling/dialogs/enteditdata.h"
+#include "modeling/dialogs/enteditdim.h"
+#include "modeling/dialogs/enteditdisplay.h"
+#include "modeling/dialogs/entedithatch.h"
+#include "modeling/dialogs/enteditinst.h"
+#include "modeling/dialogs/enteditlight.h"
+#include "modeling/dialogs/enteditmesh.h"
 #include "modeling/dialogs/enteditmisc.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditpoly.h"
 #include "modeling/dialogs/enteditspline.h"
-#include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
+#include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/misc/entsel.h"
@@ -175,6 +183,9 @@ const std::string& ENTEDIT_GeometryCaption() {
 const std::string& ENTEDIT_EntDataCaption() {
     return EditEntDataName;
 }
+const std::string& ENTEDIT_DisplayCaption() {
+    return EditDisplayName;
+}
 
 std::string ENTEDIT_Text(unsigned id) {
     return SS_Text(id);
@@ -207,9 +218,27 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoConicEditPage(this, 0));
     m_pages.push_back(new kvoPolygonEditPage(this, 0));
     m_pages.push_back(new kvoHelixEditPage(this, 0));
+    m_pages.push_back(new kvoMeshArbEditPage(this, 0));
+    m_pages.push_back(new kvoMeshCCrvEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
+    m_pages.push_back(new kvoDimEditPage(this, 0));
+    m_pages.push_back(new kvoDimBalloonEditPage(this, 0));
+    m_pages.push_back(new kvoDimCenterEditPage(this, 0));
+    m_pages.push_back(new kvoDimSectionEditPage(this, 0));
+    m_pages.push_back(new kvoDimGDTEditPage(this, 0));
+    m_pages.push_back(new kvoLightEditPage(this, 0));
+    m_pages.push_back(new kvoImageEditPage(this, 0));
     m_pages.push_back(new kvoSymbolEditPage(this, 0));
+    m_pages.push_back(new kvoAssemblyEditPage(this, 0));
+    m_pages.push_back(new kvoHatchEditPage(this, 0));
+    m_pages.push_back(new kvoInstScaleEditPage(this, 0));
+    m_pages.push_back(new kvoInstTransEditPage(this, 0));
+    m_pages.push_back(new kvoInstMirrorEditPage(this, 0));
+    m_pages.push_back(new kvoInstRotateEditPage(this, 0));
+    m_pages.push_back(new kvoAuxViewEditPage(this, 0));
+    m_pages.push_back(new kvoDcmOffsetEditPage(this, 0));
     m_pages.push_back(new kvoBBoxEditPage(this, 0));
+    m_pages.push_back(new kvoDisplayEditPage(this, 1));
     m_entData = new kvoEntDataEditPage(this, 1);
     m_pages.push_back(m_entData);
     SetMenuItem(kWindowMenu, kEditObjectSlot);
@@ -487,7 +516,10 @@ short ENTEDIT_EditEntity(short cmd) {
     switch (cmd) {
     case 1:
         if (!pTheEntEditDlg) {
+            // The pages list folders while they are built: the listings are read once.
+            const bool cached = FILE_CacheFolders(true);
             pTheEntEditDlg = new kvoEntEditDlgC(0, 0);
+            FILE_CacheFolders(cached);
             pTheEntEditDlg->RestorePosition(0x10000000, 0);
         }
         if (!pTheEntEditDlg->IsManaged()) {

@@ -90,6 +90,10 @@ short kvoEntEditCtlPage::AddEntity(SelectClass* sel, long index) {
 }
 
 short kvoSolidEditPage::AddEntity(SelectClass* sel, long index) {
+    return AddFeatureParent(sel, index);
+}
+
+short kvoEntEditCtlPage::AddFeatureParent(SelectClass* sel, long index) {
     if (!m_accept) return 0;
     EntData* e = m_owner ? m_owner->GetFeatureParent(sel, index) : nullptr;
     if (!e || Holds(e)) return 0;

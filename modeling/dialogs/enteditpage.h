@@ -61,6 +61,9 @@ public:
     kvoEntEditDlgC* Owner() const { return m_owner; }
 
 protected:
+    // Offers the entity the palette's GetFeatureParent gives for the item (a face's feature,
+    // the model behind a drawing view's curve), once: 0 when it is held already.
+    short AddFeatureParent(SelectClass* sel, long index);
     // Refuses the selection: the page holds nothing and shows no tab.
     short Refuse();
     // Whether e is held (by a set: a selection of thousands is offered one by one).
@@ -135,6 +138,7 @@ bool ENTEDIT_IsViewGenerated(const EntData* e);
 // The caption the geometry pages share and the entity data page's.
 const std::string& ENTEDIT_GeometryCaption();
 const std::string& ENTEDIT_EntDataCaption();
+const std::string& ENTEDIT_DisplayCaption();
 
 // Shows a value field: blank when mixed (value then the placeholder), else the value, converted
 // to the display unit when it is a length.

@@ -21,26 +21,40 @@
 void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* dlg, unsigned group,
                              unsigned fieldId, unsigned labelId, unsigned listId, short groupTop,
                              short fieldsTop, short labelLeft, short fieldLeft, short listTop) {
+    EntEditPointListLayout layout;
+    layout.group = kvoRect(0, groupTop, 194, 217);
+    layout.fieldTops[0] = fieldsTop;
+    layout.fieldTops[1] = short(fieldsTop + 22);
+    layout.fieldTops[2] = short(fieldsTop + 45);
+    layout.labelLeft = labelLeft;
+    layout.fieldLeft = fieldLeft;
+    layout.list = kvoRect(2, listTop, 190, 213);
+    Build(page, dlg, group, fieldId, labelId, listId, layout);
+}
+
+void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* dlg, unsigned group,
+                             unsigned fieldId, unsigned labelId, unsigned listId,
+                             const EntEditPointListLayout& layout) {
     owner = dlg;
     groupId = group;
     auto add = [page, dlg](kvoControl* c) {
         dlg->AddControl(c);
         page->AddControl(c, 0);
     };
-    add(new kvoGroupControl(dlg, group, 0, ENTEDIT_Text(2374).c_str(),
-                            kvoRect(0, groupTop, 194, 217)));
+    add(new kvoGroupControl(dlg, group, 0, ENTEDIT_Text(layout.groupCaption).c_str(),
+                            layout.group));
     kvoEditControl** fields[3] = {&coords.X, &coords.Y, &coords.Z};
-    const short tops[3] = {fieldsTop, short(fieldsTop + 22), short(fieldsTop + 45)};
+    const short left = layout.labelLeft;
     for (unsigned i = 0; i < 3; ++i) {
-        const short t = tops[i];
-        add(new kvoTextControl(
-            dlg, labelId + i, 4, ENTEDIT_Text(134 + i).c_str(),
-            kvoRect(labelLeft, short(t + 3), short(labelLeft + 12), short(t + 16))));
+        const short t = layout.fieldTops[i];
+        add(new kvoTextControl(dlg, labelId + i, 4, ENTEDIT_Text(134 + i).c_str(),
+                               kvoRect(left, short(t + 3), short(left + 12), short(t + 16))));
         *fields[i] =
-            new kvoEditControl(dlg, fieldId + i, 0, "", kvoRect(fieldLeft, t, 190, short(t + 22)));
+            new kvoEditControl(dlg, fieldId + i, 0, "",
+                               kvoRect(layout.fieldLeft, t, 190, short(t + layout.fieldHeight)));
         add(*fields[i]);
     }
-    list = new kvoListControl(dlg, listId, 0x10000000, kvoRect(2, listTop, 190, 213), 0);
+    list = new kvoListControl(dlg, listId, 0x10000000, layout.list, 0);
     add(list);
 }
 
@@ -93,7 +107,7 @@ void EntEditPointList::SelChange(bool holdsEntity) {
     coords.Manage();
     if (holdsEntity && owner) {
         char caption[96];
-        std::snprintf(caption, sizeof caption, "%s %ld / %ld", ENTEDIT_Text(2375).c_str(),
+        std::snprintf(caption, sizeof caption, counterFormat, ENTEDIT_Text(2375).c_str(),
                       static_cast<long>(item) + 1, static_cast<long>(rows.size()));
         owner->SetControlText(groupId, caption);
     }

@@ -10,12 +10,24 @@
 
 class kvoListControl;
 
+// Where the list's controls stand on a page.
+struct EntEditPointListLayout {
+    unsigned groupCaption = 2374;
+    kvoRect group;
+    short fieldTops[3] = {};
+    short fieldHeight = 22;
+    short labelLeft = 0, fieldLeft = 0;
+    kvoRect list;
+};
+
 struct EntEditPointList {
     // Builds the group box, the X/Y/Z labels and fields and the list on page: the field ids
     // from fieldId, the label ids from labelId; top is the group box's top edge.
     void Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned groupId, unsigned fieldId,
                unsigned labelId, unsigned listId, short groupTop, short fieldsTop, short labelLeft,
                short fieldLeft, short listTop);
+    void Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned groupId, unsigned fieldId,
+               unsigned labelId, unsigned listId, const EntEditPointListLayout& layout);
     // Rows 0 to count - 1 from e's points; false when there are none.
     bool Load(EntData* e, long count);
     void LoadList();
@@ -51,4 +63,6 @@ struct EntEditPointList {
     kvoListControl* list = nullptr;
     kvoEntEditDlgC* owner = nullptr;
     unsigned groupId = 0;
+    // The group box's caption for the selected row: the row's name, its number, the count.
+    const char* counterFormat = "%s %ld / %ld";
 };

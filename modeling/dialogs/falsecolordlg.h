@@ -36,7 +36,7 @@ inline Pt3D& FalseColorPullDirection() {
 
 class kvoFalseColorDlgC {
 public:
-    kvoFalseColorDlgC(std::vector<EntData*> const& bodies, short, short flags, bool draft)
+    kvoFalseColorDlgC(std::vector<EntData*> const& bodies, unsigned, unsigned flags, bool draft)
         : m_bodies(bodies), m_flags(flags) {
         m_state.draft = draft;
         m_state.pull = FalseColorPullDirection();
@@ -96,17 +96,17 @@ private:
         return d ? &d->surfAnal : nullptr;
     }
     std::vector<EntData*> m_bodies;
-    [[maybe_unused]] short m_flags;
+    [[maybe_unused]] unsigned m_flags;
 };
 
 class kvoCrvPlotSettingsDlgC : public kvoFalseColorDlgC {
 public:
-    kvoCrvPlotSettingsDlgC(std::vector<EntData*> const& bodies, short id, short flags)
+    kvoCrvPlotSettingsDlgC(std::vector<EntData*> const& bodies, unsigned id, unsigned flags)
         : kvoFalseColorDlgC(bodies, id, flags, false) {}
 };
 
 class kvoDraftAnglePlotSettingsDlgC : public kvoFalseColorDlgC {
 public:
-    kvoDraftAnglePlotSettingsDlgC(std::vector<EntData*> const& bodies, short id, short flags)
+    kvoDraftAnglePlotSettingsDlgC(std::vector<EntData*> const& bodies, unsigned id, unsigned flags)
         : kvoFalseColorDlgC(bodies, id, flags, true) {}
 };

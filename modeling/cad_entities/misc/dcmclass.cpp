@@ -8,6 +8,7 @@
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3view.h"
+#include "modeling/undo/undo.h"
 
 #include <cmath>
 #include <cstdio>
@@ -229,6 +230,35 @@ char* DCMClass::GetSubName(char* buf, short len, short withId) {
     }
     std::snprintf(m_unknown, sizeof m_unknown, "%s", name.c_str());
     return m_unknown;
+}
+
+namespace {
+
+// The value of a constraint record, swapped with the record's on every undo and redo.
+bool CaptureDCMValue(EntData* e, std::vector<unsigned char>& state) {
+    auto* c = e && e->m_flags.type == ENT_DCM ? dynamic_cast<DCMClass*>(e) : nullptr;
+    if (!c) return false;
+    state.resize(sizeof c->value);
+    std::memcpy(state.data(), &c->value, sizeof c->value);
+    return true;
+}
+
+short RestoreDCMValue(EntData* e, long* data, long length) {
+    auto* c = e && e->m_flags.type == ENT_DCM ? dynamic_cast<DCMClass*>(e) : nullptr;
+    if (!c || !data || length < long(sizeof c->value)) return 0;
+    std::memcpy(&c->value, data, sizeof c->value);
+    return 1;
+}
+
+} // namespace
+
+void DCMClass::Undo(UndoActionType action, UndoFlagType flag) {
+    if (!UndoActionInRange(action, "modeling/cad_entities/misc/dcmclass", __LINE__)) return;
+    if (action == UNDO_MISC_DATA) {
+        if (undo) undo->SaveMiscState(this, CaptureDCMValue, RestoreDCMValue);
+        return;
+    }
+    EntData::Undo(action, flag);
 }
 
 // ---- geometry nodes

@@ -51,6 +51,8 @@ public:
     short Regen() override;
     void Draw(short mode) override;
     char* GetSubName(char* buf, short len, short withId) override;
+    // UNDO_MISC_DATA keeps the value (an offset's distance); the rest as any entity records it.
+    void Undo(UndoActionType action, UndoFlagType flag) override;
 
     void AttachClues() {}
     void UpdateClues() {}
