@@ -62,7 +62,6 @@
 #include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
-#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/modeless.h"
