@@ -68,6 +68,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
+#include "modeling/dialogs/snapfiltersdlg.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
@@ -479,6 +480,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     DEDLG_Install();
+    // Window > Snap Filters.
+    DLG_InstallSnapFilters();
     // The Objects page moves a hole to a point picked on a face with the solid tools' pick.
     DEO_PickOnFaceHook() = &SOLIDUIO_GetPtOnFace;
     XHD_MakeStdIList();
@@ -704,6 +707,8 @@ int SHELL_ShutDown() {
     DLG_DesExplorer(0, 0);
     DLG_AttBom(100);
     DLG_AttBom(0);
+    DLG_SnapFilters(100);
+    DLG_SnapFilters(0);
     XHATCHDLG_MenuAction(99, 99);
     delete xhd_StdIList;
     xhd_StdIList = nullptr;
