@@ -255,6 +255,7 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
     if (!resetting) DLG_DesExplorer(99, 0);
     if (!resetting) DLG_AttBom(99);
     if (!resetting) DLG_SnapFilters(99);
+    if (!resetting) DLG_Equation(99);
 }
 
 void LAYOUT_ResetPalettes() {

@@ -62,6 +62,7 @@
 #include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/equationsdlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/modeless.h"
@@ -480,8 +481,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     DEDLG_Install();
-    // Window > Snap Filters.
+    // Window > Snap Filters and Window > Equations.
     DLG_InstallSnapFilters();
+    DLG_InstallEquations();
     // The Objects page moves a hole to a point picked on a face with the solid tools' pick.
     DEO_PickOnFaceHook() = &SOLIDUIO_GetPtOnFace;
     XHD_MakeStdIList();
@@ -709,6 +711,8 @@ int SHELL_ShutDown() {
     DLG_AttBom(0);
     DLG_SnapFilters(100);
     DLG_SnapFilters(0);
+    DLG_Equation(100);
+    DLG_Equation(0);
     XHATCHDLG_MenuAction(99, 99);
     delete xhd_StdIList;
     xhd_StdIList = nullptr;
