@@ -10,6 +10,7 @@
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/snap/smartcursor.h"
 
@@ -19,6 +20,18 @@
 namespace {
 
 constexpr short kSnapFiltersItem = 14;
+
+// The Window menu's row of an item as the screen shows it, and its position (separators
+// counted); null when the menu has no such item.
+const SysMenuItem* WindowRow(short item, short* position) {
+    kvoMenu* menu = menuBar->Menu()->FindMenu(kWindowMenu);
+    kvoMenuItem* it = menuBar->Menu()->FindItem(kWindowMenu * 256 + static_cast<unsigned>(item));
+    const SysMenu* record = menu ? SYS_MenuRecord(menu->Handle()) : nullptr;
+    const int at = menu && it ? menu->IndexOf(it) : -1;
+    *position = static_cast<short>(at);
+    if (!record || at < 1 || at > static_cast<int>(record->items.size())) return nullptr;
+    return &record->items[static_cast<std::size_t>(at - 1)];
+}
 
 bool Enabled(const kvoControl* c) {
     const ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
@@ -43,9 +56,16 @@ protected:
         script.PostMouseUp(x, y);
     }
     void OpenPalette() {
-        Step([] {
+        // Picked from the Window menu as the screen shows it.
+        Step([this] {
             EXPECT_TRUE(WINDOW_MenuRowBuilt(kSnapFiltersItem)) << "the Window row is offered";
-            EXPECT_EQ(menuBar->Action(kWindowMenu * 256 + kSnapFiltersItem), 1);
+            short position = -1;
+            const SysMenuItem* row = WindowRow(kSnapFiltersItem, &position);
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(row->enabled);
+            PickFromMenu(script, kWindowMenu, position);
+        });
+        Step([] {
             ASSERT_NE(DLG_SnapFiltersPalette(), nullptr);
             EXPECT_TRUE(DLG_SnapFiltersPalette()->IsManaged());
             EXPECT_NE(globals->m_inputWinShown[kSnapFiltersItem - 1], 0) << "the row is checked";
