@@ -3,13 +3,16 @@
 // would make two rows refused, the highlighted row removed, and each drawing's own variables and
 // relations, also through save and reopen.
 #include "app/tests/running_app.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/misc/varrelations.h"
 #include "modeling/dialogs/equationsdlg.h"
 #include "modeling/dialogs/modeless.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_clock.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 
@@ -86,6 +89,15 @@ protected:
         char text[32];
         std::snprintf(text, sizeof text, "%7.2f", VAR_ShownValue(v));
         return text;
+    }
+    // Window > Equations over a drawing that has variables already.
+    void OpenPalette2() {
+        Step([this] {
+            short position = -1;
+            ASSERT_NE(WindowRow(kEquationsItem, &position), nullptr);
+            PickFromMenu(script, kWindowMenu, position);
+        });
+        Step([] { ASSERT_NE(Grid(), nullptr); });
     }
     void OpenPalette() {
         // Picked from the Window menu as the screen shows it.
@@ -164,6 +176,47 @@ TEST_F(EquationsApp, TypedVariablesFollowEachOtherAndLoopsAreReportedOnce) {
     Step([] {
         EXPECT_EQ(Var("h"), nullptr);
         EXPECT_EQ(Grid()->RowCount(), 3);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(EquationsApp, TheValueColumnSelectsTheSameNamedDimensionAndLockedRowsAreNotEdited) {
+    DimenClass* dim = nullptr;
+    Step([&] {
+        dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(1, 1, 0);
+        dim->AssignPts(const_cast<Pt3D*>(&at), 1);
+        dim->SetTextStr(kDimTextValue, "2.5")->m_pts[0] = at;
+        dim->SetName("Gap");
+        thelist->Insert(dim);
+        varList = varList ? varList : new kvoList();
+        auto* v = new VarEquation(1);
+        std::snprintf(v->name, sizeof v->name, "%s", "gap");
+        std::snprintf(v->expression, sizeof v->expression, "%s", "2.5");
+        v->value = 2.5;
+        v->locked = 1;
+        varList->Add(v);
+    });
+    OpenPalette2();
+    Step([this] { ClickCell(0, 1); });
+    Step([&] {
+        EXPECT_EQ(dim->m_flags.selected, 1) << "the dimension named like the row is selected";
+        EXPECT_EQ(Grid()->Hilite(), 0);
+        EXPECT_EQ(Shown("gap"), "   2.50");
+        ClickCell(0, 0);
+    });
+    Step([] { SYS_Delay(8); });
+    Step([&] {
+        EXPECT_FALSE(Grid()->InPlaceEditIsActive()) << "a locked variable is not edited";
+        EXPECT_EQ(Grid()->Hilite(), -1) << "the name column clears the highlight";
+        ClickCell(0, 2);
+    });
+    Step([] { SYS_Delay(8); });
+    Step([&] {
+        EXPECT_FALSE(Grid()->InPlaceEditIsActive());
+        gSelect->DeSelect(1);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
