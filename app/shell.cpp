@@ -63,7 +63,7 @@
 #include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditinst.h"
-#include "modeling/dialogs/equationrelations.h"
+#include "modeling/dialogs/equationsdlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/modeless.h"
@@ -71,6 +71,7 @@
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
+#include "modeling/dialogs/snapfiltersdlg.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
@@ -487,6 +488,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // Its instance pages change instances through the instance tools.
     ENTEDIT_InstanceHooks() = {&INST_GetXFormType, &INST_ModifyInstance, &INST_GetForceFlag};
     DEDLG_Install();
+    // Window > Snap Filters and Window > Equations.
+    DLG_InstallSnapFilters();
+    DLG_InstallEquations();
     // The Objects page moves a hole to a point picked on a face with the solid tools' pick.
     DEO_PickOnFaceHook() = &SOLIDUIO_GetPtOnFace;
     XHD_MakeStdIList();
@@ -712,6 +716,10 @@ int SHELL_ShutDown() {
     DLG_DesExplorer(0, 0);
     DLG_AttBom(100);
     DLG_AttBom(0);
+    DLG_SnapFilters(100);
+    DLG_SnapFilters(0);
+    DLG_Equation(100);
+    DLG_Equation(0);
     XHATCHDLG_MenuAction(99, 99);
     delete xhd_StdIList;
     xhd_StdIList = nullptr;

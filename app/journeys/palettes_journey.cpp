@@ -81,14 +81,16 @@ TEST_P(PaletteRowJourney, TheRowOpensItsPaletteWithItsIconsChecksItselfAndCloses
 }
 
 // The Window menu's rows 0 to 6 (tools, meshes, surfaces, solids, views, sheet tools, assembly),
-// 7 (show/hide, which opens the second group) and 13 (symbols) show and hide palettes.
+// 7 (show/hide, which opens the second group), 8 (snap filters, a column of named boxes) and 13
+// (symbols) show and hide palettes.
 std::string RowName(const ::testing::TestParamInfo<int>& info) {
     static const char* const kNames[] = {"Tools", "Meshes",     "Surfaces", "Solids",
                                          "Views", "SheetTools", "Assembly", "ShowHide"};
+    if (info.param == 8) return "SnapFilters";
     return info.param == 13 ? "Symbols" : kNames[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 13),
+INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 13),
                          RowName);
 
 // Window > Attributes opens the bill-of-materials palette with its templates and buttons, checks
@@ -124,6 +126,55 @@ TEST_F(PalettesJourney, TheAttributesRowOpensTheBillOfMaterialsPaletteAndClosesI
         Keep("before the palette opened", before);
         Fail("hiding the palette left the screen changed", closed);
     }
+}
+
+// Window > Equations opens the equations palette over an empty drawing: a name typed into the
+// grid's empty row makes a variable, and an expression typed for it shows its value beside it.
+TEST_F(PalettesJourney, TheEquationsRowOpensTheGridAndATypedVariableShowsItsValue) {
+    constexpr int kEquationsRow = 15; // rows counted without the separators
+    Launch();
+    const Shot before = AtRest();
+    const Shot shown = ChooseWindowRow(kEquationsRow);
+    const Rect where = ChangedWindow(before, shown);
+    if (where.w < 280 || where.h < 300) {
+        Fail("Equations opened no palette of its size: " + where.Text(), shown);
+        return;
+    }
+    // The palette's client area is its lower 290 by 325; the grid starts 44 below its top, and
+    // its columns are the name (5 to 65), the value (65 to 125) and the expression.
+    const int left = where.Right() - 290, top = where.Bottom() - 325;
+    const int row = top + 44 + 10;
+    const Rect valueCell{left + 67, top + 46, 56, 17};
+    const Rect nameCell{left + 7, top + 46, 56, 17};
+    if (shown.Count(nameCell, Dark) > 0 || shown.Count(valueCell, Dark) > 0) {
+        Fail("the empty drawing's grid shows a row", shown);
+        return;
+    }
+    ClickAt(left + 5 + 30, row);
+    AtRest();
+    Type("w");
+    Key("Return");
+    const Shot named = AtRest();
+    if (named.Count(nameCell, Dark) < 5) {
+        Fail("the typed name is not in the grid's first row", named);
+        return;
+    }
+    ClickAt(left + 5 + 160, row);
+    AtRest();
+    Type("2*3");
+    Key("Return");
+    const Shot valued = AtRest();
+    // The value column shows 6.00 where the new row showed nothing.
+    if (valued.Count(valueCell, Dark) < 10) {
+        Keep("with the name typed", named);
+        Fail("the value of the typed expression does not show", valued);
+    }
+    const Menu menu = OpenMenu(kWindow);
+    const Rect r = menu.rows[kEquationsRow];
+    EXPECT_GT(menu.shot.Count({menu.box.x + 3, r.y + 2, 15, r.h - 4}, Dark), 0)
+        << "the row is not checked while its palette shows";
+    CloseMenu(menu);
+    AtRest();
 }
 
 // The symbols palette's New Symbol row starts editing a new definition: the exit button's

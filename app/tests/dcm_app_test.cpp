@@ -22,7 +22,7 @@
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dialogs/deobjects.h"
-#include "modeling/dialogs/equationrelations.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_windows.h"

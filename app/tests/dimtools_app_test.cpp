@@ -23,9 +23,9 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dialogs/arrowsizedlg.h"
-#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/inputstr.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/dimenformat.h"
@@ -55,6 +55,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <string>
@@ -908,6 +909,13 @@ TEST_F(DimToolsApp, SaveAsWritesAUserStandardThatTheStandardsMenuLists) {
             ini.GetSectionLVals("Workshop", keys);
             EXPECT_FALSE(keys.empty()) << "written to the user's standards file";
         }
+        // python's configparser reads the file and finds the standard's gap in its section.
+        const std::string py =
+            "python3 -c \"import configparser,sys; c=configparser.ConfigParser(); "
+            "c.read(sys.argv[1]); sys.exit(0 if c.has_section('Workshop') and "
+            "len(c['Workshop']) > 0 else 1)\" '" +
+            file + "'";
+        EXPECT_EQ(std::system(py.c_str()), 0) << "configparser reads the standards file";
         // The Dimension menu's standards list it by its id.
         kvoMenu* standards = Menu(184);
         ASSERT_NE(standards, nullptr);
@@ -952,6 +960,12 @@ TEST_F(DimToolsApp, SaveAsWritesAUserStandardThatTheStandardsMenuLists) {
         instream_options(136, 1);
         EXPECT_EQ(gDimStdDefs->Data("Workshop"), nullptr);
         EXPECT_EQ(gDimStdDefs->Qty(), builtIn);
+        {
+            IniFile ini(file, false);
+            std::list<std::string> keys;
+            ini.GetSectionLVals("Workshop", keys);
+            EXPECT_TRUE(keys.empty()) << "the delete removed its section from the file";
+        }
         EXPECT_EQ(standards->Records(), builtIn + 2);
         DLG_DimensionStdScriptSlot() = nullptr;
         DLG_InputTextResponderSlot() = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
-// LEAST FORM of the modeless tool palettes and dialogs the Window menu shows and hides (snap
-// filters, selection mask, equations, fonts, render library), until they are built:
-// showing, hiding and putting them back on the screen do nothing. The Edit Object palette, the
-// attributes palette and the design explorer are built above this layer: their entries go through
-// the hooks they install (DLG_InstallEntEdit, DEDLG_Install).
+// LEAST FORM of the modeless tool palettes and dialogs the Window menu shows and hides (selection
+// mask, fonts, render library), until they are built: showing, hiding and putting them back on
+// the screen do nothing. The Edit Object palette, the attributes palette, the design explorer,
+// the snap filters and the equations palettes are built above this layer: their entries go
+// through the hooks they install (DLG_InstallEntEdit, DEDLG_Install, DLG_InstallSnapFilters,
+// DLG_InstallEquations).
 
 #include "modeling/base/entedithooks.h"
 
@@ -31,17 +32,44 @@ inline DLG_AttBomHooks& DLG_AttBom_Hooks() {
     return hooks;
 }
 
+// The entries of the equations palette (Window item 21) and of the snap filters palette (item
+// 14), installed by the palettes (DLG_InstallEquations, DLG_InstallSnapFilters).
+struct DLG_PaletteHooks {
+    void (*command)(short mode) = nullptr;
+    void (*onScreen)(short force) = nullptr;
+    void (*update)(short mode) = nullptr;
+};
+inline DLG_PaletteHooks& DLG_Equation_Hooks() {
+    static DLG_PaletteHooks hooks;
+    return hooks;
+}
+inline DLG_PaletteHooks& DLG_SnapFilters_Hooks() {
+    static DLG_PaletteHooks hooks;
+    return hooks;
+}
+
 // Whether the tool window of a Window-menu item (14 to 18, 21, 22) exists; the rows of those
 // that do not are shown disabled.
 inline bool DLG_IsBuilt(short windowItem) {
+    if (windowItem == 14) return DLG_SnapFilters_Hooks().command != nullptr;
     if (windowItem == 18) return DLG_EntEditHooks().edit != nullptr;
     if (windowItem == 16) return DLG_DesExplorer_Hooks().command != nullptr;
+    if (windowItem == 21) return DLG_Equation_Hooks().command != nullptr;
     if (windowItem == 22) return DLG_AttBom_Hooks().command != nullptr;
     return false;
 }
 
+// The snap filters palette: 1 shows (made when missing), -1 hides, -2 toggles, 0 destroys, 99
+// shows it when it was shown at the last quit, 100 stores whether it is shown.
 inline void DLG_SnapFilters(short how) {
-    (void)how;
+    if (auto* f = DLG_SnapFilters_Hooks().command) f(how);
+}
+// The palette follows the snap engine's switches; nothing without a palette.
+// The refreshes asked for, counted whether or not a palette exists.
+inline long DLG_snapFiltersRefreshes = 0;
+inline void DLG_SnapFiltersUpdate() {
+    ++DLG_snapFiltersRefreshes;
+    if (auto* f = DLG_SnapFilters_Hooks().update) f(0);
 }
 // The design explorer palette's command (1 show, -2 toggle, -1 hide, 0 destroy, 99/100 the
 // start-up setting...): 1 when the palette exists and is shown afterwards, else -1.
@@ -57,8 +85,16 @@ inline short DLG_EditEntity(short how) {
     auto* f = DLG_EntEditHooks().edit;
     return f ? f(how) : -1;
 }
+// The equations palette, with the modes of DLG_SnapFilters.
 inline void DLG_Equation(short how) {
-    (void)how;
+    if (auto* f = DLG_Equation_Hooks().command) f(how);
+}
+// Refreshes the equations palette: mode 2 highlights the row of a selected entity, any other
+// mode refills it; nothing without a palette.
+inline long DLG_EquationUpdateCount = 0;
+inline void DLG_EquationUpdate(short mode) {
+    ++DLG_EquationUpdateCount;
+    if (auto* f = DLG_Equation_Hooks().update) f(mode);
 }
 // The attributes palette: -2 toggles, 1 shows, -1 hides, 0 destroys it, 99 shows it when it was
 // shown at the last quit, 100 stores whether it is shown.
@@ -84,8 +120,12 @@ inline void DLG_EditEntityOnScreen(short show) {
 inline void DLG_DesExplorerOnScreen(short onScreen) {
     if (auto* f = DLG_DesExplorer_Hooks().onScreen) f(onScreen);
 }
-inline void DLG_SnapFiltersOnScreen(short) {}
-inline void DLG_EquationOnScreen(short) {}
+inline void DLG_SnapFiltersOnScreen(short force) {
+    if (auto* f = DLG_SnapFilters_Hooks().onScreen) f(force);
+}
+inline void DLG_EquationOnScreen(short force) {
+    if (auto* f = DLG_Equation_Hooks().onScreen) f(force);
+}
 inline void DLG_AttBomOnScreen(short show) {
     if (auto* f = DLG_AttBom_Hooks().onScreen) f(show);
 }

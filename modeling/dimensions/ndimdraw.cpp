@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/misc/varrelations.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3view.h"
 #include "modeling/undo/undo.h"
@@ -402,7 +403,7 @@ short RestoreDimData(EntData* e, long* saved, long size) {
     if (dim->dimData.dimFlags & kDimFlagSketch) {
         DCM_UpdateVarFromDim(dim);
         LINK_SetRegenDue(0, dim);
-        DCM_UpdateAllSketches();
+        DCM_UpdateAllSketches(dim);
     }
     for (TextClass* t : dim->dimData.textPtr)
         if (t) t->m_flags.SetRegenDue(1);

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/cad_entities/misc/varrelations.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_appstate.h"
@@ -144,6 +145,7 @@ kvoDrawWindowClass::~kvoDrawWindowClass() {
     m_list.reset();
     m_layers.reset();
     VAR_FreeList(m_vars);
+    VAR_FreeRelations(m_relations);
 }
 
 bool kvoDrawWindowClass::DocumentIsCurrent() const {
@@ -163,6 +165,8 @@ void kvoDrawWindowClass::ReleaseCurrentDocument() {
     layerlist = nullptr;
     VAR_FreeList(varList);
     varList = nullptr;
+    VAR_FreeRelations(varRelations);
+    varRelations = nullptr;
     ForgetViews();
 }
 
@@ -183,6 +187,8 @@ void kvoDrawWindowClass::KeepDocument() {
     layerlist = nullptr;
     m_vars = varList;
     varList = nullptr;
+    m_relations = varRelations;
+    varRelations = nullptr;
     m_changed = WINDOW_fileChangedState;
     ForgetViews();
 }
@@ -193,6 +199,8 @@ void kvoDrawWindowClass::MakeDocumentCurrent() {
     layerlist = m_layers.release();
     varList = m_vars;
     m_vars = nullptr;
+    varRelations = m_relations;
+    m_relations = nullptr;
     WINDOW_fileChangedState = m_changed;
     ::viewlist = &viewlist;
     if (!viewlist.Contains(drawView)) drawView = viewlist[0];
@@ -376,6 +384,7 @@ void WINDOW_CloseWindow(short id) {
     viewlist = nullptr;
     layerlist = nullptr;
     varList = nullptr;
+    varRelations = nullptr;
     cp = nullptr;
     undo = nullptr;
     WINDOW_fileChangedState = 0;

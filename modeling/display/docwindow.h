@@ -2,8 +2,8 @@
 // The drawing windows of the shell, each one document: making a window's document current,
 // titles and the changed state, numbering new drawings, closing one drawing or all of them
 // while quitting. The rest of the program reaches the current document only through the
-// current-document globals (thelist, undo, layerlist, varList, curview, curDrawView, cp, the
-// preferences' current file and WINDOW_fileChangedState).
+// current-document globals (thelist, undo, layerlist, varList, varRelations, curview, curDrawView,
+// cp, the preferences' current file and WINDOW_fileChangedState).
 
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/cplane.h"
@@ -18,6 +18,7 @@ class EntListClass;
 class LayerClass;
 class UndoList;
 class kvoList;
+class VarRelationStore;
 
 // The current drawing's changed flag (mirrored into the application state); the hook is the
 // window layer's, installed once a drawing window exists, so that the entity model, which sits
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<UndoList> m_undo;
     std::unique_ptr<LayerClass> m_layers;
     kvoList* m_vars = nullptr;
+    VarRelationStore* m_relations = nullptr;
     short m_changed = 0;
 };
 

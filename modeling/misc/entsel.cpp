@@ -15,7 +15,6 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/stringtext.h"
-#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/xhatchdlg.h"

@@ -47,11 +47,9 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {137, 2},
     {137, 3},
     {137, 14},
-    // Window: snaps, render library, select mask, equations.
-    {138, 14},
+    // Window: render library, select mask.
     {138, 15},
     {138, 17},
-    {138, 21},
 };
 
 // Whether the command (menu id, item) waits for its subsystem; item 0 asks about the whole menu.

@@ -13,10 +13,11 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/cad_entities/misc/varrelations.h"
 #include "modeling/dialogs/deobjects.h"
-#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/selectmask.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
@@ -249,20 +250,22 @@ short ReadPicture(FileNameSpec& file, short type) {
 class SetAsideDocument {
 public:
     SetAsideDocument()
-        : list_(thelist), undo_(undo), layers_(layerlist), vars_(varList),
+        : list_(thelist), undo_(undo), layers_(layerlist), vars_(varList), relations_(varRelations),
           changed_(WINDOW_fileChangedState) {
         thelist = new EntListClass;
         undo = new UndoList;
         layerlist = new LayerClass(1, nullptr);
         varList = nullptr;
+        varRelations = nullptr;
     }
     ~SetAsideDocument() {
         if (kept_) return;
-        Drop(undo, thelist, layerlist, varList);
+        Drop(undo, thelist, layerlist, varList, varRelations);
         thelist = list_;
         undo = undo_;
         layerlist = layers_;
         varList = vars_;
+        varRelations = relations_;
         // The layer displays showed the layers of the document that goes; telling them marks
         // the drawing changed, so its own state comes back after.
         LAYER_NotifyChange(1, 1);
@@ -271,21 +274,24 @@ public:
     // The new document stays; the old one is released.
     void Keep() {
         kept_ = true;
-        Drop(undo_, list_, layers_, vars_);
+        Drop(undo_, list_, layers_, vars_, relations_);
     }
 
 private:
-    static void Drop(UndoList* u, EntListClass* l, LayerClass* layers, kvoList* vars) {
+    static void Drop(UndoList* u, EntListClass* l, LayerClass* layers, kvoList* vars,
+                     VarRelationStore* relations) {
         // The undo records refer to the entities: they go first.
         delete u;
         delete l;
         delete layers;
         VAR_FreeList(vars);
+        VAR_FreeRelations(relations);
     }
     EntListClass* list_;
     UndoList* undo_;
     LayerClass* layers_;
     kvoList* vars_;
+    VarRelationStore* relations_;
     short changed_;
     bool kept_ = false;
 };

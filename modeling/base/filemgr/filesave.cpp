@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/varequation.h"
+#include "modeling/cad_entities/misc/varrelations.h"
 #include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/display/docwindow.h"
@@ -531,6 +532,8 @@ short FILE_Close() {
     cp = nullptr;
     VAR_FreeList(varList);
     varList = nullptr;
+    VAR_FreeRelations(varRelations);
+    varRelations = nullptr;
     SYS_CompactMem();
     return 1;
 }

@@ -3,9 +3,7 @@
 // file, until their owners write and read them. Each one writes its owner's format for the
 // state this system has so far (mostly an empty or default section) and reads the owner's
 // format far enough to keep the stream in step; what the owner would keep, these forms mostly
-// drop. Every function here is replaced by its owner:
-//
-//   var relations    DLG_EQU_WriteVarRelations, _Read...    utility dialogs
+// drop. Every function here is replaced by its owner.
 //
 // Readers answer what their owners answer: 1 (or 101) when the section was read, 0 (or 102)
 // when it could not be; a stream that ran out counts as a failure.
@@ -51,11 +49,9 @@ inline short LAYER_ReadLayers(LayerClass* layers, long stream, char mode, EntDat
 // DCM_WriteEquations and DCM_ReadEquations.
 #include "modeling/cad_entities/misc/varequation.h"
 
-// ---- Equation variable relations (LEAST FORM): version 1 and no pairs; reading drops the
-// pairs. Reading answers the version when it is 0 or less, else the pair count; -1 when the
-// stream ran out.
-void DLG_EQU_WriteVarRelations(long stream, char mode);
-short DLG_EQU_ReadVarRelations(long stream, char mode);
+// ---- Equation variable relations: the owner's block of the document's relation store
+// (cad_entities/misc/varrelations.h): DLG_EQU_WriteVarRelations and DLG_EQU_ReadVarRelations.
+#include "modeling/cad_entities/misc/varrelations.h"
 
 // The platform's file-error alert.
 #include "modeling/macfiles/sys_resdialogs.h"

@@ -124,8 +124,7 @@ inline short DCM_UpdateVarFromDim(EntData* dim) {
     (void)dim;
     return 1;
 }
-// Re-solves every sketch that uses a changed variable.
-inline void DCM_UpdateAllSketches() {}
+// Re-solves every sketch that uses a changed dimension: DCM_UpdateAllSketches (varrelations.h).
 // Re-evaluates the sketches' unit equations; there are none yet to re-evaluate.
 inline void DCM_UpdateUnitEquations() {}
 

@@ -281,6 +281,36 @@ TEST_F(GDTDialogs, TheUnitBasisNeedsEveryValueItsTypeUsesAndCancelKeepsTheRecord
     EXPECT_NEAR(interval.interval1, 2, 1e-9);
 }
 
+TEST_F(GDTDialogs, AnUnreadableValueKeepsTheDialogOpenOnItsPageWithTheFocusInItsEdit) {
+    struct Case {
+        const char* what;
+        unsigned sizeEdit; // left empty on the size callout page (0 none)
+        const char* tolerance;
+        unsigned page, focus;
+    } const cases[] = {
+        {"the size of format 13 empty", 118, "0.1", 100, 118},
+        {"row 1's tolerance empty", 0, "", 200, 315},
+        {"both: the size page first", 118, "", 100, 118},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = Shown();
+        for (unsigned id : {118u, 119u, 120u})
+            Type(*d, id, id == c.sizeEdit ? "" : "1");
+        Type(*d, 315, c.tolerance);
+        d->Tabs()->SetCurTab(c.page == 100 ? 200u : 100u);
+        GDTDimData read;
+        read.sizeValue2 = 42;
+        EXPECT_EQ(d->ReadGDTData(read), 0);
+        EXPECT_EQ(read.sizeValue2, 42) << "nothing given on a failure";
+        kvoCtlPage* active = d->Tabs()->PageMgr().ActivePage();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->GetId(), c.page);
+        EXPECT_EQ(SYS_GetFocus(), d->FindCtl(c.focus)->GetSysObj());
+        EXPECT_EQ(d->InitGDTEnt(nullptr), nullptr);
+    }
+}
+
 TEST_F(GDTDialogs, OKMakesACalloutOfTheSizeFormatAndCancelLeavesTheCallersData) {
     GDTDimData given;
     given.features[0].datums[0].layout = 1;

@@ -7,7 +7,7 @@
 #include "modeling/base/units/cnumber.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/misc/varequation.h"
-#include "modeling/dialogs/equationrelations.h"
+#include "modeling/cad_entities/misc/varrelations.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/expeval/expeval_inner.h"

@@ -1,7 +1,7 @@
 // The snap engine's switches, enable levels, input points and per-document reset.
 
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/snapfilters.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/math/geomu.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/snap/smartcursor.h"

@@ -2,7 +2,7 @@
 
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/iniutils/iniutils.h"
-#include "modeling/dialogs/snapfilters.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/testing/smartcursor_scope.h"
