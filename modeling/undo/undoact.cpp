@@ -718,6 +718,7 @@ short UndoAct::RestoreFlags() {
     const FlagData now = e->m_flags;
     e->ChangeLayer(m_savedFlags->layerId, e);
     m_savedFlags->selected = 0;
+    m_savedFlags->ClrBitFlag(ENT_BIT_SELECTED_WHOLE);
     e->m_flags = *m_savedFlags;
     *m_savedFlags = now;
     if (e->m_flags.resolution != now.resolution) e->SetResolution(e->m_flags.resolution);
