@@ -1,6 +1,7 @@
 // Undo and redo in the running application: every kind of entity moved by the transform tools
 // comes back and goes again, solids leave no hidden part of their history behind, and a save
 // writes only what the drawing holds.
+#include "app/dimentools.h"
 #include "app/tests/saved_drawing.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
@@ -15,12 +16,17 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfuio_station.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/light.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
@@ -53,14 +59,29 @@ protected:
         e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
         e->DrawAllWindows(kDrawNormal);
+        // The quick bar lights a new dimension by selecting it: no part of what undo restores.
+        gSelect->DeSelect(0);
         return e;
     }
-    // The entity alone selected and moved or turned with the transform tools: a translate by
-    // (0.5, -0.25, 0.75), or a turn by 30 degrees about an axis through (-3, 5, 0) (away from
-    // every defining point: a point on the axis comes back only to within its rounding).
+    // The entity put into the drawing without a command of its own, as a part of what a case
+    // makes.
+    static EntData* Listed(EntData* e) {
+        thelist->Insert(e);
+        e->Regen();
+        return e;
+    }
+    // The entity selected (a hatch with its boundary) and moved or turned with the transform
+    // tools: a translate by (0.5, -0.25, 0.75), or a turn by 30 degrees about an axis through
+    // (-3, 5, 0) (away from every defining point: a point on the axis comes back only to within
+    // its rounding).
     static void Transform(EntData* e, bool turn) {
         gSelect->DeSelect(0);
         gSelect->SelectOne(e, 1, 1, 0);
+        // A hatch follows its boundary: the two are moved together.
+        kvoList boundary;
+        LINK_GetLinks(boundary, e, LINK_DIR_PARENT, LINK_HATCH);
+        for (long i = 0; i < boundary.Qty(); ++i)
+            gSelect->SelectOne(static_cast<EntData*>(boundary.Data(i)), 0, 1, 0);
         Update_gXFormQList();
         if (turn) {
             ASSERT_EQ(XFORM_ApplyRotate(Pt3D(-3, 5, 0), Pt3D(0.2, 0.3, 1), 30, 0), 1);
@@ -142,6 +163,28 @@ TEST_F(UndoApp, EveryKindMovedOrTurnedByTheTransformToolsIsUndoneAndRedoneWithTh
         {"block", [] { return new BlockClass(Pt3D(0, 0, 0), 2, 3, 1); }},
         {"point light",
          [] { return new LightClass(kLightPoint, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5); }},
+        {"text", [] { return new TextClass(Pt3D(1, 2, 0), "Quill"); }},
+        {"hatch of a circle",
+         [] {
+             auto* hatch = new HatchClass(static_cast<HatchClass::HatchStruct const*>(nullptr));
+             LINK_AddPCLink(Listed(new CircleClass(Pt3D(1, 1, 0), 1.5)), hatch, LINK_HATCH, 0,
+                            LINK_CLASS_NORMAL);
+             return hatch;
+         }},
+        {"dimension",
+         [] {
+             Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(3, 1, 0)};
+             return CreateDimension(kDimSubHorizontal, 0, pts, 2, 0.0);
+         }},
+        {"group of a line, a text and a dimension",
+         [] {
+             Pt3D pts[2] = {Pt3D(0, -1, 0), Pt3D(2, -1, 0)};
+             kvoList members;
+             members.Add(Listed(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 1, 0))));
+             members.Add(Listed(new TextClass(Pt3D(1, 2, 0), "Mark")));
+             members.Add(CreateDimension(kDimSubHorizontal, 0, pts, 2, 0.0));
+             return GROUP_CreateFromList(&members);
+         }},
     };
     Step([&] {
         SavedDrawing file(root + "docs/kinds");
