@@ -2,6 +2,8 @@
 
 #include "modeling/acis/gei_sat.h"
 
+#include "kxbase/besidefile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -108,8 +110,9 @@ bool write_replacing(const std::string& path, const std::vector<unsigned char>& 
                      std::string& why) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folder + "/." + name + ".XXXXXX";
+    // What a write of this file, killed before its rename, left beside it goes first.
+    FILE_RemoveLeftoverTemporaries(path);
+    std::string temporary = FILE_TemporaryBeside(path);
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         why = "cannot create a file in " + folder + ": " + std::strerror(errno);

@@ -268,9 +268,18 @@ void kvoImportExportDlgC::Shown() {
     if (SelectContaining(m_formatList, saved) || !saved[0]) ChooseFromList(kList);
 }
 
-std::string kvoImportExportDlgC::GetFileName() const {
+namespace {
+
+// The current drawing's file name without folder.
+std::string DrawingName() {
     kvoDrawWindowClass* window = WINDOW_CurDrawWindow();
-    std::string name = window ? window->file.Name() : SS_Text(605);
+    return window ? window->file.Name() : SS_Text(605);
+}
+
+} // namespace
+
+std::string kvoImportExportDlgC::GetFileName() const {
+    std::string name = DrawingName();
     if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
     return name + "." + (m_current ? m_current->PostFix() : "");
 }
@@ -450,8 +459,9 @@ void kvoImportExportDlgC::RunJob() {
         IsImport = false;
         return;
     }
+    // The save dialog proposes the drawing's name with the type's extension in place of its own.
     FileNameSpec target;
-    std::snprintf(target.name, sizeof target.name, "%s", GetFileName().c_str());
+    std::snprintf(target.name, sizeof target.name, "%s", DrawingName().c_str());
     if (!SYS_SafeSaveFile(m_current->GetFileType(), &target)) return;
     if (m_perObject->IsChecked()) {
         ExportPerObject(target);

@@ -174,7 +174,8 @@ short kvoBMPFilterC::Import(FileNameSpec* file) {
         picture = new (std::nothrow) PictClass(full, false);
         SYS_SetCursor(0);
     }
-    if (!picture || picture->LoadError()) {
+    const bool refused = !picture || picture->LoadError();
+    if (refused) {
         delete picture;
         DLG_MessageBox(SS_Text(5555).c_str(), "Error", 1);
     } else {
@@ -205,7 +206,8 @@ short kvoBMPFilterC::Import(FileNameSpec* file) {
         WINDOW_Update(globals->m_curWindow, 2);
         WINDOW_DrawName(globals->m_curWindow);
     }
-    return 1;
+    // A refused image is no import: a batch conversion must not write the drawing it left.
+    return refused ? 0 : 1;
 }
 
 short kvoBMPFilterC::Activate(short importMode) {

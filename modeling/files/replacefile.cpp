@@ -2,8 +2,11 @@
 
 #include "modeling/files/replacefile.h"
 
+#include "kxbase/besidefile.h"
+
 #include <cstdarg>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -12,15 +15,34 @@ std::function<bool(size_t bytes)>& FILE_ReplacingWriteProbe() {
     return probe;
 }
 
+namespace {
+
+// The permissions the finished file gets: those of the file it replaces, else what any program's
+// new file gets (0666 less the umask), not the owner-only ones of mkstemp.
+mode_t FinalMode(const std::string& target) {
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
 FILE_ReplacingFile::FILE_ReplacingFile(std::string target) : m_target(std::move(target)) {
-    // Beside the target, so that the rename stays on one file system.
-    std::vector<char> name(m_target.begin(), m_target.end());
-    for (char c : std::string(".XXXXXX"))
-        name.push_back(c);
-    name.push_back('\0');
+    // Beside the target, so that the rename stays on one file system; what an earlier write
+    // of it, killed before its rename, left there goes first.
+    if (!m_target.empty()) FILE_RemoveLeftoverTemporaries(m_target);
+    std::string name = m_target.empty() ? std::string() : FILE_TemporaryBeside(m_target);
     const int fd = m_target.empty() ? -1 : mkstemp(name.data());
     if (fd < 0) return;
     m_temp = name.data();
+    if (fchmod(fd, FinalMode(m_target)) != 0) {
+        close(fd);
+        unlink(m_temp.c_str());
+        m_temp.clear();
+        return;
+    }
     m_file = fdopen(fd, "wb");
     if (!m_file) {
         close(fd);
