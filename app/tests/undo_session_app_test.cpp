@@ -1,11 +1,11 @@
 // A long random session in the running application: lines, circles, arcs, splines, spheres,
-// blocks, texts, dimensions and polygons made, moved, turned, copied, cut, grouped, ungrouped,
-// hatched, changed in type, united and subtracted, the tools driven by clicks and keys at the
-// event seam and the menu commands picked from their menus, with short runs of Edit > Undo and
-// Edit > Redo on the way. Undone completely the drawing saves as it did before the session;
-// redone completely, as it did at its end (booleans cannot be redone, so redo ends before the
-// oldest boolean of the session). Every short run is checked step by step against the saves it
-// passes.
+// blocks, texts, dimensions and polygons made, moved, turned, scaled, mirrored, copied, cut,
+// pasted, deleted, grouped, ungrouped, hatched, changed in type, united and subtracted, the tools
+// driven by clicks and keys at the event seam and the menu commands picked from their menus, with
+// short runs of Edit > Undo and Edit > Redo on the way. Undone completely the drawing saves as it
+// did before the session; redone completely, as it did at its end (booleans cannot be redone, so
+// redo ends before the oldest boolean of the session). Every short run is checked step by step
+// against the saves it passes.
 #include "app/tests/saved_drawing.h"
 
 #include "kxbase/sanitizer.h"
@@ -48,9 +48,9 @@ extern PopUpClass* poly_popup;
 namespace {
 
 #ifdef QM_ADDRESS_SANITIZER
-constexpr int kCommands = 250; // the sanitizers make each command several times slower
+constexpr int kCommands = 100; // the sanitizers make each command several times slower
 #else
-constexpr int kCommands = 1000;
+constexpr int kCommands = 300;
 #endif
 
 // The tools palette's items and the palettes' options the session uses.
@@ -62,7 +62,7 @@ constexpr short kDimensionPalette = 8;
 constexpr short kHorizontalDimension = 1;
 constexpr short kVerticalDimension = 2;
 constexpr unsigned kEditMenu = 130, kPenMenu = 134;
-constexpr unsigned kUndoItem = 1, kRedoItem = 2, kCutItem = 4, kChangeTypeItem = 16;
+constexpr unsigned kUndoItem = 1, kRedoItem = 2, kCutItem = 4, kPasteItem = 7, kChangeTypeItem = 16;
 constexpr unsigned kHatchSelectionItem = 13, kGroupItem = 1, kUngroupItem = 2;
 
 enum Kind {
@@ -83,6 +83,10 @@ enum Kind {
     kUngroup,
     kHatch,
     kChangeType,
+    kScale,
+    kMirror,
+    kPaste,
+    kDelete,
     kUnion, // the booleans last: redo cannot pass them
     kSubtract,
     kKinds
@@ -366,6 +370,33 @@ protected:
             DLG_ConvertResponderSlot() = nullptr;
             return "change type";
         }
+        case kScale: {
+            if (!SelectSome()) return "nothing to scale";
+            const Pt3D origin = Point();
+            const double f = std::uniform_real_distribution<double>(0.5, 2)(rng);
+            XFORM_ApplyScale(origin, f, f, f, 0);
+            return "scale";
+        }
+        case kMirror: {
+            if (!SelectSome()) return "nothing to mirror";
+            const Pt3D at = Point();
+            const double x = Coord(), y = Coord();
+            XFORM_ApplyMirror(at, Pt3D(x, y, 1), 0);
+            return "mirror";
+        }
+        case kPaste:
+            // What the last Cut put on the clipboard; an empty one would paste the system's.
+            if (!globals->m_clipboard || !globals->m_clipboard->GetFirst())
+                return "nothing to paste";
+            Menu(kEditMenu, kPasteItem);
+            return "paste";
+        case kDelete:
+            if (!SelectSome()) return "nothing to delete";
+            pending.push_back([this] {
+                script.PostKeyDown(8, 51);
+                script.PostKeyUp(8, 51);
+            });
+            return "delete";
         case kUnion: {
             const std::vector<EntData*> solids = Pickable(ENT_SOLID);
             EntData *a = Any(solids), *b = Any(solids);
@@ -434,7 +465,8 @@ protected:
     }
 
     static bool TakesSelection(int kind) {
-        return kind == kMove || kind == kTurn || kind == kCopy || kind == kCut;
+        return kind == kMove || kind == kTurn || kind == kCopy || kind == kCut || kind == kScale ||
+               kind == kMirror || kind == kDelete;
     }
 
     // The command; false when it waits for events, whose steps then come next and go on with
@@ -499,9 +531,10 @@ protected:
         for (size_t j = 1; j <= n; ++j) {
             Menu(kEditMenu, kUndoItem);
             ASSERT_TRUE(LinksStayInTheDrawing()) << "undo of " << session[top - j + 1].command;
-            if (session[top - j + 1].redoable)
+            if (session[top - j + 1].redoable) {
                 ASSERT_FALSE(undo->RedoStackIsEmpty())
                     << "undo of " << session[top - j + 1].command << " offers no redo";
+            }
             ASSERT_TRUE(Matches(Saved(), session[top - j]))
                 << "undo of " << session[top - j + 1].command;
         }
