@@ -750,8 +750,7 @@ void HatchClass::Undo(UndoActionType action, UndoFlagType flag) {
     switch (action) {
     case UNDO_MISC_DATA:
         // The settings swap with the hatch's on every run, so that a move is redone too.
-        undo->SaveMiscState(this, CaptureHatchUndoMisc, RestoreHatchUndoMisc,
-                            ReleaseHatchUndoMisc);
+        undo->SaveMiscState(this, CaptureHatchUndoMisc, RestoreHatchUndoMisc, ReleaseHatchUndoMisc);
         break;
     case UNDO_PTS:
     case UNDO_FLAGS:
