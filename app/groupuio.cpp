@@ -126,6 +126,9 @@ void Ungroup() {
                                                SS_Text(kUngroupTitle).c_str()) == 1);
         moveAll = moveAll || move;
         e->Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+        // Each list the dissolving changes is recorded as it stands, so that undo gives every
+        // entity its records back in their order.
+        if (undo) undo->SaveLinks(e);
         if (gSelect) gSelect->DeSelectOne(e, 1, 1, 0);
         e->DrawAllWindows(kDrawErase);
         for (EntData* m : members) {
@@ -136,6 +139,7 @@ void Ungroup() {
             m->m_flags.membership = 0;
             m->m_flags.groupKind = 0;
             m->m_flags.redrawMark = 1;
+            if (undo) undo->SaveLinks(m);
             LINK_RemovePCLink(m, e);
             if (undo) undo->SaveUnGroup(e, m);
             m->CalcExtents(17);
@@ -144,8 +148,7 @@ void Ungroup() {
         }
         // What depended on the group goes with it, recorded so that undo brings it back.
         LINK_SetChildDeletePending(e, 1, 0);
-        if (undo) undo->SaveLinks(e);
-        LINK_RemoveLinks(e, 0, 0);
+        LINK_RemoveLinks(e, 1, 0);
     }
     if (opened) {
         undo->CloseList();

@@ -1,6 +1,7 @@
 // Undo and redo in the running application: every kind of entity moved by the transform tools
 // comes back and goes again, solids leave no hidden part of their history behind, and a save
 // writes only what the drawing holds.
+#include "app/dimentools.h"
 #include "app/tests/saved_drawing.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
@@ -15,12 +16,19 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfuio_station.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/light.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
@@ -53,17 +61,38 @@ protected:
         e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
         e->DrawAllWindows(kDrawNormal);
+        // The quick bar lights a new dimension by selecting it: no part of what undo restores.
+        gSelect->DeSelect(0);
         return e;
     }
-    // The entity alone selected and moved or turned with the transform tools: a translate by
-    // (0.5, -0.25, 0.75), or a turn by 30 degrees about an axis through (-3, 5, 0) (away from
-    // every defining point: a point on the axis comes back only to within its rounding).
-    static void Transform(EntData* e, bool turn) {
+    // The entity put into the drawing without a command of its own, as a part of what a case
+    // makes.
+    static EntData* Listed(EntData* e) {
+        thelist->Insert(e);
+        e->Regen();
+        return e;
+    }
+    enum How { kMoved, kTurned, kScaled, kMirrored };
+    // The entity selected (a hatch with its boundary) and transformed with the transform tools:
+    // a translate by (0.5, -0.25, 0.75); a turn by 30 degrees about an axis through (-3, 5, 0), a
+    // scale by 1.5 about that point, a mirror in a plane through it (away from every defining
+    // point: a point on the axis comes back only to within its rounding).
+    static void Transform(EntData* e, How how) {
         gSelect->DeSelect(0);
         gSelect->SelectOne(e, 1, 1, 0);
+        // A hatch follows its boundary: the two are moved together.
+        kvoList boundary;
+        LINK_GetLinks(boundary, e, LINK_DIR_PARENT, LINK_HATCH);
+        for (long i = 0; i < boundary.Qty(); ++i)
+            gSelect->SelectOne(static_cast<EntData*>(boundary.Data(i)), 0, 1, 0);
         Update_gXFormQList();
-        if (turn) {
-            ASSERT_EQ(XFORM_ApplyRotate(Pt3D(-3, 5, 0), Pt3D(0.2, 0.3, 1), 30, 0), 1);
+        const Pt3D at(-3, 5, 0), axis(0.2, 0.3, 1);
+        if (how == kTurned) {
+            ASSERT_EQ(XFORM_ApplyRotate(at, axis, 30, 0), 1);
+        } else if (how == kScaled) {
+            ASSERT_EQ(XFORM_ApplyScale(at, 1.5, 1.5, 1.5, 0), 1);
+        } else if (how == kMirrored) {
+            ASSERT_EQ(XFORM_ApplyMirror(at, axis, 0), 1);
         } else {
             const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(0.5, -0.25, 0.75)};
             ASSERT_EQ(DoTranslate(0, pts, "Move"), 1);
@@ -99,12 +128,12 @@ protected:
     }
 };
 
-TEST_F(UndoApp, EveryKindMovedOrTurnedByTheTransformToolsIsUndoneAndRedoneWithTheRedoStackKept) {
+TEST_F(UndoApp, EveryKindTransformedByTheTransformToolsIsUndoneAndRedoneWithTheRedoStackKept) {
     struct Case {
         const char* name;
         std::function<EntData*()> make;
-        // A modeler surface's body is turned back by the inverse turn: where it was up to the
-        // rounding of the two turns, not to the bit.
+        // A modeler surface's body is turned, scaled or mirrored back by the inverse transform:
+        // where it was up to the rounding of the two, not to the bit.
         bool exactTurn = true;
     };
     const Pt3D through[5] = {{0, 0, 0}, {1, 2, 0}, {3, 1, 1}, {4, 3, 0}, {6, 0, 2}};
@@ -142,17 +171,54 @@ TEST_F(UndoApp, EveryKindMovedOrTurnedByTheTransformToolsIsUndoneAndRedoneWithTh
         {"block", [] { return new BlockClass(Pt3D(0, 0, 0), 2, 3, 1); }},
         {"point light",
          [] { return new LightClass(kLightPoint, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 0.5); }},
+        {"text", [] { return new TextClass(Pt3D(1, 2, 0), "Quill"); }},
+        {"rectangle by two corners",
+         [] {
+             auto* rect = new PolyClass();
+             rect->m_flags.SetSubType(POLY_RECT_2PT);
+             const Pt3D corners[2] = {Pt3D(1, 1, 0), Pt3D(4, 3, 0)};
+             rect->AssignPts(corners, 2);
+             return rect;
+         }},
+        {"vertical dimension",
+         [] {
+             Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(3, 1, 0)};
+             return CreateDimension(kDimSubVertical, 0, pts, 2, 0.0);
+         }},
+        {"hatch of a circle",
+         [] {
+             auto* hatch = new HatchClass(static_cast<HatchClass::HatchStruct const*>(nullptr));
+             LINK_AddPCLink(Listed(new CircleClass(Pt3D(1, 1, 0), 1.5)), hatch, LINK_HATCH, 0,
+                            LINK_CLASS_NORMAL);
+             return hatch;
+         }},
+        {"dimension",
+         [] {
+             Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(3, 1, 0)};
+             return CreateDimension(kDimSubHorizontal, 0, pts, 2, 0.0);
+         }},
+        {"group of a line, a text and a dimension",
+         [] {
+             Pt3D pts[2] = {Pt3D(0, -1, 0), Pt3D(2, -1, 0)};
+             kvoList members;
+             members.Add(Listed(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 1, 0))));
+             members.Add(Listed(new TextClass(Pt3D(1, 2, 0), "Mark")));
+             members.Add(CreateDimension(kDimSubHorizontal, 0, pts, 2, 0.0));
+             return GROUP_CreateFromList(&members);
+         }},
     };
     Step([&] {
         SavedDrawing file(root + "docs/kinds");
         for (Case const& c : cases)
-            for (bool turn : {false, true}) {
-                SCOPED_TRACE(std::string(c.name) + (turn ? " turned" : " moved"));
+            for (How how : {kMoved, kTurned, kScaled, kMirrored}) {
+                static const char* const kHow[] = {" moved", " turned", " scaled", " mirrored"};
+                SCOPED_TRACE(std::string(c.name) + kHow[how]);
+                const bool turn = how != kMoved;
                 EntData* e = Made(c.make());
                 ASSERT_NE(e, nullptr);
                 const std::string start = file.Text();
                 const Box startBox = BoxOf(e);
-                Transform(e, turn);
+                Transform(e, how);
                 const std::string moved = file.Text();
                 const Box movedBox = BoxOf(e);
                 EXPECT_NE(moved, start) << "the transform changed the drawing";
@@ -193,7 +259,7 @@ TEST_F(UndoApp, SolidsAndTheirCopiesUndoneLeaveNoHiddenHistoryLiveAndRedoneComeB
             EntData* solid = Made(c.make());
             CopyBy(solid, Pt3D(4, 0, 0));
             CopyBy(solid, Pt3D(0, 4, 0));
-            Transform(solid, false);
+            Transform(solid, kMoved);
             const std::string made = file.Text();
             for (int i = 0; i < 4; ++i)
                 UNDO_UndoCmd(0);
@@ -205,6 +271,87 @@ TEST_F(UndoApp, SolidsAndTheirCopiesUndoneLeaveNoHiddenHistoryLiveAndRedoneComeB
             for (int i = 0; i < 4; ++i)
                 UNDO_UndoCmd(0);
         }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A solid's history, a body of its own and a group's members are what a transform's undo must
+// give back whole: a union, and a union and a group cut and pasted back, each transformed on its
+// own.
+TEST_F(UndoApp, UnionsAndPastedSolidsAndGroupsTransformedAreUndoneAndRedoneToTheSameRecord) {
+    auto unite = [] {
+        EntData* a = Made(new SphereClass(Pt3D(1, 1, 1), 1.25));
+        EntData* b = Made(new BlockClass(Pt3D(0, 0, 0), 2, 3, 1));
+        EXPECT_TRUE(SOLIDU_Unite({a, b}));
+    };
+    auto group = [] {
+        kvoList members;
+        members.Add(Made(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 1, 0))));
+        members.Add(Made(new TextClass(Pt3D(1, 2, 0), "Mark")));
+        undo->InitList("Group", 1);
+        GROUP_CreateFromList(&members);
+        undo->CloseList();
+    };
+    // What is shown, cut and pasted back in its place.
+    auto cutAndPaste = [] {
+        gSelect->DeSelect(0);
+        for (EntData* e : LiveEntities())
+            if (e->CheckFlags()) gSelect->SelectOne(e, 0, 1, 0);
+        menuBar->Action(130, 4); // Edit > Cut
+        menuBar->Action(130, 7); // Edit > Paste
+        gSelect->DeSelect(0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"union", unite},
+        {"difference keeping its tool",
+         [] {
+             EntData* a = Made(new SphereClass(Pt3D(1, 1, 1), 1.25));
+             EntData* b = Made(new BlockClass(Pt3D(0, 0, 0), 2, 3, 1));
+             EXPECT_TRUE(SOLIDU_Subtract(a, {b}, true));
+         }},
+        {"pasted union",
+         [&] {
+             unite();
+             cutAndPaste();
+         }},
+        {"pasted group",
+         [&] {
+             group();
+             cutAndPaste();
+         }},
+    };
+    Step([&] {
+        SavedDrawing file(root + "docs/pasted");
+        const std::string empty = file.Text();
+        for (Case const& c : cases)
+            for (How how : {kMoved, kTurned, kScaled, kMirrored}) {
+                static const char* const kHow[] = {" moved", " turned", " scaled", " mirrored"};
+                SCOPED_TRACE(std::string(c.name) + kHow[how]);
+                c.make();
+                EntData* subject = nullptr;
+                for (EntData* e : LiveEntities())
+                    if (e->CheckFlags() &&
+                        (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_GROUP))
+                        subject = e;
+                ASSERT_NE(subject, nullptr);
+                const std::string start = file.Text();
+                Transform(subject, how);
+                const std::string moved = file.Text();
+                UNDO_UndoCmd(0);
+                EXPECT_TRUE(SameDrawing(file.Text(), start)) << "undo puts it back";
+                UNDO_RedoCmd(0);
+                EXPECT_TRUE(SameDrawing(file.Text(), moved)) << "redo transforms it again";
+                while (!undo->UndoStackIsEmpty())
+                    UNDO_UndoCmd(0);
+                EXPECT_TRUE(SameDrawing(file.Text(), empty))
+                    << "undone completely, nothing is left";
+                undo->ClearRedo();
+            }
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

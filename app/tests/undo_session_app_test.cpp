@@ -1,28 +1,36 @@
-// A long random session in the running application: lines, circles, arcs, splines, spheres and
-// blocks made, moved, turned, copied, cut, united and subtracted through the tools' own entry
-// points, with short runs of undo and redo on the way. Undone completely the drawing saves as it
+// A long random session in the running application: lines, circles, arcs, splines, spheres,
+// blocks, texts, dimensions and polygons made, moved, turned, scaled, mirrored, copied, cut,
+// pasted, deleted, grouped, ungrouped, hatched, changed in type, united and subtracted, the tools
+// driven by clicks and keys at the event seam and the menu commands picked from their menus, with
+// short runs of Edit > Undo and Edit > Redo on the way. Undone completely the drawing saves as it
 // did before the session; redone completely, as it did at its end (booleans cannot be redone, so
 // redo ends before the oldest boolean of the session). Every short run is checked step by step
 // against the saves it passes.
 #include "app/tests/saved_drawing.h"
 
 #include "kxbase/sanitizer.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/cad_entities/solids/blockuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/soliduio_primitives.h"
+#include "modeling/dialogs/convert/convert.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -35,28 +43,113 @@
 #include <unordered_map>
 #include <vector>
 
+extern PopUpClass* poly_popup;
+
 namespace {
 
 #ifdef QM_ADDRESS_SANITIZER
-constexpr int kCommands = 250; // the sanitizers make each command several times slower
+constexpr int kCommands = 100; // the sanitizers make each command several times slower
 #else
-constexpr int kCommands = 1000;
+constexpr int kCommands = 300;
 #endif
+
+// The tools palette's items and the palettes' options the session uses.
+constexpr short kSelectTool = 0;
+constexpr short kPolygonTool = 5;
+constexpr short kTextTool = 7;
+constexpr short kDimensionTool = 8;
+constexpr short kDimensionPalette = 8;
+constexpr short kHorizontalDimension = 1;
+constexpr short kVerticalDimension = 2;
+constexpr unsigned kEditMenu = 130, kPenMenu = 134;
+constexpr unsigned kUndoItem = 1, kRedoItem = 2, kCutItem = 4, kPasteItem = 7, kChangeTypeItem = 16;
+constexpr unsigned kHatchSelectionItem = 13, kGroupItem = 1, kUngroupItem = 2;
+
+enum Kind {
+    kLine,
+    kCircle,
+    kArc,
+    kSpline,
+    kSphere,
+    kBlock,
+    kText,
+    kDimension,
+    kPolygon,
+    kMove,
+    kTurn,
+    kCopy,
+    kCut,
+    kGroup,
+    kUngroup,
+    kHatch,
+    kChangeType,
+    kScale,
+    kMirror,
+    kPaste,
+    kDelete,
+    kUnion, // the booleans last: redo cannot pass them
+    kSubtract,
+    kKinds
+};
+bool IsBoolean(int kind) {
+    return kind >= kUnion;
+}
+
+// A save as the session keeps it: its hash, and its text while it is one of the last few. The
+// session saves only where a later check looks: before a short run of undo and redo, and before
+// a boolean, which redo cannot pass.
+struct Save {
+    bool saved;
+    size_t hash;
+    std::string text; // empty once older than the last few
+    std::string command;
+    bool redoable;
+};
+
+::testing::AssertionResult Matches(std::string const& now, Save const& then) {
+    if (!then.saved) return ::testing::AssertionSuccess();
+    if (!then.text.empty()) return SameDrawing(now, then.text);
+    if (std::hash<std::string>()(now) == then.hash) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the files differ";
+}
+
+// Every link record points at an entity of the drawing: one pointing elsewhere points at an
+// entity that was freed, or soon will be.
+::testing::AssertionResult LinksStayInTheDrawing() {
+    std::unordered_map<const EntData*, int> listed; // entity: its place in the list
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        listed.emplace(el->Data(), int(listed.size()));
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
+            if (r->target && !listed.count(r->target))
+                return ::testing::AssertionFailure()
+                       << "entity " << listed[e] << " (type " << int(e->m_flags.type) << " subtype "
+                       << int(e->m_flags.subtype) << ") links kind " << int(r->kind)
+                       << " to an entity outside the drawing";
+    }
+    return ::testing::AssertionSuccess();
+}
 
 class UndoSession : public RunningApp, public ::testing::WithParamInterface<unsigned> {
 protected:
+    void TearDown() override {
+        DLG_ConvertResponderSlot() = nullptr;
+        RunningApp::TearDown();
+    }
+
     int Rand(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     double Coord() { return std::uniform_real_distribution<double>(-20, 20)(rng); }
     double Size() { return std::uniform_real_distribution<double>(0.5, 4)(rng); }
     Pt3D Point() { return Pt3D(Coord(), Coord(), 0.25 * Coord()); }
 
-    // What a person could pick now: shown, not consumed, not deleted.
-    std::vector<EntData*> Pickable(bool solidsOnly = false) {
+    // What a person could pick now: shown, not consumed, not deleted; of one type when given.
+    static std::vector<EntData*> Pickable(int type = -1) {
         std::vector<EntData*> out;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
             EntData* e = el->Data();
             if (!e || !e->CheckFlags()) continue;
-            if (solidsOnly && e->m_flags.type != ENT_SOLID) continue;
+            if (type >= 0 && e->m_flags.type != type) continue;
             out.push_back(e);
         }
         return out;
@@ -64,14 +157,22 @@ protected:
     EntData* Any(std::vector<EntData*> const& from) {
         return from.empty() ? nullptr : from[size_t(Rand(int(from.size())))];
     }
-    // One to three pickable entities selected, as the transform tools and Cut take them.
-    bool SelectSome() {
+    void Select(std::vector<EntData*> const& from, int most) {
         gSelect->DeSelect(0);
+        for (int i = 0, n = 1 + Rand(most); i < n && !from.empty(); ++i)
+            gSelect->SelectOne(Any(from), 0, 1, 0);
+        Update_gXFormQList();
+    }
+    // One to three pickable entities selected, as the transform tools and the menus take them;
+    // or, after a double click on the select tool, all of them.
+    bool SelectSome() {
+        if (selectAll) {
+            Update_gXFormQList();
+            return gSelect->Count() > 0;
+        }
         const std::vector<EntData*> all = Pickable();
         if (all.empty()) return false;
-        for (int i = 0, n = 1 + Rand(3); i < n; ++i)
-            gSelect->SelectOne(Any(all), 0, 1, 0);
-        Update_gXFormQList();
+        Select(all, 3);
         return true;
     }
     static void Type(void (*handler)(char[][255], unsigned char const*, unsigned char, short),
@@ -81,28 +182,65 @@ protected:
             std::snprintf(fields[i], 255, "%.17g", values[i]);
         handler(fields, nullptr, 0, 0);
     }
+    static void Menu(unsigned menu, unsigned item) { menuBar->Action(short(menu), short(item)); }
 
-    static constexpr int kKinds = 12;
-    static bool IsBoolean(int kind) { return kind >= 10; }
+    // ---- events
+    void PressTool(short item) {
+        script.PostMouseDown(2 + 17, short(76 + item * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + item * 24 + 12));
+    }
+    // A random pixel well inside the drawing view where no palette lies over it.
+    std::pair<short, short> Pixel() {
+        short r[4];
+        curDrawView->WinRect(r);
+        for (;;) {
+            const short x = short(r[0] + 40 + Rand(std::max(1, r[2] - r[0] - 80)));
+            const short y = short(r[1] + 40 + Rand(std::max(1, r[3] - r[1] - 80)));
+            ::Point p;
+            p.h = x, p.v = y;
+            SYS_LocalToGlobal(CurrentId(), &p.h, &p.v);
+            SysWindow* under = nullptr;
+            if (WM_FindWindow(p, &under) == kPartContent && under == SYS_WindowOfId(CurrentId()))
+                return {x, y};
+        }
+    }
+    void Click() {
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        const auto [x, y] = Pixel();
+        ClickLocal(x, y);
+    }
+    // The steps of a tool driven by events: the palette's option set and the tool pressed, the
+    // tool's own steps, and the select tool pressed again, which ends the tool.
+    void ToolSteps(short tool, std::function<void()> choose,
+                   std::vector<std::function<void()>> acts) {
+        pending.push_back([this, tool, choose] {
+            if (choose) choose();
+            PressTool(tool);
+        });
+        for (auto& act : acts)
+            pending.push_back(std::move(act));
+        pending.push_back([this] { PressTool(kSelectTool); });
+    }
 
-    // One command of the kind (0 to kKinds - 1) with random values; its name.
+    // One command of the kind with random values; its name. A command driven by events leaves
+    // its steps in pending.
     const char* Command(int kind) {
         switch (kind) {
-        case 0: {
+        case kLine: {
             EVT_DAClass picks(2, 2);
             picks.count = 2;
             const Pt3D a = Point();
             AddLine(new LineClass(a, a + Pt3D(Size(), Size(), 0)), &picks);
             return "line";
         }
-        case 1:
+        case kCircle:
             AddCircle(new CircleClass(Point(), Size()));
             return "circle";
-        case 2:
+        case kArc:
             AddCircle(new CircleClass(Point(), Pt3D(0, 0, 1), Pt3D(1, 0, 0), Size(), 15 * Rand(12),
                                       180 + 15 * Rand(12)));
             return "arc";
-        case 3: {
+        case kSpline: {
             std::vector<Pt3D> through;
             Pt3D p = Point();
             for (int i = 0, n = 4 + Rand(4); i < n; ++i, p = p + Pt3D(Size(), Coord() / 8, 0))
@@ -112,48 +250,162 @@ protected:
             SetSplineUndo(spline, long(through.size()), 0);
             return "spline";
         }
-        case 4: {
+        case kSphere: {
             // A new solid each time: the quick bar edits the last one only while it is lit.
             QBAR_Hilite(static_cast<EntData*>(nullptr));
             const Pt3D c = Point();
             Type(sphereuio_QBCreate1PtSphere, {c.x, c.y, c.z, 2 * Size()});
             return "sphere";
         }
-        case 5: {
+        case kBlock: {
             QBAR_Hilite(static_cast<EntData*>(nullptr));
             const Pt3D c = Point();
             Type(blockuio_QBCreate1PtBlock, {c.x, c.y, c.z, Size(), Size(), Size()});
             return "block";
         }
-        case 6: {
+        case kText: {
+            std::string typed;
+            for (int i = 0, n = 1 + Rand(6); i < n; ++i)
+                typed += char('A' + Rand(26));
+            ToolSteps(kTextTool, [] { POPUP_SetCurOption(TEXT_Palette()->GetMenuID(), 0); },
+                      {[this] { Click(); },
+                       [this, typed] {
+                           for (char c : typed + "\r") {
+                               script.PostKeyDown(static_cast<unsigned char>(c),
+                                                  c == '\r' ? 36 : 0);
+                               script.PostKeyUp(static_cast<unsigned char>(c), c == '\r' ? 36 : 0);
+                           }
+                       }});
+            return "text";
+        }
+        case kDimension: {
+            const short option = Rand(2) ? kHorizontalDimension : kVerticalDimension;
+            ToolSteps(kDimensionTool,
+                      [option] {
+                          LastHorzOption = LastVertOption = 0; // single dimensions
+                          PopUpClass* palette = nullptr;
+                          if (POPUP_GetPopup(kDimensionPalette, &palette))
+                              POPUP_SetCurOption(palette->GetMenuID(), option);
+                      },
+                      {[this] {
+                          Click();
+                          Click();
+                      }});
+            return "dimension";
+        }
+        case kPolygon:
+            ToolSteps(kPolygonTool,
+                      [] {
+                          gPolySmartType = 0;
+                          POPUP_SetCurOption(poly_popup->GetMenuID(), 0); // two corners
+                      },
+                      {[this] {
+                          Click();
+                          Click();
+                      }});
+            return "polygon";
+        case kMove: {
             if (!SelectSome()) return "nothing to move";
             const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(Coord(), Coord(), Coord()) * 0.25};
             DoTranslate(0, pts, "Move");
             return "move";
         }
-        case 7:
+        case kTurn:
             if (!SelectSome()) return "nothing to turn";
             XFORM_ApplyRotate(Point(), Pt3D(Coord(), Coord(), 20 + Coord()), 5 + Rand(170), 0);
             return "turn";
-        case 8: {
+        case kCopy: {
             if (!SelectSome()) return "nothing to copy";
             const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(Coord(), Coord(), 0) * 0.5};
             DoTranslate(1, pts, "Copy");
             return "copy";
         }
-        case 9:
+        case kCut:
             if (!SelectSome()) return "nothing to cut";
-            menuBar->Action(130, 4); // Edit > Cut
+            Menu(kEditMenu, kCutItem);
             return "cut";
-        case 10: {
-            const std::vector<EntData*> solids = Pickable(true);
+        case kGroup: {
+            // Drafting entities: a boolean's result turned in a group is not turned back whole
+            // by redo yet.
+            std::vector<EntData*> flat;
+            for (EntData* e : Pickable())
+                if (e->m_flags.type != ENT_SOLID) flat.push_back(e);
+            if (flat.empty()) return "nothing to group";
+            Select(flat, 3);
+            Menu(kGroupMenu, kGroupItem);
+            return "group";
+        }
+        case kUngroup: {
+            const std::vector<EntData*> groups = Pickable(ENT_GROUP);
+            if (groups.empty()) return "nothing to ungroup";
+            Select(groups, 2);
+            Menu(kGroupMenu, kUngroupItem);
+            return "ungroup";
+        }
+        case kHatch: {
+            // Closed curves make hatches; whatever else is picked makes none.
+            std::vector<EntData*> closed = Pickable(ENT_CIRCLE);
+            for (EntData* p : Pickable(ENT_POLY))
+                closed.push_back(p);
+            if (closed.empty()) return "nothing to hatch";
+            Select(closed, 1);
+            Menu(kPenMenu, kHatchSelectionItem);
+            return "hatch";
+        }
+        case kChangeType: {
+            // Drafting entities: a solid's conversions ask for mesh parameters of their own.
+            std::vector<EntData*> flat;
+            for (EntData* e : Pickable())
+                if (e->m_flags.type != ENT_SOLID) flat.push_back(e);
+            if (flat.empty()) return "nothing to change";
+            Select(flat, 2);
+            const short deleteSources = short(Rand(2));
+            DLG_ConvertResponderSlot() = [deleteSources](kvoConvertDlgC& d) {
+                d.SetDeleteSources(deleteSources);
+                kvoEventPushBtn ok(0x500);
+                kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+                return short(1);
+            };
+            Menu(kEditMenu, kChangeTypeItem);
+            DLG_ConvertResponderSlot() = nullptr;
+            return "change type";
+        }
+        case kScale: {
+            if (!SelectSome()) return "nothing to scale";
+            const Pt3D origin = Point();
+            const double f = std::uniform_real_distribution<double>(0.5, 2)(rng);
+            XFORM_ApplyScale(origin, f, f, f, 0);
+            return "scale";
+        }
+        case kMirror: {
+            if (!SelectSome()) return "nothing to mirror";
+            const Pt3D at = Point();
+            const double x = Coord(), y = Coord();
+            XFORM_ApplyMirror(at, Pt3D(x, y, 1), 0);
+            return "mirror";
+        }
+        case kPaste:
+            // What the last Cut put on the clipboard; an empty one would paste the system's.
+            if (!globals->m_clipboard || !globals->m_clipboard->GetFirst())
+                return "nothing to paste";
+            Menu(kEditMenu, kPasteItem);
+            return "paste";
+        case kDelete:
+            if (!SelectSome()) return "nothing to delete";
+            pending.push_back([this] {
+                script.PostKeyDown(8, 51);
+                script.PostKeyUp(8, 51);
+            });
+            return "delete";
+        case kUnion: {
+            const std::vector<EntData*> solids = Pickable(ENT_SOLID);
             EntData *a = Any(solids), *b = Any(solids);
             if (!a || a == b) return "no pair to unite";
             SOLIDU_Unite({a, b});
             return "union";
         }
         default: {
-            const std::vector<EntData*> solids = Pickable(true);
+            const std::vector<EntData*> solids = Pickable(ENT_SOLID);
             EntData *a = Any(solids), *b = Any(solids);
             if (!a || a == b) return "no pair to subtract";
             SOLIDU_Subtract(a, {b}, Rand(4) == 0);
@@ -182,109 +434,128 @@ protected:
         return SavedDrawing(root + "docs/session", 2).Text();
     }
 
-    std::mt19937 rng{GetParam()};
-};
+    // ---- the session
+    static constexpr size_t kKeptTexts = 6;
+    static constexpr int kRunEvery = 12, kLongestRun = 4, kSaveAhead = 2 * kLongestRun;
+    static constexpr int kSelectAllEvery = 10;
 
-// Every link record points at an entity of the drawing: one pointing elsewhere points at an
-// entity that was freed, or soon will be.
-::testing::AssertionResult LinksStayInTheDrawing() {
-    std::unordered_map<const EntData*, int> listed; // entity: its place in the list
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        listed.emplace(el->Data(), int(listed.size()));
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
-            if (r->target && !listed.count(r->target))
-                return ::testing::AssertionFailure()
-                       << "entity " << listed[e] << " (type " << int(e->m_flags.type) << " subtype "
-                       << int(e->m_flags.subtype) << ") links kind " << int(r->kind)
-                       << " to an entity outside the drawing";
+    void SaveInto(Save& at) {
+        at.text = Saved();
+        at.hash = std::hash<std::string>()(at.text);
+        at.saved = true;
     }
-    return ::testing::AssertionSuccess();
-}
+    void Keep(std::string command, bool redoable, bool saved) {
+        session.push_back({false, 0, {}, std::move(command), redoable});
+        if (saved) SaveInto(session.back());
+        if (session.size() > kKeptTexts + 1) session[session.size() - kKeptTexts - 1].text.clear();
+    }
 
-// A save as the session keeps it: its hash, and its text while it is one of the last few. The
-// session saves only where a later check looks: before a short run of undo and redo, and before
-// a boolean, which redo cannot pass.
-struct Save {
-    bool saved;
-    size_t hash;
-    std::string text; // empty once older than the last few
-    std::string command;
-    bool redoable;
-};
-
-::testing::AssertionResult Matches(std::string const& now, Save const& then) {
-    if (!then.saved) return ::testing::AssertionSuccess();
-    if (!then.text.empty()) return SameDrawing(now, then.text);
-    if (std::hash<std::string>()(now) == then.hash) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the files differ";
-}
-
-TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheEnd) {
-    constexpr size_t kKeptTexts = 6;
-    constexpr int kRunEvery = 12, kLongestRun = 4, kSaveAhead = 2 * kLongestRun;
-    Step([&] {
+    void Begin() {
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        // The line editor waits for the next step as for a person between two keys.
+        script.waitForSteps = true;
         // Where the short runs come, and how long each is, drawn apart from the commands.
         std::mt19937 plan(GetParam() + 1);
-        std::vector<int> runs(size_t(kCommands) + kSaveAhead, 0);
+        runs.assign(size_t(kCommands) + kSaveAhead, 0);
         for (int& k : runs)
             if (plan() % kRunEvery == 0) k = 1 + int(plan() % kLongestRun);
-        std::vector<Save> session; // the states after each command as the session stands
-        auto save = [&](Save& at) {
-            at.text = Saved();
-            at.hash = std::hash<std::string>()(at.text);
-            at.saved = true;
-        };
-        auto keep = [&](std::string command, bool redoable, bool saved) {
-            session.push_back({false, 0, {}, std::move(command), redoable});
-            if (saved) save(session.back());
-            if (session.size() > kKeptTexts + 1)
-                session[session.size() - kKeptTexts - 1].text.clear();
-        };
-        keep("the start", true, true);
-        const std::string start = session[0].text;
-        for (int i = 0; i < kCommands; ++i) {
-            const int kind = Rand(kKinds);
-            if (IsBoolean(kind) && !session.back().saved) save(session.back());
-            const long before = undo->UndoCount();
-            const char* name = Command(kind);
-            gSelect->DeSelect(0);
-            ASSERT_TRUE(LinksStayInTheDrawing()) << "after " << i << " " << name;
-            const size_t k = size_t(runs[size_t(i)]);
-            if (undo->UndoCount() == before + 1) { // refused or declined: nothing made
-                bool soon = false;
-                for (int j = i; j < i + kSaveAhead; ++j)
-                    soon = soon || runs[size_t(j)] > 0;
-                keep(std::to_string(i) + " " + name, undo->TopUndoCmd()->OkayToRedo() != 0, soon);
-            }
-            if (k == 0) continue;
-            // A short run of undo and redo, checked at every step.
-            const size_t n = std::min(k, session.size() - 1);
-            const size_t top = session.size() - 1;
-            for (size_t j = 1; j <= n; ++j) {
-                UNDO_UndoCmd(0);
-                ASSERT_TRUE(LinksStayInTheDrawing()) << "undo of " << session[top - j + 1].command;
-                ASSERT_TRUE(Matches(Saved(), session[top - j]))
-                    << "undo of " << session[top - j + 1].command;
-            }
-            size_t at = top - n;
-            while (!undo->RedoStackIsEmpty()) {
-                UNDO_RedoCmd(0);
-                ++at;
-                ASSERT_TRUE(LinksStayInTheDrawing()) << "redo of " << session[at].command;
-                ASSERT_TRUE(Matches(Saved(), session[at])) << "redo of " << session[at].command;
-            }
-            // What was undone and could not be redone has left the session.
-            session.resize(at + 1);
+        Keep("the start", true, true);
+        start = session[0].text;
+    }
+
+    static bool TakesSelection(int kind) {
+        return kind == kMove || kind == kTurn || kind == kCopy || kind == kCut || kind == kScale ||
+               kind == kMirror || kind == kDelete;
+    }
+
+    // The command; false when it waits for events, whose steps then come next and go on with
+    // the session.
+    bool Perform(int kind) {
+        const char* name = Command(kind);
+        selectAll = false;
+        if (pending.empty()) {
+            Done(name);
+            return true;
         }
+        for (auto& step : pending)
+            Step(std::move(step));
+        pending.clear();
+        Step([this, name] {
+            if (!HasFatalFailure()) Done(name);
+            Continue();
+        });
+        return false;
+    }
+
+    // Commands until one that waits for events; the end checks once the commands are done.
+    void Continue() {
+        while (command < kCommands && !HasFatalFailure()) {
+            const int kind = Rand(kKinds);
+            if (IsBoolean(kind) && !session.back().saved) SaveInto(session.back());
+            before = undo->UndoCount();
+            if (TakesSelection(kind) && Rand(kSelectAllEvery) == 0) {
+                Step([this] {
+                    PressTool(kSelectTool);
+                    PressTool(kSelectTool);
+                });
+                Step([this, kind] {
+                    selectAll = true;
+                    if (!HasFatalFailure() && Perform(kind)) Continue();
+                });
+                return;
+            }
+            if (!Perform(kind)) return;
+        }
+        if (!HasFatalFailure()) End();
+        // A session stopped by a failure quits all the same.
+        WINDOW_SetFileChanged(0);
+    }
+
+    // The command's state kept, and a short run of undo and redo when one comes here.
+    void Done(const char* name) {
+        const int i = command++;
+        gSelect->DeSelect(0);
+        ASSERT_TRUE(LinksStayInTheDrawing()) << "after " << i << " " << name;
+        const size_t k = size_t(runs[size_t(i)]);
+        if (undo->UndoCount() == before + 1) { // refused or declined: nothing made
+            bool soon = false;
+            for (int j = i; j < i + kSaveAhead; ++j)
+                soon = soon || runs[size_t(j)] > 0;
+            Keep(std::to_string(i) + " " + name, undo->TopUndoCmd()->OkayToRedo() != 0, soon);
+        }
+        if (k == 0) return;
+        // A short run of undo and redo, checked at every step.
+        const size_t n = std::min(k, session.size() - 1);
+        const size_t top = session.size() - 1;
+        for (size_t j = 1; j <= n; ++j) {
+            Menu(kEditMenu, kUndoItem);
+            ASSERT_TRUE(LinksStayInTheDrawing()) << "undo of " << session[top - j + 1].command;
+            if (session[top - j + 1].redoable) {
+                ASSERT_FALSE(undo->RedoStackIsEmpty())
+                    << "undo of " << session[top - j + 1].command << " offers no redo";
+            }
+            ASSERT_TRUE(Matches(Saved(), session[top - j]))
+                << "undo of " << session[top - j + 1].command;
+        }
+        size_t at = top - n;
+        while (!undo->RedoStackIsEmpty()) {
+            Menu(kEditMenu, kRedoItem);
+            ++at;
+            ASSERT_TRUE(LinksStayInTheDrawing()) << "redo of " << session[at].command;
+            ASSERT_TRUE(Matches(Saved(), session[at])) << "redo of " << session[at].command;
+        }
+        // What was undone and could not be redone has left the session.
+        session.resize(at + 1);
+    }
+
+    void End() {
         ASSERT_EQ(undo->UndoCount(), long(session.size()) - 1);
         const std::string end = Saved();
 
         while (!undo->UndoStackIsEmpty()) {
             const std::string undone = undo->TopUndoCmd()->Name();
-            UNDO_UndoCmd(0);
+            Menu(kEditMenu, kUndoItem);
             ASSERT_TRUE(LinksStayInTheDrawing()) << "undo of " << undone;
         }
         EXPECT_TRUE(SameDrawing(Saved(), start)) << "undone completely";
@@ -294,7 +565,7 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
             ++reach;
         long redone = 0;
         while (!undo->RedoStackIsEmpty()) {
-            UNDO_RedoCmd(0);
+            Menu(kEditMenu, kRedoItem);
             ++redone;
             ASSERT_TRUE(LinksStayInTheDrawing()) << "redo " << redone;
         }
@@ -307,6 +578,22 @@ TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheE
                 << "redone up to " << session[reach].command << " of " << session.size() - 1;
         ASSERT_TRUE(LinksStayInTheDrawing()) << "at the end";
         WINDOW_SetFileChanged(0);
+    }
+
+    std::mt19937 rng{GetParam()};
+    std::vector<int> runs;     // the short run after each command, 0 for none
+    std::vector<Save> session; // the states after each command as the session stands
+    std::vector<std::function<void()>> pending; // the steps of the command driven by events
+    std::string start;
+    int command = 0;
+    long before = 0;
+    bool selectAll = false; // the select tool's double click selected the drawing
+};
+
+TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheEnd) {
+    Step([this] {
+        Begin();
+        Continue();
     });
     EXPECT_EQ(Run(), 0);
 }

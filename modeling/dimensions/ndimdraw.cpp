@@ -377,7 +377,10 @@ DimenStruct* SaveDimData(DimenClass* dim) {
     const Matrix4 identity;
     for (short i = 0; i < kDimTextSlots; ++i) {
         TextClass* t = dim->dimData.textPtr[i];
-        gSaved.textPtr[i] = t ? static_cast<TextClass*>(t->Copy(identity)) : nullptr;
+        auto* saved = t ? static_cast<TextClass*>(t->Copy(identity)) : nullptr;
+        // The saved text comes back in the text's place: it keeps the text's flags and id.
+        if (saved) saved->m_flags = t->m_flags;
+        gSaved.textPtr[i] = saved;
     }
     return &gSaved;
 }

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/dialogs/deobjects.h"
+#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/rgbtable.h"
@@ -511,6 +512,9 @@ void SelectClass::SelectLast() {
 
 void SelectClass::DeSelectOne(EntData* ent, short force, short removeFromList, short notify) {
     if (!ent) return;
+    // Selected as a whole says nothing once the entity is not selected; kept, it would reach the
+    // saved file and outlive every undo.
+    ent->m_flags.ClrBitFlag(ENT_BIT_SELECTED_WHOLE);
     if (!ent->m_flags.selected && force == 0 && !HasSubObjects(ent)) return;
     if (removeFromList) RemoveFromSelectList(ent, notify);
     const bool redraw = ent->CheckFlags() || force == 2;

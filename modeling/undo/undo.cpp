@@ -171,6 +171,8 @@ void UndoCmd::InvertTransform() {
     case MAT_TYPE_SCALE:
         // The description follows the entries: the inverse of a scaling by s scales by 1 / s.
         inverse.Scale(std::fabs(m_xform.Scale()) > 1e-14 ? 1.0 / m_xform.Scale() : 1.0);
+        // About the same point: the entries' inverse negates the origin it describes.
+        inverse.Origin(m_xform.Origin());
         break;
     default:
         inverse.Type(MAT_TYPE_INVERSE);

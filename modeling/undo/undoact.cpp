@@ -716,8 +716,10 @@ short UndoAct::RestoreFlags() {
     if (!e || !m_savedFlags) return 0;
     EraseIfShown(e);
     const FlagData now = e->m_flags;
-    e->ChangeLayer(m_savedFlags->layerId, e);
+    // A group moves its members to its layer: only a layer that changes is moved to.
+    if (m_savedFlags->layerId != now.layerId) e->ChangeLayer(m_savedFlags->layerId, e);
     m_savedFlags->selected = 0;
+    m_savedFlags->ClrBitFlag(ENT_BIT_SELECTED_WHOLE);
     e->m_flags = *m_savedFlags;
     *m_savedFlags = now;
     if (e->m_flags.resolution != now.resolution) e->SetResolution(e->m_flags.resolution);

@@ -112,6 +112,7 @@ FlagData ENTU_CopyFlags(FlagData const* from) {
         f = *from;
         f.entityId = NextId();
         f.selected = 0;
+        f.ClrBitFlag(ENT_BIT_SELECTED_WHOLE);
     } else {
         f = ENTU_InitFlags();
     }

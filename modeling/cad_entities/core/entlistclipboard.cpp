@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
@@ -25,6 +26,18 @@ constexpr unsigned kCopyAreaPrompt = kStr906_DragRectangleAroundArea;
 constexpr unsigned kPastePointPrompt = kStr907_ClickWhereToPaste;
 constexpr short kEditMenu = 130;
 constexpr short kPasteItem = 7;
+
+// A pasted group's copy brought copies of its members into the drawing: they go and come back
+// with it.
+void RecordPasted(EntData* e, int depth = 0) {
+    if (e->m_flags.type == ENT_GROUP && depth < 64) {
+        kvoList members;
+        LINK_GetLinks(members, e, LINK_DIR_PARENT, LINK_GROUP);
+        for (long i = 0; i < members.Qty(); ++i)
+            RecordPasted(static_cast<EntData*>(members.Data(i)), depth + 1);
+    }
+    e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+}
 
 void EnablePaste() {
     if (menuBar) menuBar->EnableItem(kEditMenu, kPasteItem, 1);
@@ -161,10 +174,13 @@ void ENTLIST_Paste(short mode) {
                 continue;
             }
             if (layerlist) copy->ChangeLayer(layerlist->GetWork(), nullptr);
+            // Made again where it lands, as every other new entity is: its display comes from
+            // its own data, not from the clipboard's, and it saves as it will after any undo.
+            copy->Regen();
             copy->m_flags.redrawMark = 1;
             copy->m_flags.ownerViewId = 0;
             gSelect->SelectOne(copy, 0, 1, 0);
-            copy->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            RecordPasted(copy);
             NewOption = 1;
         }
     }

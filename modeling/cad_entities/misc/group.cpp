@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <vector>
 
 short GROUP_Transparent = 0;
 short GROUP_TwoPass = 0;
@@ -85,6 +87,24 @@ void ExpandInto(EntData* group, kvoList* list, short recurse, kvoList* owners) {
         list->Add(m);
         if (owners) owners->Add(group);
     }
+}
+
+// The instance matrix is the group's own: the members' records do not bring it back.
+static_assert(std::is_trivially_copyable_v<Matrix4>);
+
+bool CaptureInstance(EntData* e, std::vector<unsigned char>& state) {
+    auto* group = e && e->m_flags.type == ENT_GROUP ? dynamic_cast<GroupClass*>(e) : nullptr;
+    if (!group) return false;
+    const auto* bytes = reinterpret_cast<unsigned char const*>(&group->Info().instance);
+    state.assign(bytes, bytes + sizeof(Matrix4));
+    return true;
+}
+
+short RestoreInstance(EntData* e, long* data, long length) {
+    auto* group = e && e->m_flags.type == ENT_GROUP ? dynamic_cast<GroupClass*>(e) : nullptr;
+    if (!group || !data || length != long(sizeof(Matrix4))) return 0;
+    std::memcpy(static_cast<void*>(&group->Info().instance), data, sizeof(Matrix4));
+    return 1;
 }
 
 } // namespace
@@ -195,10 +215,20 @@ void GroupClass::Undo(UndoActionType action, UndoFlagType flag) {
         if (undo) undo->SaveLinks(this);
         for (EntData* m : GROUP_Members(this))
             m->Undo(action, flag);
-        if (undo) undo->SavePts(this);
+        if (undo) {
+            undo->SavePts(this);
+            undo->SaveMiscState(this, CaptureInstance, RestoreInstance);
+        }
+        break;
+    case UNDO_REMOVE:
+        // A copy made as it is brought copies of its members into the list: they go and come
+        // back with it.
+        if (flag == UNDO_ADD_ASIS)
+            for (EntData* m : GROUP_Members(this))
+                m->Undo(action, flag);
+        EntData::Undo(action, flag);
         break;
     case UNDO_FLAGS:
-    case UNDO_REMOVE:
     case UNDO_FLAG:
     case UNDO_BBOX:
         EntData::Undo(action, flag);
@@ -366,7 +396,10 @@ void GROUP_Draw2D(short mode, GroupClass* group) {
 }
 
 short GroupClass::RemoveLinks(short saveUndo, short makePlain) {
+    // Recorded, the dissolving is undone whole: the members' flags, the links, the kind and
+    // the group itself.
     for (EntData* member : GROUP_Members(this)) {
+        if (saveUndo) member->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         member->m_flags.membership = 0;
         member->m_flags.groupKind = 0;
         member->m_flags.redrawMark = 1;
@@ -376,7 +409,10 @@ short GroupClass::RemoveLinks(short saveUndo, short makePlain) {
     LINK_RemoveLinks(this, saveUndo, makePlain);
     if (saveUndo) Undo(UNDO_FLAG, UNDO_FLG_SUBTYPE);
     m_flags.SetSubType(kGroupEmpty);
-    m_flags.SetDeleted(2);
+    if (saveUndo && m_flags.deleted == 0)
+        Undo(UNDO_FLAG, UNDO_FLG_DELETE);
+    else
+        m_flags.SetDeleted(2);
     return 1;
 }
 

@@ -724,6 +724,17 @@ short RestoreHatchUndoMisc(EntData* e, long* data, long length) {
     return 1;
 }
 
+// The settings as a record keeps them: a copy of their own, travelling as one pointer.
+bool CaptureHatchUndoMisc(EntData* e, std::vector<unsigned char>& state) {
+    auto* hatch = e && e->m_flags.type == ENT_HATCH ? dynamic_cast<HatchClass*>(e) : nullptr;
+    if (!hatch) return false;
+    auto* copy = new (std::nothrow) HatchClass::HatchStruct(hatch->Settings());
+    if (!copy) return false;
+    const auto* bytes = reinterpret_cast<unsigned char const*>(&copy);
+    state.assign(bytes, bytes + sizeof copy);
+    return true;
+}
+
 void ReleaseHatchUndoMisc(long* data) {
     if (!data) return;
     HatchClass::HatchStruct* saved = nullptr;
@@ -737,14 +748,10 @@ void HatchClass::Undo(UndoActionType action, UndoFlagType flag) {
     if (!UndoActionInRange(action, __FILE__, __LINE__)) return;
     if (!undo) return;
     switch (action) {
-    case UNDO_MISC_DATA: {
-        auto* copy = new (std::nothrow) HatchStruct(m_data);
-        if (!copy) return;
-        if (!undo->SaveMiscData(this, reinterpret_cast<long*>(&copy), long(sizeof copy),
-                                RestoreHatchUndoMisc, ReleaseHatchUndoMisc))
-            delete copy;
+    case UNDO_MISC_DATA:
+        // The settings swap with the hatch's on every run, so that a move is redone too.
+        undo->SaveMiscState(this, CaptureHatchUndoMisc, RestoreHatchUndoMisc, ReleaseHatchUndoMisc);
         break;
-    }
     case UNDO_PTS:
     case UNDO_FLAGS:
     case UNDO_REMOVE:

@@ -199,7 +199,8 @@ short LFM_Write(long stream, char mode) {
     short count = 0;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!e) continue;
+        // A deleted entity, also one pending an undo, is not written: nor is its font.
+        if (!e || e->m_flags.deleted) continue;
         const unsigned n = e->m_flags.pen.GetLineStyle();
         if (n < 1 || n >= table.size() || n >= unsigned(kLineFontMax) || table[n].usedId) continue;
         if (table[n].count <= 0) {

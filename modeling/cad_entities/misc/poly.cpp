@@ -467,7 +467,11 @@ short PolyClass::RemoveLinks(short saveUndo, short makePlain) {
     for (long i = 0; i < n; ++i)
         pts[i] = Pt3D(m_dpts[i]);
     EntData::RemoveLinks(saveUndo, makePlain);
-    if (saveUndo) Undo(UNDO_FLAG, UNDO_FLG_SUBTYPE);
+    if (saveUndo) {
+        Undo(UNDO_FLAG, UNDO_FLG_SUBTYPE);
+        // It keeps the outline it followed as its own points: undo gives back its own.
+        if (n > 0 && undo) undo->SavePts(this);
+    }
     m_flags.SetSubType(POLY_ARBITRARY);
     if (n > 0) AssignPts(pts, n);
     SafeFree(reinterpret_cast<long*>(pts));

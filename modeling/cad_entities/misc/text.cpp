@@ -135,6 +135,7 @@ void ForEachPoint(CharContours* cc, long n, auto&& fn) {
 // The record block of an undo snapshot.
 struct Snapshot {
     TextInfo info;
+    unsigned char subtype; // a turn makes a screen text a plane one
 };
 
 void ReleaseSnapshot(long* data) {
@@ -149,6 +150,23 @@ char* DupString(const char* s) {
     if (n) std::memcpy(copy, s, n);
     copy[n] = '\0';
     return copy;
+}
+
+// The text's data as a record keeps it: its paragraph a copy of its own, no contours.
+bool CaptureTextData(EntData* e, std::vector<unsigned char>& state) {
+    auto* text = e && e->m_flags.type == ENT_TEXT ? dynamic_cast<TextClass*>(e) : nullptr;
+    if (!text) return false;
+    text->FreeContours();
+    Snapshot s;
+    s.info = static_cast<TextInfo const&>(*text);
+    s.info.m_contours = nullptr;
+    s.info.m_contourCount = 0;
+    s.info.m_longStr = text->m_longStr ? DupString(text->m_longStr) : nullptr;
+    if (text->m_longStr && !s.info.m_longStr) return false;
+    s.subtype = text->m_flags.subtype;
+    const auto* bytes = reinterpret_cast<unsigned char const*>(&s);
+    state.assign(bytes, bytes + sizeof s);
+    return true;
 }
 
 } // namespace
@@ -300,6 +318,7 @@ short RestoreTextData(EntData* e, long* block, long size) {
     text->m_contourCount = 0;
     // The record is used up by its restore, which takes the paragraph it holds.
     text->m_longStr = s->info.m_longStr;
+    text->m_flags.SetSubType(s->subtype);
     return 1;
 }
 
@@ -794,19 +813,11 @@ void TextClass::Undo(UndoActionType action, UndoFlagType flag) {
     case UNDO_FLAG:
         EntData::Undo(action, flag);
         break;
-    case UNDO_MISC_DATA: {
-        FreeContours();
-        Snapshot s;
-        s.info = static_cast<TextInfo const&>(*this);
-        s.info.m_contours = nullptr;
-        s.info.m_contourCount = 0;
-        s.info.m_longStr = m_longStr ? DupString(m_longStr) : nullptr;
-        if (!undo->SaveMiscData(this, reinterpret_cast<long*>(&s), long(sizeof s), RestoreTextData,
-                                ReleaseSnapshot))
-            std::free(s.info.m_longStr);
+    case UNDO_MISC_DATA:
+        // The data swaps with the text's on every run, so that a move or an edit is redone too.
+        undo->SaveMiscState(this, CaptureTextData, RestoreTextData, ReleaseSnapshot);
         undo->SavePts(this);
         break;
-    }
     default:
         break;
     }

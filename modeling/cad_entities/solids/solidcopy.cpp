@@ -309,6 +309,10 @@ void SolidClass::Undo(UndoActionType action, UndoFlagType flag) {
             if (!undo->SaveMiscData(this, bytes, sizeof rec, &RestoreSolidData, &FreePtrsSolidData,
                                     true)) {
                 FreePtrsSolidData(bytes);
+            } else if (rec->Body) {
+                // The record keeps the body itself and the solid goes on with the copy: a copy
+                // is written with ids of its own, and undo gives back the very body it had.
+                std::swap(rec->Body, data.Body);
             }
         }
         if (m_flags.subtype == kSubInstance) undo->SaveLinks(this);

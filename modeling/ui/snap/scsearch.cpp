@@ -96,8 +96,12 @@ short GetPerp(EntData* e, Pt3D* from, Pt3D* out) {
         c->ProjectPoint(0, *from, out, nullptr, nullptr);
         return 1;
     }
-    if (e->m_flags.type == ENT_POLY && e->m_dpts && e->m_numDPts > 0)
-        return GEOMU_ProjectPoint(e->m_dpts, e->m_numDPts, *from, out, nullptr, nullptr);
+    if (e->m_flags.type == ENT_POLY && e->m_dpts && e->m_numDPts > 0) {
+        // The projection fills its direction and parameter whether asked or not.
+        Pt3D dir;
+        double param = 0;
+        return GEOMU_ProjectPoint(e->m_dpts, e->m_numDPts, *from, out, &dir, &param);
+    }
     return 0;
 }
 
