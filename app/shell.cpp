@@ -656,12 +656,6 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_SetCurrentWindow(globals->m_curWindow, 6);
     // The 3D layer, lit by the drawing's lights; bodies facet on their first shaded paint.
     SYS_Set3DLightsHook(&LIGHT_SetLights);
-    SURFU_FacetterSlot() = [](EntData* e) -> long {
-        if (ASurfClass* s = ASURF_Cast(e)) return s->CalcFacets();
-        if (auto* s = dynamic_cast<SolidClass*>(e)) return s->CalcFacets();
-        double tolerances[4] = {0, 0, 15, 0};
-        return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
-    };
     RND_SetFineFacetter([](EntData* e, double const tolerances[4]) {
         double t[4] = {tolerances[0], tolerances[1], tolerances[2], tolerances[3]};
         GEI_EntityMesh(e, t, 0, 0, nullptr);
