@@ -1,35 +1,13 @@
-// LEAST FORM of the drawing-wide sections of the native drawing file (see the header for the
-// owner of each). Every reader bounds the counts of a file by the bytes the file still holds and
-// stops at the first value that could not be read.
+// LEAST FORM of the equation variable relations section of the native drawing file. The reader
+// bounds the pair count by the bytes the file still holds and stops at the first value that
+// could not be read.
 #include "modeling/base/filemgr/native_sections_least.h"
 
-#include "modeling/base/filemgr/native_strings.h"
-#include "modeling/base/filemgr/native_writer.h"
-#include "modeling/base/msglog/msglog.h"
-#include "modeling/base/safemalloc.h"
-#include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entheader.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/generic.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/misc/penstyles.h"
-#include "modeling/dialogs/msgbox.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
-#include "modeling/macfiles/sys_beep.h"
-#include "modeling/math/matrix4.h"
-#include "modeling/ui/prompt.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <optional>
-#include <set>
-#include <string>
-#include <type_traits>
-#include <unordered_map>
-#include <vector>
 
 namespace {
 
