@@ -286,7 +286,9 @@ void SetPromptCursors(short subtype) {
     if (subtype == kDimSubParallel) EVT_SetLanrekCursor(43), Message(475);
 }
 
-RadialDimen* MakeRadial(CurveClass* curve, Pt3D* pt, unsigned char subtype, short withUndo) {
+// shown: drawn and lit in the quick bar once made.
+RadialDimen* MakeRadial(CurveClass* curve, Pt3D* pt, unsigned char subtype, short withUndo,
+                        bool shown = true) {
     auto* d = new (std::nothrow) RadialDimen(&gDimenData);
     if (!d) return nullptr;
     d->SetAxis(XAxis(), YAxis());
@@ -299,8 +301,10 @@ RadialDimen* MakeRadial(CurveClass* curve, Pt3D* pt, unsigned char subtype, shor
     d->Regen();
     thelist->Insert(d);
     if (withUndo) RecordNew(d, diameter ? kUndoDiameter : kUndoRadius);
-    d->DrawAllWindows(kDrawNormal);
-    QBAR_Hilite(d);
+    if (shown) {
+        d->DrawAllWindows(kDrawNormal);
+        QBAR_Hilite(d);
+    }
     CheckReferenceLink(d, curve);
     return d;
 }
@@ -333,6 +337,10 @@ HVPDim* CreateDimension(short subtype, short withUndo, Pt3D* pts, short count, d
 
 RadialDimen* CreateRadialOut(CurveClass* curve, Pt3D* pt, short withUndo) {
     return MakeRadial(curve, pt, kDimSubRadius, withUndo);
+}
+
+RadialDimen* DIMUIO_CreateRadialOut(CurveClass* curve, Pt3D* pt) {
+    return MakeRadial(curve, pt, kDimSubRadius, 0, false);
 }
 
 RadialDimen* CreateDiamOut(CurveClass* curve, Pt3D* pt, short withUndo) {

@@ -41,6 +41,8 @@ short GetDimType(Pt3D const* pts, Pt3D const& cursor);
 HVPDim* CreateDimension(short subtype, short withUndo, Pt3D* pts, short count, double firstOffset);
 // Radius (92) and diameter (94) dimensions of a circle or arc with the leader at pt.
 RadialDimen* CreateRadialOut(CurveClass* curve, Pt3D* pt, short withUndo);
+// The radius dimension of CreateRadialOut, neither recorded for undo, drawn nor lit.
+RadialDimen* DIMUIO_CreateRadialOut(CurveClass* curve, Pt3D* pt);
 RadialDimen* CreateDiamOut(CurveClass* curve, Pt3D* pt, short withUndo);
 // Drags dim when pt is on its text: 1 when a drag took place.
 short MoveDimension(EntData* dim, Pt3D& pt, short unused = 0);

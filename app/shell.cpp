@@ -66,6 +66,7 @@
 #include "modeling/dialogs/equationsdlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
+#include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
@@ -105,6 +106,7 @@
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_requests.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -617,6 +619,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SKETCH_RenderModeProc = []() -> unsigned char {
         return RenderOptionsExist ? RenderOptions.staticMode : 0;
     };
+    SKETCH_RepaintProc = [] {
+        if (curDrawView) curDrawView->Change(1);
+    };
     SYMBOL_Install();
     SKETCH_Install();
     // A save or a close ends a symbol edit and sketch mode first: neither is stored half-done,
@@ -671,12 +676,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     WINDOW_SetCurrentWindow(globals->m_curWindow, 6);
     // The 3D layer, lit by the drawing's lights; bodies facet on their first shaded paint.
     SYS_Set3DLightsHook(&LIGHT_SetLights);
-    SURFU_FacetterSlot() = [](EntData* e) -> long {
-        if (ASurfClass* s = ASURF_Cast(e)) return s->CalcFacets();
-        if (auto* s = dynamic_cast<SolidClass*>(e)) return s->CalcFacets();
-        double tolerances[4] = {0, 0, 15, 0};
-        return GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
-    };
+    SYS_SetLayerChangeHook(&DLG_LayerChange);
     RND_SetFineFacetter([](EntData* e, double const tolerances[4]) {
         double t[4] = {tolerances[0], tolerances[1], tolerances[2], tolerances[3]};
         GEI_EntityMesh(e, t, 0, 0, nullptr);
@@ -757,6 +757,7 @@ int SHELL_ShutDown() {
     RND_DestroyRenderOptions();
     SYS_3DLibExit();
     SYS_Set3DLightsHook(nullptr);
+    SYS_SetLayerChangeHook(nullptr);
     SYS_SetOpenFilePatterns(nullptr);
     SYS_CloseUniverse();
     RestoreStreams();

@@ -331,6 +331,7 @@ short SketchMenuAction(unsigned menu, unsigned item) {
             }
             sketch->m_pts[0] = p;
         }
+        DCM_UpdateAxisFromSketch(sketch);
         DCM_SketchRegen(sketch, 1);
         LINKUIO_RegenList();
     }

@@ -328,6 +328,7 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
         undo->CloseList();
     }
     CreateUndo();
+    sketchData.showRecords = 1;
 
     SaveLayerStatus();
     const unsigned short master = DCM_CreateSketchLayers(

@@ -146,17 +146,11 @@ void WrapRepaint() {
 
 void BeginEditing(short option) {
     SymbolClass* def = nullptr;
-    if (option == 21) {
-        if (!SYMBOL_GetCurPtr(&def) || !def) return;
-    } else {
-        def = new SymbolClass;
-        def->m_flags.SetSubType(kSymbolDefinition);
-        const Pt3D origin(0, 0, 0);
-        def->AssignPts(&origin, 1);
-        char name[256] = {};
-        ENTU_TypeToStr(ENT_SYMBOL, kSymbolDefinition, name, sizeof name, def->m_flags.entityId);
-        std::strncpy(def->m_symbolName, name, sizeof def->m_symbolName - 1);
-        thelist->Insert(def);
+    const bool found = option == 21 ? SYMBOL_GetCurPtr(&def) && def
+                                    : SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), nullptr) != 0;
+    if (!found) {
+        NewOption = 1;
+        return;
     }
     pUndoSave = undo;
     pUndoSymbol = new UndoList;
@@ -252,15 +246,15 @@ void DeleteCurrent() {
     Redraw();
 }
 
-// The symbols palette: its rows are the tool's options, the placements first.
+// The symbols palette: its rows are the tool's options, the placements first, each with the
+// palette item number its help text goes by.
 struct PaletteRow {
-    short option, label, help;
+    short option, label, item;
     const char* key;
 };
 constexpr PaletteRow kPaletteRows[] = {
-    {0, 8620, 3433, "One Point"},     {1, 8621, 3434, "Two Points"},
-    {20, 8622, 3435, "New Symbol"},   {21, 8623, 3436, "Edit Symbol"},
-    {22, 697, 3437, "Delete Symbol"},
+    {0, 8620, 3, "One Point"},    {1, 8621, 6, "Two Points"},     {20, 8622, 7, "New Symbol"},
+    {21, 8623, 9, "Edit Symbol"}, {22, 697, 11, "Delete Symbol"},
 };
 
 PopUpClass* pPopupSymbols = nullptr;
@@ -279,7 +273,8 @@ void BuildPalette() {
     auto* p = new PopUpClass(3, POPUP_STRS, TOOLTYPE_STANDARD, 1, 100, 140);
     p->SetGeometry1D(MONO_COLUMN, 30, 24);
     for (const PaletteRow& r : kPaletteRows)
-        p->AddItemText(SS_Text(r.label), 0, SS_Text(r.label), SS_Text(r.help), r.key);
+        p->AddItemText(SS_Text(r.label), 0, SS_Text(r.label), SS_Text(SYMBOL_GetHelpStr(r.item)),
+                       r.key);
     p->SetMenuID(kSymbolToolsMenu);
     if (!p->Create(0)) {
         delete p;

@@ -34,6 +34,7 @@
 #include "modeling/dimensions/ndimballoon.h"
 #include "modeling/dimensions/ndimgdt.h"
 #include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -372,6 +373,30 @@ TEST_F(DimToolsApp, TheSmartToolGivesADiameterOnACircleAndARadiusOnAnArc) {
         EXPECT_NEAR(dims[1]->GetDimValue(), 2 * r, 1e-6);
         EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubRadius);
         EXPECT_NEAR(dims[0]->GetDimValue(), r, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The radius of another tool's making: linked to the arc and inserted, with no undo step.
+TEST_F(DimToolsApp, AQuietRadiusIsLinkedAndInsertedWithoutAnUndoStep) {
+    Step([&] {
+        const double r = 40 * ModelPerPixel();
+        const Pt3D c = Model(290, 200);
+        auto* arc = new CircleClass(9, c, c, c + Pt3D(r, 0, 0), c - Pt3D(r, 0, 0), Pt3D(0, 0, 1));
+        thelist->Insert(arc);
+        arc->Regen();
+        const bool noUndo = undo->UndoStackIsEmpty();
+        Pt3D leader = c + Pt3D(0, r, 0);
+        RadialDimen* d = DIMUIO_CreateRadialOut(arc, &leader);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Dimensions(), std::vector<DimenClass*>{d});
+        EXPECT_EQ(d->m_flags.IsSubType(255), kDimSubRadius);
+        EXPECT_NEAR(d->GetDimValue(), r, 1e-6);
+        EntData* measured = nullptr;
+        EXPECT_TRUE(LINK_GetPLink(d->m_links, kDimLinkRadial, 1, &measured));
+        EXPECT_EQ(measured, arc);
+        EXPECT_EQ(undo->UndoStackIsEmpty(), noUndo) << "no undo step of its own";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

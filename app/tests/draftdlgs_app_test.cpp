@@ -18,6 +18,7 @@
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/spherdupdlg.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/ui/ctrllist.h"
@@ -285,6 +286,32 @@ TEST_F(DraftDlgsApp, TheLayerChooserIndentsByDepthPreselectsTheDimensionLayerAnd
     EXPECT_EQ(items.back().find(' '), std::string::npos) << "a new layer has no indent";
     EXPECT_NE(added, 0xFFFF);
     EXPECT_EQ(created, added) << "OK made the new layer the dimension layer";
+}
+
+// The platform's layer chooser is the Change Layer dialog: its title, the layer chosen at OK.
+TEST_F(DraftDlgsApp, ThePlatformsLayerChooserRunsTheChangeLayerDialog) {
+    short answer = -1;
+    unsigned short id = 0xFFFF, shown = 0xFFFE;
+    std::string title;
+    Step([&] {
+        EXPECT_EQ(SYS_LayerChange("Isolate", nullptr), 0) << "no variable to answer in";
+        answer = SYS_LayerChange("Isolate", &id);
+    });
+    Step([&] {
+        kvoChangeLayerDlgC* d = Open<kvoChangeLayerDlgC>();
+        ASSERT_NE(d, nullptr);
+        char text[256] = {};
+        d->GetText(text, sizeof text);
+        title = text;
+        unsigned value = 0, index = 0;
+        ASSERT_TRUE(d->List()->GetCurItemUserData(value, index));
+        shown = static_cast<unsigned short>(value);
+        Click<kvoChangeLayerDlgC>(kvoIdOK);
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(title, "Isolate");
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(id, shown);
 }
 
 TEST_F(DraftDlgsApp, ACylindricalDuplicateOfThreeInTwoRingsIsFiveCopiesInOneStep) {

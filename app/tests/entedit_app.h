@@ -32,7 +32,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_editmenu.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/math/v3.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"

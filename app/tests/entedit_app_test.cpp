@@ -75,12 +75,12 @@ TEST_F(EntEditApp, ThreeLinesShowTheLineTabFirstAndATypedLengthKeepsStartAndDire
     });
     long notices = 0;
     Step([&] {
-        notices = sysEditMenu.dueNotices;
+        notices = SYS_MenuBarColour().dueNotices;
         Click(kvoIdApply);
     });
     Step([&] {
         // One regeneration batch for the three lines: the due notice is given once.
-        EXPECT_EQ(sysEditMenu.dueNotices - notices, 1);
+        EXPECT_EQ(SYS_MenuBarColour().dueNotices - notices, 1);
         EXPECT_EQ(globals->m_regenState, 0) << "the batch is closed";
         for (size_t i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE(i);

@@ -2,9 +2,9 @@
 
 #include "modeling/dialogs/igesresultsdlg.h"
 
+#include "modeling/acis/kernel/api_iges.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/files/iges/igesrw.h"
-#include "modeling/files/iges/igesstats.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/kvoevent.h"

@@ -124,8 +124,8 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsig
     }
 
     // The pages' controls in page coordinates: the tab set slides them into its client area.
-    m_formatPage = new kvoCtlPage(this, kFormatPage, m_formatCaption.c_str(), 0);
-    m_softwarePage = new kvoCtlPage(this, kSoftwarePage, m_softwareCaption.c_str(), 0);
+    m_formatPage = new kvoImportExportCtlPg(this, kFormatPage, m_formatCaption.c_str(), 0);
+    m_softwarePage = new kvoImportExportCtlPg(this, kSoftwarePage, m_softwareCaption.c_str(), 0);
     const unsigned listGroup[2] = {1, 2}, optionGroup[2] = {3, 4};
     kvoCtlPage* pages[2] = {m_formatPage, m_softwarePage};
     for (int i = 0; i < 2; ++i) {

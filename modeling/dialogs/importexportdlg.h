@@ -42,6 +42,13 @@ DLG_AttachFileScript& DLG_AttachFileScriptSlot();
 std::string DLG_PartFileName(const std::string& base, const char* partName, const char* ext,
                              std::vector<std::string>& used);
 
+// The dialog's two tab pages (by file pattern, by originating program): plain pages that the
+// chosen filter's options are placed on.
+class kvoImportExportCtlPg : public kvoCtlPage {
+public:
+    using kvoCtlPage::kvoCtlPage;
+};
+
 class kvoImportExportDlgC : public kvoIOFilesDlgC {
 public:
     static constexpr unsigned kTabs = 7, kList = 8, kSoftwareList = 9, kSelectedOnly = 12,
@@ -104,8 +111,8 @@ private:
     kvoGroupControl* m_groups[4] = {};
     kvoFileFilterC* m_current = nullptr;
     kvoTabPgMgrControl* m_tabs = nullptr;
-    kvoCtlPage* m_formatPage = nullptr;
-    kvoCtlPage* m_softwarePage = nullptr;
+    kvoImportExportCtlPg* m_formatPage = nullptr;
+    kvoImportExportCtlPg* m_softwarePage = nullptr;
     std::string m_formatCaption, m_softwareCaption;
     short m_attach = 0;
     unsigned m_savedEol = 0;

@@ -24,11 +24,7 @@ const char kLastGroup[] = "LastPrefsGroup";
 template <class Group, class Page>
 void MakePage(kvoPrefsGroup* g, kvoDialog* dialog, kvoListPgMgrControl* pages) {
     if (!dialog || !pages) return;
-    if (auto* group = dynamic_cast<Group*>(g)) {
-        new Page(group, pages);
-    } else {
-        new kvoLeastFormPrefsPage(g, pages);
-    }
+    if (auto* group = dynamic_cast<Group*>(g)) new Page(group, pages);
 }
 
 // The page of each listed group, through the group, in listing order.
@@ -75,11 +71,6 @@ kvoRect kvoPrefsCtlPage::PageRect() const {
     kvoRect r;
     m_pages->GetCtlPageRect(r, 0);
     return r;
-}
-
-kvoLeastFormPrefsPage::kvoLeastFormPrefsPage(kvoPrefsGroup* group, kvoListPgMgrControl* pages)
-    : kvoPrefsCtlPage(group, pages ? static_cast<kvoDialog*>(pages->GetParentDlg()) : nullptr) {
-    Join(pages);
 }
 
 // ---- The dialog ----

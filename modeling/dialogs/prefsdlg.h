@@ -33,12 +33,6 @@ protected:
     kvoListPgMgrControl* m_pages = nullptr;
 };
 
-// LEAST FORM of the page of a group whose topic is not built yet: its category and title only.
-class kvoLeastFormPrefsPage : public kvoPrefsCtlPage {
-public:
-    kvoLeastFormPrefsPage(kvoPrefsGroup* group, kvoListPgMgrControl* pages);
-};
-
 class kvoUnitPrefsPage : public kvoPrefsCtlPage {
 public:
     static constexpr unsigned kUnitList = 200, kDecimals = 201, kDecimalAngles = 202;

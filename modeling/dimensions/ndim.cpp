@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/dimenformat.h"
 #include "modeling/dimensions/dimenstandards.h"
 #include "modeling/dimensions/ndimkinds.h"
 #include "modeling/dimensions/ndimlinear.h"
@@ -275,4 +276,12 @@ short DimenClass::GetStandard() const {
 
 void DimenClass::SetStandard(unsigned short index) {
     DIMEN_StandardInitData(&dimData, index, 1);
+}
+
+bool DIMEN_GetStrFromValue(DimenClass* dim, double value, char* out) {
+    if (!dim || !out) return true;
+    DimenStruct const& d = dim->dimData;
+    DIMEN_ValueToString(dim->GetDisplayUnits(1), 0, value, kDimValueLinear, d.dimNumDecimals, out,
+                        d.dimLeadingZeros, d.dimTrailingZeros);
+    return true;
 }

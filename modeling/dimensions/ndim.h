@@ -246,6 +246,10 @@ Pt3D DIMEN_IdToPt(EntData* parent, long id);
 long AttachClue(EntData* parent, long edgeId, FeatureClues** clue);
 long UpdateClue(long edgeId, EntData* parent, FeatureClues* clue);
 short DIMEN_IsSketchDimension(EntData* e);
+// The text of a length (inches) as the dimension shows its value: its display units (the
+// drawing's when -1), decimals and zero switches. Always true; nothing is written without a
+// dimension or an output.
+bool DIMEN_GetStrFromValue(DimenClass* dim, double value, char* out);
 
 // The plane axis across the measured direction of a linear dimension.
 Pt3D HVP_GetExtensionAxis(DimenClass const* dim);

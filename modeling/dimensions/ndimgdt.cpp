@@ -67,10 +67,12 @@ enum class Zeros { dim, tol };
 
 std::string Number(DimenClass const& d, double v, Zeros z) {
     char buf[96] = {};
-    const bool dim = z == Zeros::dim;
+    if (z == Zeros::dim) {
+        DIMEN_GetStrFromValue(const_cast<DimenClass*>(&d), v, buf);
+        return buf;
+    }
     DIMEN_ValueToString(d.GetDisplayUnits(1), 0, v, kDimValueLinear, d.DimNumDecimals(), buf,
-                        dim ? d.DimLeadingZeros() : d.TolLeadingZeros(),
-                        dim ? d.DimTrailingZeros() : d.TolTrailingZeros());
+                        d.TolLeadingZeros(), d.TolTrailingZeros());
     return buf;
 }
 

@@ -278,10 +278,8 @@ void UpdateFacets(EntData* e) {
     if (type != ENT_SOLID && type != ENT_ASURF) return;
     FaceListClass* list = e->GetFaceList();
     if (list && list->NumFaces() > 0) return;
-    unsigned char* due = type == ENT_SOLID ? &static_cast<SolidClass*>(e)->data.FacetState
-                                           : &static_cast<ASurfClass*>(e)->m_facetsDue;
-    if (SURFU_FacetterSlot()) SURFU_FacetterSlot()(e);
-    *due = 0;
+    // Recomputing: the entity's own facet calculation, its facets due around the call.
+    SURFU_GetFacetPtr(e, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
 }
 
 void GetCVA(EntData* e, long* count, float** verts, float** norms) {

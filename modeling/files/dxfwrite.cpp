@@ -1001,7 +1001,8 @@ int DxfWriter::InsUnits(int units) {
     return units >= 0 && units < 5 ? kCodes[units] : 1;
 }
 
-bool DxfWriter::StartExport(const std::string& path, int version, int units, bool selectionOnly) {
+bool DxfWriter::StartExport(const std::string& path, kvoAutoCadVer version, int units,
+                            bool selectionOnly) {
     m_error.clear();
     m_stats = {};
     bool ok = false;
@@ -1034,4 +1035,22 @@ bool DxfWriter::StartExport(const std::string& path, int version, int units, boo
         SYS_AlertDialog(1, m_error.c_str(), SS_Text(5784).c_str());
     }
     return ok;
+}
+
+short dxfwrite_WriteThisEntity(EntData* entity, short mode, short& flag) {
+    if (!entity) return 0;
+    const auto& f = entity->m_flags;
+    if (f.type == ENT_SYMBOL && f.subtype == kSymbolDefinition) return f.deleted ? 0 : 1;
+    const bool written =
+        mode == 3 ? entity->CheckFlags() && f.selected : !f.deleted && f.membership == 0;
+    if (!written) return 0;
+    if (f.type == ENT_SOLID || f.type == ENT_ASURF || f.type == ENT_ACURVE) flag |= 1;
+    return 1;
+}
+
+short DXF_ExportingAcisData(short mode) {
+    short flag = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        dxfwrite_WriteThisEntity(el->Data(), mode, flag);
+    return flag;
 }

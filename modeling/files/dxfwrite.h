@@ -109,12 +109,15 @@ private:
     bool m_anyExtents = false;
 };
 
+// The version an export writes, in the order of the export page's version drop-down.
+using kvoAutoCadVer = OdDbDxfVersion;
+
 class DxfWriter {
 public:
-    // Writes the current drawing (or its selection) at the path as the version (kDxfR12 ...)
-    // in the unit (0 inches, 1 feet, 2 mm, 3 cm, 4 m). False after an alert when it could not;
-    // the file at the path is then as it was.
-    bool StartExport(const std::string& path, int version, int units, bool selectionOnly);
+    // Writes the current drawing (or its selection) at the path as the version in the unit (0
+    // inches, 1 feet, 2 mm, 3 cm, 4 m). False after an alert when it could not; the file at the
+    // path is then as it was.
+    bool StartExport(const std::string& path, kvoAutoCadVer version, int units, bool selectionOnly);
 
     // File units per inch, and $INSUNITS, of a unit index.
     static double UnitScale(int units);
@@ -123,3 +126,10 @@ public:
     DxfExportStats m_stats;
     std::string m_error;
 };
+
+// Whether an export takes the entity (mode 3 the selection, else the whole drawing): a symbol
+// definition whenever it is live, others live and not members of something else, in mode 3
+// also shown and selected. A taken solid, modeler surface or modeler curve sets bit 0 of flag.
+short dxfwrite_WriteThisEntity(EntData* entity, short mode, short& flag);
+// 1 when the export of the current list (mode as above) would take modeler data.
+short DXF_ExportingAcisData(short mode);

@@ -85,8 +85,8 @@ short kvoAutocadFilterC::Export(FileNameSpec& file) {
         file.SetFullName(path.c_str());
     }
     DxfWriter writer;
-    return writer.StartExport(path, Version < kDxfVersionCount ? Version : kDxf2000,
-                              ExportUnits < 5 ? ExportUnits : 0, _useSelection != 0)
+    const auto version = Version < kDxfVersionCount ? kvoAutoCadVer(Version) : kDxf2000;
+    return writer.StartExport(path, version, ExportUnits < 5 ? ExportUnits : 0, _useSelection != 0)
                ? 1
                : 0;
 }

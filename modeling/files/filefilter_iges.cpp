@@ -4,6 +4,7 @@
 
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/filemgr/filetypes.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
@@ -53,7 +54,8 @@ short IGES_UnitForDrawingUnit(short code) {
 }
 
 kvoIGSFilterC::kvoIGSFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page)
-    : kvoFileFilterC(dialog, 6, "*.IGS, *.IGES", "igs", 1, 1, 1), _pPage(page), _layout(layout) {}
+    : kvoFileFilterC(dialog, 6, "*.IGS, *.IGES", FILE_ExtIges, 1, 1, 1), _pPage(page),
+      _layout(layout) {}
 
 short kvoIGSFilterC::Import(FileNameSpec* file) {
     FileNameSpec record;

@@ -166,12 +166,24 @@ short kvoLNRFilterC::Import(FileNameSpec* file) {
     return read ? 1 : 0;
 }
 
-short kvoLNRFilterC::Export(FileNameSpec& file) {
-    const short mode = _useSelection ? 3 : 2;
+namespace {
+
+short LegacyExport(FileNameSpec& file, short useSelection, short draft) {
+    const short mode = useSelection ? 3 : 2;
     FILE_SetSelection(mode, 1);
-    const int result = LANREK_Write(file, mode, 0);
+    const int result = LANREK_Write(file, mode, draft);
     FILE_SetSelection(mode, 0);
     return result ? 1 : 0;
+}
+
+} // namespace
+
+short kvoLNRFilterC::Export(FileNameSpec& file) {
+    return LegacyExport(file, _useSelection, 0);
+}
+
+short kvoDraftFilterC::Export(FileNameSpec& file) {
+    return LegacyExport(file, _useSelection, 1);
 }
 
 short kvoLNRFilterC::Activate(short importMode) {

@@ -89,5 +89,13 @@ private:
     int _layout;
 };
 
+// The family's 2D drawing filter: the legacy format's options and reader, and the writer's 2D
+// variant (what the current drawing view shows, turned into the XY plane).
+class kvoDraftFilterC : public kvoLNRFilterC {
+public:
+    using kvoLNRFilterC::kvoLNRFilterC;
+    short Export(FileNameSpec& file) override;
+};
+
 // The legacy reader as the filter calls it; tests may replace it.
 std::function<int(const FileNameSpec&, const lkImportOptions*)>& FILTER_LegacyReader();

@@ -626,9 +626,9 @@ void kvoPDFFilterC::evtBTN_Options() {
         stored->pdfLayers = _pageLayers;
         stored->pdfUnits = _units;
     } else {
-        stored->pdfLayers.clear();
-        stored->pdfPageSizes.clear();
-        stored->pdfUnits = -1;
+        WINDOW_ClearPdfLayersList(stored);
+        WINDOW_ClearPdfPageSizes(stored);
+        WINDOW_ResetPdfUnits(stored);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/file_info.h"
 #include "modeling/base/filemgr/filesave.h"
+#include "modeling/base/filemgr/filetypes.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/importexportdlg.h"
@@ -22,7 +23,7 @@
 
 kvoSTEPFilterC::kvoSTEPFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
                                const char* tagLine)
-    : kvoFileFilterC(dialog, 34, tagLine, "stp", 1, 1, 1), _pPage(page), _layout(layout) {}
+    : kvoFileFilterC(dialog, 34, tagLine, FILE_ExtStep, 1, 1, 1), _pPage(page), _layout(layout) {}
 
 short kvoSTEPFilterC::Import(FileNameSpec* file) {
     FileNameSpec record;
@@ -128,7 +129,7 @@ unsigned SAT_NewestWritable() {
 
 kvoSATFilterC::kvoSATFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
                              const char* tagLine)
-    : kvoFileFilterC(dialog, 4, tagLine, "sat", 1, 1, 1), _pPage(page), _layout(layout) {}
+    : kvoFileFilterC(dialog, 4, tagLine, FILE_ExtSat, 1, 1, 1), _pPage(page), _layout(layout) {}
 
 short kvoSATFilterC::Import(FileNameSpec* file) {
     FileNameSpec record;

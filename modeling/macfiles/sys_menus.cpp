@@ -29,6 +29,7 @@ struct Menus {
     uint32_t mainBar = 0, smallBar = 0;
     uint32_t help = 0;
     void (*command)(short, short) = nullptr;
+    SysMenuBarColour colour;
 };
 
 Menus& M() {
@@ -186,6 +187,17 @@ short SYS_SetMenuBar(uint32_t bar) {
         m.bar = {bar};
     SYS_DrawMenuBar();
     return 1;
+}
+
+void SYS_MenuBarColor(short menuId, short state) {
+    (void)menuId;
+    SysMenuBarColour& c = M().colour;
+    c.state = state;
+    if (state == 2) ++c.dueNotices;
+}
+
+SysMenuBarColour const& SYS_MenuBarColour() {
+    return M().colour;
 }
 
 // ---- Menus

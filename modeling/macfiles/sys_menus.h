@@ -50,6 +50,14 @@ short SYS_DestroyMenuBar(uint32_t bar);
 uint32_t SYS_GetMenuBar(uint32_t old);
 short SYS_SetMenuBar(uint32_t bar);
 short SYS_DrawMenuBar();
+// Colours the menu bar for a menu (state 2 a regeneration is due, 0 none). The bar shows no
+// colour of its own: it keeps the last state, and how often it was told a regeneration is due.
+void SYS_MenuBarColor(short menuId, short state);
+struct SysMenuBarColour {
+    short state = 0;
+    long dueNotices = 0;
+};
+SysMenuBarColour const& SYS_MenuBarColour();
 
 // ---- Menus
 uint32_t SYS_CreatePopupMenu(const char* title, long cmd, short inBar);

@@ -633,6 +633,18 @@ short SYS_DeleteLayer() {
     return item == 1 ? 1 : 0;
 }
 
+namespace {
+SysLayerChangeHook gLayerChange = nullptr;
+} // namespace
+
+void SYS_SetLayerChangeHook(SysLayerChangeHook hook) {
+    gLayerChange = hook;
+}
+
+short SYS_LayerChange(const char* title, unsigned short* layerId) {
+    return gLayerChange && layerId ? gLayerChange(title, layerId) : 0;
+}
+
 short SYS_LabelDialog(const char* prompt, char* label, short) {
     short ignored;
     const uint32_t d = SYS_getnewdialog(129, 5, &ignored);

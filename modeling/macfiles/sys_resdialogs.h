@@ -50,6 +50,11 @@ void SYS_FormatItemReal(double value, char* out, size_t size);
 short SYS_PointDialog(short* style);
 short SYS_RevertFileDialog();
 short SYS_DeleteLayer();
+// The Change Layer dialog of the layers above, which the shell installs: 1 and the chosen id in
+// *layerId, else 0 with *layerId as it was (also without a dialog installed).
+using SysLayerChangeHook = short (*)(const char* title, unsigned short* layerId);
+void SYS_SetLayerChangeHook(SysLayerChangeHook hook);
+short SYS_LayerChange(const char* title, unsigned short* layerId);
 short SYS_LabelDialog(const char* prompt, char* label, short ignored);
 short SYS_UseBkgColor(const char* text);
 void SYS_FileErrorDialog(const char* text);

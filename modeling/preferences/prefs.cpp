@@ -10,9 +10,11 @@
 #include "modeling/base/store/store.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/misc/pict.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_timer.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/filingprefs.h"
 #include "modeling/preferences/layoutprefs.h"
@@ -906,6 +908,13 @@ void PREFS_Quitting() {
     // The layout is saved while the windows still stand.
     if (prefs->m_general && prefs->m_general->m_savePalletPos)
         if (auto& layout = PREFS_LayoutSlot()) layout(PrefsLayout::kSave);
+}
+
+void PREFS_SetBackGround(unsigned char red, unsigned char green, unsigned char blue) {
+    if (!prefs || !prefs->m_color || SYS_GetPixelDepth() <= 1) return;
+    const RGB8 colour{red, green, blue};
+    prefs->m_color->SetBackground(colour);
+    G2D_SetBackGroundColor(0, colour);
 }
 
 void PREFS_CleanUp() {

@@ -469,6 +469,9 @@ short PREFS_Init();
 void PREFS_Quitting();
 // Shut-down: destroys the preferences and sets prefs to null.
 void PREFS_CleanUp();
+// On a screen of more than one bit, the Colors group's background (both gradient ends) becomes
+// the colour and the drawing windows clear to it at once.
+void PREFS_SetBackGround(unsigned char red, unsigned char green, unsigned char blue);
 
 // While an object of this kind exists, changes are not counted for automatic backups and a
 // backup that falls due waits: every file command holds one for its whole duration. Guards nest;

@@ -8,6 +8,7 @@
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <Interface_Static.hxx>
 #include <ShapeAnalysis_ShapeTolerance.hxx>
@@ -15,6 +16,10 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
+#include <Transfer_Binder.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 #include <igesread.h>
 
 #include "modeling/acis/kernel/occ_body.h"
@@ -94,6 +99,64 @@ double resolution_of(const std::vector<xchg_item>& items) {
     return resolution;
 }
 
+// The results dialog's row of an IGES entity type: 0 surfaces, 1 curves, 2 points, 3 others.
+int kind_row(int type) {
+    switch (type) {
+    case 108:
+    case 114:
+    case 118:
+    case 120:
+    case 122:
+    case 128:
+    case 140:
+    case 143:
+    case 144:
+    case 190:
+    case 192:
+    case 194:
+    case 196:
+    case 198:
+    case 510:
+    case 514:
+        return 0;
+    case 100:
+    case 102:
+    case 104:
+    case 106:
+    case 110:
+    case 112:
+    case 126:
+    case 130:
+    case 141:
+    case 142:
+        return 1;
+    case 116:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+// Every entity of the model, by row, and those the transfer gave a result for.
+void count_entities(IGESCAFControl_Reader& reader) {
+    Handle(IGESData_IGESModel) model = reader.IGESModel();
+    if (model.IsNull()) return;
+    Handle(Transfer_TransientProcess) process;
+    if (Handle(XSControl_WorkSession) ws = reader.WS();
+        !ws.IsNull() && !ws->TransferReader().IsNull())
+        process = ws->TransferReader()->TransientProcess();
+    xiges_conv_statistics()[2] = model->NbEntities();
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        Handle(IGESData_IGESEntity) e = model->Entity(i);
+        if (e.IsNull()) continue;
+        const int row = kind_row(e->TypeNumber());
+        ++xiges_conv_statistics()[3 + 2 * row];
+        if (!process.IsNull() && process->IsBound(e))
+            if (Handle(Transfer_Binder) b = process->Find(e); !b.IsNull() && b->HasResult())
+                ++xiges_conv_statistics()[4 + 2 * row];
+    }
+}
+
 // Options the translator registers with its first reader or writer.
 void prepare_translator() {
     IGESControl_Controller::Init();
@@ -102,8 +165,23 @@ void prepare_translator() {
 
 } // namespace
 
+int32_t (&xiges_conv_statistics())[11] {
+    static int32_t counts[11] = {};
+    return counts;
+}
+
+void xiges_get_conv_statistics(int32_t& c1, int32_t& c2, int32_t& c3, int32_t& c4, int32_t& c5,
+                               int32_t& c6, int32_t& c7, int32_t& c8, int32_t& c9, int32_t& c10,
+                               int32_t& c11) {
+    int32_t* out[11] = {&c1, &c2, &c3, &c4, &c5, &c6, &c7, &c8, &c9, &c10, &c11};
+    for (int i = 0; i < 11; ++i)
+        *out[i] = xiges_conv_statistics()[i];
+}
+
 outcome api_xiges_read(const char* path, const iges_read_options& options,
                        std::vector<xchg_item>& items) {
+    for (int32_t& c : xiges_conv_statistics())
+        c = 0;
     std::vector<xchg_item> made;
     const outcome r = run_api("api_xiges_read", [&] {
         if (!path || !*path) fail(NULL_ARGUMENT, "no file");
@@ -124,9 +202,12 @@ outcome api_xiges_read(const char* path, const iges_read_options& options,
             if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull())
                 model->ChangeGlobalSection().SetCascadeUnit(25.4);
             reader.SetReadVisible(Standard_False);
-            if (!reader.Transfer(doc)) fail(BAD_ARGUMENT, "no shapes in the IGES file");
+            const bool transferred = reader.Transfer(doc);
+            count_entities(reader);
+            if (!transferred) fail(BAD_ARGUMENT, "no shapes in the IGES file");
         });
         made = items_of_document(doc);
+        xiges_conv_statistics()[0] = static_cast<int32_t>(made.size());
         if (made.empty()) fail(BAD_ARGUMENT, "no shapes in the IGES file");
     });
     if (r.ok())

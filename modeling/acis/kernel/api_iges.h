@@ -9,6 +9,7 @@
 // (BAD_ARGUMENT) with bodies untouched.
 outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies);
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct iges_read_options {
 // file. A file that cannot be read, or gives nothing, fails with items untouched.
 outcome api_xiges_read(const char* path, const iges_read_options& options,
                        std::vector<xchg_item>& items);
+
+// The counts of the last IGES read, in the order of the results dialog's rows: c1 the shapes
+// the read gave and c2 those the caller made into drawing entities (the caller sets it), c3 the
+// file's entities, then in the file and translated: surfaces c4, c5; curves c6, c7; points c8,
+// c9; other entities c10, c11. Each read starts them at 0; a failed one keeps what it counted.
+int32_t (&xiges_conv_statistics())[11];
+void xiges_get_conv_statistics(int32_t& c1, int32_t& c2, int32_t& c3, int32_t& c4, int32_t& c5,
+                               int32_t& c6, int32_t& c7, int32_t& c8, int32_t& c9, int32_t& c10,
+                               int32_t& c11);
 
 struct iges_write_options {
     std::string author, company, product, receiver; // the global section

@@ -2,7 +2,7 @@
 
 #include "modeling/base/filemgr/filecmdutil.h"
 #include "modeling/base/filemgr/fileformats.h"
-#include "modeling/base/filemgr/native_sections_least.h"
+#include "modeling/base/filemgr/native_sections.h"
 #include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"

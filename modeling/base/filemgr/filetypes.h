@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// The extensions the modeler's exchange filters write, as the table gives them.
+inline constexpr char FILE_ExtIges[] = "igs";
+inline constexpr char FILE_ExtSat[] = "sat";
+inline constexpr char FILE_ExtStep[] = "stp";
+
 // The extension of the first row with the id; null when no row has it. With buf and a non-zero
 // len the text is copied there (at most len - 1 characters and a zero) and buf returned;
 // otherwise the table's own text, which the caller must not change.

@@ -3,7 +3,7 @@
 
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_modeler.h"
-#include "modeling/base/filemgr/native_sections_least.h"
+#include "modeling/base/filemgr/native_sections.h"
 #include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/stringids.h"
@@ -39,6 +39,7 @@
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -600,8 +601,8 @@ DrawingReader::Section DrawingReader::ReadSections() {
          }},
         {"layers", true, true,
          [&] {
-             layersRead_ = LAYER_ReadLayers(layerlist, s, mode, previousLast, m, newLayerName,
-                                            layerFlag_) != 0;
+             layersRead_ = layerlist && layerlist->ReadLayers(s, mode, previousLast, m,
+                                                              newLayerName, layerFlag_) != 0;
              return layersRead_;
          }},
         {"PDF options", m > 3, false, [&] { return WINDOW_ReadPdfOpts(s, mode) != 0; }},

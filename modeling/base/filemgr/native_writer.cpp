@@ -3,7 +3,7 @@
 
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_modeler.h"
-#include "modeling/base/filemgr/native_sections_least.h"
+#include "modeling/base/filemgr/native_sections.h"
 #include "modeling/base/filemgr/native_strings.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
@@ -108,7 +108,7 @@ bool WriteSections(bool selectionOnly, long stream, char mode, short flavour, sh
     std::FILE* f = FILEIO_File(stream);
     LINK_WriteLinks(selectionOnly ? 0 : 1, stream, mode, flavour);
     VIEW_WriteViews(stream, mode);
-    LAYER_WriteLayers(layerlist, stream, mode, flavour);
+    if (layerlist) layerlist->WriteLayers(stream, mode, flavour);
     if (master > 3) WINDOW_WritePdfOpts(stream, mode);
     if (master > 4) WINDOW_WriteSurfAnalsOpts(stream, mode);
     LFM_Write(stream, mode);
@@ -231,7 +231,7 @@ short writedatabase(FileNameSpec* file, unsigned char selectionOnly, long stream
     const short master = FILE_MasterVersion(flavour);
     WriteHeaderRecords(stream, mode, flavour, master);
     PROMPT_Message(4, 0, NATIVE_String(800).c_str());
-    LAYER_WriteLayers(layerlist, 0, 0, flavour);
+    if (layerlist) layerlist->WriteLayers(0, 0, flavour);
 
     // The drawing's own list is never walked while records are written; the temporary list
     // holds its entities without owning them.

@@ -12,7 +12,7 @@
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
-#include "modeling/macfiles/sys_editmenu.h"
+#include "modeling/macfiles/sys_pending.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"

@@ -16,7 +16,7 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/math/matrix4.h"
-#include "modeling/misc/inst/inst.h"
+#include "modeling/misc/inst/instname.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"

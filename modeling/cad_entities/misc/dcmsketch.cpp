@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -245,6 +247,33 @@ EntData* GetTangentCurvePt(DCMClass* record, EntData* e, CurveClass** curve) {
     }
     if (curve) *curve = dynamic_cast<CurveClass*>(other);
     return other;
+}
+
+short DCM_IsFillet(CircleClass* arc, CurveClass** first, CurveClass** second) {
+    if (!arc || arc->Angle() >= 359.98) return 0;
+    kvoList tangents;
+    DCM_BuildConstraintList(arc, DCM_TANGENT, &tangents);
+    if (tangents.Qty() != 2) return 0;
+    CurveClass* curves[2] = {nullptr, nullptr};
+    for (long i = 0; i < 2; ++i) {
+        GetTangentCurvePt(static_cast<DCMClass*>(tangents.Data(i)), arc, &curves[i]);
+        if (!curves[i]) return 0;
+    }
+    const Pt3D start = arc->CalcOnePoint(0.0);
+    Pt3D foot;
+    double t = 0;
+    if (!curves[0]->ProjectPoint(0, start, &foot, nullptr, &t) || (foot - start).length() > 0.001)
+        std::swap(curves[0], curves[1]);
+    if (first) *first = curves[0];
+    if (second) *second = curves[1];
+    return 1;
+}
+
+void DCM_ShowHide() {
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data(); e && e->m_flags.type == ENT_DCM)
+            if (auto* record = dynamic_cast<DCMClass*>(e)) record->shown = sketchData.showRecords;
+    if (SKETCH_RepaintProc) SKETCH_RepaintProc();
 }
 
 short DCM_ValidSelect(EntData const* e, short mode) {

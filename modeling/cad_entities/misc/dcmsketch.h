@@ -38,6 +38,14 @@ EntData* DCM_GetCurveEdge(EntData* e, long id);
 short AddEntToList(kvoList* list, EntData* e);
 // The entity of a constraint other than e (the second wins when both differ), or null.
 EntData* GetTangentCurvePt(DCMClass* record, EntData* e, CurveClass** curve);
+// Whether an arc (sweep below 359.98 degrees) is a fillet: exactly two live tangent records,
+// each to another curve. 1 with first the curve the arc starts on, second the other; else 0
+// with nothing set.
+class CircleClass;
+short DCM_IsFillet(CircleClass* arc, CurveClass** first, CurveClass** second);
+// Every constraint record of the current list takes sketch mode's show-records switch; the
+// current view is repainted.
+void DCM_ShowHide();
 // The pick filter of sketch mode: a locked entity (the axis lines) is refused in mode 1 while
 // sketch mode is on, unless its pen ends in arrow kind 4. 1 allowed, 0 refused.
 short DCM_ValidSelect(EntData const* e, short mode);

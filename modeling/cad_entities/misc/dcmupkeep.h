@@ -24,3 +24,15 @@ EntData* FindCopy(kvoList& sources, kvoList& copies, EntData* e);
 // Copies the coincident records among copied entities onto the copies (linked, not inserted
 // into a list) into out; the number made. 0 when sources and copies differ in number.
 long DCMCopyCoincidentList(kvoList& sources, short flag, kvoList& copies, kvoList& out);
+
+// What the solver would report of a sketch's state: the records keep no status of their own, so
+// a dimension's status changes nothing (1), there is no report to show, and the constraints'
+// colours follow their solve state when they are drawn.
+inline short DCM_UpdateDimensionStatus(EntData* e, short status) {
+    (void)e, (void)status;
+    return 1;
+}
+inline void DCM_DisplayReport() {}
+inline void DCM_UpdateConstraintColors(kvoList& list) {
+    (void)list;
+}

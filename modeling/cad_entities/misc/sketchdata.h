@@ -48,6 +48,9 @@ public:
     unsigned char savedRenderOption = 0;
     short savedPalettes[6] = {0, 0, 0, 0, 0, 0}; // mesh, surface, solids, light, views, assembly
     UndoList* savedUndo = nullptr;               // the document's own; not owned
+    // Whether constraint records are shown (DCM_ShowHide copies it into every record); 1 at
+    // start and whenever a new sketch is entered; Reset leaves it.
+    short showRecords = 1;
 };
 
 extern SketchClass sketchData;
@@ -55,3 +58,5 @@ extern SketchClass sketchData;
 // The render mode of the display now (the first byte of its render options), or 0 when there
 // are none; the display sits above the sketch model and the shell installs it.
 inline unsigned char (*SKETCH_RenderModeProc)() = nullptr;
+// Repaints the current view in the current render mode; installed by the shell like the above.
+inline void (*SKETCH_RepaintProc)() = nullptr;

@@ -3,19 +3,29 @@
 #include "modeling/cad_entities/misc/sketchent.h"
 
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/featutils.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
+#include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
+#include "modeling/math/geomu.h"
+#include "modeling/math/mat.h"
+#include "modeling/math/matrix4.h"
+#include "modeling/undo/undo.h"
 
 #include <cstdio>
 #include <string>
@@ -74,6 +84,90 @@ void DCM_AddAxis(SolidClass* sketch) {
         thelist->Insert(y);
         LINK_AddPCLink(y, sketch, LINK_SKETCH_AXIS, 0, 2);
     }
+}
+
+short DCM_UpdateAxisFromSketch(SolidClass* sketch) {
+    if (!sketch) return 1;
+    EntData* lines[2] = {nullptr, nullptr};
+    LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 1, &lines[0]);
+    LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 2, &lines[1]);
+    for (EntData* line : lines)
+        if (!line || line->NumDefPts < 2 || !line->m_pts) return 1;
+    Pt3D normal, xAxis, origin;
+    if (!DCM_GetAxis(sketch, normal, xAxis, origin)) return 1;
+    Pt3D x = lines[0]->m_pts[1] - lines[0]->m_pts[0];
+    Pt3D y = lines[1]->m_pts[1] - lines[1]->m_pts[0];
+    x.normalize();
+    y.normalize();
+    Pt3D z = x ^ y;
+    z.normalize();
+    Pt3D sketchY = normal ^ xAxis;
+    sketchY.normalize();
+    Pt3D from[3] = {x, y, z};
+    Pt3D to[3] = {xAxis, sketchY, normal};
+    Matrix4 t;
+    MAT_BuildCoordXForm(lines[0]->m_pts[0], from, origin, to, &t);
+    for (EntData* line : lines)
+        line->DrawAllWindows(kDrawInvalidate);
+    for (EntData* line : lines) {
+        SmartStruct* links = line->m_links;
+        line->m_links = nullptr;
+        line->Modify(2, t, nullptr);
+        line->m_links = links;
+    }
+    for (EntData* line : lines)
+        line->DrawAllWindows(kDrawInvalidate);
+    return 1;
+}
+
+short DCM_ProfileToSketch(EntData* profile) {
+    auto* surface = dynamic_cast<ASurfClass*>(profile);
+    if (!surface || profile->m_flags.type != ENT_ASURF || profile->m_flags.subtype != kASurfProfile)
+        return 0;
+    kvoList curves;
+    LINK_GetLinks(curves, profile, LINK_DIR_PARENT, LINK_PROFILE);
+    CurveClass* last = nullptr;
+    for (long i = 0; i < curves.Qty(); ++i)
+        if (auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves.Data(i)))) last = c;
+    // The plane the profile's curves lie in; the axes it was made with when none tells.
+    Pt3D normal = surface->m_xAxis ^ surface->m_yAxis, onPlane;
+    if (!last || !CURVE_GetPlane(last, &normal, &onPlane)) onPlane = Pt3D(0, 0, 0);
+    if (!normal.normalize()) normal = Pt3D(0, 0, 1);
+    Pt3D xAxis, yAxis;
+    GEOMU_AxisFromNormal(normal, &xAxis, &yAxis);
+    // The world origin dropped onto that plane.
+    const double height = onPlane.x * normal.x + onPlane.y * normal.y + onPlane.z * normal.z;
+    const Pt3D origin(normal.x * height, normal.y * height, normal.z * height);
+    EntData* plane = nullptr;
+    EntData* made = Create2DSketchEntity(origin, normal, xAxis, &plane);
+    auto* sketch = dynamic_cast<SolidClass*>(made);
+    if (!sketch) return 0;
+    unsigned short sketchLayer = 0, curveLayer = 0, constraintLayer = 0, thirdLayer = 0,
+                   referenceLayer = 0;
+    DCM_CreateSketchLayers(sketch->m_flags.entityId, sketchLayer, curveLayer, constraintLayer,
+                           thirdLayer, referenceLayer);
+    sketch->ChangeLayer(sketchLayer, sketch);
+    sketch->data.S1 = curveLayer;
+    sketch->data.S2 = constraintLayer;
+    sketch->data.S3 = thirdLayer;
+    sketch->data.S4 = referenceLayer;
+    const bool opened = undo && undo->InitList(ENTU_StringText(5138).c_str(), 1);
+    for (SmartStruct const* r = profile->m_links; r; r = r->next)
+        if (r->direction == LINK_DIR_CHILD && r->target)
+            LINK_AddPCLink(sketch, r->target, r->kind, 0, r->linkClass);
+    for (long i = 0; i < curves.Qty(); ++i)
+        if (auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves.Data(i)))) {
+            LINK_AddPCLink(c, sketch, LINK_SKETCH, 0, 2);
+            c->ChangeLayer(curveLayer, c);
+        }
+    sketch->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    if (plane) plane->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    profile->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
+    profile->m_flags.deleted = 2;
+    if (opened) undo->CloseList();
+    FEATU_UpdateSketchFeatures(sketch);
+    if (DCM_RefreshHooks().explorer) DCM_RefreshHooks().explorer();
+    return 1;
 }
 
 EntData* Create2DSketchEntity(Pt3D origin, Pt3D& normal, Pt3D& xAxis, EntData** surface) {

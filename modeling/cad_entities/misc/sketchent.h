@@ -18,6 +18,15 @@ class kvoList;
 EntData* Create2DSketchEntity(Pt3D origin, Pt3D& normal, Pt3D& xAxis, EntData** surface);
 // Adds the axis lines a sketch lacks (red X, blue Y, unit length, locked and internal).
 void DCM_AddAxis(SolidClass* sketch);
+// Puts the sketch's axis lines onto its frame (X line along its X axis, Y line along normal x X
+// from its origin), their links set aside so nothing hanging on them is marked; nothing without
+// both lines. 1.
+short DCM_UpdateAxisFromSketch(SolidClass* sketch);
+// Turns a planar profile (a modeler surface of subtype 36) into a sketch on its plane: the
+// sketch takes the profile's dependants and its curves as members on the sketch's curve layer,
+// the profile is marked delete-pending, all as one undo command; the features using the sketch
+// are regenerated. 1 when a sketch was made; 0, with nothing recorded, for anything else.
+short DCM_ProfileToSketch(EntData* profile);
 // The user layer holding every sketch's layer, made under the root when missing.
 unsigned short GetMasterLayer();
 // The five layers of sketch number: the sketch layer under the master layer and its reference,

@@ -464,6 +464,33 @@ short SYMBOL_CountNames() {
     return static_cast<short>(LiveDefinitions().size());
 }
 
+short SYMBOL_NewSymbol(SymbolClass** out, Pt3D base, const char* name) {
+    if (out) *out = nullptr;
+    auto* def = new (std::nothrow) SymbolClass;
+    if (!def) return 0;
+    def->m_flags.SetSubType(kSymbolDefinition);
+    def->AssignPts(&base, 1);
+    char own[256] = {};
+    if (!name) {
+        ENTU_TypeToStr(ENT_SYMBOL, kSymbolDefinition, own, sizeof own, def->m_flags.entityId);
+        name = own;
+    }
+    std::strncpy(def->m_symbolName, name, sizeof def->m_symbolName - 1);
+    if (thelist) thelist->Insert(def);
+    if (out) *out = def;
+    return 1;
+}
+
+unsigned SYMBOL_GetHelpStr(short item) {
+    static const struct {
+        short item;
+        unsigned id;
+    } kHelp[] = {{3, 3433}, {6, 3434}, {7, 3435}, {9, 3436}, {11, 3437}, {13, 3438}};
+    for (auto const& h : kHelp)
+        if (h.item == item) return h.id;
+    return 0;
+}
+
 short SYMBOL_GetCurPtr(SymbolClass** out) {
     const std::vector<SymbolClass*> defs = LiveDefinitions();
     if (gCurSelect < 0 || size_t(gCurSelect) >= defs.size()) {

@@ -96,6 +96,13 @@ using SymbolExitHook = short (*)(short x, short y, short drawOnly);
 void SYMBOL_SetExitHook(SymbolExitHook hook);
 short SYMBOL_ExitButton(short x, short y, short drawOnly = 0);
 
+// A new definition with its one defining point at base, inserted into the current list and
+// named name, or without one by its type name and entity id ("Symbol_12"). 1 and the definition
+// in out; 0 and null when it cannot be made.
+short SYMBOL_NewSymbol(SymbolClass** out, Pt3D base, const char* name);
+// The help string id of an item of the symbols palette; 0 for an item without one.
+unsigned SYMBOL_GetHelpStr(short item);
+
 // The list model of the live definitions, in list order.
 short SYMBOL_CountNames();
 short SYMBOL_GetCurPtr(SymbolClass** out);

@@ -106,7 +106,12 @@ bool VAR_Compare(short op, double l, double r) {
 
 double VarEquation::EvaluateEquation(long system) {
     if (state >= 1 && state <= 3) return -constant;
-    if (state != 5) return 0.0;
+    if (state != 5) {
+        double result = 0.0;
+        // No solver system is ever made (DCM_GetDS answers none).
+        DCM_NonLinearResidual(system, state, terms, nullptr, result);
+        return result;
+    }
     // Nodes that lead back to themselves are cut off rather than followed for ever.
     static thread_local int depth = 0;
     if (depth > 64) return 0.0;

@@ -92,6 +92,41 @@ short DCM_ReadEquations(long stream, char mode, EntData* previousLast);
 // names of the current list's dimensions.
 void DCM_SetDimenName(EntData* dimension);
 
+class dimension_system;
+
+// A sketch's variable by name (owner the sketch's entity id): the solver keeps none of its own,
+// so nothing is found (0) and *out is left; the same for the variable of a name.
+inline short DCM_GetVariable(char* name, long owner, VarEquation** out) {
+    (void)name, (void)owner, (void)out;
+    return 0;
+}
+inline short DCM_VarName(char* name, long owner, VarEquation** out) {
+    (void)name, (void)owner, (void)out;
+    return 0;
+}
+// Brings the variables up to date after an edit; nothing depends on them beyond the sketches.
+inline void DCM_UpdateEquations() {}
+// A conditional expression split into its operands and operator: there is no parser, so no
+// condition (0) and nothing written.
+inline short DCM_ParseCondition(char const* text, char* left, char* op, char* right) {
+    (void)text, (void)left, (void)op, (void)right;
+    return 0;
+}
+inline short DCM_OperatorType(char* text, char* op) {
+    (void)text, (void)op;
+    return 0;
+}
+inline void DCM_GetConditionStrs(char* text, char* trueText, char* falseText, short* op) {
+    (void)text, (void)trueText, (void)falseText, (void)op;
+}
+// The residual of a non-linear node for the solver: without one, nothing (0) and the result is
+// left as it was.
+inline short DCM_NonLinearResidual(long system, short state, kvoList& terms, dimension_system* ds,
+                                   double& result) {
+    (void)system, (void)state, (void)terms, (void)ds, (void)result;
+    return 0;
+}
+
 // Parses an expression into linear terms and a constant: there is no parser here, so the state
 // is 0 ("none") and nothing is filled.
 short DCM_ParseEquation(long system, char* text, kvoList& terms, double& constant);

@@ -2,7 +2,6 @@
 // records, subtypes and their names, and the ray test of one facet triangle.
 
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solidnames.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
@@ -11,6 +10,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/misc/inst/instname.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 
@@ -675,7 +675,9 @@ char* SolidClass::GetSubName(char* buf, short len, short withId) {
         name = "Trim Solid";
         composed = true;
     } else if (sub == 220 || sub == 248) {
-        name = SOLIDU_InstanceName(this);
+        char instance[kNameSize] = {};
+        INST_GetInstanceName(this, instance);
+        name = instance;
         composed = true;
     } else if (sub == 247) {
         static const unsigned kArrayText[] = {1005, 1007, 1009, 1011, 4445};
@@ -692,7 +694,9 @@ char* SolidClass::GetSubName(char* buf, short len, short withId) {
         static const unsigned kAsmText[] = {kStr3845_AssemblyMate,    kStr3846_AssemblyAlign,
                                             kStr3847_AssemblyInsert,  kStr3848_AssemblyOrient,
                                             kStr3844_AssemblyTangent, kStr3849_AssemblyAngle};
-        const short type = SOLIDU_AssemblyType(this);
+        // The assembly type is S1 (AssemblyClass::GetAsmType), also on a plain solid read
+        // from a file.
+        const short type = data.S1;
         if (type >= 1 && type <= 6) name = Text(kAsmText[type - 1]);
     } else {
         char b[kNameSize];

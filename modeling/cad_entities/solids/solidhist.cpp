@@ -12,7 +12,7 @@
 #include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
-#include "modeling/misc/inst/inst.h"
+#include "modeling/misc/inst/instname.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/surfaces/ssurf_regen.h"
 #include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/misc/inst/instname.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/undo/undo.h"
 
@@ -226,8 +227,14 @@ char* ASurfClass::GetSubName(char* dst, short len, short withId) {
     const unsigned char kind = m_flags.subtype;
     std::string text;
     bool found = false;
+    if (kind == 22) {
+        char instance[64] = {};
+        INST_GetInstanceName(this, instance);
+        text = instance;
+        found = true;
+    }
     for (KindName const& k : kKindNames)
-        if (k.kind == kind) {
+        if (!found && k.kind == kind) {
             text = ENTU_StringText(k.id);
             found = true;
             break;

@@ -4,12 +4,11 @@
 
 #include "modeling/cad_entities/surfaces/surfutil.h"
 
-#include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
-#include "modeling/acis/gei_solid_values.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/fileio/fileio.h"
 
 #include <cstdlib>
@@ -54,13 +53,19 @@ ASurfRegenFn* routines() {
     return table;
 }
 
-// The modeler's display faceting at the entity's own values, when the application installed
-// no facet calculation.
-long modeler_facets(EntData* e) {
-    double values[5];
-    short precise = 0;
-    SOLIDU_GetValues(e, values, &precise);
-    return GEI_EntityMesh(e, values, 0, precise, nullptr);
+// The entity's own facet calculation, with its facets due for the call and current after it
+// whatever the outcome.
+void facet(EntData* e) {
+    if (e->m_flags.type == ENT_SOLID) {
+        auto* s = static_cast<SolidClass*>(e);
+        s->data.FacetState = 1;
+        s->CalcFacets();
+        s->data.FacetState = 0;
+    } else if (ASurfClass* s = ASURF_Cast(e)) {
+        s->m_facetsDue = 1;
+        s->CalcFacets();
+        s->m_facetsDue = 0;
+    }
 }
 
 bool interrupted() {
@@ -81,16 +86,7 @@ long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, long* nFa
         long listed = 0, listedFacets = 0;
         face_list_counts(list, &listed, &listedFacets);
         const bool empty = list && listedFacets == 0;
-        if (level == 1 || empty || (!list && type == ENT_SOLID)) {
-            // A surface facets with its facets due for the call.
-            ASurfClass* s = ASURF_Cast(e);
-            if (s) s->m_facetsDue = 1;
-            if (SURFU_FacetterSlot())
-                SURFU_FacetterSlot()(e);
-            else
-                modeler_facets(e);
-            if (s) s->m_facetsDue = 0;
-        }
+        if (level == 1 || empty || (!list && type == ENT_SOLID)) facet(e);
         if ((list = e->GetFaceList())) list->GetFacetPtr(&v, &f, &n, &vp, &np, &fp);
     } else if (type == ENT_MESH) {
         auto* m = static_cast<MeshClass*>(e);

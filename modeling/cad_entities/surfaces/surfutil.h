@@ -1,10 +1,8 @@
 #pragma once
-// LEAST FORM of the facet access of surfaces and meshes, until meshes are built: the flat
-// facet arrays of a solid, modeler surface or mesh, faceting a body that has none through the
-// facet calculation the application installs (the modeler's display faceting without one). The
-// facet services that stand above the modeler (reversal, counts, the flat facet block, the quick
-// transform, control nets, the regeneration routines by kind) are declared at the end and live in
-// surfutil.cpp.
+// The facet access of surfaces, solids and meshes (the flat facet arrays, faceting a body that
+// has none through its own facet calculation) and the facet services that stand above the
+// modeler: reversal, counts, the flat facet block, the quick transform, control nets and the
+// regeneration routines by kind.
 
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -13,18 +11,11 @@
 #include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 
-// Facets a solid or modeler surface into its face list; the number of facets made.
-using SurfFacetter = long (*)(EntData* entity);
-inline SurfFacetter& SURFU_FacetterSlot() {
-    static SurfFacetter facetter = nullptr;
-    return facetter;
-}
-
 // All outputs are written. A mesh gives its own arrays. A solid or modeler surface is faceted
 // first when level is 1, when its facet list is empty, or when a solid has none (levels 2 and 0
-// keep the facets it has), through the installed facet calculation or else the modeler's display
-// faceting at the entity's values; it then gives its facet list flattened (valid until the list
-// is flattened again). Other entities give counts of 0 and nulls. The answer is the facet count.
+// keep the facets it has), by its own CalcFacets with its facets due for the call; it then gives
+// its facet list flattened (valid until the list is flattened again). Other entities give counts of
+// 0 and nulls. The answer is the facet count.
 long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, long* nFacets, long* nNorms,
                        DPt3D** verts, DPt3D** norms, short level);
 

@@ -1,10 +1,10 @@
 // The IGES results dialog: the rows' pairs of the eleven counts (the third never shown), the
 // truncated shares without a cap, a zero first count greying its row, and the export wording.
 
+#include "modeling/acis/kernel/api_iges.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/igesresultsdlg.h"
 #include "modeling/files/iges/igesrw.h"
-#include "modeling/files/iges/igesstats.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 
@@ -13,7 +13,7 @@ namespace {
 class IgesResults : public DialogTest {
 protected:
     void TearDown() override {
-        for (int32_t& c : IGES_ConvStatistics())
+        for (int32_t& c : xiges_conv_statistics())
             c = 0;
         igesrw_flag = 0;
         DialogTest::TearDown();
@@ -41,7 +41,7 @@ TEST(IgesResultsShare, TruncatedAndUncapped) {
 TEST_F(IgesResults, RowsShowTheirPairsAndAZeroFirstCountGreysTheRow) {
     const int32_t counts[11] = {3, 2, 99, 0, 5, 10, 10, 4, 6, 1, 0};
     for (int i = 0; i < 11; ++i)
-        IGES_ConvStatistics()[i] = counts[i];
+        xiges_conv_statistics()[i] = counts[i];
     igesrw_flag = 1;
     std::string title;
     DLG_IGESResultsResponderSlot() = [&](kvoIGESResultsDlgC& d) {

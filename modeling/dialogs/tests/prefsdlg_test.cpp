@@ -72,11 +72,16 @@ protected:
             << "[Units]\r\nUnitType=5\r\nDisplayDecimalDigits=1\r\n[General]\r\n"
                "ToolTips=FALSE\r\n";
         PREFSDLG_Install();
+        // The drafting-assistant group, as the shell makes it.
+        PREFS_DraftAsstMakerSlot() = [] {
+            return static_cast<kvoPrefsGroup*>(new kvoDraftAsstPrefsGroup);
+        };
         PREFS_Init();
     }
     void TearDown() override {
         dialog.reset();
         PREFS_CleanUp();
+        PREFS_DraftAsstMakerSlot() = nullptr;
         SS = nullptr;
         table.reset();
         std::filesystem::remove(FactoryPath());

@@ -1,4 +1,5 @@
 #include "modeling/dimensions/dimenformat.h"
+#include "modeling/dimensions/ndim.h"
 
 #include "modeling/preferences/prefs.h"
 
@@ -88,6 +89,35 @@ TEST_F(DimenFormatTest, SymbolsAndDefaultUnits) {
     prefs->m_units->m_unitType = 4;
     EXPECT_EQ(Format(-1, 1.0, 1, 1, 1, 1), "25.4");
     EXPECT_EQ(Format(-1, 0.0, 1, 1, 0, 0), "0");
+}
+
+// A length as a dimension shows its value: its own units, or the drawing's for -1.
+TEST_F(DimenFormatTest, ADimensionWritesALengthInItsUnitsDecimalsAndZeros) {
+    prefs->m_units->m_unitType = 4;
+    struct Case {
+        const char* name;
+        short units, decimals, leading, trailing;
+        double value;
+        const char* expected;
+    } const cases[] = {
+        {"the drawing's millimetres", -1, 1, 1, 1, 1.0, "25.4"},
+        {"its own inches", 1, 3, 1, 1, 2.5, "2.500"},
+        {"no leading zero", 1, 2, 0, 1, 0.5, ".50"},
+        {"no trailing zeros", 1, 3, 1, 0, 2.5, "2.5"},
+        {"centimetres", 5, 2, 1, 1, 1.0, "2.54"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DimenClass d;
+        d.dimData.displayUnits = c.units;
+        d.dimData.dimNumDecimals = c.decimals;
+        d.dimData.dimLeadingZeros = c.leading;
+        d.dimData.dimTrailingZeros = c.trailing;
+        char out[64] = "garbage";
+        EXPECT_TRUE(DIMEN_GetStrFromValue(&d, c.value, out));
+        EXPECT_EQ(std::string(out), c.expected);
+    }
+    EXPECT_TRUE(DIMEN_GetStrFromValue(nullptr, 1.0, nullptr));
 }
 
 TEST_F(DimenFormatTest, DecimalCommaKeepsTrailingZeros) {

@@ -665,12 +665,9 @@ TEST_F(Rotate, AStartThatCannotFacetPutsBackSnappingPromptAndHook) {
     // A shaded drag needs facets; the user stops their making.
     RenderOptions.dynamicMode = 3;
     thelist->Insert(new SolidClass);
-    SURFU_FacetterSlot() = [](EntData*) -> long {
-        globals->m_errorCode = 333;
-        return 0;
-    };
+    // The user's stop as the modeler's interrupt check leaves it, seen after the first body.
+    globals->m_errorCode = 333;
     EXPECT_EQ(ARCBALL_uio(2), 0);
-    SURFU_FacetterSlot() = nullptr;
     EXPECT_EQ(snaps.SnapsEnabled(0), 1);
     EXPECT_EQ(globals->m_errorCode, 0) << "the interruption is taken";
     EXPECT_EQ(globals->CallExecuteInstreamCmd(132, 25, 1), 1) << "the caller's hook is back";

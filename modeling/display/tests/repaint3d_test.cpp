@@ -2,6 +2,9 @@
 // in the shaded modes, compared with tests/golden/repaint3d_mode<N>.png (within 3 a channel on
 // all but 0.5 % of the pixels), the fallback without the 3D layer, and the clip planes. After a
 // deliberate change run once with QM_UPDATE_GOLDEN=1, look at the images, and commit them.
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/base/safemalloc.h"
@@ -469,27 +472,37 @@ TEST_F(Repaint3D, TheAnalysisDisplayDrawsTheLayersThatAreOn) {
 // Printing facets bodies of a coarse or very fine resolution again at the middle one for the
 // paper, and puts their own level back; a PostScript picture receives every painted triangle.
 TEST_F(Repaint3D, PrintedBodiesAreFacetedAtTheMiddleResolution) {
-    Drawing();
-    SolidClass* cube = static_cast<SolidClass*>(thelist->GetFirst()->Data());
-    static std::vector<int> levels;
-    levels.clear();
-    const SurfFacetter saved = SURFU_FacetterSlot();
-    SURFU_FacetterSlot() = [](EntData* e) -> long {
-        levels.push_back(e->m_flags.resolution);
-        return 0;
+    ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1);
+    // A drum, whose facets follow the resolution, beside the strip.
+    auto* drum = new SolidClass;
+    ASSERT_EQ(GEI_AssignBody(drum, gei_test::Cylinder(1, 0, 2), 0), 1);
+    thelist->Insert(drum);
+    thelist->Insert(Strip());
+    TEST_FitIsometric(Pt3D(-1.5, -1.5, -0.5), Pt3D(4.5, 3.5, 2.5));
+    auto facets = [&] {
+        long n = 0;
+        SURFU_GetFacetPtr(drum, nullptr, nullptr, &n, nullptr, nullptr, nullptr, 0);
+        return n;
     };
+    auto facetAt = [&](unsigned char level) {
+        drum->m_flags.resolution = level;
+        SURFU_GetFacetPtr(drum, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
+        return facets();
+    };
+    const long middle = facetAt(3);
+    ASSERT_GT(middle, 0);
     int w = 0, h = 0;
     for (unsigned char level : {1, 4}) {
         SCOPED_TRACE(int(level));
-        levels.clear();
-        cube->m_flags.resolution = level;
+        const long own = facetAt(level);
+        ASSERT_GT(own, 0);
+        if (level == 1) ASSERT_NE(own, middle) << "the drum must show the resolution";
         globals->m_printing = 1;
         Paint(5, &w, &h);
         globals->m_printing = 0;
-        EXPECT_EQ(levels, level == 1 ? std::vector<int>{3} : std::vector<int>{});
-        EXPECT_EQ(cube->m_flags.resolution, level);
+        EXPECT_EQ(facets(), level == 1 ? middle : own);
+        EXPECT_EQ(drum->m_flags.resolution, level);
     }
-    SURFU_FacetterSlot() = saved;
     const std::string eps =
         ::testing::TempDir() + "repaint3d_triangles_" + std::to_string(getpid()) + ".eps";
     {
@@ -507,7 +520,11 @@ TEST_F(Repaint3D, PrintedBodiesAreFacetedAtTheMiddleResolution) {
     for (size_t at = text.find("fill stroke"); at != std::string::npos;
          at = text.find("fill stroke", at + 1))
         ++triangles;
-    EXPECT_GT(triangles, 12) << "the cube's and the strip's triangles";
+    EXPECT_GT(triangles, 12) << "the drum's and the strip's triangles";
+    GEI_Delete(drum);
+    // The drum's edge curves hold modeler edges: they go while the session lives.
+    thelist->FreeList(1);
+    GEI_CleanUp();
 }
 
 // The environment-map layer wraps the window's picture around the body: with a striped picture

@@ -191,3 +191,15 @@ void WINDOW_SetCurrentSettings(DrawingSettings* settings) {
 DrawingSettings* WINDOW_CurrentSettings() {
     return gCurrent;
 }
+
+void WINDOW_ClearPdfLayersList(DrawingSettings* window) {
+    if (window) window->pdfLayers.clear();
+}
+
+void WINDOW_ClearPdfPageSizes(DrawingSettings* window) {
+    if (window) window->pdfPageSizes.clear();
+}
+
+void WINDOW_ResetPdfUnits(DrawingSettings* window) {
+    if (window) window->pdfUnits = -1;
+}

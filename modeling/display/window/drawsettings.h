@@ -52,6 +52,12 @@ struct DrawingSettings {
     SurfAnalSettings surfAnal;
 };
 
+// Forget the PDF options a drawing stored: its layer sets, its page sizes, its units (-1, not
+// set). Nothing for a null window.
+void WINDOW_ClearPdfLayersList(DrawingSettings* window);
+void WINDOW_ClearPdfPageSizes(DrawingSettings* window);
+void WINDOW_ResetPdfUnits(DrawingSettings* window);
+
 // The current drawing's settings; null while no drawing window is current.
 void WINDOW_SetCurrentSettings(DrawingSettings* settings);
 DrawingSettings* WINDOW_CurrentSettings();

@@ -21,7 +21,6 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/files/iges/igesstats.h"
 #include "modeling/files/iges/xchgdraw.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -58,16 +57,6 @@ iges_read_options IGES_ReadOptions(const IGES_Settings& s) {
 
 namespace {
 
-void AddCurve(EntData* curve, std::vector<xchg_item>& items) {
-    ENTITY* edge = GEI_GetCurveEntity(curve);
-    if (!edge) return;
-    xchg_item i;
-    i.kind = is_BODY(edge) ? xchg_item::body : xchg_item::edge;
-    i.entity = edge;
-    XCHG_ColourFrom(curve, i);
-    items.push_back(i);
-}
-
 void AddBody(EntData* e, std::vector<xchg_item>& items) {
     ENTITY* body = GEI_GetEntity(e);
     if (!body || !is_BODY(body)) return;
@@ -97,18 +86,34 @@ void AddBodyCurves(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& i
             if (!curve) continue;
             temporaries.push_back(curve);
             if (coloured) pw_colorEntity(curve, c);
-            AddCurve(curve, items);
+            IGES_AddCurve(curve, items);
         }
 }
 
 } // namespace
+
+void IGES_AddCurve(EntData* curve, std::vector<xchg_item>& items) {
+    ENTITY* edge = GEI_GetCurveEntity(curve);
+    if (!edge) return;
+    xchg_item i;
+    i.kind = is_BODY(edge) ? xchg_item::body : xchg_item::edge;
+    i.entity = edge;
+    XCHG_ColourFrom(curve, i);
+    items.push_back(i);
+}
+
+void IGES_AddDisplayList(EntData* polygon, std::vector<xchg_item>& items,
+                         std::vector<EntData*>& temporaries) {
+    // The segment lines stay off the drawing and go after the write.
+    XCHG_PolygonSegments(polygon, temporaries, [&](EntData* line) { IGES_AddCurve(line, items); });
+}
 
 void IGES_AddEnt(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& items,
                  std::vector<EntData*>& temporaries) {
     if (!e) return;
     switch (e->ClassType()) {
     case ENT_CLASS_CURVE:
-        AddCurve(e, items);
+        IGES_AddCurve(e, items);
         return;
     case ENT_SOLID:
     case ENT_ASURF:
@@ -118,11 +123,10 @@ void IGES_AddEnt(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& ite
             AddBody(e, items);
         return;
     case ENT_POLY:
-        // The segment lines stay off the drawing and go after the write.
-        XCHG_PolygonSegments(e, temporaries, [&](EntData* line) { AddCurve(line, items); });
+        IGES_AddDisplayList(e, items, temporaries);
         return;
     case ENT_POINT:
-        XCHG_AddPoint(e, items);
+        IGES_AddPoint(e, items);
         return;
     case ENT_GROUP: {
         XCHG_ForEachMember(e, [&](EntData* m) { IGES_AddEnt(m, s, items, temporaries); });
@@ -160,9 +164,6 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
     file.FullName(path, sizeof path);
     std::vector<xchg_item> items;
     const outcome r = api_xiges_read(path, IGES_ReadOptions(s), items);
-    int32_t(&counts)[11] = IGES_ConvStatistics();
-    for (int32_t& c : counts)
-        c = 0;
     if (!r.ok()) {
         // Titled by the format; the translator's reason follows the text.
         std::string why = SS_Text(6847);
@@ -170,8 +171,7 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
         ReportError(r, nullptr, why.c_str(), SS_Text(819).c_str());
         return 0;
     }
-    counts[0] = static_cast<int32_t>(items.size());
-    counts[1] = XCHG_InsertItems(items, s.autoHeal != 0, "IGES_%d");
+    xiges_conv_statistics()[1] = XCHG_InsertItems(items, s.autoHeal != 0, "IGES_%d");
     if (IGES_ResultsHook()) IGES_ResultsHook()();
     return 1;
 }

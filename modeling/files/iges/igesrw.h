@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeling/acis/kernel/api_iges.h"
+#include "modeling/acis/kernel/api_xchange.h"
 
 class FileNameSpec;
 class kvoList;
@@ -55,6 +56,12 @@ short IGES_Write(FileNameSpec file, short mode, const IGES_Settings* settings, c
 // the trimmed-surface builder. Nonzero when one was made; 0, out untouched, otherwise.
 short IGES_ReadList(FileNameSpec const& file, kvoList& out);
 
+// A curve's modeler edge (made and kept by the curve when it has none) in the curve's colour.
+void IGES_AddCurve(EntData* curve, std::vector<xchg_item>& items);
+// A polygon as the edges of its segment lines, made off the drawing in its colour and kept in
+// temporaries for the caller to destroy after the write.
+void IGES_AddDisplayList(EntData* polygon, std::vector<xchg_item>& items,
+                         std::vector<EntData*>& temporaries);
 // What the writer hands the translator for one drawing entity, by class kind (curves, solids,
 // polygons, points, surfaces, groups); entities made only for the write (the segment lines of
 // polygons) go to temporaries, destroyed by the caller after the write.

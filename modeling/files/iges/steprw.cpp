@@ -56,7 +56,7 @@ void AddEnt(EntData* e, std::vector<xchg_item>& items, std::vector<EntData*>& te
         XCHG_PolygonSegments(e, temporaries, [&](EntData* line) { AddEdgeOf(line, items); });
         return;
     case ENT_POINT:
-        XCHG_AddPoint(e, items);
+        IGES_AddPoint(e, items);
         return;
     case ENT_GROUP: {
         XCHG_ForEachMember(e, [&](EntData* m) { AddEnt(m, items, temporaries); });

@@ -37,7 +37,7 @@ void XCHG_ColourFrom(const EntData* entity, xchg_item& item) {
     item.color = {c.red / 255.0, c.green / 255.0, c.blue / 255.0};
 }
 
-void XCHG_AddPoint(const EntData* point, std::vector<xchg_item>& items) {
+void IGES_AddPoint(const EntData* point, std::vector<xchg_item>& items) {
     if (!point || point->m_flags.subtype != kPointMarker || point->NumDefPts < 1 || !point->m_pts)
         return;
     xchg_item i;

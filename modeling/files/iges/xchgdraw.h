@@ -19,7 +19,7 @@ void XCHG_ForEachWritten(short mode, const std::function<void(EntData*)>& take);
 void XCHG_ColourFrom(const EntData* entity, xchg_item& item);
 // A point of subtype 0 with a defining point as a point item; others (the layer-click
 // markers) add nothing.
-void XCHG_AddPoint(const EntData* point, std::vector<xchg_item>& items);
+void IGES_AddPoint(const EntData* point, std::vector<xchg_item>& items);
 // A polygon's segment lines, made off the drawing in its colour, each kept in temporaries (the
 // caller destroys them after the write) and handed to take.
 void XCHG_PolygonSegments(EntData* polygon, std::vector<EntData*>& temporaries,

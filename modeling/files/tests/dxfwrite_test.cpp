@@ -188,7 +188,7 @@ TEST_F(DxfExportTest, EveryVersionAuditsCleanAndReadsBackTheDrawing) {
     for (int v = 0; v < kDxfVersionCount; ++v) {
         SCOPED_TRACE(OD_AcadVer(v));
         DxfWriter writer;
-        ASSERT_TRUE(writer.StartExport(path, v, 0, false)) << writer.m_error;
+        ASSERT_TRUE(writer.StartExport(path, kvoAutoCadVer(v), 0, false)) << writer.m_error;
         const Facts f = Audit(path);
         EXPECT_EQ(Fact(f, "acadver"), OD_AcadVer(v));
         EXPECT_EQ(Fact(f, "errors"), "0");
@@ -217,6 +217,36 @@ TEST_F(DxfExportTest, EveryVersionAuditsCleanAndReadsBackTheDrawing) {
             << ::testing::PrintToString(back);
     }
     std::remove(path.c_str());
+}
+
+// Whether an export would carry modeler data, for the whole drawing and for the selection.
+TEST_F(DxfExportTest, ModelerDataCountsOnlyWhenTheExportTakesIt) {
+    thelist->FreeList(1);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* solid = new SolidClass;
+    thelist->Insert(line);
+    thelist->Insert(solid);
+    line->m_flags.selected = 1;
+    struct Case {
+        const char* name;
+        unsigned char selected, deleted, membership;
+        short mode, expected;
+    } const cases[] = {
+        {"the whole drawing", 0, 0, 0, 2, 1},          {"a selection without it", 0, 0, 0, 3, 0},
+        {"a selection with it", 1, 0, 0, 3, 1},        {"deleted", 1, 1, 0, 2, 0},
+        {"a member of something else", 0, 0, 1, 2, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        solid->m_flags.selected = c.selected;
+        solid->m_flags.deleted = c.deleted;
+        solid->m_flags.membership = c.membership;
+        EXPECT_EQ(DXF_ExportingAcisData(c.mode), c.expected);
+    }
+    solid->m_flags.deleted = 0;
+    solid->m_flags.membership = 0;
+    thelist->FreeList(1);
+    EXPECT_EQ(DXF_ExportingAcisData(2), 0) << "an empty drawing";
 }
 
 TEST_F(DxfExportTest, UnitsScaleTheFileAndTheImportScalesBack) {
@@ -321,7 +351,7 @@ TEST_F(DxfExportTest, ArcsAboutEitherNormalAndPolygonCornersKeepTheirShape) {
     const std::string path = TempPath("arcs.dxf");
     for (int v : {int(kDxfR12), int(kDxf2000)}) {
         DxfWriter writer;
-        ASSERT_TRUE(writer.StartExport(path, v, 0, false));
+        ASSERT_TRUE(writer.StartExport(path, kvoAutoCadVer(v), 0, false));
         EntListClass* list = thelist;
         EntListClass scratch;
         thelist = &scratch;
@@ -514,7 +544,7 @@ TEST_F(DxfExportTest, ASolidIsItsFacetsInR12AndItsSatTextFromR13) {
     for (const auto& r : rows) {
         SCOPED_TRACE(OD_AcadVer(r.version));
         DxfWriter writer;
-        ASSERT_TRUE(writer.StartExport(path, r.version, 2, false));
+        ASSERT_TRUE(writer.StartExport(path, kvoAutoCadVer(r.version), 2, false));
         const Facts f = Audit(path);
         EXPECT_EQ(Fact(f, "errors"), "0");
         if (r.version == kDxfR12) {
@@ -551,7 +581,7 @@ TEST_F(DxfExportTest, EachDimensionKindGetsItsRowAndABlockOfItsPicture) {
     for (int v : {int(kDxfR12), int(kDxf2000), int(kDxf2007)}) {
         SCOPED_TRACE(OD_AcadVer(v));
         DxfWriter writer;
-        ASSERT_TRUE(writer.StartExport(path, v, 0, false));
+        ASSERT_TRUE(writer.StartExport(path, kvoAutoCadVer(v), 0, false));
         const Facts f = Audit(path);
         EXPECT_EQ(Fact(f, "errors"), "0");
         EXPECT_EQ(Fact(f, "dimtype"), "0");
@@ -670,7 +700,7 @@ TEST_F(DxfExportTest, EachDimensionKindGivesEzdxfItsPointsTextAndValue) {
     for (int v : {int(kDxfR12), int(kDxf2000), int(kDxf2007)}) {
         SCOPED_TRACE(OD_AcadVer(v));
         DxfWriter writer;
-        ASSERT_TRUE(writer.StartExport(path, v, 0, false));
+        ASSERT_TRUE(writer.StartExport(path, kvoAutoCadVer(v), 0, false));
         const Facts f = Audit(path);
         EXPECT_EQ(Fact(f, "errors"), "0") << Fact(f, "error");
         const auto types = All(f, "dimtype"), texts = All(f, "dimtext"),
@@ -804,7 +834,7 @@ TEST_F(DxfExportTest, ColoursAreExactFrom2004AndTheNearestIndexBefore) {
     for (const auto& r : rows) {
         SCOPED_TRACE(OD_AcadVer(r.version));
         DxfWriter writer;
-        ASSERT_TRUE(writer.StartExport(path, r.version, 0, false));
+        ASSERT_TRUE(writer.StartExport(path, kvoAutoCadVer(r.version), 0, false));
         EntListClass* list = thelist;
         EntListClass scratch;
         thelist = &scratch;

@@ -1,13 +1,19 @@
 // The filter base and the native, older-version and legacy filters.
 
 #include "modeling/base/filemgr/fileformats.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/display/view.h"
 #include "modeling/files/filefilter_native.h"
+#include "modeling/files/lanrekread/lkexport.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/files/tests/filter_fixture.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/kvoevent.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -217,6 +223,37 @@ TEST_F(Filters, LegacyImportAnswersTheReadersResultAndClosesAFailedWindow) {
     FILTER_LegacyReader() = [](const FileNameSpec& f, const lkImportOptions* o) {
         return LANREK_Read(f, o);
     };
+}
+
+// The 2D drawing filter writes the legacy writer's 2D variant, the legacy filter its 3D one.
+TEST_F(Filters, TheDraftFilterWritesWhatTheViewShowsAndTheLegacyFilterTheModel) {
+    auto* rising = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 1));
+    thelist->Insert(rising);
+    ViewClass top;
+    ViewClass* saved = curview;
+    curview = &top;
+    // The file names itself: every write goes to the one path.
+    const std::string path = Path("legacy.ln6");
+    auto bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    kvoLNRFilterC model(nullptr, 0, nullptr, "*.LNR, *.LN6");
+    kvoDraftFilterC draft(nullptr, 0, nullptr, "*.LNR, *.LN6");
+    FileNameSpec file(path.c_str());
+    EXPECT_EQ(model.Export(file), 1);
+    const std::string fromModel = bytes();
+    EXPECT_EQ(draft.Export(file), 1);
+    const std::string fromDraft = bytes();
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 1), 1);
+    const std::string plain2d = bytes();
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 0), 1);
+    const std::string plain3d = bytes();
+    curview = saved;
+    // The 2D variant numbers the curves it makes for the write: the sizes tell the variant.
+    EXPECT_EQ(fromDraft.size(), plain2d.size());
+    EXPECT_EQ(fromModel, plain3d);
+    EXPECT_NE(fromDraft, fromModel) << "the line is flattened";
 }
 
 TEST_F(Filters, LegacyOptionsIgnoreTheLayerChoicesWithoutCreateLayers) {

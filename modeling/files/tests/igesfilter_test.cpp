@@ -3,6 +3,15 @@
 
 #include "modeling/files/filefilter_iges.h"
 
+#include "modeling/acis/gei_session.h"
+#include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/files/iges/igesrw.h"
+#include "modeling/files/iges/xchgdraw.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +90,46 @@ TEST(IgesFilter, TheTranslatorOptionsFollowFlavourAndSwitches) {
         s.trimCurveOption = option;
         EXPECT_EQ(IGES_ReadOptions(s).trim_curves, option == 2 ? 1 : option == 3 ? 2 : 0);
     }
+}
+
+// What the writer hands the translator: a curve its edge, a polygon of n vertices n - 1
+// segment edges made off the drawing, a marker point a point item and a layer button nothing.
+TEST(IgesFilter, TheCollectorGivesCurvesPolygonsAndMarkerPointsTheirItems) {
+    ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1);
+    // The curves let go of their edges while the session lives.
+    {
+        LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        PolyClass polygon;
+        const Pt3D corners[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
+        polygon.AssignPts(corners, 3);
+        PointClass marker(Pt3D(2, 3, 4)), button(Pt3D(5, 5, 5));
+        button.m_flags.SetSubType(kPointNextLayer);
+        struct Case {
+            const char* name;
+            EntData* e;
+            size_t items, temporaries;
+        } const cases[] = {
+            {"a line", &line, 1, 0},
+            {"a polygon of three vertices", &polygon, 2, 2},
+            {"a marker point", &marker, 1, 0},
+            {"a layer button", &button, 0, 0},
+        };
+        const IGES_Settings settings;
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<xchg_item> items;
+            std::vector<EntData*> temporaries;
+            IGES_AddEnt(c.e, settings, items, temporaries);
+            EXPECT_EQ(items.size(), c.items);
+            EXPECT_EQ(temporaries.size(), c.temporaries);
+            for (xchg_item const& i : items)
+                EXPECT_EQ(i.kind, c.e == &marker ? xchg_item::point : xchg_item::edge);
+            if (c.e == &marker && !items.empty()) EXPECT_EQ(items[0].position[2], 4);
+            for (EntData* t : temporaries)
+                delete t;
+        }
+    }
+    GEI_CleanUp();
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 #include "modeling/misc/inst/inst.h"
 
 #include "modeling/acis/gei_binding.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -14,8 +12,6 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/undo/undo.h"
-
-#include <cstring>
 
 namespace {
 
@@ -75,28 +71,6 @@ short RegenSolidInstance(SolidClass* s) {
 bool INST_IsInstance(EntData const* e) {
     return (IsSolid(e) && e->m_flags.subtype == kInstSolidSubtype) ||
            (IsSurface(e) && e->m_flags.subtype == kInstSurfaceSubtype);
-}
-
-short INST_GetXFormType(EntData const* inst, Matrix4* matrix, EntData** source) {
-    SmartStruct const* r = SourceRecord(inst);
-    Matrix4 m;
-    if (!r || !r->target || !LINK_GetMatrix(r, &m)) return 0;
-    if (matrix) *matrix = m;
-    if (source) *source = r->target;
-    return m.Type();
-}
-
-Matrix4 INST_GetInstanceMatrix(EntData* inst) {
-    Matrix4 m;
-    INST_GetXFormType(inst, &m, nullptr);
-    return m;
-}
-
-short INST_GetInstanceMatType(EntData* inst) {
-    SmartStruct const* r = SourceRecord(inst);
-    Matrix4 m;
-    if (!r || !LINK_GetMatrix(r, &m)) return -1;
-    return m.Type();
 }
 
 short AreParentsSelected(EntData* ent) {
@@ -284,31 +258,6 @@ short INST_RegenInstance(EntData* inst) {
     }
     MarkHistoryDue(inst);
     return r;
-}
-
-void INST_GetInstanceName(EntData* inst, char* out) {
-    if (!inst || !out) return;
-    unsigned id = kStr3975_Instance;
-    switch (INST_GetInstanceMatType(inst)) {
-    case MAT_TYPE_TRANSLATE:
-        id = kStr3970_TranslatedInstance;
-        break;
-    case MAT_TYPE_ROTATE:
-        id = kStr3972_RotatedInstance;
-        break;
-    case MAT_TYPE_SCALE:
-        id = kStr3971_ScaledInstance;
-        break;
-    case MAT_TYPE_MIRROR:
-        id = kStr3973_MirroredInstance;
-        break;
-    case MAT_TYPE_ROTATE3:
-        id = kStr3974_TransformedInstance;
-        break;
-    default:
-        break;
-    }
-    std::strcpy(out, SS_Text(id).c_str());
 }
 
 short INST_GetForceFlag(EntData const* inst) {

@@ -4,6 +4,7 @@
 // composed by later transforms and regenerated from the source.
 
 #include "modeling/math/matrix4.h"
+#include "modeling/misc/inst/instname.h"
 
 class EntData;
 
@@ -11,9 +12,6 @@ inline constexpr unsigned char kInstSolidSubtype = 220, kInstSurfaceSubtype = 22
 
 // Whether e is an instance (a solid of subtype 220 or a modeler surface of subtype 22).
 bool INST_IsInstance(EntData const* e);
-Matrix4 INST_GetInstanceMatrix(EntData* inst);
-short INST_GetInstanceMatType(EntData* inst);
-short INST_GetXFormType(EntData const* inst, Matrix4* matrix, EntData** source);
 short AreParentsSelected(EntData* ent);
 short INST_NeedInstance(EntData* ent, Matrix4* m);
 short INST_MakeInstance(EntData* src, EntData** inst, Matrix4 const& m, short linkClass,
@@ -25,7 +23,6 @@ short INST_GetNewGInstance(EntData* member, EntData** out, Matrix4 const& m, sho
                            short force);
 short INST_ModifyInstance(EntData* inst, Matrix4* m);
 short INST_RegenInstance(EntData* inst);
-void INST_GetInstanceName(EntData* inst, char* out);
 // The force flag an instance was made with (non-zero when a non-uniform scale forced it), kept
 // in its class data so that it is stored with the drawing: a solid's S6, a surface's m_s2. 0 for
 // anything that is not an instance.

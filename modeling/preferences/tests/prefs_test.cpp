@@ -25,6 +25,18 @@ TEST(Prefs, DefaultsThroughTheGlobal) {
     EXPECT_EQ(prefs, nullptr);
 }
 
+TEST(Prefs, AGivenBackgroundFillsBothEndsOfTheGradient) {
+    PREFS_SetBackGround(1, 2, 3); // no preferences: nothing to set
+    ASSERT_EQ(PREFS_Init(), 1);
+    prefs->m_color->SetBackground(RGB8{9, 9, 9}, RGB8{8, 8, 8});
+    PREFS_SetBackGround(10, 20, 30);
+    RGB8 first, second;
+    prefs->m_color->GetBackground(first, second);
+    EXPECT_EQ(first, (RGB8{10, 20, 30}));
+    EXPECT_EQ(second, (RGB8{10, 20, 30}));
+    PREFS_CleanUp();
+}
+
 TEST(Prefs, CommandCount) {
     kvoFilePrefsGroup filing;
     filing.DecrCommandCount(0);

@@ -100,7 +100,24 @@ TEST_F(XchangeTest, AnIgesFixtureReadsAsARedBoxOnLevelSevenACurveAndAPoint) {
     EXPECT_EQ(bodies, 1);
     EXPECT_EQ(edges, 1);
     EXPECT_EQ(points, 1);
+    // The read's counts: its shapes, and the file's entities by kind with those translated.
+    int32_t c[11];
+    xiges_get_conv_statistics(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]);
+    EXPECT_EQ(c[0], 3) << "shapes";
+    EXPECT_EQ(c[1], 0) << "none made into drawing entities here";
+    EXPECT_EQ(c[2], c[3] + c[5] + c[7] + c[9]) << "every entity of the file in one row";
+    EXPECT_GE(c[3], 1) << "the box's surfaces";
+    EXPECT_GE(c[5], 1) << "curves";
+    EXPECT_GE(c[6], 1) << "the loose curve is translated";
+    EXPECT_GE(c[7], 1) << "points";
+    EXPECT_GE(c[8], 1) << "the loose point is translated";
+    for (int row = 0; row < 4; ++row)
+        EXPECT_LE(c[4 + 2 * row], c[3 + 2 * row]) << "no more translated than there are";
     xchg_delete_items(items);
+    std::vector<xchg_item> none;
+    EXPECT_FALSE(api_xiges_read("/nonexistent/x.igs", {}, none).ok());
+    xiges_get_conv_statistics(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]);
+    EXPECT_EQ(c[0] + c[2] + c[7], 0) << "a failed read starts from nothing";
     if (!HasFailure()) std::remove(path.c_str());
 }
 

@@ -1,8 +1,8 @@
-// The least forms of the drawing-wide sections: each reads exactly what it writes, in both
+// The drawing-wide sections: each reads exactly what it writes, in both
 // forms, and the older records of their owners' formats are passed over.
 #include "native_fixture.h"
 
-#include "modeling/base/filemgr/native_sections_least.h"
+#include "modeling/base/filemgr/native_sections.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/testing/workplane.h"
 #include "modeling/cad_entities/misc/penstyles.h"
@@ -67,10 +67,8 @@ TEST_F(NativeSections, EachSectionReadsExactlyWhatItWrites) {
          [](long s, char m) { return LINK_ReadLinks(s, m, nullptr, 5, 9.07) == 1; }},
         {"views", [](long s, char m) { VIEW_WriteViews(s, m); },
          [](long s, char m) { return VIEW_ReadViews(s, m, 1) == 1; }},
-        {"layers", [](long s, char m) { LAYER_WriteLayers(layerlist, s, m, 10); },
-         [](long s, char m) {
-             return LAYER_ReadLayers(layerlist, s, m, nullptr, 5, nullptr, 1) == 1;
-         }},
+        {"layers", [](long s, char m) { layerlist->WriteLayers(s, m, 10); },
+         [](long s, char m) { return layerlist->ReadLayers(s, m, nullptr, 5, nullptr, 1) == 1; }},
         {"PDF options", [](long s, char m) { WINDOW_WritePdfOpts(s, m); },
          [](long s, char m) { return WINDOW_ReadPdfOpts(s, m) == 1; }},
         {"surface analysis", [](long s, char m) { WINDOW_WriteSurfAnalsOpts(s, m); },
@@ -348,7 +346,7 @@ TEST_F(NativeSections, CountsBeyondTheFileFailWithoutReadingOn) {
              [](long s, char m) { return DLG_EQU_ReadVarRelations(s, m) == -1; }},
             {"old layer table", [](long s, char m) { FILEIO_write_char(s, m, 0); },
              [](long s, char m) {
-                 return LAYER_ReadLayers(layerlist, s, m, nullptr, 1, nullptr, 1) == 0;
+                 return layerlist->ReadLayers(s, m, nullptr, 1, nullptr, 1) == 0;
              }},
             {"layer tree",
              [](long s, char m) {
@@ -357,7 +355,7 @@ TEST_F(NativeSections, CountsBeyondTheFileFailWithoutReadingOn) {
                  FILEIO_write_short(s, m, 2);
              },
              [](long s, char m) {
-                 return LAYER_ReadLayers(layerlist, s, m, nullptr, 5, nullptr, 1) == 0;
+                 return layerlist->ReadLayers(s, m, nullptr, 5, nullptr, 1) == 0;
              }},
         };
         for (Case const& c : cases) {
@@ -373,12 +371,12 @@ TEST_F(NativeSections, TheOldLayerTableNumbersEntitiesOnlyWhileItIsWritten) {
     const unsigned short walls = layerlist->AddLayerUser("Walls", 0, 0);
     auto* line = Add<TestLine>(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     line->ChangeLayer(walls, nullptr);
-    ASSERT_EQ(LAYER_WriteLayers(layerlist, 0, 0, 5), 1);
+    ASSERT_EQ(layerlist->WriteLayers(0, 0, 5), 1);
     EXPECT_EQ(line->m_flags.layerId, 3) << "the fourth user layer's row";
     LAYER_DiscardOldTable();
     EXPECT_EQ(line->m_flags.layerId, walls);
     Scratch scratch;
-    EXPECT_EQ(LAYER_WriteLayers(layerlist, scratch.Handle(), 2, 5), 0) << "no table prepared";
+    EXPECT_EQ(layerlist->WriteLayers(scratch.Handle(), 2, 5), 0) << "no table prepared";
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docwindow.h"
-#include "modeling/macfiles/sys_editmenu.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
@@ -96,7 +95,6 @@ protected:
         menuBar = &menus_;
         NewOption = 0;
         promptState = PromptState();
-        sysEditMenu = SysEditMenuState();
         NotifyNestLevel = 0;
         DCMUIO_sketchActive = 0;
         WINDOW_fileChangedState = 0;
@@ -106,7 +104,6 @@ protected:
         undo = nullptr;
         menuBar = nullptr;
         DLG_MessageBoxResponderSlot() = nullptr;
-        sysEditMenu = SysEditMenuState();
         if (globals && globals->m_clipboard) globals->m_clipboard->FreeList(1);
         EntityTest::TearDown();
     }

@@ -5,7 +5,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/macfiles/sys_editmenu.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/ui/quickbar/quickbar.h"
 
 #include <gtest/gtest.h>
@@ -302,7 +302,7 @@ TEST_F(LinkTest, MarkingDependantsDue) {
     EXPECT_EQ(b->m_flags.regenDue, 1);
     EXPECT_EQ(c->m_flags.regenDue, 1) << "any class is followed";
     EXPECT_EQ(menus_.Enabled(130, 21), 1);
-    EXPECT_EQ(sysEditMenu.barColor, 2);
+    EXPECT_EQ(SYS_MenuBarColour().state, 2);
 
     // An entity already due ends the walk at once.
     c->m_flags.regenDue = 0;

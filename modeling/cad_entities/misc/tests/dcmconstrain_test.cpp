@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
+#include "modeling/cad_entities/misc/dcmsketch.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,35 @@ protected:
     EntListClass* saved = nullptr;
     kvoList picked;
 };
+
+// An arc between two tangent curves is a fillet, the curve it starts on first; anything short
+// of exactly two live tangents to other curves is not, nor is a whole circle.
+TEST_F(DcmConstrain, AnArcTangentToTwoCurvesIsAFilletStartingOnTheFirst) {
+    CircleClass* arc = ArcLeavingOrigin(90); // (0, 0) round to (-1, 1)
+    LineClass* atStart = Line(Pt3D(0, -1, 0), Pt3D(0, 0, 0));
+    LineClass* atEnd = Line(Pt3D(-1, 1, 0), Pt3D(-2, 1, 0));
+    CircleClass* whole = Circle(Pt3D(5, 5, 0), 1);
+    auto tangent = [&](EntData* a, EntData* b) {
+        auto* r = Add(new DCMClass(DCM_TANGENT));
+        LINK_AddPCLink(a, r, LINK_CONSTRAINTS, 0, 1);
+        LINK_AddPCLink(b, r, LINK_CONSTRAINTS, 0, 1);
+        return r;
+    };
+    CurveClass *first = nullptr, *second = nullptr;
+    EXPECT_EQ(DCM_IsFillet(arc, &first, &second), 0) << "no tangents";
+    tangent(arc, atEnd); // listed first: the start decides the order, not the list
+    EXPECT_EQ(DCM_IsFillet(arc, &first, &second), 0) << "one tangent";
+    DCMClass* toStart = tangent(arc, atStart);
+    ASSERT_EQ(DCM_IsFillet(arc, &first, &second), 1);
+    EXPECT_EQ(first, atStart);
+    EXPECT_EQ(second, atEnd);
+    toStart->m_flags.deleted = 1;
+    EXPECT_EQ(DCM_IsFillet(arc, &first, &second), 0) << "a deleted tangent does not count";
+    tangent(whole, atStart);
+    tangent(whole, atEnd);
+    EXPECT_EQ(DCM_IsFillet(whole, &first, &second), 0) << "a whole circle";
+    EXPECT_EQ(DCM_IsFillet(nullptr, &first, &second), 0);
+}
 
 TEST_F(DcmConstrain, AConnectionSitsAtTheSharedEndOrTheClosestPoints) {
     struct Case {

@@ -4,16 +4,22 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/cad_entities/misc/sketchent.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
+#include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -170,6 +176,89 @@ TEST(SketchEntity, ASketchWithItsPlaneSurfaceAxisLinesAndSupport) {
         DCM_AddAxis(sketch);
         EXPECT_EQ(Count(d.list), count) << "no third axis line";
     }
+}
+
+// The axis lines are put back onto the sketch's frame after the frame moved; a sketch without
+// them is left alone.
+TEST(SketchEntity, TheAxisLinesFollowTheSketchsFrame) {
+    Drawing d;
+    Pt3D normal(0, 0, 1), xAxis(1, 0, 0);
+    EntData* surface = nullptr;
+    auto* sketch =
+        dynamic_cast<SolidClass*>(Create2DSketchEntity(Pt3D(1, 2, 3), normal, xAxis, &surface));
+    ASSERT_NE(sketch, nullptr);
+    sketch->m_pts[0] = Pt3D(5, 5, 5);
+    sketch->data.XAxis = Pt3D(0, 1, 0);
+    sketch->data.YAxis = Pt3D(-1, 0, 0);
+    EXPECT_EQ(DCM_UpdateAxisFromSketch(sketch), 1);
+    EntData *xLine = nullptr, *yLine = nullptr;
+    ASSERT_TRUE(LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 1, &xLine));
+    ASSERT_TRUE(LINK_GetPLink(sketch->m_links, LINK_SKETCH_AXIS, 2, &yLine));
+    EXPECT_TRUE(Near(xLine->m_pts[0], Pt3D(5, 5, 5)) && Near(xLine->m_pts[1], Pt3D(5, 6, 5)));
+    EXPECT_TRUE(Near(yLine->m_pts[0], Pt3D(5, 5, 5)) && Near(yLine->m_pts[1], Pt3D(4, 5, 5)));
+    SolidClass bare;
+    bare.m_flags.SetSubType(kSolidSketch);
+    EXPECT_EQ(DCM_UpdateAxisFromSketch(&bare), 1) << "no axis lines";
+    EXPECT_EQ(DCM_UpdateAxisFromSketch(nullptr), 1);
+}
+
+// A planar profile becomes a sketch on its plane with its curves as members and its dependants,
+// in one undo command; anything else makes nothing and records nothing.
+TEST(SketchEntity, AProfileBecomesASketchOnItsPlaneInOneUndoStep) {
+    Drawing d;
+    UndoList history;
+    UndoList* savedUndo = undo;
+    undo = &history;
+    auto* ring = new CircleClass(Pt3D(3, 4, 2), 1, Pt3D(0, 0, 1));
+    d.list.Insert(ring);
+    auto* profile = new ASurfClass;
+    profile->m_flags.SetSubType(kASurfProfile);
+    d.list.Insert(profile);
+    LINK_AddPCLink(ring, profile, LINK_PROFILE, 0, 1);
+    auto* dependant = new EntData;
+    d.list.Insert(dependant);
+    LINK_AddPCLink(profile, dependant, 3, 0, 1);
+    auto* other = new ASurfClass;
+    d.list.Insert(other);
+
+    EXPECT_EQ(DCM_ProfileToSketch(other), 0);
+    EXPECT_EQ(DCM_ProfileToSketch(ring), 0);
+    EXPECT_TRUE(history.UndoStackIsEmpty()) << "nothing recorded";
+    ASSERT_EQ(DCM_ProfileToSketch(profile), 1);
+    EXPECT_EQ(history.UndoCount(), 1);
+    EXPECT_EQ(profile->m_flags.deleted, 2);
+    auto* sketch = dynamic_cast<SolidClass*>(DCM_GetSketchSurface(ring));
+    ASSERT_NE(sketch, nullptr) << "the curve is a member";
+    Pt3D n, x, o;
+    ASSERT_EQ(DCM_GetAxis(sketch, n, x, o), 1);
+    EXPECT_NEAR(std::abs(n.z), 1, 1e-9);
+    EXPECT_TRUE(Near(o, Pt3D(0, 0, 2))) << "the world origin on the profile's plane";
+    EXPECT_EQ(ring->m_flags.layerId, sketch->data.S1) << "on the sketch's curve layer";
+    kvoList children;
+    LINK_GetLinks(children, sketch, LINK_DIR_CHILD, 3);
+    EXPECT_TRUE(children.Find(dependant)) << "the profile's dependant hangs on the sketch";
+    undo = savedUndo;
+}
+
+// The records take sketch mode's show switch, and the view is repainted once.
+TEST(SketchEntity, RecordsShowOrHideWithTheSwitch) {
+    Drawing d;
+    static int repaints = 0;
+    repaints = 0;
+    SKETCH_RepaintProc = [] { ++repaints; };
+    auto* a = new DCMClass(DCM_TANGENT);
+    auto* b = new DCMClass(DCM_FIXED);
+    d.list.Insert(a);
+    d.list.Insert(b);
+    for (short show : {short(0), short(1)}) {
+        sketchData.showRecords = show;
+        DCM_ShowHide();
+        EXPECT_EQ(a->shown, show);
+        EXPECT_EQ(b->shown, show);
+    }
+    EXPECT_EQ(repaints, 2);
+    SKETCH_RepaintProc = nullptr;
+    sketchData.showRecords = 1;
 }
 
 TEST(SketchEntity, FromAnEntityOrAPickToItsSketch) {

@@ -1,6 +1,7 @@
 // The symbol entity: instance matrices by points, rotation, scale and mirror; the record (a
 // definition reads with identity matrices); extents through the matrix; the list model and its
 // scrolling; the exit button's bounds; names, look-ups and moves.
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/symbol.h"
@@ -195,6 +196,23 @@ TEST_F(Symbols, NamesLookUpsAndMoves) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(SYMBOL_CountInstances(pump), 2);
     EXPECT_EQ(pump->Copy(m), nullptr) << "definitions are never copied this way";
+}
+
+TEST_F(Symbols, ANewDefinitionStandsAtItsBaseUnderItsOwnOrItsDefaultName) {
+    const TestStringTable strings({{3613, "Symbol"}});
+    SymbolClass* named = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&named, Pt3D(1, 2, 3), "Bolt"), 1);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->m_flags.IsSubType(255), kSymbolDefinition);
+    ASSERT_EQ(named->NumDefPts, 1);
+    ExpectNear(named->GetPts(0), Pt3D(1, 2, 3), "base");
+    EXPECT_STREQ(named->m_symbolName, "Bolt");
+    SymbolClass* plain = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&plain, Pt3D(0, 0, 0), nullptr), 1);
+    EXPECT_EQ(std::string(plain->m_symbolName),
+              "Symbol_" + std::to_string(plain->m_flags.entityId));
+    EXPECT_EQ(SYMBOL_FindBlock(&list, "Bolt"), named) << "inserted into the current list";
+    EXPECT_EQ(list.GetLastData(), plain);
 }
 
 TEST_F(Symbols, TheListScrollsTenRowsAndSkipsDeletedDefinitions) {

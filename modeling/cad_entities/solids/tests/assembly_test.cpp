@@ -3,7 +3,6 @@
 // part, and keep the previous body when a step fails.
 
 #include "modeling/cad_entities/solids/assembly.h"
-#include "modeling/cad_entities/solids/solidnames.h"
 
 #include <cmath>
 #include <functional>
@@ -11,6 +10,7 @@
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
@@ -229,9 +229,10 @@ TEST_F(AssemblySolid, AKindOutsideTheConstraintsLeavesTheBody) {
     a->SetAsmType(7);
     EXPECT_EQ(a->AssemblyRegen(), 1);
     EXPECT_EQ(a->data.Body, body);
-    EXPECT_EQ(SOLIDU_AssemblyType(a), 0);
+    const TestStringTable strings({{3846, "Align"}});
+    EXPECT_EQ(std::string(a->GetSubName(nullptr, 0, 0)), "") << "a type outside 1 to 6 is unnamed";
     a->SetAsmType(2);
-    EXPECT_EQ(SOLIDU_AssemblyType(a), 2);
+    EXPECT_EQ(std::string(a->GetSubName(nullptr, 0, 0)), "Align");
 }
 
 TEST_F(AssemblySolid, CylinderAlignsBringTheAxesTogetherAndSpheresTheirCentres) {

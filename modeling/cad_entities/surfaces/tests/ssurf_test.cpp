@@ -446,8 +446,6 @@ TEST_F(SurfaceTest, CurvatureCombsHaveAtLeastTwoAndAtMostFourThousandTeeth) {
 }
 
 TEST_F(SurfaceTest, AnEmptyFacetListIsFacetedOnFirstAccessAMissingOneIsNot) {
-    SurfFacetter before = SURFU_FacetterSlot();
-    SURFU_FacetterSlot() = [](EntData* e) -> long { return ASURF_Cast(e)->CalcFacets(); };
     ASurfClass* s = Sheet();
     for (short level : {short(0), short(2)}) {
         SCOPED_TRACE(level);
@@ -462,7 +460,6 @@ TEST_F(SurfaceTest, AnEmptyFacetListIsFacetedOnFirstAccessAMissingOneIsNot) {
     s->m_facets.Free(); // as an undo restore leaves it
     EXPECT_EQ(SURFU_GetFacetPtr(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
     EXPECT_EQ(s->FacetList(), nullptr);
-    SURFU_FacetterSlot() = before;
 }
 
 TEST_F(SurfaceTest, RemovedLinksMakeAPlainSurface) {

@@ -5,6 +5,7 @@
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_measure.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -149,13 +150,38 @@ TEST_F(InstanceTest, WhenATransformNeedsAnInstance) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(INST_NeedInstance(c.ent, c.m), c.want);
     }
-    char name[256] = {};
-    INST_GetInstanceName(moved, name);
-    EXPECT_EQ(std::string(name), SS_Text(3970));
+    // Instances name themselves by their transform, solids and modeler surfaces alike.
+    const TestStringTable strings({{3970, "Translated Instance"}, {3972, "Rotated Instance"}});
+    EntData* turned = nullptr;
+    ASSERT_EQ(INST_MakeInstance(primitive, &turned, rotation, 4, 0), 1);
+    Own(turned);
+    auto* sheet = new ASurfClass;
+    GEI_AssignBody(sheet, gei_test::Block(1, 1, 1), 0);
+    EntData* movedSheet = nullptr;
+    ASSERT_EQ(INST_MakeInstance(sheet, &movedSheet, translation, 4, 0), 1);
+    Own(movedSheet);
+    struct Named {
+        const char* name;
+        EntData* ent;
+        const char* text;
+    };
+    const Named named[] = {{"a translated solid", moved, "Translated Instance"},
+                           {"a rotated solid", turned, "Rotated Instance"},
+                           {"a translated surface", movedSheet, "Translated Instance"}};
+    for (Named const& n : named) {
+        SCOPED_TRACE(n.name);
+        char name[256] = {};
+        INST_GetInstanceName(n.ent, name);
+        EXPECT_EQ(std::string(name), n.text);
+        EXPECT_EQ(std::string(n.ent->GetSubName(nullptr, 0, 0)), n.text);
+    }
     EXPECT_EQ(INST_GetInstanceMatType(line), -1);
     EXPECT_EQ(INST_GetInstanceMatType(nullptr), -1);
     EXPECT_EQ(INST_GetXFormType(line, nullptr, nullptr), 0);
     LINK_RemoveLinks(built, 0, 0);
+    LINK_RemoveLinks(sheet, 0, 0);
+    GEI_Delete(sheet);
+    delete sheet;
     delete surface;
     delete built;
 }
