@@ -15,6 +15,7 @@
 #include "modeling/acis/kernel/journal.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_history.h"
+#include "modeling/acis/kernel/occ_measure.h"
 #include "modeling/acis/kernel/occ_operation.h"
 
 namespace {
@@ -155,7 +156,7 @@ outcome api_body_mass_pr(BODY* body, const SPAposition& /*root*/, const SPAunit_
             GProp_GProps g;
             if (part.ShapeType() == TopAbs_SOLID) {
                 // Adaptive integration: a fixed Gauss rule is far off on spline faces.
-                const double err = BRepGProp::VolumeProperties(part, g, accuracy);
+                const double err = BRepGProp::VolumeProperties(measurable_shape(part), g, accuracy);
                 out.accuracy = std::fmax(out.accuracy, err);
                 total.Add(g);
                 any = true;
