@@ -33,9 +33,11 @@
 class SolidToolsApp : public RunningApp {
 protected:
     // A palette item, then the Solids palette's button of its family. The palette is read when
-    // the step runs, since the palettes are made as the application starts.
-    void Choose(PopUpClass* const& palette, short family, short item) {
-        Step([this, &palette, family, item] {
+    // the step runs, since the palettes are made as the application starts. The events `then`
+    // posts follow in the same step, for a tool that would end finding no input waiting.
+    void Choose(PopUpClass* const& palette, short family, short item,
+                std::function<void()> then = {}) {
+        Step([this, &palette, family, item, then] {
             ASSERT_NE(palette, nullptr);
             ASSERT_NE(solids_popup, nullptr);
             POPUP_SetCurOption(palette->GetMenuID(), item);
@@ -44,6 +46,7 @@ protected:
             solids_popup->GetItemPos(family, &x, &y);
             script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
             script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+            if (then) then();
         });
     }
     // The prompt bar's field i (a mode button or a choice), clicked.
