@@ -102,7 +102,9 @@ void EnableWindowRow(short item, short on) {
 }
 
 void RefreshUndoMenu() {
-    if (undo) undo->SetUndoMenu(0);
+    if (!undo) return;
+    undo->SetUndoMenu(0);
+    undo->SetRedoMenu(0);
 }
 
 void Repaint() {

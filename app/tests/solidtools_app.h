@@ -18,6 +18,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -178,6 +179,18 @@ protected:
             script.PostKeyDown('z', 6, kModCmd);
             script.PostKeyUp('z', 6, kModCmd);
         });
+    }
+    void Redo() {
+        Step([this] {
+            script.PostKeyDown('y', 16, kModCmd);
+            script.PostKeyUp('y', 16, kModCmd);
+        });
+    }
+    // What Edit > Redo offers: its label, empty when it is disabled.
+    static std::string RedoItem() {
+        kvoMenuItem* it = menuBar ? menuBar->Menu()->FindItem(130 * 256 + 2) : nullptr;
+        if (!it || !it->IsEnabled()) return "";
+        return it->Label() ? it->Label() : "";
     }
     // Escape ends the tool.
     void Escape() {
