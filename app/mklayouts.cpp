@@ -1,6 +1,6 @@
 // Writes the layouts the drawing wizard ships ("Layouts/" of the installation data) through the
 // drawing file's record writer: a B-size sheet with a title block holding the texts "Company
-// Name" and "Drawing Title", and front, top and right drawing views.
+// Name" and "Drawing Title", and front, top and right drawing views clear of it.
 //   qm_mklayouts FOLDER
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/globals/globals.h"
@@ -25,8 +25,12 @@ void Line(double x0, double y0, double x1, double y1) {
     thelist->Insert(l);
 }
 
-void Text(double x, double y, const char* s) {
+// A text lying on the sheet, its letters height inches high: it scales with the sheet, as a
+// screen text (whose size is in pixels) would not.
+void Text(double x, double y, double height, const char* s) {
     auto* t = new TextClass(Pt3D(x, y, 0));
+    t->m_flags.SetSubType(TEXT_SUB_PLANE);
+    t->SetHeight(float(height), 1);
     std::snprintf(t->m_text, sizeof t->m_text, "%s", s);
     thelist->Insert(t);
 }
@@ -69,14 +73,17 @@ int main(int argc, char** argv) {
     CPClass plane;
     cp = &plane;
 
-    // The sheet's border, 17 x 11 inches, and the title block in its lower right corner.
+    // The sheet's border, 17 x 11 inches, and the title block in its lower right corner, its
+    // texts inside their rows.
     Line(0, 0, 17, 0), Line(17, 0, 17, 11), Line(17, 11, 0, 11), Line(0, 11, 0, 0);
     Line(11, 0, 11, 2), Line(11, 2, 17, 2), Line(11, 1, 17, 1);
-    Text(11.2, 1.35, "Company Name");
-    Text(11.2, 0.35, "Drawing Title");
-    View(sheet, Pt3D(0, -500, 0), Pt3D(0, 0, 1), "Front", 1, 1, 8, 5.5);
-    View(sheet, Pt3D(0, 0, 500), Pt3D(0, 1, 0), "Top", 1, 6, 8, 10.5);
-    View(sheet, Pt3D(500, 0, 0), Pt3D(0, 0, 1), "Right", 9, 2.5, 16, 7);
+    Text(11.2, 1.35, 0.3, "Company Name");
+    Text(11.2, 0.3, 0.4, "Drawing Title");
+    // The front and right views side by side above the title block's height, the top view above
+    // the front one: a view shows only what its frame holds, so none reaches the title block.
+    View(sheet, Pt3D(0, -500, 0), Pt3D(0, 0, 1), "Front", 1, 2.5, 8, 6);
+    View(sheet, Pt3D(0, 0, 500), Pt3D(0, 1, 0), "Top", 1, 6.5, 8, 10.5);
+    View(sheet, Pt3D(500, 0, 0), Pt3D(0, 0, 1), "Right", 9, 2.5, 16, 6);
 
     const std::string path = std::string(argv[1]) + "/Standard B Size.qm";
     const short ok = NATIVE_SaveDrawing(path.c_str(), 2, 0);

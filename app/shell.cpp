@@ -529,6 +529,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The pen styles: the built-in ones and the user's from "PenStyles.ini".
     STYLE_DocumentChangedHook = [] { WINDOW_SetFileChanged(1); };
     InitStyleManager(FILE_BuildIniFile(2, 14));
+    // A hatch pattern's lengths are expressions, as every number the user gives.
+    HATCH_SpecNumberHook = [](const char* text, double* value) {
+        return EXPEVAL_Expression(text, nullptr, value, false) == 1;
+    };
     // Hatch lines are drawn without the wireframe depth offset, in the current render mode.
     HATCH_WireDepthHook = [](short kind) {
         return RND_SetWireDepth(kind, short(RenderOptions.renderMode), nullptr, 1);
@@ -730,6 +734,7 @@ int SHELL_ShutDown() {
     // Destroying the pen-style manager writes the user styles back.
     CleanUpStyleManager();
     HATCH_WireDepthHook = nullptr;
+    HATCH_SpecNumberHook = nullptr;
     delete globals;
     globals = nullptr;
     delete rgbTable;

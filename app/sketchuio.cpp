@@ -59,6 +59,7 @@ constexpr short kOutsideItems = 2;
 constexpr int32_t kExitPicture = 310;
 constexpr unsigned kCreateSketchName = 5164;
 constexpr unsigned kSketchLayerName = 4586;
+constexpr short kColourInWorkPlaneItem = 19;
 
 // The palettes sketch mode hides, by slot (the Window rows of the same numbers).
 constexpr unsigned short kHiddenSlots[6] = {kMeshSlot,   kSurfacesSlot,     kSolidsSlot,
@@ -136,8 +137,10 @@ void SaveSnapAndAxis() {
         SmartCursor->WorkPlaneOnly(1);
     }
     if (prefs && prefs->m_general) {
-        sketchData.savedShowAxis = prefs->m_general->m_showAxis;
+        sketchData.savedShowAxis = prefs->m_general->m_axisShown;
         prefs->m_general->ShowAxis(0);
+        sketchData.savedWorldAxes = prefs->m_general->m_showAxis;
+        prefs->m_general->m_showAxis = 0;
     }
 }
 
@@ -146,7 +149,16 @@ void RestoreSnapAndAxis() {
         SmartCursor->ProjectToWorkPlane(sketchData.savedProjection);
         SmartCursor->WorkPlaneOnly(sketchData.savedWorkPlaneOnly);
     }
-    if (prefs && prefs->m_general) prefs->m_general->ShowAxis(sketchData.savedShowAxis);
+    if (prefs && prefs->m_general) {
+        prefs->m_general->ShowAxis(sketchData.savedShowAxis);
+        prefs->m_general->m_showAxis = sketchData.savedWorldAxes;
+    }
+}
+
+// Curves out of the sketch plane are drawn faded while sketching (Planes item 19).
+void ColourInWorkPlane(bool on) {
+    gCPDimOutside = on;
+    if (menuBar) menuBar->CheckItem(kPlanesMenu, kColourInWorkPlaneItem, on ? 1 : 0);
 }
 
 void EnterCommon() {
@@ -155,6 +167,7 @@ void EnterCommon() {
     sketchData.savedRenderOption = RenderOptions.staticMode;
     RenderOptions.staticMode = 1;
     if (globals) globals->m_sketchMode = 1;
+    ColourInWorkPlane(true);
     sketchData.windowId = globals ? globals->m_curWindow : -1;
 }
 
@@ -306,6 +319,7 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
         RestoreSnapAndAxis();
         sketchData.active = 0;
         if (globals) globals->m_sketchMode = 0;
+        ColourInWorkPlane(false);
         RenderOptions.staticMode = sketchData.savedRenderOption;
         return 0;
     }
@@ -433,6 +447,7 @@ void ExitSketchMode() {
     sketchData.windowId = -1;
     NewOption = 1;
     if (globals) globals->m_sketchMode = 0;
+    ColourInWorkPlane(false);
     RenderOptions.staticMode = sketchData.savedRenderOption;
     if (sketchData.savedUndo) {
         delete undo;

@@ -1,6 +1,8 @@
 // Solving a sketch of 200 lines and 400 constraints (50 rectangles: four coincident, two
-// horizontal and two vertical constraints each) after one drag step of a corner, in our solver
-// and in libslvs on the same system in the same run.
+// horizontal and two vertical constraints each) after one drag step of a corner, and fully
+// defined staircases of 100 and 500 lines from slightly spoilt geometry, with and without the
+// analysis of rank and states that follows every release of a drag, in our solver and in
+// libslvs on the same systems in the same run.
 #include "modeling/dcm/tests/slvs_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -81,5 +83,41 @@ void BM_LibslvsDragStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LibslvsDragStep)->Unit(benchmark::kMillisecond);
+
+// Arguments: lines, and for ours whether the analysis runs.
+void BM_OurStaircase(benchmark::State& state) {
+    dcmtest::Twin t;
+    dcmtest::Staircase(t, int(state.range(0)));
+    for (auto _ : state) {
+        dcm::System s = t.ours;
+        benchmark::DoNotOptimize(s.Solve(state.range(1) != 0));
+    }
+}
+BENCHMARK(BM_OurStaircase)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The analysis alone, at the solved geometry.
+void BM_OurStaircaseAnalysis(benchmark::State& state) {
+    dcmtest::Twin t;
+    dcmtest::Staircase(t, int(state.range(0)));
+    t.ours.Solve(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.ours.Analyse());
+}
+BENCHMARK(BM_OurStaircaseAnalysis)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_LibslvsStaircase(benchmark::State& state) {
+    dcmtest::Twin t;
+    dcmtest::Staircase(t, int(state.range(0)));
+    for (auto _ : state) {
+        dcmtest::SlvsSketch s = t.theirs;
+        benchmark::DoNotOptimize(s.Solve());
+    }
+}
+BENCHMARK(BM_LibslvsStaircase)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -42,7 +42,7 @@ function(qm_library target)
   add_library(${target} STATIC ${A_SOURCES})
   set_property(GLOBAL APPEND PROPERTY QM_LIBRARIES ${target})
   # The folders' libraries link each other in cycles; the linker walks each cycle this often.
-  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 6)
+  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 8)
   target_include_directories(${target} PUBLIC ${QM_ROOT})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS})
   if(A_DEPS)
@@ -142,5 +142,8 @@ function(qm_benchmark name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  # Each benchmark links the whole program statically; its debug information would make the
+  # folder gigabytes. The symbols stay, so a profile still names the functions.
+  target_link_options(${name} PRIVATE LINKER:--strip-debug)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

@@ -1,5 +1,7 @@
 // Random bytes as a BMP file: decoding must neither crash nor read or write outside its buffers,
-// and a decoded image answers for every pixel inside it and for none outside.
+// and a decoded image answers for every pixel inside it and for none outside. Pictures larger
+// than the fuzzer can afford are left out (see bmp_header.h).
+#include "fuzz/bmp_header.h"
 #include "modeling/files/bmpread.h"
 
 #include <cstdint>
@@ -9,6 +11,9 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A picture too large to decode by the thousand, which the decoder would take, is left out.
+    const uint64_t claimed = FUZZ_BmpClaimedPixels(data, size);
+    if (claimed > kFuzzMaxPixels && claimed * 4 <= kBmpMaxBufferBytes) return 0;
     static const std::string path = "/tmp/fuzz_bmp_decoder-" + std::to_string(getpid());
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

@@ -1,7 +1,9 @@
 // Feeds random bytes as an image file to the picture's file reader: byte 0 picks the extension
 // (and so the decoder), the rest is the file. A picture that reads is fitted, its display image
 // made, and it is written back as PNG.
+#include "fuzz/bmp_header.h"
 #include "modeling/cad_entities/misc/pict.h"
+#include "modeling/macfiles/sys_quartz.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static const char* const kExt[] = {"png", "bmp", "tif", "gif", "jpg", "hdr",
                                        "ico", "pcx", "tga", "ppm", "psd", "xpm"};
+    const char* ext = kExt[data[0] % (sizeof kExt / sizeof kExt[0])];
+    // Our own decoder reads BMP files: a picture too large to decode by the thousand is left out.
+    const uint64_t claimed = FUZZ_BmpClaimedPixels(data + 1, size - 1);
+    if (std::string(ext) == "bmp" && claimed > kFuzzMaxPixels && claimed <= kMaxBitmapPixels)
+        return 0;
     const std::string base = "/tmp/fuzz_loadimage_" + std::to_string(getpid());
-    const std::string path = base + "." + kExt[data[0] % (sizeof kExt / sizeof kExt[0])];
+    const std::string path = base + "." + ext;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data + 1, 1, size - 1, f);

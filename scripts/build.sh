@@ -18,6 +18,9 @@ for a in "$@"; do
   esac
 done
 jobs=$(nproc 2>/dev/null || echo 4)
+# Paths relative to the checkout, so a clone elsewhere (or a second tree) reuses the compiler cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
 target=()
 [[ "$dir" == build-fuzz ]] && target=(--target fuzzers)

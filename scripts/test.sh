@@ -23,10 +23,13 @@ jobs=$(nproc 2>/dev/null || echo 4)
 # a failed test gets one rerun, two under the sanitizers, which load the machine most, and the
 # reruns are listed at the end so they are not lost.
 repeat=(--repeat until-pass:2)
-if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:3); fi
+# The journeys run the program through the X server; the application tests reach the same code
+# in-process, so under the sanitizers those are run and the journeys run once, in the normal suite.
+select=()
+if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:3); select=(-LE journey); fi
 log=$(mktemp)
 status=0
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}" | tee "$log" || status=$?
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}" "${select[@]}" | tee "$log" || status=$?
 if grep -q "Test Failed\|\*\*\*Failed" "$log"; then
   echo "Tests that failed once before passing or failing again:" >&2
   grep "\*\*\*Failed\|Test Failed" "$log" >&2 || true

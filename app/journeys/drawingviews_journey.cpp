@@ -1,7 +1,9 @@
 // Drawing views as a person sees them: a drawing of a block's view with a detail taken from it
 // opens showing the block's edges, the detail circle and its letter in the view and the detail's
 // own frame beside it; a click inside the block's view enters it, which puts the frame's handles
-// and its corner tab round it, as they looked when the kept picture was taken.
+// and its corner tab round it, as they looked when the kept picture was taken. The drawing
+// wizard lays two blocks out on its sheet with everything inside the sheet's border, the title
+// inside the title block and the views clear of it.
 #include "app/journeys/journey.h"
 
 #include <algorithm>
@@ -9,7 +11,11 @@
 
 namespace {
 
-class DrawingViewsJourney : public Journey {};
+class DrawingViewsJourney : public Journey {
+protected:
+    // Window: Tools, Mesh, Surfaces, Solids, View Tools, Drawing Views.
+    static constexpr int kDrawingViewsRow = 5;
+};
 
 TEST_F(DrawingViewsJourney, AClickEntersTheBlocksViewAndShowsItsHandlesBesideTheDetail) {
     Launch({std::string(QM_JOURNEY_DATA) + "/drawingviews.vq3"});
@@ -39,6 +45,67 @@ TEST_F(DrawingViewsJourney, AClickEntersTheBlocksViewAndShowsItsHandlesBesideThe
     const int y1 = std::max(frame.Bottom(), ink.Bottom()) + 8;
     const Rect around{x0, y0, x1 - x0, y1 - y0};
     EXPECT_TRUE(LooksLikeGolden(entered.Crop(around), "drawingviews.png"));
+}
+
+TEST_F(DrawingViewsJourney, TheWizardsSheetHoldsItsTitleAndViewsInsideItsBorder) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    const Rect area = DrawingArea(X().Grab());
+    const Rect drawing{area.x + 180, area.y + 10, area.w * 8 / 10 - 180, area.h * 85 / 100};
+    ASSERT_TRUE(Await("the blocks", [&](const Shot& s) { return s.Count(drawing, Dark) > 300; }));
+    // Everything selected by a box, then the wizard, confirmed as it opens.
+    const Shot shown = Settled();
+    const Rect blocks = shown.Bounds(drawing, Dark);
+    PickTool(kSelectTool);
+    AtRest();
+    X().Drag(blocks.x - 20, blocks.y - 20, blocks.Right() + 20, blocks.Bottom() + 20);
+    Barrier();
+    const Shot selected = AtRest();
+    // Window > Drawing Views shows the palette whose first button is the wizard.
+    Choose(kWindow, kDrawingViewsRow);
+    const Shot palette = AtRest();
+    const Rect opened = selected.Changed(palette, {0, 22, X().Bounds().w, area.Bottom() - 22});
+    ASSERT_TRUE(opened.h > 100 && opened.w < 80)
+        << "the drawing views palette in " << opened.Text();
+    // Its buttons, 24 pixels high, below its title strip: the first is Model To Sheet.
+    ClickAt(opened.CentreX(), opened.y + 12 + 12);
+    ASSERT_TRUE(Await("the wizard's dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    Key("Return");
+    // The sheet, zoomed to fill the window: its border's top and bottom are the rows of ink
+    // that reach across most of the window.
+    Rect border;
+    ASSERT_TRUE(Await("the sheet's border", [&](const Shot& s) {
+        if (!ModalBox(s).Empty()) return false;
+        const Rect a = DrawingArea(s).Inset(4);
+        int top = -1, bottom = -1;
+        for (int y = a.y; y < a.Bottom(); ++y)
+            if (s.Count({a.x, y, a.w, 1}, Dark) > a.w / 2) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (top < 0 || bottom - top < a.h / 3) return false;
+        const Rect row = s.Bounds({a.x, bottom, a.w, 1}, Dark);
+        border = {row.x, top, row.w, bottom - top + 1};
+        return true;
+    }));
+    const Shot sheet = Settled();
+    Keep("the wizard's sheet", sheet);
+    // Nothing lies outside the border (the palettes at the window's left left out).
+    const Rect a = DrawingArea(sheet).Inset(4);
+    const Rect outside[] = {{border.x, a.y, border.w, border.y - a.y},
+                            {border.x, border.Bottom(), border.w, a.Bottom() - border.Bottom()},
+                            {border.Right(), a.y, a.Right() - border.Right(), a.h}};
+    for (const Rect& r : outside)
+        EXPECT_TRUE(Blank(sheet, r)) << "ink outside the sheet in " << r.Text();
+    // The title block is the border's lower right 6 x 2 of its 17 x 11 inches: the title shows
+    // in its lower row, and just above the block no view reaches down.
+    const double inch = border.w / 17.0;
+    const int tbLeft = border.x + int(11 * inch), tbTop = border.Bottom() - int(2 * inch);
+    const Rect titleRow{tbLeft + 4, tbTop + int(inch) + 4, border.Right() - tbLeft - 8,
+                        int(inch) - 8};
+    EXPECT_GT(sheet.Count(titleRow, Dark), 30) << "the title in the title block";
+    const Rect above{tbLeft + 4, tbTop - int(0.4 * inch), border.Right() - tbLeft - 8,
+                     int(0.4 * inch) - 3};
+    EXPECT_TRUE(Blank(sheet, above)) << "a view reaching the title block";
 }
 
 } // namespace

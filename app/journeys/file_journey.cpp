@@ -1,6 +1,8 @@
 // Drawings kept in files as a person meets them: saved through the program's own dialog, quit,
-// opened again from the command line as they were; a damaged copy tells what is missing, shows
-// what it holds and is never written over by a plain Save.
+// opened again from the command line as they were or from File > Open by typing their name; a
+// damaged copy tells what is missing, shows what it holds (its hatches too) and is never written
+// over by a plain Save; a facet file cut short says what it left out and shows what it held; a
+// file that is no drawing leaves the open drawing as it was.
 #include "app/journeys/journey.h"
 #include "modeling/macfiles/sys_screenshot.h"
 
@@ -58,6 +60,17 @@ protected:
 
     // File: New, Open, Close, Save, Save As...
     static constexpr int kSaveAsRow = 4;
+    // Pen: Styles, Color, Weight, Pattern, Arrowheads, three arrow items, Fill Pattern, Fill
+    // Colors, Cross Hatch..., Hatch Selection.
+    static constexpr int kHatchSelectionRow = 11;
+
+    // Ctrl+O, the name typed into the open dialog and Return.
+    void OpenByTypedName(const std::string& name) {
+        Key("ctrl+o");
+        ASSERT_TRUE(Await("the open dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+        Type(name);
+        Key("Return");
+    }
     Segment line;
     Circle circle;
 };
@@ -151,6 +164,124 @@ TEST_F(FileJourney, AHalfCutDrawingTellsWhatIsMissingAndOpensUntitledWithWhatItH
     Key("Escape");
     Await("the save dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); });
     EXPECT_EQ(Bytes(half), cut) << "the damaged file was written";
+}
+
+// A facet file cut short that promises more objects than it holds, opened from the command line:
+// one alert says what it left out, and the window then shows the mesh the file did hold.
+TEST_F(FileJourney, AFacetFileCutShortTellsWhatItLeftOutAndShowsWhatItHeld) {
+    const std::string fac = Scratch().File("parts.fac");
+    std::ofstream(fac, std::ios::binary)
+        << "FACET FILE Quillmark\n3\nplate\n9\n4 0 0\n0 0 0\n4 0 0\n4 3 0\n0 3 0\n1\n"
+           "AllFaces\n1 4\n1 2 3 4 5\nnext\n9\n0 0 0\n";
+    Launch({fac}, false);
+    Shot alert;
+    ASSERT_TRUE(Await(
+        "an alert about what the file left out",
+        [&](const Shot& s) {
+            const Rect box = ModalBox(s);
+            return !box.Empty() && s.Count(box, Dark) > 100;
+        },
+        &alert));
+    Key("Return");
+    Await("the drawing with the mesh the file holds",
+          [&](const Shot& s) { return ModalBox(s).Empty() && !Blank(s, Canvas(s)); });
+}
+
+TEST_F(FileJourney, TheOpenDialogOpensADrawingByTheBeginningOfItsName) {
+    Launch();
+    Shot title;
+    const std::string path = DrawAndSave("journey", &title);
+    ASSERT_FALSE(path.empty());
+    std::ofstream(Scratch().File("journal.txt")) << "notes";
+    Key("ctrl+n");
+    ASSERT_TRUE(Await("a new drawing", [&](const Shot& s) {
+        const Rect strip = DrawingTitle(s);
+        return !strip.Empty() && !s.Crop(strip).Looks(title);
+    }));
+    // "jour" begins both names: the drawing, listed first, is the one picked.
+    OpenByTypedName("jour");
+    Shot shown;
+    ASSERT_TRUE(Await(
+        "the drawing opened",
+        [&](const Shot& s) { return ModalBox(s).Empty() && ShowsTheDrawing(s); }, &shown));
+    EXPECT_TRUE(shown.Crop(DrawingTitle(shown)).Looks(title)) << "the title of the saved drawing";
+}
+
+TEST_F(FileJourney, AFileThatIsNoDrawingLeavesTheOpenDrawingAsItWas) {
+    std::ofstream(Scratch().File("notes.vq3")) << "shopping list";
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 80, canvas.y + 80, 300, 150);
+    PickTool(kSelectTool);
+    const Shot before = AtRest();
+    OpenByTypedName("notes.vq3");
+    ASSERT_TRUE(Await("the alert", [&](const Shot& s) {
+        const Rect box = ModalBox(s);
+        return !box.Empty() && s.Count(box, Dark) > 50;
+    }));
+    Key("Return");
+    ASSERT_TRUE(Await("the alert gone", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    const Shot after = AtRest();
+    Keep("before", before);
+    Keep("after", after);
+    const Rect strips = LowerStrips(before), title = DrawingTitle(before);
+    EXPECT_TRUE(after.SameAs(before, strips))
+        << "the layer pop-up names the work layer: changes in "
+        << after.Changed(before, strips).Text();
+    EXPECT_TRUE(after.SameAs(before, title)) << "the drawing's title";
+}
+
+TEST_F(FileJourney, AHalfCutHatchedDrawingShowsItsHatch) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const int x0 = canvas.x + 100, y0 = canvas.y + 80, side = 240;
+    DrawLine(x0, y0, side, 0);
+    DrawLine(x0 + side, y0, 0, side);
+    DrawLine(x0 + side, y0 + side, -side, 0);
+    DrawLine(x0, y0 + side, 0, -side);
+    PickTool(kSelectTool);
+    AtRest();
+    X().Drag(x0 - 30, y0 - 30, x0 + side + 30, y0 + side + 30);
+    Barrier();
+    Choose(kPen, kHatchSelectionRow);
+    Rest();
+    const Rect inside{x0 + 15, y0 + 15, side - 30, side - 30};
+    ASSERT_TRUE(Await("the hatch", [&](const Shot& s) {
+        return s.Count(inside, Dark) > inside.w * inside.h / 40;
+    }));
+    Choose(kFile, kSaveAsRow);
+    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    Type("hatched");
+    Key("Return");
+    std::string whole;
+    ASSERT_TRUE(Await("the drawing written", [&](const Shot& s) {
+        whole = Scratch().File("hatched.vq3");
+        return ModalBox(s).Empty() && std::filesystem::exists(whole) &&
+               std::filesystem::file_size(whole) > 0;
+    }));
+    Quit();
+    const std::string bytes = Bytes(whole);
+    const std::string half = Scratch().File("half.vq3");
+    std::ofstream(half, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+    Launch({half}, false);
+    ASSERT_TRUE(Await("the alert about the damaged drawing", [&](const Shot& s) {
+        const Rect box = ModalBox(s);
+        return !box.Empty() && s.Count(box, Dark) > 100;
+    }));
+    Key("Return");
+    // The recovered copy is zoomed to what it holds: the square fills the window, hatched.
+    Shot recovered;
+    ASSERT_TRUE(Await(
+        "the recovered square with its hatch",
+        [&](const Shot& s) {
+            if (!ModalBox(s).Empty() || DrawingTitle(s).Empty()) return false;
+            const Rect a = Canvas(s);
+            const Rect middle{a.x + a.w / 3, a.y + a.h / 3, a.w / 3, a.h / 3};
+            return s.Count(middle, Dark) > middle.w * middle.h / 80;
+        },
+        &recovered));
+    Keep("the recovered hatch", recovered);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "modeling/acis/kernel/testing/xchange_oracle.h"
 #include "modeling/files/tests/meshtext_fixtures.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,49 @@ TEST_F(FiltersJourney, ADrawingExportedInTheNativeFormatLandsInTheNamedFile) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(bytes.substr(0, 8), "Roridizu") << "a native drawing of the current version";
+}
+
+// A DXF export under the proposed name, one named by typing over the proposed stem, and one
+// named in full with its extension in capitals: each file carries the extension once.
+TEST_F(FiltersJourney, AnExportNamedWithOrWithoutItsExtensionCarriesItOnce) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 80, canvas.y + 80, 300, 150);
+    PickTool(kSelectTool);
+    AtRest();
+    struct Case {
+        const char* typed;
+        bool whole; // the whole proposal replaced, not only its stem
+        const char* written;
+    } cases[] = {{"", false, "Untitled 1.dxf"},
+                 {"typed", false, "typed.dxf"},
+                 {"Full.DXF", true, "Full.DXF"}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        const Rect exportBox = OpenDialog(kExportRow, "the export dialog");
+        ASSERT_FALSE(exportBox.Empty());
+        // The DXF row is the third; the next export opens on it.
+        if (first) ChooseFormatRow(exportBox, 2);
+        first = false;
+        Key("Return");
+        ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) {
+            const Rect b = ModalBox(s);
+            return !b.Empty() && (b.x != exportBox.x || b.w != exportBox.w);
+        }));
+        if (c.whole) Key("ctrl+a");
+        if (*c.typed) Type(c.typed);
+        Key("Return");
+        ASSERT_TRUE(Await("the exported file", [&](const Shot& s) {
+            return ModalBox(s).Empty() && std::filesystem::exists(Scratch().File(c.written));
+        }));
+    }
+    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path())) {
+        std::string name = e.path().filename().string();
+        for (char& ch : name)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(name.find(".dxf.dxf"), std::string::npos) << e.path();
+    }
 }
 
 // A pyramid read from an STL file through File > Import is one mesh that View > Render shades;

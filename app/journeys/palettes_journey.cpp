@@ -2,6 +2,7 @@
 // a held tool opens its fly-out, and palettes float above the drawing window.
 #include "app/journeys/journey.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -221,6 +222,113 @@ TEST_F(PalettesJourney, AClickOnTheDrawingsTitleLeavesEveryPaletteVisible) {
                  changed.Text(),
              after);
     }
+}
+
+// Palettes opened one after another from the Window menu (meshes, views, drawing views,
+// assembly, sketch) open side by side: none covers one opened before it.
+TEST_F(PalettesJourney, PalettesOpenedOneAfterAnotherCoverNoneOpenedBefore) {
+    Launch();
+    Shot before = AtRest();
+    // Below the prompt, where the palettes stand (the prompt may tell of a palette's tool).
+    const Rect title = DrawingTitle(before);
+    ASSERT_FALSE(title.Empty());
+    const Rect area{0, title.y, X().Bounds().w, LowerStrips(before).y - title.y};
+    std::vector<Rect> opened;
+    for (int row : {1, 4, 5, 6, 14}) {
+        const Shot after = ChooseWindowRow(row);
+        const Rect where = before.Changed(after, area);
+        if (where.Empty()) {
+            Fail("Window row " + std::to_string(row) + " opened no palette", after);
+            return;
+        }
+        for (const Rect& other : opened)
+            if (!where.Intersect(other).Empty()) {
+                Keep("before row " + std::to_string(row), before);
+                Fail("the palette of row " + std::to_string(row) + " at " + where.Text() +
+                         " covers one opened before at " + other.Text(),
+                     after);
+            }
+        opened.push_back(where);
+        before = after;
+    }
+}
+
+// The trackball's strip names the view the drawing shows: View > Isometric changes it and its
+// ball's axes, and Ctrl+1 brings back the Top view's strip.
+TEST_F(PalettesJourney, TheTrackBallNamesTheViewTheDrawingShows) {
+    Launch();
+    const Shot start = AtRest();
+    // The ball: the rows of the screen's left third holding many pixels of its shaded blue
+    // (neither the strips' blue nor the axes).
+    const auto ball = [](uint32_t c) {
+        return Red(c) >= 80 && Red(c) <= 130 && Green(c) >= 100 && Green(c) <= 145 &&
+               Blue(c) >= 170;
+    };
+    const Rect left{0, 60, X().Bounds().w / 3, X().Bounds().h - 120};
+    Rect sphere;
+    for (int y = left.y; y < left.Bottom(); ++y) {
+        int n = 0, first = -1, last = -1;
+        for (int x = left.x; x < left.Right(); ++x)
+            if (ball(start.At(x, y))) {
+                ++n;
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (n < 50) continue;
+        if (sphere.Empty()) sphere = {first, y, last - first + 1, 1};
+        sphere.x = std::min(sphere.x, first);
+        sphere.w = std::max(sphere.Right(), last + 1) - sphere.x;
+        sphere.h = y - sphere.y + 1;
+    }
+    if (sphere.w < 60 || sphere.h < 30) {
+        Fail("no trackball ball on the screen", start);
+        return;
+    }
+    // Those rows are the ball's middle; the strip with the view's name lies 53 pixels below its
+    // centre, as the palette draws it.
+    const int centre = sphere.y + sphere.h / 2;
+    const Rect strip{sphere.x - 8, centre + 51, sphere.w + 16, 20};
+    const Rect turning{sphere.x, centre - 45, sphere.w, 90};
+    Choose(kView, 7); // Isometric
+    Shot iso;
+    if (!Await(
+            "the trackball to name and turn to the Isometric view",
+            [&](const Shot& s) { return !s.SameAs(start, strip) && !s.SameAs(start, turning); },
+            &iso)) {
+        Keep("the Top view", start);
+        return;
+    }
+    Key("ctrl+1");
+    Rest();
+    Shot top;
+    if (!Await(
+            "the trackball's strip to name the Top view again",
+            [&](const Shot& s) { return s.SameAs(start, strip); }, &top))
+        Keep("Isometric", iso);
+}
+
+// The zoom box and Window > Tile keep the drawing window's title strip below the prompt and
+// its frame right of the palettes' column, where the window stood at start-up.
+TEST_F(PalettesJourney, TheZoomBoxAndTileKeepTheDrawingsTitleInSight) {
+    Launch();
+    const Shot start = AtRest();
+    const Rect title = DrawingTitle(start);
+    ASSERT_FALSE(title.Empty());
+    auto inSight = [&](const Shot& s) {
+        const Rect t = DrawingTitle(s);
+        return !t.Empty() && t.y >= title.y && t.x >= title.x;
+    };
+    // The zoom box stands 6 pixels in from the strip's right end; the zoomed window keeps a margin
+    // below the prompt, so its strip comes a few pixels lower.
+    ClickAt(title.Right() - 10, title.y + 5);
+    Rest();
+    if (!Await("the zoomed drawing's title strip just below the prompt",
+               [&](const Shot& s) { return inSight(s) && DrawingTitle(s).y > title.y; }))
+        return;
+    constexpr int kTileRow = 19; // rows counted without the separators
+    Choose(kWindow, kTileRow);
+    Rest();
+    Await("the tiled drawing's title strip clear of the palettes", inSight);
 }
 
 } // namespace

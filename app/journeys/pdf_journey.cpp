@@ -1,7 +1,8 @@
 // Exporting a PDF as a person does it: File > Export, the "*.PDF" row of the format list shows
 // the PDF page's check boxes and Options button, which opens the PDF options dialog (Escape
 // leaves it), Return confirms, the save dialog takes a name, and a PDF document lands in that
-// file.
+// file. The drawing looks as it did before: its title without a changed mark, the layer
+// pop-up naming its work layer, its lines.
 #include "app/journeys/journey.h"
 
 #include <filesystem>
@@ -22,6 +23,44 @@ protected:
     // The Options button below them.
     static constexpr int kOptionsLeft = 148, kOptionsTop = 71, kOptionsRight = 248,
                          kOptionsBottom = 91;
+
+    // File > Export with the "*.PDF" row, saved as name in the scratch folder; the path written.
+    std::string ExportPdf(const std::string& name) {
+        Choose(kFile, kExportRow);
+        Shot dialog;
+        if (!Await(
+                "the export dialog",
+                [&](const Shot& s) {
+                    const Rect box = ModalBox(s);
+                    return !box.Empty() && s.Count(box, Dark) > 100;
+                },
+                &dialog))
+            return {};
+        const Rect box = ModalBox(dialog);
+        const Rect first = dialog.Bounds(Rect{box.x, box.y - 20, box.w, box.h},
+                                         [](uint32_t c) { return (c & 0xFFFFFF) == kSelection; });
+        if (first.Empty()) return {};
+        const int y = first.y + kPdfRow * first.h + first.h / 2;
+        ClickAt(first.CentreX(), y);
+        if (!Await("the PDF row chosen",
+                   [&](const Shot& s) { return (s.At(first.x + 2, y) & 0xFFFFFF) == kSelection; }))
+            return {};
+        Key("Return");
+        if (!Await("the save dialog", [&](const Shot& s) {
+                const Rect b = ModalBox(s);
+                return !b.Empty() && (b.x != box.x || b.w != box.w || b.h != box.h);
+            }))
+            return {};
+        Type(name);
+        Key("Return");
+        const std::string path = Scratch().File(name + ".pdf");
+        if (!Await("the exported document", [&](const Shot& s) {
+                return ModalBox(s).Empty() && std::filesystem::exists(path) &&
+                       std::filesystem::file_size(path) > 0;
+            }))
+            return {};
+        return path;
+    }
 };
 
 TEST_F(PdfJourney, ADrawingExportedAsPdfLandsInTheNamedFile) {
@@ -84,6 +123,28 @@ TEST_F(PdfJourney, ADrawingExportedAsPdfLandsInTheNamedFile) {
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\n");
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
+}
+
+// A drawing whose "Construction" layer is shown beside its work layer "Layer1", opened unchanged:
+// after the export its title has no changed mark, the layer pop-up still names "Layer1", and the
+// window, title and strips look as they did.
+TEST_F(PdfJourney, AnExportLeavesTheDrawingAsItWas) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/export.vq3"});
+    const Shot before = AtRest();
+    const Rect title = DrawingTitle(before), area = DrawingArea(before),
+               strips = LowerStrips(before);
+    ASSERT_FALSE(title.Empty());
+    ASSERT_GT(before.Count(area, Dark), 200) << "the two lines";
+    Keep("before the export", before);
+    ASSERT_FALSE(ExportPdf("state").empty());
+    const Shot after = AtRest();
+    EXPECT_TRUE(after.SameAs(before, title))
+        << "the title, without a changed mark: changes in " << after.Changed(before, title).Text();
+    EXPECT_TRUE(after.SameAs(before, strips))
+        << "the layer pop-up and the strips: changes in " << after.Changed(before, strips).Text();
+    EXPECT_TRUE(after.SameAs(before, area))
+        << "the drawing: changes in " << after.Changed(before, area).Text();
+    Keep("after the export", after);
 }
 
 } // namespace

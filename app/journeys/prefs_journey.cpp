@@ -133,7 +133,7 @@ TEST_F(PrefsJourney, APictureSetOnTheColorsPageShowsBehindTheDrawing) {
         Keep("the Colors page", page.Crop(box));
         ADD_FAILURE() << samePage.message();
     }
-    ClickAt(box.x + 437, box.y + 22);
+    ClickAt(box.x + 461, box.y + 22);
     ASSERT_TRUE(Await("the dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
     const Shot after = AtRest();
     // Away from the palettes and the line: each quarter of the view in its colour.
@@ -195,9 +195,9 @@ TEST_F(PrefsJourney, TheKeptGradientShowsFromTheStartAndApplyRedrawsTheViewBehin
     const Rect box = dialogBox(shown);
     if (x < box.Right() + 10) GTEST_SKIP() << "the dialog covers the column looked at";
     // The gradient box of the Colors page off, then Apply.
-    ClickAt(box.x + 315, box.y + 40);
+    ClickAt(box.x + 339, box.y + 40);
     Settled();
-    ClickAt(box.x + 437, box.y + 94);
+    ClickAt(box.x + 461, box.y + 94);
     Shot applied;
     if (!Await(
             "the plain background behind the open dialog",
@@ -215,7 +215,7 @@ TEST_F(PrefsJourney, TheKeptGradientShowsFromTheStartAndApplyRedrawsTheViewBehin
         << "the background's button and swatch were painted over";
     EXPECT_TRUE(applied.SameAs(shown, {box.x + 7, box.y + 16, 118, 300}))
         << "the category list was painted over";
-    EXPECT_TRUE(applied.SameAs(shown, {box.x + 387, box.y + 11, 100, 300}))
+    EXPECT_TRUE(applied.SameAs(shown, {box.x + 411, box.y + 11, 100, 300}))
         << "the buttons were painted over";
     Key("Escape");
 }

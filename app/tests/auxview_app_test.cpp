@@ -9,6 +9,7 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/filemgr/native_save.h"
@@ -237,6 +238,45 @@ TEST_F(AuxViewApp, AFrontViewOpensWithTheBlocksOutlineAndItsScale) {
             for (int x = (L + R) / 2 - 60; x <= (L + R) / 2 + 80; ++x)
                 if (dark(x, y)) ++label;
         EXPECT_GT(label, 20) << "the name and scale labels";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A Front view of an upright cylinder whose seam lies on one side's silhouette: both sides show
+// as outlines of the cylinder's full height, the seam adding no line of its own.
+TEST_F(AuxViewApp, AFrontViewOfACylinderShowsBothSidesOutlines) {
+    Step([&] {
+        const short cx = short((curDrawView->SMinX + curDrawView->SMaxX) / 2);
+        const short cy = short((curDrawView->SMinY + curDrawView->SMaxY) / 2);
+        AuxViewClass* view = NewView(kAuxViewModelToSheet, short(cx - 120), short(cy - 70),
+                                     short(cx + 120), short(cy + 70));
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, 0), SPAposition(0, 0, 2), 1, 1, 1,
+                                            nullptr, body)
+                        .ok());
+        auto* cylinder = new SolidClass;
+        GEI_AssignBody(cylinder, body, 0);
+        thelist->Insert(cylinder);
+        cylinder->m_flags.shown = 0;
+        LINK_AddPCLink(cylinder, view, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(view->Regen(), 1);
+        // The view's lines stand in model space, drawn through the view: the upright ones by
+        // where they stand.
+        const double height = 2;
+        double atLeft = 0, atRight = 0, elsewhere = 0;
+        for (EntData* e : Kids(view, LINK_AUXVIEW_CHILD, ENT_LINE))
+            for (long i = 0; i + 1 < e->NumDefPts; i += 2) {
+                const Pt3D a = e->m_pts[i], b = e->m_pts[i + 1];
+                if (std::fabs(a.x - b.x) > 1e-6 || std::fabs(a.y - b.y) > 1e-6) continue;
+                const double length = std::fabs(b.z - a.z);
+                (std::fabs(a.x + 1) < 1e-3   ? atLeft
+                 : std::fabs(a.x - 1) < 1e-3 ? atRight
+                                             : elsewhere) += length;
+            }
+        EXPECT_NEAR(atLeft, height, 1e-3 * height);
+        EXPECT_NEAR(atRight, height, 1e-3 * height);
+        EXPECT_NEAR(elsewhere, 0, 1e-9) << "no seam line across the face";
         Quit();
     });
     EXPECT_EQ(Run(), 0);

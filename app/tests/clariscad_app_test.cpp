@@ -200,4 +200,28 @@ TEST_F(ClarisApp, ADamagedFileIsRefusedWithItsMessageAndCostsNothing) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Objects the reader cannot make out (garbage reads as kinds it does not know, or records it
+// cannot place) are counted in one alert; the rest comes in.
+TEST_F(ClarisApp, ObjectsThatCannotBeMadeOutAreCountedInOneAlert) {
+    script.waitForSteps = true;
+    ClarisTest::Writer w;
+    w.AddLayer();
+    w.Add(ClarisTest::Object{0, 0, 10, 10, 14, 0, 0, 0, 0});
+    w.Add(ClarisTest::Object{0, 0, 10, 10, 23, 0, 0, 0, 0});
+    w.Add(ClarisTest::Object{0, 0, 10, 10, 31, 0, 0, 0, 0});
+    w.Add(ClarisTest::Object{0, 0, 10, 10, 2, 0, 0, 0, 0});
+    const std::string path = Fixture("garbage.ccad", w.Bytes());
+    long before = 0;
+    Step([&] { before = Live(); });
+    Import(path);
+    Step([&] {
+        EXPECT_EQ(Live(), before + 2) << "the point and the line";
+        ASSERT_EQ(boxes.size(), 1u) << "one alert";
+        EXPECT_EQ(boxes[0].text, "2 objects of the file could not be read and were left out.");
+        EXPECT_EQ(boxes[0].title, "Claris CAD");
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

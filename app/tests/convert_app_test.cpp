@@ -265,7 +265,8 @@ TEST_F(ConvertApp, TheDialogOffersTheKindOfTheFirstEntityAndRemembersTheChoiceBy
             {ENT_MESH, 2, "2 " + SS_Text(2175)},
             {ENT_DIMEN, 2, "2 " + SS_Text(480) + "s"},
             {ENT_SYMBOL, 1, "1 " + SS_Text(2180)},
-            {ENT_SOLID, 2, "2 " + SS_Text(2176)},
+            {ENT_SOLID, 2, "2 Solids"},
+            {ENT_SOLID, 1, "1 Solid"},
         };
         for (const CaptionCase& c : captions)
             EXPECT_EQ(CONVERT_GroupCaption(c.kind, c.count), c.expected) << c.kind;

@@ -1,12 +1,19 @@
 // Damaged drawings in the running application: a drawing cut short opens, by every road a
 // person takes, as an untitled copy that shows what it holds, told in one alert, and no Save
-// writes over the damaged file; a file that is no drawing is called so.
+// writes over the damaged file; a hatch shows while its boundary survives and is told lost when
+// it does not; a file that is no drawing is called so and leaves the open drawing as it was.
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/display/window/statuswin.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/mbar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,6 +101,35 @@ protected:
         });
     }
 
+    // The status bar's layer pop-up as the screen shows it, and its dark pixels.
+    static std::vector<uint32_t> LayerPopup() {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> status = PresentedShot(StatusWindowId, &w, &h);
+        const kvoRect r = WINDOW_StatusWidgets().layer;
+        std::vector<uint32_t> out;
+        for (int y = r.top; y < r.bottom && y < h; ++y)
+            for (int x = r.left; x < r.right && x < w; ++x)
+                out.push_back(status[size_t(y) * size_t(w) + size_t(x)]);
+        return out;
+    }
+    static long Dark(std::vector<uint32_t> const& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) {
+            return ((p >> 16) & 0xFF) < 96 && ((p >> 8) & 0xFF) < 96 && (p & 0xFF) < 96;
+        });
+    }
+    // The dark pixels along a window row between two columns, as the screen shows it.
+    long DarkAlong(int row, int from, int to) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        long dark = 0;
+        for (int x = std::max(from, 0); !shot.empty() && row >= 0 && row < h && x < to && x < w;
+             ++x) {
+            const uint32_t p = shot[size_t(row) * size_t(w) + size_t(x)];
+            if (((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128) ++dark;
+        }
+        return dark;
+    }
+
     std::string half;
     int askedForAName = 0;
 };
@@ -118,6 +154,98 @@ TEST_F(DamagedDrawing, OpenedFromTheFileMenuItOpensAsAnUntitledCopyAndIsNeverSav
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DamagedDrawing, ARecoveredHatchIsDrawnOrToldLost) {
+    // A hatched square saved by the application; the file cut short after the links, which keep
+    // the hatch's boundary, and before them, which loses it.
+    short r[4] = {};
+    Step([&] {
+        curDrawView->WinRect(r);
+        const short x0 = short(r[0] + (r[2] - r[0]) / 4), x1 = short(r[0] + (r[2] - r[0]) * 3 / 4);
+        const short y0 = short(r[1] + (r[3] - r[1]) / 4), y1 = short(r[1] + (r[3] - r[1]) * 3 / 4);
+        const Pt3D c[4] = {Model(x0, y0), Model(x1, y0), Model(x1, y1), Model(x0, y1)};
+        gSelect->DeSelect(1);
+        for (int i = 0; i < 4; ++i)
+            gSelect->SelectOne(Line(c[i], c[(i + 1) % 4]), 0, 1, 0);
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1) << "Pen > Hatch";
+        ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/whole.vq3").c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    const std::string whole = Bytes(root + "docs/whole.vq3");
+    struct Case {
+        const char* name;
+        double kept; // the share of the file kept
+        bool boundary;
+    } cases[] = {{"after the links", 0.5, true}, {"before the links", 0.3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = root + "docs/cut.vq3";
+        std::ofstream(cut, std::ios::binary) << whole.substr(0, size_t(whole.size() * c.kept));
+        boxes.clear();
+        script.steps.clear();
+        Step([&] {
+            ASSERT_EQ(boxes.size(), 1u) << "the alert of the recovered copy";
+            const std::string& told = boxes[0].text;
+            ASSERT_EQ(told.find("links") == std::string::npos, c.boundary) << told;
+            long hatches = 0;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                hatches += el->Data()->m_flags.type == ENT_HATCH && !el->Data()->m_flags.deleted;
+            EXPECT_EQ(Entities(), c.boundary ? 5 : 4);
+            EXPECT_EQ(hatches, c.boundary ? 1 : 0);
+            EXPECT_EQ(told.find("1 hatch lost its boundary and was left out.") != std::string::npos,
+                      !c.boundary)
+                << told;
+            // The square fills the window, zoomed to the drawing: its inside row crosses the
+            // hatch's lines, or none.
+            const int row = r[1] + (r[3] - r[1]) / 2;
+            const long inked =
+                DarkAlong(row, r[0] + (r[2] - r[0]) / 4, r[0] + (r[2] - r[0]) * 3 / 4);
+            if (c.boundary)
+                EXPECT_GT(inked, 6) << "the hatch's lines are on the screen";
+            else
+                EXPECT_EQ(inked, 0);
+            SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+                return static_cast<unsigned char>(2); // Don't save
+            };
+        });
+        EXPECT_EQ(Run({cut}), 0);
+    }
+}
+
+TEST_F(DamagedDrawing, AFileThatIsNoDrawingLeavesTheOpenDrawingAsItWas) {
+    // File > Open of a file that is no drawing, over a drawing with a line: the window opened
+    // for it goes, and the drawing's title and layer pop-up show what they showed.
+    {
+        std::ofstream out(root + "docs/notes.vq3");
+        out << "shopping list";
+    }
+    std::string title;
+    std::vector<uint32_t> popup;
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(4, 1, 0));
+        WINDOW_SetFileChanged(0);
+        WINDOW_DrawPopups();
+        SYS_FileDialogResponder().openFile = [this](FileNameSpec* f, short) {
+            *f = FileNameSpec((root + "docs").c_str(), "notes.vq3");
+            return short(1);
+        };
+    });
+    Step([&] {
+        title = Title(CurrentId());
+        popup = LayerPopup();
+        ASSERT_GT(Dark(popup), 40) << "the name \"Layer1\"";
+    });
+    CommandKey('o');
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "\"notes.vq3\" is not a Quillmark drawing.");
+        EXPECT_EQ(DrawingTitles(), std::vector<std::string>{title});
+        EXPECT_TRUE(LayerPopup() == popup) << "the layer pop-up names \"Layer1\" again, not "
+                                           << Dark(LayerPopup()) << " dark pixels";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DamagedDrawing, AFileThatIsNoDrawingIsCalledSo) {
     {
         std::ofstream out(root + "docs/notes.vq3");
@@ -129,6 +257,56 @@ TEST_F(DamagedDrawing, AFileThatIsNoDrawingIsCalledSo) {
         EXPECT_EQ(DrawingTitles(), std::vector<std::string>{"Untitled 1--Top"});
     };
     EXPECT_EQ(Run({root + "docs/notes.vq3"}), 0);
+}
+
+// A dimension whose record is damaged inside its size: the drawing opens with everything else,
+// as an untitled recovered copy, and the alert names the dimension in words.
+TEST_F(DamagedDrawing, ADamagedDimensionRecordCostsThatDimensionAlone) {
+    // A height no other value of the file has, to find the record's settings by.
+    constexpr double kHeight = 0.3141592653589793;
+    Step([this] {
+        Line(Model(100, 100), Model(300, 100));
+        auto* d = new HVPDim(&gDimenData, kDimSubHorizontal);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        const Pt3D pts[3] = {Model(100, 100), Model(300, 100), Model(200, 60)};
+        d->AssignPts(pts, 3);
+        d->dimData.textHeight = kHeight;
+        thelist->Insert(d);
+        d->Regen();
+        Line(Model(100, 200), Model(300, 200));
+        ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/dims.vq3").c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    std::string bytes = Bytes(root + "docs/dims.vq3");
+    uint64_t bits = 0;
+    std::memcpy(&bits, &kHeight, sizeof bits);
+    std::string height;
+    for (int i = 7; i >= 0; --i)
+        height.push_back(char((bits >> (8 * i)) & 0xFF));
+    const size_t at = bytes.find(height);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(height, at + 1), std::string::npos);
+    // The text count behind the height: 99 texts, where a dimension has room for 55.
+    bytes[at + 8] = 0;
+    bytes[at + 9] = 99;
+    std::ofstream(root + "docs/damaged.vq3", std::ios::binary) << bytes;
+    boxes.clear();
+    script.steps.clear();
+    Step([this] {
+        ASSERT_EQ(boxes.size(), 1u) << "one alert";
+        EXPECT_NE(boxes[0].text.find(", a dimension, was left out: its text count is outside 0 "
+                                     "to 55."),
+                  std::string::npos)
+            << boxes[0].text;
+        EXPECT_EQ(Entities(), 2) << "both lines";
+        EXPECT_TRUE(NATIVE_LastReadRecovered()) << "no Save writes over the damaged file";
+        EXPECT_EQ(Title(CurrentId()), "Untitled 1*--Top");
+        SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+            return static_cast<unsigned char>(2); // Don't save
+        };
+    });
+    EXPECT_EQ(Run({root + "docs/damaged.vq3"}), 0);
 }
 
 } // namespace

@@ -478,6 +478,52 @@ TEST_F(DcmTools, CoincidentTakesItsEndsFromThePointsPickedOnEachCurve) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(DcmTools, ALineAndAnArcMadeTangentWhereTheyMeetAgreeToMachinePrecision) {
+    LineClass* a = nullptr;
+    CircleClass* arc = nullptr;
+    StartSketch();
+    Step([&] {
+        a = Member(Model(150, 250), Model(300, 250));
+        // The arc starts on the line's end, its tangent there turned ten degrees off the line.
+        const Pt3D end = a->GetPts(1);
+        const double r = Pixels(60), s = -80 * M_PI / 180;
+        arc = new CircleClass(Pt3D(end.x - r * std::cos(s), end.y - r * std::sin(s), end.z),
+                              Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, -80, 10);
+        thelist->Insert(arc);
+        LINK_AddPCLink(arc, sketchData.sketch, LINK_SKETCH, 0, 1);
+    });
+    auto onArc = [&](double degrees) {
+        const double r = arc->Radius(), t = degrees * M_PI / 180;
+        const Pt3D o = arc->Center();
+        return Pt3D(o.x + r * std::cos(t), o.y + r * std::sin(t), o.z);
+    };
+    PressItem(5);
+    Step([&] {
+        ClickAt(Along(a, 0.5));
+        ClickLocal(300, 250);
+        ClickAt(onArc(-35));
+        ClickAt(onArc(-80));
+    });
+    Step([&] { ASSERT_EQ(Records(DCM_COINCIDENT).size(), 1u); });
+    PressItem(6);
+    Step([&] {
+        ClickAt(Along(a, 0.5));
+        ClickAt(onArc(-35));
+    });
+    Step([&] {
+        ASSERT_EQ(Records(DCM_TANGENT).size(), 1u);
+        const Pt3D p = a->GetPts(0), q = a->GetPts(1), o = arc->Center();
+        Pt3D along = q - p, radius = q - o;
+        EXPECT_LT(std::fabs(radius.length() - arc->Radius()), 1e-9) << "the line's end on the arc";
+        along.normalize();
+        radius.normalize();
+        // There the line is at a right angle to the radius: tangent to 1e-9, not only within
+        // the square root of it.
+        EXPECT_LT(std::fabs(along.x * radius.x + along.y * radius.y), 1e-9);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The prompts written again (kind 5), seen through the bar's hook.
 std::vector<std::string> gRewritten;
 void (*gShownBefore)(short, const char*) = nullptr;

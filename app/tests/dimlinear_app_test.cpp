@@ -25,6 +25,7 @@
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/instream.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -255,6 +256,66 @@ TEST_F(DimLinearApp, TheDimensionToolMeasuresAClickedLineAndFilesKeepIt) {
             Near(r->GetTextPtr(kDimTextValue)->m_pts[0], anchor, 1e-9);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// Dimensions whose measured points lie at different heights keep their dimension lines where
+// they were drawn through both file forms and through a standard picked from its menu.
+TEST_F(DimLinearApp, DimensionLinesStayPutThroughFilesAndStandards) {
+    struct Case {
+        const char* name;
+        unsigned char sub;
+        Pt3D p0, p1, p2;
+    };
+    static const Case cases[] = {
+        {"horizontal, line above", kDimSubHorizontal, {0.1, 0.2, 0}, {4.3, 1.7, 0}, {2.2, 2.9, 0}},
+        {"horizontal, line below", kDimSubHorizontal, {0.1, 0.2, 0}, {4.3, 1.7, 0}, {2.2, -1, 0}},
+        {"vertical, line left", kDimSubVertical, {0.2, 0.1, 0}, {1.7, 4.3, 0}, {-1.3, 2.2, 0}},
+        {"vertical, line right", kDimSubVertical, {0.2, 0.1, 0}, {1.7, 4.3, 0}, {2.9, 2.2, 0}},
+    };
+    auto points = [] {
+        std::vector<Pt3D> out;
+        for (DimenClass* d : Dimensions())
+            for (int i = 0; i < 3; ++i)
+                out.push_back(d->GetPts(i));
+        return out;
+    };
+    auto same = [](std::vector<Pt3D> const& got, std::vector<Pt3D> const& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(std::string(cases[i / 3].name) + ", point " + std::to_string(i % 3));
+            Near(got[i], want[i], 1e-9);
+        }
+    };
+    std::vector<Pt3D> drawn;
+    Step([&] {
+        for (Case const& c : cases) {
+            auto* d = new HVPDim(&gDimenData, c.sub);
+            d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+            const Pt3D pts[3] = {c.p0, c.p1, c.p2};
+            d->AssignPts(pts, 3);
+            thelist->Insert(d);
+            d->Regen();
+            d->DrawAllWindows(kDrawNormal);
+        }
+        drawn = points();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            Near(drawn[3 * i + 2], cases[i].p2, 1e-9);
+        }
+    });
+    for (char mode : {char(2), char(1)})
+        Step([&, mode] {
+            SaveAndReopen(root + (mode == 2 ? "heights.bin" : "heights.txt"), mode);
+            same(points(), drawn);
+        });
+    Step([&] {
+        for (DimenClass* d : Dimensions())
+            gSelect->SelectOne(d, 1, 1, 0);
+        instream_options(184, 2);
+        same(points(), drawn);
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -41,6 +41,7 @@
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/toolsmenu.h"
@@ -315,7 +316,8 @@ TEST_F(DrawViewToolsApp, TheWizardOnAMissingLayoutAlertsAndLosesNothing) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(DrawViewToolsApp, ModelToSheetLaysOutTheShippedLayoutAndUndoKeepsTheDimensionsLayer) {
+TEST_F(DrawViewToolsApp,
+       ModelToSheetLaysOutTheShippedLayoutUnderOneParentLayerThatUndoRemovesWhole) {
     script.waitForSteps = true;
     Step([&] {
         prefs->m_user.m_company = "Acme Tools";
@@ -359,14 +361,57 @@ TEST_F(DrawViewToolsApp, ModelToSheetLaysOutTheShippedLayoutAndUndoKeepsTheDimen
         EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE);
         EXPECT_NE(layerlist->FindByNameUser("Drawing 1", 1, LAYER_NONE), LAYER_NONE);
         EXPECT_NE(layerlist->FindByNameUser("Title Block 1", 1, LAYER_NONE), LAYER_NONE);
+        // Below the parent, in the order title block, dimensions, drawing.
+        const unsigned short parent = layerlist->FindByNameUser(name, 1, LAYER_NONE);
+        std::vector<std::string> below;
+        char child[256];
+        for (unsigned short id = layerlist->FindFirst(2, 0, parent); id != LAYER_NONE;
+             id = layerlist->FindNext(id, 2, 0, parent))
+            below.push_back(layerlist->GetName(id, child, sizeof child));
+        EXPECT_EQ(below, (std::vector<std::string>{"Title Block 1", "Dimensions 1", "Drawing 1"}));
         EXPECT_EQ(globals->m_menuId, kToolsMenu) << "then the select tool";
         ASSERT_EQ(UNDO_UndoCmd(1), 1);
         EXPECT_TRUE(Views().empty());
-        EXPECT_EQ(layerlist->FindByNameUser("Drawing 1", 1, LAYER_NONE), LAYER_NONE);
-        EXPECT_EQ(layerlist->FindByNameUser("Title Block 1", 1, LAYER_NONE), LAYER_NONE);
-        EXPECT_NE(layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE), LAYER_NONE)
-            << "the dimensions layer survives the undo";
+        for (const char* layer :
+             {static_cast<const char*>(name), "Title Block 1", "Dimensions 1", "Drawing 1"})
+            EXPECT_EQ(layerlist->FindByNameUser(layer, 1, LAYER_NONE), LAYER_NONE)
+                << layer << ": the undo takes the wizard's layers whole";
         DLG_MessageBoxResponderSlot() = nullptr;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// "Model To Sheet" with nothing selected asks for the model on the prompt line and waits for it;
+// a click on the model (a line here: curves are laid out too) picks it and the wizard's dialog
+// opens on it.
+TEST_F(DrawViewToolsApp, ModelToSheetWithNothingSelectedAsksForTheModelThenRunsTheWizard) {
+    LineClass* line = nullptr;
+    int dialogs = 0;
+    Step([&] {
+        // The pick waits for the user's click as for the next step.
+        script.waitForSteps = true;
+        line = new LineClass(Pt3D(-2, 0, 0), Pt3D(2, 0, 0));
+        thelist->Insert(line);
+        gSelect->DeSelect(1);
+        DLG_DrawWizResponderSlot() = [&](kvoDrawWizDlgC&) {
+            ++dialogs;
+            EXPECT_EQ(line->m_flags.selected, 1) << "the model the user picked";
+            return short(0);
+        };
+        Option(kModelToSheet);
+    });
+    Step([&] {
+        EXPECT_EQ(promptState.text.rfind(SS_Text(4575), 0), 0u) << promptState.text;
+        EXPECT_EQ(dialogs, 0) << "no wizard before a model is picked";
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(1, 0, 0), &x, &y);
+        Click(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(dialogs, 1) << "the wizard's dialog opened on the picked line";
+        EXPECT_TRUE(Views().empty()) << "cancelled: no sheet";
+        EXPECT_EQ(globals->m_menuId, kToolsMenu) << "then the select tool";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -931,3 +976,70 @@ TEST_F(DrawViewToolsApp, PropertiesFromThePopUpRefuseAZeroScaleThenApplyAsOneUnd
 }
 
 } // namespace
+
+// The shipped layout's sheet: the title block's texts lie on the sheet inside their rows, at a
+// size that fits them, and every view's frame stays on the sheet clear of the title block, the
+// front and right views side by side at one height.
+TEST_F(DrawViewToolsApp, TheWizardsSheetKeepsItsTitlesInTheTitleBlockAndItsViewsClearOfIt) {
+    script.waitForSteps = true;
+    Step([&] {
+        prefs->m_user.m_company = "Acme Tools";
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_make_cuboid(3, 3, 3, body).ok());
+        auto* block = new SolidClass;
+        GEI_AssignBody(block, body, 0);
+        thelist->Insert(block);
+        block->Regen();
+        gSelect->SelectOne(block, 1, 1, 0);
+        DLG_DrawWizResponderSlot() = [](kvoDrawWizDlgC& d) {
+            kvoEventDlg shown(257);
+            kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kDialog, shown);
+            kvoEventPushBtn ok(0x500);
+            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            return short(d.IsDone() ? 1 : 0);
+        };
+        Option(kModelToSheet);
+    });
+    Step([&] {
+        // The sheet is 17 x 11 inches, the title block its lower right 6 x 2, in two rows.
+        struct Row {
+            const char* text;
+            double y0, y1;
+        } rows[] = {{"Acme Tools", 1, 2}, {"No Name", 0, 1}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.text);
+            TextClass* found = nullptr;
+            for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+                if (e->Data() && !e->Data()->m_flags.deleted &&
+                    e->Data()->m_flags.type == ENT_TEXT &&
+                    std::string(static_cast<TextClass*>(e->Data())->m_text) == row.text)
+                    found = static_cast<TextClass*>(e->Data());
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->m_flags.subtype, TEXT_SUB_PLANE) << "it scales with the sheet";
+            found->CalcExtents(17);
+            ASSERT_NE(found->m_extents, nullptr);
+            const EntExtents& x = *found->m_extents;
+            EXPECT_GT(x.modelMin.x, 11.0);
+            EXPECT_LT(x.modelMax.x, 17.0);
+            EXPECT_GT(x.modelMin.y, row.y0);
+            EXPECT_LT(x.modelMax.y, row.y1);
+        }
+        std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 3u);
+        for (AuxViewClass* v : views) {
+            const double x0 = std::min(v->m_pts[0].x, v->m_pts[1].x),
+                         x1 = std::max(v->m_pts[0].x, v->m_pts[1].x),
+                         y0 = std::min(v->m_pts[0].y, v->m_pts[1].y),
+                         y1 = std::max(v->m_pts[0].y, v->m_pts[1].y);
+            SCOPED_TRACE(std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) +
+                         " " + std::to_string(y1));
+            EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= 17 && y1 <= 11) << "on the sheet";
+            EXPECT_TRUE(x1 <= 11 || y0 >= 2) << "clear of the title block";
+        }
+        // Front (the first) and right (the last) side by side.
+        EXPECT_DOUBLE_EQ(views[0]->m_pts[0].y, views[2]->m_pts[0].y);
+        EXPECT_DOUBLE_EQ(views[0]->m_pts[1].y, views[2]->m_pts[1].y);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}

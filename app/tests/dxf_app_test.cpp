@@ -23,6 +23,7 @@
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_launch.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
@@ -132,6 +133,44 @@ TEST_F(DxfApp, ImportReadsTheDrawingOnItsLayersAsOneUndoStep) {
     CommandKey('z');
     Step([&] {
         EXPECT_EQ(Live(), before) << "undo removes exactly the imported entities";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The desktop's opener, recording what the file it is handed holds at that moment.
+class ReadingLauncher : public SysLauncher {
+public:
+    std::vector<std::string> opened;
+    long Spawn(const std::vector<std::string>& argv) override {
+        std::ifstream in(argv.back(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        opened.push_back(s.str());
+        return -1;
+    }
+    bool Running(long) override { return false; }
+};
+
+TEST_F(DxfApp, TheImportLogOfferedOpensWithItsNotes) {
+    script.waitForSteps = true;
+    // A leader is not converted, which the log notes.
+    const std::string dxf = root + "docs/leader.dxf";
+    {
+        std::ofstream out(dxf, std::ios::binary);
+        out << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\n"
+               "LEADER\n8\n0\n76\n2\n10\n0\n20\n0\n10\n1\n20\n1\n0\nENDSEC\n0\nEOF\n";
+    }
+    ReadingLauncher launcher;
+    Step([&] { SYS_SetLauncher(&launcher); });
+    // The offer (string 5766) is answered yes: the log opens in the desktop's application.
+    Import(dxf);
+    Step([&] {
+        SYS_SetLauncher(nullptr);
+        ASSERT_EQ(launcher.opened.size(), 1u) << "the log is offered and opened";
+        EXPECT_NE(launcher.opened[0].find("1 LEADER not converted"), std::string::npos)
+            << "the log holds its notes when it is opened: '" << launcher.opened[0] << "'";
+        std::remove(dxf.c_str());
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

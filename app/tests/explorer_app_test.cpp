@@ -250,6 +250,9 @@ TEST_F(Explorer, ASymbolDraggedOntoTheDrawingArrivesAsOneGroupUnderThePointer) {
     fs::create_directories(svn + "Inner");
     // A folder link back to the symbols folder must not be followed.
     fs::create_directory_symlink(folder + "..", folder + "loop");
+    // A library kept elsewhere, reached through a link, is listed with its folders.
+    fs::create_directories(root + "shared/Valves");
+    fs::create_directory_symlink(root + "shared", _QueryFolderPath(34, root + "user/") + "Shared");
     Step([this, folder] {
         // The symbol: one line from the origin, saved as a drawing of its own.
         LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
@@ -265,9 +268,14 @@ TEST_F(Explorer, ASymbolDraggedOntoTheDrawingArrivesAsOneGroupUnderThePointer) {
         kvoTreeItem* top = page->Tree()->TreeCtrlData().Data(0);
         ASSERT_NE(top, nullptr);
         EXPECT_STREQ(top->GetLabel(), "Symbols");
-        ASSERT_EQ(top->SubTreeQty(), 1) << "the .svn branch is skipped";
+        ASSERT_EQ(top->SubTreeQty(), 2) << "the .svn branch is skipped";
         kvoTreeItem* mech = top->SubTreeObject()->Data(0);
         EXPECT_STREQ(mech->GetLabel(), "Mech");
+        EXPECT_EQ(mech->SubTreeQty(), 0) << "the link back up is not followed";
+        kvoTreeItem* shared = top->SubTreeObject()->Data(1);
+        EXPECT_STREQ(shared->GetLabel(), "Shared");
+        ASSERT_EQ(shared->SubTreeQty(), 1);
+        EXPECT_STREQ(shared->SubTreeObject()->Data(0)->GetLabel(), "Valves");
         top->OpenSubTree(1, 0);
         ASSERT_TRUE(page->Tree()->SetCurSelect(mech, true));
         page->LoadPreviewImages(page->_GetPath());

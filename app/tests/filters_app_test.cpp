@@ -36,8 +36,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -465,6 +469,50 @@ static bool ControlEnabled(const kvoControl* c) {
 
 // The drawing window saved as a PNG of the drawing area's size, on white when asked, and that
 // PNG imported as one picture of its pixels centred on the work plane's origin.
+TEST_F(FiltersApp, TheWindowSavedAsTiffSaysNothingOnStandardError) {
+    // FreeImage writes its tags; libtiff's messages about them go to the log, not to the
+    // terminal the program runs in.
+    script.waitForSteps = true;
+    const std::string tiff = root + "docs/window.tif", said = root + "docs/stderr.txt";
+    int saved = -1;
+    Step([&] { thelist->Insert(new LineClass(Pt3D(-3, -1, 0), Pt3D(3, 1, 0))); });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("Raster Image"));
+        auto* f = dynamic_cast<kvoPictureFilterC*>(d->Current());
+        ASSERT_NE(f, nullptr);
+        auto* list =
+            dynamic_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoPictureFilterC::kTypeList));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->SetCurItem("TIFF"));
+        kvoEvent choose(3584, 0, nullptr);
+        f->DispatchEvent(kvoPictureFilterC::kTypeList, choose);
+    });
+    Step([&] {
+        SaveAs(tiff);
+        std::fflush(stderr);
+        saved = dup(2);
+        const int sink = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(sink, 0);
+        dup2(sink, 2);
+        close(sink);
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        PictClass read(tiff.c_str(), false);
+        EXPECT_FALSE(read.Invalid()) << "the TIFF file is written";
+        std::ifstream in(said);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text.find("TIFF"), std::string::npos) << text.substr(0, 300);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
     script.waitForSteps = true;
     const std::string png = root + "docs/window.png";
@@ -490,7 +538,8 @@ TEST_F(FiltersApp, TheWindowSavedAsAnImageImportsAsOnePictureOfItsPixels) {
         auto* f = dynamic_cast<kvoPictureFilterC*>(d->Current());
         ASSERT_NE(f, nullptr);
         EXPECT_FALSE(ControlEnabled(d->FindCtl(kvoImportExportDlgC::kSelectedOnly)));
-        auto* list = dynamic_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoPictureFilterC::kTypeList));
+        auto* list =
+            dynamic_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoPictureFilterC::kTypeList));
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(list->SetCurItem("PNG"));
         kvoEvent choose(3584, 0, nullptr);

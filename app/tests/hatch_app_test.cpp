@@ -6,6 +6,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/hatch.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,84 @@ TEST_F(HatchApp, HatchSelectionUsesTheDefaultPatternAndUndoRemovesTheHatch) {
     Step([&] {
         EXPECT_TRUE(Live(ENT_HATCH).empty()) << "Ctrl+Z removed it";
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The hatch tool of the pen commands: with nothing selected the prompt says so; with no hatch
+// pattern installed, Pen > Hatch Selection links an empty hatch to the selected circle, which
+// follows the circle once it is given a pattern and the circle moves.
+TEST_F(HatchApp, TheHatchToolLinksAHatchThatFollowsItsCurves) {
+    std::ofstream(root + "install/Environ/XHatch.ini") << "[Standards]\r\n";
+    xhd_DefHatch = HatchClass::HatchStruct{};
+    script.waitForSteps = true;
+    CircleClass* circle = nullptr;
+    Step([&] {
+        gSelect->DeSelect(1);
+        const size_t alerts = boxes.size();
+        instream_options(134, 13);
+        EXPECT_EQ(promptState.text, SS_Text(696));
+        EXPECT_EQ(boxes.size(), alerts) << "told on the prompt line";
+        EXPECT_TRUE(Live(ENT_HATCH).empty());
+        circle =
+            new CircleClass(Model(200, 200), (Model(250, 200) - Model(200, 200)).x, Pt3D(0, 0, 1));
+        thelist->Insert(circle);
+        circle->Regen();
+        circle->DrawAllWindows(kDrawNormal);
+        gSelect->SelectOne(circle, 0, 1, 1);
+        kvoMenuItem* item = menuBar->Menu()->FindItem(134 * 256 + 13);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->IsEnabled()) << "a circle is hatchable";
+    });
+    Step([&] { PickFromMenu(script, 134, 14); });
+    Step([&] {
+        EXPECT_EQ(xhd_DefHatch.specName[0], '\0') << "no pattern is installed";
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        auto* h = static_cast<HatchClass*>(Live(ENT_HATCH)[0]);
+        EXPECT_EQ(h->m_flags.subtype, HATCH_LINKED);
+        EXPECT_EQ(h->HLayerQty(), 0) << "the default settings have no layer";
+        EXPECT_EQ(h->m_numDPts, 0);
+        std::vector<EntData*> boundary;
+        ASSERT_TRUE(h->LoadCrvList(boundary));
+        EXPECT_EQ(boundary, std::vector<EntData*>{circle});
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(2195));
+        // Given a pattern, it fills the circle, and follows it when it moves.
+        HatchClass::HatchStruct settings;
+        HatchLayer layer;
+        layer.LayerHeight = circle->Radius() / 5;
+        settings.layers.push_back(layer);
+        *h = settings;
+        h->Regen();
+        auto inside = [&](Pt3D const& centre) {
+            ASSERT_GT(h->m_numDPts, 0);
+            for (long i = 0; i < h->m_numDPts; ++i)
+                EXPECT_LE((Pt3D(h->m_dpts[i]) - centre).length(), circle->Radius() * 1.0001);
+        };
+        inside(circle->GetPts(0));
+        Matrix4 move;
+        move.translate(3 * circle->Radius(), 0, 0);
+        circle->Modify(2, move, nullptr);
+        circle->Regen();
+        LINKUIO_RegenAll(0);
+        inside(circle->GetPts(0));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A pattern of the user's hatch file whose lengths are expressions.
+TEST_F(HatchApp, PatternLengthsAreExpressions) {
+    Step([&] {
+        const std::string file = root + "user/Environ/XHatch.ini";
+        std::ofstream(file) << "[Sums]\r\nHatchLayers=L1\r\n[L1]\r\nLayerHeight=0.1\r\n"
+                               "PatternSpec=2*0.25,1/8\r\n";
+        HatchClass::HatchStruct settings;
+        ASSERT_EQ(xhd_LoadHatchSpec(settings, "Sums", file.c_str()), 1);
+        ASSERT_EQ(settings.layers.size(), 1u);
+        EXPECT_EQ(settings.layers[0].PatternSpecValCnt(), 2);
+        EXPECT_DOUBLE_EQ(settings.layers[0].PatternSpec[0], 0.5);
+        EXPECT_DOUBLE_EQ(settings.layers[0].PatternSpec[1], 0.125);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -15,6 +15,7 @@
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/popup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +32,17 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-// The screen point of a view tools button.
-constexpr short ViewButtonX(short item) {
-    return static_cast<short>(90 + item * 30 + 15);
+// The screen point of a view tools button, where the palette opened.
+short ViewButtonX(short item) {
+    PopUpClass* p = nullptr;
+    WindowRef w = POPUP_GetPopup(kViewToolsMenu, &p) ? SYS_WindowOfId(p->GetWindowID()) : nullptr;
+    return static_cast<short>((w ? w->content.left : 0) + item * 30 + 15);
 }
-constexpr short kViewButtonY = 395 + 12;
+short ViewButtonY() {
+    PopUpClass* p = nullptr;
+    WindowRef w = POPUP_GetPopup(kViewToolsMenu, &p) ? SYS_WindowOfId(p->GetWindowID()) : nullptr;
+    return static_cast<short>((w ? w->content.top : 0) + 12);
+}
 
 struct Segment {
     double x0, y0, x1, y1;
@@ -177,12 +184,19 @@ TEST_F(HiddenApp, TheHiddenButtonsDrawTheBoxsEdgesSeenAndFaded) {
     };
     for (const Case& c : {Case{VIEWTOOL_HIDDEN_DIMMED, 8, true}, Case{VIEWTOOL_HIDDEN, 7, false}}) {
         Step([this, c] {
-            script.PostMouseDown(ViewButtonX(c.button), kViewButtonY);
-            script.PostMouseUp(ViewButtonX(c.button), kViewButtonY);
+            script.PostMouseDown(ViewButtonX(c.button), ViewButtonY());
+            script.PostMouseUp(ViewButtonX(c.button), ViewButtonY());
         });
-        // The palette floats over the box's left edge: it goes, and the drawing is repainted
-        // where it was.
-        Step([] { instream_options(138, kViewToolsSlot); });
+        // The palette floats over the drawing: it goes, and the drawing is repainted where it
+        // was. The pointer goes to the drawing's lower left, where its snap feedback is far
+        // from the box.
+        Step([this] {
+            instream_options(138, kViewToolsSlot);
+            WindowRef drawing = SYS_WindowOfId(CurrentId());
+            ASSERT_NE(drawing, nullptr);
+            script.PostMove(static_cast<short>(drawing->content.left + 30),
+                            static_cast<short>(drawing->content.bottom - 40));
+        });
         Step([this, c] {
             SCOPED_TRACE(c.mode);
             EXPECT_EQ(RenderOptions.staticMode, c.mode);

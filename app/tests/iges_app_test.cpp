@@ -16,9 +16,12 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/igesresultsdlg.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/files/filefilter_iges.h"
 #include "modeling/files/filefilter_step.h"
 #include "modeling/macfiles/sys_filedialogs.h"
@@ -29,7 +32,9 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -155,6 +160,53 @@ TEST_F(IgesApp, WithHealingOnTheLooseFacesOfABoxArriveAsOneSolid) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(IgesApp, WithHealingOnSolidsTheCheckAcceptsComeInAsTheyWereWritten) {
+    // Two solids written by File > Export: healing, which is on, leaves bodies the check
+    // accepts alone, so each comes back a solid of its own with its volume.
+    script.waitForSteps = true;
+    const std::string path = root + "docs/two.igs";
+    double volume = 0;
+    std::vector<EntData*> written;
+    Step([&] {
+        written.push_back(BoxLessCylinder(&volume));
+        BODY* box = nullptr;
+        ASSERT_TRUE(api_make_cuboid(1, 1, 1, box).ok());
+        auto* s = new SolidClass;
+        GEI_AssignBody(s, box, 0);
+        s->m_flags.SetSubType(16);
+        thelist->Insert(s);
+        written.push_back(s);
+    });
+    Through(10, "*.IGS, *.IGES", path);
+    size_t before = 0;
+    Step([&] {
+        for (EntData* e : written) {
+            thelist->Remove(e);
+            delete e;
+        }
+        before = Live().size();
+    });
+    Through(9, "*.IGS, *.IGES", path);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 2) << "two solids, not one joined body";
+        std::vector<double> volumes;
+        for (size_t k = before; k < now.size(); ++k) {
+            EXPECT_EQ(now[k]->m_flags.type, ENT_SOLID);
+            double v = 0;
+            ASSERT_TRUE(GEI_ClosedVolume(now[k], &v));
+            volumes.push_back(v);
+        }
+        std::sort(volumes.begin(), volumes.end());
+        EXPECT_NEAR(volumes[0], 1.0, 1e-6);
+        // The measure of the solids read back is GProp's at its own accuracy.
+        EXPECT_NEAR(volumes[1], volume, volume * 1e-4);
+        std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(IgesApp, IgesAndStepExportsOfAMillimetreDrawingReadInOpenCascade) {
     script.waitForSteps = true;
     const std::string iges = root + "docs/part.igs";
@@ -217,36 +269,112 @@ TEST_F(IgesApp, IgesAndStepExportsOfAMillimetreDrawingReadInOpenCascade) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(IgesApp, SatExportWritesThePickedVersionAndRefusesOneTheModelerCannotWrite) {
+// The minimum resolution of an IGES file's global section (its 19th parameter).
+double GlobalResolution(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string global;
+    for (std::string line; std::getline(in, line);)
+        if (line.size() >= 73 && line[72] == 'G') global += line.substr(0, 72);
+    int index = 1;
+    std::string value;
+    for (size_t at = 0; at < global.size() && index <= 19;) {
+        const size_t digits = global.find_first_not_of("0123456789", at);
+        if (digits != at && digits < global.size() && global[digits] == 'H') {
+            at = digits + 1 + std::stoul(global.substr(at, digits - at)); // a Hollerith string
+            continue;
+        }
+        const size_t end = global.find_first_of(",;", at);
+        if (index == 19) value = global.substr(at, end - at);
+        if (end == std::string::npos) break;
+        at = end + 1;
+        ++index;
+    }
+    for (char& c : value)
+        if (c == 'D') c = 'E';
+    return value.empty() ? -1 : std::stod(value);
+}
+
+TEST_F(IgesApp, SolidsBesideCurvesTextsHatchesAndDimensionsKeepTheResolutionOfTheBodies) {
+    // The file's resolution comes from the bodies alone: lines, a text, a hatch and a dimension
+    // beside the holed solid leave it as it is, and the solid reads back whole, in inches and
+    // millimetres.
+    script.waitForSteps = true;
+    const std::string iges = root + "docs/beside.igs";
+    struct Case {
+        const char* name;
+        short unit; // the preferences' unit code: 1 inch, 4 millimetre
+        double perInch;
+    };
+    const Case cases[] = {{"inches", 1, 1}, {"millimetres", 4, 25.4}};
+    double volume = 0;
+    std::vector<EntData*> beside;
+    auto addBeside = [&] {
+        beside.push_back(new LineClass(Pt3D(5, 8, 0), Pt3D(9, 8, 0)));
+        beside.push_back(new LineClass(Pt3D(5, 8, 0), Pt3D(5, 8.0000001, 0)));
+        auto* hatch = new HatchClass();
+        const Pt3D segments[4] = {Pt3D(5, 0, 0), Pt3D(9, 0, 0), Pt3D(5, 1, 0), Pt3D(9, 1, 0)};
+        hatch->AssignPts(segments, 4);
+        beside.push_back(hatch);
+        beside.push_back(new TextClass(Pt3D(5, 3, 0), "Beside"));
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(77);
+        const Pt3D points[3] = {Pt3D(5, 5, 0), Pt3D(7, 5, 0), Pt3D(6, 6, 0)};
+        dim->AssignPts(points, 3);
+        dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        beside.push_back(dim);
+        for (EntData* e : beside) {
+            thelist->Insert(e);
+            e->Regen();
+        }
+    };
+    Step([&] { BoxLessCylinder(&volume); });
+    for (const Case& c : cases) {
+        double alone = 0;
+        Step([&c] { prefs->m_units->m_unitType = c.unit; });
+        Through(10, "*.IGS, *.IGES", iges);
+        Step([&] {
+            alone = GlobalResolution(iges);
+            std::remove(iges.c_str());
+            addBeside();
+        });
+        Through(10, "*.IGS, *.IGES", iges);
+        Step([&] {
+            SCOPED_TRACE(c.name);
+            const double resolution = GlobalResolution(iges);
+            EXPECT_GT(alone, 0);
+            EXPECT_LE(alone, 1e-4 * c.perInch) << "the bodies' own tolerance";
+            EXPECT_DOUBLE_EQ(resolution, alone) << "whatever lies beside the solid";
+            const OracleIges r = oracle_read_iges(iges);
+            ASSERT_TRUE(r.read);
+            EXPECT_EQ(r.solids, 1);
+            EXPECT_NEAR(r.volume, volume * kCubicInch, volume * kCubicInch * 1e-6);
+            std::remove(iges.c_str());
+            for (EntData* e : beside) {
+                thelist->Remove(e);
+                delete e;
+            }
+            beside.clear();
+        });
+    }
+    Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, SatExportWritesTheNewestVersionByDefaultAndRefusesOneTheModelerCannotWrite) {
     script.waitForSteps = true;
     const std::string sat = root + "docs/part.sat";
     double volume = 0;
     Step([&] { BoxLessCylinder(&volume); });
-    // A fresh settings file picks "16.0", which the modeler layer cannot write.
+    // A fresh settings file offers the newest version the modeler layer writes, so that a
+    // first export succeeds.
     Through(10, "*.SAT", sat);
     Step([&] {
         std::FILE* f = std::fopen(sat.c_str(), "rb");
-        EXPECT_EQ(f, nullptr);
-        if (f) std::fclose(f);
-    });
-    FileMenu(10);
-    Step([this] {
-        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(d->Choose("*.SAT"));
-        auto* versions =
-            static_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoSATFilterC::kVersion));
-        ASSERT_NE(versions, nullptr);
-        versions->SetCurItem(9u); // "7.0"
-    });
-    Step([this] { ClickOK(); });
-    Step([&] {
-        std::FILE* f = std::fopen(sat.c_str(), "rb");
-        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f, nullptr) << "the default version is written";
         int version = 0;
         EXPECT_EQ(std::fscanf(f, "%d", &version), 1);
         std::fclose(f);
-        EXPECT_EQ(version, 700);
+        EXPECT_EQ(version, 1200) << "12.0, the newest the modeler layer writes";
         const size_t before = Live().size();
         FileNameSpec file(sat.c_str());
         EXPECT_EQ(GEI_ImportSAT(file, 0), 1) << "the File > Open reader of SAT files";
@@ -256,6 +384,26 @@ TEST_F(IgesApp, SatExportWritesThePickedVersionAndRefusesOneTheModelerCannotWrit
         ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
         EXPECT_NEAR(v, volume, volume * 1e-6);
         std::remove(sat.c_str());
+    });
+    FileMenu(10);
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.SAT"));
+        auto* versions =
+            static_cast<kvoDropDownControl*>(d->Page()->FindControl(kvoSATFilterC::kVersion));
+        ASSERT_NE(versions, nullptr);
+        unsigned shown = 0;
+        char text[16] = {};
+        ASSERT_TRUE(versions->GetCurItem(&shown, text, short(sizeof text)));
+        EXPECT_STREQ(text, "12.0");
+        versions->SetCurItem(14u); // "16.0"
+    });
+    Step([this] { ClickOK(); });
+    Step([&] {
+        std::FILE* f = std::fopen(sat.c_str(), "rb");
+        EXPECT_EQ(f, nullptr) << "a version the modeler layer cannot write is refused";
+        if (f) std::fclose(f);
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
@@ -290,6 +438,46 @@ TEST_F(IgesApp, AMillimetreStepFixtureImportsScaledToInchesAndABadOneAddsNothing
         std::remove(bad.c_str());
         answers.push_back(2);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A file the translator refuses is told of in an alert titled by its format, with the reason.
+TEST_F(IgesApp, RefusedIgesAndStepFilesAreToldOfInTheirFormatsWords) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* name;
+        const char* tag;
+        const char* bytes;
+        const char* title;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"bad.igs", "*.IGS, *.IGES", "not an IGES file at all\n", "IGES",
+         "The IGES file could not be read."},
+        {"bad.stp", "*.STP, *.STEP", "ISO-10303-21;\nHEADER;\ngarbage", "STEP",
+         "The STEP file could not be read."},
+    };
+    size_t before = 0, shown = 0;
+    for (const Case& c : cases) {
+        const std::string path = root + "docs/" + c.name;
+        Step([&, path, c] {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.bytes, f);
+            std::fclose(f);
+            before = Live().size();
+            shown = boxes.size();
+        });
+        Through(9, c.tag, path);
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Live().size(), before) << "nothing added";
+            ASSERT_EQ(boxes.size(), shown + 1) << "one alert";
+            EXPECT_EQ(boxes.back().title, c.title);
+            EXPECT_EQ(boxes.back().text.rfind(c.says, 0), 0u) << boxes.back().text;
+        });
+    }
+    Step([&] { answers.push_back(2); });
     EXPECT_EQ(Run(), 0);
 }
 

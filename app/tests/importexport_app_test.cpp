@@ -5,10 +5,13 @@
 #include "app/tests/filter_dialog_app.h"
 
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/window/statuswin.h"
 #include "modeling/files/filefilter.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 
@@ -18,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -33,8 +37,83 @@ bool ControlShown(const kvoControl* c) {
     return r && r->visible && r->nativeVisible;
 }
 
+// What an export must leave as it found it: the window's title and changed mark, the work layer,
+// every layer's bits, the entities with their layers and selection, the drawing as a native
+// file writes it, and the layer pop-up as the status bar shows it.
+struct DrawingState {
+    std::string title;
+    short changed = 0;
+    unsigned short work = 0;
+    std::vector<std::pair<unsigned short, uint32_t>> layers;
+    std::vector<std::string> entities;
+    std::string native;
+    std::vector<uint32_t> layerPopup;
+};
+
 class ImportExportApp : public FilterDialogApp {
 protected:
+    // The lines where two drawing files differ (at most three), the header's designer and time
+    // (which every write stamps) left out.
+    static std::string Differences(const std::string& a, const std::string& b) {
+        std::istringstream sa(a), sb(b);
+        std::string la, lb, out;
+        int shown = 0;
+        for (int n = 1; shown < 3; ++n) {
+            const bool ra = bool(std::getline(sa, la)), rb = bool(std::getline(sb, lb));
+            if (!ra && !rb) break;
+            if (!ra) la = "<end>";
+            if (!rb) lb = "<end>";
+            if (la != lb && n != 3 && n != 4) {
+                out += "line " + std::to_string(n) + ": " + la + " | " + lb + "\n";
+                ++shown;
+            }
+        }
+        return out;
+    }
+    // The PDF is not shown in a viewer; the raster picture, with the view kept, is taken of the
+    // window as it is (without that the view zooms to the drawing, as that export is meant to).
+    static void QuietExportSettings() {
+        char path[1024] = {};
+        kvoImportExportDlgC probe(nullptr, 0, 1, 0);
+        IniFile ini(probe.QueryIniFolderFile(path, sizeof path), true);
+        ini.PutBool("*.PDF", "OpenResult", false);
+        ini.PutBool("SaveBMP", "ViewAreaOnly", true);
+    }
+    static DrawingState StateNow(const std::string& scratch) {
+        DrawingState s;
+        s.title = Title(CurrentId());
+        s.changed = WINDOW_fileChangedState;
+        s.work = layerlist->GetWork();
+        for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_ANY, 1, LAYER_NONE);
+             id != LAYER_NONE; id = layerlist->FindNext(id, LAYER_TYPE_ANY, 1, LAYER_NONE))
+            s.layers.emplace_back(id, layerlist->GetLayerItem(id)->Attributes());
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data())
+                s.entities.push_back(std::to_string(e->m_flags.type) + " layer " +
+                                     std::to_string(e->m_flags.layerId) + " selected " +
+                                     std::to_string(e->m_flags.selected) + " deleted " +
+                                     std::to_string(e->m_flags.deleted));
+        // Writing the state down is no save of the document; the repaint's marks, which any
+        // redraw sets and clears, are left out.
+        const short changed = WINDOW_fileChangedState;
+        std::vector<std::pair<EntData*, unsigned char>> marks;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data()) {
+                marks.emplace_back(e, e->m_flags.redrawMark);
+                e->m_flags.redrawMark = 0;
+            }
+        if (NATIVE_SaveDrawing(scratch.c_str(), 1, 0) == 1) s.native = Read(scratch);
+        for (auto [e, mark] : marks)
+            e->m_flags.redrawMark = mark;
+        WINDOW_fileChangedState = changed;
+        int w = 0, h = 0;
+        const std::vector<uint32_t> status = PresentedShot(StatusWindowId, &w, &h);
+        const kvoRect r = WINDOW_StatusWidgets().layer;
+        for (int y = r.top; y < r.bottom && y < h; ++y)
+            for (int x = r.left; x < r.right && x < w; ++x)
+                s.layerPopup.push_back(status[size_t(y) * size_t(w) + size_t(x)]);
+        return s;
+    }
     void SaveAs(const std::string& path) {
         SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
             *f = FileNameSpec(path.c_str());
@@ -181,6 +260,187 @@ TEST_F(ImportExportApp, OneFilePerObjectGivesSafeUniqueNamesAndTheNextExportOpen
         EXPECT_STREQ(d->Current()->TagLine(), "*.DXF");
         Click(kvoIdCancel);
         answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ImportExportApp, AnExportedFileCarriesItsFormatsExtensionOnce) {
+    // The save dialog itself, as a person meets it: the proposal taken, or a name typed with or
+    // without the extension, in any letter case.
+    struct Case {
+        const char* tag;
+        const char* typed; // none takes the proposal
+        const char* proposed;
+        const char* written;
+    } cases[] = {
+        {"*.DXF", nullptr, "d1.dxf", "d1.dxf"},        {"*.DXF", "part", "d1.dxf", "part.dxf"},
+        {"*.DXF", "Upper.DXF", "d1.dxf", "Upper.DXF"}, {"*.PDF", nullptr, "d1.pdf", "d1.pdf"},
+        {"*.PDF", "sheet.pdf", "d1.pdf", "sheet.pdf"}, {"*.QM", nullptr, "d1.qm", "d1.qm"}};
+    const std::string docs = root + "docs/";
+    Step([&] {
+        // The save dialog waits for the next step as for a person.
+        script.waitForSteps = true;
+        QuietExportSettings();
+        Line(Pt3D(0, 0, 0), Pt3D(4, 1, 0));
+        WINDOW_SetFileChanged(1);
+        SaveAs(docs + "d1.vq3");
+    });
+    CommandKey('s');
+    for (const Case& c : cases) {
+        Step([&] {
+            SYS_FileDialogResponder().saveFile = nullptr;
+            SYS_SetFileDialogFolder(docs);
+        });
+        FileMenu(10);
+        Step([this, &c] {
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(d->Choose(c.tag));
+            // The PDF is not opened in a viewer.
+            ClickOK();
+        });
+        Step([this, &c] {
+            SCOPED_TRACE(c.written);
+            const uint32_t dialog = SYS_FrontFileDialog();
+            ASSERT_NE(dialog, 0u) << "the save dialog";
+            char name[256] = {};
+            SYS_GetText(SYS_DialogItemHandle(dialog, kFileDlgName), name, sizeof name);
+            EXPECT_STREQ(name, c.proposed);
+            if (c.typed) {
+                script.PostKeyDown('a', 0, kModCmd);
+                script.PostKeyUp('a', 0, kModCmd);
+                for (const char* t = c.typed; *t; ++t) {
+                    script.PostKeyDown(static_cast<unsigned char>(*t), 0, 0);
+                    script.PostKeyUp(static_cast<unsigned char>(*t), 0, 0);
+                }
+            }
+            script.PostKeyDown(13, 0, 0);
+            script.PostKeyUp(13, 0, 0);
+        });
+        Step([this, &c] {
+            SCOPED_TRACE(c.written);
+            EXPECT_EQ(SYS_FrontFileDialog(), 0u);
+            EXPECT_TRUE(fs::exists(root + "docs/" + c.written));
+        });
+    }
+    Step([&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(docs))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Upper.DXF", "d1.dxf", "d1.pdf", "d1.qm",
+                                                   "d1.vq3", "part.dxf", "sheet.pdf"}));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Each export of the list, one after the other: it leaves the drawing as it was, and the files it
+// writes are made as any program makes them, 0666 less the umask.
+TEST_F(ImportExportApp, EveryExportLeavesTheDrawingAsItWasAndWritesOrdinaryFiles) {
+    const std::string docs = root + "docs/";
+    const mode_t mask = umask(027);
+    std::vector<std::string> formats;
+    std::unique_ptr<DrawingState> before;
+    Step([&] {
+        QuietExportSettings();
+        // Two layers shown besides the work layer, which is not the first of them; a hidden
+        // layer and a layer shown in itself below a hidden one; a selected line.
+        layerlist->SetVisible(1, 1);
+        const unsigned short hidden = layerlist->AddLayerUser("Hidden", 0, 0);
+        layerlist->SetVisible(hidden, 0);
+        const unsigned short inner = layerlist->AddLayerUser("Inner", hidden, 0);
+        layerlist->SetVisible(inner, 1);
+        for (unsigned short layer : {(unsigned short)1, (unsigned short)3, hidden, inner}) {
+            auto* l = new LineClass(Pt3D(0, layer, 0), Pt3D(4, layer + 1, 0));
+            thelist->Insert(l);
+            l->ChangeLayer(layer, nullptr);
+            l->Regen();
+        }
+        Live().front()->m_flags.selected = 1;
+        WINDOW_SetFileChanged(0);
+        WINDOW_DrawPopups();
+    });
+    FileMenu(10);
+    Step([&] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        formats = Items(d, kvoImportExportDlgC::kList);
+        Click(kvoIdCancel);
+    });
+    Step([&] {
+        ASSERT_EQ(formats.size(), 21u);
+        for (size_t i = 0; i < formats.size(); ++i) {
+            const std::string tag = formats[i];
+            const std::string path = docs + "out" + std::to_string(i);
+            script.steps.emplace_back([this, path, docs, &before] {
+                before = std::make_unique<DrawingState>(StateNow(docs + "state.vq3"));
+                SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
+                    *f = FileNameSpec(path.c_str());
+                    return short(1);
+                };
+            });
+            script.steps.emplace_back(
+                [this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
+            script.steps.emplace_back([this, tag] {
+                kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+                ASSERT_NE(d, nullptr);
+                ASSERT_TRUE(d->Choose(tag.c_str())) << tag;
+                ClickOK();
+            });
+            script.steps.emplace_back([this, &before, docs, tag, i] {
+                SCOPED_TRACE(tag);
+                EXPECT_EQ(Open<kvoImportExportDlgC>(), nullptr);
+                const std::string stem = "out" + std::to_string(i);
+                for (const auto& e : fs::directory_iterator(docs)) {
+                    const std::string name = e.path().filename().string();
+                    if (name != stem && name.rfind(stem + ".", 0) != 0) continue;
+                    EXPECT_EQ(unsigned(fs::status(e.path()).permissions() & fs::perms::all), 0640u)
+                        << name;
+                }
+                const DrawingState after = StateNow(docs + "state.vq3");
+                EXPECT_EQ(after.title, before->title);
+                EXPECT_EQ(after.changed, before->changed) << "the changed mark";
+                EXPECT_EQ(after.work, before->work) << "the work layer";
+                EXPECT_EQ(after.layers, before->layers) << "every layer's bits";
+                EXPECT_EQ(after.entities, before->entities);
+                EXPECT_EQ(Differences(after.native, before->native), "")
+                    << "the drawing as it is saved";
+                EXPECT_TRUE(after.layerPopup == before->layerPopup) << "the layer pop-up";
+            });
+        }
+        script.steps.emplace_back([this] { answers.push_back(2); });
+    });
+    EXPECT_EQ(Run(), 0);
+    umask(mask);
+}
+
+// The drawing the PDF journey exports: a line on "Construction", shown, and one on the work
+// layer "Layer1", which comes after it; saved unchanged, in the binary form (QM_UPDATE_GOLDEN
+// writes it anew).
+TEST_F(ImportExportApp, TheJourneysExportDrawingOpensWithConstructionShown) {
+    Step([this] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/export.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            layerlist->SetVisible(1, 1);
+            for (unsigned short layer : {(unsigned short)1, layerlist->GetWork()}) {
+                auto* l = new LineClass(Pt3D(-3, layer - 2.0, 0), Pt3D(3, layer, 0));
+                thelist->Insert(l);
+                l->ChangeLayer(layer, nullptr);
+                l->Regen();
+            }
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        char name[64] = {};
+        EXPECT_STREQ(layerlist->GetName(layerlist->GetWork(), name, sizeof name), "Layer1");
+        EXPECT_GT(layerlist->GetWork(), 1);
+        EXPECT_TRUE(layerlist->IsVisible(1)) << "Construction";
+        EXPECT_EQ(Live().size(), 2u);
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (kvoWindowClass* w = WINDOW_AtSlot(s); w && w->kind == kWinDrawing) {
+                WINDOW_SetCurrentWindow(w->id, 0);
+                WINDOW_SetFileChanged(0);
+            }
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -374,3 +634,87 @@ TEST_F(ImportExportApp, ABatchOfFacesBecomesStlFilesThatAssimpReads) {
 }
 
 } // namespace
+
+// Bitmaps as most programs write them today (a version 5 header, 32-bit bit fields) convert in a
+// batch; a damaged one is no import and gives no output file.
+TEST_F(ImportExportApp, ABatchOfBitmapsConvertsTheVersionFiveOneAndNotTheDamagedOne) {
+    script.waitForSteps = true;
+    const std::string in = root + "bmps/", out = root + "dxfs/";
+    Step([&] {
+        fs::create_directories(in);
+        fs::create_directories(out);
+        // 2 x 2 pixels, BI_BITFIELDS in the 124-byte header, masks R G B A.
+        std::string v5 = "BM";
+        auto put32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                v5 += char((v >> (8 * i)) & 0xFF);
+        };
+        auto put16 = [&](unsigned v) {
+            v5 += char(v & 0xFF);
+            v5 += char((v >> 8) & 0xFF);
+        };
+        put32(14 + 124 + 16), put32(0), put32(14 + 124);
+        put32(124), put32(2), put32(2), put16(1), put16(32), put32(3), put32(16);
+        put32(2835), put32(2835), put32(0), put32(0);
+        put32(0x00FF0000), put32(0x0000FF00), put32(0x000000FF), put32(0xFF000000);
+        v5 += std::string(124 - 56, '\0');
+        for (uint32_t px : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu})
+            put32(px);
+        std::ofstream(in + "photo.bmp", std::ios::binary) << v5;
+        std::ofstream(in + "broken.bmp", std::ios::binary) << "BM not really a bitmap";
+    });
+    FileMenu(101);
+    Step([&] {
+        kvoConvertFilesDlgC* d = Open<kvoConvertFilesDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->ChooseInput("Raster Image"));
+        ASSERT_TRUE(d->ChooseOutput("*.DXF"));
+        Click<kvoConvertFilesDlgC>(kvoConvertFilesDlgC::kBatch);
+    });
+    Step([&] {
+        auto folders = std::make_shared<std::deque<std::string>>(std::deque<std::string>{in, out});
+        CONVERT_FolderChooserSlot() = [folders] {
+            std::string next = folders->empty() ? std::string() : folders->front();
+            if (!folders->empty()) folders->pop_front();
+            return next;
+        };
+        Click<kvoConvertFilesDlgC>(kvoIdOK);
+    });
+    Step([&] {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text.rfind("1 file converted.", 0), 0u) << boxes.back().text;
+        EXPECT_TRUE(fs::exists(out + "photo.dxf")) << "the version 5 bitmap was read";
+        EXPECT_FALSE(fs::exists(out + "broken.dxf")) << "a refused bitmap is no import";
+        CONVERT_FolderChooserSlot() = nullptr;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// An export killed before its rename leaves its temporary file beside the target: the next
+// export of that name takes it away, and the user's own files beside it stay.
+TEST_F(ImportExportApp, TheNextExportOfANameRemovesWhatAKilledOneLeft) {
+    script.waitForSteps = true;
+    const std::string target = root + "docs/plan.dxf";
+    const std::vector<std::string> leftovers = {root + "docs/.plan.dxf.k1Lled",
+                                                root + "docs/.plan.dxf.Z9z9z9"};
+    const std::vector<std::string> mine = {root + "docs/plan.dxf.backup",
+                                           root + "docs/.plan.dxf.notes"};
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(3, 1, 0));
+        for (const std::string& p : leftovers)
+            std::ofstream(p) << std::string(4096, 'x');
+        for (const std::string& p : mine)
+            std::ofstream(p) << "mine";
+    });
+    Through(10, "*.DXF", target);
+    Step([&] {
+        EXPECT_NE(Read(target).find("LINE"), std::string::npos) << "the export";
+        for (const std::string& p : leftovers)
+            EXPECT_FALSE(fs::exists(p)) << p;
+        for (const std::string& p : mine)
+            EXPECT_EQ(Read(p), "mine") << p;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}

@@ -261,6 +261,46 @@ TEST_F(LegacyApp, FileOpenRecognisesALegacyFileAndReadsIt) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Crafted and damaged legacy files through File > Import: a group inside a surface's trim data
+// costs nothing, and a document stream that ends before the records it counts brings what it
+// holds and says so in one alert.
+TEST_F(LegacyApp, CraftedAndCutShortFilesImportWhatTheyHoldAndSaySo) {
+    script.waitForSteps = true;
+    struct Case {
+        const char* file;
+        size_t alerts;
+        const char* says;
+        int lines;
+    };
+    const Case cases[] = {
+        {"trim_group_ignored.ln6", 0, "", 0},
+        {"trim_group.ln6", 0, "", 0},
+        {"ends_early.ln6", 1, "2 objects of the file could not be read and were left out.", 2},
+    };
+    size_t shown = 0;
+    for (const Case& c : cases) {
+        const std::string path = root + "docs/" + c.file;
+        Step([&, path, c] {
+            std::filesystem::copy_file(std::string(QM_LEGACY_SEEDS) + c.file, path,
+                                       std::filesystem::copy_options::overwrite_existing);
+            thelist->FreeList(1);
+            shown = boxes.size();
+        });
+        Through(9, "*.LNR, *.LN6", path);
+        Step([&, c] {
+            SCOPED_TRACE(c.file);
+            ASSERT_EQ(boxes.size(), shown + c.alerts);
+            if (c.alerts)
+                EXPECT_NE(boxes.back().text.find(c.says), std::string::npos) << boxes.back().text;
+            EXPECT_EQ(Kinds(Live())[ENT_LINE], c.lines);
+            for (EntData* e : Live())
+                EXPECT_FALSE(e->m_flags.IsType(ENT_GROUP)) << "no trim's group";
+        });
+    }
+    Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}
+
 // File > Import of a legacy file with view definitions gives the drawing its named views.
 TEST_F(LegacyApp, ImportedViewDefinitionsBecomeNamedViews) {
     script.waitForSteps = true;

@@ -17,6 +17,7 @@
 #include "modeling/ui/menuids.h"
 #include "modeling/undo/undo.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -222,5 +223,53 @@ TEST_F(MeshTextApp, TextTableIsAGridInOneUndoStepAndWritesNames) {
         EXPECT_NE(text.find("f"), std::string::npos);
         answers.push_back(2);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Damaged mesh files through File > Import: what they still give arrives and one alert counts
+// what they left out; one that gives nothing says so and adds nothing.
+TEST_F(MeshTextApp, DamagedMeshFilesSayWhatTheyLeftOutInOneAlert) {
+    script.waitForSteps = true;
+    using namespace meshtext;
+    const std::vector<std::array<float, 3>> v = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    struct Case {
+        const char* name;
+        const char* tag;
+        std::string bytes;
+        size_t meshes; // added by the import
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a.fac", "*.FAC",
+         "FACET FILE Quillmark\n3\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n1 2 3 5\n"
+         "1 3 2 5\nn\n9\n0 0 0\n",
+         1, "2 objects of the file could not be read and were left out."},
+        {"b.cob", "*.COB",
+         CobHeader() +
+             CobChunk("PolH", 1, 0, CobPolH("P", v, {{0, {0, 1, 2}}, {0, {0, 1, 7}}}, 0, 0, 0)),
+         1, "1 face of the file could not be read and was left out."},
+        {"c.cob", "*.COB",
+         CobHeader() + CobChunk("PolH", 1, 0, CobPolH("P", v, {{0, {5, 6, 7}}}, 0, 0, 0)), 0,
+         "The file holds nothing that could be imported."},
+        {"d.3ds", "*.3DS", Chunk(0x4D4D, Chunk(0x3D3D, Chunk(0x4000, std::string("cam") + '\0'))),
+         0, "The file holds nothing that could be imported."},
+    };
+    size_t meshes = 0, shown = 0;
+    for (const Case& c : cases) {
+        const std::string path = root + "docs/" + c.name;
+        Step([&, path] {
+            Write(path, c.bytes);
+            meshes = Live<MeshClass>(ENT_MESH).size();
+            shown = boxes.size();
+        });
+        Exchange(9, path, c.tag);
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Live<MeshClass>(ENT_MESH).size(), meshes + c.meshes);
+            ASSERT_EQ(boxes.size(), shown + 1) << "one alert";
+            EXPECT_EQ(boxes.back().text, c.says);
+        });
+    }
+    Step([&] { answers.push_back(2); });
     EXPECT_EQ(Run(), 0);
 }

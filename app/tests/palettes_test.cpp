@@ -44,6 +44,8 @@ protected:
         WindowRef w = SYS_WindowOfId(id);
         return w && w->visible;
     }
+    // A click on a view tools button, where the palette stands when the step runs.
+    void ClickViewButton(short item);
     // A click at the screen point.
     void Click(short h, short v) {
         Step([this, h, v] {
@@ -153,7 +155,7 @@ TEST_F(Palettes, AClickPicksTheToolAndAFlyOutPickSendsItsParent) {
         EXPECT_EQ(Palette(1)->GetCurSel(), 2);
         POPUP_Display(115, -1, -1, 1);
     });
-    Click(90 + 5 * 30 + 15, 395 + 12);
+    ClickViewButton(5);
     Step([] {
         EXPECT_EQ(Palette(115)->GetCurSel(), 5);
         EXPECT_EQ(globals->m_menuId, 100) << "view tools past the fourth keep the pending pair";
@@ -199,11 +201,24 @@ TEST_F(Palettes, TheWindowMenuListsTheDrawingsAndBringsOneToTheFront) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The screen point of a view tools button.
-constexpr short ViewButtonX(short item) {
-    return static_cast<short>(90 + item * 30 + 15);
+// The screen point of a view tools button, where the palette opened.
+short ViewButtonX(short item) {
+    PopUpClass* p = nullptr;
+    WindowRef w = POPUP_GetPopup(kViewToolsMenu, &p) ? SYS_WindowOfId(p->GetWindowID()) : nullptr;
+    return static_cast<short>((w ? w->content.left : 0) + item * 30 + 15);
 }
-constexpr short kViewButtonY = 395 + 12;
+short ViewButtonY() {
+    PopUpClass* p = nullptr;
+    WindowRef w = POPUP_GetPopup(kViewToolsMenu, &p) ? SYS_WindowOfId(p->GetWindowID()) : nullptr;
+    return static_cast<short>((w ? w->content.top : 0) + 12);
+}
+
+void Palettes::ClickViewButton(short item) {
+    Step([this, item] {
+        script.PostMouseDown(ViewButtonX(item), ViewButtonY());
+        script.PostMouseUp(ViewButtonX(item), ViewButtonY());
+    });
+}
 
 TEST_F(Palettes, TheViewAndHideShowPalettesAreBuiltAtStartUp) {
     onStarted = [] {
@@ -260,8 +275,8 @@ TEST_F(Palettes, AZoomUpClickThenAClickInTheDrawingDoublesTheScale) {
         // The button, then a plain click in the drawing as the window zoom waits for it.
         const short h = static_cast<short>((drawing.left + drawing.right) / 2 + 100);
         const short v = static_cast<short>((drawing.top + drawing.bottom) / 2);
-        script.PostMouseDown(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY);
-        script.PostMouseUp(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY);
+        script.PostMouseDown(ViewButtonX(VIEWTOOL_ZOOM_UP), ViewButtonY());
+        script.PostMouseUp(ViewButtonX(VIEWTOOL_ZOOM_UP), ViewButtonY());
         script.PostMouseDown(h, v);
         script.PostMouseUp(h, v);
     });
@@ -293,7 +308,7 @@ TEST_F(Palettes, ZoomUpStaysChosenAndOptionReversesItsZoom) {
         const Case c = cases[i];
         Before* b = &before[i];
         // A click elsewhere keeps the next pick from being a double click on the last.
-        if (i > 0) Click(ViewButtonX(VIEWTOOL_WIREFRAME), kViewButtonY);
+        if (i > 0) ClickViewButton(VIEWTOOL_WIREFRAME);
         Step([b, i] {
             // The Window menu's command shows the palette (a second one would hide it).
             if (i == 0) instream_options(138, kViewToolsSlot);
@@ -304,8 +319,8 @@ TEST_F(Palettes, ZoomUpStaysChosenAndOptionReversesItsZoom) {
         Step([this, b, c] {
             const short h = static_cast<short>((b->drawing.left + b->drawing.right) / 2 + 100);
             const short v = static_cast<short>((b->drawing.top + b->drawing.bottom) / 2);
-            script.PostMouseDown(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY, c.pickMods);
-            script.PostMouseUp(ViewButtonX(VIEWTOOL_ZOOM_UP), kViewButtonY, c.pickMods);
+            script.PostMouseDown(ViewButtonX(VIEWTOOL_ZOOM_UP), ViewButtonY(), c.pickMods);
+            script.PostMouseUp(ViewButtonX(VIEWTOOL_ZOOM_UP), ViewButtonY(), c.pickMods);
             for (int k = 0; k < 2; ++k) {
                 script.PostMouseDown(h, v, c.clickMods);
                 script.PostMouseUp(h, v, c.clickMods);
@@ -363,7 +378,7 @@ TEST_F(Palettes, TheRenderButtonsSetTheModeAndShowItChecked) {
     };
     Step([] { instream_options(138, kViewToolsSlot); });
     for (const Case& c : cases) {
-        Click(ViewButtonX(c.item), kViewButtonY);
+        ClickViewButton(c.item);
         Step([c] {
             SCOPED_TRACE(c.item);
             EXPECT_EQ(RenderOptions.staticMode, c.mode);
@@ -376,12 +391,12 @@ TEST_F(Palettes, TheRenderButtonsSetTheModeAndShowItChecked) {
     // Perspective toggles, and its button follows the view (a click between keeps the second
     // from being a double click).
     for (bool on : {true, false}) {
-        Click(ViewButtonX(VIEWTOOL_PERSPECTIVE), kViewButtonY);
+        ClickViewButton(VIEWTOOL_PERSPECTIVE);
         Step([on] {
             EXPECT_EQ(curDrawView->Perspective(), on);
             EXPECT_EQ(Palette(kViewToolsMenu)->GetValue(VIEWTOOL_PERSPECTIVE), on ? 1 : 0);
         });
-        Click(ViewButtonX(VIEWTOOL_HIDDEN), kViewButtonY);
+        ClickViewButton(VIEWTOOL_HIDDEN);
     }
     EXPECT_EQ(Run(), 0);
 }
@@ -430,8 +445,8 @@ TEST_F(Palettes, ADynPanDragMovesTheDrawingWithThePointer) {
     Step([&] {
         const short h = static_cast<short>((drawing.left + drawing.right) / 2 + 100);
         const short v = static_cast<short>((drawing.top + drawing.bottom) / 2);
-        script.PostMouseDown(ViewButtonX(VIEWTOOL_DYN_PAN), kViewButtonY);
-        script.PostMouseUp(ViewButtonX(VIEWTOOL_DYN_PAN), kViewButtonY);
+        script.PostMouseDown(ViewButtonX(VIEWTOOL_DYN_PAN), ViewButtonY());
+        script.PostMouseUp(ViewButtonX(VIEWTOOL_DYN_PAN), ViewButtonY());
         script.PostMouseDown(h, v);
         script.PostMove(static_cast<short>(h + 15), static_cast<short>(v + 10));
         script.PostMove(static_cast<short>(h + 40), static_cast<short>(v + 25));
@@ -648,6 +663,82 @@ TEST_F(Palettes, ANewDrawingIsPlacedClearOfThePaletteColumn) {
     CommandKey('w');
     CommandKey('n');
     Step([clear] { clear("with no drawing open before"); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Palettes shown one after another by the Window menu each open where no other floating
+// window's content or title strip is (they are built at a few fixed places), below the prompt.
+TEST_F(Palettes, PalettesOpenedOneAfterAnotherCoverNoneOfTheOthers) {
+    const short rows[] = {kMeshSlot,         kSurfacesSlot, kSolidsSlot,   kViewToolsSlot,
+                          kDrawingViewsSlot, kAssemblySlot, kHideShowSlot, kSketchSlot};
+    for (short item : rows)
+        Step([this, item] {
+            short position = -1;
+            ASSERT_NE(WindowRow(item, &position), nullptr);
+            PickFromMenu(script, 138, position);
+        });
+    Step([] {
+        // What each window keeps visible: its content and its title strip.
+        auto body = [](const SysWindow* w) {
+            Rect r = w->content;
+            const Rect strip = WM_StripRect(w);
+            if (SYS_EmptyRect(strip)) return r;
+            r.left = std::min(r.left, strip.left);
+            r.top = std::min(r.top, strip.top);
+            return r;
+        };
+        WindowRef prompt = SYS_WindowOfId(PromptWindowId);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(prompt && status);
+        std::vector<const SysWindow*> floating;
+        for (const SysWindow* w : WM_Windows())
+            if (w->visible && w->layer == SysLayer::Floating && w != prompt && w != status)
+                floating.push_back(w);
+        EXPECT_GE(floating.size(), 10u) << "the tools, the trackball and the palettes opened";
+        for (size_t i = 0; i < floating.size(); ++i) {
+            const Rect a = body(floating[i]);
+            EXPECT_GE(a.top, WM_OuterRect(prompt).bottom) << floating[i]->title;
+            for (size_t j = i + 1; j < floating.size(); ++j) {
+                const Rect b = body(floating[j]);
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom &&
+                             b.top < a.bottom)
+                    << "'" << floating[i]->title << "' at " << a.left << "," << a.top << " and '"
+                    << floating[j]->title << "' at " << b.left << "," << b.top;
+            }
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Tile and the zoom box give the drawing window the area whose frame, title strip included,
+// stays below the prompt, above the status window and right of the palettes' column.
+TEST_F(Palettes, TileAndTheZoomBoxKeepTheDrawingsFrameInTheFreeArea) {
+    auto clear = [](const char* when) {
+        SCOPED_TRACE(when);
+        WindowRef tools = SYS_WindowOfId(tools_popup->GetWindowID());
+        WindowRef drawing = SYS_WindowOfId(CurrentId());
+        WindowRef prompt = SYS_WindowOfId(PromptWindowId);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        ASSERT_TRUE(tools && drawing && prompt && status);
+        const Rect frame = WM_OuterRect(drawing);
+        EXPECT_GT(frame.left, WM_OuterRect(tools).right);
+        EXPECT_GE(WM_StripRect(drawing).top, WM_OuterRect(prompt).bottom);
+        EXPECT_LE(frame.bottom, WM_OuterRect(status).top);
+    };
+    Step([] { instream_options(138, 25); });
+    Step([clear] { clear("tiled"); });
+    Step([this] {
+        const Rect box = WM_ZoomBoxRect(SYS_WindowOfId(CurrentId()));
+        ASSERT_FALSE(SYS_EmptyRect(box));
+        script.PostMouseDown(static_cast<short>(box.left + 2), static_cast<short>(box.top + 2));
+        script.PostMouseUp(static_cast<short>(box.left + 2), static_cast<short>(box.top + 2));
+    });
+    Step([clear] {
+        kvoWindowClass* w = nullptr;
+        ASSERT_TRUE(WINDOW_IdToClass(CurrentId(), &w) && w);
+        EXPECT_EQ(w->zoomState, 2) << "the zoom box zoomed the window";
+        clear("zoomed");
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -475,6 +475,40 @@ TEST_F(LayoutApp, PalettesComeBackWhereTheyWereKeptOnTheScreenAndRestorePalettes
     EXPECT_EQ(Run(), 0);
 }
 
+// With ten stored entries and a menu of five, the File menu lists five, and quitting leaves the
+// five in the user's file.
+TEST_F(PrefsApp, QuittingKeepsTheMenusCountOfRecentFiles) {
+    std::filesystem::create_directories(root + "user/Environ");
+    {
+        std::ofstream user(UserFile(), std::ios::binary);
+        user << "[Filing]\r\nMenuMaxFiles=5\r\n[RecentFiles]\r\n";
+        for (int i = 1; i <= 10; ++i) {
+            char line[96];
+            std::snprintf(line, sizeof line, "FilePath%02d=%sdocs/\r\nFileName%02d=f%d.vq3\r\n", i,
+                          root.c_str(), i, i);
+            user << line;
+        }
+    }
+    Step([&] {
+        EXPECT_EQ(prefs->m_filing->m_recentFiles.size(), 5u);
+        EXPECT_NE(menuBar->Menu()->FindItem(129 * 256 + 23 + 5), nullptr) << "entry 5 listed";
+        EXPECT_EQ(menuBar->Menu()->FindItem(129 * 256 + 23 + 6), nullptr) << "no entry 6";
+    });
+    EXPECT_EQ(Run(), 0);
+    std::string keys, want;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string key = "RecentFiles.FileName0" + std::to_string(i);
+        keys += " " + key;
+        want += (want.empty() ? "" : " ") + key + "=f" + std::to_string(i) + ".vq3";
+    }
+    EXPECT_EQ(ParsedByPython(keys.c_str()), want);
+    for (int i = 6; i <= 10; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "RecentFiles.FileName%02d", i);
+        EXPECT_NE(ParsedByPython(key).find("NoOptionError"), std::string::npos) << key;
+    }
+}
+
 // Automatic backups in the running application, set up by the user's preferences file.
 class AutoSaveApp : public PrefsApp {
 protected:
@@ -532,6 +566,33 @@ TEST_F(AutoSaveApp, TheThirdChangeWritesABackupThatReopensWhileTheDrawingStaysUn
     Step([&] {
         Reopen(BackupFolder() + backup, 2);
         EXPECT_EQ(Entities(), 3);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Ctrl+Z takes its change back: of two changes one is left, so two more give the backup.
+TEST_F(AutoSaveApp, AnUndoneChangeNeedsTwoMoreBeforeTheThirdChangesBackup) {
+    Preferences("AutoSave=TRUE\r\nAutoSaveCommands=3\r\n");
+    script.waitForSteps = true;
+    Step([&] {
+        NewLine(0);
+        NewLine(1);
+        EXPECT_EQ(prefs->m_filing->m_commandCount, 2);
+    });
+    CommandKey('z');
+    Step([&] {
+        long live = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            live += e->Data() && !e->Data()->m_flags.deleted ? 1 : 0;
+        EXPECT_EQ(live, 1) << "the second line was taken back";
+        EXPECT_EQ(prefs->m_filing->m_commandCount, 1);
+        EXPECT_EQ(WINDOW_fileChangedState, 1) << "the drawing still differs from its file";
+        NewLine(2);
+        EXPECT_TRUE(Backups().empty()) << "two counted changes";
+        NewLine(3);
+        EXPECT_EQ(Backups(), std::vector<std::string>{CutName() + ".bk0.vq3"});
+        EXPECT_EQ(prefs->m_filing->m_commandCount, 0);
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -9,7 +9,10 @@
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,6 +128,46 @@ TEST_F(Shell, SaveAsWritesTheDrawingAndOpenReadsItBack) {
         EXPECT_EQ(Entities(), 2) << "the saved drawing reads back with its entities";
         EXPECT_EQ(DrawingTitles().size(), 2u) << "read into the empty new window";
         EXPECT_EQ(Title(CurrentId()), "lines.vq3--Top");
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// File > Open as a person meets it: the drawings are listed before the other files, a typed
+// letter picks the first drawing beginning with it, and Return opens it.
+TEST_F(Shell, TheOpenDialogListsDrawingsFirstAndOpensATypedName) {
+    MakeDrawings({"alpha.vq3", "bolt.vq3"});
+    std::ofstream(root + "docs/b.txt") << "notes";
+    Step([this] {
+        script.waitForSteps = true;
+        SYS_FileDialogResponder() = {};
+        SYS_SetFileDialogFolder(root + "docs");
+    });
+    CommandKey('o');
+    Step([this] {
+        const uint32_t dialog = SYS_FrontFileDialog();
+        ASSERT_NE(dialog, 0u) << "the open dialog";
+        std::vector<std::string> rows;
+        for (const SysListRow& r :
+             SYS_ControlRecord(SYS_DialogItemHandle(dialog, kFileDlgList))->rows)
+            rows.push_back(r.text);
+        EXPECT_EQ(rows, (std::vector<std::string>{"../", "alpha.vq3", "bolt.vq3", "b.txt"}));
+        script.PostKeyDown('b', 0, 0);
+        script.PostKeyUp('b', 0, 0);
+    });
+    Step([this] {
+        char text[256] = {};
+        short index = -1;
+        SYS_GetCurListItem(SYS_DialogItemHandle(SYS_FrontFileDialog(), kFileDlgList), &index, text,
+                           1);
+        EXPECT_STREQ(text, "bolt.vq3");
+        script.PostKeyDown(13, 0, 0);
+        script.PostKeyUp(13, 0, 0);
+    });
+    Step([this] {
+        EXPECT_EQ(SYS_FrontFileDialog(), 0u);
+        EXPECT_EQ(Title(CurrentId()), "bolt.vq3--Top");
+        EXPECT_EQ(Entities(), 1);
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(boxes.empty());

@@ -18,7 +18,9 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
@@ -90,6 +92,20 @@ protected:
         if (!record || at < 1 || at > static_cast<int>(record->items.size())) return false;
         return record->items[static_cast<std::size_t>(at - 1)].enabled;
     }
+    // The check ShowAxis keeps on the View menu's axis row.
+    static bool AxisChecked() {
+        const SysMenu* view = SYS_MenuRecord(SYS_MenuOfId(kViewMenu));
+        constexpr size_t kAxisRow = 32;
+        return view && view->items.size() >= kAxisRow && view->items[kAxisRow - 1].checked;
+    }
+    static bool RowChecked(short menuId, short item) {
+        kvoMenu* menu = menuBar->Menu()->FindMenu(menuId);
+        kvoMenuItem* it = menuBar->Menu()->FindItem(menuId * 256 + static_cast<unsigned>(item));
+        const SysMenu* record = menu ? SYS_MenuRecord(menu->Handle()) : nullptr;
+        const int at = menu && it ? menu->IndexOf(it) : -1;
+        if (!record || at < 1 || at > static_cast<int>(record->items.size())) return false;
+        return record->items[static_cast<std::size_t>(at - 1)].checked;
+    }
     // The palette's Sketch Mode button, then a click in empty drawing space.
     void StartSketch() {
         Step([this] {
@@ -147,6 +163,11 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         RenderOptions.staticMode = 3;
         SmartCursor->ProjectToWorkPlane(0);
         SmartCursor->WorkPlaneOnly(0);
+        // The axis shown as at start-up, and the world axes drawn too.
+        prefs->m_general->ShowAxis(1);
+        prefs->m_general->m_showAxis = 1;
+        EXPECT_TRUE(AxisChecked());
+        EXPECT_FALSE(gCPDimOutside);
         ASSERT_NE(Palette(), nullptr);
         EXPECT_EQ(Palette()->GetNumItems(), 2);
         EXPECT_TRUE(RowEnabled(kWindowMenu, kSketchSlot));
@@ -160,6 +181,17 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         ExpectInSketchMode(&made);
         sketchLayer = sketchData.sketchLayer;
         EXPECT_NE(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE);
+        // The sketch layer alone bears the sketch's name; its constraint layer has its own.
+        EXPECT_EQ(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), sketchLayer);
+        char name[256] = {};
+        layerlist->GetName(sketchData.constraintLayer, name, sizeof name);
+        EXPECT_STRNE(name, "Sketch 1");
+        // The axis is off while sketching, and curves off the sketch plane fade.
+        EXPECT_EQ(prefs->m_general->m_axisShown, 0);
+        EXPECT_FALSE(AxisChecked());
+        EXPECT_EQ(prefs->m_general->m_showAxis, 0);
+        EXPECT_TRUE(gCPDimOutside);
+        EXPECT_TRUE(RowChecked(kPlanesMenu, 19));
     });
     // Clicks beside the exit corner, and one just outside the window, stay in sketch mode.
     struct Stay {
@@ -187,6 +219,12 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
         EXPECT_EQ(RenderOptions.staticMode, 3);
         EXPECT_EQ(SmartCursor->ProjectToWorkPlane(-1), 0);
         EXPECT_EQ(SmartCursor->WorkPlaneOnly(-1), 0);
+        EXPECT_EQ(prefs->m_general->m_axisShown, 1) << "the axis comes back";
+        EXPECT_TRUE(AxisChecked());
+        EXPECT_EQ(prefs->m_general->m_showAxis, 1);
+        prefs->m_general->m_showAxis = 0;
+        EXPECT_FALSE(gCPDimOutside);
+        EXPECT_FALSE(RowChecked(kPlanesMenu, 19));
         EXPECT_EQ(sketchData.savedUndo, nullptr);
         EXPECT_EQ(Palette()->GetNumItems(), 2);
         EXPECT_EQ(globals->FindSysWinId(kSketchSlot), Palette()->GetWindowID());
@@ -273,7 +311,12 @@ TEST_F(SketchMode, EnteringAnotherSketchInSketchModeLeavesTheFirstAndTheOtherCor
 TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving) {
     SolidClass* made = nullptr;
     LineClass* drawn = nullptr;
-    Step([] { instream_options(kWindowMenu, kSketchSlot); });
+    Step([] {
+        // The axis as a run starts with the defaults: shown, the world axes not drawn.
+        prefs->m_general->ShowAxis(1);
+        prefs->m_general->m_showAxis = 0;
+        instream_options(kWindowMenu, kSketchSlot);
+    });
     StartSketch();
     Step([&] {
         ExpectInSketchMode(&made);
@@ -295,6 +338,9 @@ TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving
         EntData* owner = nullptr;
         EXPECT_TRUE(LINK_GetCLink(drawn->m_links, LINK_SKETCH, 1, &owner) && owner == made);
         EXPECT_NE(layerlist->FindByNameUser("Sketch 1", 1, LAYER_NONE), LAYER_NONE);
+        EXPECT_EQ(prefs->m_general->m_axisShown, 1) << "leaving puts the axis back on";
+        EXPECT_TRUE(AxisChecked());
+        EXPECT_EQ(prefs->m_general->m_showAxis, 0);
         // The sketch's creation is the document's last command; its commands are gone.
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Sketch");

@@ -10,9 +10,11 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/misc/fonttable.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -407,6 +409,107 @@ TEST_F(VectorApp, AnIllustratorExportReadsBackOnItsLayersInOneUndoStep) {
     CommandKey('z');
     Step([&] {
         EXPECT_EQ(Live(), before) << "undo removes the import";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// An Illustrator file cut short before its trailer: what it held up to there comes in, and one
+// alert says the file ends early; the whole file says nothing.
+TEST_F(VectorApp, AnIllustratorFileCutShortBringsWhatItHoldsAndSaysSo) {
+    script.waitForSteps = true;
+    const std::string ai = root + "docs/lines.ai", cut = root + "docs/cut.ai";
+    Step([&] {
+        for (int i = 0; i < 6; ++i)
+            Line(Pt3D(0, i, 0), Pt3D(4, i + 0.5, 0));
+    });
+    Exchange(false, "*.AI", ai);
+    long whole = 0;
+    size_t shown = 0;
+    Step([&] {
+        const std::string bytes = ReadFile(ai);
+        const size_t body = bytes.find("%%EndSetup");
+        const size_t trailer = bytes.find("%%PageTrailer");
+        ASSERT_NE(body, std::string::npos);
+        ASSERT_NE(trailer, std::string::npos);
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, (body + trailer) / 2);
+        thelist->FreeList(1);
+        shown = boxes.size();
+    });
+    Exchange(true, "*.AI", ai);
+    Step([&] {
+        EXPECT_EQ(boxes.size(), shown) << "a whole file says nothing";
+        whole = Live();
+        thelist->FreeList(1);
+    });
+    Exchange(true, "*.AI", cut);
+    Step([&] {
+        EXPECT_GT(Live(), 0) << "what the file holds up to the cut";
+        EXPECT_LT(Live(), whole);
+        ASSERT_EQ(boxes.size(), shown + 1) << "one alert";
+        EXPECT_EQ(boxes.back().text.rfind("The file ends early", 0), 0u) << boxes.back().text;
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(VectorApp, CurvesAreWrittenAsCubicPiecesAndAnEmptyHatchLeavesTheBoxAlone) {
+    // A cubic B-spline of seven control points is four Bezier pieces, a tilted circle four
+    // quarter turns: the EPS and Illustrator files write them as such (curveto, c), smooth at
+    // any zoom. A hatch with nothing to show adds nothing to the drawing's box.
+    script.waitForSteps = true;
+    const std::string eps = root + "docs/curves.eps", ai = root + "docs/curves.ai";
+    Step([&] {
+        Line(Pt3D(0, 0, 0), Pt3D(4, 1, 0));
+        Pt3D ctrl[7];
+        for (int k = 0; k < 7; ++k)
+            ctrl[k] = Pt3D(0.5 * k, 2 + std::sin(k * 1.3), 0);
+        auto* spline = new BSplClass(ctrl, 7, 3);
+        thelist->Insert(spline);
+        spline->Regen();
+        auto* tilted = new CircleClass(Pt3D(6, 3, 0), 0.5);
+        Pt3D n(1, 0, 1);
+        n.normalize();
+        tilted->Normal(n);
+        thelist->Insert(tilted);
+        tilted->Regen();
+        auto* empty = new HatchClass();
+        thelist->Insert(empty);
+        empty->Regen();
+        curview->Change(25);
+    });
+    Exchange(false, "*.EPS", eps);
+    Exchange(false, "*.AI", ai);
+    Step([&] {
+        const std::string text = WithoutCR(ReadFile(eps));
+        EXPECT_EQ(Occurrences(text, " curveto\n"), 8u) << "the B-spline's and the circle's pieces";
+        const size_t at = text.find("%%BoundingBox:");
+        ASSERT_NE(at, std::string::npos);
+        double box[4] = {0, 0, 0, 0};
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", &box[0],
+                              &box[1], &box[2], &box[3]),
+                  4);
+        for (double v : box)
+            EXPECT_LT(std::fabs(v), 1e5) << "the drawing's own box";
+        EXPECT_LT(box[0], box[2]);
+        EXPECT_LT(box[1], box[3]);
+        if (HaveGhostscript()) {
+            std::string said;
+            EXPECT_EQ(
+                Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=nullpage " + eps, &said),
+                0)
+                << said;
+        }
+        std::string illustrator = ReadFile(ai);
+        std::erase(illustrator, '\n');
+        EXPECT_EQ(Occurrences(illustrator, " c\r"), 8u);
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -327,6 +327,91 @@ TEST_F(WorkPlaneApp, ADragOnTheTrackBallTurnsTheDynamicView) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A short drag turns the view by the angle between the two points of the ball under the
+// pointer (radius 50 pixels), whatever else the event loop hands the drag between the moves.
+TEST_F(WorkPlaneApp, AShortDragOnTheTrackBallTurnsTheViewByTheBallsAngle) {
+    struct Case {
+        const char* name;
+        short dx, dy;
+    } const cases[] = {{"down", 0, 9}, {"right", 9, 0}, {"up and left", -6, -6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pt3D before, after;
+        Step([&] {
+            ASSERT_NE(TrackBall, nullptr);
+            ASSERT_NE(curDrawView, nullptr);
+            before = curDrawView->viewNorm;
+            WindowRef w = SYS_WindowOfId(TrackBall->window);
+            ASSERT_NE(w, nullptr);
+            const short h = static_cast<short>(w->content.left + 50);
+            const short v = static_cast<short>(w->content.top + 52);
+            script.PostMouseDown(h, v);
+            for (int k = 1; k <= 3; ++k)
+                script.PostMove(static_cast<short>(h + c.dx * k / 3),
+                                static_cast<short>(v + c.dy * k / 3));
+            script.PostMouseUp(static_cast<short>(h + c.dx), static_cast<short>(v + c.dy));
+        });
+        Step([&] {
+            ASSERT_NE(curDrawView, nullptr);
+            after = curDrawView->viewNorm;
+        });
+        EXPECT_EQ(Run(), 0);
+        const double cosine = before.x * after.x + before.y * after.y + before.z * after.z;
+        const double turned = std::acos(std::clamp(cosine, -1.0, 1.0)) * 180 / M_PI;
+        const double r = std::hypot(c.dx, c.dy) / 50.0;
+        EXPECT_NEAR(turned, std::asin(r) * 180 / M_PI, 1.0);
+    }
+}
+
+// The trackball's strip names the view the drawing window shows, and its ball turns with it:
+// after a standard view of the View menu, back to Top by its key, and after the drawing saved
+// in the Front view is opened again.
+TEST_F(WorkPlaneApp, TheTrackBallNamesTheViewTheDrawingShows) {
+    std::vector<std::pair<std::string, std::string>> seen; // (shown, view)
+    std::vector<std::string> names;                        // Top, Front, Isometric
+    auto look = [&] {
+        Step([&] {
+            if (names.empty()) names = {SS_Text(565), SS_Text(566), SS_Text(567)};
+            ASSERT_NE(TrackBall, nullptr);
+            ASSERT_NE(curDrawView, nullptr);
+            seen.emplace_back(TrackBall->ShownName(), curDrawView->name);
+        });
+    };
+    look();
+    Step([this] { PickFromMenu(script, 132, 9); }); // Isometric
+    look();
+    CommandKey('1'); // Top
+    look();
+    Step([this] {
+        PickFromMenu(script, 132, 5); // Front
+        WINDOW_SetFileChanged(1);
+        SYS_FileDialogResponder().saveFile = [this](short, FileNameSpec* f) {
+            *f = FileNameSpec((root + "docs").c_str(), "front.vq3");
+            return short(1);
+        };
+        SYS_FileDialogResponder().openFile = [this](FileNameSpec* f, short) {
+            *f = FileNameSpec((root + "docs").c_str(), "front.vq3");
+            return short(1);
+        };
+    });
+    CommandKey('s');
+    CommandKey('w');
+    CommandKey('o');
+    look();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(names.size(), 3u);
+    struct Case {
+        const char* step;
+        size_t view;
+    } const cases[] = {{"at start", 0}, {"View > Isometric", 2}, {"Ctrl+1", 0}, {"reopened", 1}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(cases[i].step);
+        EXPECT_EQ(seen[i].second, names[cases[i].view]);
+        EXPECT_EQ(seen[i].first, seen[i].second) << "the trackball's strip";
+    }
+}
+
 // The rotation step is kept in the dialog settings; a stored value outside +-360 reads as 5.
 TEST_F(WorkPlaneApp, TheTrackBallsAngleSurvivesARestart) {
     Step([] {

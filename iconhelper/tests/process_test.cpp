@@ -23,6 +23,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether the run is CI's (QM_CI=1), where the package list promises every tool a test needs:
+// there a missing one fails the test instead of skipping it.
+bool InCI() {
+    const char* v = std::getenv("QM_CI");
+    return v && std::string(v) == "1";
+}
+
+// Skips the test for want of an outside tool, or fails it in CI.
+#define TV_SKIP_OUTSIDE_CI(why)                                                                    \
+    do {                                                                                           \
+        if (InCI()) FAIL() << why;                                                                 \
+        GTEST_SKIP() << why;                                                                       \
+    } while (0)
+
 // A file's kind, mode and bytes (a link's target) at one moment.
 using Listing = std::map<std::string, std::string>;
 
@@ -218,7 +232,7 @@ TEST_F(HelperRun, SetThenGetGivesTheLargeThumbnailAsTIFF) {
         entries += entry.path().filename().string()[0] == '.';
     EXPECT_EQ(entries, 0);
 
-    if (std::system("command -v tiffinfo > /dev/null 2>&1") == 0) {
+    if (InCI() || std::system("command -v tiffinfo > /dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("tiffinfo '" + tiff + "' > /dev/null 2>&1").c_str()), 0);
     }
 }
@@ -226,7 +240,7 @@ TEST_F(HelperRun, SetThenGetGivesTheLargeThumbnailAsTIFF) {
 TEST_F(HelperRun, CustomIconThroughTheDesktopsMetadataStore) {
     if (std::system("command -v dbus-run-session gio > /dev/null 2>&1") != 0 ||
         !fs::exists("/usr/libexec/gvfsd-metadata"))
-        GTEST_SKIP() << "no session bus or metadata daemon to test with";
+        TV_SKIP_OUTSIDE_CI("no session bus or metadata daemon to test with");
     WriteBytes(Temp() + "iconFile.bmp", TwoColourBMP(200, 100));
     const std::string set = Temp() + "set.txt";
     const std::string get = Temp() + "get.txt";
@@ -242,17 +256,18 @@ TEST_F(HelperRun, CustomIconThroughTheDesktopsMetadataStore) {
         "env -i PATH=/usr/bin:/bin HOME='" + root + "home' XDG_CACHE_HOME='" + root +
         "cache' XDG_DATA_HOME='" + root + "data' XDG_RUNTIME_DIR='" + root +
         "run' dbus-run-session -- sh -c \"" + script + "\" > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "the session did not run";
+    if (std::system(command.c_str()) != 0) TV_SKIP_OUTSIDE_CI("the session did not run");
     const std::string info = FileBytes(root + "info.txt");
     const std::string key = "metadata::custom-icon: ";
     const std::string::size_type at = info.find(key);
-    if (at == std::string::npos) GTEST_SKIP() << "no metadata store answered: " << info;
+    if (at == std::string::npos) TV_SKIP_OUTSIDE_CI("no metadata store answered: " << info);
     std::string uri = info.substr(at + key.size());
     uri = uri.substr(0, uri.find('\n'));
     const std::string icon = TV_PathOfUri(uri);
     EXPECT_EQ(icon.rfind(root + "data/quillmark/icons/", 0), 0u) << uri;
-    if (std::system("command -v identify > /dev/null 2>&1") == 0)
+    if (InCI() || std::system("command -v identify > /dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("identify '" + icon + "' > /dev/null 2>&1").c_str()), 0);
+    }
     // The custom icon is the picture itself, unscaled, and it comes before the thumbnails.
     const Seen seen = Look(Temp() + "iconFile.tiff");
     EXPECT_EQ(seen.width, 200);

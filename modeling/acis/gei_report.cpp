@@ -46,7 +46,7 @@ void GEI_SetShowErrorDialog(short on) {
     gShowErrorDlg = on;
 }
 
-void ReportError(const outcome& result, EntData* entity, const char* text) {
+void ReportError(const outcome& result, EntData* entity, const char* text, const char* title) {
     if (!gShowErrorDlg || errorDlgIsBusy) return;
     std::string message = text ? text : find_err_mess(result.error_number());
     // What the modeler cannot do is named, so the user learns why every fallback gave up.
@@ -69,7 +69,7 @@ void ReportError(const outcome& result, EntData* entity, const char* text) {
 
     errorDlgIsBusy = 1;
     if (globals) globals->m_modelerDisplay = 0;
-    SYS_AlertDialog(3, message.c_str(), GEI_String(kStrTitle).c_str());
+    SYS_AlertDialog(3, message.c_str(), title ? title : GEI_String(kStrTitle).c_str());
     if (globals) globals->m_modelerDisplay = 1;
     errorDlgIsBusy = 0;
     if (entity) entity->m_flags.membership = membership;

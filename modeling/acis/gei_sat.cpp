@@ -2,6 +2,8 @@
 
 #include "modeling/acis/gei_sat.h"
 
+#include "kxbase/besidefile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -108,14 +110,12 @@ bool write_replacing(const std::string& path, const std::vector<unsigned char>& 
                      std::string& why) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = FILE_OpenTemporaryBeside(path, &temporary);
     if (fd < 0) {
         why = "cannot create a file in " + folder + ": " + std::strerror(errno);
         return false;
     }
-    fchmod(fd, 0644);
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = write(fd, data.data() + done, data.size() - done);

@@ -1,11 +1,14 @@
 #include "modeling/dcm/dcmsolver.h"
 
 #include <Eigen/Dense>
+#include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
+#include <Eigen/SparseQR>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace dcm {
 
@@ -220,6 +223,21 @@ struct Evaluator {
             }
             return;
         case kTangent:
+            if (e.sharedCurve >= 0 && (Round(a) || Round(b)) && (IsLine(a) || Round(a)) &&
+                (IsLine(b) || Round(b))) {
+                // At the point the two share the tangents must agree: a residual with a simple
+                // root, where the distance to the centre would touch zero from one side only.
+                const V2 p = Pt(e.sharedCurve, e.sharedEnd);
+                if (Round(a) && Round(b)) {
+                    const V2 u = p - Centre(a), v = p - Centre(b);
+                    out.push_back(Cross(u, v) / (Length(u) * Length(v)));
+                } else {
+                    const int line = IsLine(a) ? a : b, round = IsLine(a) ? b : a;
+                    const V2 d = Dir(line), u = p - Centre(round);
+                    out.push_back(Dot(d, u) / (Length(d) * Length(u)));
+                }
+                return;
+            }
             if (IsLine(a) && Round(b))
                 out.push_back(LineDistance(a, Centre(b)) * e.side - Radius(b));
             if (Round(a) && IsLine(b))
@@ -476,7 +494,30 @@ int System::Add(Constraint const& c) {
     }
     cons_.push_back(c);
     extra_.push_back(std::move(e));
-    return int(cons_.size()) - 1;
+    const int at = int(cons_.size()) - 1;
+    if (c.kind == kTangent || c.kind == kCoincident)
+        for (int i = 0; i < at; ++i) {
+            if (cons_[size_t(i)].kind == kCoincident && c.kind == kTangent) ShareTangent(at, i);
+            if (cons_[size_t(i)].kind == kTangent && c.kind == kCoincident) ShareTangent(i, at);
+        }
+    return at;
+}
+
+void System::ShareTangent(int tangent, int coincident) {
+    Constraint const& t = cons_[size_t(tangent)];
+    Constraint const& c = cons_[size_t(coincident)];
+    Extra& e = extra_[size_t(tangent)];
+    const bool same = (c.a == t.a && c.b == t.b) || (c.a == t.b && c.b == t.a);
+    if (e.sharedCurve >= 0 || !same || c.a == c.b || c.a < 0 || c.b < 0) return;
+    const std::pair<int, int32_t> ends[2] = {{c.a, c.endA}, {c.b, c.endB}};
+    // The shared point: an arc's end, else a line's end.
+    for (CurveKind kind : {CurveKind::Arc, CurveKind::Line})
+        for (auto const& [curve, end] : ends)
+            if (e.sharedCurve < 0 && (end == kStart || end == kEnd) &&
+                curves_[size_t(curve)].kind == kind) {
+                e.sharedCurve = curve;
+                e.sharedEnd = end;
+            }
 }
 
 void System::Drag(int curve, int32_t end, double x, double y) {
@@ -580,38 +621,57 @@ bool System::Iterate(std::vector<double>& x, std::vector<double> const& scale, A
     bool converged = MaxAbs(a.f) < kTolerance;
     Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
     bool patterned = false;
-    for (int it = 0; it < kMaxIterations && !converged; ++it) {
-        ++iterations;
-        const int m = int(a.f.size());
-        Eigen::SparseMatrix<double> j(m, n);
+    Eigen::VectorXd s(n);
+    for (int i = 0; i < n; ++i)
+        s[i] = scale[size_t(i)];
+    // The scaled Jacobian at x and its normal matrix.
+    Eigen::SparseMatrix<double> js, normal;
+    auto linearise = [&] {
+        Eigen::SparseMatrix<double> j(int(a.f.size()), n);
         j.setFromTriplets(a.j.begin(), a.j.end());
-        Eigen::VectorXd s(n);
-        for (int i = 0; i < n; ++i)
-            s[i] = scale[size_t(i)];
-        const Eigen::SparseMatrix<double> js = j * s.asDiagonal();
-        Eigen::SparseMatrix<double> normal = js * js.transpose();
-        const Eigen::Map<const Eigen::VectorXd> f(a.f.data(), m);
-        const double before = SumSquares(a.f);
-        bool stepped = false;
-        for (int tries = 0; tries < 8 && !stepped; ++tries) {
+        js = j * s.asDiagonal();
+        normal = js * js.transpose();
+    };
+    // The damped least-squares step from x (the smallest scaled change that zeroes the
+    // linearised residuals): the trial point and its residuals. With a damping the normal
+    // matrix is factorised anew (false when it does not factorise); without, the last
+    // factorisation serves (a chord step).
+    bool factorised = false;
+    auto step = [&](double const* damping, std::vector<double>& trial, Assembly& next) {
+        const int m = int(a.f.size());
+        if (damping) {
             Eigen::SparseMatrix<double> damped = normal;
             for (int i = 0; i < m; ++i)
-                damped.coeffRef(i, i) += lambda;
+                damped.coeffRef(i, i) += *damping;
             if (!patterned) {
                 ldlt.analyzePattern(damped);
                 patterned = true;
             }
             ldlt.factorize(damped);
-            if (ldlt.info() != Eigen::Success) {
+            factorised = ldlt.info() == Eigen::Success;
+        }
+        if (!factorised) return false;
+        const Eigen::Map<const Eigen::VectorXd> f(a.f.data(), m);
+        const Eigen::VectorXd z = ldlt.solve(-f);
+        const Eigen::VectorXd dx = s.asDiagonal() * (js.transpose() * z);
+        trial = x;
+        for (int i = 0; i < n; ++i)
+            trial[size_t(i)] += dx[i];
+        next = Evaluate(*this, extra_, trial);
+        return true;
+    };
+    std::vector<double> trial;
+    Assembly next;
+    for (int it = 0; it < kMaxIterations && !converged; ++it) {
+        ++iterations;
+        linearise();
+        const double before = SumSquares(a.f);
+        bool stepped = false;
+        for (int tries = 0; tries < 8 && !stepped; ++tries) {
+            if (!step(&lambda, trial, next)) {
                 lambda *= 100;
                 continue;
             }
-            const Eigen::VectorXd z = ldlt.solve(-f);
-            const Eigen::VectorXd step = s.asDiagonal() * (js.transpose() * z);
-            std::vector<double> trial = x;
-            for (int i = 0; i < n; ++i)
-                trial[size_t(i)] += step[i];
-            Assembly next = Evaluate(*this, extra_, trial);
             if (SumSquares(next.f) < before || MaxAbs(next.f) < kTolerance) {
                 x.swap(trial);
                 a = std::move(next);
@@ -623,6 +683,19 @@ bool System::Iterate(std::vector<double>& x, std::vector<double> const& scale, A
         }
         converged = MaxAbs(a.f) < kTolerance;
         if (!stepped) break;
+    }
+    // Below the tolerance the errors of a long chain still add up along it: Newton steps
+    // finish to machine precision while each halves the largest residual, on the last
+    // factorisation when there is one.
+    const double precision = 1e-14 * std::max(1.0, MaxAbs(x));
+    for (int k = 0; k < 3 && converged && MaxAbs(a.f) > precision; ++k) {
+        if (!factorised) linearise();
+        const double exact = 1e-14;
+        if (!step(factorised ? nullptr : &exact, trial, next) ||
+            !(MaxAbs(next.f) < 0.5 * MaxAbs(a.f)))
+            break;
+        x.swap(trial);
+        a = std::move(next);
     }
     return converged;
 }
@@ -729,36 +802,110 @@ SolveReport System::Analyse() {
     for (Constraint& c : cons_)
         c.redundant = false;
     report.maxResidual = MaxAbs(a.f);
-    Eigen::MatrixXd jt = Eigen::MatrixXd::Zero(n, m);
-    for (auto const& t : a.j)
-        jt(t.col(), t.row()) += t.value();
-    std::vector<bool> determined(size_t(n), m == 0 ? false : true);
-    if (m > 0 && n > 0) {
-        // Column-pivoted QR of the transposed Jacobian: its pivots are independent rows, the
-        // rest depend on them, and Q's trailing columns span the free motions.
-        Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(jt);
-        qr.setThreshold(1e-9);
+    // An unknown no row holds is free; the others are worked out in the connected pieces of
+    // the Jacobian, each apart (a sketch is often many pieces, and each is sparse).
+    std::vector<bool> determined(size_t(n), false);
+    std::vector<int> parent(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        parent[size_t(i)] = i;
+    auto root = [&](int i) {
+        while (parent[size_t(i)] != i)
+            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        return i;
+    };
+    std::vector<int> rowUnknown(size_t(m), -1); // an unknown of each row
+    for (auto const& t : a.j) {
+        const int r = t.row(), u = t.col();
+        if (rowUnknown[size_t(r)] < 0)
+            rowUnknown[size_t(r)] = u;
+        else
+            parent[size_t(root(u))] = root(rowUnknown[size_t(r)]);
+    }
+    // Pieces by their root: their unknowns and rows, numbered within the piece.
+    std::vector<int> piece(size_t(n), -1), local(size_t(n), -1);
+    std::vector<std::vector<int>> unknownsOf, rowsOf;
+    auto pieceOf = [&](int u) {
+        const int r = root(u);
+        if (piece[size_t(r)] < 0) {
+            piece[size_t(r)] = int(unknownsOf.size());
+            unknownsOf.emplace_back();
+            rowsOf.emplace_back();
+        }
+        return piece[size_t(r)];
+    };
+    for (int r = 0; r < m; ++r) {
+        if (rowUnknown[size_t(r)] < 0) {
+            // A row of no unknown holds nothing: it only repeats (or contradicts) the others.
+            cons_[size_t(a.owner[size_t(r)])].redundant = true;
+            continue;
+        }
+        rowsOf[size_t(pieceOf(rowUnknown[size_t(r)]))].push_back(r);
+    }
+    for (auto const& t : a.j) {
+        const int u = t.col();
+        if (local[size_t(u)] >= 0) continue;
+        const int p = pieceOf(u);
+        local[size_t(u)] = int(unknownsOf[size_t(p)].size());
+        unknownsOf[size_t(p)].push_back(u);
+    }
+    std::vector<int> rowLocal(size_t(m), -1);
+    for (auto const& rows : rowsOf)
+        for (size_t k = 0; k < rows.size(); ++k)
+            rowLocal[size_t(rows[k])] = int(k);
+    std::vector<std::vector<Eigen::Triplet<double>>> entries(unknownsOf.size());
+    for (auto const& t : a.j) {
+        const int p = piece[size_t(root(t.col()))];
+        entries[size_t(p)].emplace_back(local[size_t(t.col())], rowLocal[size_t(t.row())],
+                                        t.value());
+    }
+    report.rank = 0;
+    for (size_t p = 0; p < unknownsOf.size(); ++p) {
+        std::vector<int> const& unknowns = unknownsOf[p];
+        std::vector<int> const& rows = rowsOf[p];
+        const int np = int(unknowns.size()), mp = int(rows.size());
+        // Rank-revealing QR of the transposed Jacobian: its independent columns are independent
+        // rows, the rest depend on them, and Q's trailing columns span the free motions.
+        Eigen::SparseMatrix<double> jt(np, mp);
+        jt.setFromTriplets(entries[p].begin(), entries[p].end());
+        jt.makeCompressed();
+        double largest = 0;
+        for (int k = 0; k < mp; ++k)
+            largest = std::max(largest, jt.col(k).norm());
+        Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> qr;
+        qr.setPivotThreshold(1e-9 * std::max(largest, 1e-300));
+        qr.compute(jt);
+        if (qr.info() != Eigen::Success) {
+            // Not expected of a finite Jacobian: nothing is claimed about the piece.
+            continue;
+        }
         const int r = int(qr.rank());
-        report.rank = r;
+        report.rank += r;
         auto const& perm = qr.colsPermutation().indices();
-        const Eigen::MatrixXd R = qr.matrixR().topLeftCorner(r, m).triangularView<Eigen::Upper>();
-        for (int k = r; k < m; ++k) {
-            // The row's combination of the independent rows.
-            Eigen::VectorXd coeff =
-                R.topLeftCorner(r, r).triangularView<Eigen::Upper>().solve(R.col(k));
-            cons_[size_t(a.owner[size_t(perm[k])])].redundant = true;
-            for (int i = 0; i < r; ++i)
-                if (std::fabs(coeff[i]) > 1e-9)
-                    cons_[size_t(a.owner[size_t(perm[i])])].redundant = true;
+        if (r < mp) {
+            // R comes unsorted; a change of storage order sorts it.
+            const Eigen::SparseMatrix<double, Eigen::RowMajor> sorted = qr.matrixR();
+            const Eigen::SparseMatrix<double> R = sorted;
+            const Eigen::SparseMatrix<double> r11 = R.topLeftCorner(r, r);
+            for (int k = r; k < mp; ++k) {
+                // The row's combination of the independent rows.
+                const Eigen::VectorXd column = R.block(0, k, r, 1).toDense();
+                const Eigen::VectorXd coeff = r11.triangularView<Eigen::Upper>().solve(column);
+                cons_[size_t(a.owner[size_t(rows[size_t(perm[k])])])].redundant = true;
+                for (int i = 0; i < r; ++i)
+                    if (std::fabs(coeff[i]) > 1e-9)
+                        cons_[size_t(a.owner[size_t(rows[size_t(perm[i])])])].redundant = true;
+            }
         }
-        if (r < n) {
-            const Eigen::MatrixXd q = qr.householderQ();
-            const Eigen::MatrixXd free = q.rightCols(n - r);
-            for (int i = 0; i < n; ++i)
-                determined[size_t(i)] = free.row(i).norm() < 1e-7;
+        if (r < np) {
+            Eigen::MatrixXd tail = Eigen::MatrixXd::Zero(np, np - r);
+            tail.bottomRows(np - r).setIdentity();
+            const Eigen::MatrixXd free = qr.matrixQ() * tail;
+            for (int i = 0; i < np; ++i)
+                determined[size_t(unknowns[size_t(i)])] = free.row(i).norm() < 1e-7;
+        } else {
+            for (int u : unknowns)
+                determined[size_t(u)] = true;
         }
-    } else {
-        report.rank = 0;
     }
     report.dof = n - report.rank;
     // States: fixed when a fixed constraint holds the whole curve, over-defined when a

@@ -122,10 +122,16 @@ public:
         std::vector<double> anchor; // fixed: the unknowns when the constraint was made
         double side = 1; // tangent, offset, distance to a line or along an axis: the side it is on
         bool swapEnds = false; // symmetric lines: start pairs with end
+        // tangent: the point the two curves share through a coincident constraint (a curve
+        // and its end; -1 when they share none)
+        int sharedCurve = -1;
+        int32_t sharedEnd = kWhole;
     };
 
 private:
     int NewCurve(CurveKind kind, std::initializer_list<double> values);
+    // Ties a tangent constraint to the point a coincident constraint makes its curves share.
+    void ShareTangent(int tangent, int coincident);
     // Damped least-squares steps from x until every residual is below the tolerance; false
     // when that is not reached. a holds the residuals at the last x.
     bool Iterate(std::vector<double>& x, std::vector<double> const& scale, Assembly& a,

@@ -34,13 +34,14 @@ kvoArrowSizeDlgC::kvoArrowSizeDlgC(pwLineFont* pen, const char* titlePrefix, uns
       m_pen(pen) {
     if (m_pen) m_saved = *m_pen;
     RestorePosition(0x10000000u, 0);
-    auto row = [this](unsigned caption, unsigned id, short top) {
+    // A caption too long for one line takes two, beside its field.
+    auto row = [this](unsigned caption, unsigned id, short top, short lines = 1) {
         AddControl(new kvoTextControl(this, 0xFFFFFFFFu, 0, SS_Text(caption).c_str(),
-                                      kvoRect(10, top, 110, short(top + 16))));
+                                      kvoRect(10, top, 110, short(top + 16 * lines))));
         AddControl(new kvoFloatControl(this, id, 0, 0.0, kvoRect(112, top, 170, short(top + 18))));
     };
     AddControl(new kvoBoxControl(this, 0xFFFFFFFFu, 0, kvoRect(4, 4, 174, 52)));
-    row(2152, kDot, 10);
+    row(2152, kDot, 10, 2);
     AddControl(new kvoBitmapControl(this, 0xFFFFFFFFu, 0, kvoRect(112, 30, 170, 48), 10080));
     AddControl(new kvoBoxControl(this, 0xFFFFFFFFu, 0, kvoRect(4, 58, 174, 176)));
     row(2153, kLength, 64);

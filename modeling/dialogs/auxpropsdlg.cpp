@@ -54,7 +54,7 @@ DLG_AuxPropsResponder& DLG_AuxPropsResponderSlot() {
 }
 
 kvoAuxPropsDlgC::kvoAuxPropsDlgC(unsigned userValue, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(kStrTitle).c_str(), kvoRect(0, 0, 583, 224), flags, userValue,
+    : kvoDialog(kvoIdDialog, SS_Text(kStrTitle).c_str(), kvoRect(0, 0, 640, 224), flags, userValue,
                 "Draw View Properties") {
     RestorePosition(0x10000000u, 0);
     AddControl(new kvoTextControl(this, 101, 0, SS_Text(2128).c_str(), Row(10, 10, 90)));
@@ -99,20 +99,20 @@ kvoAuxPropsDlgC::kvoAuxPropsDlgC(unsigned userValue, unsigned flags)
     for (Box const& b : boxes)
         AddControl(new kvoCheckBtnControl(this, b.id, 0,
                                           b.caption ? SS_Text(b.caption).c_str() : "Draw scale",
-                                          Row(b.left, b.top, short(b.left + 115)), nullptr));
+                                          Row(b.left, b.top, short(b.left + 119)), nullptr));
     AddControl(
-        new kvoGroupControl(this, kPenGroup, 0, SS_Text(4772).c_str(), kvoRect(470, 70, 577, 218)));
+        new kvoGroupControl(this, kPenGroup, 0, SS_Text(4772).c_str(), kvoRect(494, 70, 634, 218)));
     for (unsigned i = 0; i < 5; ++i) {
         const short top = short(86 + 26 * i);
         AddControl(new kvoTextControl(this, kPenLabel1 + i, 0, SS_Text(kPenCaptions[i]).c_str(),
-                                      Row(476, short(top + 2), 520)));
+                                      Row(500, short(top + 2), 574)));
         AddControl(new kvoPenStyleDropDownControl(
-            this, kPenStyle1 + i, 0, kvoRect(522, top, 572, short(top + 120)), &penStyles[i]));
+            this, kPenStyle1 + i, 0, kvoRect(578, top, 628, short(top + 120)), &penStyles[i]));
     }
     AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(kStrOK).c_str(),
-                                     kvoRect(490, 8, 577, 30)));
+                                     kvoRect(547, 8, 634, 30)));
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStrCancel).c_str(),
-                                     kvoRect(490, 38, 577, 60)));
+                                     kvoRect(547, 38, 634, 60)));
     // Show name starts unchecked, so show scale starts unchecked and disabled.
     if (auto* s = static_cast<kvoCheckBtnControl*>(FindCtl(kShowScale))) s->SetChecked(0);
     DisableControl(kShowScale);

@@ -506,6 +506,7 @@ short InsertNewParentLink(EntData* child, short kind, EntData* anchor, EntData* 
         record->next = after->next;
         after->next = record;
     }
+    LINK_ListChanged(child);
     LINK_AddOneLink(parent, child, 1, kind);
     return 1;
 }

@@ -40,7 +40,7 @@ kvoDimensionStdDlgC::kvoDimensionStdDlgC(DimenStruct& record, unsigned parent, u
                 "Standards Settings"),
       m_record(&record) {
     RestorePosition(0x10000000, 0);
-    AddControl(new kvoTextControl(this, 0, 0, SS_Text(2823).c_str(), kvoRect(10, 8, 55, 21)));
+    AddControl(new kvoTextControl(this, 0, 0, SS_Text(2823).c_str(), kvoRect(10, 8, 58, 21)));
     m_list = new kvoDropDownControl(this, 101, 0x10000004, kvoRect(61, 4, 264, 262));
     AddControl(m_list);
     AddControl(
@@ -80,7 +80,7 @@ kvoDimensionStdDlgC::kvoDimensionStdDlgC(DimenStruct& record, unsigned parent, u
         new kvoFloatControl(this, 116, kvoFlagNumberField, 100.0, kvoRect(125, 239, 175, 259));
     m_tolPct->SetDisplay(1, 255);
     AddControl(m_tolPct);
-    AddControl(new kvoTextControl(this, 0, 0, "%", kvoRect(177, 242, 185, 255)));
+    AddControl(new kvoTextControl(this, 0, 0, "%", kvoRect(177, 242, 190, 255)));
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
                                      kvoRect(50, 267, 125, 290)));
     AddControl(

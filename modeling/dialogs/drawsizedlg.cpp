@@ -88,7 +88,7 @@ kvoDrawSizeDlgC::kvoDrawSizeDlgC(DrawSizeProps& props, unsigned a, unsigned b)
         new kvoTextControl(this, kRowsLabel, 0, SS_Text(2215).c_str(), kvoRect(10, 162, 50, 176)));
     AddControl(new kvoEditControl(this, kRows, 0, "", kvoRect(52, 159, 84, 178)));
     AddControl(
-        new kvoTextControl(this, kColsLabel, 0, SS_Text(2216).c_str(), kvoRect(88, 162, 130, 176)));
+        new kvoTextControl(this, kColsLabel, 0, SS_Text(2216).c_str(), kvoRect(87, 162, 131, 176)));
     AddControl(new kvoEditControl(this, kCols, 0, "", kvoRect(132, 159, 164, 178)));
     AddControl(new kvoTextControl(this, 114, 0, SS_Text(2214).c_str(), kvoRect(10, 190, 60, 204)));
     AddControl(new kvoEditControl(this, kOverlap, 0, "", kvoRect(62, 187, 140, 206)));

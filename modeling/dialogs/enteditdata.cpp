@@ -177,16 +177,16 @@ kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags)
         m_endArrowList->AddItem(ENTEDIT_Text(id).c_str(), 0);
     }
     m_lockedCheck = new kvoCheckBtnControl(m_owner, kLocked, 0, ENTEDIT_Text(2352).c_str(),
-                                           kvoRect(19, 199, 91, 212), nullptr);
+                                           kvoRect(4, 199, 82, 212), nullptr);
     AddHidden(m_lockedCheck);
     m_ignoreScaleCheck = new kvoCheckBtnControl(
-        m_owner, kIgnoreScale, 0, ENTEDIT_Text(2353).c_str(), kvoRect(95, 199, 195, 212), nullptr);
+        m_owner, kIgnoreScale, 0, ENTEDIT_Text(2353).c_str(), kvoRect(88, 199, 195, 212), nullptr);
     AddHidden(m_ignoreScaleCheck);
     // The plane rows take the places of the pen rows: planes draw with no line font.
     label(kScaleLabel, 1009, kvoRect(4, 115, 61, 128));
     m_scaleList = drop(kScale, kvoRect(67, 111, 195, 305));
     AddHidden(
-        new kvoTextControl(m_owner, kSectionLabel, 0, "Section Colour", kvoRect(4, 137, 61, 150)));
+        new kvoTextControl(m_owner, kSectionLabel, 0, "Section Colour", kvoRect(4, 135, 61, 160)));
     m_sectionList = drop(kSection, kvoRect(67, 133, 195, 327));
     m_clipCheck = new kvoCheckBtnControl(m_owner, kClip, 0, "Use as Clip Plane",
                                          kvoRect(67, 155, 195, 168), nullptr);

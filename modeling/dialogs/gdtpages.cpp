@@ -95,10 +95,10 @@ kvoGDTSizeCalloutCtlPage::kvoGDTSizeCalloutCtlPage(kvoDialog* d, unsigned flags)
                                    kvoRect(10, short(36 + 18 * i), rights[i], short(52 + 18 * i))),
             0);
     // The stacked samples beside their captionless or short radios.
-    AddControl(new kvoTextControl(d, 111, 0, "+0.01", kvoRect(72, 52, 112, 61)), 0);
-    AddControl(new kvoTextControl(d, 112, 0, "-0.02", kvoRect(72, 61, 112, 70)), 0);
-    AddControl(new kvoTextControl(d, 113, 0, "32.01", kvoRect(30, 88, 70, 97)), 0);
-    AddControl(new kvoTextControl(d, 114, 0, "31.08", kvoRect(30, 97, 70, 106)), 0);
+    AddControl(new kvoTextControl(d, 111, 0, "+0.01", kvoRect(72, 50, 112, 60)), 0);
+    AddControl(new kvoTextControl(d, 112, 0, "-0.02", kvoRect(72, 61, 112, 71)), 0);
+    AddControl(new kvoTextControl(d, 113, 0, "32.01", kvoRect(30, 86, 70, 96)), 0);
+    AddControl(new kvoTextControl(d, 114, 0, "31.08", kvoRect(30, 97, 70, 107)), 0);
     AddControl(new kvoEditControl(d, 115, 0, "", kvoRect(122, 40, 152, 62)), 0);
     AddControl(new kvoTextControl(d, 116, 0, "X", kvoRect(154, 44, 164, 60)), 0);
     AddControl(new DDFeature(d, 117, 0, kvoRect(166, 40, 214, 340)), 0);

@@ -111,7 +111,7 @@ std::string DLG_PartFileName(const std::string& base, const char* partName, cons
 
 kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsigned style,
                                          short attach)
-    : kvoIOFilesDlgC(parent, kvoIdDialog, TitleOf(mode, attach).c_str(), kvoRect(60, 60, 660, 470),
+    : kvoIOFilesDlgC(parent, kvoIdDialog, TitleOf(mode, attach).c_str(), kvoRect(60, 60, 700, 470),
                      style | kvoFlagModal, mode, SectionOf(mode, attach)) {
     m_formatCaption = SS_Text(5487);
     m_softwareCaption = SS_Text(5488);
@@ -148,7 +148,7 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsig
                                              kvoRect(160, 40, 440, 58));
     m_softwarePage->AddControl(m_softwareNoOptions, 0);
     m_lineEndGroup = new kvoGroupControl(this, kLineEndGroup, 0, SS_Text(2698).c_str(),
-                                         kvoRect(464, 130, 596, 184));
+                                         kvoRect(464, 130, 636, 184));
     AddControl(m_lineEndGroup);
     _AddFilters(&m_byFormat, &m_bySoftware, m_formatPage, m_softwarePage, m_attach);
 
@@ -156,20 +156,20 @@ kvoImportExportDlgC::kvoImportExportDlgC(kvoDialog* parent, unsigned mode, unsig
     AddControl(m_tabs);
     m_selectedOnly =
         new kvoCheckBtnControl(this, kSelectedOnly, 0, SS_Text(Import() ? 2700 : 2701).c_str(),
-                               kvoRect(464, 74, 596, 90), nullptr);
+                               kvoRect(464, 74, 636, 90), nullptr);
     AddControl(m_selectedOnly);
     m_perObject = new kvoCheckBtnControl(this, kPerObject, 0, SS_Text(5069).c_str(),
-                                         kvoRect(464, 96, 596, 112), nullptr);
+                                         kvoRect(464, 96, 636, 112), nullptr);
     AddControl(m_perObject);
-    m_lineEnds = new kvoDropDownControl(this, kLineEnds, 0, kvoRect(472, 150, 588, 250));
+    m_lineEnds = new kvoDropDownControl(this, kLineEnds, 0, kvoRect(472, 150, 628, 250));
     AddControl(m_lineEnds);
     for (unsigned id : {2702u, 2703u, 2704u})
         m_lineEnds->AddItem(SS_Text(id).c_str(), 0);
     AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal,
                                      m_attach ? SS_Text(5712).c_str() : "Ok",
-                                     kvoRect(474, 10, 586, 32)));
+                                     kvoRect(494, 10, 606, 32)));
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
-                                     kvoRect(474, 40, 586, 62)));
+                                     kvoRect(494, 40, 606, 62)));
 
     // Every filter builds its options once, before the tab set slides the pages into place.
     for (FilterList* list : {&m_byFormat, &m_bySoftware})
@@ -268,9 +268,18 @@ void kvoImportExportDlgC::Shown() {
     if (SelectContaining(m_formatList, saved) || !saved[0]) ChooseFromList(kList);
 }
 
-std::string kvoImportExportDlgC::GetFileName() const {
+namespace {
+
+// The current drawing's file name without folder.
+std::string DrawingName() {
     kvoDrawWindowClass* window = WINDOW_CurDrawWindow();
-    std::string name = window ? window->file.Name() : SS_Text(605);
+    return window ? window->file.Name() : SS_Text(605);
+}
+
+} // namespace
+
+std::string kvoImportExportDlgC::GetFileName() const {
+    std::string name = DrawingName();
     if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
     return name + "." + (m_current ? m_current->PostFix() : "");
 }
@@ -450,8 +459,9 @@ void kvoImportExportDlgC::RunJob() {
         IsImport = false;
         return;
     }
+    // The save dialog proposes the drawing's name with the type's extension in place of its own.
     FileNameSpec target;
-    std::snprintf(target.name, sizeof target.name, "%s", GetFileName().c_str());
+    std::snprintf(target.name, sizeof target.name, "%s", DrawingName().c_str());
     if (!SYS_SafeSaveFile(m_current->GetFileType(), &target)) return;
     if (m_perObject->IsChecked()) {
         ExportPerObject(target);

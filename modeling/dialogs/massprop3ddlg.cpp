@@ -233,13 +233,13 @@ kvoMassProp3DDlgC::kvoMassProp3DDlgC(kvoList& solids, unsigned userValue, unsign
     AddControl(
         new kvoGroupControl(this, unsigned(-1), 0, Str(2773).c_str(), kvoRect(370, 170, 465, 235)));
     m_centroids = new kvoCheckBtnControl(this, kCentroids, 0x10000000u, Str(2774).c_str(),
-                                         kvoRect(374, 185, 462, 200), nullptr);
+                                         kvoRect(372, 185, 464, 200), nullptr);
     AddControl(m_centroids);
     m_report = new kvoCheckBtnControl(this, kReport, 0x10000000u, Str(2775).c_str(),
-                                      kvoRect(374, 200, 462, 215), nullptr);
+                                      kvoRect(372, 200, 464, 215), nullptr);
     AddControl(m_report);
     m_axes = new kvoCheckBtnControl(this, kAxes, 0x10000000u, Str(4134).c_str(),
-                                    kvoRect(374, 215, 462, 230), nullptr);
+                                    kvoRect(372, 215, 464, 230), nullptr);
     AddControl(m_axes);
     AddControl(
         new kvoPushBtnControl(this, kvoIdOK, 1, Str(128).c_str(), kvoRect(382, 11, 457, 37)));

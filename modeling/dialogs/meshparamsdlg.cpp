@@ -71,7 +71,7 @@ void kvoMeshParamsDlgC::_SetDefaultParams() {
 }
 
 kvoMeshParamsDlgC::kvoMeshParamsDlgC(EntData* sample, unsigned value, unsigned flags)
-    : kvoDialog(kvoIdDialog, SS_Text(2728).c_str(), kvoRect(0, 0, 381, 169), flags, value,
+    : kvoDialog(kvoIdDialog, SS_Text(2728).c_str(), kvoRect(0, 0, 395, 169), flags, value,
                 "Mesh Parameters"),
       m_entity(sample) {
     RestorePosition(0x10000000u, 0);
@@ -90,31 +90,31 @@ kvoMeshParamsDlgC::kvoMeshParamsDlgC(EntData* sample, unsigned value, unsigned f
         const short top = static_cast<short>(18 + 25 * i);
         const int r = rows[i].row;
         AddControl(new kvoTextControl(this, rows[i].label, 0, SS_Text(rows[i].caption).c_str(),
-                                      kvoRect(10, short(top + 3), 120, short(top + 17))));
+                                      kvoRect(10, short(top + 3), 124, short(top + 17))));
         m_fields[r] = new kvoFloatControl(this, kFieldIds[r], kvoFlagNumberField, 0.0,
-                                          kvoRect(122, top, 190, short(top + 20)));
+                                          kvoRect(127, top, 190, short(top + 20)));
         if (r == kNormal) m_fields[r]->DisplayAsAngle(1);
         AddControl(m_fields[r]);
         m_sliders[r] =
             new kvoSliderControl(this, kSliderIds[r], 0, kvoRect(194, top, 284, short(top + 20)));
         AddControl(m_sliders[r]);
     }
-    AddControl(new kvoGroupControl(this, 114, 0, SS_Text(2734).c_str(), kvoRect(4, 118, 377, 164)));
+    AddControl(new kvoGroupControl(this, 114, 0, SS_Text(2734).c_str(), kvoRect(4, 118, 391, 164)));
     AddControl(
         new kvoPushBtnControl(this, kUpdate, 0, SS_Text(2735).c_str(), kvoRect(12, 134, 90, 156)));
     AddControl(new kvoTextControl(this, 116, 0, SS_Text(2736).c_str(), kvoRect(96, 138, 150, 152)));
     AddControl(new kvoTextControl(this, kFacets, 0, "???", kvoRect(152, 138, 220, 152)));
     AddControl(
         new kvoTextControl(this, 118, 0, SS_Text(2737).c_str(), kvoRect(226, 138, 290, 152)));
-    AddControl(new kvoTextControl(this, kNodes, 0, "???", kvoRect(292, 138, 370, 152)));
+    AddControl(new kvoTextControl(this, kNodes, 0, "???", kvoRect(292, 138, 384, 152)));
     AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
-                                     kvoRect(298, 8, 376, 30)));
+                                     kvoRect(298, 8, 390, 30)));
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
-                                     kvoRect(298, 36, 376, 58)));
+                                     kvoRect(298, 36, 390, 58)));
     AddControl(new kvoPushBtnControl(this, kDefaults, 0, SS_Text(2738).c_str(),
-                                     kvoRect(298, 64, 376, 86)));
+                                     kvoRect(298, 64, 390, 86)));
     m_smooth = new kvoCheckBtnControl(this, kSmooth, 0, SS_Text(2739).c_str(),
-                                      kvoRect(298, 92, 376, 108), nullptr);
+                                      kvoRect(298, 92, 390, 108), nullptr);
     AddControl(m_smooth);
     SwapBounds(kvoIdOK, kvoIdCancel);
 

@@ -24,6 +24,8 @@ constexpr short TotItemHt = (CntItemHt + CntItemOffset) * CntItemPairs + CntItem
 constexpr short DlgWd = MaxX;
 constexpr short DlgHt = DDHt + 2 * Margin + TotItemHt + 3 * CntItemOffset +
                         2 * (2 * Margin + CntItemHt) + BtnHt + 5 * CntItemHt;
+// The kinds' names take the row's width but for the counts (at most six digits).
+constexpr short RowLabelRight = 135;
 constexpr const char* kSection = "Object Counts";
 
 // The row of an entity type, -1 for none.
@@ -127,12 +129,12 @@ kvoObjectCountDlgC::kvoObjectCountDlgC(unsigned value, unsigned flags)
         this, unsigned(-1), 2, kvoRect(Margin, boxTop, MaxX - Margin, short(boxTop + TotItemHt))));
     for (short k = 0; k < kRows; ++k) {
         const short top = short(boxTop + CntItemOffset + k * (CntItemHt + CntItemOffset));
-        AddControl(new kvoTextControl(this, unsigned(103 + 2 * k), 0,
-                                      SS_Text(unsigned(2782 + k)).c_str(),
-                                      kvoRect(3 * Margin, top, 80, short(top + CntItemHt))));
-        AddControl(new kvoTextControl(this, unsigned(104 + 2 * k), 4,
-                                      (k == 1 || k == 3) ? "99,999" : "0",
-                                      kvoRect(85, top, MaxX - 3 * Margin, short(top + CntItemHt))));
+        AddControl(
+            new kvoTextControl(this, unsigned(103 + 2 * k), 0, SS_Text(unsigned(2782 + k)).c_str(),
+                               kvoRect(3 * Margin, top, RowLabelRight, short(top + CntItemHt))));
+        AddControl(new kvoTextControl(
+            this, unsigned(104 + 2 * k), 4, (k == 1 || k == 3) ? "99,999" : "0",
+            kvoRect(RowLabelRight + 5, top, MaxX - 3 * Margin, short(top + CntItemHt))));
     }
     const short groupTop = short(boxTop + TotItemHt + 3 * CntItemOffset);
     const short groupHt = 5 * CntItemOffset + 4 * CntItemHt;

@@ -85,27 +85,27 @@ kvoLeastFormPrefsPage::kvoLeastFormPrefsPage(kvoPrefsGroup* group, kvoListPgMgrC
 // ---- The dialog ----
 
 kvoPrefsDlgC::kvoPrefsDlgC(UserPrefs* preferences, unsigned userValue, unsigned flags)
-    : kvoDialog(kDialogId, SS_Text(2589).c_str(), kvoRect(50, 50, 540, 380), flags, userValue,
+    : kvoDialog(kDialogId, SS_Text(2589).c_str(), kvoRect(50, 50, 564, 380), flags, userValue,
                 kSection),
       m_prefs(preferences) {
     RestorePosition(0x10000000u, 0);
     AddControl(new kvoGroupControl(this, 101, 0, SS_Text(2590).c_str(), kvoRect(3, 3, 129, 327)));
     m_pages = new kvoListPgMgrControl(this, kPageList, 0, kvoRect(7, 16, 125, 323),
-                                      kvoRect(139, 16, 375, 324), 1);
+                                      kvoRect(139, 16, 399, 324), 1);
     AddControl(m_pages);
-    AddControl(new kvoGroupControl(this, 103, 0, SS_Text(2591).c_str(), kvoRect(133, 3, 381, 327)));
+    AddControl(new kvoGroupControl(this, 103, 0, SS_Text(2591).c_str(), kvoRect(133, 3, 405, 327)));
     AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
-                                     kvoRect(387, 11, 487, 34)));
+                                     kvoRect(411, 11, 511, 34)));
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(129).c_str(),
-                                     kvoRect(387, 42, 487, 65)));
+                                     kvoRect(411, 42, 511, 65)));
     AddControl(
-        new kvoPushBtnControl(this, kApply, 0, SS_Text(2159).c_str(), kvoRect(387, 83, 487, 106)));
+        new kvoPushBtnControl(this, kApply, 0, SS_Text(2159).c_str(), kvoRect(411, 83, 511, 106)));
     AddControl(new kvoPushBtnControl(this, kRevertPage, 0, SS_Text(2592).c_str(),
-                                     kvoRect(387, 242, 487, 265)));
+                                     kvoRect(411, 242, 511, 265)));
     AddControl(new kvoPushBtnControl(this, kRevertAll, 0, SS_Text(2593).c_str(),
-                                     kvoRect(387, 273, 487, 296)));
+                                     kvoRect(411, 273, 511, 296)));
     AddControl(new kvoPushBtnControl(this, kFactory, 0, SS_Text(2594).c_str(),
-                                     kvoRect(387, 304, 487, 327)));
+                                     kvoRect(411, 304, 511, 327)));
 }
 
 kvoPrefsDlgC::~kvoPrefsDlgC() {

@@ -164,15 +164,16 @@ kvoFilePrefsPage::kvoFilePrefsPage(kvoFilePrefsGroup* group, kvoListPgMgrControl
                       {414, 2632, kTmpFiles, 416, 2631}};
     for (const Row& row : rows) {
         y = static_cast<short>(y + 22);
+        // Label, number and unit read as one phrase: "Back up after [20] changes".
         Add(new kvoTextControl(m_dialog, row.label, 0, SS_Text(row.labelText).c_str(),
-                               kvoRect(static_cast<short>(x + 24), y, static_cast<short>(x + 170),
+                               kvoRect(static_cast<short>(x + 24), y, static_cast<short>(x + 104),
                                        static_cast<short>(y + 18))));
         Add(new kvoEditControl(m_dialog, row.field, 0, "",
-                               kvoRect(static_cast<short>(x + 174), y, static_cast<short>(x + 224),
+                               kvoRect(static_cast<short>(x + 108), y, static_cast<short>(x + 158),
                                        static_cast<short>(y + 18))));
         Add(new kvoTextControl(
             m_dialog, row.unit, 0, SS_Text(row.unitText).c_str(),
-            kvoRect(static_cast<short>(x + 228), y, right, static_cast<short>(y + 18))));
+            kvoRect(static_cast<short>(x + 162), y, right, static_cast<short>(y + 18))));
     }
     m_maxFiles->AddItem(SS_Text(1877).c_str(), 0);
     for (unsigned n = 1; n <= kvoFilePrefsGroup::kMaxRecentFiles; ++n)

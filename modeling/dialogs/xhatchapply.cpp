@@ -18,6 +18,7 @@
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/hatchuio.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/undo/undo.h"
 
@@ -68,8 +69,12 @@ short MenuAction(unsigned a, unsigned b) {
     if (a == 0) {
         XHATCH_ShowPalette();
     } else if (a == 1) {
+        // Without a default pattern the hatch tool links an empty hatch to the selection, to be
+        // given its pattern later.
         if (xhd_DefHatch.specName[0])
             xhd_Apply(gSelect, xhd_DefHatch.scale, xhd_DefHatch.rotation, xhd_DefHatch, 1);
+        else
+            HATCH_CurvesUIO();
     }
     return 1;
 }

@@ -82,13 +82,10 @@ void DimenClass::FirstOffset(double value, short raw) {
     Pt3D e = HVP_GetExtensionAxis(this);
     if (!e.normalize()) return;
     Pt3D& p2 = m_pts[2];
-    // The measured point whose extension line passes nearer the dimension line (ties: P1).
-    auto distance = [&](Pt3D const& p) {
-        Pt3D const onLine =
-            p + Pt3D(e.x * Dot(p2 - p, e), e.y * Dot(p2 - p, e), e.z * Dot(p2 - p, e));
-        return (p2 - onLine).length();
-    };
-    Pt3D const& from = distance(m_pts[0]) < distance(m_pts[1]) ? m_pts[0] : m_pts[1];
+    // The offset is measured from the measured point nearer the dimension line (ties: P1), as
+    // DIMEN_UpdateFirstOffset measures it: setting the offset it gave leaves the line in place.
+    auto distance = [&](Pt3D const& p) { return std::fabs(Dot(p2 - p, e)); };
+    Pt3D const& from = distance(m_pts[1]) > distance(m_pts[0]) ? m_pts[0] : m_pts[1];
     const double f = dimData.firstOffset;
     Pt3D const q(from.x + e.x * f, from.y + e.y * f, from.z + e.z * f);
     const double t = Dot(q - p2, e);

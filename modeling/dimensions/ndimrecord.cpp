@@ -139,10 +139,13 @@ bool HoldsSectionStyle(short v, double s) {
     return s < 1 || s > 1000 || s > 8.090001 || (s > 6.140001 && s < 8.0);
 }
 
-void Fail(char const* what) {
+// A damaged record: logged, named for the drawing's report, and passed over whole when its end
+// is known, so that it costs this dimension alone.
+short Fail(long file, char mode, long end, char const* what) {
     char text[160];
     std::snprintf(text, sizeof text, "A dimension record was left out: %s.", what);
     MSGLOG_AddErrorMsg(text, __FILE__, __LINE__);
+    return ENTU_DamagedRecord(file, mode, end, "a dimension", what);
 }
 
 } // namespace
@@ -233,11 +236,10 @@ short DimenClass::ReadOther(long file, char mode) {
     fileio_ClearReadFailure();
     long end = -1;
     if (!FILEIO_ReadRecordEnd(file, mode, &end)) {
-        Fail("its size does not fit the file");
-        return ENT_READ_FAILED;
+        return Fail(file, mode, end, "its size does not fit the file");
     }
     const short v = FILEIO_read_short(file, mode);
-    if (fileio_ReadFailed()) return ENT_READ_FAILED;
+    if (fileio_ReadFailed()) return Fail(file, mode, end, "it ends before its version");
     // The record is read into a scratch dimension and taken over only when it is whole.
     auto scratch = std::unique_ptr<DimenClass>(new (std::nothrow) DimenClass());
     if (!scratch) return ENT_READ_FAILED;
@@ -287,8 +289,7 @@ short DimenClass::ReadOther(long file, char mode) {
     d.fontStyle = static_cast<uint8_t>(FILEIO_read_char(file, mode));
     d.textHeight = FILEIO_read_double(file, mode);
     if (past()) {
-        Fail("it ends inside its settings");
-        return ENT_READ_FAILED;
+        return Fail(file, mode, end, "it ends inside its settings");
     }
     if (v <= 5) d.dimLeadingZeros = d.dimTrailingZeros = d.tolLeadingZeros = d.tolTrailingZeros = 1;
     if (v <= 8 && !IsSectionLabel(sub)) {
@@ -298,14 +299,12 @@ short DimenClass::ReadOther(long file, char mode) {
     }
     const short slots = v <= 2 ? 7 : FILEIO_read_short(file, mode);
     if (past() || slots < 0 || slots > kDimTextSlots) {
-        Fail("its text count is outside 0 to 55");
-        return ENT_READ_FAILED;
+        return Fail(file, mode, end, "its text count is outside 0 to 55");
     }
     for (short i = 0; i < slots; ++i) {
         const uint32_t slot = FILEIO_read_pointer(file, mode);
         if (past()) {
-            Fail("it ends inside its texts");
-            return ENT_READ_FAILED;
+            return Fail(file, mode, end, "it ends inside its texts");
         }
         if (!slot) continue;
         auto* t = new (std::nothrow) TextClass();
@@ -313,8 +312,7 @@ short DimenClass::ReadOther(long file, char mode) {
         d.textPtr[i] = t;
         const short r = t->ReadHeader(file, mode);
         if (r != ENT_READ_KEEP || past()) {
-            Fail("one of its texts could not be read");
-            return ENT_READ_FAILED;
+            return Fail(file, mode, end, "one of its texts could not be read");
         }
         t->m_flags.membership = 1;
     }
@@ -323,8 +321,7 @@ short DimenClass::ReadOther(long file, char mode) {
         char name[256] = {};
         FILEIO_read_nstring(file, mode, name, sizeof name);
         if (past()) {
-            Fail("it ends inside its standard's name");
-            return ENT_READ_FAILED;
+            return Fail(file, mode, end, "it ends inside its standard's name");
         }
         if (!name[0]) {
             d.dimStandard = 0;
@@ -347,14 +344,12 @@ short DimenClass::ReadOther(long file, char mode) {
                 if (t) t->m_flags.SetSubType(TEXT_SUB_SCREEN);
     }
     if (past()) {
-        Fail("it ends inside its flags");
-        return ENT_READ_FAILED;
+        return Fail(file, mode, end, "it ends inside its flags");
     }
     if (v >= 5 && sub == kDimSubGDT) {
         // The scratch record owns the data until the dimension takes it over.
         if (GDT_ReadBlock(file, mode, &d.gdtData) != kGDTRecordOk || past()) {
-            Fail("its tolerance callout could not be read");
-            return ENT_READ_FAILED;
+            return Fail(file, mode, end, "its tolerance callout could not be read");
         }
     }
     if (v >= 6) {
@@ -372,8 +367,7 @@ short DimenClass::ReadOther(long file, char mode) {
         const uint32_t c1 = FILEIO_read_pointer(file, mode);
         const uint32_t c2 = FILEIO_read_pointer(file, mode);
         if (past()) {
-            Fail("it ends inside its edge clues");
-            return ENT_READ_FAILED;
+            return Fail(file, mode, end, "it ends inside its edge clues");
         }
         for (auto [present, clue] :
              {std::pair{c1, &s.parentClue1}, std::pair{c2, &s.parentClue2}}) {
@@ -382,8 +376,7 @@ short DimenClass::ReadOther(long file, char mode) {
             if (!*clue) return ENT_READ_FAILED;
             (*clue)->ReadOther(file, mode);
             if (past()) {
-                Fail("one of its edge clues could not be read");
-                return ENT_READ_FAILED;
+                return Fail(file, mode, end, "one of its edge clues could not be read");
             }
         }
     }
@@ -392,8 +385,7 @@ short DimenClass::ReadOther(long file, char mode) {
     else
         d.legacySectionStyle = v <= 8 ? 1 : 0;
     if (past()) {
-        Fail("it ends inside its section style");
-        return ENT_READ_FAILED;
+        return Fail(file, mode, end, "it ends inside its section style");
     }
     if (end >= 0) FILEIO_Seek(file, mode, end);
     if (result != ENT_READ_KEEP) return result;

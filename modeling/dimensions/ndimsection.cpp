@@ -293,7 +293,7 @@ void SectionDimen::SectionExplode(DimenClass& d, kvoList& out) {
     // What is drawn: the legs and arrows of the label's own style, and style 0's end marks.
     if (s.legacySectionStyle == 0) {
         add(dp[1], dp[0], 1, 0);
-        add(dp[3], dp[2], 1, 0);
+        add(dp[2], dp[3], 1, 0);
         add(dp[1], dp[2], 0, 0);
         const Pt3D v = Mul(dp[2] - dp[1], 0.05);
         add(dp[1] - v, dp[1] + v, 0, 2);

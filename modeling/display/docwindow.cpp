@@ -70,9 +70,9 @@ short PaletteColumnRight() {
     return WINDOW_paletteColumnAhead;
 }
 
-// The screen area free of the menu strip, the prompt, the status window and the palettes'
-// column, as a content rectangle inside the window frame.
-void FreeArea(short* l, short* t, short* r, short* b) {
+} // namespace
+
+void WINDOW_FreeDrawingArea(short* l, short* t, short* r, short* b) {
     short width = 0, height = 0;
     SYS_GetScreenPixels(&width, &height);
     const short column = PaletteColumnRight();
@@ -81,6 +81,8 @@ void FreeArea(short* l, short* t, short* r, short* b) {
     *r = static_cast<short>(width - kFrameSide);
     *b = static_cast<short>(height - kStatusHeight - kFrameBottom);
 }
+
+namespace {
 
 // The smallest number from 1 up that no drawing window carries in its name "<605> n".
 int FreeNumber(const std::string& base) {
@@ -228,6 +230,7 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     SetCurrentId(id);
     SYS_SetCurrentWindow(id, 2);
     EnableFileItem(5, WINDOW_fileChangedState ? 1 : 0);
+    if (!wasCurrent && WINDOW_viewShownHook) WINDOW_viewShownHook();
 }
 
 void kvoDrawWindowClass::Update() {
@@ -263,7 +266,7 @@ short WINDOW_AddDrawing(short startup) {
 
     short l, t, r, b;
     if (startup || !before) {
-        FreeArea(&l, &t, &r, &b);
+        WINDOW_FreeDrawingArea(&l, &t, &r, &b);
     } else {
         l = before->left;
         t = before->top;
@@ -351,6 +354,7 @@ void WINDOW_DrawName(short id) {
     std::snprintf(title, sizeof title, "%s%s--%s%s", w->file.Name(), w->Changed() ? "*" : "",
                   shown ? shown->name : "", readOnly.c_str());
     SYS_SetWinName(id, title);
+    if (w->DocumentIsCurrent() && WINDOW_viewShownHook) WINDOW_viewShownHook();
 }
 
 void WINDOW_CloseWindow(short id) {
@@ -427,6 +431,21 @@ void WINDOW_Quit() {
             return;
         }
     }
+}
+
+void kvoDrawWindowClass::Zoom() {
+    if (zoomState == 2) {
+        kvoWindowClass::Zoom();
+        return;
+    }
+    savedLeft = left;
+    savedTop = top;
+    savedRight = right;
+    savedBottom = bottom;
+    short l = 0, t = 0, r = 0, b = 0;
+    WINDOW_FreeDrawingArea(&l, &t, &r, &b);
+    Resize(l, static_cast<short>(t + 3), r, static_cast<short>(b - 3));
+    zoomState = 2;
 }
 
 void kvoDrawWindowClass::DoubleClick(short isDouble, short, short) {

@@ -35,6 +35,10 @@ inline void WINDOW_SetFileChanged(short changed) {
 // one (the layout lies above the window layer; the shell installs it). The window's table slot.
 inline void (*WINDOW_restoreDrawSizeHook)(short slot) = nullptr;
 
+// Told when a drawing window's title was drawn with the view it shows and when a drawing window
+// became active: the trackball (above the window layer) follows the view shown.
+inline void (*WINDOW_viewShownHook)() = nullptr;
+
 // Lays out and redraws the status-bar widgets (once the status layer installed them).
 inline void WINDOW_DrawPopups() {
     if (WINDOW_drawPopupsHook) WINDOW_drawPopupsHook();
@@ -65,6 +69,9 @@ public:
     // A double click is noted for the select tool, which opens the Edit Object palette when
     // the second click picked without dragging.
     void DoubleClick(short isDouble, short x, short y) override;
+    // The zoom box: the window grows to the area free for drawings (its frame clear of the
+    // prompt, the status window and the palettes' column), or goes back to where it was.
+    void Zoom() override;
 
     // Whether the window's document is the current one.
     bool DocumentIsCurrent() const;
@@ -100,6 +107,10 @@ private:
 // palette is not built yet: the shell builds the palettes after the first drawing, which keeps
 // clear of them from the start. 0 (no palettes to come) keeps nothing free.
 inline short WINDOW_paletteColumnAhead = 0;
+
+// The screen area free of the menu strip, the prompt, the status window and the palettes'
+// column, as the content rectangle of a drawing window whose frame fills it.
+void WINDOW_FreeDrawingArea(short* left, short* top, short* right, short* bottom);
 
 // Opens a new drawing window with an empty drawing named by text 605 and the smallest free
 // number, and makes it and its document current; where no drawing is current it stands clear of

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/files/filefilter_3ds.h"
+#include "modeling/files/importreport.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/ui/prompt.h"
 
@@ -32,7 +33,9 @@ std::string Format(const char* format, const char* path) {
 }
 
 // Makes the meshes of the plans and inserts them: a mesh whose regeneration fails is dropped.
-void N3Dwritefile(const A3DS_Model& model) {
+// The meshes made; *dropped counts the faces of the meshes dropped.
+long N3Dwritefile(const A3DS_Model& model, long* dropped) {
+    long made = 0;
     for (const A3DS_MeshPlan& plan : A3DS_PlanMeshes(model, bGroupMesh != 0)) {
         MeshClass* mesh = nullptr;
         for (const auto& f : plan.facets) {
@@ -42,15 +45,21 @@ void N3Dwritefile(const A3DS_Model& model) {
                 mesh->AddFacet(f[0], f[1], f[2], f[3]);
             }
         }
-        if (!mesh) continue;
+        if (!mesh) {
+            *dropped += long(plan.facets.size());
+            continue;
+        }
         mesh->Color(short(plan.red), short(plan.green), short(plan.blue));
         if (!mesh->Regen() || !thelist) {
+            if (thelist) *dropped += long(plan.facets.size());
             delete mesh;
             continue;
         }
         if (bSmoothNormals && mesh->NumFacets() <= kSmoothLimit) mesh->SmoothNormals(kCreaseAngle);
         thelist->Insert(mesh);
+        ++made;
     }
+    return made;
 }
 
 void Alert(const std::string& message) {
@@ -89,7 +98,12 @@ int main3ds(int argc, char** argv) {
         Alert(model.message);
         return 1;
     }
-    N3Dwritefile(model);
+    long dropped = 0;
+    if (N3Dwritefile(model, &dropped) == 0 && thelist) {
+        FILE_TellNothingImported(kTitle);
+        return 1;
+    }
+    FILE_TellLeftOut(kTitle, dropped, FILE_LeftOutUnit::faces);
     return 0;
 }
 

@@ -55,7 +55,8 @@ struct A3DS_MeshPlan {
 std::vector<A3DS_MeshPlan> A3DS_PlanMeshes(const A3DS_Model& model, bool groupMesh);
 
 // Runs the conversion of argv[1] into the current drawing; non-zero when it ended by an error
-// (after the alert titled "Importing 3DS").
+// or made no mesh (after the alert titled "Importing 3DS"). Faces it could not make are
+// counted in one alert.
 int main3ds(int argc, char** argv);
 // Reads the file with the filter's options (the last ones without a filter): 1 read, 0 for no
 // file or after an error.

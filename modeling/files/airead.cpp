@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/files/filefilter_ai.h"
+#include "modeling/files/importreport.h"
 #include "modeling/macfiles/sys_alert.h"
 
 #include <algorithm>
@@ -398,15 +399,18 @@ AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options
             if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
             ++at;
         }
+        std::string trimmed = line;
+        while (!trimmed.empty() && trimmed.back() == ' ')
+            trimmed.pop_back();
         if (!r.result.body) {
-            std::string trimmed = line;
-            while (!trimmed.empty() && trimmed.back() == ' ')
-                trimmed.pop_back();
             if (trimmed == "%%EndSetup") r.result.body = true;
             continue;
         }
+        if (trimmed == "%%PageTrailer" || trimmed == "%%Trailer" || trimmed == "%%EOF")
+            r.result.ended = true;
         Line(r, line);
     }
+    r.result.unfinished = (r.path.empty() ? 0 : 1) + long(r.groups.size());
     return r.result;
 }
 
@@ -430,6 +434,8 @@ short AI_Read(FileNameSpec* file, kvoFileFilterC* filter) {
             "Illustrator Import");
         return 0;
     }
+    // A file cut short says so; what it held up to there stays.
+    if (!r.ended) FILE_TellCutShort("Illustrator Import", r.unfinished);
     return 1;
 }
 

@@ -18,12 +18,16 @@ struct AI_ReadOptions {
 
 // What one read found; entities are in the current drawing.
 struct AI_ReadResult {
-    bool body = false; // the "%%EndSetup" line was found
-    long entities = 0; // entities inserted (groups counted once)
+    bool body = false;   // the "%%EndSetup" line was found
+    bool ended = false;  // a trailer line ("%%PageTrailer", "%%Trailer", "%%EOF") followed it
+    long entities = 0;   // entities inserted (groups counted once)
+    long unfinished = 0; // paths never painted and groups never closed when the text ended
 };
 
 // Reads the file with the filter's options (a kvoAIFilterC; null: all options on): 1 read, 0
-// when no file is given, it cannot be opened, or it holds no body (each said to the user).
+// when no file is given, it cannot be opened, or it holds no body (each said to the user). A body
+// cut short before its trailer is read as far as it goes and said so, with what it left
+// unfinished.
 short AI_Read(FileNameSpec* file, kvoFileFilterC* filter);
 // The reader over text already in memory, inserting into the current drawing (thelist).
 AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options);

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvebezier.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
@@ -79,6 +80,16 @@ public:
     void MoveTo(Pt3D const& p) {
         const Pt3D v = ai_ModToView(p);
         out.Printf(" %f %f m%c", v.x, v.y, CR);
+    }
+    // The model distance a twentieth of a point stands for.
+    double CurveTolerance() const {
+        const Pt3D o = ai_ModToView(Pt3D(0, 0, 0));
+        double stretch = 0;
+        for (const Pt3D& axis : {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)}) {
+            const Pt3D p = ai_ModToView(axis);
+            stretch = std::max(stretch, std::hypot(p.x - o.x, p.y - o.y));
+        }
+        return stretch > 0 ? 0.05 / stretch : 1e-3;
     }
     void LineTo(Pt3D const& p) {
         const Pt3D v = ai_ModToView(p);
@@ -147,6 +158,19 @@ int Writer::Curve(CurveClass* c) {
         for (long i = 0; c->m_dpts && i < c->m_numDPts; ++i) {
             const Pt3D p(c->m_dpts[i].x, c->m_dpts[i].y, c->m_dpts[i].z);
             i == 0 ? MoveTo(p) : LineTo(p);
+        }
+        Line("S");
+        return 1;
+    }
+    // The curve's own cubic pieces, as the PDF writer draws them; the fitted Bezier spline only
+    // for a curve that has none.
+    std::vector<Pt3D> pieces;
+    if (CURVE_BezierPieces(c, CurveTolerance(), pieces) && pieces.size() >= 4) {
+        MoveTo(pieces[0]);
+        for (size_t i = 1; i + 2 < pieces.size(); i += 3) {
+            const Pt3D c1 = ai_ModToView(pieces[i]), c2 = ai_ModToView(pieces[i + 1]),
+                       p = ai_ModToView(pieces[i + 2]);
+            out.Printf(" %f %f %f %f %f %f c%c", c1.x, c1.y, c2.x, c2.y, p.x, p.y, CR);
         }
         Line("S");
         return 1;

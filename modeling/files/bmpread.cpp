@@ -97,6 +97,33 @@ void DecodeRle(File& file, IndexSink const& sink, unsigned bits) {
     }
 }
 
+// One channel of a bit-field pixel: where its bits lie and how many, scaled to 8 bits.
+struct BitField {
+    explicit BitField(uint32_t mask) {
+        if (!mask) return;
+        while (!(mask & 1u)) {
+            mask >>= 1;
+            ++shift;
+        }
+        while (mask & 1u && width < 32) {
+            mask >>= 1;
+            ++width;
+        }
+    }
+    // A narrow channel repeats its bits to fill the byte, as other readers do.
+    unsigned char Of(uint32_t pixel) const {
+        if (!width) return 0;
+        const uint64_t v = (uint64_t(pixel) >> shift) & ((uint64_t(1) << width) - 1);
+        if (width >= 8) return static_cast<unsigned char>(v >> (width - 8));
+        uint64_t out = 0;
+        unsigned bits = 0;
+        for (; bits < 8; bits += width)
+            out = (out << width) | v;
+        return static_cast<unsigned char>(out >> (bits - 8));
+    }
+    unsigned shift = 0, width = 0;
+};
+
 } // namespace
 
 CBmpRead::CBmpRead(const char* path) {
@@ -122,8 +149,10 @@ short CBmpRead::LoadImageFile(const char* path) {
     Bitmap_File_Head.headerSize = U32(head + 14);
 
     const uint32_t headerSize = Bitmap_File_Head.headerSize;
-    if (headerSize < 12 || headerSize > 64) return 0;
-    unsigned char info[60] = {};
+    // The version 4 and 5 headers (108 and 124 bytes) are what most programs write today.
+    const bool v45 = headerSize == kBmpV4Header || headerSize == kBmpV5Header;
+    if (headerSize < 12 || (headerSize > 64 && !v45)) return 0;
+    unsigned char info[kBmpV5Header - 4] = {};
     const size_t infoBytes = headerSize == 12 ? 8 : headerSize - 4;
     if (file.Read(info, infoBytes) != infoBytes) return 0;
     BitmapHeadRec h;
@@ -145,8 +174,31 @@ short CBmpRead::LoadImageFile(const char* path) {
         h.colorsImportant = U32(info + 32);
     }
     Bitmap_Head = h;
-    const uint32_t entrySize = headerSize == 40 ? 4 : 3;
-    const uint32_t tableSize = (Bitmap_File_Head.dataOffset - headerSize - 14) / entrySize;
+    // Bit fields: the channel masks inside a header that has room for them, else after it.
+    const bool bitFields =
+        (h.compression == kBmpBitFields || h.compression == kBmpAlphaBitFields) &&
+        (h.bitCount == 16 || h.bitCount == 32);
+    uint32_t masks[4] = {};
+    uint32_t maskBytesAfter = 0;
+    if (bitFields) {
+        const uint32_t count = h.compression == kBmpAlphaBitFields ? 4 : 3;
+        // The 64-byte header is the other family's, whose compression 3 means no bit fields.
+        if (headerSize >= 40 + 4 * count && headerSize != 64) {
+            for (uint32_t i = 0; i < count; ++i)
+                masks[i] = U32(info + 36 + 4 * i);
+        } else if (headerSize == 40) {
+            unsigned char after[16];
+            if (file.Read(after, 4 * count) != 4 * count) return 0;
+            for (uint32_t i = 0; i < count; ++i)
+                masks[i] = U32(after + 4 * i);
+            maskBytesAfter = 4 * count;
+        }
+        if (v45 && h.compression == kBmpBitFields) masks[3] = U32(info + 48);
+    }
+    const uint32_t entrySize = headerSize == 40 || v45 ? 4 : 3;
+    const uint32_t beforeData = Bitmap_File_Head.dataOffset - headerSize - 14;
+    const uint32_t tableSize =
+        (beforeData >= maskBytesAfter ? beforeData - maskBytesAfter : 0) / entrySize;
     if (h.colorsUsed == 0 && h.bitCount < 9) h.colorsUsed = tableSize;
     Bitmap_Head.colorsUsed = h.colorsUsed;
 
@@ -193,7 +245,29 @@ short CBmpRead::LoadImageFile(const char* path) {
         const uint64_t y = topDown ? row : height - 1 - row;
         return pixels.get() + y * width * channels;
     };
-    if (bits >= 16) {
+    const BitField channel[4] = {BitField(masks[0]), BitField(masks[1]), BitField(masks[2]),
+                                 BitField(masks[3])};
+    const bool masked = bitFields && (masks[0] | masks[1] | masks[2]) != 0;
+    if (bits >= 16 && masked) {
+        const unsigned step = bits / 8;
+        for (uint64_t row = 0; row < height; ++row) {
+            const size_t got = file.Read(rowBuffer.data(), rowBuffer.size());
+            unsigned char* out = rowStart(row);
+            const unsigned char* in = rowBuffer.data();
+            const uint64_t whole = std::min<uint64_t>(width, got / step);
+            for (uint64_t x = 0; x < whole; ++x, in += step, out += channels) {
+                const uint32_t v = step == 4 ? U32(in) : U16(in);
+                for (unsigned c = 0; c < 3; ++c)
+                    out[c] = channel[c].Of(v);
+                if (channels == 4) out[3] = masks[3] ? channel[3].Of(v) : 255;
+            }
+            if (got < rowBuffer.size()) break;
+        }
+        // Pixels the file does not hold stay black; opaque where the file has no alpha.
+        if (channels == 4 && !masks[3])
+            for (uint64_t i = 3; i < bufferBytes; i += 4)
+                pixels.get()[i] = 255;
+    } else if (bits >= 16) {
         bool anyAlpha = false;
         for (uint64_t row = 0; row < height; ++row) {
             const size_t got = file.Read(rowBuffer.data(), rowBuffer.size());
@@ -219,7 +293,7 @@ short CBmpRead::LoadImageFile(const char* path) {
             if (got < rowBuffer.size()) break;
         }
         // In a plain 32-bit file the fourth bytes are reserved: all zero means opaque.
-        if (bits == 32 && h.compression == 0 && !anyAlpha)
+        if (bits == 32 && (h.compression == 0 || bitFields) && !anyAlpha)
             for (uint64_t i = 3; i < bufferBytes; i += 4)
                 pixels.get()[i] = 255;
     } else if (h.compression != 0) {
@@ -242,12 +316,20 @@ short CBmpRead::LoadImageFile(const char* path) {
         const uint64_t count = width * height;
         Buffer mapped(static_cast<unsigned char*>(std::calloc(size_t(count * planes), 1)));
         if (!mapped) return 0;
+        // Every index has its colour in a full table: black past the entries read.
+        Rgb colours[256];
+        std::copy(table.begin(), table.begin() + long(std::min<size_t>(table.size(), 256)),
+                  colours);
         const unsigned char* index = pixels.get();
         unsigned char* out = mapped.get();
-        for (uint64_t i = 0; i < count; ++i, out += planes) {
-            const Rgb c = index[i] < table.size() ? table[index[i]] : Rgb{};
-            out[0] = c.r;
-            if (planes == 3) out[1] = c.g, out[2] = c.b;
+        if (planes == 1) {
+            for (uint64_t i = 0; i < count; ++i)
+                out[i] = colours[index[i]].r;
+        } else {
+            for (uint64_t i = 0; i < count; ++i, out += 3) {
+                const Rgb& c = colours[index[i]];
+                out[0] = c.r, out[1] = c.g, out[2] = c.b;
+            }
         }
         pixels = std::move(mapped);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Our own Windows bitmap decoder: core, info and short extended headers; 1, 4, 8, 16, 24 and
-// 32 bits a pixel; colour tables; 4- and 8-bit run lengths. The result is a top-down buffer of
+// Our own Windows bitmap decoder: core, info, short extended and version 4 and 5 headers; 1, 4,
+// 8, 16, 24 and 32 bits a pixel; colour tables; 4- and 8-bit run lengths; 16- and 32-bit bit
+// fields. The result is a top-down buffer of
 // 1 (grey), 3 (RGB) or 4 (RGBA) bytes a pixel.
 
 #include <cstdint>
@@ -57,3 +58,6 @@ private:
 
 // The largest pixel buffer a file may ask for.
 inline constexpr uint64_t kBmpMaxBufferBytes = uint64_t(1) << 28;
+// The version 4 and 5 info headers, and the compressions whose pixels are bit fields.
+inline constexpr uint32_t kBmpV4Header = 108, kBmpV5Header = 124;
+inline constexpr uint32_t kBmpBitFields = 3, kBmpAlphaBitFields = 6;

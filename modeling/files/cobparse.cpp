@@ -85,7 +85,7 @@ void ReadCurrentPosition(ChunkReader& r, double position[3][4]) {
             position[i][j] = r.F32("its position is cut short");
 }
 
-void ReadFaces(ChunkReader& r, COB_Object& object) {
+void ReadFaces(ChunkReader& r, COB_Object& object, long& damaged) {
     const uint32_t count = r.U32("its face count is missing");
     // Every face takes at least its flags and its corner count.
     if (uint64_t(count) * 3 > r.Left()) throw Damaged{"it counts more faces than it holds"};
@@ -105,6 +105,7 @@ void ReadFaces(ChunkReader& r, COB_Object& object) {
             if (k < 4) corners[k] = long(v);
             if (long(v) >= nv || v > uint32_t(INT32_MAX)) inside = false;
         }
+        if (!inside && !hole) ++damaged;
         if (hole || n < 3 || n > 4 || !inside) continue;
         object.facets.push_back(corners);
     }
@@ -141,7 +142,7 @@ void ReadMaterial(ChunkReader& r, COB_Object* latest) {
     latest->blue = byte(rgb[2]);
 }
 
-void ReadPolygonObject(ChunkReader& r, COB_Object& object) {
+void ReadPolygonObject(ChunkReader& r, COB_Object& object, long& damaged) {
     object.name = r.ReadName("its name is cut short");
     ReadLocalAxis(r);
     ReadCurrentPosition(r, object.position);
@@ -155,7 +156,7 @@ void ReadPolygonObject(ChunkReader& r, COB_Object& object) {
     const uint32_t nt = r.U32("its texture-vertex count is missing");
     if (uint64_t(nt) * 8 > r.Left()) throw Damaged{"it counts more texture vertices than it holds"};
     r.Skip(size_t(nt) * 8, "");
-    ReadFaces(r, object);
+    ReadFaces(r, object, damaged);
 }
 
 } // namespace
@@ -187,7 +188,7 @@ COB_ReadResult COB_Parse(const unsigned char* data, size_t size, const char* fil
             try {
                 if (type == "PolH") {
                     COB_Object object;
-                    ReadPolygonObject(r, object);
+                    ReadPolygonObject(r, object, result.damagedFaces);
                     result.objects.push_back(std::move(object));
                 } else if (type == "Mat1") {
                     ReadMaterial(r, result.objects.empty() ? nullptr : &result.objects.back());

@@ -5,6 +5,7 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/files/importreport.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/ui/prompt.h"
@@ -79,5 +80,10 @@ short cob_reader(FileNameSpec file) {
         made = 1;
     }
     PROMPT_ClearStatus(1);
+    if (!made) {
+        if (thelist) FILE_TellNothingImported(kTitle);
+        return 0;
+    }
+    FILE_TellLeftOut(kTitle, r.damagedFaces, FILE_LeftOutUnit::faces);
     return made;
 }

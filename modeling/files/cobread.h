@@ -25,10 +25,12 @@ struct COB_ReadResult {
     bool ok = false;
     std::string message;
     std::vector<COB_Object> objects;
+    long damagedFaces = 0; // faces naming a corner beyond their vertex list, left out
 };
 
 // Parses the bytes of a file; the name only goes into messages.
 COB_ReadResult COB_Parse(const unsigned char* data, size_t size, const char* fileName);
 // Reads the file into one mesh per polygon object of the current drawing; 1 read, 0 refused
-// after a message (nothing inserted).
+// after a message (nothing inserted), also when it gives no mesh at all. Damaged faces left out
+// are counted in one alert.
 short cob_reader(FileNameSpec file);

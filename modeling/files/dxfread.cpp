@@ -17,10 +17,12 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/acurve.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -47,6 +49,8 @@
 #include <memory>
 #include <stdexcept>
 #include <strings.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,51 @@ constexpr double kRad = 0.017453292519943295;
 Pt3D P(const OdGePoint3d& p) {
     return Pt3D(p.x, p.y, p.z);
 }
+
+// Points by cells as wide as a nearness, so that a search looks only at what was entered in the
+// cells about a point instead of at everything.
+class NearIndex {
+public:
+    explicit NearIndex(double nearness) : m_size(nearness) {}
+    void Add(const Pt3D& p, size_t item) { m_cells[Key(p)].push_back(item); }
+    // Every item entered at a point within the nearness of p (with some a little farther), each
+    // cell's in the order entered.
+    template <class F> void Around(const Pt3D& p, F&& visit) const {
+        const Cell c = Key(p);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto it = m_cells.find(Cell{c.x + dx, c.y + dy, c.z + dz});
+                    if (it == m_cells.end()) continue;
+                    for (size_t item : it->second)
+                        visit(item);
+                }
+    }
+
+private:
+    struct Cell {
+        long long x, y, z;
+        bool operator==(const Cell&) const = default;
+    };
+    struct CellHash {
+        size_t operator()(const Cell& c) const {
+            const std::hash<long long> h;
+            return h(c.x) * 0x9E3779B97F4A7C15ull ^ h(c.y) * 0xC2B2AE3D27D4EB4Full ^ h(c.z);
+        }
+    };
+    // Far or undefined coordinates share the outermost cells.
+    long long Step(double v) const {
+        constexpr double kFar = 1e15;
+        const double q = v / m_size;
+        if (!(q > -kFar)) return -static_cast<long long>(kFar);
+        if (!(q < kFar)) return static_cast<long long>(kFar);
+        return static_cast<long long>(std::floor(q));
+    }
+    Cell Key(const Pt3D& p) const { return Cell{Step(p.x), Step(p.y), Step(p.z)}; }
+
+    double m_size;
+    std::unordered_map<Cell, std::vector<size_t>, CellHash> m_cells;
+};
 
 void NoteError(const char* text) {
     MSGLOG_AddErrorMsg(text, __FILE__, __LINE__);
@@ -231,7 +280,8 @@ void DbDumper::relinkDimensions() {
     // A dimension follows what it measures, as one made on it by the dimension tools does: a
     // linear one the line whose ends are its measured points (1e-6, either way round), a radius
     // or diameter the circle or arc of its centre and radius, an angular one the two lines
-    // along its sides. Linked after conversion, so that the file's points stay as they are.
+    // whose ends are its sides' ends. Linked after conversion, so that the file's points stay as
+    // they are.
     std::vector<EntData*> lines, circles;
     for (EntData* e : m_result) {
         if (e->m_flags.membership || !e->m_pts) continue;
@@ -243,36 +293,26 @@ void DbDumper::relinkDimensions() {
                std::fabs(a.z - b.z) <= 1e-6;
     };
     auto length = [](const Pt3D& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
+    // The lines by their ends and the circles by their centres: each dimension looks only at
+    // those near its points, the first of them in drawing order as a walk would find.
+    NearIndex lineEnds(1e-6), centres(1e-6);
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (int k = 0; k < 2; ++k)
+            lineEnds.Add(lines[i]->m_pts[k], i);
+    for (size_t i = 0; i < circles.size(); ++i)
+        if (auto* circle = dynamic_cast<CircleClass*>(circles[i])) centres.Add(circle->Center(), i);
     // The line whose ends are a and b (first: 0 when a is its start, 1 when its end).
     auto lineOf = [&](const Pt3D& a, const Pt3D& b, int* first) -> EntData* {
-        for (EntData* line : lines) {
-            const Pt3D* q = line->m_pts;
-            if (near(a, q[0]) && near(b, q[1])) {
-                *first = 0;
-                return line;
-            }
-            if (near(a, q[1]) && near(b, q[0])) {
-                *first = 1;
-                return line;
-            }
-        }
-        return nullptr;
-    };
-    // The line through a and b that holds both (the side of an angle).
-    auto lineAlong = [&](const Pt3D& a, const Pt3D& b) -> EntData* {
-        for (EntData* line : lines) {
-            const Pt3D* q = line->m_pts;
-            const Pt3D d = q[1] - q[0];
-            const double len = length(d);
-            if (len < 1e-9) continue;
-            auto off = [&](const Pt3D& p) {
-                const Pt3D w = p - q[0];
-                const Pt3D c(d.y * w.z - d.z * w.y, d.z * w.x - d.x * w.z, d.x * w.y - d.y * w.x);
-                return length(c) / len;
-            };
-            if (off(a) <= 1e-6 && off(b) <= 1e-6) return line;
-        }
-        return nullptr;
+        size_t best = lines.size();
+        lineEnds.Around(a, [&](size_t i) {
+            if (i >= best) return;
+            const Pt3D* q = lines[i]->m_pts;
+            if ((near(a, q[0]) && near(b, q[1])) || (near(a, q[1]) && near(b, q[0]))) best = i;
+        });
+        if (best == lines.size()) return nullptr;
+        const Pt3D* q = lines[best]->m_pts;
+        *first = near(a, q[0]) && near(b, q[1]) ? 0 : 1;
+        return lines[best];
     };
     for (EntData* e : m_result) {
         auto* dim = dynamic_cast<DimenClass*>(e);
@@ -287,17 +327,20 @@ void DbDumper::relinkDimensions() {
         } else if (DIMEN_IsRadialKind(sub) && dim->NumDefPts >= 2) {
             const Pt3D centre = dim->m_pts[0];
             const double r = length(dim->m_pts[1] - centre);
-            for (EntData* c : circles) {
-                auto* circle = dynamic_cast<CircleClass*>(c);
-                if (circle && near(circle->Center(), centre) &&
-                    std::fabs(circle->Radius() - r) <= 1e-6) {
-                    LINK_AddPCLink(circle, dim, kDimLinkRadial, 0, 1);
-                    break;
-                }
-            }
+            size_t best = circles.size();
+            centres.Around(centre, [&](size_t i) {
+                auto* circle = static_cast<CircleClass*>(circles[i]);
+                if (i < best && near(circle->Center(), centre) &&
+                    std::fabs(circle->Radius() - r) <= 1e-6)
+                    best = i;
+            });
+            if (best < circles.size()) LINK_AddPCLink(circles[best], dim, kDimLinkRadial, 0, 1);
         } else if (sub == kDimSubAngular && dim->NumDefPts >= 4) {
-            EntData* a = lineAlong(dim->m_pts[0], dim->m_pts[1]);
-            EntData* b = lineAlong(dim->m_pts[2], dim->m_pts[3]);
+            // Its sides are the lines whose ends are the dimension's, as for a linear one: a
+            // line merely along a side may reach elsewhere.
+            int first = -1;
+            EntData* a = lineOf(dim->m_pts[0], dim->m_pts[1], &first);
+            EntData* b = lineOf(dim->m_pts[2], dim->m_pts[3], &first);
             if (!a || !b || a == b) continue;
             if (LINK_AddPCLink(a, dim, kDimLinkRadial, 0, 1) &&
                 !LINK_AddPCLink(b, dim, kDimLinkRadial, 0, 1))
@@ -531,7 +574,28 @@ struct Vertex {
     double bulge = 0;
 };
 
-// The line and arc pieces of a polyline; a polyline without bulges is one entity.
+// The arc of a bulged polyline segment from a to b: centre from the bulge, about the plane's
+// normal for a positive bulge and about the reversed normal for a negative one, so that the arc
+// runs from a to b either way.
+CircleClass* BulgeArc(const Pt3D& a, const Pt3D& b, double bulge) {
+    if (std::hypot(b.x - a.x, b.y - a.y) == 0) return nullptr;
+    const double o = (1 / bulge - bulge) / 2;
+    const Pt3D centre((a.x + b.x - (b.y - a.y) * o) / 2, (a.y + b.y + o * (b.x - a.x)) / 2, a.z);
+    CircleClass* arc = nullptr;
+    if (pw_Arc(kArcCentreAngles, a, centre, a, b, Pt3D(0, 0, bulge < 0 ? -1 : 1), &arc) != 0)
+        return nullptr;
+    return arc;
+}
+
+// The piece of a polyline from a to b: a line, or the arc of a non-zero bulge.
+EntData* PolylinePiece(const Pt3D& a, const Pt3D& b, double bulge) {
+    if (bulge != 0) return BulgeArc(a, b, bulge);
+    LineClass* line = nullptr;
+    pw_Line(a, b, &line);
+    return line;
+}
+
+// The line and arc pieces of a 2D polyline; one without bulges is one entity.
 // The pieces of a group are drawing entities too: they go into pieces.
 EntData* Polyline(std::vector<Vertex> v, bool closed, std::vector<EntData*>& pieces) {
     if (v.size() < 2) return nullptr;
@@ -550,27 +614,26 @@ EntData* Polyline(std::vector<Vertex> v, bool closed, std::vector<EntData*>& pie
     GroupClass* group = nullptr;
     if (pw_Group(nullptr, &group) != 0 || !group) return nullptr;
     const size_t n = closed ? v.size() : v.size() - 1;
-    for (size_t i = 0; i < n; ++i) {
-        const Pt3D a = v[i].p, b = v[(i + 1) % v.size()].p;
-        EntData* piece = nullptr;
-        if (v[i].bulge == 0) {
-            LineClass* line = nullptr;
-            pw_Line(a, b, &line);
-            piece = line;
-        } else {
-            const double theta = 4 * std::atan(v[i].bulge);
-            const double dx = b.x - a.x, dy = b.y - a.y, d = std::hypot(dx, dy);
-            if (d == 0) continue;
-            const double h = (d / 2) / std::tan(theta / 2);
-            const Pt3D c(a.x + dx / 2 - dy / d * h, a.y + dy / 2 + dx / d * h, a.z);
-            const double r = std::fabs(d / (2 * std::sin(theta / 2)));
-            double s = std::atan2(a.y - c.y, a.x - c.x), e = std::atan2(b.y - c.y, b.x - c.x);
-            if (v[i].bulge < 0) std::swap(s, e);
-            CircleClass* arc = nullptr;
-            pw_Arc(c, r, s, e, &arc);
-            piece = arc;
+    for (size_t i = 0; i < n; ++i)
+        if (EntData* piece = PolylinePiece(v[i].p, v[(i + 1) % v.size()].p, v[i].bulge)) {
+            pw_GroupAdd(piece, group);
+            pieces.push_back(piece);
         }
-        if (piece) {
+    return group;
+}
+
+// A lightweight polyline: with two or more vertices a group of its segments (lines, arcs where
+// a vertex has a bulge; a closed one's last from the last vertex back to the first); a closed
+// one of one vertex its zero-length closing line; an open one of one vertex nothing.
+EntData* LwPolyline(const std::vector<Vertex>& v, bool closed, std::vector<EntData*>& pieces) {
+    const size_t n = v.size();
+    if (n == 0 || (n == 1 && !closed)) return nullptr;
+    if (n == 1) return PolylinePiece(v[0].p, v[0].p, 0);
+    GroupClass* group = nullptr;
+    if (pw_Group(nullptr, &group) != 0 || !group) return nullptr;
+    for (size_t i = 1; i <= n; ++i) {
+        if (i == n && !closed) break;
+        if (EntData* piece = PolylinePiece(v[i - 1].p, v[i % n].p, v[i - 1].bulge)) {
             pw_GroupAdd(piece, group);
             pieces.push_back(piece);
         }
@@ -881,6 +944,19 @@ std::string DimensionText(std::string text, long kind) {
 
 } // namespace
 
+namespace {
+
+// Whether a two-line angular dimension's lines (13 to 14 and 15 to 10) are parallel.
+bool ParallelSides(const OdDbEntity& e) {
+    if ((e.Int(70) & 7) != 2) return false;
+    const Pt3D a = P(e.Point(14)) - P(e.Point(13)), b = P(e.Point(10)) - P(e.Point(15));
+    const double la = a.length(), lb = b.length();
+    if (la == 0 || lb == 0) return false;
+    return (a ^ b).length() <= 1e-9 * la * lb;
+}
+
+} // namespace
+
 EntData* DbDumper::Dimension(const OdDbEntity& e) {
     // Each kind we measure alike becomes a dimension of ours; another angle, a text of its own
     // or a tilted plane keeps its picture.
@@ -1003,21 +1079,26 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             else if (g.code == 42 && !v.empty())
                 v.back().bulge = g.number;
         }
-        out = Polyline(v, (e.Int(70) & 1) != 0, m_pendingExtra);
+        out = LwPolyline(v, (e.Int(70) & 1) != 0, m_pendingExtra);
     } else if (k == "POLYLINE") {
         const long flags = e.Int(70);
         if (flags & 16) {
+            // Closed in M (bit 1): the first row again closes the grid, so it is appended.
             const long m = e.Int(71), n = e.Int(72);
+            const short closedM = (flags & 1) != 0, closedN = (flags & 32) != 0;
             std::vector<Pt3D> pts;
             for (const OdDbEntity& c : e.children)
                 if (c.kind == "VERTEX") pts.push_back(P(c.Point(10)));
             MeshClass* mesh = nullptr;
-            if (m >= 2 && n >= 2 && long(pts.size()) == m * n &&
-                pw_Mesh(pts.data(), m, n, &mesh) == 0)
-                out = reinterpret_cast<EntData*>(mesh);
+            if (m >= 2 && n >= 2 && long(pts.size()) == m * n) {
+                if (closedM) pts.insert(pts.end(), pts.begin(), pts.begin() + n);
+                if (pw_Mesh(pts.data(), long(pts.size()), m, n, closedM, closedN, &mesh) == 0)
+                    out = reinterpret_cast<EntData*>(mesh);
+            }
         } else if (flags & 64) {
+            // A polyface mesh is one mesh of its faces.
             std::vector<Pt3D> pts;
-            GroupClass* group = nullptr;
+            MeshClass* mesh = nullptr;
             for (const OdDbEntity& c : e.children) {
                 if (c.kind != "VERTEX") continue;
                 if ((c.Int(70) & 128) && !(c.Int(70) & 64)) {
@@ -1028,18 +1109,18 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
                         if (i >= 1 && i <= long(pts.size())) f[count++] = pts[size_t(i - 1)];
                     }
                     if (count < 3) continue;
-                    if (count == 3) f[3] = f[2];
-                    MeshClass* face = nullptr;
-                    if (!group && pw_Group(nullptr, &group) != 0) break;
-                    if (pw_Mesh(f[0], f[1], f[2], f[3], &face) == 0) {
-                        pw_GroupAdd(reinterpret_cast<EntData*>(face), group);
-                        m_pendingExtra.push_back(reinterpret_cast<EntData*>(face));
+                    if (count == 3) f[3] = f[0];
+                    if (!mesh) {
+                        if (pw_Mesh(f[0], f[1], f[2], f[3], &mesh) != 0) mesh = nullptr;
+                    } else {
+                        mesh->AddFacet(count, f, 0);
                     }
                 } else {
                     pts.push_back(P(c.Point(10)));
                 }
             }
-            out = group;
+            if (mesh) mesh->Regen();
+            out = reinterpret_cast<EntData*>(mesh);
         } else {
             // A 2D polyline's vertices lie at its elevation; a 3D one's are world points.
             const double elevation = (flags & 8) ? 0 : e.Point(10).z;
@@ -1119,6 +1200,9 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             out->m_pts[0] = at;
             out->Regen();
         }
+    } else if (k == "DIMENSION" && ParallelSides(e)) {
+        // A two-line angle between parallel lines measures nothing: nothing is made.
+        return nullptr;
     } else if (k == "DIMENSION" && (out = Dimension(e)) != nullptr) {
     } else if (k == "INSERT" || k == "DIMENSION") {
         // A dimension comes in as its picture block.
@@ -1154,9 +1238,8 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
     } else if (k == "3DSOLID" || k == "REGION" || k == "BODY") {
         out = _ReadSatEntity(e);
     } else if (k == "RAY" || k == "XLINE") {
-        const OdGePoint3d p = e.Point(10), d = e.Point(11);
         LineClass* line = nullptr;
-        pw_ConstructionLine(P(p), Pt3D(p.x + d.x, p.y + d.y, p.z + d.z), &line);
+        pw_ConstructionRay(P(e.Point(10)), P(e.Point(11)), k == "RAY", &line);
         out = line;
     } else {
         return nullptr;
@@ -1324,8 +1407,10 @@ bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLa
     odUninitialize();
     if (!m_error.empty()) SYS_AlertDialog(1, m_error.c_str(), SS_Text(5783).c_str());
     if (logging) {
-        if (result && LOGGER_HasLogMessages() && LogOffer()) LogOffer()(logPath);
+        // The log is written out and closed before it is offered: the offer opens the file.
+        const bool offer = result && LOGGER_HasLogMessages();
         LOGGER_EndLog();
+        if (offer && LogOffer()) LogOffer()(logPath);
     }
     return result;
 }

@@ -33,6 +33,7 @@
 #include "modeling/macfiles/sys_alert.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -70,6 +71,12 @@ Pt3D ArbitraryXAxis(const Pt3D& n) {
     return Unit(a);
 }
 
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 void DeleteAll(kvoList& list) {
     for (long i = 0; i < list.Qty(); ++i)
         delete static_cast<EntData*>(list.Data(i));
@@ -92,6 +99,15 @@ std::string DbFiller::SanitizeName(const std::string& name) {
     std::string out;
     for (unsigned char c : name)
         out += c < 32 || std::strchr("<>/\\\":;?*|=`", c) ? '_' : char(c);
+    if (out.empty()) return "_";
+    if (out == "0") return "0_";
+    return out;
+}
+
+std::string DbFiller::LayerName(const std::string& fullName) {
+    std::string out;
+    for (unsigned char c : fullName)
+        out += (c < 128 && std::isalnum(c)) || c == '$' || c == '-' || c == '_' ? char(c) : '_';
     if (out.empty()) return "_";
     if (out == "0") return "0_";
     return out;
@@ -231,8 +247,8 @@ void DbFiller::addLayer(unsigned short id) {
     // Empty layers stay out of the file.
     if (!layerlist->HasEntities(id, nullptr)) return;
     char raw[256] = {};
-    layerlist->GetName(id, raw, sizeof raw);
-    std::string name = SanitizeName(OD_FromMacRoman(raw, m_version >= kDxf2007));
+    layerlist->GetFullName(id, raw, sizeof raw, '/');
+    std::string name = LayerName(raw);
     // Names that meet after sanitising stay apart.
     while (m_db.hasLayer(name))
         name += "_";
@@ -262,6 +278,8 @@ void DbFiller::addLayout() {
 void DbFiller::addBlocks() {
     if (!thelist) return;
     std::vector<SymbolClass*> definitions;
+    // Names in upper case: peers look blocks up without regard to case.
+    std::set<std::string> taken;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || e->m_flags.deleted || e->m_flags.type != ENT_SYMBOL ||
@@ -269,11 +287,12 @@ void DbFiller::addBlocks() {
             continue;
         auto* def = dynamic_cast<SymbolClass*>(e);
         if (!def) continue;
-        // Unique names only in the file: the drawing's definitions keep theirs.
+        // Unique names only in the file: the drawing's definitions keep theirs. The blocks are
+        // added after every name is chosen, so the names taken so far are looked at too.
         std::string name = SanitizeName(OD_FromMacRoman(def->m_symbolName, m_version >= kDxf2007));
         if (name == "0_") name = "0";
         if (name[0] == '*') name[0] = '_';
-        while (m_db.hasBlock(name))
+        while (m_db.hasBlock(name) || !taken.insert(Upper(name)).second)
             name += "_";
         m_blockNames[def] = name;
         definitions.push_back(def);
@@ -987,7 +1006,8 @@ bool DxfWriter::StartExport(const std::string& path, int version, int units, boo
     m_stats = {};
     bool ok = false;
     try {
-        if (!OD_AcadVer(version)) throw OdError(eBadValue, "Unknown DXF version");
+        // Any version argument but R12 to 2004 writes 2007.
+        if (!OD_AcadVer(version)) version = kDxf2007;
         std::unique_ptr<OdWrDatabase> db = createDatabase(true, units >= 2 ? 1 : 0);
         db->insunits = InsUnits(units);
         db->summary = "Quillmark DXF export";

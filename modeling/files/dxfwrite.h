@@ -57,6 +57,10 @@ public:
     // The layer name DXF allows: the characters <>/\":;?*|=` and controls become "_", "0"
     // becomes "0_", an empty name "_".
     static std::string SanitizeName(const std::string& name);
+    // A layer's name in the file, from its full name (sub-layers after their parents, "/"
+    // between): every character but the letters, digits, "$", "-" and "_" becomes "_", "0"
+    // becomes "0_", an empty name "_".
+    static std::string LayerName(const std::string& fullName);
     // The colour index of a drawing layer colour index.
     static int LayerColorIndex(unsigned char index);
     // A program string (Mac Roman) as a DXF text value: °, ± and ⌀ as %%D, %%P, %%C, the rest

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
+#include "modeling/files/importreport.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/v3.h"
@@ -17,6 +18,7 @@
 #include "modeling/ui/appversion.h"
 #include "modeling/ui/prompt.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -84,7 +86,9 @@ short FAC_Read(FileNameSpec file) {
         SYS_AlertDialog(1, (std::string(file.name) + ": " + r.message).c_str(), kTitle);
         return 0;
     }
+    long made = 0;
     for (const FAC_Object& object : r.objects) {
+        if (object.facets.empty()) continue;
         auto* mesh = new MeshClass();
         mesh->m_vertices = object.vertices;
         mesh->m_normals.reserve(object.facets.size());
@@ -111,7 +115,10 @@ short FAC_Read(FileNameSpec file) {
         mesh->Regen();
         if (!thelist) {
             delete mesh;
-        } else if (mesh->NumFacets() == 1) {
+            continue;
+        }
+        ++made;
+        if (mesh->NumFacets() == 1) {
             // A single facet comes in as a four-point mesh facet.
             const int converted = mesh_to_mesh(mesh);
             if (converted) {
@@ -124,8 +131,16 @@ short FAC_Read(FileNameSpec file) {
             thelist->Insert(mesh);
         }
     }
-    if (curview) curview->Extents(0, 1);
     PROMPT_Message(5, 0, "");
+    // A count the file does not keep, or objects without facets, are what it could not give.
+    const long leftOut =
+        std::max(0L, r.declared - long(r.objects.size())) + long(r.objects.size()) - made;
+    if (made == 0 && thelist) {
+        FILE_TellNothingImported(kTitle);
+        return 0;
+    }
+    FILE_TellLeftOut(kTitle, leftOut);
+    if (curview) curview->Extents(0, 1);
     return 1;
 }
 

@@ -22,11 +22,13 @@ struct FAC_ReadResult {
     bool ok = false;
     std::string message;
     std::vector<FAC_Object> objects;
+    long declared = 0; // the object count the file gives
 };
 
 FAC_ReadResult FAC_Parse(const std::string& text);
 // Reads the file into one mesh per object (a one-facet object as a four-point mesh facet); 1
-// read, 0 refused after a message (nothing inserted).
+// read, 0 refused after a message (nothing inserted). Objects the count promises that the file
+// ends before are counted in one alert; a file that gives no mesh at all is refused.
 short FAC_Read(FileNameSpec file);
 // Writes the faceted entities (mode 3: the selected ones) through a replacing file; 1 written,
 // 0 after a message (the old file kept).

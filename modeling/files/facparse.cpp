@@ -102,6 +102,7 @@ FAC_ReadResult FAC_Parse(const std::string& text) {
         Lines lines(text);
         lines.Next("header");
         const long count = lines.Numbers(1, "object count")[0];
+        result.declared = count;
         for (long i = 0; i < count; ++i) {
             FAC_Object object = ReadObject(lines);
             // A vertex count below 1 ends the file.

@@ -40,12 +40,12 @@ short kvo3DSFilterC::Activate(short importMode) {
         m_groupMesh = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
                       new kvoCheckBtnControl(_pDlg, kGroupMesh, 0x10000000u, SS_Text(3492).c_str(),
-                                             kvoRect(162, 33, 272, 50), nullptr),
+                                             kvoRect(162, 33, 320, 50), nullptr),
                       0));
         m_smoothNormals = static_cast<kvoCheckBtnControl*>(AddToPage(
             _pPage,
             new kvoCheckBtnControl(_pDlg, kSmoothNormals, 0x10000000u, SS_Text(3493).c_str(),
-                                   kvoRect(162, 53, 272, 70), nullptr),
+                                   kvoRect(162, 53, 320, 70), nullptr),
             0));
         RestoreSettings();
     }

@@ -47,7 +47,7 @@ short kvoAIFilterC::Activate(short importMode) {
             m_boxes[i] = static_cast<kvoCheckBtnControl*>(AddToPage(
                 _pPage,
                 new kvoCheckBtnControl(_pDlg, ids[i], 0x10000000u, SS_Text(kCaptions[i]).c_str(),
-                                       kvoRect(156, 33 + 19 * i, 285, 46 + 19 * i), nullptr),
+                                       kvoRect(156, 33 + 19 * i, 320, 48 + 19 * i), nullptr),
                 0));
         RestoreSettings();
     }

@@ -174,7 +174,8 @@ short kvoBMPFilterC::Import(FileNameSpec* file) {
         picture = new (std::nothrow) PictClass(full, false);
         SYS_SetCursor(0);
     }
-    if (!picture || picture->LoadError()) {
+    const bool refused = !picture || picture->LoadError();
+    if (refused) {
         delete picture;
         DLG_MessageBox(SS_Text(5555).c_str(), "Error", 1);
     } else {
@@ -205,7 +206,8 @@ short kvoBMPFilterC::Import(FileNameSpec* file) {
         WINDOW_Update(globals->m_curWindow, 2);
         WINDOW_DrawName(globals->m_curWindow);
     }
-    return 1;
+    // A refused image is no import: a batch conversion must not write the drawing it left.
+    return refused ? 0 : 1;
 }
 
 short kvoBMPFilterC::Activate(short importMode) {
@@ -214,22 +216,22 @@ short kvoBMPFilterC::Activate(short importMode) {
     auto add = [&](kvoControl* c) { return AddToPage(_pPage, c, 0); };
     if (!m_typeLabel)
         m_typeLabel = static_cast<kvoTextControl*>(add(new kvoTextControl(
-            _pDlg, unsigned(-1), 0, SS_Text(2417).c_str(), kvoRect(160, 30, 210, 50))));
+            _pDlg, unsigned(-1), 0, SS_Text(2417).c_str(), kvoRect(160, 30, 225, 50))));
     if (!m_noteText)
         m_noteText = static_cast<kvoTextControl*>(
-            add(new kvoTextControl(_pDlg, unsigned(-1), 0, "", kvoRect(160, 75, 280, 90))));
+            add(new kvoTextControl(_pDlg, unsigned(-1), 0, "", kvoRect(160, 75, 320, 90))));
     if (!m_center)
         m_center = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-            _pDlg, unsigned(-1), 0, SS_Text(5580).c_str(), kvoRect(160, 105, 281, 120), nullptr)));
+            _pDlg, unsigned(-1), 0, SS_Text(5580).c_str(), kvoRect(160, 105, 320, 120), nullptr)));
     if (!m_centerText)
         m_centerText = static_cast<kvoTextControl*>(add(new kvoTextControl(
-            _pDlg, unsigned(-1), 0, SS_Text(5581).c_str(), kvoRect(178, 120, 283, 135))));
+            _pDlg, unsigned(-1), 0, SS_Text(5581).c_str(), kvoRect(178, 120, 320, 135))));
     if (!m_workPlane)
         m_workPlane = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-            _pDlg, unsigned(-1), 0, SS_Text(5582).c_str(), kvoRect(160, 135, 283, 150), nullptr)));
+            _pDlg, unsigned(-1), 0, SS_Text(5582).c_str(), kvoRect(160, 135, 320, 150), nullptr)));
     if (!m_workPlaneText)
         m_workPlaneText = static_cast<kvoTextControl*>(add(new kvoTextControl(
-            _pDlg, unsigned(-1), 0, SS_Text(5583).c_str(), kvoRect(178, 150, 283, 165))));
+            _pDlg, unsigned(-1), 0, SS_Text(5583).c_str(), kvoRect(178, 150, 320, 165))));
     if (!m_types) {
         m_types = static_cast<kvoDropDownControl*>(
             add(new kvoDropDownControl(_pDlg, kTypeList, 0, kvoRect(160, 50, 275, 530))));

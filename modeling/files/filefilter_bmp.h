@@ -24,8 +24,8 @@ public:
 
     // The type of the format name, compared exactly; 0 after logging an unknown name.
     short GetFileType() override;
-    // 0 when the file dialog was cancelled or a command is pending, else 1 (also when the image
-    // could not be read, after telling the user).
+    // 0 when the file dialog was cancelled, a command is pending or the image could not be read
+    // (after telling the user), else 1.
     short Import(FileNameSpec* file) override;
     short Activate(short importMode) override;
     short Deactivate() override;

@@ -151,16 +151,16 @@ short kvoAutocadFilterC::Activate(short importMode) {
         auto add = [this](kvoControl* c) { return AddToPage(_pPage, c, _layout); };
         m_importGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
             _pDlg, unsigned(-1), 0x20000000u, SS_Text(_fileType == 18 ? 771 : 780).c_str(),
-            kvoRect(168, 21, 272, 98))));
+            kvoRect(168, 21, 300, 98))));
         m_create = static_cast<kvoCheckBtnControl*>(
             add(new kvoCheckBtnControl(_pDlg, kCreateLayers, 0x10000000u, SS_Text(772).c_str(),
-                                       kvoRect(177, 38, 262, 55), nullptr)));
+                                       kvoRect(177, 38, 292, 55), nullptr)));
         m_keep = static_cast<kvoCheckBtnControl*>(
             add(new kvoCheckBtnControl(_pDlg, kKeepEmptyLayers, 0x10000000u, SS_Text(773).c_str(),
-                                       kvoRect(177, 56, 262, 72), nullptr)));
+                                       kvoRect(177, 56, 292, 72), nullptr)));
         m_displayAll = static_cast<kvoCheckBtnControl*>(
             add(new kvoCheckBtnControl(_pDlg, kDisplayAllLayers, 0x10000000u, SS_Text(774).c_str(),
-                                       kvoRect(177, 74, 262, 90), nullptr)));
+                                       kvoRect(177, 74, 292, 90), nullptr)));
         m_unitsGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
             _pDlg, unsigned(-1), 0x20000000u, SS_Text(_fileType == 18 ? 3206 : 3202).c_str(),
             kvoRect(157, 131, 280, 174))));

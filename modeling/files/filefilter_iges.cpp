@@ -105,9 +105,9 @@ void kvoIGSFilterC::BuildImportPage() {
     m_trim = static_cast<kvoDropDownControl*>(
         add(new kvoDropDownControl(_pDlg, kTrim, 0x10000004u, kvoRect(162, 84, 275, 236))));
     m_check = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-        _pDlg, kCheck, 0x10000000u, SS_Text(783).c_str(), kvoRect(163, 121, 280, 137), nullptr)));
+        _pDlg, kCheck, 0x10000000u, SS_Text(783).c_str(), kvoRect(163, 121, 320, 137), nullptr)));
     m_second = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-        _pDlg, kSecondCheck, 0, SS_Text(775).c_str(), kvoRect(163, 138, 280, 154), nullptr)));
+        _pDlg, kSecondCheck, 0, SS_Text(775).c_str(), kvoRect(163, 138, 320, 154), nullptr)));
     m_flavors->AddItem(SS_Text(784).c_str(), 0);
     m_flavors->AddItem("AutoCAD", 1);
     m_flavors->AddItem("SolidWorks", 2);
@@ -123,15 +123,15 @@ void kvoIGSFilterC::BuildExportPage() {
     m_flavors = static_cast<kvoDropDownControl*>(
         add(new kvoDropDownControl(_pDlg, kFlavor, 0x10000000u, kvoRect(162, 37, 275, 189))));
     m_check = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-        _pDlg, kCheck, 0x10000000u, SS_Text(783).c_str(), kvoRect(163, 73, 280, 89), nullptr)));
+        _pDlg, kCheck, 0x10000000u, SS_Text(783).c_str(), kvoRect(163, 73, 320, 89), nullptr)));
     m_nurbs = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-        _pDlg, kNurbs, 0x10000000u, SS_Text(786).c_str(), kvoRect(163, 93, 280, 109), nullptr)));
+        _pDlg, kNurbs, 0x10000000u, SS_Text(786).c_str(), kvoRect(163, 93, 330, 109), nullptr)));
     m_curveGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-        _pDlg, unsigned(-1), 0x20000000u, SS_Text(787).c_str(), kvoRect(157, 112, 280, 163))));
+        _pDlg, unsigned(-1), 0x20000000u, SS_Text(787).c_str(), kvoRect(157, 112, 320, 163))));
     m_mode1 = static_cast<kvoRadioBtnControl*>(add(new kvoRadioBtnControl(
-        _pDlg, kMode1, 0x10000000u, SS_Text(788).c_str(), kvoRect(165, 127, 265, 143))));
+        _pDlg, kMode1, 0x10000000u, SS_Text(788).c_str(), kvoRect(165, 127, 312, 143))));
     m_mode2 = static_cast<kvoRadioBtnControl*>(add(new kvoRadioBtnControl(
-        _pDlg, kMode2, 0, SS_Text(789).c_str(), kvoRect(165, 144, 265, 160))));
+        _pDlg, kMode2, 0, SS_Text(789).c_str(), kvoRect(165, 144, 312, 160))));
     m_unitGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
         _pDlg, unsigned(-1), 0x20000000u, SS_Text(3603).c_str(), kvoRect(157, 164, 280, 207))));
     m_units = static_cast<kvoDropDownControl*>(

@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_solid_values.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
@@ -36,11 +37,13 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/kvoevent.h"
+#include "modeling/ui/penuio.h"
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -59,28 +62,52 @@ SetID VisibleLayers() {
     return set;
 }
 
+// Shows only the set's layers for the page being laid out. The bits are set as they are, without
+// the notices of a visibility change: the drawing is not edited, only looked at layer by layer,
+// so no changed mark, deselection, pop-up or drawing-view change may follow.
 void HideOtherLayers(const SetID& set) {
     if (set.empty() || !layerlist) return;
     layerlist->SetWork(*set.begin());
     for (unsigned short id = layerlist->FindFirst(2, 1, 0); id != LAYER_NONE;
          id = layerlist->FindNext(id, 2, 1, 0))
-        layerlist->SetVisible(id, set.count(id) ? 1 : 0);
+        if (LayerItem* item = layerlist->GetLayerItem(id))
+            item->SetBit(set.count(id) ? 1 : 0, LAYER_VISIBLE);
 }
 
-// Visibility and work layer as they were, whichever way the export ends.
+// Every layer's bits, the work layer and the current pen (which a work layer with a style sets)
+// exactly as they were, whichever way the export ends.
 class LayerRestore {
 public:
-    LayerRestore() : m_visible(VisibleLayers()), m_work(layerlist ? layerlist->GetWork() : 0) {}
+    LayerRestore() : m_visible(VisibleLayers()) {
+        if (!layerlist) return;
+        m_work = layerlist->GetWork();
+        for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_ANY, 1, LAYER_NONE);
+             id != LAYER_NONE; id = layerlist->FindNext(id, LAYER_TYPE_ANY, 1, LAYER_NONE))
+            if (LayerItem* item = layerlist->GetLayerItem(id))
+                m_bits.emplace_back(id, item->Attributes());
+        if (globals) m_pen = globals->m_linePen;
+    }
     ~LayerRestore() {
         if (!layerlist) return;
-        if (!m_visible.empty()) HideOtherLayers(m_visible);
         layerlist->SetWork(m_work);
+        constexpr uint32_t kBits = ~uint32_t(0xFF);
+        for (const auto& [id, bits] : m_bits)
+            if (LayerItem* item = layerlist->GetLayerItem(id)) {
+                item->SetBit(0, kBits);
+                if (bits & kBits) item->SetBit(1, bits & kBits);
+            }
+        if (globals && std::memcmp(&globals->m_linePen, &m_pen, sizeof m_pen) != 0) {
+            globals->m_linePen = m_pen;
+            PEN_UpdateMenu(m_pen);
+        }
     }
     const SetID& Visible() const { return m_visible; }
 
 private:
     SetID m_visible;
-    unsigned short m_work;
+    unsigned short m_work = LAYER_NONE;
+    std::vector<std::pair<unsigned short, uint32_t>> m_bits;
+    pwLineFont m_pen;
 };
 
 bool Exported(EntData* e) {
@@ -373,6 +400,9 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
     const double f = PDF_UnitFactor(filter->_units);
     const short mode = filter->_useSelection ? 3 : 0;
     LayerRestore restore;
+    // The pages are fitted to their entities' view extents, made once here for the view as it is
+    // (the layer switches below change no extents and tell no one).
+    UpdateLayerExtents();
     if (pages.empty() && !restore.Visible().empty()) {
         pages.push_back(restore.Visible());
         if (sizes.empty()) sizes.emplace_back();
@@ -507,12 +537,12 @@ short kvoPDFFilterC::Activate(short importMode) {
         _chkAttachItself = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
                       new kvoCheckBtnControl(_pDlg, kAttachItself, 0, SS_Text(5494).c_str(),
-                                             kvoRect(160, 25, 285, 45), nullptr),
+                                             kvoRect(160, 25, 320, 45), nullptr),
                       _layout));
         _chkOpenResult = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
                       new kvoCheckBtnControl(_pDlg, kOpenResult, 0, SS_Text(5606).c_str(),
-                                             kvoRect(160, 50, 285, 70), nullptr),
+                                             kvoRect(160, 50, 320, 70), nullptr),
                       _layout));
         _btnOptions = static_cast<kvoPushBtnControl*>(
             AddToPage(_pPage,

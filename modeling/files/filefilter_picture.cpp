@@ -148,14 +148,14 @@ short kvoPictureFilterC::Activate(short importMode) {
         if (m_width) m_width->SetText(Width);
         if (m_height) m_height->SetText(Height);
         m_typeLabel = static_cast<kvoTextControl*>(add(new kvoTextControl(
-            _pDlg, unsigned(-1), 0, SS_Text(2417).c_str(), kvoRect(160, 30, 210, 50))));
+            _pDlg, unsigned(-1), 0, SS_Text(2417).c_str(), kvoRect(160, 30, 225, 50))));
         m_noteText = static_cast<kvoTextControl*>(
-            add(new kvoTextControl(_pDlg, unsigned(-1), 0, "", kvoRect(160, 75, 280, 90))));
+            add(new kvoTextControl(_pDlg, unsigned(-1), 0, "", kvoRect(160, 75, 320, 90))));
         m_viewArea = static_cast<kvoCheckBtnControl*>(add(new kvoCheckBtnControl(
-            _pDlg, kViewAreaOnly, 0, SS_Text(5595).c_str(), kvoRect(160, 105, 270, 125), nullptr)));
+            _pDlg, kViewAreaOnly, 0, SS_Text(5595).c_str(), kvoRect(160, 105, 320, 125), nullptr)));
         m_ignoreBackground = static_cast<kvoCheckBtnControl*>(
             add(new kvoCheckBtnControl(_pDlg, kIgnoreBackground, 0, SS_Text(5596).c_str(),
-                                       kvoRect(160, 125, 270, 145), nullptr)));
+                                       kvoRect(160, 125, 320, 145), nullptr)));
         m_types = static_cast<kvoDropDownControl*>(
             add(new kvoDropDownControl(_pDlg, kTypeList, 0, kvoRect(160, 50, 275, 530))));
         if (m_types)

@@ -120,6 +120,12 @@ bool SAT_Writable(unsigned major, unsigned minor) {
     return known;
 }
 
+unsigned SAT_NewestWritable() {
+    for (unsigned k = kSatVersionCount; k-- > 0;)
+        if (SAT_Writable(kSatVersions[k].major, kSatVersions[k].minor)) return k;
+    return 0;
+}
+
 kvoSATFilterC::kvoSATFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
                              const char* tagLine)
     : kvoFileFilterC(dialog, 4, tagLine, "sat", 1, 1, 1), _pPage(page), _layout(layout) {}
@@ -198,5 +204,5 @@ void kvoSATFilterC::SaveSettings() {
 void kvoSATFilterC::RestoreSettings() {
     if (!_pDlg || _importMode) return;
     IniFile ini(SettingsFile(), false);
-    version = ini.GetUINT32(_pSection, "FlavorExport", 14);
+    version = ini.GetUINT32(_pSection, "FlavorExport", SAT_NewestWritable());
 }

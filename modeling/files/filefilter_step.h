@@ -36,6 +36,9 @@ class kvoDropDownControl;
 bool SAT_VersionOf(unsigned index, unsigned& major, unsigned& minor);
 // Whether the modeler layer writes that version (up to its own).
 bool SAT_Writable(unsigned major, unsigned minor);
+// The index of the newest version of the list the modeler layer writes: what a settings file
+// without a choice offers, so that a first export succeeds.
+unsigned SAT_NewestWritable();
 
 // The SAT filter ("*.SAT" and the programs' labels): the export page's version list, the
 // export and the import through the modeler layer.

@@ -170,11 +170,11 @@ short kvoMeshFilterC::Activate(short importMode) {
         m_group = static_cast<kvoGroupControl*>(
             AddToPage(_pPage,
                       new kvoGroupControl(_pDlg, unsigned(-1), 0x20000000u, SS_Text(765).c_str(),
-                                          kvoRect(157, 21, 280, 100)),
+                                          kvoRect(157, 21, 320, 100)),
                       _layout));
         const unsigned flags[3] = {0, 0, 0x80000000u};
-        const kvoRect rects[3] = {kvoRect(165, 38, 226, 55), kvoRect(165, 58, 226, 74),
-                                  kvoRect(165, 77, 228, 93)};
+        const kvoRect rects[3] = {kvoRect(165, 38, 312, 55), kvoRect(165, 58, 312, 74),
+                                  kvoRect(165, 77, 312, 93)};
         for (int i = 0; i < 3; ++i)
             m_radio[i] = static_cast<kvoRadioBtnControl*>(
                 AddToPage(_pPage,
@@ -184,7 +184,7 @@ short kvoMeshFilterC::Activate(short importMode) {
         m_frame = static_cast<kvoCheckBtnControl*>(
             AddToPage(_pPage,
                       new kvoCheckBtnControl(_pDlg, kFrame, 0x10000000u, SS_Text(769).c_str(),
-                                             kvoRect(166, 111, 271, 128), nullptr),
+                                             kvoRect(166, 111, 312, 128), nullptr),
                       _layout));
         RestoreSettings();
     }

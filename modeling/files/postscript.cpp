@@ -5,6 +5,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/files/replacefile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -117,6 +118,35 @@ void PS_Draw(long count, Pt3D const* points, bool model) {
         Point(i == 0 ? "moveto" : "lineto", model ? ToView(points[i]) : points[i]);
     Stroke();
     SetDrawn();
+}
+
+bool PS_Active() {
+    return Open();
+}
+
+void PS_Curve(long count, Pt3D const* points) {
+    if (!Open() || count < 4 || !points) return;
+    const PS_ViewMapping& m = PS_Mapping();
+    PS_File->Printf("newpath\n");
+    Point("moveto", ToView(points[0]));
+    for (long i = 1; i + 2 < count; i += 3) {
+        const Pt3D a = ToView(points[i]), b = ToView(points[i + 1]), c = ToView(points[i + 2]);
+        PS_File->Printf(" %f %f %f %f %f %f curveto\n", m.sx * a.x, m.sy * a.y, m.sx * b.x,
+                        m.sy * b.y, m.sx * c.x, m.sy * c.y);
+    }
+    Stroke();
+    SetDrawn();
+}
+
+double PS_CurveTolerance() {
+    const PS_ViewMapping& m = PS_Mapping();
+    const Pt3D o = ToView(Pt3D(0, 0, 0));
+    double stretch = 0;
+    for (const Pt3D& axis : {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)}) {
+        const Pt3D p = ToView(axis);
+        stretch = std::max(stretch, std::hypot(m.sx * (p.x - o.x), m.sy * (p.y - o.y)));
+    }
+    return stretch > 0 ? 0.05 / stretch : 1e-3;
 }
 
 void PS_Circle(Pt3D centre, double radius, double startAngle, double endAngle) {

@@ -30,6 +30,13 @@ PS_ViewMapping& PS_Mapping();
 
 // A stroked polyline through model points (view points when model is false).
 void PS_Draw(long count, Pt3D const* points, bool model = true);
+// A stroked path of cubic pieces through model points: the start, then two control points and
+// the end of each piece (CURVE_BezierPieces), as curveto.
+void PS_Curve(long count, Pt3D const* points);
+// Whether the primitives write a file now (PS_Save is repainting into it).
+bool PS_Active();
+// The model distance that a twentieth of the file's unit stands for in the current mapping.
+double PS_CurveTolerance();
 // A stroked arc about a model point; angles in degrees counter-clockwise.
 void PS_Circle(Pt3D centre, double radius, double startAngle, double endAngle);
 // A filled triangle of view-coordinate corners.

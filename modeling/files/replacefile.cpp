@@ -2,8 +2,11 @@
 
 #include "modeling/files/replacefile.h"
 
+#include "kxbase/besidefile.h"
+
 #include <cstdarg>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -14,13 +17,8 @@ std::function<bool(size_t bytes)>& FILE_ReplacingWriteProbe() {
 
 FILE_ReplacingFile::FILE_ReplacingFile(std::string target) : m_target(std::move(target)) {
     // Beside the target, so that the rename stays on one file system.
-    std::vector<char> name(m_target.begin(), m_target.end());
-    for (char c : std::string(".XXXXXX"))
-        name.push_back(c);
-    name.push_back('\0');
-    const int fd = m_target.empty() ? -1 : mkstemp(name.data());
+    const int fd = m_target.empty() ? -1 : FILE_OpenTemporaryBeside(m_target, &m_temp);
     if (fd < 0) return;
-    m_temp = name.data();
     m_file = fdopen(fd, "wb");
     if (!m_file) {
         close(fd);

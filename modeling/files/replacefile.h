@@ -1,7 +1,10 @@
 #pragma once
 // An output file that replaces its target only when whole: the bytes go to a unique file beside
-// the target, every write is checked, and Commit flushes, syncs and renames it over the target.
-// A file never committed is removed, so a failed export leaves the old target as it was.
+// the target ("." + name + "." + six characters), every write is checked, and Commit flushes,
+// syncs and renames it over the target. A file never committed is removed, so a failed export
+// leaves the old target as it was; one a killed export left is removed by the next write of
+// the same target. The file keeps the permissions of the one it replaces; a new one gets 0666
+// less the umask.
 
 #include <cstdio>
 #include <functional>

@@ -132,6 +132,14 @@ uint32_t SYS_CreateOwnerDraw(uint32_t dialog, uint32_t id, const kvoRect& bounds
 short SYS_GetOwnerDrawClient(uint32_t control, kvoRect* out);
 short SYS_GetTabClient(uint32_t tabSet, kvoRect* out);
 
+// ---- Layout
+// The pixels a control's caption, drawn in its font as the layer draws it, needs beyond its
+// rectangle: a static text's lines (wrapped at word ends) beyond its height or width, a check
+// box's or radio button's caption beyond the right edge, a push button's or group box's title
+// beyond its width, the tabs beyond the tab set; 0 when it shows whole and for controls
+// without a caption.
+short SYS_CaptionOverflow(uint32_t control);
+
 // ---- Fonts
 short SYS_SetCtrlFont(uint32_t control, const char* fontName, short size, short style);
 short SYS_SetCtrlFont(uint32_t control, short fontNumber, short size, short style);

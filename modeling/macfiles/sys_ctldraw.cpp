@@ -585,3 +585,60 @@ SysToolkitHooks& SYS_ToolkitHooks() {
     static SysToolkitHooks hooks;
     return hooks;
 }
+
+// ---- Layout
+
+short SYS_CaptionOverflow(uint32_t control) {
+    ControlClass* c = SYS_ControlRecord(control);
+    if (!c || !c->control || !WM_IsWindow(c->window)) return 0;
+    SysWindow* w = c->window;
+    SysWindow* port = WM_GetPort();
+    WM_SetPort(w);
+    const SysPortState saved = w->port;
+    const kvoRect& r = c->native;
+    const int width = r.right - r.left + 1;
+    int over = 0;
+    switch (c->kind) {
+    case kCtlText: {
+        // As Draw lays it out: the box (left, top + 1, right + 1, bottom + 1); a line shows
+        // when its letters (descenders aside) lie inside the box.
+        TextData font;
+        font.fontId = c->fontNumber;
+        font.pixelSize = c->fontSize;
+        short widest = 0;
+        const short height =
+            SYS_BoxTextHeight(font, static_cast<short>(width), c->title.c_str(), &widest);
+        if (height > 0) {
+            UseFont(w, c);
+            int ascent = 9, descent = 3;
+            sys2d::FontMetrics(w, &ascent, &descent);
+            const int lines = height / std::max(ascent + descent, 1);
+            const int needed = (lines - 1) * (ascent + descent) + ascent;
+            // A left-aligned line starts one pixel in; a right-aligned one may fill the box.
+            const int room = c->alignRight ? width : width - 1;
+            over = std::max({0, needed - (r.bottom - r.top), widest - room});
+        }
+        break;
+    }
+    case kCtlCheckBtn:
+    case kCtlRadioBtn:
+        if (!c->title.empty()) over = std::max(0, 18 + Width(w, c, c->title) - width);
+        break;
+    case kCtlPushBtn:
+        if (!c->title.empty()) over = std::max(0, Width(w, c, c->title) + 4 - width);
+        break;
+    case kCtlGroupBox:
+        if (!c->title.empty()) over = std::max(0, 16 + Width(w, c, c->title) - width);
+        break;
+    case kCtlTabSet:
+        if (!c->tabs.empty())
+            over = std::max(0, SYSDLG_TabRect(c, static_cast<int>(c->tabs.size())).right -
+                                   c->native.right);
+        break;
+    default:
+        break;
+    }
+    w->port = saved;
+    if (port && WM_IsPort(port)) WM_SetPort(port);
+    return static_cast<short>(std::min(over, 32767));
+}

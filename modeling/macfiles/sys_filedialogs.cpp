@@ -4,6 +4,7 @@
 #include "modeling/macfiles/sys_filedialogs.h"
 
 #include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -62,6 +63,25 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A text of the string table; the English one while no table is loaded.
+std::string Label(unsigned id, const char* english) {
+    std::string text = SS_Text(id);
+    return text.empty() ? std::string(english) : text;
+}
+constexpr unsigned kAllFilesText = 6470, kDrawingsText = 6471, kShowText = 6472, kNameText = 6473;
+
+// Whether name ends in ext, letter case aside ("D1.DXF" carries ".dxf").
+bool EndsWithExtension(const std::string& name, const std::string& ext) {
+    return !ext.empty() && name.size() > ext.size() &&
+           Lower(name.substr(name.size() - ext.size())) == Lower(ext);
+}
+
+// The name with the expected extension once: kept when it ends in it in any letter case.
+void AddExpectedExtension(char* name, const std::string& expected, size_t size) {
+    if (expected.empty() || EndsWithExtension(name, expected)) return;
+    CheckAndAddFileExt(name, expected.c_str(), size);
+}
+
 SysOpenFilePatterns& Patterns() {
     static SysOpenFilePatterns patterns = nullptr;
     return patterns;
@@ -87,6 +107,14 @@ public:
         for (const std::string& p : Patterns()(kind))
             if (!p.empty()) m_globs.push_back("*." + Lower(p));
     }
+    bool Empty() const { return m_globs.empty(); }
+    // The patterns as the type pop-up names them: "*.lnr, *.ln6".
+    std::string Text() const {
+        std::string out;
+        for (const std::string& g : m_globs)
+            out += (out.empty() ? "" : ", ") + g;
+        return out;
+    }
     bool Shows(const std::string& name) const {
         if (m_globs.empty()) return true;
         const std::string lower = Lower(name);
@@ -104,10 +132,11 @@ struct Entry {
     bool folder = false;
 };
 
-// A folder's entries: the parent first, then folders, then files (unless foldersOnly), each
-// group by name; hidden entries, names that are not UTF-8 and files the filter refuses are left
-// out.
-std::vector<Entry> Listing(const std::string& folder, bool foldersOnly, const KindFilter& filter) {
+// A folder's entries: the parent first, then folders, then files (unless foldersOnly), drawings
+// before the other files, each group by name; hidden entries, names that are not UTF-8 and files
+// the filter refuses are left out.
+std::vector<Entry> Listing(const std::string& folder, bool foldersOnly, const KindFilter& filter,
+                           const KindFilter& drawings) {
     std::vector<Entry> folders, files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
@@ -127,6 +156,9 @@ std::vector<Entry> Listing(const std::string& folder, bool foldersOnly, const Ki
     };
     std::sort(folders.begin(), folders.end(), byName);
     std::sort(files.begin(), files.end(), byName);
+    if (!drawings.Empty())
+        std::stable_partition(files.begin(), files.end(),
+                              [&](const Entry& e) { return drawings.Shows(e.name); });
     std::vector<Entry> out;
     if (folder != "/") out.push_back({"..", true});
     out.insert(out.end(), folders.begin(), folders.end());
@@ -169,8 +201,9 @@ enum class Mode { Open, Save, Folder };
 class FileDialog : public SysToolkitDialog {
 public:
     FileDialog(Mode mode, const std::string& proposal, const std::string& expected, short kind)
-        : m_mode(mode), m_expected(expected), m_filter(mode == Mode::Open ? kind : 0) {
-        const short width = 440, height = mode == Mode::Save ? 380 : 350;
+        : m_mode(mode), m_expected(expected), m_kind(mode == Mode::Open ? kind : 0),
+          m_drawings(mode == Mode::Open ? 1 : 0) {
+        const short width = 440, height = mode == Mode::Open ? 410 : mode == Mode::Save ? 380 : 350;
         short sw = 0, sh = 0;
         SYS_GetScreenPixels(&sw, &sh);
         const short left = static_cast<short>(std::max(0, (sw - width) / 2));
@@ -188,10 +221,18 @@ public:
         SYS_SetDialogData(m_self.handle, this);
         const short bottom = static_cast<short>(height - 36);
         Add(kCtlText, kFileDlgFolder, K(16, 10, width - 17, 27), "");
-        Add(kCtlList, kFileDlgList, K(16, 32, width - 17, mode == Mode::Save ? 275 : 301), "");
-        if (mode == Mode::Save) {
-            Add(kCtlText, 5, K(16, 294, 70, 311), "Name:");
-            Add(kCtlEdit, kFileDlgName, K(76, 288, width - 17, 315), proposal.c_str());
+        Add(kCtlList, kFileDlgList, K(16, 32, width - 17, mode == Mode::Folder ? 301 : 275), "");
+        if (mode != Mode::Folder) {
+            const std::string name = Label(kNameText, "Name:");
+            Add(kCtlText, 5, K(16, 294, 70, 311), name.c_str());
+            Add(kCtlEdit, kFileDlgName, K(76, 288, width - 17, 315),
+                mode == Mode::Save ? proposal.c_str() : "");
+        }
+        if (mode == Mode::Open) {
+            const std::string show = Label(kShowText, "Show:");
+            Add(kCtlText, 7, K(16, 328, 70, 345), show.c_str());
+            Add(kCtlDropList, kFileDlgKinds, K(76, 324, width - 17, 345), "");
+            FillKinds();
         }
         const char* confirm = mode == Mode::Open ? "Open" : mode == Mode::Save ? "Save" : "Choose";
         Add(kCtlPushBtn, kFileDlgConfirm,
@@ -202,14 +243,17 @@ public:
             d->defaultBtnId = kFileDlgConfirm;
             d->cancelBtnId = kFileDlgCancel;
         }
-        if (mode == Mode::Save) {
+        if (mode != Mode::Folder) {
+            // Typing goes to the name: in the save dialog it replaces the proposal's stem, in
+            // the open dialog it picks the first entry that begins with it.
             const uint32_t edit = Handle(kFileDlgName);
             SYS_SetFocus(edit, 1);
-            // The name is proposed with its stem selected, so typing replaces the stem.
             const size_t dot = proposal.rfind('.');
-            SYS_SetEditSelect(
-                edit, 0,
-                static_cast<short>(dot == std::string::npos || dot == 0 ? proposal.size() : dot));
+            if (mode == Mode::Save)
+                SYS_SetEditSelect(edit, 0,
+                                  static_cast<short>(dot == std::string::npos || dot == 0
+                                                         ? proposal.size()
+                                                         : dot));
         }
         Enter(OpeningFolder());
     }
@@ -243,7 +287,12 @@ public:
     void SysDispatchEvent(uint32_t id, SysToolkitEvent& e) override {
         if (e.reason == kEvPushClick && id == kFileDlgConfirm) m_action = Action::Confirm;
         if (e.reason == kEvPushClick && id == kFileDlgCancel) m_action = Action::Cancel;
-        if (id != kFileDlgList) return;
+        if (id == kFileDlgKinds && e.reason == kEvSelChange) m_action = Action::Kind;
+        // The name's own changes, not those the dialog makes when a row is picked.
+        if (id == kFileDlgName && e.reason == kEvTextChange && m_mode == Mode::Open &&
+            !m_settingName)
+            TypeAhead();
+        if (id != kFileDlgList || m_selecting) return;
         if (e.reason == kEvSelChange) {
             m_armed = true;
             m_action = Action::Select;
@@ -267,7 +316,81 @@ public:
     SysToolkitControl* DialogObject() override { return &m_self; }
 
 private:
-    enum class Action { None, Select, Activate, Confirm, Cancel };
+    enum class Action { None, Select, Activate, Confirm, Cancel, Kind };
+
+    // The type pop-up: for File > Open every file (drawings listed first) or only drawings; for
+    // a kind the files of its patterns or every file.
+    void FillKinds() {
+        const uint32_t kinds = Handle(kFileDlgKinds);
+        const std::string all = Label(kAllFilesText, "All Files");
+        m_choices.clear();
+        if (!m_kind.Empty()) {
+            m_choices.push_back({m_kind.Text(), &m_kind});
+            m_choices.push_back({all, nullptr});
+        } else {
+            m_choices.push_back({all, nullptr});
+            if (!m_drawings.Empty())
+                m_choices.push_back(
+                    {Label(kDrawingsText, "Quillmark Drawings") + " (" + m_drawings.Text() + ")",
+                     &m_drawings});
+        }
+        for (size_t i = 0; i < m_choices.size(); ++i)
+            SYS_AddDropDownItem(kinds, static_cast<short>(i), m_choices[i].label.c_str());
+        SYS_SetCurDropDownItem(kinds, short(0));
+        m_shown = m_choices.front().filter;
+    }
+
+    // The first entry whose name begins with the typed text, letter case aside, is selected
+    // and scrolled into view; the parent row is no name.
+    void TypeAhead() {
+        const std::string typed = Lower(NameText());
+        if (typed.empty()) return;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].name == "..") continue;
+            if (Lower(m_entries[i].name).rfind(typed, 0) != 0) continue;
+            const uint32_t list = Handle(kFileDlgList);
+            m_selecting = true;
+            SYS_SetCurListItem(list, static_cast<short>(i));
+            short topRow = 0;
+            SYS_GetTopListItem(list, &topRow);
+            kvoRect box{};
+            SYS_GetBounds(list, &box, 1);
+            short rowW = 0, rowH = 16;
+            SYS_GetListItemSize(list, &rowW, &rowH);
+            const short visible =
+                static_cast<short>(std::max(1, (box.bottom - box.top) / std::max<short>(rowH, 1)));
+            if (short(i) < topRow || short(i) >= topRow + visible)
+                SYS_SetTopListItem(list, static_cast<short>(i));
+            m_selecting = false;
+            return;
+        }
+    }
+
+    // The name field's text in UTF-8.
+    std::string NameText() {
+        char typed[512] = {};
+        SYS_GetText(Handle(kFileDlgName), typed, sizeof typed);
+        return SYS_MacRomanToUTF8(typed);
+    }
+
+    // A typed name, or a path from the folder shown or from the root: a folder is entered, a
+    // file opened; anything else is refused with a beep.
+    void OpenTyped(const std::string& typed) {
+        const fs::path path = typed[0] == '/' ? fs::path(typed) : fs::path(m_folder) / typed;
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) {
+            SetName(std::string());
+            Enter(path.string());
+            return;
+        }
+        if (!fs::is_regular_file(path, ec)) {
+            SYS_Beep(1);
+            return;
+        }
+        const fs::path canonical = fs::weakly_canonical(path, ec);
+        const fs::path whole = ec ? path : canonical;
+        Choose(WithSlash(whole.parent_path().string()), whole.filename().string());
+    }
 
     void Add(short type, short id, const kvoRect& r, const char* text, uint32_t flags = 0) {
         const uint32_t d = m_self.handle;
@@ -281,6 +404,9 @@ private:
             break;
         case kCtlList:
             h = SYS_CreateList(d, static_cast<uint32_t>(id), r, 0, 0);
+            break;
+        case kCtlDropList:
+            h = SYS_CreateDropDown(d, static_cast<uint32_t>(id), r, 0, nullptr, 0, 0);
             break;
         case kCtlPushBtn:
             h = SYS_CreatePushBtn(d, static_cast<uint32_t>(id), r, text, flags);
@@ -300,7 +426,9 @@ private:
         fs::path p = fs::weakly_canonical(fs::path(folder), ec);
         if (ec) p = folder;
         m_folder = WithSlash(p.string());
-        m_entries = Listing(m_folder, m_mode == Mode::Folder, m_filter);
+        static const KindFilter every(0);
+        m_entries =
+            Listing(m_folder, m_mode == Mode::Folder, m_shown ? *m_shown : every, m_drawings);
         const uint32_t list = Handle(kFileDlgList);
         SYS_ResetList(list);
         for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -334,9 +462,16 @@ private:
         const short row = Selected();
         switch (a) {
         case Action::Select:
-            if (m_mode == Mode::Save && row >= 0 && !m_entries[row].folder)
+            if (m_mode != Mode::Folder && row >= 0 && !m_entries[row].folder)
                 SetName(m_entries[row].name);
             break;
+        case Action::Kind: {
+            short index = -1;
+            SYS_GetCurDropDownItem(Handle(kFileDlgKinds), nullptr, 0, &index);
+            if (index >= 0 && size_t(index) < m_choices.size()) m_shown = m_choices[index].filter;
+            Enter(m_folder);
+            break;
+        }
         case Action::Activate:
             if (row < 0) break;
             if (m_entries[row].folder) {
@@ -352,7 +487,14 @@ private:
             if (m_mode == Mode::Save) {
                 ConfirmSave();
             } else if (m_mode == Mode::Open) {
-                if (row < 0)
+                // The row a typed beginning picked opens; a typed name or path that picked no
+                // row opens as typed.
+                const std::string typed = NameText();
+                const bool picked =
+                    row >= 0 && Lower(m_entries[row].name).rfind(Lower(typed), 0) == 0;
+                if (!typed.empty() && !picked)
+                    OpenTyped(typed);
+                else if (row < 0)
                     SYS_Beep(1);
                 else if (m_entries[row].folder)
                     Enter(Child(m_entries[row]));
@@ -377,7 +519,9 @@ private:
     }
 
     void SetName(const std::string& utf8) {
+        m_settingName = true;
         SYS_SetText(Handle(kFileDlgName), SYS_UTF8ToMacRoman(utf8).c_str());
+        m_settingName = false;
     }
 
     void ConfirmSave() {
@@ -388,7 +532,7 @@ private:
             // The name is asked about as it will be written, with the expected extension.
             char withExt[1024];
             std::snprintf(withExt, sizeof withExt, "%s", name.c_str());
-            CheckAndAddFileExt(withExt, m_expected.c_str(), sizeof withExt);
+            AddExpectedExtension(withExt, m_expected, sizeof withExt);
             name = withExt;
         }
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
@@ -435,9 +579,19 @@ private:
                        "Error", 1);
     }
 
+    struct Choice {
+        std::string label;
+        const KindFilter* filter; // null: every file
+    };
+
     Mode m_mode;
     std::string m_expected; // the extension a saved name gets
-    KindFilter m_filter;
+    KindFilter m_kind;      // the files of the kind asked for
+    KindFilter m_drawings;  // the drawings, listed first
+    std::vector<Choice> m_choices;
+    const KindFilter* m_shown = nullptr; // null: every file
+    bool m_settingName = false;
+    bool m_selecting = false;
     Item m_self{0, 0, kCtlDialog, K(0, 0, -1, -1)};
     std::vector<std::unique_ptr<Item>> m_items;
     std::string m_folder;
@@ -500,9 +654,25 @@ const char* SYS_SaveFileExtension(short fileType) {
     return ".unknown";
 }
 
+namespace {
+
+// The save dialog's extension of a type; one its table lacks comes from the file layer's table
+// (a mesh file is no ".unknown").
+std::string SaveExtension(short fileType) {
+    const std::string ext = SYS_SaveFileExtension(fileType);
+    if (ext != ".unknown" || !Patterns()) return ext;
+    for (const std::string& p : Patterns()(fileType))
+        if (!p.empty() && p.find('*') == std::string::npos) return "." + p;
+    return ext;
+}
+
+} // namespace
+
 std::string SYS_SaveFileProposal(const char* current, short fileType) {
     std::string name = current && *current ? current : "untitled";
-    const std::string ext = SYS_SaveFileExtension(fileType);
+    const std::string ext = SaveExtension(fileType);
+    // A name that carries the type's extension already (an export's proposal) keeps it once.
+    if (EndsWithExtension(name, ext)) return name;
     // Only the first of the old extensions that occurs is replaced, the text after it kept.
     for (const char* old : {".vq3", ".PW", ".pw"}) {
         const size_t at = name.find(old);
@@ -570,7 +740,7 @@ short SYS_SafeSaveFile(short fileType, FileNameSpec* file) {
         if (chosen) Fill(file, folder, name);
         file->SyncLocation();
         if (!chosen) return 0;
-        if (!expected.empty()) CheckAndAddFileExt(file->name, expected.c_str());
+        AddExpectedExtension(file->name, expected, sizeof file->name);
         if (std::strlen(file->name) <= kNameLimit) break;
         DLG_MessageBox("Maximum allowed filename length amounts to 112 characters. Please save the "
                        "file with correct name.",

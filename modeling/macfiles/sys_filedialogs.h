@@ -29,9 +29,11 @@ inline SysFileDialogResponder& SYS_FileDialogResponder() {
 }
 
 // The open dialog: folders and the files of the kind are shown (every file for kind 0 or a kind
-// without extensions); a responder is handed the kind. A name longer than 112 characters is
-// refused with a message and the dialog comes again. 1 with the record's name and folder
-// filled, 0 when cancelled (name and folder then empty).
+// without extensions, drawings first), and its type pop-up shows every file or only the kind's
+// (only drawings for kind 0). A name typed selects the first entry beginning with it; Open with a
+// typed name or path opens that file or enters that folder. A responder is handed the kind. A name
+// longer than 112 characters is refused with a message and the dialog comes again. 1 with the
+// record's name and folder filled, 0 when cancelled (name and folder then empty).
 short SYS_OpenFile(FileNameSpec* file, short kind);
 
 // The extensions (without ".", compared ignoring case, '*' matching any run of characters) of
@@ -48,7 +50,9 @@ std::string SYS_OpenDirDialog();
 
 // The extension of a file type in the save dialog (".unknown" for types without one).
 const char* SYS_SaveFileExtension(short fileType);
-// The name the save dialog proposes for a current name and a file type.
+// The name the save dialog proposes for a current name and a file type: a name ending in the
+// type's extension (any letter case) as it is; a type the save table lacks takes its extension
+// from the open dialog's patterns.
 std::string SYS_SaveFileProposal(const char* current, short fileType);
 
 // The folder the dialogs open in next (the last one chosen; at first the working folder).
@@ -61,5 +65,6 @@ inline constexpr short kFileDlgCancel = 2;
 inline constexpr short kFileDlgFolder = 3;
 inline constexpr short kFileDlgList = 4;
 inline constexpr short kFileDlgName = 6;
+inline constexpr short kFileDlgKinds = 8;
 // The running file dialog's handle (0 none).
 uint32_t SYS_FrontFileDialog();

@@ -4,9 +4,11 @@
 #include "modeling/macfiles/sys_files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +30,29 @@ void AddName(kvoList& list, const std::string& name) {
 std::string WithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
+}
+
+// The folders a path passes through, by device and inode: each folder it names on the way
+// down, and every folder above the one it ends in.
+std::vector<std::pair<dev_t, ino_t>> FoldersUpThePath(const std::string& path) {
+    std::vector<std::pair<dev_t, ino_t>> out;
+    auto add = [&out](const std::string& folder) {
+        struct stat info;
+        if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            out.emplace_back(info.st_dev, info.st_ino);
+    };
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        add(path.substr(0, at));
+    add("/");
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        std::string up = real;
+        std::free(real);
+        for (size_t at; (at = up.rfind('/')) != std::string::npos && up.size() > 1;) {
+            up.resize(at == 0 ? 1 : at);
+            add(up);
+        }
+    }
+    return out;
 }
 
 short BuildList(const std::string& folder, const char* filter, kvoList& list, bool recurse,
@@ -85,13 +110,29 @@ short SYS_DirectoryBuildList(const char* folder, kvoList& list) {
     if (!folder || !*folder) return 0;
     const std::string path = WithSlash(folder);
     std::vector<std::string> names;
+    std::vector<std::pair<dev_t, ino_t>> upPath;
+    bool upPathKnown = false;
     if (DIR* dir = opendir(path.c_str())) {
         while (dirent* entry = readdir(dir)) {
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
-            struct stat info;
-            if (lstat((path + entry->d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-                names.push_back(entry->d_name);
+            const std::string sub = path + entry->d_name;
+            struct stat link, info;
+            // A link to a folder is listed like the folder it leads to, unless it leads back up
+            // the path, where listing it would go round without end.
+            if (lstat(sub.c_str(), &link) != 0 || stat(sub.c_str(), &info) != 0 ||
+                !S_ISDIR(info.st_mode))
+                continue;
+            if (S_ISLNK(link.st_mode)) {
+                if (!upPathKnown) {
+                    upPath = FoldersUpThePath(path);
+                    upPathKnown = true;
+                }
+                if (std::find(upPath.begin(), upPath.end(), std::pair(info.st_dev, info.st_ino)) !=
+                    upPath.end())
+                    continue;
+            }
+            names.push_back(entry->d_name);
         }
         closedir(dir);
     }

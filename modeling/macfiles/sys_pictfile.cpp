@@ -2,6 +2,8 @@
 // reader, and the drawing's picture for them.
 #include "modeling/macfiles/sys_pictfile.h"
 
+#include "kxbase/besidefile.h"
+
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/display/renderoptions.h"
@@ -332,12 +334,9 @@ SysImage* SYS_DecodePict(const unsigned char* data, size_t size, Rect* frame) {
 
 short SYS_WritePictBytes(const std::string& path, const std::vector<unsigned char>& picture) {
     if (path.empty()) return 0;
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = FILE_OpenTemporaryBeside(path, &temp);
     if (fd < 0) return 0;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     std::vector<unsigned char> all(kFileHeader, 0);
     all.insert(all.end(), picture.begin(), picture.end());
     size_t done = 0;
@@ -449,8 +448,12 @@ long SYS_ReadPictFileHandle(FileNameSpec* spec, short, short, short* width, shor
     Reader rd{pict, size};
     const size_t stated = static_cast<size_t>(rd.U16());
     const Rect frame = rd.R();
-    // The 16-bit size is the picture's length cut to 16 bits; a frame must have an area.
-    if ((size & 0xFFFF) != stated || frame.right <= frame.left || frame.bottom <= frame.top)
+    // The 16-bit size is the picture's length cut to 16 bits; a frame must have an area that
+    // the 16-bit width and height can give.
+    const int width16 = int(frame.right) - int(frame.left);
+    const int height16 = int(frame.bottom) - int(frame.top);
+    if ((size & 0xFFFF) != stated || width16 <= 0 || height16 <= 0 || width16 > 32767 ||
+        height16 > 32767)
         return 0;
     char* block = SYS_CreateLockedHandle(static_cast<long>(size), 0);
     if (!block) return 0;

@@ -31,7 +31,8 @@ short SYS_WritePictBytes(const std::string& path, const std::vector<unsigned cha
 short SYS_WritePictFile(FileNameSpec* spec, short index, short mode);
 // Reads the picture of a PICT file into a new block (*data, freed with SYS_FreeLockedHandle)
 // with the frame's width and height; the number of picture bytes, 0 (nothing allocated) when the
-// file cannot be read, is shorter than its headers or its size and frame disagree.
+// file cannot be read, is shorter than its headers, its size and frame disagree or the frame is
+// wider or taller than a 16-bit size can say.
 long SYS_ReadPictFileHandle(FileNameSpec* spec, short, short, short* width, short* height,
                             char** data);
 // The EPS preview: files here have no resource part, so the file stays as it is.

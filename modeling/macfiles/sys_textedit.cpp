@@ -776,6 +776,29 @@ short SYS_EditText(short winId, TextData& font, short align, short x1, short y1,
     return 1;
 }
 
+short SYS_BoxTextHeight(TextData& font, short width, const char* text, short* widest) {
+    if (widest) *widest = 0;
+    SysWindow* port = WM_GetPort();
+    if (!port || !text || !*text) return 0;
+    const SysPortState saved = port->port;
+    SysTextBox b;
+    b.window = port;
+    b.dest = b.view = SYS_MakeRect(0, 0, width, 1);
+    b.text = text;
+    b.font = font.fontId;
+    b.size = font.pixelSize;
+    b.face = font.style;
+    UseFont(port, &b);
+    const std::vector<Line> lines = Layout(port, &b);
+    const int lh = LineHeight(port);
+    int wide = 0;
+    for (const Line& l : lines)
+        wide = std::max(wide, Width(port, b.text.substr(l.start, l.end - l.start)));
+    port->port = saved;
+    if (widest) *widest = static_cast<short>(std::min(wide, 32767));
+    return static_cast<short>(std::min<long>(static_cast<long>(lines.size()) * lh, 32767));
+}
+
 short SYS_DrawBoxText(short winId, TextData& font, short align, short x1, short y1, short x2,
                       short y2, char* text) {
     const SysAppStateRefs* s = SYS_AppState();

@@ -109,3 +109,6 @@ short SYS_EditText(short winId, TextData& font, short align, short x1, short y1,
 // Draws the text laid out in the box.
 short SYS_DrawBoxText(short winId, TextData& font, short align, short x1, short y1, short x2,
                       short y2, char* text);
+// The height the text takes in a box of the width, laid out as SYS_DrawBoxText lays it out in
+// the current port (wrapped at word ends), and through widest its widest line.
+short SYS_BoxTextHeight(TextData& font, short width, const char* text, short* widest);

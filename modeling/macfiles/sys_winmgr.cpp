@@ -342,6 +342,73 @@ void WM_BringToFront(SysWindow* w) {
     if (WM_IsWindow(w)) Raise(w);
 }
 
+namespace {
+
+// What a window must keep visible: its content and its title strip (the plain borders around
+// them may lie under a neighbour's).
+Rect Body(const SysWindow* w) {
+    Rect r = w->content;
+    const Rect strip = WM_StripRect(w);
+    if (!SYS_EmptyRect(strip)) {
+        r.left = std::min(r.left, strip.left);
+        r.top = std::min(r.top, strip.top);
+    }
+    return r;
+}
+
+bool Meet(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Rect Moved(Rect r, int dh, int dv) {
+    return SYS_MakeRect(r.left + dh, r.top + dv, r.right + dh, r.bottom + dv);
+}
+
+} // namespace
+
+Point WM_FreePlace(const SysWindow* w, Point preferred, const Rect& area) {
+    if (!WM_IsWindow(w)) return preferred;
+    constexpr int kGap = 2;
+    std::vector<const SysWindow*> others;
+    for (const SysWindow* o : S().order)
+        if (o != w && o->visible && o->layer == SysLayer::Floating) others.push_back(o);
+    // The window's rectangles with its content's top-left at (h, v).
+    auto at = [&](int h, int v, const Rect& r) {
+        return Moved(r, h - w->content.left, v - w->content.top);
+    };
+    auto covers = [&](int h, int v) {
+        const Rect body = at(h, v, Body(w));
+        for (const SysWindow* o : others)
+            if (Meet(body, Body(o))) return true;
+        return false;
+    };
+    if (!covers(preferred.h, preferred.v)) return preferred;
+    const Rect outer = WM_OuterRect(w);
+    const int dl = w->content.left - outer.left, dt = w->content.top - outer.top;
+    // Content top-left corners beside and below each window, the frames 2 pixels apart.
+    std::vector<std::pair<int, int>> corners;
+    for (const SysWindow* o : others) {
+        const Rect r = WM_OuterRect(o);
+        corners.emplace_back(r.right + kGap + dl, r.top + dt);
+        corners.emplace_back(r.left + dl, r.bottom + kGap + dt);
+    }
+    long best = -1;
+    Point place = preferred;
+    for (auto [h, v] : corners) {
+        const Rect o = at(h, v, outer);
+        if (o.left < area.left || o.top < area.top || o.right > area.right ||
+            o.bottom > area.bottom || covers(h, v))
+            continue;
+        const long dx = h - preferred.h, dy = v - preferred.v;
+        const long d = dx * dx + dy * dy;
+        if (best >= 0 && d >= best) continue;
+        best = d;
+        place.h = static_cast<short>(h);
+        place.v = static_cast<short>(v);
+    }
+    return place;
+}
+
 void WM_SetLayer(SysWindow* w, SysLayer layer) {
     if (!WM_IsWindow(w)) return;
     w->layer = layer;

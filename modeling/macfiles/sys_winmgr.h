@@ -162,6 +162,13 @@ void WM_SelectWindow(SysWindow* w);
 void WM_HiliteWindow(SysWindow* w, bool on);
 void WM_SetTitle(SysWindow* w, const std::string& utf8);
 
+// Where a floating window opened for the first time goes: preferred (the content's top-left)
+// when it covers no other visible floating window's content or title strip there, nor they its
+// own (plain borders may lie under a neighbour); else the place nearest to it with the frame 2
+// pixels beside or below another window's, at which it covers none and stays inside `area`
+// (global); preferred when there is no such place.
+Point WM_FreePlace(const SysWindow* w, Point preferred, const Rect& area);
+
 // The rectangles of a window, global.
 Rect WM_OuterRect(const SysWindow* w);
 // The title strip, close box, zoom box (empty when the frame has none) and grow box.

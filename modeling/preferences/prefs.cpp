@@ -132,6 +132,10 @@ void kvoFilePrefsGroup::_FileListReadPrefs(bool list) {
 
 void kvoFilePrefsGroup::_FileListWritePrefs() const {
     RecentFilesChanged();
+    _FileListWriteFile();
+}
+
+void kvoFilePrefsGroup::_FileListWriteFile() const {
     if (!g_keepSessionState) return;
     const std::string user = FILE_BuildIniFile(kPrefsFolder, kPrefsUserIni);
     if (user.empty()) return;
@@ -224,7 +228,11 @@ kvoFilePrefsGroup::kvoFilePrefsGroup()
     kvoFilePrefsGroup::RestoreSettings();
 }
 
-kvoFilePrefsGroup::~kvoFilePrefsGroup() = default;
+// The list read holds at most "MenuMaxFiles" entries; writing it at the end trims a longer list
+// in the file to that count. The menu is not told: the shell is going away.
+kvoFilePrefsGroup::~kvoFilePrefsGroup() {
+    _FileListWriteFile();
+}
 
 short kvoFilePrefsGroup::RestoreSettings() {
     Paths paths;
@@ -631,8 +639,7 @@ constexpr GeneralSwitch kSwitches[] = {
     {"Save Last Tool's Option", &kvoGeneralPrefsGroup::m_saveLastToolOptions},
     {"AxisOnStartup", &kvoGeneralPrefsGroup::m_axisOnStartup},
     {"TriadOnStartup", &kvoGeneralPrefsGroup::m_triadOnStartup},
-    // The views, planes and mouse input of this system are laid out for the standard convention.
-    {"AerospaceViewDefs", &kvoGeneralPrefsGroup::m_aerospaceViewDefs, false},
+    {"AerospaceViewDefs", &kvoGeneralPrefsGroup::m_aerospaceViewDefs},
 };
 static_assert(std::size(kSwitches) == sizeof(kvoGeneralPrefsGroup::m_stored) / sizeof(short));
 constexpr size_t kAerospace = 9;

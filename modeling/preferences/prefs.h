@@ -159,7 +159,7 @@ public:
     short m_saveLastToolOptions = 1; // "Save Last Tool's Option"
     short m_axisOnStartup = 1;       // "AxisOnStartup": the axis is shown when a run starts
     short m_triadOnStartup = 1;      // "TriadOnStartup"
-    short m_aerospaceViewDefs = 0;   // "AerospaceViewDefs": front and side planes swap
+    short m_aerospaceViewDefs = 1;   // "AerospaceViewDefs": front and side planes swap
     double m_nudgeDistance = 0.0;    // "NudgeDistance", inches; 0 turns nudging off
     short m_showAxis = 0;            // the world axes are drawn in every view
     short m_axisShown = 1;           // the axis is drawn and snapped to now
@@ -301,6 +301,7 @@ public:
     void _FileListReadPrefs(bool list);
     // Writes the list into the user file (only while the session state is kept).
     void _FileListWritePrefs() const;
+    void _FileListWriteFile() const;
 
     // Timers call back here.
     void _TimerFired(short windowId);

@@ -21,6 +21,7 @@
 #include "modeling/math/mathu.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/hatchuio.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/undo/undo.h"
@@ -606,6 +607,7 @@ void PEN_PopUp(short menuId, short item) {
     case 134:
         if (item == 6 || item == 7) ArrowToggle(item == 6);
         if (item == 8) ArrowSizeDialog();
+        if (item == 13) HATCH_CurvesUIO();
         break;
     case 187:
         if (item == 1) {

@@ -18,6 +18,7 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_system.h"
 #include "modeling/macfiles/sys_tips.h"
+#include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/preferences/skinprefs.h"
@@ -27,6 +28,7 @@
 #include "modeling/ui/palwindow.h"
 #include "modeling/ui/skindb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +92,32 @@ bool HasWindow(const PopUpClass* p) {
 }
 
 // The background of a skinned palette.
+// A palette shown for the first time at a place another floating window already covers (all
+// palettes are built at a few fixed places) moves to the nearest free place between the prompt
+// and the status window; from then on it keeps its place.
+void PlaceOnFirstShow(PopUpClass* p) {
+    if (!p || p->IsPlaced() || !HasWindow(p)) return;
+    const short id = p->GetWindowID();
+    WindowRef w = SYS_WindowOfId(id);
+    if (!w) return;
+    short l = 0, t = 0, r = 0, b = 0, ok = 0;
+    SYS_GetScreenSize(l, t, r, b, ok, 0, 0);
+    Rect area = SYS_MakeRect(l, t, r, b);
+    if (WindowRef prompt = SYS_WindowOfId(PromptWindowId))
+        area.top = std::max(area.top, WM_OuterRect(prompt).bottom);
+    if (WindowRef status = SYS_WindowOfId(StatusWindowId))
+        area.bottom = std::min(area.bottom, WM_OuterRect(status).top);
+    const Point here{w->content.top, w->content.left};
+    const Point free = WM_FreePlace(w, here, area);
+    p->SetPosition(free.h, free.v);
+    if (free.h == here.h && free.v == here.v) return;
+    SYS_movewindow(id, free.h, free.v, 0);
+    kvoWindowClass* object = nullptr;
+    if (WINDOW_IdToClass(id, &object) && object)
+        object->SetLimits(free.h, free.v, static_cast<short>(free.h + p->GetWidth()),
+                          static_cast<short>(free.v + p->GetHeight()));
+}
+
 RGB8 SkinBorder() {
     return IsSkinEnabled(9) ? GetToolBarProps().borderColor : RGB8(117, 117, 143);
 }
@@ -351,8 +379,7 @@ void PopUpClass::display(short windowMode, short x, short y) {
     if (HasWindow(this)) {
         if (x != -1) {
             SYS_movewindow(m_windowId, x, y, 0);
-            m_x = x;
-            m_y = y;
+            SetPosition(x, y);
         }
         Raise(windowMode);
         const short w = GetWidth(), h = GetHeight();
@@ -821,8 +848,7 @@ void PopUpClass::HandleTearAway(short windowKind, short parentWindowId, short t,
                                    static_cast<short>(dropY + h));
             }
             SetShown(true);
-            m_x = dropX;
-            m_y = dropY;
+            SetPosition(dropX, dropY);
             display(0, -1, -1);
             tornOff = true;
             break;
@@ -935,6 +961,7 @@ void POPUP_Display(short id, short x, short y, short mode) {
     case 1:
     case 3:
         if (POPUP_GetPopup(id, &p)) {
+            if (x == -1 && !p->IsShown()) PlaceOnFirstShow(p);
             p->display(mode == 1 ? 0 : 2, x, y);
             WINDOW_SetCurrentWindow(p->GetWindowID(), 2);
             p->SetShown(true);
@@ -971,6 +998,7 @@ void POPUP_Display(short id, short x, short y, short mode) {
         break;
     case 8:
         if ((p = POPUP_GetPopupOfWindow(id))) {
+            if (!p->IsShown()) PlaceOnFirstShow(p);
             WINDOW_SetCurrentWindow(id, 2);
             p->SetShown(true);
             p->display(0, -1, -1);

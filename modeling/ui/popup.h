@@ -134,10 +134,14 @@ public:
     bool IsTracking() const { return m_tracking != 0; }
     short GetX() const { return m_x; }
     short GetY() const { return m_y; }
+    // A position given on purpose (the saved layout, a drag, a drop): the palette keeps it.
     void SetPosition(short x, short y) {
         m_x = x;
         m_y = y;
+        m_placed = 1;
     }
+    // Whether the palette has a place of its own: it was shown once, or put somewhere on purpose.
+    bool IsPlaced() const { return m_placed != 0; }
     short GetButtonWidth() const { return m_bw; }
     short GetButtonHeight() const { return m_bh; }
     void GetLastClick(short* x, short* y) const {
@@ -195,6 +199,7 @@ private:
     unsigned char m_visible = 0;
     RGB8 m_background{255, 255, 255};
     unsigned char m_tracking = 0;
+    unsigned char m_placed = 0;
     PopupSelectCB m_selectCB = nullptr;
     PopupCB m_displayCB = nullptr, m_hideCB = nullptr, m_sizeCB = nullptr;
     short m_bw = 30, m_bh = 24;

@@ -11,6 +11,7 @@
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/dialogs/viewrotdlg.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
@@ -65,6 +66,10 @@ short PressHook(short window, short x, short y) {
     if (!TrackBall || window < 0 || window != TrackBall->window) return 0;
     TrackBall->MouseDown(x, y);
     return 1;
+}
+
+void ViewShownHook() {
+    if (TrackBall) TrackBall->ViewShown();
 }
 
 bool DrawingDisabled() {
@@ -226,6 +231,7 @@ kvoTrackBall::kvoTrackBall() {
     if (!TrackBall) TrackBall = this;
     EVT_pressElsewhereHook = PressHook;
     SYS_dynamicRollHook = TBALL_DynamicRoll;
+    WINDOW_viewShownHook = ViewShownHook;
 }
 
 kvoTrackBall::~kvoTrackBall() {
@@ -238,6 +244,7 @@ kvoTrackBall::~kvoTrackBall() {
         TrackBall = nullptr;
         EVT_pressElsewhereHook = nullptr;
         SYS_dynamicRollHook = nullptr;
+        WINDOW_viewShownHook = nullptr;
     }
     if (window >= 0) {
         if (globals && globals->FindSysWinId(kTrackBallSlot) == window)
@@ -263,15 +270,30 @@ void kvoTrackBall::Update(short how) {
     }
     DrawIcons();
     POPUP_DrawButton(0, 105, kWidth, kHeight, 0);
+    m_shownName.clear();
+    m_shownNorm = m_shownUp = Pt3D(0, 0, 0);
     if (curDrawView) {
         RGB8 shade{};
         G2D_GetShadeColor(3, &shade);
         G2D_setRGBcolor(shade);
         SYS_SetFont(0, 10, 0);
         G2D_writes(3, 117, curDrawView->name);
+        m_shownName = curDrawView->name;
+        m_shownNorm = curDrawView->viewNorm;
+        m_shownUp = curDrawView->upPt;
     }
     if (displayMode == 1) UpdateAxis(1);
     if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+}
+
+void kvoTrackBall::ViewShown() {
+    if (!curDrawView) {
+        if (!m_shownName.empty()) Update(1);
+        return;
+    }
+    const bool same = m_shownName == curDrawView->name && m_shownNorm == curDrawView->viewNorm &&
+                      m_shownUp == curDrawView->upPt;
+    if (!same) Update(1);
 }
 
 void kvoTrackBall::DrawIcons() {

@@ -7,6 +7,8 @@
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/snap/smartcursor.h"
 
+#include <string>
+
 class ViewClass;
 
 // The ball: (2x - 100)^2 + (2y - 105)^2 <= 9696 in window pixels.
@@ -42,6 +44,11 @@ public:
     void UpdateAxis(short on);
     void DrawTrackBallPts(Pt3D* v, short n);
     void UpdateTBallPict(short window);
+    // The drawing window showed a view (a view change, a drawing read, another window made
+    // active): the palette is redrawn when that view's name or turn differs from what it shows.
+    void ViewShown();
+    // The name of the view the palette showed when it was last drawn.
+    const std::string& ShownName() const { return m_shownName; }
 
     // The window slot (-1 without a window), then the fields of the palette.
     short window = -1;
@@ -59,6 +66,9 @@ private:
     void DrawIcons();
     // The sign of the last axis-key step, kept across drags (0 before the first).
     short m_keySign = 0;
+    // What the last drawing showed: the view's name, its viewing direction and up vector.
+    std::string m_shownName;
+    Pt3D m_shownNorm{0, 0, 0}, m_shownUp{0, 0, 0};
 };
 
 // The one trackball, made at start-up; null before and after.

@@ -520,7 +520,12 @@ void UndoList::PerformUndo(short mode) {
     ENTLIST_UpdateWindowExtents(1);
     MarkOverallExtentsStale();
     if (repaintNeeded && curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
-    WINDOW_SetFileChanged(1);
+    {
+        // The drawing differs from its file, but taking a command back is no change to count:
+        // PopUndo has taken its count off already.
+        AutoSaveDisable uncounted;
+        WINDOW_SetFileChanged(1);
+    }
     ENTSEL_NotifySelect(2);
     m_running = false;
     CheckInvariant(__LINE__);

@@ -850,6 +850,7 @@ short UndoAct::RestoreLinks() {
     // The saved list and the entity's list change places: the record then holds the list of
     // the other direction.
     std::swap(e->m_links, m_links);
+    LINK_ListChanged(e);
     Mark(e);
     return 1;
 }
@@ -874,6 +875,8 @@ short UndoAct::RestoreUnGroup() {
         const auto id = static_cast<uint16_t>(m_savedValue);
         LastRecord(member, LINK_GROUP, group)->linkId = id;
         LastRecord(group, LINK_GROUP, member)->linkId = id;
+        LINK_ListChanged(member);
+        LINK_ListChanged(group);
     }
     f.groupKind = group->m_flags.subtype;
     f.selected = 0;

@@ -2,13 +2,22 @@
 
 #include <cmath>
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include "modeling/acis/kernel/attrib.h"
@@ -27,6 +36,73 @@ std::vector<ATTRIB*> attribs_of(ENTITY* e) {
 }
 
 constexpr double kDefaultAccuracy = 1e-7;
+
+// Faces whose volume integrals a fixed Gauss rule gives exactly: their surfaces are planes or
+// quadrics (and the torus), and their edges lines, circles and ellipses.
+bool analytic_face(const TopoDS_Face& face) {
+    switch (BRepAdaptor_Surface(face, Standard_False).GetType()) {
+    case GeomAbs_Plane:
+    case GeomAbs_Cylinder:
+    case GeomAbs_Cone:
+    case GeomAbs_Sphere:
+    case GeomAbs_Torus:
+        break;
+    default:
+        return false;
+    }
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        double first = 0, last = 0;
+        const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (pcurve.IsNull()) return false;
+        const Geom2dAdaptor_Curve c(pcurve);
+        if (c.GetType() != GeomAbs_Line && c.GetType() != GeomAbs_Circle &&
+            c.GetType() != GeomAbs_Ellipse)
+            return false;
+    }
+    return true;
+}
+
+// The volume properties of one solid, face by face: analytic faces by the fixed rule, which
+// is exact on them (so that a round body reports equal moments about equal axes), the others
+// adaptively to the relative accuracy asked. Answers the largest error the adaptive faces
+// report.
+double solid_properties(const TopoDS_Shape& solid, double accuracy, GProp_GProps& out) {
+    gp_Pnt origin(0, 0, 0);
+    origin.Transform(solid.Location().Transformation());
+    out = GProp_GProps(origin);
+    // The integrals are taken about a point inside the body, as BRepGProp does, for fewer
+    // digits lost between large terms.
+    gp_XYZ sum(0, 0, 0);
+    int n = 0;
+    for (TopExp_Explorer v(solid, TopAbs_VERTEX); v.More(); v.Next(), ++n)
+        sum += BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).XYZ();
+    const gp_Pnt about = n > 0 ? gp_Pnt(sum / n) : origin;
+    double error = 0;
+    BRepGProp_Face bf;
+    BRepGProp_Domain bd;
+    for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED) continue;
+        bf.Load(face);
+        const bool natural = !TopoDS_Iterator(face).More();
+        if (!natural) bd.Init(face);
+        BRepGProp_Vinert g;
+        g.SetLocation(about);
+        if (analytic_face(face)) {
+            if (natural)
+                g.Perform(bf);
+            else
+                g.Perform(bf, bd);
+        } else {
+            const double e = natural ? g.Perform(bf, accuracy) : g.Perform(bf, bd, accuracy);
+            error = std::fmax(error, e);
+        }
+        out.Add(g);
+    }
+    return error;
+}
 
 } // namespace
 
@@ -155,8 +231,9 @@ outcome api_body_mass_pr(BODY* body, const SPAposition& /*root*/, const SPAunit_
             const TopoDS_Shape& part = it.Value();
             GProp_GProps g;
             if (part.ShapeType() == TopAbs_SOLID) {
-                // Adaptive integration: a fixed Gauss rule is far off on spline faces.
-                const double err = BRepGProp::VolumeProperties(measurable_shape(part), g, accuracy);
+                // Adaptive integration where a fixed Gauss rule is far off (spline faces, split
+                // at their tangent joins first).
+                const double err = solid_properties(measurable_shape(part), accuracy, g);
                 out.accuracy = std::fmax(out.accuracy, err);
                 total.Add(g);
                 any = true;
@@ -171,9 +248,15 @@ outcome api_body_mass_pr(BODY* body, const SPAposition& /*root*/, const SPAunit_
         out.centroid = to_spa(total.CentreOfMass());
         if (selector == 1) return;
         const gp_Mat m = total.MatrixOfInertia();
+        // What is left of a product of inertia by rounding alone is no product: a body square
+        // to the axes reports 0 there, not a figure of the 14th digit.
+        const double scale =
+            std::fmax(std::fabs(m(1, 1)), std::fmax(std::fabs(m(2, 2)), std::fabs(m(3, 3))));
         for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j)
-                out.inertia[i][j] = m(i + 1, j + 1);
+            for (int j = 0; j < 3; ++j) {
+                const double v = m(i + 1, j + 1);
+                out.inertia[i][j] = i != j && std::fabs(v) <= 1e-12 * scale ? 0.0 : v;
+            }
         }
         const GProp_PrincipalProps pp = total.PrincipalProperties();
         pp.Moments(out.principal_moments[0], out.principal_moments[1], out.principal_moments[2]);

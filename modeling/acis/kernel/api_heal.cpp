@@ -329,6 +329,63 @@ TopoDS_Shape fix_shape(const char* step, const TopoDS_Shape& shape, double tol,
     return fix.Shape();
 }
 
+// Whether the check finds anything wrong with the shape or with it inside the shapes holding it.
+bool fails(const BRepCheck_Analyzer& check, const TopoDS_Shape& s) {
+    Handle(BRepCheck_Result) r;
+    try {
+        r = check.Result(s);
+    } catch (const Standard_Failure&) {
+        return false; // not analysed on its own
+    }
+    if (r.IsNull()) return false;
+    for (BRepCheck_Status status : r->Status())
+        if (status != BRepCheck_NoError) return true;
+    for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext())
+        for (BRepCheck_Status status : r->StatusOnShape())
+            if (status != BRepCheck_NoError) return true;
+    return false;
+}
+
+// The shape fixing of the healing pass, given only what fails the check: a shape the check
+// accepts stays as it is, and of one it refuses only the faces that fail it (the face, its
+// wires, edges or vertices) are fixed, one by one in a shared context. The whole shape is fixed
+// as before when that leaves it failing (a fault of the shells or solids themselves).
+TopoDS_Shape fix_failing(const char* step, const TopoDS_Shape& shape, double tol,
+                         ShapeHistory& history) {
+    const BRepCheck_Analyzer check(shape);
+    if (check.IsValid()) {
+        log_line(std::string(step) + ": the check finds nothing to fix");
+        return shape;
+    }
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
+    int fixed = 0;
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Face& face = TopoDS::Face(faces(i));
+        bool failing = fails(check, face);
+        for (TopExp_Explorer x(face, TopAbs_EDGE); !failing && x.More(); x.Next())
+            failing = fails(check, x.Current());
+        for (TopExp_Explorer x(face, TopAbs_VERTEX); !failing && x.More(); x.Next())
+            failing = fails(check, x.Current());
+        for (TopExp_Explorer x(face, TopAbs_WIRE); !failing && x.More(); x.Next())
+            failing = fails(check, x.Current());
+        if (!failing) continue;
+        ShapeFix_Face fix(face);
+        fix.SetContext(context);
+        fix.SetPrecision(tol);
+        fix.SetMaxTolerance(std::max(tol, double(SPAresabs)));
+        fix.Perform();
+        ++fixed;
+    }
+    if (fixed == 0) return fix_shape(step, shape, tol, history);
+    const TopoDS_Shape result = context->Apply(shape);
+    if (!BRepCheck_Analyzer(result).IsValid()) return fix_shape(step, shape, tol, history);
+    log_line(std::string(step) + ": " + std::to_string(fixed) + " failing faces fixed");
+    history.step(context->History());
+    return result;
+}
+
 // Rebuilding across gaps: the vertices and edges that stitching left tolerant are moved to
 // where the surfaces of their faces meet. Only surfaces that run on beyond their faces
 // (planes, cylinders, cones, spheres, tori) are met again; bounded ones keep the gap.
@@ -812,7 +869,7 @@ outcome api_hh_geombuild_auto(BODY* body) {
             return s;
         }
         const double tol = std::max(set->tol(), double(SPAresabs));
-        return meet_across_gaps(fix_shape("geombuild", s, tol, h), tol, h);
+        return meet_across_gaps(fix_failing("geombuild", s, tol, h), tol, h);
     });
 }
 

@@ -5,6 +5,9 @@
 #include "modeling/acis/kernel/api_hidden.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_ListIteratorOfListOfCurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
 #include <BRep_Tool.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_EdgeStatus.hxx>
@@ -56,6 +59,15 @@ bool faceted(const TopoDS_Shape& shape, const Topology* t) {
 }
 
 struct ByTShapeTag {};
+
+// Whether an edge is a seam: it lies twice on one closed surface.
+bool seam(const TopoDS_Shape& edge) {
+    const Handle(BRep_TEdge) t = Handle(BRep_TEdge)::DownCast(edge.TShape());
+    if (t.IsNull()) return false;
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(t->Curves()); it.More(); it.Next())
+        if (it.Value()->IsCurveOnClosedSurface()) return true;
+    return false;
+}
 
 } // namespace
 
@@ -139,17 +151,21 @@ outcome api_ihl_compute(const ENTITY_LIST& bodies, const SPAposition& eye,
                 algo->Hide(status, source, reg1, regn, outline, internal);
             ENTITY* from = nullptr;
             if (!source.IsNull() && source.ShapeType() == TopAbs_EDGE) {
-                // Seams and degenerate edges are no edges of the body's: nothing is drawn.
+                // Seams and degenerate edges are no edges of the body's: their own lines are
+                // not drawn. A seam on the silhouette comes as the outline, which is.
                 if (sharedFree) {
                     const void* key = source.TShape().get();
                     const auto found = std::lower_bound(
                         byTShape.begin(), byTShape.end(), key,
                         [](const auto& entry, const void* k) { return entry.first < k; });
-                    if (found == byTShape.end() || found->first != key) continue;
-                    from = found->second;
-                } else {
-                    if (!edgeIndex->IsBound(source)) continue;
+                    if (found != byTShape.end() && found->first == key)
+                        from = found->second;
+                    else if (!outline || !seam(source))
+                        continue;
+                } else if (edgeIndex->IsBound(source)) {
                     from = edges[static_cast<size_t>(edgeIndex->Find(source))];
+                } else if (!outline || !seam(source)) {
+                    continue;
                 }
             }
             double a = 0, b = 0;

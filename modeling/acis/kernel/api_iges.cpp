@@ -1,5 +1,6 @@
 #include "modeling/acis/kernel/api_iges.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <IFSelect_ReturnStatus.hxx>
@@ -9,6 +10,7 @@
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <Interface_Static.hxx>
+#include <ShapeAnalysis_ShapeTolerance.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -18,6 +20,7 @@
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/occ_xchange.h"
+#include "modeling/acis/kernel/options.h"
 
 using namespace kernel;
 
@@ -77,6 +80,20 @@ outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies) {
 
 namespace {
 
+// The resolution a file of the items claims, in inches: the largest tolerance of the bodies,
+// SPAresabs at least. Left to itself the translator averages the tolerances of every item it
+// writes, curves and points too, and a reader then takes the file's solids that coarsely.
+double resolution_of(const std::vector<xchg_item>& items) {
+    double resolution = SPAresabs;
+    ShapeAnalysis_ShapeTolerance tolerances;
+    for (const xchg_item& i : items)
+        if (i.kind == xchg_item::body && i.entity) {
+            const TopoDS_Shape shape = shape_of(i.entity);
+            if (!shape.IsNull()) resolution = std::max(resolution, tolerances.Tolerance(shape, 1));
+        }
+    return resolution;
+}
+
 // Options the translator registers with its first reader or writer.
 void prepare_translator() {
     IGESControl_Controller::Init();
@@ -132,6 +149,8 @@ outcome api_xiges_write(const std::vector<xchg_item>& items, const char* path,
         Interface_Static::SetIVal("write.iges.brep.mode", options.brep_objects ? 1 : 0);
         Interface_Static::SetIVal("write.convertsurface.mode", options.surfaces_as_splines ? 1 : 0);
         Interface_Static::SetIVal("write.surfacecurve.mode", options.parameter_curves ? 1 : 0);
+        Interface_Static::SetIVal("write.precision.mode", 2);
+        Interface_Static::SetRVal("write.precision.val", resolution_of(items));
         InchDocument held;
         Handle(TDocStd_Document)& doc = held.doc;
         if (!document_of_items(items, doc)) fail(NULL_ARGUMENT, "an entity without a shape");

@@ -1,6 +1,7 @@
 #include "modeling/acis/kernel/journal.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -18,27 +19,34 @@ struct Snapshot {
     std::vector<std::pair<ATTRIB*, ATTRIB*>> saved;              // attribute, copy of its data
 };
 
+// Bodies made and bodies saved are also indexed: an operation that makes thousands of edges
+// (isolines, faceting) touches each of them, and a search of the lists would cost the square.
 struct Frame {
     std::vector<BodyRep*> created;
+    std::unordered_set<const BodyRep*> createdIndex;
     std::vector<BodyRep*> deleted;
     std::vector<Snapshot> snapshots;
+    std::unordered_map<const BodyRep*, size_t> snapshotIndex; // into snapshots
     std::vector<ATTRIB*> lost;
+
+    bool made(const BodyRep* rep) const { return createdIndex.count(rep) != 0; }
+    void add_created(BodyRep* rep) {
+        created.push_back(rep);
+        createdIndex.insert(rep);
+    }
+    Snapshot* snapshot_of(const BodyRep* rep) {
+        const auto it = snapshotIndex.find(rep);
+        return it == snapshotIndex.end() ? nullptr : &snapshots[it->second];
+    }
+    void add_snapshot(Snapshot&& s) {
+        snapshotIndex.emplace(s.rep, snapshots.size());
+        snapshots.push_back(std::move(s));
+    }
 };
 
 std::vector<Frame>& frames() {
     static auto* f = new std::vector<Frame>;
     return *f;
-}
-
-bool contains(const std::vector<BodyRep*>& v, const BodyRep* rep) {
-    return std::find(v.begin(), v.end(), rep) != v.end();
-}
-
-Snapshot* find_snapshot(Frame& f, const BodyRep* rep) {
-    for (Snapshot& s : f.snapshots) {
-        if (s.rep == rep) return &s;
-    }
-    return nullptr;
 }
 
 void drop_saved(Snapshot& s) {
@@ -57,7 +65,7 @@ template <class F> void for_each_entity(BodyRep* rep, F&& f) {
 void rollback(Frame& f) {
     std::vector<Snapshot*> restoring;
     for (Snapshot& s : f.snapshots) {
-        if (!contains(f.created, s.rep)) restoring.push_back(&s);
+        if (!f.made(s.rep)) restoring.push_back(&s);
     }
     std::unordered_set<BodyRep*> restored_reps;
     for (Snapshot* s : restoring)
@@ -133,13 +141,14 @@ void keep(Frame& f) {
     }
     Frame& parent = all.back();
     for (Snapshot& s : f.snapshots) {
-        if (find_snapshot(parent, s.rep) || contains(parent.created, s.rep)) {
+        if (parent.snapshot_of(s.rep) || parent.made(s.rep)) {
             drop_saved(s);
         } else {
-            parent.snapshots.push_back(std::move(s));
+            parent.add_snapshot(std::move(s));
         }
     }
-    parent.created.insert(parent.created.end(), f.created.begin(), f.created.end());
+    for (BodyRep* rep : f.created)
+        parent.add_created(rep);
     parent.deleted.insert(parent.deleted.end(), f.deleted.begin(), f.deleted.end());
     parent.lost.insert(parent.lost.end(), f.lost.begin(), f.lost.end());
 }
@@ -170,7 +179,7 @@ void journal_touch(BodyRep* rep) {
     std::vector<Frame>& all = frames();
     if (all.empty() || !rep) return;
     Frame& f = all.back();
-    if (contains(f.created, rep) || find_snapshot(f, rep)) return;
+    if (f.made(rep) || f.snapshot_of(rep)) return;
     Snapshot s;
     s.rep = rep;
     s.state = rep->state;
@@ -181,12 +190,12 @@ void journal_touch(BodyRep* rep) {
         for (ATTRIB* a : list)
             s.saved.emplace_back(a, a->make_copy());
     });
-    f.snapshots.push_back(std::move(s));
+    f.add_snapshot(std::move(s));
 }
 
 void journal_created(BodyRep* rep) {
     std::vector<Frame>& all = frames();
-    if (!all.empty()) all.back().created.push_back(rep);
+    if (!all.empty()) all.back().add_created(rep);
 }
 
 void journal_delete(BodyRep* rep) {

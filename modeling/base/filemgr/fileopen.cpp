@@ -166,6 +166,9 @@ void CloseFailedWindow(short previous) {
         window->UpdateGlobalPtrs(1);
         WINDOW_SetCurrentWindow(previous, 2);
     }
+    // The status bar showed the failed window's layers, cleared for the read: it names this
+    // drawing's work layer again.
+    WINDOW_DrawPopups();
 }
 
 // A drawing read only in part is a recovered copy of its file, not the file's drawing: it stays

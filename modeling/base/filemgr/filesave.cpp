@@ -355,7 +355,14 @@ void FILE_SetEndEditingHook(void (*hook)()) {
 short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
     if (gEndEditing) gEndEditing();
     AutoSaveDisable noBackups;
-    FILEIO_SetModelingVersion(FILE_FlavorModelingVersion(FILE_GetExportFlavor()));
+    // The older version an export asks for heads this file only: every later write of a native
+    // file (an embedded copy, a backup) names the version its records have.
+    struct VersionForThisFile {
+        VersionForThisFile() {
+            FILEIO_SetModelingVersion(FILE_FlavorModelingVersion(FILE_GetExportFlavor()));
+        }
+        ~VersionForThisFile() { FILEIO_SetModelingVersion(FILEIO_PROGRAM_MODELING_VERSION); }
+    } version;
     FILEIO_SetDesignerName(UserName().c_str());
     FILE_CallModelerFileInfo();
 

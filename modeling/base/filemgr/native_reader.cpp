@@ -10,6 +10,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
@@ -27,6 +28,7 @@
 #include "modeling/cad_entities/curves/spline.h"
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
@@ -49,6 +51,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -354,11 +357,14 @@ private:
     // The entities read live, before the checks of the sections may drop some.
     void NoteLive();
     long CountDropped() const;
+    // Without the links a hatch that follows its boundary has none: it would draw nothing and
+    // could not be picked, so it is left out (and told). How many.
+    long DropBoundlessHatches();
     // Without the file's layers, the layer ids of the entities read name nothing here: they go
     // onto a layer made for them, which is also the work layer when the drawing has none.
     void PutOnRecoveredLayer();
     // The one alert for everything the drawing lacks.
-    void Tell(long unreadable, long dropped);
+    void Tell(long unreadable, long dropped, long boundless);
     void HandOver();
     // Answers how many of the entities it went over it left to LAYER_NotifyAdded. With
     // extents, each entity joins the drawing's extents once prepared (see
@@ -388,9 +394,14 @@ private:
     long fontCount_ = 0;
     unsigned char repaint_ = 1;
     bool layersRead_ = false;
+    bool linksLost_ = false;
     std::vector<const char*> sections_;
     std::string missing_;
     std::vector<EntData*> live_;
+    // The damaged records passed over whole, and their numbers; the last record's damage.
+    std::vector<ENTU_Damage> leftOut_;
+    std::vector<long> leftOutAt_;
+    ENTU_Damage damage_;
     long rescued_ = 0;
     std::string recoveredLayer_;
 };
@@ -461,6 +472,8 @@ short DrawingReader::Fail(std::string const& reason) {
 }
 
 short DrawingReader::ReadRecord(short type) {
+    ENTU_TakeDamage();
+    damage_ = ENTU_Damage{};
     const long at = FILEIO_Tell(stream_);
     const int8_t level = asc_Start;
     EntData* e = nullptr;
@@ -483,7 +496,13 @@ short DrawingReader::ReadRecord(short type) {
         delete e;
         return ENT_READ_FAILED;
     }
-    if (result != ENT_READ_DROP) return ENT_READ_FAILED;
+    if (result != ENT_READ_DROP) {
+        damage_ = ENTU_TakeDamage();
+        if (!damage_.passedOver) return ENT_READ_FAILED;
+        // A damaged record its reader passed over whole costs that record only.
+        leftOut_.push_back(damage_);
+        return ENT_READ_KEEP;
+    }
     // Declined: the record is kept as it stands in the file.
     if (at < 0) return ENT_READ_FAILED;
     FILEIO_ClearError(stream_);
@@ -511,10 +530,17 @@ bool DrawingReader::ReadEntities() {
             Fail(Format("Record %ld has the unknown entity type %d.", index + 1, type));
             return false;
         }
+        const size_t leftOut = leftOut_.size();
         if (ReadRecord(type) == ENT_READ_FAILED) {
-            Fail(Format("Record %ld (entity type %d) is damaged or cut short.", index + 1, type));
+            if (damage_.kind.empty())
+                Fail(Format("Record %ld (entity type %d) is damaged or cut short.", index + 1,
+                            type));
+            else
+                Fail(Format("Record %ld, %s, is damaged: %s.", index + 1, damage_.kind.c_str(),
+                            damage_.why.c_str()));
             return false;
         }
+        if (leftOut_.size() > leftOut) leftOutAt_.push_back(index + 1);
     }
 }
 
@@ -522,6 +548,7 @@ void DrawingReader::NoteMissing(size_t from) {
     for (size_t i = from; i < sections_.size(); ++i) {
         if (!missing_.empty()) missing_ += ", ";
         missing_ += sections_[i];
+        if (std::string_view(sections_[i]) == "links") linksLost_ = true;
     }
 }
 
@@ -626,6 +653,24 @@ long DrawingReader::CountDropped() const {
         std::count_if(live_.begin(), live_.end(), [](EntData* e) { return e->m_flags.deleted; }));
 }
 
+long DrawingReader::DropBoundlessHatches() {
+    if (!linksLost_) return 0;
+    long dropped = 0;
+    for (EntData* e : live_) {
+        auto* hatch = e && e->m_flags.type == ENT_HATCH && !e->m_flags.deleted
+                          ? dynamic_cast<HatchClass*>(e)
+                          : nullptr;
+        // A fixed hatch carries its own lines.
+        if (!hatch || hatch->m_flags.subtype == HATCH_FIXED || (hatch->m_pts && hatch->NumDefPts))
+            continue;
+        std::vector<EntData*> boundary;
+        if (hatch->LoadCrvList(boundary)) continue;
+        hatch->m_flags.SetDeleted(1);
+        ++dropped;
+    }
+    return dropped;
+}
+
 void DrawingReader::PutOnRecoveredLayer() {
     if (layersRead_ || !layerlist) return;
     // Layers that a layer section cut short had added hold nothing: they go again.
@@ -705,7 +750,7 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
     return left;
 }
 
-void DrawingReader::Tell(long unreadable, long dropped) {
+void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
     // A box shows at most 255 characters: the notes are short, the most important first.
     std::vector<std::string> notes;
     if (!missing_.empty())
@@ -714,9 +759,22 @@ void DrawingReader::Tell(long unreadable, long dropped) {
         notes.push_back(Format(rescued_ == 1 ? "%ld object is on the new layer \"%s\"."
                                              : "%ld objects are on the new layer \"%s\".",
                                rescued_, recoveredLayer_.c_str()));
+    if (!leftOut_.empty()) {
+        ENTU_Damage const& first = leftOut_.front();
+        notes.push_back(Format("Record %ld, %s, was left out: %s.", leftOutAt_.front(),
+                               first.kind.c_str(), first.why.c_str()));
+        if (leftOut_.size() > 1)
+            notes.push_back(Format("%ld more damaged records were left out.",
+                                   static_cast<long>(leftOut_.size() - 1)));
+    }
     if (dropped > 0)
         notes.push_back(Format(
             dropped == 1 ? "%ld object was left out." : "%ld objects were left out.", dropped));
+    if (boundless > 0)
+        notes.push_back(Format(boundless == 1
+                                   ? "%ld hatch lost its boundary and was left out."
+                                   : "%ld hatches lost their boundaries and were left out.",
+                               boundless));
     if (unreadable > 0)
         notes.push_back(Format(unreadable == 1
                                    ? "%ld object's modeler data could not be read: it stays, "
@@ -781,7 +839,8 @@ short DrawingReader::Run() {
     long unreadable = 0;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         unreadable = modeler.takeUnreadable(standIn_);
-    const long dropped = CountDropped();
+    const long boundless = DropBoundlessHatches();
+    const long dropped = CountDropped() - boundless;
     PutOnRecoveredLayer();
     HandOver();
 
@@ -815,13 +874,13 @@ short DrawingReader::Run() {
     PROMPT_ClearStatus(1);
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
-    gRecovered = !missing_.empty() || dropped > 0;
+    gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty() || boundless > 0;
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
     if (openMode_ != FILE_OPEN_INSERT && missing_.find("named views") != std::string::npos)
         flags_.zoomExtents = 1;
     if (!gRecovered && unreadable == 0) return 1;
-    Tell(unreadable, dropped);
+    Tell(unreadable, dropped, boundless);
     return 1;
 }
 
@@ -840,7 +899,8 @@ bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
     if (!ReadEntities()) return false;
     NoteLive();
     // Anything missing or left out is a damaged file, which has no picture.
-    if (ReadSections() != Section::done || CountDropped() > 0) return Fail({}) != 0;
+    if (ReadSections() != Section::done || CountDropped() > 0 || !leftOut_.empty())
+        return Fail({}) != 0;
     CloseStream();
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
         modeler.takeUnreadable(nullptr);

@@ -1,17 +1,16 @@
 #include "modeling/base/filemgr/native_save.h"
 
+#include "kxbase/besidefile.h"
 #include "modeling/base/filemgr/native_writer.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/files/fileio/fileio.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -47,36 +46,6 @@ std::string Target(const char* path) {
     return path;
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Whether name is one of the temporary files that saving the file named drawing makes:
-// "." + drawing + "." and the six characters of mkstemp.
-bool IsTemporaryOf(const char* name, std::string const& drawing) {
-    const size_t n = std::strlen(name);
-    if (n != drawing.size() + 8 || name[0] != '.' || name[drawing.size() + 1] != '.') return false;
-    if (std::strncmp(name + 1, drawing.c_str(), drawing.size()) != 0) return false;
-    for (size_t i = n - 6; i < n; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    return true;
-}
-
-// A save cut short leaves its temporary file beside the drawing: the next save clears it away.
-void RemoveLeftoverTemporaries(std::string const& folder, std::string const& drawing) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* entry = readdir(dir)) {
-        if (!IsTemporaryOf(entry->d_name, drawing)) continue;
-        const std::string path = folder + entry->d_name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
-    }
-    closedir(dir);
-}
-
 void SyncFolder(std::string const& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -92,22 +61,11 @@ short NATIVE_SaveDrawing(const char* path, char mode, unsigned char selectionOnl
     const std::string target = Target(path);
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary =
-        folder + (slash == std::string::npos ? "/" : "") + "." + name + ".XXXXXX";
-
-    struct stat old;
-    const bool exists = stat(target.c_str(), &old) == 0;
-    RemoveLeftoverTemporaries(slash == std::string::npos ? "./" : folder, name);
-    const int fd = mkstemp(temporary.data());
+    // A save cut short leaves its temporary file beside the drawing: this one clears it away.
+    std::string temporary;
+    const int fd = FILE_OpenTemporaryBeside(target, &temporary);
     if (fd < 0) return Failed(errno, "Save: cannot create a file in " + folder);
-    const int modeError =
-        fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) == 0 ? 0 : errno;
     close(fd);
-    if (modeError) {
-        unlink(temporary.c_str());
-        return Failed(modeError, "Save: cannot set the permissions of " + temporary);
-    }
 
     const long stream = FILEIO_open_file(mode, FILEIO_WRITE, temporary.c_str(), nullptr, 1);
     if (!stream) {

@@ -142,6 +142,7 @@ EntData::~EntData() {
     ENTU_GiveExtentsBlock(m_extents);
     m_extents = nullptr;
     if (m_links) LINK_RemoveLinks(this, 0, 0);
+    if (m_rare) LINK_FreeIndex(m_rare->linkIndex);
     Release(m_name);
     Release(m_selectPIds);
     m_numSelectPIds = 0;
@@ -164,6 +165,17 @@ void EntData::DcmGeom(DCMGEIClass* geometry) {
     DCMGEIClass*& held = Rare().dcmGeom;
     if (held != geometry) delete held;
     held = geometry;
+}
+
+LinkIndex* EntData::LinkIdx() const {
+    return m_rare ? m_rare->linkIndex : nullptr;
+}
+
+void EntData::LinkIdx(LinkIndex* index) {
+    if (!m_rare && !index) return;
+    LinkIndex*& held = Rare().linkIndex;
+    if (held != index) LINK_FreeIndex(held);
+    held = index;
 }
 
 uint32_t EntData::DisplayList() const {

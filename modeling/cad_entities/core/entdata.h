@@ -21,6 +21,7 @@
 
 class DCMGEIClass;
 class FaceListClass;
+struct LinkIndex;
 struct SCObjectData;
 struct SelectInfoStruct;
 struct SelectStruct;
@@ -160,11 +161,12 @@ public:
 
 private:
     // The parts few entities use, made on first write: the rotated bounding box, the
-    // constraint solver's geometry and the display list id.
+    // constraint solver's geometry, the display list id and the index of a long link list.
     struct RareParts {
         BBoxExtents bbox;
         DCMGEIClass* dcmGeom = nullptr;
         uint32_t displayList = 0;
+        LinkIndex* linkIndex = nullptr;
     };
     RareParts& Rare();
 
@@ -195,6 +197,10 @@ public:
     // The constraint solver's geometry of the entity (null when none), owned.
     DCMGEIClass* DcmGeom() const;
     void DcmGeom(DCMGEIClass* geometry);
+    // The link manager's index of a long link list (null when none), owned; setting another
+    // frees the one held.
+    LinkIndex* LinkIdx() const;
+    void LinkIdx(LinkIndex* index);
     // The id of the entity's display list, 0 when none.
     uint32_t DisplayList() const;
     void DisplayList(uint32_t id);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <iterator>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -299,4 +300,28 @@ short ENTU_DropDamagedRecord(long file, char mode, long end) {
     fileio_ClearReadFailure();
     FILEIO_Seek(file, mode, end);
     return ENT_READ_DROP;
+}
+
+namespace {
+
+ENTU_Damage& LastDamage() {
+    static ENTU_Damage damage;
+    return damage;
+}
+
+} // namespace
+
+short ENTU_DamagedRecord(long file, char mode, long end, std::string const& kind,
+                         std::string const& why) {
+    LastDamage() = ENTU_Damage{end >= 0, kind, why};
+    if (end >= 0) {
+        fileio_ClearReadFailure();
+        FILEIO_ClearError(file);
+        FILEIO_Seek(file, mode, end);
+    }
+    return ENT_READ_FAILED;
+}
+
+ENTU_Damage ENTU_TakeDamage() {
+    return std::exchange(LastDamage(), ENTU_Damage{});
 }

@@ -4,6 +4,8 @@
 // a curve's shared data and the transparency byte), written for an export flavour (0 oldest,
 // 10 current) that decides the versions of the header and its records.
 
+#include <string>
+
 class EntData;
 
 // Writes the header of ent. 0 when file is 0, else 1.
@@ -27,3 +29,17 @@ short ENTU_ReadRecordStart(long file, char mode, short minVersion, short maxVers
 // What ReadOther answers for a damaged record: stepped over whole (ENT_READ_DROP) when its end
 // is known, else ENT_READ_FAILED.
 short ENTU_DropDamagedRecord(long file, char mode, long end);
+
+// A damaged record an entity reader names in words: its kind ("a dimension") and what is
+// wrong ("it ends inside its texts"). It is passed over whole when its end is known, so that
+// the drawing reader leaves out this record alone. ENT_READ_FAILED either way, so that a caller
+// that does not ask what was damaged refuses the record.
+short ENTU_DamagedRecord(long file, char mode, long end, std::string const& kind,
+                         std::string const& why);
+// The damage the last such record was named with, once (empty words when no record was named
+// since the last call), and whether it was passed over whole.
+struct ENTU_Damage {
+    bool passedOver = false;
+    std::string kind, why;
+};
+ENTU_Damage ENTU_TakeDamage();

@@ -39,7 +39,10 @@ struct Box {
         min = Pt3D(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
         max = Pt3D(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
     }
+    // An empty box (min above max, as a fresh one is) adds nothing: taken as two points it
+    // would stretch the box to the +-1e12 of its sentinels.
     void Grow(Pt3D const& a, Pt3D const& b) {
+        if (a.x > b.x || a.y > b.y || a.z > b.z) return;
         Grow(a);
         Grow(b);
     }
@@ -181,7 +184,7 @@ bool DrawingBox(EntData* e, bool skipClipPlanes, bool& first, Box& b) {
     Pt3D min = x.modelMin, max = x.modelMax;
     e->GetBBoxExtents(min, max);
     b.Grow(min, max);
-    if (globals) {
+    if (globals && !b.Empty()) {
         if (first) {
             globals->m_extMin = b.min;
             globals->m_extMax = b.max;

@@ -426,6 +426,8 @@ short LINK_ReorderFeature(EntData* f, EntData* g) {
     Retarget(fToP, g);
     Retarget(dToG, f);
     if (kToF) Retarget(kToF, p);
+    for (EntData* e : {f, k, p, g, d})
+        LINK_ListChanged(e);
     if (!k) {
         LINK_AddOneLink(f, d, *gToD);
         RemoveLinkFromObj(p, pToF);
@@ -453,6 +455,8 @@ short LINK_RemoveFromHistory(EntData* f) {
         if (!kToF || !fToK || !fToP || !pToF) return 0;
         Rewrite(pToF, *fToK, k);
         Retarget(kToF, p);
+        LINK_ListChanged(p);
+        LINK_ListChanged(k);
         if (RemoveLinkFromObj(f, fToP)) RemoveLinkFromObj(f, fToK);
         LINK_RemoveLinks(f, 1, 0);
         LINK_SetRegenDue(1, k);

@@ -23,13 +23,112 @@
 #include "modeling/undo/undo.h"
 
 #include <cstring>
+#include <map>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+struct LinkIndex {
+    struct Node {
+        SmartStruct* prev; // null for the first record
+        uint64_t seq;      // its place: later records have larger ones
+    };
+    SmartStruct* head = nullptr; // the owner's list when last in step
+    SmartStruct* tail = nullptr;
+    uint64_t nextSeq = 0;
+    std::unordered_map<const SmartStruct*, Node> nodes;
+    std::unordered_map<const EntData*, std::vector<SmartStruct*>> byTarget; // in list order
+    std::unordered_map<uint16_t, std::map<uint64_t, SmartStruct*>> byKind;  // direction, kind
+    std::map<uint16_t, uint32_t> ids; // link id -> records holding it
+};
 
 namespace {
 
 constexpr unsigned kBadDirectionText = kStr926_LinkWithUnknownDirection;
+// Lists shorter than this are walked; longer ones are indexed.
+constexpr long kIndexFrom = 32;
+
+uint16_t KindKey(unsigned char direction, unsigned char kind) {
+    return static_cast<uint16_t>(direction << 8 | kind);
+}
+
+// Enters record, which follows prev, into the index (may throw std::bad_alloc).
+void IndexAdd(LinkIndex& x, SmartStruct* record, SmartStruct* prev) {
+    const uint64_t seq = x.nextSeq++;
+    x.nodes[record] = {prev, seq};
+    x.byTarget[record->target].push_back(record);
+    auto& bucket = x.byKind[KindKey(record->direction, record->kind)];
+    bucket.emplace_hint(bucket.end(), seq, record);
+    ++x.ids[record->linkId];
+}
+
+// Takes record out of the index's tables (not out of the list).
+void IndexRemove(LinkIndex& x, SmartStruct* record, uint64_t seq) {
+    if (auto t = x.byTarget.find(record->target); t != x.byTarget.end()) {
+        std::vector<SmartStruct*>& v = t->second;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (*it == record) {
+                v.erase(it);
+                break;
+            }
+        if (v.empty()) x.byTarget.erase(t);
+    }
+    if (auto k = x.byKind.find(KindKey(record->direction, record->kind)); k != x.byKind.end()) {
+        k->second.erase(seq);
+        if (k->second.empty()) x.byKind.erase(k);
+    }
+    if (auto i = x.ids.find(record->linkId); i != x.ids.end() && --i->second == 0) x.ids.erase(i);
+    x.nodes.erase(record);
+}
+
+// The index of e's whole list, made now; null when memory is short.
+LinkIndex* BuildIndex(EntData* e) {
+    auto* x = new (std::nothrow) LinkIndex;
+    if (!x) return nullptr;
+    try {
+        SmartStruct* prev = nullptr;
+        for (SmartStruct* r = e->m_links; r; r = r->next) {
+            IndexAdd(*x, r, prev);
+            prev = r;
+        }
+        x->head = e->m_links;
+        x->tail = prev;
+    } catch (std::bad_alloc const&) {
+        delete x;
+        return nullptr;
+    }
+    e->LinkIdx(x);
+    return x;
+}
+
+// The index of e's list when it is long, made on first need; null for a short list. An index
+// whose list was replaced or added to by hand is made again.
+LinkIndex* IndexOf(const EntData* owner) {
+    if (!owner) return nullptr;
+    auto* e = const_cast<EntData*>(owner); // the index is a cache beside the list
+    if (LinkIndex* x = e->LinkIdx()) {
+        if (x->head == e->m_links && (!x->tail || !x->tail->next)) return x;
+        e->LinkIdx(nullptr);
+    }
+    long n = 0;
+    for (const SmartStruct* r = e->m_links; r && n < kIndexFrom; r = r->next)
+        ++n;
+    return n >= kIndexFrom ? BuildIndex(e) : nullptr;
+}
+
+// The index's records of one direction and kind, in list order; null when there are none.
+const std::map<uint64_t, SmartStruct*>* Bucket(const LinkIndex& x, short direction, short kind) {
+    if (kind < 0 || kind > 255) return nullptr;
+    auto it = x.byKind.find(
+        KindKey(static_cast<unsigned char>(direction), static_cast<unsigned char>(kind)));
+    return it == x.byKind.end() ? nullptr : &it->second;
+}
+
+// Whether a kind filter names one kind (the index keeps those apart).
+bool OneKind(short filter) {
+    return filter != LINK_ALL && filter != LINK_ALL_BUT_FEATURES && filter != LINK_FEATURES_ONLY;
+}
 constexpr short kEditMenu = 130;
 constexpr short kRegenItem = 21;
 
@@ -51,6 +150,21 @@ bool Live(const EntData* e) {
 
 void Append(EntData* owner, SmartStruct* record) {
     record->next = nullptr;
+    if (LinkIndex* x = IndexOf(owner)) {
+        SmartStruct* prev = x->tail;
+        if (prev)
+            prev->next = record;
+        else
+            owner->m_links = record;
+        x->head = owner->m_links;
+        x->tail = record;
+        try {
+            IndexAdd(*x, record, prev);
+        } catch (std::bad_alloc const&) {
+            owner->LinkIdx(nullptr); // the list stays right; it is walked until indexed again
+        }
+        return;
+    }
     SmartStruct** at = &owner->m_links;
     while (*at)
         at = &(*at)->next;
@@ -59,6 +173,26 @@ void Append(EntData* owner, SmartStruct* record) {
 
 // Unlinks record from owner's list; whether it was there.
 bool Unlink(EntData* owner, const SmartStruct* record) {
+    if (LinkIndex* x = IndexOf(owner)) {
+        auto node = x->nodes.find(record);
+        if (node == x->nodes.end()) return false;
+        auto* found = const_cast<SmartStruct*>(record);
+        SmartStruct* prev = node->second.prev;
+        SmartStruct* next = found->next;
+        const uint64_t seq = node->second.seq;
+        if (prev)
+            prev->next = next;
+        else
+            owner->m_links = next;
+        if (auto after = next ? x->nodes.find(next) : x->nodes.end(); after != x->nodes.end())
+            after->second.prev = prev;
+        else
+            x->tail = prev;
+        x->head = owner->m_links;
+        IndexRemove(*x, found, seq);
+        found->next = nullptr;
+        return true;
+    }
     for (SmartStruct** at = &owner->m_links; *at; at = &(*at)->next) {
         if (*at != record) continue;
         SmartStruct* found = *at;
@@ -71,6 +205,17 @@ bool Unlink(EntData* owner, const SmartStruct* record) {
 
 // Removes and frees every record of owner pointing at target; how many.
 long DropRecordsTo(EntData* owner, const EntData* target) {
+    if (LinkIndex* x = IndexOf(owner)) {
+        long dropped = 0;
+        for (auto it = x->byTarget.find(target); it != x->byTarget.end();
+             it = x->byTarget.find(target)) {
+            SmartStruct* r = it->second.front();
+            Unlink(owner, r);
+            LINK_FreeRecord(r);
+            ++dropped;
+        }
+        return dropped;
+    }
     long dropped = 0;
     SmartStruct** at = &owner->m_links;
     while (*at) {
@@ -155,6 +300,17 @@ Pt3D GetPoint(const unsigned char* at) {
 // records while that stays at most 65001, else the smallest id none of them uses; -1 when every
 // id is taken.
 long NextFreeId(const EntData* parent) {
+    if (const LinkIndex* x = IndexOf(parent)) {
+        if (x->ids.empty()) return 0;
+        const unsigned largest = x->ids.rbegin()->first;
+        if (largest <= 65000) return long(largest) + 1;
+        long id = 0;
+        for (auto const& [used, count] : x->ids) {
+            if (used != id) return id;
+            ++id;
+        }
+        return id < 65536 ? id : -1;
+    }
     bool any = false;
     unsigned largest = 0;
     for (const SmartStruct* r = parent->m_links; r; r = r->next) {
@@ -210,7 +366,7 @@ void RemoveAllLinks(EntData* e, short saveUndo, short makePlain, Visited& visite
     if (saveUndo) SaveLinksForUndo(e);
     bool beeped = false;
     while (SmartStruct* r = e->m_links) {
-        e->m_links = r->next;
+        Unlink(e, r);
         EntData* target = r->target;
         const unsigned char direction = r->direction;
         const bool cascades = IsCascading(r);
@@ -493,6 +649,7 @@ short LINK_Match(const SmartStruct* record, short direction, short kindFilter) {
 }
 
 long LINK_CountLinks(const EntData* e) {
+    if (const LinkIndex* x = IndexOf(e)) return long(x->nodes.size());
     long n = 0;
     for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
         ++n;
@@ -500,6 +657,13 @@ long LINK_CountLinks(const EntData* e) {
 }
 
 long LINK_CountLinks(const EntData* e, short direction, short kindFilter) {
+    if (const LinkIndex* x = OneKind(kindFilter) ? IndexOf(e) : nullptr) {
+        long n = 0;
+        if (auto const* bucket = Bucket(*x, direction, kindFilter))
+            for (auto const& [seq, r] : *bucket)
+                n += LINK_Match(r, direction, kindFilter);
+        return n;
+    }
     long n = 0;
     for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
         n += LINK_Match(r, direction, kindFilter);
@@ -508,6 +672,12 @@ long LINK_CountLinks(const EntData* e, short direction, short kindFilter) {
 
 long LINK_GetLinks(kvoList& out, EntData* e, short direction, short kindFilter) {
     out.Reset();
+    if (const LinkIndex* x = OneKind(kindFilter) ? IndexOf(e) : nullptr) {
+        if (auto const* bucket = Bucket(*x, direction, kindFilter))
+            for (auto const& [seq, r] : *bucket)
+                if (LINK_Match(r, direction, kindFilter)) out.Add(r->target);
+        return out.Qty();
+    }
     for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
         if (LINK_Match(r, direction, kindFilter)) out.Add(r->target);
     return out.Qty();
@@ -517,6 +687,20 @@ SmartStruct* LINK_GetNextLink(EntData* e, SmartStruct* previous, short direction
                               EntData** out) {
     if (out) *out = nullptr;
     if (!e) return nullptr;
+    if (const LinkIndex* x = OneKind(kindFilter) ? IndexOf(e) : nullptr) {
+        auto node = previous ? x->nodes.find(previous) : x->nodes.end();
+        auto const* bucket = Bucket(*x, direction, kindFilter);
+        if (bucket && (!previous || node != x->nodes.end())) {
+            auto it = previous ? bucket->upper_bound(node->second.seq) : bucket->begin();
+            for (; it != bucket->end(); ++it)
+                if (LINK_Match(it->second, direction, kindFilter)) {
+                    if (out) *out = it->second->target;
+                    return it->second;
+                }
+            return nullptr;
+        }
+        if (!bucket) return nullptr;
+    }
     for (SmartStruct* r = previous ? previous->next : e->m_links; r; r = r->next) {
         if (!LINK_Match(r, direction, kindFilter)) continue;
         if (out) *out = r->target;
@@ -526,12 +710,23 @@ SmartStruct* LINK_GetNextLink(EntData* e, SmartStruct* previous, short direction
 }
 
 SmartStruct* LINK_GetLinkFromParent(const EntData* parent, const EntData* e, short kind) {
+    if (const LinkIndex* x = IndexOf(e)) {
+        auto it = x->byTarget.find(parent);
+        if (it != x->byTarget.end())
+            for (SmartStruct* r : it->second)
+                if (r->kind == kind) return r;
+        return nullptr;
+    }
     for (SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
         if (r->kind == kind && r->target == parent) return r;
     return nullptr;
 }
 
 SmartStruct* LINK_GetLinkFromObjects(EntData* e, EntData* target) {
+    if (const LinkIndex* x = IndexOf(e)) {
+        auto it = x->byTarget.find(target);
+        return it == x->byTarget.end() ? nullptr : it->second.front();
+    }
     for (SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
         if (r->target == target) return r;
     return nullptr;
@@ -637,6 +832,18 @@ void LINK_RemovePCLink(EntData* a, EntData* b) {
 long LINK_DropRecordsToAny(EntData* owner, std::unordered_set<const EntData*> const& gone) {
     long dropped = 0;
     if (!owner) return 0;
+    if (IndexOf(owner)) {
+        for (SmartStruct* r = owner->m_links; r;) {
+            SmartStruct* next = r->next;
+            if (r->target && gone.count(r->target)) {
+                Unlink(owner, r);
+                LINK_FreeRecord(r);
+                ++dropped;
+            }
+            r = next;
+        }
+        return dropped;
+    }
     SmartStruct** at = &owner->m_links;
     while (*at) {
         SmartStruct* r = *at;
@@ -673,6 +880,47 @@ void LINK_SetSelectFlag(EntData* e) {
 short LINK_Activate(EntData* e) {
     // Sounds play nothing in this system; the double click is still taken.
     return e && e->m_flags.type == ENT_SOUND ? 1 : 0;
+}
+
+// ---- the index of long lists ----
+
+void LINK_FreeIndex(LinkIndex* index) {
+    delete index;
+}
+
+void LINK_ListChanged(EntData* e) {
+    if (e) e->LinkIdx(nullptr);
+}
+
+bool LINK_IndexInStep(const EntData* e) {
+    const LinkIndex* x = e ? e->LinkIdx() : nullptr;
+    if (!x) return true;
+    if (x->head != e->m_links) return false;
+    long n = 0;
+    uint64_t last = 0;
+    const SmartStruct* prev = nullptr;
+    std::unordered_map<const EntData*, long> targets;
+    std::map<uint16_t, uint32_t> ids;
+    for (const SmartStruct* r = e->m_links; r; prev = r, r = r->next, ++n) {
+        auto node = x->nodes.find(r);
+        if (node == x->nodes.end() || node->second.prev != prev) return false;
+        if (n > 0 && node->second.seq <= last) return false;
+        last = node->second.seq;
+        auto const* bucket = Bucket(*x, r->direction, r->kind);
+        if (!bucket || !bucket->count(last) || bucket->at(last) != r) return false;
+        auto t = x->byTarget.find(r->target);
+        const long k = targets[r->target]++;
+        if (t == x->byTarget.end() || long(t->second.size()) <= k || t->second[size_t(k)] != r)
+            return false;
+        ++ids[r->linkId];
+    }
+    if (x->tail != prev || long(x->nodes.size()) != n || ids != x->ids) return false;
+    for (auto const& [target, records] : x->byTarget)
+        if (long(records.size()) != targets[target]) return false;
+    long bucketed = 0;
+    for (auto const& [key, bucket] : x->byKind)
+        bucketed += long(bucket.size());
+    return bucketed == n;
 }
 
 // ---- the link engine ----

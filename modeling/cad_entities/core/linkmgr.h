@@ -281,6 +281,22 @@ void LINK_SetSelectFlag(EntData* e);
 // The double-click action of an entity: 1 for a sound, which plays; 0 for the others.
 short LINK_Activate(EntData* e);
 
+// ---- the index of long lists ----
+
+// An entity whose list holds many records (a symbol definition and its instances, a group and
+// its members) keeps an index of it beside it: its last record, each record's predecessor, its
+// records by target, by direction and kind and by link id. Adding, finding and removing a link
+// then cost the same however many the list holds. The functions of this file keep it in step;
+// code that changes a list or a record in it by hand calls LINK_ListChanged, and the index is
+// made again when next needed.
+struct LinkIndex;
+// Frees an index (null does nothing); the entity holding it calls it.
+void LINK_FreeIndex(LinkIndex* index);
+// Forgets e's index after its list or a record of it was changed by hand.
+void LINK_ListChanged(EntData* e);
+// Whether e's index, when it has one, says what its list holds (tests).
+bool LINK_IndexInStep(const EntData* e);
+
 // ---- the link engine ----
 
 // Start-up hook; nothing to set up.

@@ -371,6 +371,7 @@ bool ReadAndRelink(long file, char mode, short masterVersion, std::vector<EntDat
         if (mode != 4) {
             const short count = ok ? e->m_flags.linkCount : 0;
             if (e->m_links) {
+                LINK_ListChanged(e);
                 FreeChain(e->m_links);
                 e->m_links = nullptr;
             }

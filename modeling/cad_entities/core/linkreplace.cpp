@@ -43,7 +43,7 @@ void DropLinksInPairs(EntData* e) {
     while (SmartStruct* r = e->m_links) {
         if (r->target && r->target != e)
             if (SmartStruct* partner = PartnerOf(r, e)) RemoveLinkFromObj(r->target, partner);
-        e->m_links = r->next;
+        LINK_RemoveLink(e, r);
         LINK_FreeRecord(r);
     }
 }
@@ -76,10 +76,15 @@ void LINK_ReplaceLinks(EntData* old, EntData* replacement) {
             r->targetId = replacement->m_flags.entityId;
             had = true;
         }
-        if (had) retargeted.push_back(e);
+        if (had) {
+            LINK_ListChanged(e);
+            retargeted.push_back(e);
+        }
     }
     // The replacement takes the list before anything is marked: marking it due through a
     // retargeted owner must reach the dependants it takes over.
+    LINK_ListChanged(replacement);
+    LINK_ListChanged(old);
     replacement->m_links = old->m_links;
     old->m_links = nullptr;
     for (EntData* e : retargeted)

@@ -78,6 +78,11 @@ int pw_PolyLine(Pt3D* pts, long n, LineClass* line);
 int pw_PolyLine(Pt3D* first, long* n, LineClass* line);
 int pw_ConstructionLine(Pt3D const& a, Pt3D const& b, LineClass** out);
 int pw_ConstructionLine(Pt3D const& a, Pt3D const& b, LineClass* line);
+// The construction line of a ray (ray nonzero) or an unbounded line through base along
+// direction, long enough to cross the view: with L the larger side of the current view's limits
+// (5000 when smaller or without a view), a ray runs from base to 4 L + 1 past it, an unbounded
+// line from 2 L before base to 2 L + 1 past it. -1 for a zero direction.
+int pw_ConstructionRay(Pt3D const& base, Pt3D direction, short ray, LineClass** out);
 int pw_ConstructionLine(Pt3D* a, Pt3D* b, LineClass* line);
 
 // Splines.

@@ -19,6 +19,7 @@
 #include "modeling/math/facet.h"
 #include "modeling/math/v3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -110,6 +111,25 @@ int pw_ConstructionLine(Pt3D const& a, Pt3D const& b, LineClass** out) {
     Pt3D d = b - a;
     d.scale(2.0 * width);
     auto* line = new (std::nothrow) LineClass(a - d, b + d);
+    *out = line;
+    if (!line) return -1;
+    line->SetConstruct();
+    line->Regen();
+    return 0;
+}
+
+int pw_ConstructionRay(Pt3D const& base, Pt3D direction, short ray, LineClass** out) {
+    if (!out) return -1;
+    *out = nullptr;
+    if (!direction.normalize()) return -1;
+    double span = 0.0;
+    if (curview)
+        span = std::max(curview->viewMax.x - curview->viewMin.x,
+                        curview->viewMax.y - curview->viewMin.y);
+    if (!(span > 5000.0)) span = 5000.0;
+    const Pt3D reach = direction * ((ray ? 4.0 : 2.0) * span);
+    const Pt3D ahead = base + direction;
+    auto* line = new (std::nothrow) LineClass(ray ? base : base - reach, ahead + reach);
     *out = line;
     if (!line) return -1;
     line->SetConstruct();

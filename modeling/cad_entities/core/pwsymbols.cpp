@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -27,6 +29,51 @@ void CopyName(char* buf, size_t size, char const* text) {
 
 bool IsDefinition(EntData const* e) {
     return e && e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == 1;
+}
+
+// The definition at place i of the list when it bears the name.
+SymbolClass* DefinitionAt(kvoList const* list, long i, char const* name) {
+    auto* e = i < list->Qty() ? static_cast<EntData*>(list->Data(i)) : nullptr;
+    auto* symbol = IsDefinition(e) ? dynamic_cast<SymbolClass*>(e) : nullptr;
+    return symbol && std::strncmp(symbol->m_symbolName, name, kSymbolName) == 0 ? symbol : nullptr;
+}
+
+// The first place of each definition's name in the translator's list, taken in as the list
+// grows: a read adds a block for every dimension, and each reference to one is found at once.
+// A list other than the one indexed (or one that shrank or lost its first entry) is indexed
+// anew; every answer is checked against the list, and what the index does not hold is walked.
+struct BlockNames {
+    kvoList const* list = nullptr;
+    void* front = nullptr;
+    long seen = 0;
+    std::unordered_map<std::string, long> first;
+};
+BlockNames gBlockNames;
+
+std::string NameKey(char const* name) {
+    return std::string(name, strnlen(name, kSymbolName));
+}
+
+SymbolClass* IndexedBlock(kvoList const* list, char const* name) {
+    BlockNames& b = gBlockNames;
+    void* front = list->Qty() > 0 ? list->Data(0) : nullptr;
+    if (b.list != list || list->Qty() < b.seen || (b.seen > 0 && b.front != front)) {
+        b = BlockNames{};
+        b.list = list;
+        b.front = front;
+    }
+    try {
+        for (; b.seen < list->Qty(); ++b.seen) {
+            auto* e = static_cast<EntData*>(list->Data(b.seen));
+            if (auto* symbol = IsDefinition(e) ? dynamic_cast<SymbolClass*>(e) : nullptr)
+                b.first.emplace(NameKey(symbol->m_symbolName), b.seen);
+        }
+        auto it = b.first.find(NameKey(name));
+        return it == b.first.end() ? nullptr : DefinitionAt(list, it->second, name);
+    } catch (std::bad_alloc const&) {
+        b = BlockNames{};
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -65,6 +112,7 @@ int pw_SymbolAdd(SymbolClass* def, EntData* member) {
 SymbolClass* pw_FindBlock(char* name, long handle) {
     auto* list = reinterpret_cast<kvoList*>(handle);
     if (!name || !list) return nullptr;
+    if (SymbolClass* found = IndexedBlock(list, name)) return found;
     for (long i = 0; i < list->Qty(); ++i) {
         auto* e = static_cast<EntData*>(list->Data(i));
         if (!IsDefinition(e)) continue;

@@ -596,7 +596,7 @@ void ACurveClass::RemovePoint(Pt3D p) {
 }
 
 void ACurveClass::Draw(short mode) {
-    EntData::Draw(mode);
+    if (!DrawPostScriptPieces()) EntData::Draw(mode);
     if (m_flags.displayBits & ENT_SHOW_POINTS) {
         const unsigned char subtype = m_flags.IsSubType(255);
         if (subtype == ACURVE_CUBIC && m_pts && NumDefPts >= 4) {

@@ -553,7 +553,7 @@ void BSplClass::Draw(short mode) {
         Regen();
         m_drawRegen = false;
     }
-    if (m_dpts && m_numDPts > 0) EntData::Draw(mode);
+    if (m_dpts && m_numDPts > 0 && !DrawPostScriptPieces()) EntData::Draw(mode);
     if ((m_flags.displayBits & ENT_SHOW_POINTS) && m_pts) {
         const short shown = mode == 4 ? 0 : (mode == 1 && m_flags.selected ? 10 : mode);
         ENTU_SetColor(this, shown, nullptr);

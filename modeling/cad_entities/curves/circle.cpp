@@ -54,6 +54,20 @@ bool Differ(Pt3D const& a, Pt3D const& b) {
            std::fabs(a.z - b.z) >= 1e-6;
 }
 
+// The angle in degrees, 0 up to below 360, through which vertex -> p1 turns about n to reach
+// vertex -> p2: V3_3PtAngle's, whose test of the turned direction within 0.001 cannot tell a
+// turn of a few hundredths of a degree from one as far short of a full turn (an arc of 359.9995
+// degrees would regenerate to 0.0005). There the triple product tells the sense.
+double Turn(Pt3D const& p1, Pt3D const& vertex, Pt3D const& p2, Pt3D const& n) {
+    const double turn = V3_3PtAngle(p1, vertex, p2, n);
+    const double unsigned_ = std::min(turn, 360.0 - turn);
+    if (unsigned_ > 0.05) return turn;
+    const double sense = CRV_Dot((p1 - vertex).normal() ^ (p2 - vertex).normal(), n);
+    if (sense > 0) return unsigned_;
+    if (sense < 0 && unsigned_ > 0) return 360.0 - unsigned_;
+    return turn;
+}
+
 bool IsFull(double angle) {
     return std::fabs(angle - 360.0) <= 3.6e-5;
 }
@@ -223,9 +237,7 @@ void CircleClass::DeriveFromPoints() {
     Pt3D* p = m_pts;
     const long n = p ? NumDefPts : 0;
     CircleStruct& c = m_circle;
-    auto polar = [&](Pt3D const& q) {
-        return V3_3PtAngle(c.Center + c.XAxis, c.Center, q, c.Normal);
-    };
+    auto polar = [&](Pt3D const& q) { return Turn(c.Center + c.XAxis, c.Center, q, c.Normal); };
     switch (m_flags.subtype) {
     case 1:
         if (n > 0) c.Center = p[0];
@@ -289,7 +301,7 @@ void CircleClass::DeriveFromPoints() {
                 std::fabs((p[2] - p[0]).length() - c.Radius) > 1e-12 * std::max(1.0, c.Radius))
                 p[2] = p[0] + (p[2] - p[0]) * c.Radius;
             if (Differ(p[1], p[2])) {
-                c.Angle = V3_3PtAngle(p[1], p[0], p[2], c.Normal);
+                c.Angle = Turn(p[1], p[0], p[2], c.Normal);
                 c.StartAngle = polar(p[1]);
                 c.EndAngle = polar(p[2]);
                 if (c.EndAngle < c.StartAngle) c.EndAngle = c.StartAngle + c.Angle;
@@ -315,7 +327,7 @@ void CircleClass::DeriveFromPoints() {
             c.XAxis = FirstAxis(c.Normal);
             c.StartAngle = polar(p[0]);
             c.EndAngle = polar(p[2]);
-            c.Angle = V3_3PtAngle(p[0], centre, p[2], c.Normal);
+            c.Angle = Turn(p[0], centre, p[2], c.Normal);
         }
         break;
     default:
@@ -478,7 +490,7 @@ void CircleClass::Draw(short mode) {
         if (QryTrimArrowsOn()) _RepaintTrimArrows();
         return;
     }
-    EntData::Draw(mode);
+    if (!DrawPostScriptPieces()) EntData::Draw(mode);
     if (m_flags.displayBits & 2) DrawCurvature(mode);
     if (m_flags.displayBits & 4) DrawDirection(mode);
 }

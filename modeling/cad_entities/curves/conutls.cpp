@@ -255,7 +255,7 @@ ConicClass* ConicClass::Copy(Matrix4 const& m) {
 }
 
 void ConicClass::Draw(short mode) {
-    EntData::Draw(mode);
+    if (!DrawPostScriptPieces()) EntData::Draw(mode);
     const short shown = mode == 4 ? 0 : (mode == 1 && m_flags.selected ? 10 : mode);
     const unsigned char subtype = m_flags.IsSubType(255);
     if ((subtype == kConicSlope || subtype == kConicShoulder) &&

@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/crvfit.h"
+#include "modeling/cad_entities/curves/curvebezier.h"
 #include "modeling/cad_entities/curves/curverecord.h"
 #include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curveutil.h"
@@ -26,6 +27,7 @@
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/files/postscript.h"
 #include "modeling/math/v3.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
@@ -275,6 +277,17 @@ short CurveClass::Regen() {
 
 void CurveClass::ChangeDirection() {
     Direction(0);
+}
+
+bool CurveClass::DrawPostScriptPieces() {
+    if (!globals || !globals->m_postScript || !PS_Active() || m_flags.type == ENT_LINE)
+        return false;
+    const pwLineFont& pen = m_flags.pen;
+    if (pen.QryShowArrowStart() || pen.QryShowArrowEnd()) return false;
+    std::vector<Pt3D> pieces;
+    if (!CURVE_BezierPieces(this, PS_CurveTolerance(), pieces) || pieces.size() < 4) return false;
+    PS_Curve(long(pieces.size()), pieces.data());
+    return true;
 }
 
 short CurveClass::RegenUpdateParents() {

@@ -117,6 +117,10 @@ protected:
     // cache, the children marked due and the entity's own regen-due flag cleared.
     short RegenUpdateParents();
     void RegenFinish();
+    // In an EPS export a curve is written as its cubic pieces, smooth at any zoom, instead of
+    // its display polyline: true when it was (false when it has none or shows arrowheads, which
+    // the display path draws).
+    bool DrawPostScriptPieces();
     // The recording every curve shares for an action in range: the points for the point and
     // misc-data actions, the entity's own recording for flags, removal and one flag.
     void RecordCurveUndo(UndoActionType action, UndoFlagType flag);

@@ -635,7 +635,7 @@ void EllipseClass::GetExtents(short, Pt3D* min, Pt3D* max) {
 }
 
 void EllipseClass::Draw(short mode) {
-    EntData::Draw(mode);
+    if (!DrawPostScriptPieces()) EntData::Draw(mode);
     if (m_flags.displayBits & ENT_SHOW_CURVATURE) DrawCurvature(mode);
     if (m_flags.displayBits & ENT_SHOW_DIRECTION) DrawDirection(mode);
     if (QryTrimArrowsOn()) _RepaintTrimArrows();

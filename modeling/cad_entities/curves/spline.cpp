@@ -513,7 +513,7 @@ EntData* SplineClass::ProjectCurve(Pt3D const& planePoint, Pt3D const& planeNorm
 }
 
 void SplineClass::Draw(short mode) {
-    EntData::Draw(mode);
+    if (!DrawPostScriptPieces()) EntData::Draw(mode);
     if ((m_flags.displayBits & ENT_SHOW_POINTS) && m_pts) {
         for (long i = 0; i < NumThroughPts(); ++i) {
             Pt3D s = GetControlSlope(i);

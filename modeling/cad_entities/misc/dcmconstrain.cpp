@@ -161,7 +161,7 @@ short SetConnection(DCMClass* record, EntData* a, EntData* b, Pt3D* pa, Pt3D* pb
     if (!ca || !cb) return 0;
     const short classA = ca->ClassType(), classB = cb->ClassType();
     const bool aOk = classA == ENT_CLASS_CURVE || classA == kClassPoint || classA == ENT_SURF;
-    const bool bOk = classB == ENT_CLASS_CURVE || classB == ENT_SURF || classA == kClassPoint;
+    const bool bOk = classB == ENT_CLASS_CURVE || classB == ENT_SURF || classB == kClassPoint;
     if (!aOk || !bOk) return 0;
     record->firstParam = 0;
     record->secondParam = 0;

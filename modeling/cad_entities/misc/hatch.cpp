@@ -29,6 +29,8 @@ namespace {
 constexpr double kSlotMin = 1e-4;
 constexpr double kCoincide = 1e-6;
 constexpr long kMaxScanLines = 100000;
+// Lines numbered further from the tile corner than this lie where doubles no longer place them.
+constexpr double kMaxLineIndex = 1e9;
 
 double Dot(Pt3D const& a, Pt3D const& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -90,6 +92,18 @@ bool g_reportedBadLayer = false;
 
 // ---- layers
 
+namespace {
+
+bool SpecNumber(std::string const& token, double* value) {
+    if (token.empty()) return false;
+    if (HATCH_SpecNumberHook) return HATCH_SpecNumberHook(token.c_str(), value);
+    char* stop = nullptr;
+    *value = std::strtod(token.c_str(), &stop);
+    return stop && *stop == '\0';
+}
+
+} // namespace
+
 short HatchLayer::SetPatternSpec(const char* spec) {
     ResetPatternSpec();
     const std::string text = std::string(spec ? spec : "SOLID").substr(0, 255);
@@ -100,9 +114,8 @@ short HatchLayer::SetPatternSpec(const char* spec) {
         size_t end = text.find(',', at);
         if (end == std::string::npos) end = text.size();
         const std::string token = text.substr(at, end - at);
-        char* stop = nullptr;
-        const double x = std::strtod(token.c_str(), &stop);
-        if (!token.empty() && stop && *stop == '\0') {
+        double x = 0;
+        if (SpecNumber(token, &x)) {
             result = AddPatternSpecVal(x) ? 1 : 0;
         } else if (strcasecmp(token.c_str(), "SOLID") == 0) {
             result = AddPatternSpecVal(1.0) ? 1 : 0;
@@ -395,10 +408,12 @@ short HatchClass::HatchStruct::RegenLayerDisplaySegs(HatchLayer const& layer,
     const double half = 0.6 * Length(mx - mn);
     const double spacing = layer.LineSpacing * scale;
     const double shift = layer.OrigYOffset * scale;
-    const long first = long(std::trunc(-(half + shift) / h)) - 1;
-    const long last = long(std::trunc((half - shift) / h)) + 1;
-    const double lines = (double(last) - double(first)) * double(layer.LineCnt);
-    if (!(lines >= 0) || lines > double(kMaxScanLines)) {
+    // Measured in doubles first: a damaged record's offset or scale would not fit a long.
+    const double lo = std::trunc(-(half + shift) / h) - 1, hi = std::trunc((half - shift) / h) + 1;
+    const double lines = (hi - lo) * double(layer.LineCnt);
+    const bool inRange = std::fabs(lo) <= kMaxLineIndex && std::fabs(hi) <= kMaxLineIndex;
+    const long first = inRange ? long(lo) : 0, last = inRange ? long(hi) : 0;
+    if (!inRange || !(lines >= 0) || lines > double(kMaxScanLines)) {
         if (!g_reportedBadLayer)
             MSGLOG_AddWarningMsg("A hatch layer of too many lines draws nothing.", nullptr, -1);
         g_reportedBadLayer = true;

@@ -114,6 +114,10 @@ enum HatchSubtype : unsigned char {
 short IsClosedEntity(std::vector<EntData*> const& curves, long index, Pt3D const& from,
                      Pt3D const& to, std::vector<unsigned short>& visited);
 
+// The number a token of a pattern spec stands for ("2*0.25", "1/8"): the expression evaluator's,
+// which the shell installs, as it lies above the entities. Without it a plain number is read.
+inline bool (*HATCH_SpecNumberHook)(const char* text, double* value) = nullptr;
+
 // The display's wireframe depth offset (kind 0 none, 1 the standard one) set around a hatch's
 // drawing; the shell installs it, since the display is a higher layer.
 inline short (*HATCH_WireDepthHook)(short kind) = nullptr;

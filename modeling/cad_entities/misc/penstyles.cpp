@@ -18,17 +18,19 @@
 
 namespace {
 
+// The millimetres are converted in double precision and only then rounded to a float.
 struct BuiltIn {
-    float inch, mm;
+    float inch;
+    double mm;
     unsigned char pattern;
     RGB8 colour;
 };
 const BuiltIn kBuiltIns[9] = {
-    {0.01f, 0.35f, 0, {0, 0, 0}},      {0.02f, 0.7f, 0, {0, 0, 0}},
-    {0.016f, 0.5f, 7, {255, 0, 0}},    {0.016f, 0.5f, 4, {255, 255, 0}},
-    {0.01f, 0.35f, 2, {0, 255, 0}},    {0.01f, 0.35f, 8, {0, 255, 255}},
-    {0.01f, 0.18f, 0, {0, 0, 255}},    {0.002f, 0.25f, 0, {0, 0, 0}},
-    {0.005f, 0.18f, 6, {255, 0, 255}},
+    {0.01f, 0.35, 0, {0, 0, 0}},      {0.02f, 0.7, 0, {0, 0, 0}},
+    {0.016f, 0.5, 7, {255, 0, 0}},    {0.016f, 0.5, 4, {255, 255, 0}},
+    {0.01f, 0.35, 2, {0, 255, 0}},    {0.01f, 0.35, 8, {0, 255, 255}},
+    {0.01f, 0.18, 0, {0, 0, 255}},    {0.002f, 0.25, 0, {0, 0, 0}},
+    {0.005f, 0.18, 6, {255, 0, 255}},
 };
 constexpr const char* kSection = "Styles";
 // Short, name, colour, float, char, float, char, char, float, float in the binary form, after

@@ -1,18 +1,27 @@
-// Image files of pictures through FreeImage, the only file that sees its header: reading with
-// tone-mapping and the 2048 limit, writing per format through a temporary file beside the
-// target, resampling and file-to-file conversion.
+// Image files of pictures through FreeImage, the only file that sees its header (and that of
+// libtiff, which FreeImage reads and writes TIFF with): reading with tone-mapping and the 2048
+// limit, writing per format through a temporary file beside the target, resampling and
+// file-to-file conversion.
 #include "modeling/cad_entities/misc/pict.h"
+
+#include "kxbase/besidefile.h"
 
 #include "modeling/files/bmpread.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/photorender/renderimage.h"
 
+#include "modeling/base/msglog/msglog.h"
+
 #include <FreeImage.h>
+#include <tiffio.h>
+
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +59,28 @@ struct Bitmap {
     }
 };
 
+// libtiff's messages (tags it does not know, in the files that FreeImage writes too) go to
+// the log, not to standard error: FreeImage leaves the library's printers in place.
+std::string TiffText(const char* module, const char* format, va_list args) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    return module && *module ? std::string(module) + ": " + text : std::string(text);
+}
+
+void TiffWarning(const char* module, const char* format, va_list args) {
+    MSGLOG_AddWarningMsg(TiffText(module, format, args).c_str(), __FILE__, __LINE__);
+}
+
+void TiffError(const char* module, const char* format, va_list args) {
+    MSGLOG_AddErrorMsg(TiffText(module, format, args).c_str(), __FILE__, __LINE__);
+}
+
+void RouteTiffMessages() {
+    static const bool routed =
+        (TIFFSetWarningHandler(TiffWarning), TIFFSetErrorHandler(TiffError), true);
+    (void)routed;
+}
+
 bool Floating(FIBITMAP* b) {
     const FREE_IMAGE_TYPE t = FreeImage_GetImageType(b);
     return t == FIT_RGBF || t == FIT_RGBAF || t == FIT_FLOAT || t == FIT_DOUBLE;
@@ -58,6 +89,7 @@ bool Floating(FIBITMAP* b) {
 // The file's bitmap, refused from its header when it holds more pixels than any picture may
 // or than its file could code.
 FIBITMAP* LoadChecked(FREE_IMAGE_FORMAT format, const char* path) {
+    RouteTiffMessages();
     if (!SYS_ImageHeaderFits(path, FreeImage_GetFormatFromFIF(format))) return nullptr;
     if (FreeImage_FIFSupportsNoPixels(format)) {
         Bitmap header(FreeImage_Load(format, path, FIF_LOAD_NOPIXELS));
@@ -112,16 +144,24 @@ FIBITMAP* Prepare(FREE_IMAGE_FORMAT format, FIBITMAP* b) {
     }
 }
 
-// A name beside the target that no other writer uses.
+// A new file beside the target that no other writer uses, readable as the user's mask allows;
+// what an earlier save of the target, killed before its rename, left there goes first. Empty
+// when none can be made.
 std::string TempBeside(std::string const& path) {
-    return path + ".tmp" + std::to_string(getpid());
+    std::string temp;
+    const int fd = FILE_OpenTemporaryBeside(path, &temp);
+    if (fd < 0) return std::string();
+    close(fd);
+    return temp;
 }
 
 // Writes through a temporary file renamed over the target on success: a failed save leaves
 // what was there.
 bool SaveReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* b, std::string const& path) {
+    RouteTiffMessages();
     if (!b) return false;
     const std::string temp = TempBeside(path);
+    if (temp.empty()) return false;
     if (!FreeImage_Save(format, b, temp.c_str(), 0)) {
         std::remove(temp.c_str());
         return false;
@@ -135,6 +175,7 @@ bool SaveReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* b, std::string const& pat
 
 bool SaveRenderImage(kvoRenderImage const& image, std::string const& path) {
     const std::string temp = TempBeside(path);
+    if (temp.empty()) return false;
     if (!image.SaveToFile(temp.c_str())) {
         std::remove(temp.c_str());
         return false;
@@ -240,11 +281,19 @@ short PictClass::LoadBmpFile(std::string const& path) {
     } catch (std::bad_alloc const&) {
         return 0;
     }
-    // The decoder's rows run top-down, the picture's bottom-up.
+    // The decoder's rows run top-down, the picture's bottom-up; its pixels are taken a row at a
+    // time (grey, red-green-blue or with alpha), not asked for one by one.
+    const unsigned planes = bmp.Planes();
+    const unsigned char* in = bmp.Pixels();
     for (unsigned long y = 0; y < h; ++y) {
         unsigned char* o = px.data() + size_t(h - 1 - y) * w * 4;
-        for (unsigned long x = 0; x < w; ++x, o += 4)
-            bmp.GetRGBA(x, y, o[0], o[1], o[2], o[3]);
+        const unsigned char* p = in + size_t(y) * w * planes;
+        for (unsigned long x = 0; x < w; ++x, o += 4, p += planes) {
+            o[0] = p[0];
+            o[1] = planes == 1 ? p[0] : p[1];
+            o[2] = planes == 1 ? p[0] : p[2];
+            o[3] = planes == 4 ? p[3] : 255;
+        }
     }
     Reset();
     return SetPixels(int(w), int(h), std::move(px)) ? 1 : 0;

@@ -21,6 +21,7 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -113,7 +114,8 @@ void POLY_SetViewHooks(PolyViewHooks const& hooks) {
 }
 
 long POLY_OutlineRoom(PolyClass const* poly) {
-    const long n = poly ? poly->NumDefPts + 1 : 0;
+    // A regular polygon or star may hand back the outline it keeps.
+    const long n = poly ? std::max(poly->NumDefPts + 1, poly->m_numDPts) : 0;
     return n > kSharedPoints ? n : kSharedPoints;
 }
 

@@ -58,14 +58,24 @@ long CountOf(double shapeParam) {
     return static_cast<long>(shapeParam);
 }
 
+// A regular polygon or star whose count is out of range gets no new outline: it keeps the one
+// it has, so that the caller's store of the outline does not wipe it.
+long KeptOutline(PolyClass* poly, Pt3D* out) {
+    const long n = poly->m_dpts ? poly->m_numDPts : 0;
+    for (long i = 0; i < n; ++i)
+        out[i] = Pt3D(poly->m_dpts[i]);
+    return n;
+}
+
 long RegularOutline(PolyClass* poly, Pt3D* out) {
-    return CalcDisplayInOutPolygons(poly, out);
+    const long n = CalcDisplayInOutPolygons(poly, out);
+    return n > 0 ? n : KeptOutline(poly, out);
 }
 
 long StarOutline(PolyClass* poly, Pt3D* out) {
     const long n = CountOf(poly->m_shapeParam);
     const long m = 2 * n;
-    if (m <= 5 || m > 100 || !poly->m_pts || poly->NumDefPts < 3) return 0;
+    if (m <= 5 || m > 100 || !poly->m_pts || poly->NumDefPts < 3) return KeptOutline(poly, out);
     const Pt3D o = poly->m_pts[0], a = poly->m_pts[1], b = poly->m_pts[2];
     const Pt3D axis = poly->m_xAxis ^ poly->m_yAxis;
     const double big = (a - o).length(), small = (b - o).length();

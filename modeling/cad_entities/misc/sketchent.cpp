@@ -133,7 +133,7 @@ unsigned short DCM_CreateSketchLayers(long number, unsigned short& sketchLayer,
     } texts[5] = {{4586, "Sketch"},
                   {4236, "Construction Lines"},
                   {5022, "Profile"},
-                  {4430, "Sketch"},
+                  {4430, "Constraints"},
                   {2787, "Dimensions"}};
     std::string names[5];
     for (int i = 0; i < 5; ++i)

@@ -24,7 +24,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 short OLCnt = 0, CCnt[12] = {}, CurCCnt = 0;
@@ -617,14 +619,81 @@ void TextClass::GetExtents(short mode, Pt3D* min, Pt3D* max) {
 
 // ---- File record
 
+namespace {
+
+// The text and the family name are fields of 255 and 64 characters; the paragraph is a string of
+// its counted length, its terminator included.
+constexpr long kTextField = 255, kFamilyField = 64;
+
+// The fields before the axes and the paragraph of version 2, as a record holds them.
+struct TextFields {
+    char text[kTextField + 1] = {};
+    char family[kFamilyField + 1] = {};
+    short pixels = 0;
+    unsigned char style = 0;
+    float height = 0, angle = 0;
+    Pt3D normal, xAxis, yAxis;
+    unsigned char just = 0;
+    bool hasJust = false;
+    short length = 0; // the paragraph's count, its terminator included; 0 for none
+};
+
+// The fields behind the two names, which both layouts share, up to the paragraph's count.
+bool ReadTail(long file, char mode, short version, TextFields& f) {
+    f.pixels = FILEIO_read_short(file, mode);
+    f.style = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+    f.height = FILEIO_read_float(file, mode);
+    f.angle = FILEIO_read_float(file, mode);
+    f.normal.Read(file, mode);
+    f.xAxis.Read(file, mode);
+    f.yAxis.Read(file, mode);
+    if (version == 2) {
+        f.just = static_cast<unsigned char>(FILEIO_read_char(file, mode));
+        f.hasJust = true;
+        f.length = FILEIO_read_short(file, mode);
+    }
+    return !fileio_ReadFailed() && f.length >= 0;
+}
+
+// Earlier builds wrote both names as counted strings and the paragraph one character short of
+// its count. Such a record is told by its shape: counts within the fields' sizes and a paragraph
+// that ends the record exactly.
+bool ReadCountedLayout(long file, char mode, short version, long end, TextFields& f) {
+    if (end < 0) return false;
+    const bool binary = mode == 2 || mode == 11;
+    for (auto [buffer, size] : {std::pair<char*, long>{f.text, kTextField},
+                                std::pair<char*, long>{f.family, kFamilyField}}) {
+        const long at = FILEIO_Tell(file);
+        const short n = FILEIO_read_short(file, mode);
+        if (fileio_ReadFailed() || n < 0 || n > size) return false;
+        if (buffer == f.family && n == 0) return false; // a family was always named
+        // The count is read again by the counted reader.
+        FILEIO_Seek(file, mode, at);
+        FILEIO_read_nstring(file, mode, buffer, size + 1);
+        if (fileio_ReadFailed() || long(std::strlen(buffer)) != n) return false;
+    }
+    if (!ReadTail(file, mode, version, f)) return false;
+    const long rest = version == 2 && f.length > 1 ? f.length - 1 : 0;
+    const long now = FILEIO_Tell(file);
+    if (now < 0) return false;
+    if (binary) return now + rest == end;
+    // The text form ends its paragraph with a line end: the shape says enough without it.
+    return now <= end;
+}
+
+} // namespace
+
 short TextClass::WriteOther(long file, char mode, short flavour) {
     const long at = FILEIO_GetDataPos(file, mode);
     const short version = flavour > 5 ? 2 : 1;
     FILEIO_write_short(file, mode, version);
-    FILEIO_write_nstring(file, mode, m_text);
-    char family[65];
+    // The fields are written whole, what follows the terminator as zeros.
+    char text[kTextField + 1] = {};
+    std::strncpy(text, m_text, kTextField);
+    FILEIO_write_string(file, mode, text, kTextField);
+    char family[kFamilyField + 1] = {};
     TEXT_GetFamilyName(m_font, family, sizeof family);
-    FILEIO_write_nstring(file, mode, family);
+    FILEIO_write_string(file, mode, family, kFamilyField);
     m_pixelSize = TEXT_GetPixelHeight(m_height);
     FILEIO_write_short(file, mode, m_pixelSize);
     FILEIO_write_char(file, mode, static_cast<char>(m_style));
@@ -635,11 +704,15 @@ short TextClass::WriteOther(long file, char mode, short flavour) {
     m_yAxis.Write(file, mode);
     if (version == 2) {
         FILEIO_write_char(file, mode, static_cast<char>(m_just));
-        const size_t n = m_longStr ? std::strlen(m_longStr) : 0;
         // A paragraph longer than a short can count is cut at the limit.
-        const long len = m_longStr ? long(std::min<size_t>(n, 32766)) : -1;
-        FILEIO_write_short(file, mode, short(len + 1));
-        if (len >= 0) FILEIO_write_string(file, mode, m_longStr, len);
+        const size_t n = m_longStr ? std::min<size_t>(std::strlen(m_longStr), 32766) : 0;
+        const short count = m_longStr ? short(n + 1) : 0;
+        FILEIO_write_short(file, mode, count);
+        if (count > 0) {
+            std::vector<char> paragraph(n + 1, '\0');
+            std::memcpy(paragraph.data(), m_longStr, n);
+            FILEIO_write_string(file, mode, paragraph.data(), count);
+        }
     }
     FILEIO_SetDataSize(file, mode, at);
     return ENT_READ_KEEP;
@@ -654,54 +727,55 @@ short TextClass::ReadOther(long file, char mode) {
         if (end < 0) return ENTU_StreamRemaining(file);
         return now < 0 ? -1 : end - now;
     };
-    // Read into a copy, so that a damaged record leaves the text as it was.
-    TextInfo t = static_cast<TextInfo const&>(*this);
-    t.m_contours = nullptr;
-    t.m_longStr = nullptr;
-    FILEIO_read_nstring(file, mode, t.m_text, sizeof t.m_text);
-    char family[65] = {};
-    FILEIO_read_nstring(file, mode, family, sizeof family);
-    t.m_text[sizeof t.m_text - 1] = '\0';
-    family[sizeof family - 1] = '\0';
-    t.m_pixelSize = FILEIO_read_short(file, mode);
-    t.m_style = static_cast<unsigned char>(FILEIO_read_char(file, mode));
-    const float height = FILEIO_read_float(file, mode);
-    const float angle = FILEIO_read_float(file, mode);
-    t.m_normal.Read(file, mode);
-    t.m_xAxis.Read(file, mode);
-    t.m_yAxis.Read(file, mode);
-    if (fileio_ReadFailed()) return ENT_READ_FAILED;
+    const long start = FILEIO_Tell(file);
+    TextFields f;
+    bool counted = ReadCountedLayout(file, mode, version, end, f);
+    if (!counted) {
+        f = TextFields{};
+        fileio_ClearReadFailure();
+        FILEIO_ClearError(file);
+        if (start < 0) return ENT_READ_FAILED;
+        FILEIO_Seek(file, mode, start);
+        if (FILEIO_read_string(file, mode, f.text, kTextField) < 0 ||
+            FILEIO_read_string(file, mode, f.family, kFamilyField) < 0)
+            return ENT_READ_FAILED;
+        f.text[kTextField] = f.family[kFamilyField] = '\0';
+        if (!ReadTail(file, mode, version, f)) return ENT_READ_FAILED;
+    }
     std::unique_ptr<char, decltype(&std::free)> paragraph(nullptr, &std::free);
-    if (version == 2) {
-        const auto just = static_cast<unsigned char>(FILEIO_read_char(file, mode));
-        if (just <= 2) t.m_just = just;
-        const short length = FILEIO_read_short(file, mode);
+    if (f.length > 0) {
+        // A counted paragraph of earlier builds holds its characters only.
+        const long bytes = counted ? f.length - 1 : f.length;
+        const long room = remaining();
+        if (room >= 0 && bytes > room) return ENT_READ_FAILED;
+        paragraph.reset(static_cast<char*>(std::malloc(size_t(f.length) + 1)));
+        if (!paragraph) return ENT_READ_FAILED;
+        std::memset(paragraph.get(), 0, size_t(f.length) + 1);
+        if (bytes > 0 && FILEIO_read_string(file, mode, paragraph.get(), bytes) < 0)
+            return ENT_READ_FAILED;
+        paragraph.get()[f.length - 1] = '\0';
         if (fileio_ReadFailed()) return ENT_READ_FAILED;
-        if (length < 0) return ENT_READ_FAILED;
-        if (length > 0) {
-            const long room = remaining();
-            if (room >= 0 && length - 1 > room) return ENT_READ_FAILED;
-            paragraph.reset(static_cast<char*>(std::malloc(size_t(length) + 1)));
-            if (!paragraph) return ENT_READ_FAILED;
-            std::memset(paragraph.get(), 0, size_t(length) + 1);
-            if (length > 1 && FILEIO_read_string(file, mode, paragraph.get(), length - 1) < 0)
-                return ENT_READ_FAILED;
-            paragraph.get()[length - 1] = '\0';
-            if (fileio_ReadFailed()) return ENT_READ_FAILED;
-        }
     }
     if (end >= 0) {
         const long now = FILEIO_Tell(file);
         if (now < 0 || now > end) return ENT_READ_FAILED;
         FILEIO_Seek(file, mode, end);
     }
+    // Whole: the text takes the record over.
     FreeContours();
     std::free(m_longStr);
-    static_cast<TextInfo&>(*this) = t;
-    m_font = TEXT_GetFontID(family);
-    m_height = std::isfinite(height) ? std::fabs(height) : 0.25f;
+    m_longStr = nullptr;
+    std::memcpy(m_text, f.text, sizeof m_text);
+    m_text[sizeof m_text - 1] = '\0';
+    m_style = f.style;
+    m_normal = f.normal;
+    m_xAxis = f.xAxis;
+    m_yAxis = f.yAxis;
+    if (f.hasJust && f.just <= 2) m_just = f.just;
+    m_font = TEXT_GetFontID(f.family);
+    m_height = std::isfinite(f.height) ? std::fabs(f.height) : 0.25f;
     m_pixelSize = TEXT_GetPixelHeight(m_height);
-    m_angle = TEXT_NormalAngle(angle);
+    m_angle = TEXT_NormalAngle(f.angle);
     m_longStr = paragraph.release();
     m_contours = nullptr;
     m_contourCount = 0;

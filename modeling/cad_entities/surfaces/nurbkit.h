@@ -129,6 +129,13 @@ int degElevCurve(const NURBCurveData* from, NURBCurveData* to);
 int degElevSurf(int direction, const NURBSurfaceDataStruct* from, NURBSurfaceDataStruct* to);
 void releaseDegElevMem(int keep, NURBSurfaceDataStruct* s, NURBCurveData* a, NURBCurveData* b);
 int knotInsertion(NURBCurveData* c, double x);
+// The Bezier segments of a B-spline over its domain [knots[degree], knots[numPoints]], found by
+// inserting every knot of the domain until it is degree-fold (Boehm). Knots are given in full
+// (numPoints + degree + 1, clamped or not), points homogeneous (x, y, z weighted, w the
+// weight). Each span of non-zero length appends its degree + 1 control points to out, in the
+// order of the parameter. 0 with the segments; 1 (out untouched) when the data make no curve.
+int nurbBezierSegments(int degree, int numPoints, const PT4D* points, const double* knots,
+                       std::vector<PT4D>& out);
 int addSurfSeg(int direction, NURBSurfaceDataStruct* s, double x);
 int upMultipAtEdge(int code, NURBSurfaceDataStruct* s);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -289,6 +290,71 @@ int knotInsertion(NURBCurveData* c, double x) {
     c->knotMult = mult;
     c->numPoints = n + 1;
     c->numKnots = K + 1;
+    return 0;
+}
+
+int nurbBezierSegments(int degree, int numPoints, const PT4D* points, const double* knots,
+                       std::vector<PT4D>& out) {
+    const int p = degree;
+    if (p < 1 || numPoints <= p || !points || !knots) return 1;
+    std::vector<double> U(knots, knots + numPoints + p + 1);
+    std::vector<PT4D> P(points, points + numPoints);
+    for (size_t i = 1; i < U.size(); ++i)
+        if (!(U[i] >= U[i - 1])) return 1; // decreasing or not a number
+    for (const PT4D& q : P)
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
+            !std::isfinite(q.w) || q.w == 0)
+            return 1;
+    const double a = U[size_t(p)], b = U[size_t(numPoints)];
+    if (!(a < b)) return 1;
+    auto multiplicity = [&](double x) {
+        int m = 0;
+        for (double u : U)
+            m += u == x;
+        return m;
+    };
+    // One insertion of x (a <= x <= b) whose multiplicity is s < p: Boehm's rule on the span k
+    // with U[k] <= x < U[k + 1], which holds the copies of x at its end. At a domain end that is
+    // not clamped the span lies past the domain; the points beyond the last are never weighed.
+    auto insert = [&](double x, int s) {
+        const int n = int(P.size());
+        int k = -1;
+        for (int j = int(U.size()) - 2; j >= p; --j)
+            if (U[size_t(j)] <= x && x < U[size_t(j + 1)]) {
+                k = j;
+                break;
+            }
+        if (k < 0 || k - s > n - 1) return false;
+        std::vector<PT4D> Q(size_t(n) + 1);
+        for (int i = 0; i <= k - p; ++i)
+            Q[size_t(i)] = P[size_t(i)];
+        for (int i = k - p + 1; i <= k - s; ++i) {
+            const double span = U[size_t(i + p)] - U[size_t(i)];
+            const double t = span > 0 ? (x - U[size_t(i)]) / span : 0.0;
+            const PT4D& u = P[size_t(i)];
+            const PT4D& v = P[size_t(i - 1)];
+            Q[size_t(i)] = {t * u.x + (1 - t) * v.x, t * u.y + (1 - t) * v.y,
+                            t * u.z + (1 - t) * v.z, t * u.w + (1 - t) * v.w};
+        }
+        for (int i = k - s + 1; i <= n; ++i)
+            Q[size_t(i)] = P[size_t(i - 1)];
+        P.swap(Q);
+        U.insert(U.begin() + k + 1, x);
+        return true;
+    };
+    std::vector<double> values;
+    for (double u : U)
+        if (u >= a && u <= b && (values.empty() || values.back() != u)) values.push_back(u);
+    for (double x : values)
+        for (int s = multiplicity(x); s < p; ++s)
+            if (!insert(x, s)) break;
+    std::vector<PT4D> made;
+    const int n = int(P.size());
+    for (int k = p; k < n; ++k)
+        if (U[size_t(k)] < U[size_t(k + 1)] && U[size_t(k)] >= a && U[size_t(k + 1)] <= b)
+            made.insert(made.end(), P.begin() + (k - p), P.begin() + k + 1);
+    if (made.empty()) return 1;
+    out.insert(out.end(), made.begin(), made.end());
     return 0;
 }
 

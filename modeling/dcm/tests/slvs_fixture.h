@@ -1,14 +1,16 @@
 #pragma once
 // Sketches built alike in our solver and in libslvs (the outside oracle of the tests and the
 // benchmark, never linked into the program): closed chains of lines and arcs whose vertices are
-// held by a fixed vertex, a horizontal first edge and distances, arcs by their diameters; and
-// rows of constrained rectangles.
+// held by a fixed vertex, a horizontal first edge and distances, arcs by their diameters; rows of
+// constrained rectangles; a builder that makes each curve and constraint in both at once, and
+// staircases of it.
 #include "modeling/dcm/dcmsolver.h"
 
 #include <cstring> // slvs.h uses memset
 
 #include <slvs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -163,6 +165,13 @@ struct SlvsSketch {
         Slvs_Solve(&sys, 2);
         return sys.result;
     }
+    // libslvs stops at its own tolerance, which on a long or badly conditioned sketch leaves
+    // the points some 1e-9 off; a second solve from its answer finishes to machine precision,
+    // as ours does, so that the two can be compared to 1e-9.
+    int SolveToPrecision() {
+        const int first = Solve();
+        return first == SLVS_RESULT_OKAY ? Solve() : first;
+    }
     double ParamOf(Slvs_hEntity point, int k) const {
         const Slvs_hParam h = entities[point - 1].param[k];
         return params[h - 1].val;
@@ -205,6 +214,141 @@ inline void SlvsChain(Chain const& c, double jitter, std::mt19937& rng, SlvsSket
         s.Constrain(SLVS_C_PT_PT_DISTANCE, d.d, s.vertex[size_t(d.i)], s.vertex[size_t(d.j)], 0, 0);
     for (int e : c.diameters)
         s.Constrain(SLVS_C_DIAMETER, 2 * c.Radius(size_t(e)), 0, 0, edge[size_t(e)], 0);
+}
+
+// One sketch built alike in ours and in libslvs: lines and anticlockwise arcs, each curve with
+// points of its own in libslvs, tied by coincident constraints as ours are.
+struct Twin {
+    dcm::System ours;
+    SlvsSketch theirs;
+    struct Points {
+        Slvs_hEntity start = 0, end = 0, centre = 0, entity = 0;
+    };
+    std::vector<Points> curves; // by our curve index
+
+    int Line(double x0, double y0, double x1, double y1) {
+        Points p;
+        p.start = theirs.Point(x0, y0);
+        p.end = theirs.Point(x1, y1);
+        p.entity = theirs.Entity(
+            Slvs_MakeLineSegment(theirs.NextEntity(), 2, theirs.plane, p.start, p.end));
+        curves.push_back(p);
+        return ours.AddLine(x0, y0, x1, y1);
+    }
+    // From angle a0 anticlockwise to a1 (radians).
+    int Arc(double cx, double cy, double r, double a0, double a1) {
+        Points p;
+        p.centre = theirs.Point(cx, cy);
+        p.start = theirs.Point(cx + r * std::cos(a0), cy + r * std::sin(a0));
+        p.end = theirs.Point(cx + r * std::cos(a1), cy + r * std::sin(a1));
+        p.entity = theirs.Entity(Slvs_MakeArcOfCircle(theirs.NextEntity(), 2, theirs.plane,
+                                                      theirs.normal, p.centre, p.start, p.end));
+        curves.push_back(p);
+        return ours.AddArc(cx, cy, r, a0, a1);
+    }
+    Slvs_hEntity PointOf(int curve, int32_t end) const {
+        Points const& p = curves[size_t(curve)];
+        return end == dcm::kStart ? p.start : end == dcm::kEnd ? p.end : p.centre;
+    }
+    void Ours(int16_t kind, int a, int b, int32_t ea, int32_t eb, double value) {
+        dcm::Constraint c;
+        c.kind = kind;
+        c.a = a;
+        c.b = b;
+        c.endA = ea;
+        c.endB = eb;
+        c.value = value;
+        ours.Add(c);
+    }
+    void Coincident(int a, int32_t ea, int b, int32_t eb) {
+        Ours(dcm::kCoincident, a, b, ea, eb, 0);
+        theirs.Constrain(SLVS_C_POINTS_COINCIDENT, 0, PointOf(a, ea), PointOf(b, eb), 0, 0);
+    }
+    // A line tangent to an arc at one of the arc's ends.
+    void Tangent(int line, int32_t lineEnd, int arc, int32_t arcEnd) {
+        Ours(dcm::kTangent, line, arc, lineEnd, arcEnd, 0);
+        theirs.Constrain(SLVS_C_ARC_LINE_TANGENT, 0, 0, 0, curves[size_t(arc)].entity,
+                         curves[size_t(line)].entity);
+        theirs.constraints.back().other = arcEnd == dcm::kEnd ? 1 : 0;
+    }
+    // Two arcs tangent where an end of each meets.
+    void ArcTangent(int a, int32_t ea, int b, int32_t eb) {
+        Ours(dcm::kTangent, a, b, ea, eb, 0);
+        theirs.Constrain(SLVS_C_CURVE_CURVE_TANGENT, 0, 0, 0, curves[size_t(a)].entity,
+                         curves[size_t(b)].entity);
+        theirs.constraints.back().other = ea == dcm::kEnd ? 1 : 0;
+        theirs.constraints.back().other2 = eb == dcm::kEnd ? 1 : 0;
+    }
+    void Horizontal(int line) {
+        Ours(dcm::kHorizontal, line, -1, dcm::kWhole, dcm::kWhole, 0);
+        theirs.Constrain(SLVS_C_HORIZONTAL, 0, 0, 0, curves[size_t(line)].entity, 0);
+    }
+    void Vertical(int line) {
+        Ours(dcm::kVertical, line, -1, dcm::kWhole, dcm::kWhole, 0);
+        theirs.Constrain(SLVS_C_VERTICAL, 0, 0, 0, curves[size_t(line)].entity, 0);
+    }
+    void Length(int line, double d) {
+        Ours(dcm::kDistance, line, -1, dcm::kWhole, dcm::kWhole, d);
+        theirs.Constrain(SLVS_C_PT_PT_DISTANCE, d, curves[size_t(line)].start,
+                         curves[size_t(line)].end, 0, 0);
+    }
+    void Diameter(int arc, double d) {
+        Ours(dcm::kDiameter, arc, -1, dcm::kWhole, dcm::kWhole, d);
+        theirs.Constrain(SLVS_C_DIAMETER, d, 0, 0, curves[size_t(arc)].entity, 0);
+    }
+    // The angle from line a to line b, anticlockwise (radians).
+    void Angle(int a, int b, double radians) {
+        Ours(dcm::kAngle, a, b, dcm::kWhole, dcm::kWhole, radians);
+        theirs.Constrain(SLVS_C_ANGLE, radians * 180 / M_PI, 0, 0, curves[size_t(a)].entity,
+                         curves[size_t(b)].entity);
+    }
+    void Distance(int a, int32_t ea, int b, int32_t eb, double d) {
+        Ours(dcm::kDistance, a, b, ea, eb, d);
+        theirs.Constrain(SLVS_C_PT_PT_DISTANCE, d, PointOf(a, ea), PointOf(b, eb), 0, 0);
+    }
+    // The start of a line held where it is.
+    void FixStart(int line) {
+        Ours(dcm::kFixed, line, -1, dcm::kWhole, dcm::kWhole, 0.0);
+        theirs.Constrain(SLVS_C_WHERE_DRAGGED, 0, curves[size_t(line)].start, 0, 0, 0);
+    }
+    // The largest difference between the two solutions over every curve's points.
+    double Difference() const {
+        double worst = 0;
+        for (size_t c = 0; c < curves.size(); ++c)
+            for (int32_t end : {dcm::kStart, dcm::kEnd, dcm::kCentre}) {
+                const Slvs_hEntity h = PointOf(int(c), end);
+                if (!h) continue;
+                const auto p = ours.PointOf(int(c), end);
+                worst = std::max({worst, std::fabs(p[0] - theirs.ParamOf(h, 0)),
+                                  std::fabs(p[1] - theirs.ParamOf(h, 1))});
+            }
+        return worst;
+    }
+};
+
+// A staircase of n lines from the origin, rising by alternate horizontal and vertical steps
+// of lengths 1 + 0.01 i, its first start fixed; each line's ends start a little off. With
+// dropEvery, every dropEvery-th line has no length.
+inline void Staircase(Twin& t, int n, int dropEvery = 0) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-0.01, 0.01);
+    double x = 0, y = 0;
+    for (int i = 0; i < n; ++i) {
+        const double len = 1 + 0.01 * i;
+        const double nx = i % 2 == 0 ? x + len : x, ny = i % 2 == 0 ? y : y + len;
+        t.Line(x + (i ? u(rng) : 0), y + (i ? u(rng) : 0), nx + u(rng), ny + u(rng));
+        x = nx;
+        y = ny;
+    }
+    t.FixStart(0);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) t.Coincident(i - 1, dcm::kEnd, i, dcm::kStart);
+        if (i % 2 == 0)
+            t.Horizontal(i);
+        else
+            t.Vertical(i);
+        if (!dropEvery || i % dropEvery != dropEvery - 1) t.Length(i, 1 + 0.01 * i);
+    }
 }
 
 } // namespace dcmtest

@@ -83,8 +83,7 @@ std::string CONVERT_GroupCaption(short kind, long count) {
     if (k->rule == 'l' && !name.empty()) {
         out.pop_back();
         if (count >= 2) out += 's';
-    } else if (k->rule == 'c' && count >= 2 && !name.empty() && name.back() != 's') {
-        // A kind name that is plural already takes no second "s".
+    } else if (k->rule == 'c' && count >= 2) {
         out += 's';
     }
     return out;

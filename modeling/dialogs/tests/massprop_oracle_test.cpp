@@ -75,4 +75,23 @@ TEST_F(MassPropOracle, BlocksAndTheirGroupMatchGProp) {
     Compare(group, total, false);
 }
 
+// A round cylinder (r 1.5, h 4, density 0.25) at the inquiry's accuracy: GProp's figures and the
+// closed form, with equal moments about the two axes across it.
+TEST_F(MassPropOracle, ARoundCylinderHasItsClosedFormMoments) {
+    auto* c = new CylinderClass(Pt3D(0, 0, 0), 1.5, 1.5, 4);
+    thelist->Insert(c);
+    c->Regen();
+    c->SetDensity(0.25);
+    CMassPropObj o(c);
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(c))), g);
+    GProp_GProps weighted;
+    weighted.Add(g, 0.25f);
+    Compare(o, weighted, true);
+    const double m = 0.25 * M_PI * 1.5 * 1.5 * 4, across = m * (3 * 1.5 * 1.5 + 4 * 4) / 12;
+    EXPECT_NEAR(o.IxIyIzX(0), across, 1e-9 * across);
+    EXPECT_NEAR(o.IxIyIzY(0), across, 1e-9 * across);
+    EXPECT_NEAR(o.IxIyIzZ(0), m * 1.5 * 1.5 / 2, 1e-9 * across);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // once, an edit undone and redone by one swapping record, heights, scale changes, the dimension
 // line placed by the first offset, the text outline and the parents' point ids.
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
 
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -210,6 +211,53 @@ TEST(DimenTest, ScaleChangesAndTheFirstOffset) {
     two.AssignPts(pts, 2);
     two.FirstOffset(1.0, 1);
     EXPECT_DOUBLE_EQ(two.GetPts(1).y, 1) << "only the offset changes";
+}
+
+// What DIMEN_UpdateFirstOffset measures, FirstOffset puts back: the reader's re-placing after a
+// load and a standard's restore leave every linear dimension where it was.
+TEST(DimenTest, SettingTheMeasuredFirstOffsetKeepsTheDimensionLine) {
+    struct Case {
+        const char* name;
+        unsigned char sub;
+        Pt3D p0, p1, p2;
+    } const cases[] = {
+        {"horizontal, line above both",
+         kDimSubHorizontal,
+         {0.1, 0.2, 0},
+         {4.3, 1.7, 0},
+         {2, 2.9, 0}},
+        {"horizontal, line below both",
+         kDimSubHorizontal,
+         {0.1, 0.2, 0},
+         {4.3, 1.7, 0},
+         {2, -1, 0}},
+        {"horizontal, line between",
+         kDimSubHorizontal,
+         {0.1, 0.2, 0},
+         {4.3, 1.7, 0},
+         {3.9, 1.0, 0}},
+        {"horizontal, right to left",
+         kDimSubHorizontal,
+         {4.3, 1.7, 0},
+         {0.1, 0.2, 0},
+         {0.5, 2.9, 0}},
+        {"vertical, line left", kDimSubVertical, {0.2, 0.1, 0}, {1.7, 4.3, 0}, {-1.3, 2, 0}},
+        {"vertical, line right", kDimSubVertical, {0.2, 0.1, 0}, {1.7, 4.3, 0}, {2.9, 2, 0}},
+        {"parallel", kDimSubParallel, {0, 0, 0}, {3, 1, 0}, {1, 2.5, 0}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DimenClass d;
+        d.m_flags.SetSubType(c.sub);
+        const Pt3D pts[3] = {c.p0, c.p1, c.p2};
+        d.AssignPts(pts, 3);
+        DIMEN_UpdateFirstOffset(&d);
+        d.FirstOffset(d.FirstOffset(1), 1);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(d.GetPts(i).x, pts[i].x, 1e-9) << i;
+            EXPECT_NEAR(d.GetPts(i).y, pts[i].y, 1e-9) << i;
+        }
+    }
 }
 
 TEST(DimenTest, TheTextOutlineSkipsWhatItsFlagsSay) {

@@ -1,6 +1,7 @@
 // The dimension's file record: every field through both stream forms at each file version, the
 // old tolerance and unit codes with the lower-tolerance sign rule, hand-written old records and
 // damaged records that leave the dimension as it was.
+#include "modeling/cad_entities/core/entheader.h"
 #include "modeling/dimensions/ndim.h"
 
 #include "modeling/cad_entities/core/enttypes.h"
@@ -289,10 +290,12 @@ TEST_F(DimRecordTest, DamagedRecordsLeaveTheDimensionAsItWas) {
     struct Case {
         char const* what;
         short slots;
-        long cut; // bytes taken off the end
+        long cut;        // bytes taken off the end
+        bool passedOver; // the record's end is known: the reader goes on behind it
     };
-    const Case cases[] = {
-        {"count above 55", 56, 0}, {"count below 0", -1, 0}, {"cut inside a text", 55, 0}};
+    const Case cases[] = {{"count above 55", 56, 0, true},
+                          {"count below 0", -1, 0, true},
+                          {"cut inside a text", 55, 0, false}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchStream f;
@@ -311,8 +314,16 @@ TEST_F(DimRecordTest, DamagedRecordsLeaveTheDimensionAsItWas) {
         d.SetTextStr(0, "kept");
         d.ToleranceType(2);
         testing::internal::CaptureStderr();
+        ENTU_TakeDamage();
         EXPECT_EQ(d.ReadOther(g.Handle(), kBinary), ENT_READ_FAILED);
         testing::internal::GetCapturedStderr();
+        // The drawing reader is told what was damaged, in words, and where to go on.
+        const ENTU_Damage damage = ENTU_TakeDamage();
+        EXPECT_EQ(damage.kind, "a dimension");
+        EXPECT_FALSE(damage.why.empty());
+        EXPECT_EQ(damage.passedOver, c.passedOver);
+        if (c.passedOver) EXPECT_EQ(FILEIO_Tell(g.Handle()), long(damaged.size()));
+        EXPECT_TRUE(ENTU_TakeDamage().why.empty()) << "told once";
         ASSERT_NE(d.GetTextPtr(0), nullptr);
         EXPECT_STREQ(d.GetTextPtr(0)->m_text, "kept");
         EXPECT_EQ(d.ToleranceType(), 2);

@@ -1,6 +1,7 @@
 // Section line labels: display points per subtype and flag, the letters per arrow style, the
 // ends sliding along the line, the view named after the letter, and the explode that matches
 // the drawing.
+#include "modeling/dimensions/ndimkinds.h"
 #include "modeling/dimensions/ndimsection.h"
 
 #include "modeling/base/kvolist.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,30 +141,44 @@ TEST(SectionLabel, TheLinkedViewIsNamedAfterAShortLetter) {
 }
 
 TEST(SectionLabel, ExplodeGivesWhatIsDrawn) {
+    // The arrows the label draws, tip then tail.
+    static std::vector<std::pair<Pt3D, Pt3D>> drawn;
+    DimenKindDrawHooks& hooks = DIMEN_KindDrawHooks();
+    const DimenKindDrawHooks kept = hooks;
+    hooks.arrow = [](Pt3D const& tip, Pt3D const& from, Pt3D const&, double, double, short, short) {
+        drawn.emplace_back(tip, from);
+    };
     struct Case {
         short style;
-        int lines, arrows;
-        Pt3D firstArrowAt;
+        int lines;
     };
-    const Case cases[] = {{0, 5, 2, {0, 0, 0}}, {1, 3, 2, {-0.5, 0, 0}}};
+    const Case cases[] = {{0, 5}, {1, 3}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.style);
         auto d = Label(100, Pt3D(0, 0, 0), Pt3D(0, 4, 0), 0, c.style);
+        drawn.clear();
+        SectionDimen::DrawSection(*d, 1);
+        ASSERT_EQ(drawn.size(), 2u);
         kvoList out;
         SectionDimen::SectionExplode(*d, out);
         ASSERT_EQ(out.Qty(), c.lines);
-        int arrows = 0;
+        std::vector<std::pair<Pt3D, Pt3D>> exploded;
         for (long i = 0; i < out.Qty(); ++i) {
             auto* l = static_cast<LineClass*>(out.Data(i));
-            arrows += l->m_flags.pen.QryShowArrowStart() + l->m_flags.pen.QryShowArrowEnd();
+            if (l->m_flags.pen.QryShowArrowStart())
+                exploded.emplace_back(l->GetPts(0), l->GetPts(1));
+            if (l->m_flags.pen.QryShowArrowEnd()) exploded.emplace_back(l->GetPts(1), l->GetPts(0));
         }
-        EXPECT_EQ(arrows, c.arrows);
-        auto* first = static_cast<LineClass*>(out.Data(0));
-        EXPECT_TRUE(first->m_flags.pen.QryShowArrowStart());
-        Near(first->GetPts(0), c.firstArrowAt);
+        ASSERT_EQ(exploded.size(), drawn.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            SCOPED_TRACE(i);
+            Near(exploded[i].first, drawn[i].first);
+            Near(exploded[i].second, drawn[i].second);
+        }
         for (long i = 0; i < out.Qty(); ++i)
             delete static_cast<EntData*>(out.Data(i));
     }
+    hooks = kept;
 }
 
 } // namespace

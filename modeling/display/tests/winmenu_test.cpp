@@ -48,9 +48,10 @@ protected:
     }
 };
 
-// The work area: right of the tools palette (content right 36), below the prompt window
-// (37 + 41 + 3 + 3) and above the status window (726 - 4 - 3), to the screen's right less one.
-constexpr short L = 36, T = 84, R = 1023, B = 719;
+// The work area, content rectangles whose frames (16 above, 7 at the sides, 10 below) stay
+// clear: right of the tools palette's frame (43) by 2, below the prompt window (61) and 3 more,
+// above the status window (726) less 3, inside the screen's right edge.
+constexpr short L = 43 + 2 + 7, T = 61 + 1 + 16 + 3, R = 1024 - 7, B = 726 - 10 - 3;
 constexpr short M = (L + R) / 2, V = (T + B) / 2, A = (L + R) / 3, C = 2 * (L + R) / 3;
 
 TEST_F(WindowMenuTest, TilingPlacesUpToSixDrawings) {
@@ -102,12 +103,13 @@ TEST_F(WindowMenuTest, SevenDrawingsTileTheFirstSixAndNoPaletteStartsFurtherIn) 
     EXPECT_EQ(w[0]->left, 35) << "35 pixels in without a tools palette";
     EXPECT_EQ(Bounds(w[6]).left, 100) << "the seventh stays";
     EXPECT_EQ(Bounds(w[6]).bottom, 400);
-    short l = 10, t = 20, r = 500, b = 600;
+    // A screen rectangle shrinks to the free area, frames included.
+    short l = 0, t = 0, r = 1024, b = 768;
     AdjustForMenus(&l, &t, &r, &b);
-    EXPECT_EQ(l, 45);
-    EXPECT_EQ(t, 20 + 41 + 3);
-    EXPECT_EQ(r, 499);
-    EXPECT_EQ(b, 726 - 4);
+    EXPECT_EQ(l, 35);
+    EXPECT_EQ(t, 61 + 1 + 16);
+    EXPECT_EQ(r, 1024 - 7);
+    EXPECT_EQ(b, 726 - 10);
 }
 
 TEST_F(WindowMenuTest, CollapsingKeepsAStripAlongTheChosenEdge) {

@@ -113,6 +113,8 @@ void DrawPopups() {
         RGB8 shade;
         G2D_GetShadeColor(3, &shade);
         G2D_setRGBcolor(shade);
+        // The window's own font, whatever the progress text drawn into it last left there.
+        SYS_SetFont(0, 12, 0);
         G2D_writes(static_cast<short>(gWidgets.layer.left + 3), static_cast<short>(h - 4),
                    text.c_str());
     }

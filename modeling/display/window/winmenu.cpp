@@ -18,6 +18,7 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -449,23 +450,17 @@ void GetCountMonitors(short group) {
 
 void AdjustForMenus(short* left, short* top, short* right, short* bottom) {
     if (!left || !top || !right || !bottom) return;
-    short pw = 0, ph = 0;
-    SYS_GetWinWidthHeight(PromptWindowId, &pw, &ph);
-    *top = static_cast<short>(*top + ph + 3);
-    if (StatusWindowId > 0) {
-        short l = 0, t = 0, r = 0, b = 0;
-        SYS_getwininfo(StatusWindowId, &l, &t, &r, &b, 0);
-        *bottom = static_cast<short>(t - 4);
-    }
+    // Our window system draws the frames outside the content: the content area is the one whose
+    // frames stay clear of the prompt, the status window and the palettes' column.
+    short l = 0, t = 0, r = 0, b = 0;
+    WINDOW_FreeDrawingArea(&l, &t, &r, &b);
+    // Without a tools palette the drawings start 35 pixels in.
     const short tools = globals ? globals->FindSysWinId(kToolsSlot) : 0;
-    if (WindowRef w = tools > 0 ? SYS_WindowOfId(tools) : nullptr) {
-        // The palette's own edges: its frame is drawn outside them here.
-        if (w->content.left >= 0 && w->content.left <= 5)
-            *left = static_cast<short>(*left + w->content.right);
-    } else {
-        *left = static_cast<short>(*left + 35);
-    }
-    *right = static_cast<short>(*right - 1);
+    if (!(tools > 0 && SYS_WindowOfId(tools))) l = std::max<short>(l, 35);
+    *left = std::max(*left, l);
+    *top = std::max(*top, t);
+    *right = std::min(*right, r);
+    *bottom = std::min(*bottom, b);
 }
 
 void WINDOW_Tile() {

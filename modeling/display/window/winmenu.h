@@ -48,4 +48,6 @@ void OrganizePalettes();
 // "CountMonitors" of the group's preferences file) and re-arranges the palettes when fewer are.
 void GetCountMonitors(short group);
 void WINDOW_Tile();
+// Shrinks a screen rectangle to the content area free for drawings: their frames clear of the
+// prompt, the status window and the palettes' column (tiling and zooming share it).
 void AdjustForMenus(short* left, short* top, short* right, short* bottom);

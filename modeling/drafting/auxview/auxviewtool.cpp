@@ -118,8 +118,12 @@ void RunOption(short option) {
     switch (option) {
     case 0:
         if (ENTSEL_GetFlagCount(1) == 0) {
+            // The wizard lays out the selected model: with none selected the user picks it.
             PROMPT_Message(1, 0, SS_Text(kStrSelectModel).c_str());
-            return;
+            SelectStruct request = ENTSEL_Filter();
+            request.countWanted = 1;
+            request.deselectAtEnd = 0;
+            if (!gSelect || !gSelect->GetSelect(request, 1, false)) return;
         }
         if (!NewOption) DRAWWIZ_uio();
         break;

@@ -135,9 +135,9 @@ short CreateDrawing(EntData* marker, WizClass* wiz, short* count) {
     std::snprintf(name, sizeof name, "%s %ld", "Title Block", n);
     wiz->titleBlockLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);
     std::snprintf(name, sizeof name, "%s %ld", "Dimensions", n);
-    // Undo removes a layer with its branch: the dimensions layer, which outlives an undo of
-    // the wizard, stands at the top level beside the parent.
-    wiz->dimensionsLayer = layerlist->AddLayerUser(name, 0, 1, 1);
+    // Below the parent too: undoing the wizard removes the parent with its whole branch, so no
+    // layer is left behind hanging from a parent that is gone.
+    wiz->dimensionsLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);
     std::snprintf(name, sizeof name, "%s %ld", "Drawing", n);
     wiz->drawingLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);
     if (undo) {

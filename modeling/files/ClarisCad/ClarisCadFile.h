@@ -156,6 +156,8 @@ public:
     const std::string& error() const { return m_error; }
     // The log lines of the objects dropped because their records lie outside their blocks.
     const std::vector<std::string>& dropped() const { return m_dropped; }
+    // The objects of kinds the reader does not read (garbage in a damaged file reads as such).
+    long unread() const { return m_unread; }
 
     FileHdr header;
     DBaseRec db;
@@ -164,6 +166,7 @@ public:
 private:
     std::string m_error;
     std::vector<std::string> m_dropped;
+    long m_unread = 0;
 };
 
 // The file image of the import in progress; null otherwise.

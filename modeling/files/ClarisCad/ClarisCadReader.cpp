@@ -5,6 +5,7 @@
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/files/ClarisCad/ClarisCadFile.h"
 #include "modeling/files/ClarisCad/ClarisToKvoConverter.h"
+#include "modeling/files/importreport.h"
 #include "modeling/macfiles/sys_alert.h"
 
 namespace {
@@ -52,14 +53,14 @@ short ClarisCadReader::Read(const char* path, kvoFileFilterC*) {
         for (EntData* e : made)
             thelist->Insert(e);
 
-    if (!image.dropped().empty()) {
-        std::string text;
-        for (const std::string& line : image.dropped()) {
-            MSGLOG_AddErrorMsg(line.c_str(), __FILE__, __LINE__);
-            if (text.size() < 2000) text += line + "\n";
-        }
-        SYS_AlertDialog(1, text.c_str(), kTitle);
+    // One alert counts every object that did not arrive, then names those it can.
+    std::string detail;
+    for (const std::string& line : image.dropped()) {
+        MSGLOG_AddErrorMsg(line.c_str(), __FILE__, __LINE__);
+        if (detail.size() < 2000) detail += (detail.empty() ? "" : "\n") + line;
     }
+    FILE_TellLeftOut(kTitle, long(image.dropped().size()) + image.unread() + converter.Failed(),
+                     FILE_LeftOutUnit::objects, detail);
     return 1;
 }
 

@@ -484,6 +484,7 @@ bool ClarisCADFile::Parse() {
                 current = stack.empty() ? nullptr : stack.back();
                 break;
             default:
+                if (!h.IsDeleted()) ++m_unread;
                 break;
             }
             if (!kept)

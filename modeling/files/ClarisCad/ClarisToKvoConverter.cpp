@@ -74,9 +74,13 @@ EntData* ClarisToKvoConverter::ConvertEntity(const EntBase* object, ClarisEntity
         entity = Convert(object, list);
     } catch (...) {
         MSGLOG_AddErrorMsg("Unknown exception during entity converting", __FILE__, __LINE__);
+        ++m_failed;
         return nullptr;
     }
-    if (entity) CopyAttributes(object, entity);
+    if (entity)
+        CopyAttributes(object, entity);
+    else if (object->kind != kClarisGroup)
+        ++m_failed;
     return entity;
 }
 

@@ -22,8 +22,11 @@ public:
     // The entity of one record with the record's layer, colour and width; null when none.
     EntData* ConvertEntity(const EntBase* object, ClarisEntityList& list);
     void CopyAttributes(const EntBase* object, EntData* entity);
+    // The records that gave no entity (a group's own emptiness not counted: its members are).
+    long Failed() const { return m_failed; }
 
 private:
+    long m_failed = 0;
     EntData* Convert(const EntBase* object, ClarisEntityList& list);
     EntData* ConvertToLine(const EntBase* object, ClarisEntityList& list);
     EntData* ConvertToRect(const EntBase* object, ClarisEntityList& list);

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvebezier.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
@@ -25,6 +26,7 @@
 #include "modeling/files/PDFExport/pdfdoc.h"
 #include "modeling/macfiles/sys_alert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -333,33 +335,61 @@ int PDFWriter::_DrawLine(EntData* e) {
     return 1;
 }
 
+double PDFWriter::_CurveTolerance() const {
+    // A twentieth of a point on the page, in model units: the largest stretch of a model unit.
+    const Pt3D o = _ModToView(Pt3D(0, 0, 0));
+    double stretch = 0;
+    for (const Pt3D& axis : {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)}) {
+        const Pt3D p = _ModToView(axis);
+        stretch = std::max(stretch, std::hypot(p.x - o.x, p.y - o.y));
+    }
+    return stretch > 0 ? 0.05 / stretch : 1e-3;
+}
+
 int PDFWriter::_DrawCurve(EntData* e) {
     auto* curve = dynamic_cast<CurveClass*>(e);
     if (!curve) return 0;
     _set_weight_color(e);
     if (e->m_flags.pen.GetLineStyle() != 0) setdash(5, 5);
     _DrawArrows(e);
-    std::unique_ptr<CurveClass> fitted(CURVE_ProjectIntoBezier(curve, 0));
-    auto* spline = dynamic_cast<SplineClass*>(fitted.get());
-    if (spline && spline->m_pts) {
-        const long through = spline->NumDefPts / 2;
-        for (long i = 0; i + 1 < through; ++i) {
-            const Pt3D start = _ModToView(spline->m_pts[i]);
-            if (i == 0) moveto(start.x, start.y);
-            const double t = size_t(i + 1) < spline->m_slopes.size()
-                                 ? spline->m_slopes[size_t(i + 1)].magnitude
-                                 : 1.0;
-            const Pt3D c1 = _ModToView(spline->GetControlSlope(i));
-            const Pt3D c2 = _ModToView(
-                SPLINE_GetLeftBPoint(spline->m_pts[i + 1], spline->GetControlSlope(i + 1), t));
-            const Pt3D end = _ModToView(spline->m_pts[i + 1]);
+    // The curve's own cubic pieces (exact for arcs, ellipses and cubic B-splines); the fitted
+    // Bezier spline only for a curve that has none.
+    std::vector<Pt3D> pieces;
+    int drawn = 0;
+    if (CURVE_BezierPieces(curve, _CurveTolerance(), pieces) && pieces.size() >= 4) {
+        const Pt3D start = _ModToView(pieces[0]);
+        moveto(start.x, start.y);
+        for (size_t i = 1; i + 2 < pieces.size(); i += 3) {
+            const Pt3D c1 = _ModToView(pieces[i]), c2 = _ModToView(pieces[i + 1]),
+                       end = _ModToView(pieces[i + 2]);
             curveto(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
         }
         stroke();
+        drawn = 1;
+    } else {
+        std::unique_ptr<CurveClass> fitted(CURVE_ProjectIntoBezier(curve, 0));
+        auto* spline = dynamic_cast<SplineClass*>(fitted.get());
+        if (spline && spline->m_pts) {
+            const long through = spline->NumDefPts / 2;
+            for (long i = 0; i + 1 < through; ++i) {
+                const Pt3D start = _ModToView(spline->m_pts[i]);
+                if (i == 0) moveto(start.x, start.y);
+                const double t = size_t(i + 1) < spline->m_slopes.size()
+                                     ? spline->m_slopes[size_t(i + 1)].magnitude
+                                     : 1.0;
+                const Pt3D c1 = _ModToView(spline->GetControlSlope(i));
+                const Pt3D c2 = _ModToView(
+                    SPLINE_GetLeftBPoint(spline->m_pts[i + 1], spline->GetControlSlope(i + 1), t));
+                const Pt3D end = _ModToView(spline->m_pts[i + 1]);
+                curveto(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+            }
+            stroke();
+        }
+        drawn = spline ? 1 : 0;
     }
     resetdash();
     restore();
-    return spline ? 1 : 0;
+    return drawn;
 }
 
 int PDFWriter::_DrawPolygon(EntData* e) {

@@ -96,6 +96,8 @@ public:
 private:
     int _DrawLine(EntData* e);
     int _DrawCurve(EntData* e);
+    // The distance in model units that a twentieth of a point on the page stands for.
+    double _CurveTolerance() const;
     int _DrawPolygon(EntData* e);
     int _DrawText(EntData* e);
     int _DrawGroup(EntData* e);

@@ -164,7 +164,10 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
     for (int32_t& c : counts)
         c = 0;
     if (!r.ok()) {
-        ReportError(r, nullptr, SS_Text(819).c_str());
+        // Titled by the format; the translator's reason follows the text.
+        std::string why = SS_Text(6847);
+        if (!r.detail().empty()) why += " (" + r.detail() + ")";
+        ReportError(r, nullptr, why.c_str(), SS_Text(819).c_str());
         return 0;
     }
     counts[0] = static_cast<int32_t>(items.size());

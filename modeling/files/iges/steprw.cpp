@@ -118,7 +118,10 @@ short STEP_Read(FileNameSpec file, short repair) {
     std::vector<xchg_item> items;
     const outcome r = api_xstep_read(path, items);
     if (!r.ok()) {
-        ReportError(r, nullptr, SS_Text(3998).c_str());
+        // Titled by the format; the translator's reason follows the text.
+        std::string why = SS_Text(6848);
+        if (!r.detail().empty()) why += " (" + r.detail() + ")";
+        ReportError(r, nullptr, why.c_str(), SS_Text(3998).c_str());
         return 0;
     }
     if (repair)

@@ -1,6 +1,7 @@
 #include "modeling/files/iges/xchgdraw.h"
 
 #include "modeling/acis/gei_heal.h"
+#include "modeling/acis/gei_measure.h"
 #include "modeling/acis/gei_sat.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/kernel/api_body.h"
@@ -142,9 +143,15 @@ int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* patte
     if (heal) {
         ENTITY_LIST inputs;
         std::vector<BODY*> sheets;
+        std::vector<bool> healing(items.size(), false); // the bodies that go into the pass
         const xchg_item* first = nullptr;
-        for (xchg_item& i : items) {
+        for (size_t k = 0; k < items.size(); ++k) {
+            xchg_item& i = items[k];
             if (i.kind == xchg_item::body && i.entity) {
+                // A body the check finds valid goes in as it came: healing it would cost many
+                // times the reading and could only change it. Loose faces are always sewn.
+                if (GEI_CheckEntity(i.entity)) continue;
+                healing[k] = true;
                 inputs.add(i.entity);
             } else if (i.kind == xchg_item::face && i.entity) {
                 FACE* face = static_cast<FACE*>(i.entity);
@@ -173,10 +180,10 @@ int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* patte
                 xchg_item joined = *first;
                 joined.kind = xchg_item::body;
                 joined.entity = results[0];
-                for (xchg_item& i : items)
-                    if ((i.kind == xchg_item::body || i.kind == xchg_item::face) && i.entity) {
-                        api_del_entity(i.entity);
-                        i.entity = nullptr;
+                for (size_t k = 0; k < items.size(); ++k)
+                    if ((items[k].kind == xchg_item::face || healing[k]) && items[k].entity) {
+                        api_del_entity(items[k].entity);
+                        items[k].entity = nullptr;
                     }
                 items.push_back(joined);
             } else {

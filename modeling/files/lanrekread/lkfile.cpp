@@ -1,6 +1,7 @@
 // Opening and closing a legacy file: the header, the section table and the two sections of the
 // record layer itself (the class table and the index table).
 
+#include "kxbase/besidefile.h"
 #include "kxbase/qm_assert.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/files/lanrekread/lkprivate.h"
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char* const Classes[LK_CLASS_COUNT] = {"class",
@@ -160,23 +162,17 @@ bool writeHeader(io_buf* io) {
 // A fresh file beside the target, so that a failed write never leaves a half-written file in
 // its place.
 std::FILE* createTemporary(const std::string& target, std::string* temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return nullptr;
-        }
-        std::FILE* f = fdopen(fd, "w+b");
-        if (!f) {
-            close(fd);
-            unlink(name.c_str());
-            return nullptr;
-        }
-        *temporary = name;
-        return f;
+    std::string name;
+    const int fd = FILE_OpenTemporaryBeside(target, &name);
+    if (fd < 0) return nullptr;
+    std::FILE* f = fdopen(fd, "w+b");
+    if (!f) {
+        close(fd);
+        unlink(name.c_str());
+        return nullptr;
     }
-    return nullptr;
+    *temporary = name;
+    return f;
 }
 
 // Frees the state of a failed open.

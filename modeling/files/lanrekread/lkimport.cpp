@@ -9,6 +9,7 @@
 #include "modeling/acis/geifacets.h"
 #include "modeling/acis/prof_builder.h"
 #include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -33,6 +34,7 @@
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/files/importreport.h"
 #include "modeling/files/lanrekread/lkannot.h"
 #include "modeling/files/lanrekread/lkdocument.h"
 #include "modeling/files/lanrekread/lkdrawing.h"
@@ -40,6 +42,7 @@
 #include "modeling/files/lanrekread/lkio.h"
 #include "modeling/files/lanrekread/lksections.h"
 #include "modeling/files/lanrekread/lktables.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/v3.h"
 
@@ -179,7 +182,11 @@ public:
     void TrimLoop(lkNurbSurf&, int flags) override { m_ignoreRegion = (flags & 1) != 0; }
     void EndTrim(lkNurbSurf&) override { --m_inTrim; }
 
+    // Reads the document stream. A stream that stops before its end keeps what it converted
+    // and counts the records it promised but did not hold.
     void ReadDocument(io_buf* io);
+    bool CutShort() const { return m_cutShort; }
+    long LeftOut() const { return m_leftOut; }
     // Scales and inserts what was collected, or discards it when the file was damaged.
     void Finish(bool damaged);
     void SetWorkLayerOption(bool on) { m_setsWorkLayer = on; }
@@ -213,6 +220,8 @@ private:
 
     lkImportOptions m_options;
     bool m_setsWorkLayer = true;
+    bool m_cutShort = false;
+    long m_leftOut = 0;
     io_buf* m_io = nullptr;
     std::vector<Item> m_list;           // the import list, in creation order
     std::vector<EntData*> m_viewCopies; // copies shown by drawing views
@@ -260,7 +269,8 @@ private:
 void Importer::SetEntityValues(EntData* e, const gobject& h) {
     if (!e) return;
     if (m_inTrim > 0) {
-        if (m_ignoreRegion ||
+        // A trim is made of curves: a group there brought its members already, and holds none.
+        if (m_ignoreRegion || e->ClassType() != ENT_CLASS_CURVE ||
             std::find(m_trimCurves.begin(), m_trimCurves.end(), e) != m_trimCurves.end())
             delete e;
         else
@@ -806,6 +816,12 @@ ASurfClass* Importer::TrimmedSurface(ASurfClass* surface, std::vector<EntData*>&
         uv.Add(c);
     auto* result = new ASurfClass();
     if (!PROF_ProfileFromUVCurves(surface, &uv, &produced, result, 1)) {
+        // The model curves made on the way are ours, trimmed surface or not.
+        for (long i = 0; i < produced.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(produced.Data(i));
+            GEI_Delete(e);
+            delete e;
+        }
         GEI_Delete(result);
         delete result;
         return nullptr;
@@ -1049,8 +1065,9 @@ void Importer::EndMembers(gobject& r) {
             e->Modify(2, m, nullptr);
     }
     if (ioVersion(m_io, LKC_CLUMP, 0) <= 2) r.color = 254;
-    SetEntityValues(g.group, r);
+    // Regenerated before it is handed on: inside a trim the group may be deleted there.
     g.group->Regen();
+    SetEntityValues(g.group, r);
 }
 
 EntData* Importer::BeginGroup() {
@@ -1180,6 +1197,13 @@ void Importer::SheetView(const lkDocView& v, int version) {
 
 void Importer::ReadDocument(io_buf* io) {
     m_io = io;
+    // Whatever ends the stream early (a short read, an end marker before the counted records)
+    // is told once the import is done.
+    struct Whole {
+        bool& cutShort;
+        bool done = false;
+        ~Whole() { cutShort = !done; }
+    } whole{m_cutShort};
     const int version = ioVersion(io, LKC_FILE, 0);
     lkDocProlog prolog;
     if (lkDocPrologIO(&prolog, io) < 0) return;
@@ -1196,7 +1220,10 @@ void Importer::ReadDocument(io_buf* io) {
         for (int32_t j = 0; j < model.objectCount; ++j) {
             int status = 0;
             objRead(io, &status);
-            if (status == -1) return;
+            if (status == -1) {
+                m_leftOut += model.objectCount - j;
+                return;
+            }
         }
         if (models > 1 && model.objectCount > 0) m_firstModel = false;
     }
@@ -1213,11 +1240,15 @@ void Importer::ReadDocument(io_buf* io) {
                 if (item.tag == uint32_t(n)) item.tag = 0;
         for (int32_t k = 0; k < n; ++k) {
             lkDocView view;
-            if (lkViewIO(&view, io) < 0) return;
+            if (lkViewIO(&view, io) < 0) {
+                m_leftOut += n - k;
+                return;
+            }
             SheetView(view, version);
         }
         if (lkSheetTailIO(&sheet, io) < 0) return;
     }
+    whole.done = true;
 }
 
 void Importer::Discard() {
@@ -1357,12 +1388,19 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
     if (!ioOpen(&io, path, static_cast<int>(std::strlen(path)), LK_OPEN_READ | 3, &importer)) {
         lanrekread_Importing = false;
         importer.Finish(true);
+        // The record layer refuses a short file or a foreign magic word without a word.
+        short status = 0;
+        if (!LANREK_IsV3DFile(path, &status) && (status == 2 || status == 3))
+            SYS_AlertDialog(1, SS_Text(6846).c_str(), SS_Text(5004).c_str());
         return 0;
     }
     importer.ReadDocument(io);
     const bool damaged = ioDamaged(io);
     ioClose(io);
     importer.Finish(damaged);
+    // A stream cut short keeps what it converted and says so, with what it promised more.
+    if (!damaged && importer.CutShort())
+        FILE_TellCutShort(SS_Text(5004).c_str(), importer.LeftOut());
     gLastReport = damaged ? std::string() : importer.Report();
     if (!gLastReport.empty())
         MSGLOG_AddWarningMsg(("Legacy import: not converted: " + gLastReport).c_str(), __FILE__,

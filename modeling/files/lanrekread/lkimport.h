@@ -2,7 +2,9 @@
 // The legacy import: a file of the older product family turned into entities of the current
 // drawing. Every entity is made off the drawing and collected; at the end the collection is
 // scaled to inches when the file is metric and inserted in one batch. A file found truncated or
-// damaged shows the alert and inserts nothing.
+// damaged shows the alert and inserts nothing; a document stream that ends before its end (an
+// end marker before the records counted) keeps what it converted and says so in one alert with
+// the records it promised more.
 
 #include "modeling/math/v3.h"
 

@@ -11,11 +11,15 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/files/airead.h"
 #include "modeling/files/aiwrite.h"
+#include "modeling/macfiles/sys_alert.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +137,49 @@ TEST_F(AiRead, GroupsCollinearQuadraticsAndDamagedFiles) {
                 << "no number reads as 0";
     for (EntData* e : All())
         EXPECT_EQ(e->m_flags.membership, 0) << "nothing is left in a group that never closed";
+}
+
+TEST_F(AiRead, ABodyCutShortIsReadAsFarAsItGoesAndSaysSoOnce) {
+    std::vector<std::string> alerts;
+    DLG_MessageBoxResponderSlot() = [&](const char* text, const char*, short) {
+        alerts.push_back(text ? text : "");
+        return short(1);
+    };
+    const std::string head = "%!PS-Adobe-3.0\n%%EndSetup\n";
+    const std::string path = std::string(kSquarePath) + "F\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        size_t entities;
+        const char* says; // empty: no alert
+    };
+    const Case cases[] = {
+        {"whole, with its trailer", path + "%%PageTrailer\n%%Trailer\n%%EOF\n", 1, ""},
+        {"cut inside the second path", path + "100 200 m\n172 200 L\n", 1,
+         "The file ends early; it was read as far as it goes.\r"
+         "1 object of the file could not be read and was left out."},
+        {"cut after a whole path", path, 1, "The file ends early; it was read as far as it goes."},
+        {"cut inside a group", "*u\n" + path + "*u\n" + kSquarePath, 1,
+         "The file ends early; it was read as far as it goes.\r"
+         "3 objects of the file could not be read and were left out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = ::testing::TempDir() + "cut.ai";
+        std::ofstream(file, std::ios::binary) << head << c.body;
+        alerts.clear();
+        FileNameSpec spec(file.c_str());
+        EXPECT_EQ(AI_Read(&spec, nullptr), 1);
+        EXPECT_EQ(All().size(), c.entities);
+        if (*c.says) {
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0], c.says);
+        } else {
+            EXPECT_TRUE(alerts.empty());
+        }
+        list->FreeList(1);
+    }
+    DLG_MessageBoxResponderSlot() = nullptr;
 }
 
 TEST(AiColours, CmykConvertsBothWays) {

@@ -128,14 +128,14 @@ TEST_F(BmpFilterTest, PlacementFollowsTheViewScaleAndTheAnchors) {
     }
 }
 
-TEST_F(BmpFilterTest, AnUnreadableImageIsToldOfAndInsertsNothing) {
+TEST_F(BmpFilterTest, AnUnreadableImageIsToldOfInsertsNothingAndAnswersFailure) {
     kvoBMPFilterC filter(dialog.get(), page.get());
     filter._useSelection = 1;
     const std::string path = root + "broken.bmp";
     WriteBytes(path, "BM not really");
     FileNameSpec file(path.c_str());
     const long before = CountEntities();
-    EXPECT_EQ(filter.Import(&file), 1);
+    EXPECT_EQ(filter.Import(&file), 0) << "a batch conversion must not go on with it";
     EXPECT_EQ(CountEntities(), before);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, SS_Text(5555));

@@ -40,12 +40,15 @@ struct Bmp {
     int32_t width = 1, height = 1;
     unsigned bits = 24, compression = 0, planes = 1, headerSize = 40;
     std::vector<uint32_t> table; // 0x00RRGGBB
+    std::vector<uint32_t> masks; // bit fields: after a 40-byte header, else inside it
     Bytes pixels;
     long offsetExtra = 0; // moves the stored pixel offset
     Bytes Encode() const {
         Bytes b = {'B', 'M'};
-        const uint32_t entry = headerSize == 40 ? 4 : 3;
-        const uint32_t offset = 14 + headerSize + uint32_t(table.size()) * entry + offsetExtra;
+        const uint32_t entry = headerSize == 40 || headerSize >= 108 ? 4 : 3;
+        const uint32_t after = headerSize == 40 ? uint32_t(masks.size()) * 4 : 0;
+        const uint32_t offset =
+            14 + headerSize + after + uint32_t(table.size()) * entry + offsetExtra;
         Put32(b, offset + uint32_t(pixels.size()));
         Put32(b, 0);
         Put32(b, offset);
@@ -58,6 +61,14 @@ struct Bmp {
             Put32(b, 2835), Put32(b, 2835), Put32(b, 0), Put32(b, 0);
             for (unsigned i = 40; i < headerSize; ++i)
                 b.push_back(0);
+            for (size_t i = 0; i < masks.size(); ++i) {
+                if (headerSize == 40) {
+                    Put32(b, masks[i]);
+                } else {
+                    for (int k = 0; k < 4; ++k)
+                        b[14 + 40 + 4 * i + size_t(k)] = uint8_t(masks[i] >> (8 * k));
+                }
+            }
         }
         for (uint32_t c : table) {
             b.push_back(uint8_t(c)), b.push_back(uint8_t(c >> 8)), b.push_back(uint8_t(c >> 16));
@@ -132,6 +143,10 @@ TEST(BmpRead, PixelFormats) {
         b.pixels = std::move(px), b.compression = compression, b.headerSize = headerSize;
         return b;
     };
+    auto withMasks = [](Bmp b, std::vector<uint32_t> masks) {
+        b.masks = std::move(masks);
+        return b;
+    };
     const std::vector<uint32_t> rgb4 = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
     const Case cases[] = {
         {"8-bit all-grey table: one plane",
@@ -174,6 +189,20 @@ TEST(BmpRead, PixelFormats) {
          make(4, 1, 8, rgb4, {0, 3, 1, 2, 3, 0xEE, 1, 2, 0, 1}, 1),
          3,
          {"255,0,0,255", "0,255,0,255", "0,0,255,255", "0,255,0,255"}},
+        {"version 4 header: 32-bit bit fields with alpha",
+         withMasks(make(2, 1, 32, {}, {1, 2, 3, 9, 4, 5, 6, 0}, 3, 108),
+                   {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+         4,
+         {"3,2,1,9", "6,5,4,0"}},
+        {"version 5 header: bytes red, green, blue, unused",
+         withMasks(make(1, 1, 32, {}, {1, 2, 3, 77}, 3, 124), {0xFF, 0xFF00, 0xFF0000}),
+         4,
+         {"1,2,3,255"}},
+        {"info header, 5-6-5 bit fields after it",
+         withMasks(make(3, 1, 16, {}, {0xFF, 0xFF, 0x00, 0xF8, 0xE0, 0x07, 0, 0}, 3, 40),
+                   {0xF800, 0x07E0, 0x001F}),
+         3,
+         {"255,255,255,255", "255,0,0,255", "0,255,0,255"}},
         // RLE8 over two rows: end of line, then a delta of (1, 0) on the top row.
         {"RLE8 end of line and delta",
          make(2, 2, 8, rgb4, {2, 1, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1}, 1),
@@ -264,6 +293,7 @@ TEST(BmpRead, DecodesAsImageMagickDoes) {
         const char* options;
         unsigned short bits;
         unsigned short planes;
+        const char* format = "BMP3"; // "BMP" is ImageMagick's default, the version 5 header
     };
     const Case cases[] = {
         {"rle8", "-type Palette -colors 60 -compress RLE", 8, 3},
@@ -272,13 +302,19 @@ TEST(BmpRead, DecodesAsImageMagickDoes) {
         {"mono1", "-monochrome -type Bilevel", 1, 3},
         {"pal4", "-type Palette -colors 12 -compress None", 4, 3},
         {"grey8", "-colorspace Gray -colors 200 -type Palette", 8, 1},
+        {"v5_rgba32_bitfields", "-alpha set -channel A -fx 0.3+0.05*i +channel", 32, 4, "BMP"},
+        {"v5_rgb24", "-type TrueColor", 24, 3, "BMP"},
+        {"v5_rgb565_bitfields", "-define bmp:subtype=RGB565", 16, 3, "BMP"},
+        {"v5_pal8", "-type Palette -colors 60 -compress None", 8, 3, "BMP"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bmpPath = Temp(std::string(c.name) + ".bmp");
         const std::string raw = Temp(std::string(c.name) + ".rgba");
-        ASSERT_EQ(std::system(("convert " + src + " " + c.options + " BMP3:" + bmpPath).c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(
+                ("convert " + src + " " + c.options + " " + c.format + ":" + bmpPath).c_str()),
+            0);
         ASSERT_EQ(std::system(("convert " + bmpPath + " -depth 8 rgba:" + raw).c_str()), 0);
         std::ifstream in(raw, std::ios::binary);
         const Bytes expected{std::istreambuf_iterator<char>(in), {}};

@@ -9,10 +9,12 @@
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
@@ -22,6 +24,7 @@
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/display/view.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
 #include "modeling/files/dxfprogress.h"
 #include "modeling/files/dxfread.h"
@@ -366,14 +369,16 @@ std::string Entities(const std::string& body) {
 }
 
 TEST_F(DxfImportTest, BulgesBecomeTheArcsEzdxfComputes) {
-    // Centre, radius and angles as ezdxf.math.bulge_to_arc gives them.
+    // Centre and radius as ezdxf.math.bulge_to_arc gives them; the arc runs from the vertex to
+    // the next, about the reversed normal for a negative bulge.
     const struct {
         double x0, y0, bulge, x1, y1;
-        double cx, cy, r, start, end;
+        double cx, cy, r;
     } cases[] = {
-        {0, 0, 1, 2, 0, 1, 0, 1, 3.141592653589793, 0},
-        {2, 0, 0.5, 2, 2, 1.25, 1, 1.25, -0.9272952180016125, 0.9272952180016123},
-        {0, 0, -0.5, 2, 0, 1, -0.75, 1.25, 0.6435011087932844, 2.498091544796509},
+        {0, 0, 1, 2, 0, 1, 0, 1},
+        {2, 0, 0.5, 2, 2, 1.25, 1, 1.25},
+        {0, 0, -0.5, 2, 0, 1, -0.75, 1.25},
+        {0, 0, -1, 2, 0, 1, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bulge);
@@ -398,40 +403,121 @@ TEST_F(DxfImportTest, BulgesBecomeTheArcsEzdxfComputes) {
         ASSERT_EQ(arc->GetNumDefPts(), 3);
         EXPECT_EQ(arc->m_flags.subtype, 9);
         EXPECT_TRUE(Near(arc->m_pts[0], Pt3D(c.cx, c.cy, 0), 1e-9));
-        EXPECT_TRUE(Near(arc->m_pts[1],
-                         Pt3D(c.cx + c.r * std::cos(c.start), c.cy + c.r * std::sin(c.start), 0),
-                         1e-9));
-        EXPECT_TRUE(Near(arc->m_pts[2],
-                         Pt3D(c.cx + c.r * std::cos(c.end), c.cy + c.r * std::sin(c.end), 0),
-                         1e-9));
+        EXPECT_NEAR(arc->Radius(), c.r, 1e-9);
+        EXPECT_TRUE(Near(arc->m_pts[1], Pt3D(c.x0, c.y0, 0), 1e-9));
+        EXPECT_TRUE(Near(arc->m_pts[2], Pt3D(c.x1, c.y1, 0), 1e-9));
+        EXPECT_TRUE(Near(arc->Normal(), Pt3D(0, 0, c.bulge < 0 ? -1 : 1), 1e-12));
+        // Its middle is the bulge's: the sagitta of bulge x half the chord, right of the chord.
+        const double dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+        const Pt3D middle((c.x0 + c.x1) / 2 + c.bulge / 2 * dy,
+                          (c.y0 + c.y1) / 2 - c.bulge / 2 * dx, 0);
+        EXPECT_TRUE(Near(arc->CalcOnePoint(0.5), middle, 1e-9));
     }
 }
 
+TEST_F(DxfImportTest, LightweightPolylinesAreGroupsOfTheirSegments) {
+    const struct {
+        const char* name;
+        const char* vertices;
+        int flags;
+        long standing, members;
+        std::vector<std::pair<Pt3D, Pt3D>> segments; // the members', or the entity's, ends
+    } cases[] = {
+        {"one vertex, open", "10\n1\n20\n1\n", 0, 0, 0, {}},
+        {"one vertex, closed", "10\n1\n20\n1\n", 1, 1, 0, {{Pt3D(1, 1, 0), Pt3D(1, 1, 0)}}},
+        {"two vertices", "10\n0\n20\n0\n10\n3\n20\n0\n", 0, 1, 1, {{Pt3D(0, 0, 0), Pt3D(3, 0, 0)}}},
+        {"closed triangle",
+         "10\n0\n20\n0\n10\n3\n20\n0\n10\n3\n20\n4\n",
+         1,
+         1,
+         3,
+         {{Pt3D(0, 0, 0), Pt3D(3, 0, 0)},
+          {Pt3D(3, 0, 0), Pt3D(3, 4, 0)},
+          {Pt3D(3, 4, 0), Pt3D(0, 0, 0)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        const std::string body =
+            std::string("0\nLWPOLYLINE\n70\n") + std::to_string(c.flags) + "\n" + c.vertices;
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(body)), 1, true, true, true, false));
+        const std::vector<EntData*> standing = FreeStanding();
+        ASSERT_EQ(long(standing.size()), c.standing);
+        if (standing.empty()) continue;
+        std::vector<EntData*> lines;
+        if (c.members) {
+            ASSERT_EQ(standing[0]->m_flags.type, ENT_GROUP);
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (el->Data()->m_flags.membership) lines.push_back(el->Data());
+        } else {
+            lines = standing;
+        }
+        ASSERT_EQ(lines.size(), c.segments.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i]->m_flags.type, ENT_LINE);
+            ASSERT_EQ(lines[i]->GetNumDefPts(), 2);
+            EXPECT_TRUE(Near(lines[i]->m_pts[0], c.segments[i].first, 1e-12)) << i;
+            EXPECT_TRUE(Near(lines[i]->m_pts[1], c.segments[i].second, 1e-12)) << i;
+        }
+    }
+}
+
+// A closed polygon mesh of 3 x 4 vertices (M closed, bit 1), row j at y = j, column k at x = k.
+std::string ClosedMesh(int flags) {
+    std::ostringstream s;
+    s << "0\nPOLYLINE\n66\n1\n70\n" << flags << "\n71\n3\n72\n4\n";
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 4; ++k)
+            s << "0\nVERTEX\n70\n64\n10\n" << k << "\n20\n" << j << "\n30\n" << (j == 1) << "\n";
+    s << "0\nSEQEND\n";
+    return s.str();
+}
+
 TEST_F(DxfImportTest, MeshesFacesAndRays) {
+    // Without a view the construction lines span 5000 units each way: a ray 4 x 5000 + 1 from
+    // its base point, an unbounded line 2 x 5000 before it and 2 x 5000 + 1 after.
     const struct {
         const char* name;
         std::string body;
         short type;
         long points;
+        long facets;
+        Pt3D from, to;
     } cases[] = {
         {"polygon mesh",
          "0\nPOLYLINE\n66\n1\n70\n16\n71\n2\n72\n2\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n"
          "0\n0\nVERTEX\n10\n0\n20\n1\n0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n",
-         ENT_MESH, 0},
+         ENT_MESH, 0, 1},
+        {"closed in M", ClosedMesh(16 | 1), ENT_MESH, 0, 9},
+        {"closed in M and N", ClosedMesh(16 | 1 | 32), ENT_MESH, 0, 12},
+        {"closed in N", ClosedMesh(16 | 32), ENT_MESH, 0, 8},
         {"polyface mesh",
          "0\nPOLYLINE\n66\n1\n70\n64\n0\nVERTEX\n70\n192\n10\n0\n20\n0\n0\nVERTEX\n70\n192\n10\n1\n"
          "20\n0\n0\nVERTEX\n70\n192\n10\n1\n20\n1\n0\nVERTEX\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQE"
          "ND\n",
-         ENT_GROUP, 0},
+         ENT_MESH, 0, 1},
+        {"polyface mesh of two faces",
+         "0\nPOLYLINE\n66\n1\n70\n64\n0\nVERTEX\n70\n192\n10\n0\n20\n0\n0\nVERTEX\n70\n192\n10\n1\n"
+         "20\n0\n0\nVERTEX\n70\n192\n10\n1\n20\n1\n0\nVERTEX\n70\n192\n10\n0\n20\n1\n0\nVERTEX\n70"
+         "\n192\n10\n0\n20\n2\n0\nVERTEX\n70\n128\n71\n1\n72\n-2\n73\n3\n74\n4\n0\nVERTEX\n70\n128"
+         "\n71\n4\n72\n3\n73\n5\n0\nSEQEND\n",
+         ENT_MESH, 0, 2},
         {"3D face", "0\n3DFACE\n10\n0\n20\n0\n11\n1\n21\n0\n12\n1\n22\n1\n13\n0\n23\n1\n", ENT_MESH,
-         0},
-        {"ray", "0\nRAY\n10\n1\n20\n2\n11\n0\n21\n1\n", ENT_LINE, 2},
+         0, 1},
+        {"ray", "0\nRAY\n10\n1\n20\n2\n11\n0\n21\n1\n", ENT_LINE, 2, 0, Pt3D(1, 2, 0),
+         Pt3D(1, 20003, 0)},
+        {"unbounded line", "0\nXLINE\n10\n1\n20\n2\n11\n0\n21\n1\n", ENT_LINE, 2, 0,
+         Pt3D(1, -9998, 0), Pt3D(1, 10003, 0)},
         {"2D polyline",
          "0\nPOLYLINE\n66\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n3\n20\n0\n0\nVERTEX\n1"
          "0\n3\n20\n"
          "4\n0\nSEQEND\n",
-         ENT_LINE, 4},
+         ENT_LINE, 4, 0},
     };
+    ViewClass* view = curview;
+    curview = nullptr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         thelist->FreeList(1);
@@ -439,15 +525,25 @@ TEST_F(DxfImportTest, MeshesFacesAndRays) {
         DxfReader reader;
         ASSERT_TRUE(reader.ImportDatabase(*db, 1, true, true, true, false));
         ASSERT_EQ(reader.m_stats.converted.size(), 1u);
+        long standing = 0;
         EntData* first = nullptr;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (el->Data()->m_flags.membership == 0) first = first ? first : el->Data();
+            if (el->Data()->m_flags.membership == 0) {
+                first = first ? first : el->Data();
+                ++standing;
+            }
         ASSERT_NE(first, nullptr);
+        EXPECT_EQ(standing, 1);
         EXPECT_EQ(first->m_flags.type, c.type);
-        if (c.points) {
-            EXPECT_EQ(first->GetNumDefPts(), c.points);
+        if (c.points) EXPECT_EQ(first->GetNumDefPts(), c.points);
+        if (auto* mesh = dynamic_cast<MeshClass*>(first)) EXPECT_EQ(mesh->NumFacets(), c.facets);
+        if (c.type == ENT_LINE && c.points == 2) {
+            EXPECT_EQ(first->m_flags.subtype, ENT_SUB_CONSTRUCTION);
+            EXPECT_TRUE(Near(first->m_pts[0], c.from, 1e-9));
+            EXPECT_TRUE(Near(first->m_pts[1], c.to, 1e-9));
         }
     }
+    curview = view;
 }
 
 TEST_F(DxfImportTest, AnAnsi31HatchFollowsItsBoundaryAndASolidFillIsFilledPieces) {
@@ -636,6 +732,18 @@ TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {
             for (long i = 0; i < 3; ++i)
                 v.insert(v.end(), {e->m_pts[i].x, e->m_pts[i].y, e->m_pts[i].z});
             got["poly"].push_back(v);
+        } else if (e->m_flags.type == ENT_GROUP) {
+            // A lightweight polyline: its vertices are its segments' ends.
+            kvoList members;
+            GROUP_Expand(e, &members, 0, nullptr);
+            std::vector<double> v;
+            for (long k = 0; k < members.Qty(); ++k) {
+                auto* m = static_cast<EntData*>(members.Data(k));
+                if (m->m_flags.type != ENT_LINE || m->GetNumDefPts() != 2) continue;
+                if (v.empty()) v.insert(v.end(), {m->m_pts[0].x, m->m_pts[0].y, m->m_pts[0].z});
+                v.insert(v.end(), {m->m_pts[1].x, m->m_pts[1].y, m->m_pts[1].z});
+            }
+            got["poly"].push_back(v);
         } else if (auto* h = dynamic_cast<HatchClass*>(e)) {
             std::vector<EntData*> curves;
             ASSERT_TRUE(h->LoadCrvList(curves));
@@ -795,6 +903,58 @@ TEST_F(DxfImportTest, DimensionsAreRelinkedToTheLinesTheyMeasure) {
         line->Regen();
         ASSERT_TRUE(dim->Regen());
         EXPECT_NEAR(dim->GetDimValue(), 6, 1e-6);
+    }
+}
+
+TEST_F(DxfImportTest, AnAngleIsRelinkedToTheLinesOfItsSidesAndParallelSidesMakeNothing) {
+    // A two-line angle: sides 13 to 14 and 15 to 10, the arc through 16. Lines whose ends are
+    // the sides' (either way round) become its parents; lines that merely run along them stay
+    // apart; between parallel lines nothing is made.
+    const std::string angle =
+        "0\nDIMENSION\n70\n34\n1\n<>\n13\n1\n23\n0\n14\n4\n24\n0\n15\n0\n25\n1"
+        "\n10\n0\n20\n4\n16\n2\n26\n2\n";
+    const std::string parallel = "0\nDIMENSION\n70\n34\n1\n<>\n13\n0\n23\n0\n14\n4\n24\n0\n15\n0"
+                                 "\n25\n1\n10\n4\n20\n1\n16\n2\n26\n2\n";
+    auto line = [](double x0, double y0, double x1, double y1) {
+        std::ostringstream s;
+        s << "0\nLINE\n10\n" << x0 << "\n20\n" << y0 << "\n11\n" << x1 << "\n21\n" << y1 << "\n";
+        return s.str();
+    };
+    const struct {
+        const char* name;
+        std::string body;
+        long dimensions;
+        bool linked;
+    } cases[] = {
+        {"the sides' own lines", line(1, 0, 4, 0) + line(0, 1, 0, 4) + angle, 1, true},
+        {"reversed", line(4, 0, 1, 0) + line(0, 4, 0, 1) + angle, 1, true},
+        {"lines along the sides", line(1, 0, 9, 0) + line(0, 1, 0, 9) + angle, 1, false},
+        {"parallel sides", line(0, 0, 4, 0) + line(0, 1, 4, 1) + parallel, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        thelist->FreeList(1);
+        DxfReader reader;
+        ASSERT_TRUE(
+            reader.ImportDatabase(*DXF_ReadDatabase(Entities(c.body)), 1, true, true, true, false));
+        std::vector<DimenClass*> dims;
+        std::vector<EntData*> lines;
+        for (EntData* e : FreeStanding()) {
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dims.push_back(d);
+            if (e->m_flags.type == ENT_LINE) lines.push_back(e);
+        }
+        ASSERT_EQ(long(dims.size()), c.dimensions);
+        EXPECT_EQ(lines.size(), 2u);
+        if (dims.empty()) continue;
+        EntData *first = nullptr, *second = nullptr;
+        dims[0]->GetDimParents(&first, &second);
+        if (!c.linked) {
+            EXPECT_EQ(first, nullptr);
+            continue;
+        }
+        EXPECT_TRUE((first == lines[0] && second == lines[1]) ||
+                    (first == lines[1] && second == lines[0]));
+        EXPECT_NEAR(dims[0]->GetDimValue(), 90, 1e-6);
     }
 }
 

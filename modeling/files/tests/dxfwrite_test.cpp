@@ -265,6 +265,14 @@ TEST(DxfExportNames, LayerNamesColoursAndTexts) {
                        {"q?*|=`\"", "q______"}};
     for (auto& n : names)
         EXPECT_EQ(DbFiller::SanitizeName(n.in), n.out) << n.in;
+    struct {
+        const char* in;
+        const char* out;
+    } const layers[] = {
+        {"Walls", "Walls"},     {"Walls/Inner wall", "Walls_Inner_wall"}, {"0", "0_"}, {"", "_"},
+        {"$a-b_C9", "$a-b_C9"}, {"caf\x8E (old)", "caf___old_"}};
+    for (auto& n : layers)
+        EXPECT_EQ(DbFiller::LayerName(n.in), n.out) << n.in;
     const int colours[][2] = {{2, 1}, {3, 5}, {4, 3}, {5, 4}, {7, 6},
                               {8, 2}, {0, 7}, {1, 7}, {6, 7}, {9, 7}};
     for (auto& c : colours)
@@ -403,14 +411,84 @@ TEST_F(DxfExportTest, LayersThatMeetAfterSanitisingStayApartAndEmptyOnesStayOut)
     std::map<std::string, int> layers;
     for (const OdDbLayerRecord& l : db->layers)
         ++layers[l.name];
-    EXPECT_EQ(layers.count("Walls_Inner wall"), 1u);
-    EXPECT_EQ(layers.count("Walls_Inner wall_"), 1u);
+    // Every character but letters, digits, "$", "-" and "_" becomes "_", the space too.
+    EXPECT_EQ(layers.count("Walls_Inner_wall"), 1u);
+    EXPECT_EQ(layers.count("Walls_Inner_wall_"), 1u);
     EXPECT_EQ(layers.count("Empty"), 0u);
     std::set<std::string> used;
     for (const OdDbEntity& e : db->entities)
         used.insert(e.layer);
     EXPECT_EQ(used.size(), 2u);
     EXPECT_EQ(Fact(Audit(path), "errors"), "0");
+    std::remove(path.c_str());
+}
+
+TEST_F(DxfExportTest, DefinitionsOfOneNameGetBlocksOfTheirOwnAndOtherVersionsWrite2007) {
+    // Three definitions named "Door" (and a "DOOR": peers look names up without regard to
+    // case), each a line of its own length with one instance.
+    thelist->FreeList(1);
+    const char* const names[] = {"Door", "Door", "Door", "DOOR"};
+    for (int i = 0; i < 4; ++i) {
+        SymbolClass* def = nullptr;
+        ASSERT_EQ(pw_Symbol(Pt3D(0, 0, 0), names[i], &def), 0);
+        thelist->Insert(def);
+        LineClass* line = nullptr;
+        pw_Line(Pt3D(0, 0, 0), Pt3D(i + 1, 0, 0), &line);
+        thelist->Insert(line);
+        pw_SymbolAdd(def, line);
+        def->Regen();
+        Pt3D at(0, 10.0 * i, 0);
+        SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+        ASSERT_NE(instance, nullptr);
+        thelist->Insert(instance);
+        instance->Regen();
+    }
+    const std::string path = TempPath("doors.dxf");
+    for (int version : {9, -1}) {
+        SCOPED_TRACE(version);
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, version, 0, false)) << writer.m_error;
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "acadver"), OD_AcadVer(kDxf2007)) << "any other version writes 2007";
+        EXPECT_EQ(Fact(f, "errors"), "0");
+        std::set<std::string> blocks, inserts;
+        for (auto [it, end] = f.equal_range("block"); it != end; ++it)
+            blocks.insert(it->second);
+        for (auto [it, end] = f.equal_range("insert"); it != end; ++it)
+            inserts.insert(it->second);
+        EXPECT_EQ(blocks, (std::set<std::string>{"Door 1", "Door_ 1", "Door__ 1", "DOOR___ 1"}));
+        EXPECT_EQ(inserts, (std::set<std::string>{"Door", "Door_", "Door__", "DOOR___"}));
+        // Read back, each reference draws its own definition's line.
+        EntListClass* list = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        {
+            auto db = DXF_ReadFile(path);
+            DxfReader reader;
+            ASSERT_TRUE(reader.ImportDatabase(*db, 3, true, true, true, false));
+            std::set<long> lengths;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+                auto* s = dynamic_cast<SymbolClass*>(el->Data());
+                SymbolClass* def = nullptr;
+                if (!s || s->m_flags.subtype != kSymbolInstance ||
+                    !SYMBOL_GetParentFromInstance(s, &def))
+                    continue;
+                for (EntData* m : SYMBOL_Members(def))
+                    if (m->m_flags.type == ENT_LINE)
+                        lengths.insert(std::lround(m->m_pts[1].x - m->m_pts[0].x) * 100 +
+                                       std::lround(s->m_pts[0].y));
+            }
+            EXPECT_EQ(lengths, (std::set<long>{100, 210, 320, 430}));
+        }
+        scratch.FreeList(1);
+        thelist = list;
+    }
+    // The drawing keeps its names.
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (auto* d = dynamic_cast<SymbolClass*>(el->Data());
+            d && d->m_flags.subtype == kSymbolDefinition)
+            EXPECT_TRUE(std::string(d->m_symbolName) == "Door" ||
+                        std::string(d->m_symbolName) == "DOOR");
     std::remove(path.c_str());
 }
 

@@ -451,6 +451,57 @@ TEST_F(MeshTextFiles, FacetFileCornersAndColoursReadBack) {
     EXPECT_EQ(CountEntities(), count);
 }
 
+TEST_F(MeshTextFiles, DamagedMeshFilesThatGiveLessSaySoInOneAlert) {
+    const std::string fac = "FACET FILE Quillmark\n3\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\n"
+                            "AllFaces\n1 3\n1 2 3 5\nn\n9\n0 0 0\n";
+    const std::vector<std::array<float, 3>> v = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        short result;
+        long made;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a facet file whose count promises two objects more", "a.fac", fac, 1, 1,
+         "2 objects of the file could not be read and were left out."},
+        {"a facet file that ends before its first object", "b.fac",
+         "FACET FILE Quillmark\n2\nm\n9\n0 0 0\n", 0, 0,
+         "The file holds nothing that could be imported."},
+        {"a facet file whose object has no facets", "c.fac",
+         "FACET FILE Quillmark\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n0\n", 0, 0,
+         "The file holds nothing that could be imported."},
+        {"a trueSpace object with faces beyond its vertices", "d.cob",
+         CobHeader() +
+             CobChunk("PolH", 1, 0,
+                      CobPolH("P", v, {{0, {0, 1, 2}}, {0, {0, 1, 7}}, {0, {9, 1, 2}}}, 0, 0, 0)),
+         1, 1, "2 faces of the file could not be read and were left out."},
+        {"a trueSpace object of holes alone", "e.cob",
+         CobHeader() + CobChunk("PolH", 1, 0, CobPolH("P", v, {{8, {0, 1, 2}}}, 0, 0, 0)), 0, 0,
+         "The file holds nothing that could be imported."},
+        {"a 3D Studio file whose object has no mesh", "f.3ds",
+         Chunk(0x4D4D, Chunk(0x3D3D, Chunk(0x4000, std::string("camera") + '\0'))), 0, 0,
+         "The file holds nothing that could be imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + c.file;
+        WriteBytes(path, c.bytes);
+        boxes.clear();
+        const long before = CountEntities();
+        FileNameSpec spec(path.c_str());
+        const std::string ext = std::string(c.file).substr(2);
+        const short r = ext == "fac"   ? FAC_Read(spec)
+                        : ext == "cob" ? cob_reader(spec)
+                                       : A3DS_Read(&spec, nullptr);
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(CountEntities() - before, c.made);
+        ASSERT_EQ(boxes.size(), 1u) << "one alert";
+        EXPECT_EQ(boxes[0].text, c.says);
+    }
+}
+
 TEST(TextTable, KeywordLinesLayTheGrid) {
     struct Cell {
         const char* text;

@@ -9,9 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +111,35 @@ TEST_F(PictureFilterTest, TheImageHasTheCapturedSizeWhateverTheStoredSize) {
     again.Activate(0);
     EXPECT_EQ(again.Width, 800);
     EXPECT_EQ(again.Height, 600);
+}
+
+TEST_F(PictureFilterTest, ATiffExportSaysNothingOnStandardError) {
+    // libtiff's warnings about the tags FreeImage writes go to the log, not to the terminal the
+    // program was started from.
+    kvoPictureFilterC filter(dialog.get(), 0, page.get(), "Image");
+    ASSERT_EQ(filter.Activate(0), 1);
+    filter.ChooseFormat("TIFF");
+    const std::string path = root + "window.tif";
+    FileNameSpec file(path.c_str());
+    const std::string said = root + "stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int sink = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(sink, 0);
+    dup2(sink, 2);
+    close(sink);
+    const short exported = filter.Export(file);
+    PictClass read(path.c_str(), false);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    EXPECT_EQ(exported, 1);
+    EXPECT_FALSE(read.Invalid());
+    EXPECT_EQ(read.Width(), 31);
+    std::ifstream in(said);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "");
+    filter.Deactivate();
 }
 
 TEST_F(PictureFilterTest, TheWidestPenOfNonTextsInPixels) {

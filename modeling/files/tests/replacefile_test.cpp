@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -79,12 +82,72 @@ TEST_F(ReplacingFile, FailuresKeepTheOldTargetAndRemoveTheTemporary) {
     }
 }
 
+TEST_F(ReplacingFile, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {
+    const mode_t mask = umask(022);
+    struct Case {
+        const char* what;
+        bool exists;
+        fs::perms before;
+        unsigned expected;
+    } cases[] = {{"new", false, fs::perms::none, 0644},
+                 {"replaced, private", true, fs::perms::owner_read | fs::perms::owner_write, 0600},
+                 {"replaced, shared", true,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::group_write | fs::perms::others_read,
+                  0664}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dir / "moded.txt").string();
+        fs::remove(path);
+        if (c.exists) {
+            std::ofstream(path) << "old";
+            fs::permissions(path, c.before);
+        }
+        FILE_ReplacingFile out(path);
+        ASSERT_TRUE(out.Good());
+        out.Write(std::string("new"));
+        ASSERT_TRUE(out.Commit());
+        EXPECT_EQ(unsigned(fs::status(path).permissions() & fs::perms::all), c.expected);
+    }
+    umask(mask);
+}
+
 TEST_F(ReplacingFile, AFolderThatCannotTakeTheFileIsRefusedAtOnce) {
     FILE_ReplacingFile out((dir / "missing" / "out.txt").string());
     EXPECT_FALSE(out.Good());
     EXPECT_FALSE(out.Write(std::string("x")));
     EXPECT_FALSE(out.Commit());
     EXPECT_EQ(Files(), 1u);
+}
+
+TEST_F(ReplacingFile, WhatAKilledWriteLeftIsRemovedByTheNextWriteOfThatTarget) {
+    // A writer killed between its writes and its rename: the temporary stays behind it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* out = new FILE_ReplacingFile(target);
+        out->Write(std::string(100000, 'x'));
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(Files(), 2u) << "the killed write left its temporary";
+    // Files of the user beside it that only look alike stay.
+    const std::vector<std::string> others = {"out.txt.backup", ".out.txt.backup1", ".out.txt",
+                                             ".other.txt.Ab12Cd"};
+    for (const std::string& name : others)
+        std::ofstream(dir / name) << "mine";
+    {
+        FILE_ReplacingFile out(target);
+        ASSERT_TRUE(out.Good());
+        EXPECT_TRUE(out.Write(std::string("new")));
+        EXPECT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Files(), 1u + others.size());
+    for (const std::string& name : others)
+        EXPECT_EQ(Read((dir / name).string()), "mine") << name;
 }
 
 } // namespace

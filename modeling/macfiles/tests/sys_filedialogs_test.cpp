@@ -99,6 +99,37 @@ protected:
         script.PostMouseDown(x, y);
         script.PostMouseUp(x, y);
     }
+    // Picks row `index` (from 0) of the open dialog's type pop-up: a press on it opens its menu
+    // with the chosen row under the pointer, a release on the row wanted picks it.
+    void PickKind(short index) {
+        ControlClass* c = SYS_ControlRecord(Item(kFileDlgKinds));
+        ASSERT_NE(c, nullptr);
+        short current = -1;
+        SYS_GetCurDropDownItem(Item(kFileDlgKinds), nullptr, 0, &current);
+        const short x = static_cast<short>(c->window->content.left + c->native.left + 20);
+        const short y = static_cast<short>(c->window->content.top + c->native.top + 9);
+        script.PostMouseDown(x, y);
+        script.PostMove(x, static_cast<short>(y + (index - current) * 18));
+        script.PostMouseUp(x, static_cast<short>(y + (index - current) * 18));
+    }
+    static std::vector<std::string> Kinds() {
+        std::vector<std::string> out;
+        short n = 0;
+        SYS_GetDropDownItemCount(Item(kFileDlgKinds), &n);
+        for (short i = 0; i < n; ++i) {
+            char text[128] = {};
+            short len = 0;
+            SYS_GetDropDownItem(Item(kFileDlgKinds), i, text, 1, &len);
+            out.emplace_back(text);
+        }
+        return out;
+    }
+    static std::string SelectedRow() {
+        short index = -1;
+        char text[256] = {};
+        if (!SYS_GetCurListItem(Item(kFileDlgList), &index, text, 1)) return std::string();
+        return text;
+    }
     // Replaces the name field's text by typing.
     void TypeName(const std::string& text) {
         script.Key('a', kModCmd);
@@ -124,11 +155,21 @@ TEST_F(FileDialogs, SaveProposalsCarryTheTypesExtension) {
         const char* current;
         short type;
         const char* proposed;
-    } cases[] = {{"part.vq3", 3, "part.dxf"}, {"part.PW", 3, "part.dxf"},
-                 {"part", 3, "part.dxf"},     {"", 3, "untitled.dxf"},
-                 {"x.pwd", 3, "x.dxfd"},      {"a.b.vq3", 22, "a.b.jpeg"},
-                 {"m.vq3", 78, "m.tga"},      {"m.vq3", 41, "m.mov"},
-                 {"m.vq3", 9, "m.unknown"},   {"a.pw.vq3", 63, "a.pw.pdf"}};
+    } cases[] = {{"part.vq3", 3, "part.dxf"},
+                 {"part.PW", 3, "part.dxf"},
+                 {"part", 3, "part.dxf"},
+                 {"", 3, "untitled.dxf"},
+                 {"x.pwd", 3, "x.dxfd"},
+                 {"a.b.vq3", 22, "a.b.jpeg"},
+                 {"m.vq3", 78, "m.tga"},
+                 {"m.vq3", 41, "m.mov"},
+                 {"m.vq3", 9, "m.unknown"},
+                 {"a.pw.vq3", 63, "a.pw.pdf"},
+                 // A name that carries the extension already keeps it once.
+                 {"d1.dxf", 3, "d1.dxf"},
+                 {"D1.DXF", 3, "D1.DXF"},
+                 {"d1.Pdf", 63, "d1.Pdf"},
+                 {"dxf", 3, "dxf.dxf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.current) + " " + std::to_string(c.type));
         EXPECT_EQ(SYS_SaveFileProposal(c.current, c.type), c.proposed);
@@ -183,7 +224,10 @@ TEST_F(FileDialogs, SaveTakesTheTypedNameWithTheExpectedExtension) {
     struct Case {
         const char* typed;
         const char* name;
-    } cases[] = {{"photo", "photo.jpeg"}, {"photo.jpeg", "photo.jpeg"}, {"b.txt/", ""}};
+    } cases[] = {{"photo", "photo.jpeg"},
+                 {"photo.jpeg", "photo.jpeg"},
+                 {"photo.JPEG", "photo.JPEG"},
+                 {"b.txt/", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         std::string proposed;
@@ -203,6 +247,29 @@ TEST_F(FileDialogs, SaveTakesTheTypedNameWithTheExpectedExtension) {
         EXPECT_EQ(std::string(file.path), c.name[0] ? scratch.Path() : std::string());
     }
     EXPECT_EQ(g_alerts, 0);
+}
+
+TEST_F(FileDialogs, AnExportsProposalKeepsItsExtensionOnce) {
+    // The export dialog hands in its name with the format's extension; taken as proposed it is
+    // the name written.
+    struct Case {
+        const char* record;
+        short type;
+        const char* name;
+    } cases[] = {{"d1.dxf", 3, "d1.dxf"}, {"d1.pdf", 63, "d1.pdf"}, {"D1.PDF", 63, "D1.PDF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::string proposed;
+        script.whenOpen = [&] {
+            proposed = NameField();
+            script.Key(13);
+        };
+        FileNameSpec file(nullptr, c.record);
+        ASSERT_EQ(SYS_SafeSaveFile(c.type, &file), 1);
+        script.Flush();
+        EXPECT_EQ(proposed, c.name);
+        EXPECT_STREQ(file.name, c.name);
+    }
 }
 
 TEST_F(FileDialogs, ReplacingAnExistingFileDeletesNothing) {
@@ -347,6 +414,8 @@ std::vector<std::string> TestPatterns(short kind) {
         return {"prt*"};
     case 43:
         return {"TXT"};
+    case 17:
+        return {"qm"};
     default:
         return {};
     }
@@ -365,12 +434,12 @@ TEST_F(FileDialogs, OpenShowsFoldersAndTheFilesOfTheKind) {
         short kind;
         Rows_ shown, inSub;
     } cases[] = {
-        {0, every, {"../", "inner.txt", "inner.vq3"}},
+        {0, every, {"../", "inner.vq3", "inner.txt"}}, // drawings first
         {1, {"../", "sub/", "A.vq3"}, {"../", "inner.vq3"}},
         {16, {"../", "sub/", "new.ln6", "old.LNR"}, {"../"}},
         {37, {"../", "sub/", "part.prt.3"}, {"../"}},
         {43, {"../", "sub/", "b.txt"}, {"../", "inner.txt"}},
-        {11, every, {"../", "inner.txt", "inner.vq3"}}, // a kind without extensions
+        {11, every, {"../", "inner.vq3", "inner.txt"}}, // a kind without extensions
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -422,4 +491,119 @@ TEST_F(FileDialogs, TheResponderIsHandedTheKind) {
     FileNameSpec file;
     EXPECT_EQ(SYS_OpenFile(&file, 16), 1);
     EXPECT_EQ(seen, 16);
+}
+
+TEST_F(FileDialogs, ATypeTheSaveTableLacksTakesTheFileLayersExtension) {
+    SYS_SetOpenFilePatterns(&TestPatterns);
+    struct Case {
+        const char* current;
+        short type;
+        const char* proposed;
+    } cases[] = {{"d1.vq3", 17, "d1.qm"},
+                 {"d1.qm", 17, "d1.qm"},
+                 {"d1.vq3", 37, "d1.unknown"}, // a pattern is no extension
+                 {"d1.vq3", 43, "d1.text"}};   // the save table's own extension wins
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        EXPECT_EQ(SYS_SaveFileProposal(c.current, c.type), c.proposed);
+    }
+}
+
+TEST_F(FileDialogs, ATypedNameSelectsItsEntryAndOpensItOrItsFolder) {
+    for (const char* name : {"bolt.vq3", "Bracket.vq3", "base.txt"})
+        Touch(name);
+    SYS_SetOpenFilePatterns(&TestPatterns);
+    // Typing picks the first entry that begins with what is typed, letter case aside; the row
+    // clicked puts its name in the field.
+    std::vector<std::string> picked;
+    std::string named;
+    script.whenOpen = [&] {
+        script.Key('b');
+        script.whenOpen = [&] {
+            picked.push_back(SelectedRow());
+            script.Key('R');
+            script.whenOpen = [&] {
+                picked.push_back(SelectedRow());
+                ClickRow("bolt.vq3", false);
+                script.whenOpen = [&] {
+                    named = NameField();
+                    script.Key(27);
+                };
+            };
+        };
+    };
+    FileNameSpec file;
+    EXPECT_EQ(SYS_OpenFile(&file, 0), 0);
+    script.Flush();
+    EXPECT_EQ(picked, (std::vector<std::string>{"bolt.vq3", "Bracket.vq3"}))
+        << "drawings first, so b picks a drawing, bolt; then br picks Bracket";
+    EXPECT_EQ(named, "bolt.vq3");
+
+    // A typed name opens its file; a folder's name enters it; a path from the root opens the file
+    // it names; a name of nothing is refused and the dialog stays.
+    struct Case {
+        std::vector<std::string> typed; // one Return after each
+        std::string folder, name;
+    } cases[] = {{{"bolt.vq3"}, scratch.Path(), "bolt.vq3"},
+                 {{"sub", "inner.vq3"}, scratch.File("sub/"), "inner.vq3"},
+                 {{scratch.File("sub/inner.vq3")}, scratch.File("sub/"), "inner.vq3"},
+                 {{"nothing.vq3"}, "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.front());
+        SYS_SetFileDialogFolder(scratch.Path());
+        script.whenOpen = [&] {
+            for (const std::string& t : c.typed) {
+                TypeName(t);
+                script.Key(13);
+            }
+            script.Key(27);
+        };
+        FileNameSpec chosen;
+        EXPECT_EQ(SYS_OpenFile(&chosen, 0), c.name.empty() ? 0 : 1);
+        script.Flush();
+        EXPECT_EQ(std::string(chosen.path), c.folder);
+        EXPECT_STREQ(chosen.name, c.name.c_str());
+    }
+}
+
+TEST_F(FileDialogs, TheTypePopUpShowsEveryFileOrOnlyTheKinds) {
+    for (const char* name : {"old.LNR", "new.ln6", "notes.txt"})
+        Touch(name);
+    SYS_SetOpenFilePatterns(&TestPatterns);
+    using Rows_ = std::vector<std::string>;
+    struct Case {
+        short kind;
+        std::vector<std::string> kinds;
+        Rows_ first, second; // with the pop-up's first row, then its second
+    } cases[] = {
+        {0,
+         {"All Files", "Quillmark Drawings (*.vq3)"},
+         {"../", "sub/", "A.vq3", "b.txt", "new.ln6", "notes.txt", "old.LNR"},
+         {"../", "sub/", "A.vq3"}},
+        {16,
+         {"*.lnr, *.ln6", "All Files"},
+         {"../", "sub/", "new.ln6", "old.LNR"},
+         {"../", "sub/", "A.vq3", "b.txt", "new.ln6", "notes.txt", "old.LNR"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SYS_SetFileDialogFolder(scratch.Path());
+        std::vector<std::string> kinds;
+        Rows_ first, second;
+        script.whenOpen = [&] {
+            kinds = Kinds();
+            first = Rows();
+            PickKind(1);
+            script.whenOpen = [&] {
+                second = Rows();
+                script.Key(27);
+            };
+        };
+        FileNameSpec file;
+        EXPECT_EQ(SYS_OpenFile(&file, c.kind), 0);
+        script.Flush();
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+    }
 }

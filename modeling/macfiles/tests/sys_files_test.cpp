@@ -311,6 +311,49 @@ TEST_F(FilesTest, ListingsByPattern) {
     EXPECT_EQ(Names(folders), (std::vector<std::string>{"Airfoil", "Sub.folder", "s"}));
 }
 
+// A link to a folder is listed as a folder (a library kept elsewhere), unless it leads back up
+// the path; a link to a file, or one that leads nowhere, is no folder.
+TEST_F(FilesTest, FolderLinksAreListedUnlessTheyLeadBackUp) {
+    const std::string outside = dir.substr(0, dir.size() - 1) + "_outside/";
+    std::filesystem::remove_all(outside);
+    ASSERT_EQ(mkdir(outside.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir + "lib").c_str(), 0700), 0);
+    Write("plain.txt", "");
+    struct Case {
+        const char* link;
+        std::string target;
+    } const cases[] = {
+        {"Library", outside},
+        {"lib/Elsewhere", outside},
+        {"up", ".."},
+        {"self", "."},
+        {"lib/back", ".."},
+        {"lib/top", dir},
+        {"file", dir + "plain.txt"},
+        {"nowhere", dir + "gone"},
+    };
+    for (Case const& c : cases)
+        ASSERT_EQ(symlink(c.target.c_str(), (dir + c.link).c_str()), 0) << c.link;
+    kvoList top(256, 10);
+    SYS_DirectoryBuildList(dir.c_str(), top);
+    EXPECT_EQ(Names(top), (std::vector<std::string>{"Library", "lib"}));
+    kvoList inLib(256, 10);
+    SYS_DirectoryBuildList((dir + "lib").c_str(), inLib);
+    EXPECT_EQ(Names(inLib), std::vector<std::string>{"Elsewhere"});
+    // Through the link the path goes on: what leads up it is left out there too.
+    kvoList through(256, 10);
+    SYS_DirectoryBuildList((dir + "Library/").c_str(), through);
+    EXPECT_TRUE(Names(through).empty());
+    // The recursive listing reaches the linked library's files and ends.
+    std::ofstream(outside + "part.vq3") << "";
+    kvoList files(256, 10);
+    EXPECT_EQ(SYS_FileBuildList(dir.c_str(), ".vq3", files, true), 1);
+    const std::vector<std::string> found = Names(files);
+    EXPECT_NE(std::find(found.begin(), found.end(), "Library/part.vq3"), found.end());
+    EXPECT_NE(std::find(found.begin(), found.end(), "lib/Elsewhere/part.vq3"), found.end());
+    std::filesystem::remove_all(outside);
+}
+
 TEST(SysFolders, SpecialFoldersEndWithASlash) {
     for (const std::string& folder :
          {SYS_GetTempDirectory(), SYS_GetUserHiddenDirectory(), SYS_GetAllUsersHiddenDirectory(),

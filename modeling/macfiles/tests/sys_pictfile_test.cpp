@@ -223,6 +223,10 @@ TEST_F(PictFiles, TheFileReaderChecksTheHeadersAgainstTheFile) {
     std::string bytes = whole + std::string(pict.begin(), pict.end());
     std::string wrongSize = bytes;
     wrongSize[512] = static_cast<char>(wrongSize[512] + 1);
+    // The frame (top, left, bottom, right) from -32768 to 32767 across: no 16-bit width.
+    std::string tooWide = bytes;
+    tooWide[512 + 4] = char(0x80), tooWide[512 + 5] = char(0x00);
+    tooWide[512 + 8] = char(0x7F), tooWide[512 + 9] = char(0xFF);
     struct Case {
         const char* name;
         std::string content;
@@ -231,6 +235,7 @@ TEST_F(PictFiles, TheFileReaderChecksTheHeadersAgainstTheFile) {
                  {"header only", whole, 0},
                  {"shorter than the frame", whole + std::string(6, '\0'), 0},
                  {"size and length disagree", wrongSize, 0},
+                 {"a frame wider than a 16-bit width", tooWide, 0},
                  {"cut short", bytes.substr(0, bytes.size() - 9), 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -140,12 +140,11 @@ TEST_F(PrefsFiles, GeneralKeysAndDefaults) {
     Files("", "");
     {
         kvoGeneralPrefsGroup general;
-        for (short v :
-             {general.m_showToolTips, general.m_shortCutKeys, general.m_toolCursors,
-              general.m_autoRegen, general.m_saveDlgPos, general.m_savePalletPos,
-              general.m_saveLastToolOptions, general.m_axisOnStartup, general.m_triadOnStartup})
+        for (short v : {general.m_showToolTips, general.m_shortCutKeys, general.m_toolCursors,
+                        general.m_autoRegen, general.m_saveDlgPos, general.m_savePalletPos,
+                        general.m_saveLastToolOptions, general.m_axisOnStartup,
+                        general.m_triadOnStartup, general.m_aerospaceViewDefs})
             EXPECT_EQ(v, 1);
-        EXPECT_EQ(general.m_aerospaceViewDefs, 0);
         EXPECT_EQ(general.m_nudgeDistance, 0.0);
         general.m_nudgeDistance = 0.5;
         general.SaveSettings();
@@ -163,12 +162,12 @@ TEST_F(PrefsFiles, GeneralKeysAndDefaults) {
     // Switching the view convention tells the views, once.
     int told = 0;
     PREFS_ViewDefsChangedSlot() = [&](short) { ++told; };
-    general.m_aerospaceViewDefs = 1;
+    general.m_aerospaceViewDefs = 0;
     general.SaveSettings();
     general.SaveSettings();
     PREFS_ViewDefsChangedSlot() = nullptr;
     EXPECT_EQ(told, 1);
-    EXPECT_EQ(UserValue("General", "AerospaceViewDefs"), "TRUE");
+    EXPECT_EQ(UserValue("General", "AerospaceViewDefs"), "FALSE");
 }
 
 TEST_F(PrefsFiles, FilingKeysDefaultsAndLimits) {
@@ -344,6 +343,34 @@ TEST_F(RecentFiles, EveryChangeIsWrittenAtOnceNewestFirst) {
     prefs = nullptr;
     PREFS_Init();
     EXPECT_EQ(prefs->m_filing->m_recentFiles, (std::vector<std::string>{"/d/a.vq3", "/d/b.vq3"}));
+}
+
+TEST_F(RecentFiles, QuittingLeavesAtMostTheMenusCountInTheFile) {
+    struct Case {
+        const char* maxFiles;
+        int kept;
+    } cases[] = {{"5", 5}, {"0", 0}, {"20", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxFiles);
+        std::string user = std::string("[Filing]\r\nMenuMaxFiles=") + c.maxFiles + "\r\n";
+        user += "[RecentFiles]\r\n";
+        for (int i = 1; i <= 10; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "FilePath%02d=/d/\r\nFileName%02d=f%d.vq3\r\n", i, i,
+                          i);
+            user += line;
+        }
+        Files(user, "");
+        PREFS_Init();
+        PREFS_CleanUp();
+        for (int i = 1; i <= 10; ++i) {
+            char key[16];
+            std::snprintf(key, sizeof key, "FileName%02d", i);
+            EXPECT_EQ(UserValue("RecentFiles", key),
+                      i <= c.kept ? "f" + std::to_string(i) + ".vq3" : std::string("<none>"))
+                << key;
+        }
+    }
 }
 
 TEST_F(RecentFiles, TheListSizeIsLimitedToItsTwentySlots) {

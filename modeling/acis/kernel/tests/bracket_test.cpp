@@ -192,6 +192,50 @@ TEST_F(BracketTest, NestedAndTrialBrackets) {
     EXPECT_FALSE(kernel::is_live(trial)); // a trial never keeps its changes
 }
 
+// Many bodies made and changed in nested brackets: what an inner bracket keeps passes to the
+// outer one whole, and the outer one's failure undoes all of it, each change once.
+TEST_F(BracketTest, ManyBodiesOfNestedBracketsAreKeptAndRolledBackTogether) {
+    BODY* before = make_block(1, 1, 1);
+    auto* mark = new ATTRIB_TEST(before, 1);
+    constexpr int kBodies = 300;
+    std::vector<BODY*> made;
+    for (const bool fail : {true, false}) {
+        SCOPED_TRACE(fail ? "the outer bracket fails" : "both succeed");
+        made.clear();
+        API_BEGIN
+        mark->set_value(2); // changed in the outer bracket first
+        {
+            API_BEGIN
+            for (int i = 0; i < kBodies; ++i) {
+                BODY* b = nullptr;
+                result = api_make_cuboid(1, 1, 1, b);
+                check_outcome(result);
+                new ATTRIB_TEST(b, i); // each made body changed after it is made
+                made.push_back(b);
+            }
+            mark->set_value(3);
+            API_END
+            ASSERT_TRUE(result.ok());
+        }
+        for (int i = 0; i < kBodies; i += 2)
+            test_attrib(made[size_t(i)])->set_value(-i);
+        if (fail) sys_error(API_FAILED);
+        API_END
+        EXPECT_EQ(result.ok(), !fail);
+        int live = 0;
+        for (BODY* b : made)
+            live += kernel::is_live(b) ? 1 : 0;
+        EXPECT_EQ(live, fail ? 0 : kBodies);
+        EXPECT_EQ(mark->value(), fail ? 1 : 3) << "the state before the outer bracket";
+        if (!fail) {
+            EXPECT_EQ(value_of(made[2]), -2);
+            EXPECT_EQ(value_of(made[3]), 3);
+            for (BODY* b : made)
+                api_del_entity(b);
+        }
+    }
+}
+
 TEST_F(BracketTest, StopIsRefusedInsideABracket) {
     API_BEGIN
     result = api_stop_modeller();

@@ -3,15 +3,27 @@
 
 #include "modeling/acis/kernel/api_hidden.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "modeling/acis/kernel/api_rgb.h"
@@ -75,6 +87,88 @@ TEST_F(HiddenTest, EverySegmentLiesOnTheEdgeItNames) {
         }
         EXPECT_EQ(visible, c.seen) << "nine edges of each box are seen";
         EXPECT_EQ(edges.size(), c.seen);
+    }
+}
+
+// The drawn length of the edges of a compound that HLRBRep_HLRToShape gives (null: none).
+double LengthOf(const TopoDS_Shape& shape) {
+    double length = 0;
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); !shape.IsNull() && e.More(); e.Next()) {
+        BRepAdaptor_Curve curve(TopoDS::Edge(e.Current()));
+        length += GCPnts_AbscissaPoint::Length(curve);
+    }
+    return length;
+}
+
+// Against Open CASCADE's exact hidden-line removal, in the drawing plane: the visible and hidden
+// lengths of round bodies and holed blocks, whether a seam lies on the silhouette, faces the
+// viewer or lies aside. A seam's own line is no edge; the silhouette on it is one.
+TEST_F(HiddenTest, RoundBodiesShowTheirSilhouettesAsTheExactRemovalDoes) {
+    auto axis = [](double seam, gp_Pnt at = gp_Pnt(0, 0, 0)) {
+        return gp_Ax2(at, gp_Dir(0, 0, 1), gp_Dir(std::cos(seam), std::sin(seam), 0));
+    };
+    const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-2, -2, 0), 4, 4, 2).Shape();
+    auto holed = [&](double seam) {
+        return BRepAlgoAPI_Cut(block,
+                               BRepPrimAPI_MakeCylinder(axis(seam, gp_Pnt(0, 0, -1)), 0.75, 4))
+            .Shape();
+    };
+    const double quarter = std::acos(0.0);
+    struct Case {
+        std::string name;
+        TopoDS_Shape shape;
+        gp_Dir toEye;
+    };
+    const Case cases[] = {
+        {"cylinder, seam on the silhouette", BRepPrimAPI_MakeCylinder(axis(0), 1.5, 4).Shape(),
+         gp_Dir(0, -1, 0)},
+        {"cylinder, seam on the far silhouette",
+         BRepPrimAPI_MakeCylinder(axis(2 * quarter), 1.5, 4).Shape(), gp_Dir(0, -1, 0)},
+        {"cylinder, seam facing the viewer",
+         BRepPrimAPI_MakeCylinder(axis(-quarter), 1.5, 4).Shape(), gp_Dir(0, -1, 0)},
+        {"cylinder from above and aside", BRepPrimAPI_MakeCylinder(axis(0), 1.5, 4).Shape(),
+         gp_Dir(1, -1, 1)},
+        {"cone, seam on the silhouette", BRepPrimAPI_MakeCone(axis(0), 1.5, 0.5, 3).Shape(),
+         gp_Dir(0, -1, 0)},
+        {"cone, seam facing the viewer", BRepPrimAPI_MakeCone(axis(0), 1.5, 0.5, 3).Shape(),
+         gp_Dir(1, 0, 0)},
+        {"holed block from the front", holed(0), gp_Dir(0, -1, 0)},
+        {"holed block from the side", holed(0), gp_Dir(1, 0, 0)},
+        {"holed block, turned hole, from the side", holed(quarter), gp_Dir(1, 0, 0)},
+        {"holed block from above", holed(0), gp_Dir(0, 0, 1)},
+        {"holed block from above and aside", holed(0), gp_Dir(1, -1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* body = nullptr;
+        ASSERT_TRUE(kernel::run_api("shape", [&] { body = kernel::create_body(c.shape); }).ok());
+        ENTITY_LIST bodies;
+        bodies.add(body);
+        const gp_Vec d(c.toEye);
+        std::vector<ihl_segment> segments;
+        ASSERT_TRUE(api_ihl_compute(bodies, SPAposition(10 * d.X(), 10 * d.Y(), 10 * d.Z()),
+                                    SPAposition(0, 0, 0), false, segments)
+                        .ok());
+        double seen = 0, hidden = 0;
+        for (const ihl_segment& s : segments) {
+            const gp_Vec v(s.end.x() - s.start.x(), s.end.y() - s.start.y(),
+                           s.end.z() - s.start.z());
+            const double drawn = (v - d * (v * d)).Magnitude();
+            (s.visible ? seen : hidden) += drawn;
+        }
+        Handle(HLRBRep_Algo) exact = new HLRBRep_Algo();
+        exact->Add(c.shape);
+        exact->Projector(HLRAlgo_Projector(gp_Ax2(gp_Pnt(0, 0, 0), c.toEye)));
+        exact->Update();
+        exact->Hide();
+        HLRBRep_HLRToShape lines(exact);
+        const double wantSeen = LengthOf(lines.VCompound()) + LengthOf(lines.OutLineVCompound()) +
+                                LengthOf(lines.Rg1LineVCompound());
+        const double wantHidden = LengthOf(lines.HCompound()) + LengthOf(lines.OutLineHCompound()) +
+                                  LengthOf(lines.Rg1LineHCompound());
+        // The facets stand a little inside the round faces.
+        EXPECT_NEAR(seen, wantSeen, 2e-3 * wantSeen);
+        EXPECT_NEAR(hidden, wantHidden, 2e-3 * std::max(1.0, wantHidden));
     }
 }
 

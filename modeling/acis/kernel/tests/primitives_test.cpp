@@ -1,16 +1,21 @@
 // Primitive bodies: their topology, listing order and navigation.
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Pln.hxx>
 
+#include "modeling/acis/kernel/api_booleans.h"
+#include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/tests/kernel_test_util.h"
 
@@ -228,6 +233,97 @@ TEST_F(PrimitiveTest, SphereIsOneFaceWithoutEdges) {
     EXPECT_NEAR(p.centroid.x(), 1.0, 1e-9);
     EXPECT_NEAR(p.centroid.z(), 3.0, 1e-9);
     EXPECT_NEAR(p.principal_moments[0], 2.0 / 5.0 * p.volume * 4, 1e-6);
+}
+
+// At the accuracy the inquiry asks (0.001), analytic bodies report their closed forms exactly:
+// a round body's equal axes have equal moments. The moments are about the centroid, for a density
+// of 1; the union of two blocks is checked against Open CASCADE's GProp at its default.
+TEST_F(PrimitiveTest, AnalyticBodiesReportTheirClosedFormMoments) {
+    const double r = 1.5, h = 4;
+    struct Case {
+        const char* name;
+        std::function<BODY*()> make;
+        double volume, ixx, iyy, izz;
+        bool round = true; // about z
+    };
+    const double cyl = kPi * r * r * h, cone = kPi * h * (r * r + r * 0.5 + 0.25) / 3;
+    const double sphere = 4.0 / 3.0 * kPi * 8, torus = 2 * kPi * kPi * 3 * 0.25;
+    const Case cases[] = {
+        {"block", [] { return make_block(2, 3, 4); }, 24, 24 * (9 + 16) / 12.0,
+         24 * (4 + 16) / 12.0, 24 * (4 + 9) / 12.0, false},
+        {"cylinder", [&] { return make_cylinder(r, 0, h); }, cyl, cyl * (3 * r * r + h * h) / 12,
+         cyl * (3 * r * r + h * h) / 12, cyl * r * r / 2},
+        {"block away from the origin",
+         [] {
+             BODY* b = make_block(2, 3, 4);
+             EXPECT_TRUE(api_apply_transf(b, translate_transf(SPAvector(1.3, -2.7, 0.9))).ok());
+             return b;
+         },
+         24, 24 * (9 + 16) / 12.0, 24 * (4 + 16) / 12.0, 24 * (4 + 9) / 12.0, false},
+        {"cylinder off its axis", [&] { return make_cylinder(r, -1, h - 1, 2, -3); }, cyl,
+         cyl * (3 * r * r + h * h) / 12, cyl * (3 * r * r + h * h) / 12, cyl * r * r / 2},
+        {"sphere",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_sphere(SPAposition(1, 2, 3), 2, b).ok());
+             return b;
+         },
+         sphere, sphere * 0.4 * 4, sphere * 0.4 * 4, sphere * 0.4 * 4},
+        {"torus",
+         [] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_torus(SPAposition(0, 0, 0), 3, 0.5, b).ok());
+             return b;
+         },
+         torus, torus * (4 * 9 + 5 * 0.25) / 8, torus * (4 * 9 + 5 * 0.25) / 8,
+         torus * (4 * 9 + 3 * 0.25) / 4},
+        {"cone",
+         [&] {
+             BODY* b = nullptr;
+             EXPECT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, 0), SPAposition(0, 0, h), r, r,
+                                                 0.5, nullptr, b)
+                             .ok());
+             return b;
+         },
+         cone, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* b = c.make();
+        ASSERT_NE(b, nullptr);
+        mass_props p;
+        ASSERT_TRUE(api_body_mass_pr(b, SPAposition(), SPAunit_vector(), 0, 0.001, p).ok());
+        EXPECT_NEAR(p.volume, c.volume, 1e-9 * c.volume);
+        const double want[3] = {c.ixx, c.iyy, c.izz};
+        for (int i = 0; i < 3; ++i)
+            if (want[i] > 0) EXPECT_NEAR(p.inertia[i][i], want[i], 1e-9 * want[i]) << i;
+        // Square to the axes: no product of inertia, not even the rounding's.
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (i != j) EXPECT_EQ(p.inertia[i][j], 0.0) << i << j;
+        // Round about z: equal moments about x and y, to the last digits.
+        if (c.round) EXPECT_NEAR(p.inertia[0][0] - p.inertia[1][1], 0, 1e-9 * p.inertia[0][0]);
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(kernel::body_shape(b), g);
+        const gp_Mat m = g.MatrixOfInertia();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(p.inertia[i][j], m(i + 1, j + 1), 1e-9 * std::fabs(m(1, 1))) << i << j;
+    }
+    BODY* both = make_block(2, 2, 2);
+    BODY* other = make_block(2, 2, 2);
+    ASSERT_TRUE(api_apply_transf(other, translate_transf(SPAvector(1, 1, 0))).ok());
+    ASSERT_TRUE(api_unite(other, both).ok());
+    mass_props p;
+    ASSERT_TRUE(api_body_mass_pr(both, SPAposition(), SPAunit_vector(), 0, 0.001, p).ok());
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(kernel::body_shape(both), g);
+    EXPECT_NEAR(p.volume, g.Mass(), 1e-9 * g.Mass());
+    EXPECT_NEAR(p.volume, 14, 1e-9);
+    const gp_Mat m = g.MatrixOfInertia();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(p.inertia[i][j], m(i + 1, j + 1), 1e-9 * std::fabs(m(1, 1))) << i << j;
 }
 
 TEST_F(PrimitiveTest, BadArgumentsMakeNoBody) {

@@ -81,6 +81,37 @@ TEST_F(ListExtentsTest, WhoCounts) {
     EXPECT_DOUBLE_EQ(Of(0).v[0], 1e12);
 }
 
+TEST_F(ListExtentsTest, AnEmptyBoxAddsNothing) {
+    // An entity that shows nothing (an empty hatch) keeps the empty box, 1e12 to -1e12: taken
+    // as two corners it would stretch the drawing to +-1e12.
+    EntData* shown = Add(ENT_BASE, {Pt3D(1, 2, 3), Pt3D(4, 5, 6)});
+    shown->CalcExtents(17);
+    shown->m_flags.selected = 1;
+    const short modes[] = {-1, 1, 2, 3, 5, 6};
+    std::vector<Extents> before;
+    for (short mode : modes)
+        before.push_back(Of(mode));
+    const Pt3D globalMin = globals->m_extMin, globalMax = globals->m_extMax;
+    for (bool first : {false, true}) {
+        SCOPED_TRACE(first ? "the empty entity first" : "the empty entity last");
+        EntData* empty = Add(ENT_BASE, {Pt3D(7, 8, 9)});
+        empty->CalcExtents(17);
+        *empty->m_extents = EntExtents{};
+        empty->m_flags.selected = 1;
+        if (first) thelist->MoveToStart(thelist->Find(empty));
+        for (size_t i = 0; i < std::size(modes); ++i) {
+            SCOPED_TRACE(modes[i]);
+            const Extents x = Of(modes[i]);
+            for (int k = 0; k < 6; ++k)
+                EXPECT_DOUBLE_EQ(x.v[k], before[i].v[k]);
+        }
+        EXPECT_TRUE(globals->m_extMin == globalMin);
+        EXPECT_TRUE(globals->m_extMax == globalMax);
+        thelist->Remove(empty);
+        delete empty;
+    }
+}
+
 TEST_F(ListExtentsTest, SelectedPointsGiveTheBoxOfAllOfThem) {
     EntData* e = Add(ENT_BASE, {Pt3D(0, 0, 0), Pt3D(5, 1, 0), Pt3D(2, 7, 3), Pt3D(9, 9, 9)});
     e->CalcExtents(17);

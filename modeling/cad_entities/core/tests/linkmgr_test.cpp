@@ -1,5 +1,6 @@
 // Entity links: making pairs, the queries and their kind filters, removing links with the
-// cascade, delete-pending dependants, and marking dependants due.
+// cascade, delete-pending dependants, marking dependants due, and the index of a long list
+// kept in step through every change.
 
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -400,6 +402,117 @@ TEST_F(LinkTest, UpdatingParentsRegeneratesDueParentsFirstAndSkipsThoseInUpdate)
     EXPECT_EQ(LINK_UpdateNeeded(&count), 1);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(LINK_UpdateNeeded(nullptr), 1);
+}
+
+// What a walk of the list finds: the targets of the records LINK_Match takes, in order.
+std::vector<EntData*> Walked(EntData* e, short direction, short kind) {
+    std::vector<EntData*> out;
+    for (SmartStruct* r = e->m_links; r; r = r->next)
+        if (LINK_Match(r, direction, kind)) out.push_back(r->target);
+    return out;
+}
+
+std::vector<EntData*> Got(EntData* e, short direction, short kind) {
+    kvoList list;
+    LINK_GetLinks(list, e, direction, kind);
+    std::vector<EntData*> out;
+    for (long i = 0; i < list.Qty(); ++i)
+        out.push_back(static_cast<EntData*>(list.Data(i)));
+    return out;
+}
+
+std::vector<EntData*> Stepped(EntData* e, short direction, short kind) {
+    std::vector<EntData*> out;
+    EntData* target = nullptr;
+    for (SmartStruct* r = LINK_GetNextLink(e, nullptr, direction, kind, &target); r;
+         r = LINK_GetNextLink(e, r, direction, kind, &target))
+        out.push_back(target);
+    return out;
+}
+
+TEST_F(LinkTest, AHubsIndexFollowsItsListThroughEveryChange) {
+    // A definition-like hub with children of two kinds, parents of a third, some targets
+    // deleted, changed by every means at random; after each change its index says what the
+    // list holds and every query answers what a walk of the list does.
+    TestEnt* hub = Ent();
+    std::vector<TestEnt*> others;
+    for (int i = 0; i < 120; ++i)
+        others.push_back(Ent());
+    std::mt19937 rng(11);
+    const short kinds[] = {LINK_INSTANCE, LINK_DIMENSION, LINK_SYMBOL};
+    auto pick = [&] { return others[rng() % others.size()]; };
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE(step);
+        switch (rng() % 8) {
+        case 0:
+        case 1:
+        case 2:
+            LINK_AddPCLink(hub, pick(), kinds[rng() % 2], 0, rng() % 2 ? 1 : 2);
+            break;
+        case 3:
+            LINK_AddPCLink(pick(), hub, LINK_SYMBOL, 0, 3);
+            break;
+        case 4:
+            LINK_RemovePCLink(hub, pick());
+            break;
+        case 5:
+            if (rng() % 4 == 0) LINK_RemoveLinks(pick(), 0, 0);
+            break;
+        case 6: {
+            TestEnt* t = pick();
+            if (SmartStruct* r = LINK_GetLinkFromObjects(hub, t)) RemoveLinkFromObj(hub, r);
+            LINK_RemoveOneWayLink(hub, t);
+            break;
+        }
+        default: {
+            // A record put at the head by hand, as the history editor does.
+            TestEnt* t = pick();
+            t->m_flags.deleted = rng() % 5 == 0 ? 1 : 0;
+            SmartStruct* r = LINK_NewRecord();
+            r->kind = LINK_DIMENSION;
+            r->direction = LINK_DIR_PARENT;
+            r->target = t;
+            r->next = hub->m_links;
+            hub->m_links = r;
+            LINK_ListChanged(hub);
+            LINK_AddOneLink(t, hub, 1, LINK_DIMENSION);
+            break;
+        }
+        }
+        ASSERT_TRUE(LINK_IndexInStep(hub));
+        for (unsigned char direction : {LINK_DIR_CHILD, LINK_DIR_PARENT})
+            for (short kind :
+                 {short(LINK_INSTANCE), short(LINK_DIMENSION), short(LINK_SYMBOL), LINK_ALL}) {
+                const std::vector<EntData*> want = Walked(hub, direction, kind);
+                EXPECT_EQ(Got(hub, direction, kind), want) << direction << " " << kind;
+                EXPECT_EQ(Stepped(hub, direction, kind), want) << direction << " " << kind;
+                EXPECT_EQ(LINK_CountLinks(hub, direction, kind), long(want.size()));
+            }
+        long n = 0;
+        unsigned largest = 0;
+        for (SmartStruct* r = hub->m_links; r; r = r->next, ++n)
+            largest = std::max<unsigned>(largest, r->linkId);
+        EXPECT_EQ(LINK_CountLinks(hub), n);
+        TestEnt* t = pick();
+        SmartStruct* first = nullptr;
+        for (SmartStruct* r = hub->m_links; r && !first; r = r->next)
+            if (r->target == t) first = r;
+        EXPECT_EQ(LINK_GetLinkFromObjects(hub, t), first);
+        if (n > 0 && step % 50 == 0) {
+            // The next free id is one more than the largest.
+            TestEnt* c = pick();
+            LINK_AddPCLink(hub, c, LINK_DIMENSION, 0, 1);
+            SmartStruct* last = hub->m_links;
+            while (last->next)
+                last = last->next;
+            EXPECT_EQ(last->linkId, largest + 1);
+        }
+    }
+    for (TestEnt* t : others)
+        t->m_flags.deleted = 0;
+    LINK_RemoveLinks(hub, 0, 0);
+    EXPECT_EQ(hub->m_links, nullptr);
+    EXPECT_FALSE(AnyPointsAt(thelist, hub));
 }
 
 } // namespace

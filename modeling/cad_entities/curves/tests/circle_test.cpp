@@ -90,6 +90,32 @@ TEST_F(CircleTest, SubtypesDeriveTheirCircle) {
     EXPECT_EQ(three->Radius(), 2.0);
 }
 
+TEST_F(CircleTest, ASweepJustShortOfOrPastZeroKeepsItsSize) {
+    // Arcs built from centre, axes, radius and angles regenerate to the sweep they were given:
+    // one just under a full turn stays just under it, a tiny one stays tiny.
+    struct Case {
+        double radius, start, end;
+        Pt3D normal;
+    };
+    const Case cases[] = {
+        {1, 0, 359.9995, Pt3D(0, 0, 1)},  {1, 30, 389.9995, Pt3D(0, 0, 1)},
+        {1, 0, 0.0005, Pt3D(0, 0, 1)},    {100, 10, 369.99, Pt3D(0, 0, 1)},
+        {1, 0, 359.9995, Pt3D(0, 0, -1)}, {2, 45, 404.999, Pt3D(0, 0, -1)},
+        {1, 0, 180, Pt3D(0, 0, 1)},       {1, 0, 359.98, Pt3D(0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << " about " << c.normal.z);
+        auto* arc =
+            Own(new CircleClass(Pt3D(1, 2, 0), c.normal, Pt3D(1, 0, 0), c.radius, c.start, c.end));
+        const double sweep = c.end - c.start;
+        EXPECT_NEAR(arc->Angle(), sweep, 1e-7);
+        EXPECT_NEAR(arc->EndAngle() - arc->StartAngle(), sweep, 1e-7);
+        ASSERT_EQ(arc->Regen(), 1);
+        EXPECT_NEAR(arc->Angle(), sweep, 1e-7) << "a second regeneration changes nothing";
+        EXPECT_NEAR(arc->GetCurveLength(0, 1), c.radius * sweep * M_PI / 180, 1e-6 * c.radius);
+    }
+}
+
 TEST_F(CircleTest, DisplayPointsOfAFullCircleCloseExactly) {
     auto* c = Own(new CircleClass(Pt3D(1, 2, 0), 3.0));
     c->m_flags.resolution = 2;

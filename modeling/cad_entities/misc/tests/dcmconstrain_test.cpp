@@ -91,6 +91,28 @@ TEST_F(DcmConstrain, AConnectionSitsAtTheSharedEndOrTheClosestPoints) {
     }
 }
 
+TEST_F(DcmConstrain, APointConnectsToALineWhicheverIsPickedFirst) {
+    LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    auto* point = Add(new PointClass(Pt3D(2, 0, 0)));
+    struct Case {
+        EntData *a, *b;
+        double lineParam;
+        bool lineFirst;
+    };
+    const Case cases[] = {{line, point, 1, true}, {point, line, 1, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.lineFirst ? "line first" : "point first");
+        DCMClass record(DCM_COINCIDENT);
+        ASSERT_EQ(SetConnection(&record, c.a, c.b, nullptr, nullptr, kDCMConnectTolerance), 1);
+        EXPECT_NEAR(c.lineFirst ? record.firstParam : record.secondParam, c.lineParam, 1e-9);
+        EXPECT_EQ(c.lineFirst ? record.firstEndId : record.secondEndId, kDCMEndEnd);
+    }
+    // A point is no curve for the other side: something that is neither still makes nothing.
+    auto* notACurve = Add(new DCMClass(DCM_FIXED));
+    DCMClass record(DCM_COINCIDENT);
+    EXPECT_EQ(SetConnection(&record, point, notACurve, nullptr, nullptr, kDCMConnectTolerance), 0);
+}
+
 TEST_F(DcmConstrain, APickAtACircleCentreConnectsTheLineThere) {
     CircleClass* circle = Circle(Pt3D(5, 5, 0), 2);
     LineClass* line = Line(Pt3D(5, 5, 0), Pt3D(9, 9, 0));

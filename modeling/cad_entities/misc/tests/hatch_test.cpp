@@ -10,8 +10,11 @@
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/ui/expeval/expeval.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +51,34 @@ TEST(HatchPattern, TheSpecGrammarStoresPackedValuesAndTellsTheLastToken) {
     HatchLayer l;
     EXPECT_EQ(l.SetPatternSpec(nullptr), 1);
     EXPECT_EQ(l.PatternSpec[0], 1.0);
+}
+
+// With the evaluator the shell installs, every token is an expression.
+TEST(HatchPattern, SpecTokensAreExpressions) {
+    HATCH_SpecNumberHook = [](const char* text, double* value) {
+        return EXPEVAL_Expression(text, nullptr, value, false) == 1;
+    };
+    struct Case {
+        const char* spec;
+        short result;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"2*0.25", 1, {0.5}},
+        {"1/8,(0.5+0.5)/4,DASHED", 1, {0.125, 0.25, 0.5, 0.5}},
+        {"0.25,0.1,0,0.3", 1, {0.25, 0.1, 0.3}},
+        {"0.5-0.5", 0, {}},
+        {"solid,2*0.5", 1, {1.0, 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        HatchLayer l;
+        EXPECT_EQ(l.SetPatternSpec(c.spec), c.result);
+        ASSERT_EQ(l.PatternSpecValCnt(), int(c.values.size()));
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_NEAR(l.PatternSpec[i], c.values[i], 1e-12);
+    }
+    HATCH_SpecNumberHook = nullptr;
 }
 
 TEST(HatchPattern, DashPhasesWrapAroundThePeriod) {
@@ -163,14 +194,20 @@ TEST(HatchLines, DamagedLayersYieldNothing) {
         const char* what;
         double height;
         const char* spec;
+        double yOffset = 0; // a damaged record's offset must not reach a line number
     };
-    for (const Case& c : {Case{"no height", 0, "SOLID"}, Case{"no period", 1, "0"},
-                          Case{"too many lines", 1e-8, "SOLID"}}) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c :
+         {Case{"no height", 0, "SOLID"}, Case{"no period", 1, "0"},
+          Case{"too many lines", 1e-8, "SOLID"}, Case{"an offset of infinity", 1, "SOLID", inf},
+          Case{"an offset of minus infinity", 1, "SOLID", -inf},
+          Case{"an offset beyond any line number", 1, "SOLID", 1e268}}) {
         SCOPED_TRACE(c.what);
         HatchClass::HatchStruct h;
         HatchLayer l;
         l.SetPatternSpec(c.spec);
         l.LayerHeight = c.height;
+        l.OrigYOffset = c.yOffset;
         h.layers.push_back(l);
         std::vector<Pt3D> out;
         EXPECT_EQ(h.CalcHatchSegPts({sq.get()}, out), 0);

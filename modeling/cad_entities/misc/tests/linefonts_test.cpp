@@ -196,8 +196,12 @@ TEST_F(LineFonts, AFontTheTableCannotTakeDrawsSolid) {
 
 TEST(PenStyles, BuiltInWeightsFollowTheUnit) {
     EXPECT_EQ(STYLE_BuiltInWeight(2, false), -0.02f);
-    EXPECT_EQ(STYLE_BuiltInWeight(2, true), -static_cast<float>(0.7 / 25.4));
-    EXPECT_EQ(STYLE_BuiltInWeight(8, true), -static_cast<float>(0.25 / 25.4));
+    // Every metric weight is the millimetres converted in double, then rounded once.
+    const double mm[9] = {0.35, 0.7, 0.5, 0.5, 0.35, 0.35, 0.18, 0.25, 0.18};
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(STYLE_BuiltInWeight(k, true), -static_cast<float>(mm[k - 1] / 25.4));
+    }
     StyleMgr m(std::string{});
     ASSERT_EQ(m.Qty(), 9);
     EXPECT_EQ(m.Qty_Static(), 9);

@@ -184,6 +184,26 @@ TEST(PolygonOutline, RegularPolygonsAndStarsHaveTheirVerticesOnTheirCircles) {
         auto p = Make(subtype, {{0, 0, 0}, {1, 0, 0}, {0.5, 0, 0}}, shape);
         EXPECT_TRUE(Outline(*p).empty()) << int(subtype) << " " << shape;
     }
+    // A polygon given such a count keeps the outline it had, and its count with it.
+    struct KeptCase {
+        const char* name;
+        unsigned char subtype;
+        double good, bad;
+        long points;
+    } kept[] = {{"hexagon given 101 sides", POLY_INSCRIBED, 6, 101, 7},
+                {"square given 101 sides", POLY_CIRCUMSCRIBED, 4, 101, 5},
+                {"star given 51 points", POLY_STAR, 5, 51, 11},
+                {"star given 2 points", POLY_STAR, 5, 2, 11}};
+    for (const KeptCase& c : kept) {
+        SCOPED_TRACE(c.name);
+        auto p = Make(c.subtype, {{0, 0, 0}, {1, 0, 0}, {0.5, 0, 0}}, c.good);
+        const std::vector<Pt3D> before = Outline(*p);
+        ASSERT_EQ(long(before.size()), c.points);
+        p->m_shapeParam = c.bad;
+        p->Regen();
+        EXPECT_EQ(p->m_numDPts, c.points) << "the polygon does not vanish";
+        ExpectPoints(Outline(*p), before, 1e-6);
+    }
 }
 
 // The star's third point becomes the inner vertex just before the outer point; a free inner

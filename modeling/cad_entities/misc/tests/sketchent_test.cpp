@@ -75,7 +75,7 @@ TEST(SketchLayers, FiveLayersUnderTheMasterLayerAndATakenNameGetsTheCounter) {
             unsigned short id;
             const char* name;
         } subs[] = {{curve, "Profile 3"},
-                    {constraint, "Sketch 3"},
+                    {constraint, "Constraints 3"},
                     {third, "Dimensions 3"},
                     {reference, "Construction Lines 3"}};
         EXPECT_EQ(d.Name(sketch), "Sketch 3" + c.suffix);

@@ -381,6 +381,119 @@ TEST_F(TextTest, RecordsKeepEveryField) {
         }
 }
 
+// The record's fields: the text in 255 characters, the family name in 64, the paragraph with its
+// terminator. So a binary record is 408 bytes long for version 1, 411 for version 2 without a
+// paragraph and 415 with the paragraph "abc" (the size slot counted).
+TEST_F(TextTest, TheRecordHoldsTheNamesInFixedFields) {
+    struct Case {
+        short level;
+        const char* paragraph;
+        long size;
+    } const cases[] = {{5, nullptr, 408}, {6, nullptr, 411}, {6, "abc", 415}, {6, "", 412}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " paragraph "
+                                        << (c.paragraph ? c.paragraph : "none"));
+        TextClass t(Pt3D(1, 2, 3));
+        std::strcpy(t.m_text, "Bracket");
+        t.SetTextType(7);
+        if (c.paragraph) t.SetStrPtr(c.paragraph);
+        ScratchFile f;
+        ASSERT_EQ(t.WriteOther(f.Handle(), 2, c.level), ENT_READ_KEEP);
+        const std::string bytes = f.Bytes();
+        ASSERT_EQ(long(bytes.size()), c.size);
+        const long slot = (long(uint8_t(bytes[0])) << 24) | (long(uint8_t(bytes[1])) << 16) |
+                          (long(uint8_t(bytes[2])) << 8) | long(uint8_t(bytes[3]));
+        EXPECT_EQ(slot, c.size) << "the size slot counts the whole record";
+        EXPECT_EQ(bytes.substr(6, 8), std::string("Bracket\0", 8));
+        EXPECT_EQ(bytes.substr(6 + 255, 12), std::string("DejaVu Sans\0", 12));
+        f.Rewind();
+        TextClass back;
+        ASSERT_EQ(back.ReadOther(f.Handle(), 2), ENT_READ_KEEP);
+        EXPECT_STREQ(back.m_text, "Bracket");
+        EXPECT_EQ(back.GetTextType(), 7);
+        if (c.paragraph) {
+            ASSERT_NE(back.GetStrPtr(), nullptr);
+            EXPECT_STREQ(back.GetStrPtr(), c.paragraph);
+        }
+    }
+}
+
+// What earlier builds wrote: the names as counted strings, the paragraph one character short of
+// its count. Drawings saved then still open, in both forms.
+TEST_F(TextTest, RecordsOfEarlierBuildsStillRead) {
+    auto writeEarlier = [](TextClass& t, long file, char mode, short level) {
+        const long at = FILEIO_GetDataPos(file, mode);
+        const short version = level > 5 ? 2 : 1;
+        FILEIO_write_short(file, mode, version);
+        FILEIO_write_nstring(file, mode, t.m_text);
+        char family[65];
+        TEXT_GetFamilyName(t.GetTextType(), family, sizeof family);
+        FILEIO_write_nstring(file, mode, family);
+        FILEIO_write_short(file, mode, 12);
+        FILEIO_write_char(file, mode, static_cast<char>(t.GetStyle()));
+        FILEIO_write_float(file, mode, float(t.GetHeight(nullptr, 1)));
+        FILEIO_write_float(file, mode, float(t.GetAngle(nullptr)));
+        t.m_normal.Write(file, mode);
+        t.m_xAxis.Write(file, mode);
+        t.m_yAxis.Write(file, mode);
+        if (version == 2) {
+            FILEIO_write_char(file, mode, static_cast<char>(t.GetJust()));
+            const char* p = t.GetStrPtr();
+            const long len = p ? long(std::strlen(p)) : -1;
+            FILEIO_write_short(file, mode, short(len + 1));
+            if (len >= 0) FILEIO_write_string(file, mode, p, len);
+        }
+        FILEIO_SetDataSize(file, mode, at);
+    };
+    struct Case {
+        const char* text;
+        const char* paragraph;
+        short level;
+    } const cases[] = {
+        {"one\\Ptwo", "a paragraph", 6}, {"", nullptr, 6}, {"12", "", 6},
+        {"3 abc", nullptr, 5},           {"x", "p q", 6},  {"Bracket", nullptr, 5},
+    };
+    for (char mode : {char(1), char(2)})
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << int(mode) << " text \"" << c.text << "\"");
+            TextClass t(Pt3D(1, 2, 3));
+            std::strcpy(t.m_text, c.text);
+            t.SetTextType(8);
+            t.SetStyle(kTextItalic);
+            t.SetHeight(0.75f, 1);
+            t.SetAngle(30);
+            t.m_normal = Pt3D(0, 0, -1);
+            if (c.level > 5) t.SetJust(1);
+            if (c.paragraph) t.SetStrPtr(c.paragraph);
+            ScratchFile f;
+            writeEarlier(t, f.Handle(), mode, c.level);
+            // And one of this build behind it.
+            ASSERT_EQ(t.WriteOther(f.Handle(), mode, c.level), ENT_READ_KEEP);
+            FILEIO_write_short(f.Handle(), mode, 777);
+            f.Rewind();
+            for (const char* which : {"earlier", "this build's"}) {
+                SCOPED_TRACE(which);
+                TextClass back;
+                ASSERT_EQ(back.ReadOther(f.Handle(), mode), ENT_READ_KEEP);
+                EXPECT_STREQ(back.m_text, c.text);
+                EXPECT_EQ(back.GetTextType(), 8);
+                EXPECT_EQ(back.GetStyle(), kTextItalic);
+                EXPECT_FLOAT_EQ(back.GetHeight(nullptr, 1), 0.75f);
+                EXPECT_FLOAT_EQ(back.GetAngle(nullptr), 30);
+                EXPECT_TRUE(back.m_normal == Pt3D(0, 0, -1));
+                if (c.level > 5) EXPECT_EQ(back.GetJust(), 1);
+                if (c.paragraph) {
+                    ASSERT_NE(back.GetStrPtr(), nullptr);
+                    EXPECT_STREQ(back.GetStrPtr(), c.paragraph);
+                } else {
+                    EXPECT_EQ(back.GetStrPtr(), nullptr);
+                }
+            }
+            EXPECT_EQ(FILEIO_read_short(f.Handle(), mode), 777) << "aligned after both";
+        }
+}
+
 TEST_F(TextTest, DamagedRecordsAreDeclinedAndLeaveTheText) {
     TextClass t(Pt3D(0, 0, 0));
     std::strcpy(t.m_text, "abc");
@@ -403,7 +516,7 @@ TEST_F(TextTest, DamagedRecordsAreDeclinedAndLeaveTheText) {
     for (short length : {short(5000), short(-7)}) {
         SCOPED_TRACE(length);
         std::string bytes = whole;
-        const size_t at = bytes.size() - (std::strlen("a paragraph") + 2);
+        const size_t at = bytes.size() - (std::strlen("a paragraph") + 1 + 2);
         bytes[at] = char((length >> 8) & 0xFF);
         bytes[at + 1] = char(length & 0xFF);
         f.Replace(bytes);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace nurbkit_test;
@@ -213,4 +214,107 @@ TEST(NurbKitInsert, BoundaryClampingRaisesTheBoundaryKnotToTheDegree) {
     EXPECT_LT(SurfaceGap(before, s), 1e-10);
     freeNURBSurface(&s);
     freeNURBSurface(&before);
+}
+
+namespace {
+
+// The point at x of a B-spline of full knots, homogeneous points, by de Boor.
+PT3D DeBoor(int p, const std::vector<PT4D>& P, const std::vector<double>& U, double x) {
+    const int n = int(P.size());
+    int k = p;
+    while (k + 1 < n && U[size_t(k + 1)] <= x)
+        ++k;
+    std::vector<PT4D> d(P.begin() + (k - p), P.begin() + k + 1);
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const int i = j + k - p;
+            const double a = (x - U[size_t(i)]) / (U[size_t(i + p - r + 1)] - U[size_t(i)]);
+            PT4D& q = d[size_t(j)];
+            const PT4D& o = d[size_t(j - 1)];
+            q = {(1 - a) * o.x + a * q.x, (1 - a) * o.y + a * q.y, (1 - a) * o.z + a * q.z,
+                 (1 - a) * o.w + a * q.w};
+        }
+    const PT4D& r = d[size_t(p)];
+    return {r.x / r.w, r.y / r.w, r.z / r.w};
+}
+
+// The point at s of a homogeneous Bezier segment.
+PT3D Casteljau(std::vector<PT4D> q, double s) {
+    for (size_t level = q.size() - 1; level > 0; --level)
+        for (size_t i = 0; i < level; ++i)
+            q[i] = {q[i].x + (q[i + 1].x - q[i].x) * s, q[i].y + (q[i + 1].y - q[i].y) * s,
+                    q[i].z + (q[i + 1].z - q[i].z) * s, q[i].w + (q[i + 1].w - q[i].w) * s};
+    return {q[0].x / q[0].w, q[0].y / q[0].w, q[0].z / q[0].w};
+}
+
+} // namespace
+
+TEST(NurbKitInsert, BezierSegmentsDrawTheCurveSpanBySpan) {
+    const double r = std::sqrt(0.5);
+    struct Case {
+        const char* name;
+        int degree;
+        std::vector<PT4D> points; // homogeneous
+        std::vector<double> knots;
+        size_t segments;
+    };
+    const Case cases[] = {
+        {"clamped cubic with a double knot",
+         3,
+         {{0, 0, 0, 1}, {1, 2, 0, 1}, {2, -1, 1, 1}, {3, 3, 0, 1}, {4, 0, 2, 1}, {5, 1, 0, 1}},
+         {0, 0, 0, 0, 0.4, 0.4, 1, 1, 1, 1},
+         2},
+        {"rational quarter circle",
+         2,
+         {{1, 0, 0, 1}, {r, r, 0, r}, {0, 1, 0, 1}},
+         {0, 0, 0, 1, 1, 1},
+         1},
+        {"unclamped uniform cubic",
+         3,
+         {{0, 0, 0, 1}, {1, 1, 0, 1}, {2, 0, 0, 1}, {3, 1, 0, 1}, {4, 0, 0, 1}, {5, 1, 0, 1}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         3},
+        {"rational cubic, spans of several lengths",
+         3,
+         {{0, 0, 0, 1}, {2, 2, 0, 2}, {1, -1, 0, 0.5}, {3, 3, 3, 1}, {4, 0, 0, 1}},
+         {0, 0, 0, 0, 0.1, 1, 1, 1, 1},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PT4D> out = {{9, 9, 9, 9}};
+        ASSERT_EQ(nurbBezierSegments(c.degree, int(c.points.size()), c.points.data(),
+                                     c.knots.data(), out),
+                  0);
+        const size_t each = size_t(c.degree) + 1;
+        ASSERT_EQ(out.size(), 1 + c.segments * each) << "appended, segment by segment";
+        // The domain's distinct knots bound the segments, in order.
+        std::vector<double> ends;
+        for (size_t i = size_t(c.degree); i <= c.points.size(); ++i)
+            if (ends.empty() || c.knots[i] != ends.back()) ends.push_back(c.knots[i]);
+        ASSERT_EQ(ends.size(), c.segments + 1);
+        double worst = 0;
+        for (size_t k = 0; k < c.segments; ++k) {
+            const std::vector<PT4D> q(out.begin() + 1 + std::ptrdiff_t(k * each),
+                                      out.begin() + 1 + std::ptrdiff_t((k + 1) * each));
+            for (int step = 0; step <= 20; ++step) {
+                const double s = step / 20.0;
+                const double x = ends[k] + (ends[k + 1] - ends[k]) * s;
+                const PT3D want =
+                    DeBoor(c.degree, c.points, c.knots, std::min(x, ends.back() - 1e-12));
+                worst = std::max(worst, Dist(Casteljau(q, s), want));
+            }
+        }
+        EXPECT_LT(worst, 1e-9);
+    }
+    // Data that make no curve leave the list alone.
+    std::vector<PT4D> out;
+    const std::vector<PT4D> two = {{0, 0, 0, 1}, {1, 0, 0, 1}};
+    const std::vector<double> falling = {0, 0, 1, 0.5};
+    EXPECT_EQ(nurbBezierSegments(1, 2, two.data(), falling.data(), out), 1);
+    const std::vector<PT4D> zeroWeight = {{0, 0, 0, 1}, {1, 0, 0, 0}};
+    const std::vector<double> line = {0, 0, 1, 1};
+    EXPECT_EQ(nurbBezierSegments(1, 2, zeroWeight.data(), line.data(), out), 1);
+    EXPECT_EQ(nurbBezierSegments(3, 2, two.data(), line.data(), out), 1) << "too few points";
+    EXPECT_TRUE(out.empty());
 }

@@ -192,6 +192,23 @@ TEST_F(ClarisImport, ADroppedObjectIsReportedAndTheRestComesIn) {
     EXPECT_TRUE(Entities()[0]->m_flags.IsType(ENT_POINT));
 }
 
+TEST_F(ClarisImport, EveryObjectThatDidNotArriveIsCountedInOneAlert) {
+    Writer w;
+    w.AddLayer();
+    w.Add(Object{0, 0, 10, 10, 14, 0, 0, 0, 0});               // a point: arrives
+    w.Add(Object{0, 0, 10, 10, 20, 0, 0, 0, 0});               // a kind the reader does not read
+    w.Add(Object{0, 0, 10, 10, 20 | kDeleted, 0, 0, 0, 0});    // deleted: nothing lost
+    w.Add(Object{0, 0, 10, 0, 5, 0, 0, 0, 0});                 // an oval without width
+    w.Add(Object{0, 0, 10, 10, 5 | kExtended, 0, 0, 0, 1000}); // its record outside its block
+    ASSERT_EQ(Import(w.Bytes()), 1);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_EQ(alerts_[0].rfind("3 objects of the file could not be read and were left out.", 0), 0u)
+        << alerts_[0];
+    EXPECT_NE(alerts_[0].find("layer 0, object 5"), std::string::npos) << alerts_[0];
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_TRUE(Entities()[0]->m_flags.IsType(ENT_POINT));
+}
+
 TEST_F(ClarisImport, OvalsBecomeCirclesBelowTheRadiusTolerance) {
     ClarisToKvoConverter converter;
     ClarisEntityList list;

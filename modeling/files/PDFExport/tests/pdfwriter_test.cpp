@@ -5,6 +5,9 @@
 
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/linefonts.h"
@@ -18,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -192,6 +197,119 @@ TEST_F(PdfWriterTest, TextAnglesRotateAboutThePosition) {
             page.find(c.angle == 0 ? "72.000 144.000 Td\n(Hi) Tj" : "0.000 0.000 Td\n(Hi) Tj"),
             std::string::npos)
             << page;
+    }
+}
+
+// The cubic pieces (moveto, then curveto triples) of the page's first stroked path.
+std::vector<Pt3D> CurvePath(const std::string& page) {
+    std::vector<Pt3D> out;
+    std::istringstream in(page);
+    std::vector<double> numbers;
+    for (std::string word; in >> word;) {
+        if (word == "m" && numbers.size() >= 2) {
+            out.assign(1, Pt3D(numbers[numbers.size() - 2], numbers.back(), 0));
+        } else if (word == "c" && numbers.size() >= 6 && !out.empty()) {
+            for (size_t k = numbers.size() - 6; k < numbers.size(); k += 2)
+                out.push_back(Pt3D(numbers[k], numbers[k + 1], 0));
+        } else if (word == "S" && !out.empty()) {
+            break;
+        }
+        char* end = nullptr;
+        const double v = std::strtod(word.c_str(), &end);
+        if (end && *end == '\0' && end != word.c_str())
+            numbers.push_back(v);
+        else
+            numbers.clear();
+    }
+    return out;
+}
+
+// The point at s of piece k of a cubic path.
+Pt3D OnPiece(const std::vector<Pt3D>& p, size_t k, double s) {
+    const Pt3D &a = p[3 * k], &b = p[3 * k + 1], &c = p[3 * k + 2], &d = p[3 * k + 3];
+    const double r = 1 - s;
+    auto at = [&](double u, double v, double w, double x) {
+        return r * r * r * u + 3 * r * r * s * v + 3 * r * s * s * w + s * s * s * x;
+    };
+    return Pt3D(at(a.x, b.x, c.x, d.x), at(a.y, b.y, c.y, d.y), 0);
+}
+
+TEST_F(PdfWriterTest, CurvesAreWrittenAsTheirOwnCubicPieces) {
+    // Arcs and ellipses in pieces of a quarter turn at most, with the controls of the usual
+    // cubic arc; a cubic B-spline as exactly its Bezier segments; a rational or quintic one
+    // within a twentieth of a point. Every piece lies on its curve.
+    Pt3D ctrl[7];
+    for (int k = 0; k < 7; ++k)
+        ctrl[k] = Pt3D(1 + 0.5 * k, 2 + std::sin(k * 1.3), 0);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CurveClass>()> make;
+        size_t pieces;    // 0: at least one, within the tolerance
+        double tolerance; // points, on the page
+    };
+    const Case cases[] = {
+        {"arc of 270 degrees",
+         [] {
+             return std::make_unique<CircleClass>(Pt3D(4, 4, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2,
+                                                  30, 300);
+         },
+         3, 2.8e-4 * 144},
+        {"full circle", [] { return std::make_unique<CircleClass>(Pt3D(4, 4, 0), 1.5); }, 4,
+         2.8e-4 * 108},
+        {"arc about the downward normal",
+         [] {
+             return std::make_unique<CircleClass>(Pt3D(4, 4, 0), Pt3D(0, 0, -1), Pt3D(1, 0, 0), 1,
+                                                  0, 100);
+         },
+         2, 2.8e-4 * 72},
+        {"elliptical arc",
+         [] {
+             return std::make_unique<EllipseClass>(Pt3D(4, 4, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 3,
+                                                   0.5, 20, 200, 2);
+         },
+         2, 2.8e-4 * 216},
+        {"cubic B-spline",
+         [&] {
+             auto b = std::make_unique<BSplClass>(ctrl, 7, 3);
+             b->Regen();
+             return b;
+         },
+         4, 1e-5},
+        {"quintic B-spline",
+         [&] {
+             kvoList points(sizeof(Pt3D), 8), knots(sizeof(double), 16);
+             for (int k = 0; k < 7; ++k)
+                 points.Add(&ctrl[k]);
+             for (double v : {0., 0., 0., 0., 0., 0., 0.5, 1., 1., 1., 1., 1., 1.})
+                 knots.Add(&v);
+             auto b = std::make_unique<BSplClass>(short(5), &points, nullptr, &knots);
+             b->Regen();
+             return b;
+         },
+         0, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CurveClass> curve = c.make();
+        const std::string page =
+            Page([&](PDFWriter& w) { EXPECT_EQ(w.DrawEntity(curve.get()), 1); });
+        const std::vector<Pt3D> path = CurvePath(page);
+        ASSERT_GE(path.size(), 4u) << page;
+        ASSERT_EQ((path.size() - 1) % 3, 0u);
+        const size_t pieces = (path.size() - 1) / 3;
+        if (c.pieces) EXPECT_EQ(pieces, c.pieces);
+        // Each piece's points lie on the curve (page points are 72 to the inch).
+        double worst = 0;
+        for (size_t k = 0; k < pieces; ++k)
+            for (double s : {0.0, 0.2, 0.5, 0.8, 1.0}) {
+                const Pt3D q = OnPiece(path, k, s);
+                Pt3D foot;
+                double t = 0;
+                curve->ProjectPoint(0, Pt3D(q.x / 72, q.y / 72, 0), &foot, nullptr, &t);
+                worst = std::max(worst, std::hypot(72 * foot.x - q.x, 72 * foot.y - q.y));
+            }
+        EXPECT_LT(worst, c.tolerance);
+        ExpectReadable();
     }
 }
 

@@ -244,6 +244,79 @@ TEST_F(LkImport, ACountPastTheRecordShowsTheAlertAndInsertsNothing) {
     EXPECT_FALSE(alerts.alerts.empty());
 }
 
+// A group inside a surface's trim data, crafted: the trim takes it (or, in an ignored region,
+// deletes it) after it is regenerated, never before.
+TEST_F(LkImport, AGroupInsideATrimIsTakenOnlyOnceRegenerated) {
+    for (const int16_t flags : {int16_t(1), int16_t(0)}) {
+        SCOPED_TRACE(flags ? "an ignored region" : "a kept region");
+        const std::string path = folder_.File("trimgroup" + std::to_string(flags) + ".ln6");
+        ASSERT_EQ(WriteDocument(
+                      path, 1,
+                      [flags](io_buf* io) {
+                          lkNurbSurf s;
+                          nurbSurfAlloc(&s, 2, 2, 2, 2, 2, 2, 3);
+                          const double corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+                          for (int k = 0; k < 4; ++k) {
+                              for (int i = 0; i < 3; ++i)
+                                  s.points[size_t(3 * k + i)] = corners[k][i];
+                              s.weights[size_t(k)] = 1;
+                          }
+                          s.knotsU = {0, 0, 1, 1};
+                          s.knotsV = {0, 0, 1, 1};
+                          s.writeTrims = [flags](io_buf* trims) {
+                              int32_t loops = 1, curves = 1, records = 1;
+                              int16_t f = flags;
+                              ioFormat(trims, "i si i", &loops, &f, &curves, &records);
+                              lkClump group;
+                              group.memberCount = 1;
+                              group.writeMembers = [](io_buf* members) {
+                                  lkLine line = Line(0, 0, 0, 1, 0, 0);
+                                  objWrite(line, members);
+                              };
+                              objWrite(group, trims);
+                          };
+                          objWrite(s, io);
+                      },
+                      0),
+                  1);
+        AlertCatcher alerts;
+        EXPECT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+        for (EntData* e : Entities())
+            EXPECT_FALSE(e->m_flags.IsType(ENT_GROUP)) << "a trim's group is no entity of its own";
+        thelist->FreeList(1);
+    }
+}
+
+// A document stream that ends before the records it counts keeps what it converted and says so
+// once, with the records it promised more; a file damaged inside a record inserts nothing.
+TEST_F(LkImport, AStreamThatEndsEarlyKeepsWhatItReadAndSaysSo) {
+    const std::string path = folder_.File("early.ln6");
+    // Four records promised, two written: the end marker follows the second.
+    ASSERT_EQ(WriteLegacy(path,
+                          [](io_buf* io) {
+                              ioVersion(io, LKC_FILE, LK_DOCUMENT_VERSION);
+                              lkDocProlog prolog;
+                              lkDocPrologIO(&prolog, io);
+                              int32_t models = 1;
+                              ioFormat(io, "i", &models);
+                              lkDocModel model;
+                              model.objectCount = 4;
+                              lkModelHeadIO(&model, io);
+                              for (int i = 0; i < 2; ++i) {
+                                  lkLine line = Line(0, i, 0, 1, i, 0);
+                                  objWrite(line, io);
+                              }
+                          }),
+              1);
+    AlertCatcher alerts;
+    EXPECT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    EXPECT_EQ(ModelEntities(ENT_LINE).size(), 2u);
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    EXPECT_NE(alerts.alerts[0].first.find("2 objects of the file could not be read"),
+              std::string::npos)
+        << alerts.alerts[0].first;
+}
+
 TEST_F(LkImport, EllipsesPlainOrOblique) {
     // Axes at 90.00002 degrees make a plain ellipse, at 90.0001 degrees the oblique kind.
     const std::string path = folder_.File("ellipses.ln6");

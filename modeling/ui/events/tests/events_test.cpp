@@ -136,6 +136,8 @@ TEST_F(EventWait, ClearingTheKeyFlagsLeavesTheModifiers) {
 }
 
 TEST_F(EventWait, TheWorkPlaneKeyStepsNearTheOriginAndMovesItElsewhere) {
+    // The standard view definitions (the built-in default is the aerospace convention).
+    prefs->m_general->m_aerospaceViewDefs = 0;
     Key('c', kVkC, 0.5, 0.5); // near the origin of the top plane
     Wait w;
     do
