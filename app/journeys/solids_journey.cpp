@@ -1,5 +1,6 @@
 // Solids as a person makes them: a block and a cylinder from the Solids palette's fly-outs, one
-// subtracted from the other with the boolean tool, and View > Render shading the result.
+// subtracted from the other with the boolean tool, the subtraction undone and redone from the
+// keyboard, and View > Render shading the result.
 #include "app/journeys/journey.h"
 
 #include <set>
@@ -12,8 +13,9 @@ constexpr int kSolidsRow = 3;
 constexpr int kPrimitives = 0, kUtils = 3;
 // Tools in the fly-outs, left to right.
 constexpr int kBlock = 2, kCylinder = 3, kSubtract = 1;
-// View menu rows.
+// View menu rows, and the Edit menu's first two.
 constexpr int kIsometricRow = 7, kRenderRow = 28;
+constexpr int kUndoRow = 0, kRedoRow = 1;
 
 class SolidsJourney : public Journey {
 protected:
@@ -45,9 +47,10 @@ TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     solids = PaletteButtons(shown, palette);
     ASSERT_GT(solids.size(), static_cast<std::size_t>(kUtils));
 
-    // A block by two corners of its base and a height.
+    // A block by two corners of its base and a height, taller than the cylinder is thick, so
+    // that each pick below finds one solid alone.
     const Rect canvas = Canvas(shown);
-    const int ax = canvas.x + 120, ay = canvas.y + 120, bx = ax + 216, by = ay + 144;
+    const int ax = canvas.x + 120, ay = canvas.y + 120, bx = ax + 216, by = ay + 216;
     PickFromFlyOut(kPrimitives, kBlock);
     ClickAt(ax, ay);
     ClickAt(bx, by);
@@ -76,12 +79,45 @@ TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     const Rect end = Settled().Bounds(left, Dark);
 
     // Subtract: the block first, then the cylinder, each by an edge: the block's left edge
-    // clear of the cylinder, the cylinder's end.
+    // above the cylinder, the cylinder's end.
     PickFromFlyOut(kUtils, kSubtract);
     ClickAt(block.x, block.y + 8);
     ClickAt(end.x, end.CentreY());
     Rest();
+    ASSERT_TRUE(Await("the cylinder beyond the block gone into the subtraction",
+                      [&](const Shot& s) { return Blank(s, left); }));
     Settled();
+
+    // Edit > Redo is greyed with nothing to redo. The menu is closed by a click on its title
+    // again, and Ctrl+Z right after it takes the subtraction back: the cylinder is there again.
+    const Rect editTitle = MenuTitles(X().Grab())[kEdit];
+    Menu edit = OpenMenu(kEdit);
+    ASSERT_GT(edit.rows.size(), static_cast<std::size_t>(kRedoRow));
+    EXPECT_TRUE(RowEnabled(edit.shot, edit, edit.rows[kUndoRow]));
+    EXPECT_FALSE(RowEnabled(edit.shot, edit, edit.rows[kRedoRow])) << "nothing to redo yet";
+    const Rect editEdge{edit.box.x, edit.box.Bottom() - 1, edit.box.w, 1};
+    ClickAt(editTitle.CentreX(), editTitle.CentreY());
+    ASSERT_TRUE(Await("the Edit menu closed by its title",
+                      [&](const Shot& s) { return !s.SameAs(edit.shot, editEdge); }));
+    Key("ctrl+z");
+    Rest();
+    EXPECT_TRUE(Await("Ctrl+Z after the menu closed brings the cylinder back",
+                      [&](const Shot& s) { return !Blank(s, left); }));
+    Settled();
+
+    // Now Redo is offered, and Ctrl+Y gives back what Ctrl+Z took; then there is nothing to
+    // redo again.
+    edit = OpenMenu(kEdit);
+    EXPECT_TRUE(RowEnabled(edit.shot, edit, edit.rows[kRedoRow])) << "the subtraction to redo";
+    CloseMenu(edit);
+    Key("ctrl+y");
+    Rest();
+    EXPECT_TRUE(Await("Ctrl+Y subtracting the cylinder again",
+                      [&](const Shot& s) { return Blank(s, left); }));
+    Settled();
+    edit = OpenMenu(kEdit);
+    EXPECT_FALSE(RowEnabled(edit.shot, edit, edit.rows[kRedoRow])) << "nothing left to redo";
+    CloseMenu(edit);
 
     Choose(kView, kIsometricRow);
     AtRest();
