@@ -3,6 +3,7 @@
 // keyboard, and View > Render shading the result.
 #include "app/journeys/journey.h"
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -52,6 +53,22 @@ TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     const Rect canvas = Canvas(shown);
     const int ax = canvas.x + 120, ay = canvas.y + 120, bx = ax + 216, by = ay + 216;
     PickFromFlyOut(kPrimitives, kBlock);
+    // The prompt bar offers the block's three input modes, each button with its picture: the
+    // block drawn in blue, the points the mode takes in red.
+    const Rect promptModes{0, 22, 160, 40};
+    auto hue = [](uint32_t c, int r, int g, int b) {
+        return std::abs(int((c >> 16) & 255) - r) < 24 && std::abs(int((c >> 8) & 255) - g) < 24 &&
+               std::abs(int(c & 255) - b) < 24;
+    };
+    EXPECT_TRUE(Await("the pictures of the block's mode buttons", [&](const Shot& s) {
+        for (int k = 0; k < 3; ++k) {
+            const Rect third{promptModes.x + k * 38, promptModes.y, 38, promptModes.h};
+            if (s.Count(third, [&](uint32_t c) { return hue(c, 0, 0, 160); }) < 40 ||
+                s.Count(third, [&](uint32_t c) { return hue(c, 190, 0, 0); }) < 4)
+                return false;
+        }
+        return true;
+    }));
     ClickAt(ax, ay);
     ClickAt(bx, by);
     X().MoveInSteps(bx, by, bx, by - 100);
