@@ -149,4 +149,53 @@ TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     });
 }
 
+// The quick bar's fields as white boxes along one row of the strips below the drawing, left to
+// right; empty until the row with the most of them shows at least `count`.
+std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count) {
+    std::vector<Rect> best;
+    for (int y = strips.y; y < strips.Bottom(); ++y) {
+        std::vector<Rect> row;
+        for (auto [x0, x1] : s.Runs(y, 0xFFFFFF, 40))
+            row.push_back({x0, y, x1 - x0, 1});
+        if (row.size() > best.size()) best = row;
+    }
+    if (best.size() < count) return {};
+    return best;
+}
+
+// A triple click in the block's length field selects its text, so that "2" typed there and
+// Return make a block two inches long.
+TEST_F(SolidsJourney, ATripleClickInAQuickBarFieldSelectsItsTextForWhatIsTyped) {
+    Launch();
+    const Shot start = AtRest();
+    Choose(kWindow, kSolidsRow);
+    const Shot shown = AtRest();
+    const Rect strips = LowerStrips(start);
+    const Rect palette = start.Changed(shown, {0, 22, X().Bounds().w, strips.y - 22});
+    ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
+    solids = PaletteButtons(shown, palette);
+    ASSERT_GT(solids.size(), static_cast<std::size_t>(kPrimitives));
+    PickFromFlyOut(kPrimitives, kBlock);
+    ASSERT_TRUE(Await("the block's six fields in the quick bar",
+                      [&](const Shot& s) { return !QuickBarFields(s, strips, 6).empty(); }));
+    const Rect length = QuickBarFields(Settled(), strips, 6)[3];
+    const Shot before = AtRest();
+    const Rect canvas = Canvas(before);
+    for (int k = 0; k < 3; ++k)
+        ClickAt(length.CentreX(), length.y);
+    Type("2");
+    Key("Return");
+    Rest();
+    // The block the typed sizes make: two inches (144 pixels) along x, one across.
+    Shot made;
+    ASSERT_TRUE(Await(
+        "a block from the quick bar", [&](const Shot& s) { return !s.SameAs(before, canvas); },
+        &made));
+    made = Settled();
+    const Rect block = before.Changed(made, canvas);
+    EXPECT_NEAR(block.w, 144, 10) << "the block is " << block.Text();
+    EXPECT_NEAR(block.h, 72, 10) << "the block is " << block.Text();
+    if (HasFailure()) Keep("the typed block", made);
+}
+
 } // namespace

@@ -333,8 +333,9 @@ void SYS_TextBoxTrack(long box, Point localStart) {
         b->selStart = b->anchor = start;
         b->selEnd = end;
         SYS_TextBoxDraw(box);
-        while (source && source->StillDown()) {
-        }
+        // Up to the release, whatever the pointer does, the clicks' selection stays.
+        while (source && source->StillDown())
+            continue;
         return;
     }
     SYS_TextBoxClick(box, localStart, false);
