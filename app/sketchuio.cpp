@@ -103,7 +103,9 @@ void EnableWindowRow(short item, short on) {
 }
 
 void RefreshUndoMenu() {
-    if (undo) undo->SetUndoMenu(0);
+    if (!undo) return;
+    undo->SetUndoMenu(0);
+    undo->SetRedoMenu(0);
 }
 
 void Repaint() {
@@ -204,6 +206,12 @@ void JoinDrawnCurves(EntData* sketch) {
         LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
     }
 }
+
+// The command that created the sketch being edited, while it is the document's last.
+struct Creation {
+    UndoCmd* command = nullptr;
+    EntData* sketch = nullptr;
+} gCreation;
 
 // Every repaint while sketch mode is on ends with the exit picture.
 void (*gRepaintBeforeSketch)(ViewClass*, short, short, short, PictClass*) = nullptr;
@@ -326,6 +334,7 @@ short EnableSketchDisplay(Pt3D& normal, Pt3D xAxis, Pt3D& origin, EntData* e) {
         sketch->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         if (surface) surface->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
+        gCreation = {undo->TopUndoCmd(), sketch};
     }
     CreateUndo();
     sketchData.showRecords = 1;
@@ -389,7 +398,13 @@ void ExitSketchMode() {
             discarded = true;
             sketch->m_flags.deleted = 2;
             LINK_RemoveLinks(sketch, 0, 0);
+            // Its layers go too: a redo of its creation would bring back a sketch without them.
+            UndoList* document = sketchData.savedUndo ? sketchData.savedUndo : undo;
+            if (document && gCreation.sketch == sketch && document->TopUndoCmd() &&
+                document->TopUndoCmd() == gCreation.command)
+                gCreation.command->ForbidRedo();
         }
+        gCreation = {};
         if (EntData* support = sketchData.support) {
             support->ChangeLayer(sketchData.savedSupportLayer, support);
             support->m_flags.membership = sketchData.savedSupportInternal;

@@ -72,7 +72,8 @@ TEST_F(SketchJourney, ABlocksTopFaceSketchedOnWithLinesThenLeftByTheExitButtonAn
     ASSERT_FALSE(sketchPalette.Empty()) << "the constraint palette did not open";
     const std::vector<Rect> buttons = PaletteButtons(shown, sketchPalette);
     ASSERT_FALSE(buttons.empty()) << sketchPalette.Text();
-    EXPECT_TRUE(HasIcon(shown, buttons[kSketchModeButton])) << "Sketch Mode has its picture";
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_TRUE(HasIcon(shown, buttons[i])) << "button " << i << " has its picture";
     const Shot beforeTool = AtRest();
     ClickAt(buttons[kSketchModeButton].CentreX(), buttons[kSketchModeButton].CentreY());
     Rest();
@@ -89,6 +90,13 @@ TEST_F(SketchJourney, ABlocksTopFaceSketchedOnWithLinesThenLeftByTheExitButtonAn
         "the exit button at the lower right",
         [&](const Shot& s) { return ExitButtonShown(s, area); }, &inSketch));
     Keep("entered", inSketch);
+    // The palette grows by the constraint tools, each with its picture.
+    const Rect column{sketchPalette.x, sketchPalette.y, sketchPalette.w,
+                      area.Bottom() - sketchPalette.y};
+    const std::vector<Rect> tools = PaletteButtons(inSketch, column);
+    EXPECT_GT(tools.size(), buttons.size()) << column.Text();
+    for (std::size_t i = 0; i < tools.size(); ++i)
+        EXPECT_TRUE(HasIcon(inSketch, tools[i])) << "constraint tool " << i << " has its picture";
     EXPECT_TRUE(Await("the Solids palette stepped aside",
                       [&](const Shot& s) { return PaletteButtons(s, solidsPalette).empty(); }));
 

@@ -1,7 +1,9 @@
 // Solids as a person makes them: a block and a cylinder from the Solids palette's fly-outs, one
-// subtracted from the other with the boolean tool, and View > Render shading the result.
+// subtracted from the other with the boolean tool, the subtraction undone and redone from the
+// keyboard, and View > Render shading the result.
 #include "app/journeys/journey.h"
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -12,8 +14,9 @@ constexpr int kSolidsRow = 3;
 constexpr int kPrimitives = 0, kUtils = 3;
 // Tools in the fly-outs, left to right.
 constexpr int kBlock = 2, kCylinder = 3, kSubtract = 1;
-// View menu rows.
+// View menu rows, and the Edit menu's first two.
 constexpr int kIsometricRow = 7, kRenderRow = 28;
+constexpr int kUndoRow = 0, kRedoRow = 1;
 
 class SolidsJourney : public Journey {
 protected:
@@ -45,10 +48,27 @@ TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     solids = PaletteButtons(shown, palette);
     ASSERT_GT(solids.size(), static_cast<std::size_t>(kUtils));
 
-    // A block by two corners of its base and a height.
+    // A block by two corners of its base and a height, taller than the cylinder is thick, so
+    // that each pick below finds one solid alone.
     const Rect canvas = Canvas(shown);
-    const int ax = canvas.x + 120, ay = canvas.y + 120, bx = ax + 216, by = ay + 144;
+    const int ax = canvas.x + 120, ay = canvas.y + 120, bx = ax + 216, by = ay + 216;
     PickFromFlyOut(kPrimitives, kBlock);
+    // The prompt bar offers the block's three input modes, each button with its picture: the
+    // block drawn in blue, the points the mode takes in red.
+    const Rect promptModes{0, 22, 160, 40};
+    auto hue = [](uint32_t c, int r, int g, int b) {
+        return std::abs(int((c >> 16) & 255) - r) < 24 && std::abs(int((c >> 8) & 255) - g) < 24 &&
+               std::abs(int(c & 255) - b) < 24;
+    };
+    EXPECT_TRUE(Await("the pictures of the block's mode buttons", [&](const Shot& s) {
+        for (int k = 0; k < 3; ++k) {
+            const Rect third{promptModes.x + k * 38, promptModes.y, 38, promptModes.h};
+            if (s.Count(third, [&](uint32_t c) { return hue(c, 0, 0, 160); }) < 40 ||
+                s.Count(third, [&](uint32_t c) { return hue(c, 190, 0, 0); }) < 4)
+                return false;
+        }
+        return true;
+    }));
     ClickAt(ax, ay);
     ClickAt(bx, by);
     X().MoveInSteps(bx, by, bx, by - 100);
@@ -76,12 +96,45 @@ TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     const Rect end = Settled().Bounds(left, Dark);
 
     // Subtract: the block first, then the cylinder, each by an edge: the block's left edge
-    // clear of the cylinder, the cylinder's end.
+    // above the cylinder, the cylinder's end.
     PickFromFlyOut(kUtils, kSubtract);
     ClickAt(block.x, block.y + 8);
     ClickAt(end.x, end.CentreY());
     Rest();
+    ASSERT_TRUE(Await("the cylinder beyond the block gone into the subtraction",
+                      [&](const Shot& s) { return Blank(s, left); }));
     Settled();
+
+    // Edit > Redo is greyed with nothing to redo. The menu is closed by a click on its title
+    // again, and Ctrl+Z right after it takes the subtraction back: the cylinder is there again.
+    const Rect editTitle = MenuTitles(X().Grab())[kEdit];
+    Menu edit = OpenMenu(kEdit);
+    ASSERT_GT(edit.rows.size(), static_cast<std::size_t>(kRedoRow));
+    EXPECT_TRUE(RowEnabled(edit.shot, edit, edit.rows[kUndoRow]));
+    EXPECT_FALSE(RowEnabled(edit.shot, edit, edit.rows[kRedoRow])) << "nothing to redo yet";
+    const Rect editEdge{edit.box.x, edit.box.Bottom() - 1, edit.box.w, 1};
+    ClickAt(editTitle.CentreX(), editTitle.CentreY());
+    ASSERT_TRUE(Await("the Edit menu closed by its title",
+                      [&](const Shot& s) { return !s.SameAs(edit.shot, editEdge); }));
+    Key("ctrl+z");
+    Rest();
+    EXPECT_TRUE(Await("Ctrl+Z after the menu closed brings the cylinder back",
+                      [&](const Shot& s) { return !Blank(s, left); }));
+    Settled();
+
+    // Now Redo is offered, and Ctrl+Y gives back what Ctrl+Z took; then there is nothing to
+    // redo again.
+    edit = OpenMenu(kEdit);
+    EXPECT_TRUE(RowEnabled(edit.shot, edit, edit.rows[kRedoRow])) << "the subtraction to redo";
+    CloseMenu(edit);
+    Key("ctrl+y");
+    Rest();
+    EXPECT_TRUE(Await("Ctrl+Y subtracting the cylinder again",
+                      [&](const Shot& s) { return Blank(s, left); }));
+    Settled();
+    edit = OpenMenu(kEdit);
+    EXPECT_FALSE(RowEnabled(edit.shot, edit, edit.rows[kRedoRow])) << "nothing left to redo";
+    CloseMenu(edit);
 
     Choose(kView, kIsometricRow);
     AtRest();
@@ -94,6 +147,55 @@ TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
         return Shades(s, solid) >= 12 &&
                s.Count(solid, [](uint32_t c) { return c != 0xFFFFFF && !Dark(c); }) > 4000;
     });
+}
+
+// The quick bar's fields as white boxes along one row of the strips below the drawing, left to
+// right; empty until the row with the most of them shows at least `count`.
+std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count) {
+    std::vector<Rect> best;
+    for (int y = strips.y; y < strips.Bottom(); ++y) {
+        std::vector<Rect> row;
+        for (auto [x0, x1] : s.Runs(y, 0xFFFFFF, 40))
+            row.push_back({x0, y, x1 - x0, 1});
+        if (row.size() > best.size()) best = row;
+    }
+    if (best.size() < count) return {};
+    return best;
+}
+
+// A triple click in the block's length field selects its text, so that "2" typed there and
+// Return make a block two inches long.
+TEST_F(SolidsJourney, ATripleClickInAQuickBarFieldSelectsItsTextForWhatIsTyped) {
+    Launch();
+    const Shot start = AtRest();
+    Choose(kWindow, kSolidsRow);
+    const Shot shown = AtRest();
+    const Rect strips = LowerStrips(start);
+    const Rect palette = start.Changed(shown, {0, 22, X().Bounds().w, strips.y - 22});
+    ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
+    solids = PaletteButtons(shown, palette);
+    ASSERT_GT(solids.size(), static_cast<std::size_t>(kPrimitives));
+    PickFromFlyOut(kPrimitives, kBlock);
+    ASSERT_TRUE(Await("the block's six fields in the quick bar",
+                      [&](const Shot& s) { return !QuickBarFields(s, strips, 6).empty(); }));
+    const Rect length = QuickBarFields(Settled(), strips, 6)[3];
+    const Shot before = AtRest();
+    const Rect canvas = Canvas(before);
+    for (int k = 0; k < 3; ++k)
+        ClickAt(length.CentreX(), length.y);
+    Type("2");
+    Key("Return");
+    Rest();
+    // The block the typed sizes make: two inches (144 pixels) along x, one across.
+    Shot made;
+    ASSERT_TRUE(Await(
+        "a block from the quick bar", [&](const Shot& s) { return !s.SameAs(before, canvas); },
+        &made));
+    made = Settled();
+    const Rect block = before.Changed(made, canvas);
+    EXPECT_NEAR(block.w, 144, 10) << "the block is " << block.Text();
+    EXPECT_NEAR(block.h, 72, 10) << "the block is " << block.Text();
+    if (HasFailure()) Keep("the typed block", made);
 }
 
 } // namespace

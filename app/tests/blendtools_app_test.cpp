@@ -182,6 +182,31 @@ TEST_F(BlendToolsApp, ABlendOfABlockEdgeIsOneUndoStepThatTheQuickBarAndTheBlockC
     EXPECT_EQ(Run(), 0);
 }
 
+// Ctrl+Z takes a new blend away and shows the block; Ctrl+Y gives the blend back.
+TEST_F(BlendToolsApp, ABlendUndoneComesBackWithRedo) {
+    MakeBlock();
+    Choose(features_popup, 2, 0);
+    TypeFields(0, {"0.5", "0.5"});
+    ClickAt({{[this] { return NearEdge(); }}});
+    Step([&] { ASSERT_EQ(Live(235).size(), 1u) << "the click made a blend"; });
+    Undo();
+    Step([&] {
+        EXPECT_TRUE(Live(235).empty());
+        EXPECT_EQ(block->m_flags.membership, 0) << "the block is shown again";
+        EXPECT_NE(RedoItem().find(SS_Text(1159)), std::string::npos) << "Redo offers the blend";
+    });
+    Redo();
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(235);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(Volume(made[0]), kRounded05, 1e-6);
+        EXPECT_NE(block->m_flags.membership, 0) << "the block is hidden again";
+        EXPECT_EQ(TopUndo(), SS_Text(1159));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(BlendToolsApp, AChamferOfABlockEdgeFlipsWithTwoOptionTapsEachOneUndoStep) {
     MakeBlock();
     Step([] {

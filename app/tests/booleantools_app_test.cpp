@@ -99,6 +99,20 @@ TEST_F(BooleanToolsApp, TwoPickedBlocksUniteInOneUndoCommandThatCtrlZTakesBack) 
         EXPECT_TRUE(Live(200).empty());
         EXPECT_TRUE(Shown(first));
         EXPECT_TRUE(Shown(second));
+        EXPECT_NE(RedoItem().find(SS_Text(1148)), std::string::npos) << "Redo offers the union";
+    });
+    // Ctrl+Y gives back what Ctrl+Z took, links and all.
+    Redo();
+    Step([this] {
+        const std::vector<SolidClass*> unions = Live(200);
+        ASSERT_EQ(unions.size(), 1u);
+        EXPECT_NEAR(Volume(unions[0]), 12, 1e-6);
+        EXPECT_FALSE(Shown(first));
+        EXPECT_FALSE(Shown(second));
+        EXPECT_NE(LINK_GetLinkFromParent(first, unions[0], LINK_SOLID_UNION), nullptr);
+        EXPECT_NE(LINK_GetLinkFromParent(second, unions[0], LINK_SOLID_UNION), nullptr);
+        EXPECT_EQ(TopUndo(), SS_Text(1148));
+        EXPECT_EQ(RedoItem(), "") << "nothing left to redo";
         Escape();
     });
     Step([] { WINDOW_SetFileChanged(0); });

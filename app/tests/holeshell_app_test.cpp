@@ -132,6 +132,16 @@ TEST_F(HoleShellApp, ShiftHeldThroughThreeClicksDrillsOneHoleWithThreePositionsI
         EXPECT_EQ(LivePoints(), 0) << "the points went with the hole";
         ASSERT_EQ(Live(120).size(), 1u);
         EXPECT_EQ(Live(120)[0]->m_flags.membership, 0) << "the block is shown again";
+    });
+    // Ctrl+Y drills it again, its points with it.
+    Redo();
+    Step([] {
+        std::vector<SolidClass*> holes = Live(212);
+        ASSERT_EQ(holes.size(), 1u);
+        EXPECT_EQ(PositionPoints(holes[0]).size(), 3u);
+        EXPECT_EQ(LivePoints(), 3);
+        EXPECT_EQ(Live(120)[0]->m_flags.membership, 1);
+        EXPECT_NEAR(Volume(holes[0]), 24 - 3 * kPi * 0.25 * 0.25 * 0.5, 1e-6);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -551,7 +561,19 @@ TEST_F(HoleShellApp, AShellOfTheTopFaceKeepsItsCoreInOneUndoStepAndTakesTypedThi
     Step([] {
         EXPECT_TRUE(Live(230).empty());
         EXPECT_EQ(Live(120)[0]->m_flags.membership, 0);
+        EXPECT_NE(RedoItem().find(SS_Text(1168)), std::string::npos) << "Redo offers the shell";
     });
+    // Ctrl+Y gives the shell back; Ctrl+Z takes it again.
+    Redo();
+    Step([] {
+        std::vector<SolidClass*> shells = Live(230);
+        ASSERT_EQ(shells.size(), 1u);
+        EXPECT_NEAR(Volume(shells[0]), 9.9375, 1e-6);
+        EXPECT_EQ(Live(120)[0]->m_flags.membership, 1);
+        EXPECT_EQ(TopUndo(), SS_Text(1168));
+    });
+    Undo();
+    Step([] { EXPECT_TRUE(Live(230).empty()); });
     // Keep core on, through the prompt bar's toggle; the same picks.
     ClickPromptField(0);
     Step([&] {

@@ -18,6 +18,9 @@
 #include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_header.h"
+#include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_textedit.h"
 #include "modeling/preferences/prefs.h"
 
 #include <algorithm>
@@ -113,6 +116,81 @@ TEST_F(PrimitiveToolsApp, TheBlockToolMakesChangesAndRemakesBlocksEachOneUndoCom
     Undo();
     Step([] {
         EXPECT_TRUE(Blocks().empty()) << "and the change and the clicked block";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Clicks in a row on a quick-bar field: the first puts the caret, the second selects the word
+// under it, the third the whole text, which what is typed then replaces.
+TEST_F(PrimitiveToolsApp, ClicksInARowOnAQuickBarFieldSelectItsWordThenItsWholeText) {
+    Step([] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        LastBlockSelect = 0;
+    });
+    Choose(primitives_popup, 0, 2);
+    ClickLocal(300, 300);
+    struct Case {
+        int clicks;
+        const char* text;
+        short selStart, selEnd;
+    };
+    static const Case cases[] = {{1, "1.5 in", 2, 2}, {2, "1.5 in", 0, 3}, {3, "1.5 in", 0, 6}};
+    for (Case const& c : cases) {
+        Step([this, c] {
+            ASSERT_TRUE(gQBar && gQBar->active);
+            SYS_SetEditBox(gQBar->edits[3], c.text, 10500);
+            SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
+            ASSERT_TRUE(box);
+            WindowRef status = SYS_WindowOfId(StatusWindowId);
+            ASSERT_TRUE(status);
+            // Between the "1." and the "5": the first pixel across the box that puts the caret
+            // there.
+            box->winId = StatusWindowId;
+            Point local;
+            local.v = static_cast<short>(box->dest.top + 3);
+            for (local.h = box->dest.left; local.h < box->dest.right; ++local.h)
+                if (SYS_TextBoxOffsetAt(gQBar->edits[3], local) == 2) break;
+            ASSERT_LT(local.h, box->dest.right);
+            const short h = static_cast<short>(status->content.left + local.h);
+            const short v = static_cast<short>(status->content.top + local.v);
+            for (int k = 0; k < c.clicks; ++k) {
+                script.PostMouseDown(h, v);
+                script.PostMouseUp(h, v);
+            }
+        });
+        Step([c] {
+            SCOPED_TRACE(c.clicks);
+            SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->selStart, c.selStart);
+            EXPECT_EQ(box->selEnd, c.selEnd);
+        });
+        // A moment between the cases, so that the next one starts a row of its own.
+        Step([] { SYS_Delay(kDoubleClickTicks + 1); });
+    }
+    // Typed over the whole text of the length field, then Return: the block takes the length.
+    Step([this] {
+        SYS_SetEditBox(gQBar->edits[3], "0.0", 10500);
+        SysTextBox* box = SYS_TextBox(gQBar->edits[3]);
+        ASSERT_TRUE(box);
+        WindowRef status = SYS_WindowOfId(StatusWindowId);
+        const short h = static_cast<short>(status->content.left + box->dest.left + 8);
+        const short v = static_cast<short>(status->content.top + box->dest.top + 3);
+        for (int k = 0; k < 3; ++k) {
+            script.PostMouseDown(h, v);
+            script.PostMouseUp(h, v);
+        }
+        script.PostKeyDown('2', 0);
+        script.PostKeyUp('2', 0);
+        script.PostKeyDown('\r', 36);
+        script.PostKeyUp('\r', 36);
+    });
+    Step([] {
+        const std::vector<SolidClass*> made = Blocks();
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->data.D1, 2.0) << "\"2\" replaced the whole \"0.0\"";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -167,6 +167,18 @@ TEST_F(ProfileFeaturesApp, AnAddOnOfLeaningLinesJoinsTheBarOutsideTheBlockInOneU
     Step([&] {
         EXPECT_TRUE(Live(219).empty());
         EXPECT_TRUE(Shown(block)) << "shown again by the same step";
+        EXPECT_NE(RedoItem().find(SS_Text(1049)), std::string::npos) << "Redo offers the add-on";
+    });
+    // Ctrl+Y joins the bar again, its profile with it.
+    Redo();
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(219);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_NEAR(Volume(made[0]), 4 + 0.6 * 2 + 0.5 * 0.6 / 2, 1e-6);
+        EntData* profile = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(made[0]->m_links, LINK_SOLID_ADDON, 2, &profile));
+        EXPECT_EQ(profile->m_flags.deleted, 0);
+        EXPECT_FALSE(Shown(block));
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -12,6 +12,11 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/cad_entities/solids/primitives.h"
@@ -19,6 +24,7 @@
 #include "modeling/cad_entities/solids/solidcrvuio.h"
 #include "modeling/cad_entities/solids/solidextrudeuio.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
+#include "modeling/cad_entities/solids/solidprofiletools.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -27,10 +33,15 @@
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/tests/modeler_leaks.h"
@@ -40,10 +51,16 @@ namespace {
 class ProfileToolsApp : public SolidToolsApp {
 protected:
     // A press at a local pixel of the drawing window, the drag through the way points and the
-    // release at the last.
-    void DragLocal(std::vector<std::pair<short, short>> way) {
+    // release at the last: local to the current port, or to the window given (a palette
+    // clicked last is the port then).
+    void DragLocal(std::vector<std::pair<short, short>> way, short window = -1) {
+        short l = 0, t = 0, r = 0, b = 0;
+        if (window >= 0) SYS_getwininfo(window, &l, &t, &r, &b, 0);
         for (auto& [x, y] : way)
-            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            if (window >= 0)
+                x = short(x + l), y = short(y + t);
+            else
+                SYS_LocalToGlobal(CurrentId(), &x, &y);
         script.PostMove(way.front().first, way.front().second);
         script.PostMouseDown(way.front().first, way.front().second);
         for (auto const& [x, y] : way)
@@ -58,6 +75,30 @@ protected:
     void Key(unsigned char ch, unsigned char code, unsigned short mods) {
         script.PostKeyDown(ch, code, mods);
         script.PostKeyUp(ch, code, mods);
+    }
+    // Waits for the application, a pass of its event loop at a time, until cond holds (for at
+    // most 30 s: a tool may first wait out the double-click time); fails naming what when it
+    // never does.
+    void WaitUntil(std::string what, std::function<bool()> cond) {
+        Step([this, what, cond] {
+            Retry(what, cond, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        });
+    }
+    void Retry(std::string const& what, std::function<bool()> const& cond,
+               std::chrono::steady_clock::time_point until) {
+        if (cond()) return;
+        if (std::chrono::steady_clock::now() > until) {
+            ADD_FAILURE() << "waited in vain for " << what;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        script.steps.push_front([this, what, cond, until] { Retry(what, cond, until); });
+    }
+    // A Command shortcut, then Command let go: held on, it would start a mouse stroke that
+    // takes the next click.
+    void CommandKey(unsigned char ch, unsigned char code) {
+        Key(ch, code, kModCmd);
+        script.PostMove(script.Mouse().h, script.Mouse().v, 0);
     }
     static std::vector<EntData*> Live(EntType type, short subtype = -1) {
         std::vector<EntData*> out;
@@ -371,6 +412,185 @@ TEST_F(ProfileToolsApp, ATypedO8ExtrudesIntoOneSolidWithItsCountersAsHoles) {
         EXPECT_EQ(profile, text);
         Key(27, 53, 0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A closed shape of each kind, a rectangle polygon among them, hatched from the Pen menu, then
+// extruded and revolved with the shape picked before the tool and again after it; each step
+// undone before the next.
+TEST_F(ProfileToolsApp, ClosedShapesOfEveryKindHatchExtrudeAndRevolvePickedBeforeOrAfter) {
+    struct Shape {
+        const char* name;
+        std::vector<EntData*> parts;
+        double area = 0, centreX = 0; // of the outline's samples, unless given
+        Pt3D low, high;               // a box around it
+    };
+    constexpr size_t kShapes = 6;
+    std::vector<Shape> shapes;
+    LineClass* axis = nullptr;
+    constexpr double kAxisX = -5.0;
+    // The drawing window and where the axis is clicked in it, found before a palette is shown
+    // (which changes the current window).
+    short axisH = 0, axisV = 0, drawing = -1;
+    Step([&] {
+        FreeSnapping();
+        auto put = [](EntData* e) {
+            thelist->Insert(e);
+            e->Regen();
+            e->DrawAllWindows(kDrawNormal);
+            return e;
+        };
+        axis = Line(Pt3D(kAxisX, -4, 0), Pt3D(kAxisX, 4, 0));
+        auto* rect = new PolyClass();
+        rect->m_flags.SetSubType(POLY_RECT_CORNERS);
+        const Pt3D corners[2] = {{-3, 1, 0}, {-1, 2, 0}};
+        rect->AssignPts(corners, 2);
+        shapes.push_back({"rectangle polygon", {put(rect)}});
+        shapes.push_back({"circle", {put(new CircleClass(Pt3D(1, 1.5, 0), 0.5, Pt3D(0, 0, 1)))}});
+        shapes.push_back({"ellipse",
+                          {put(new EllipseClass(Pt3D(4, 1.5, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 1,
+                                                0.5, 0, 360, 1))}});
+        const Pt3D loop[5] = {
+            {-3, -2.5, 0}, {-1, -2.5, 0}, {-0.8, -1.5, 0}, {-2.5, -1.3, 0}, {-3, -2.5, 0}};
+        shapes.push_back({"closed spline", {put(new SplineClass(loop, 5, 0))}});
+        const Pt3D sq[4] = {{1, -2.5, 0}, {2, -2.5, 0}, {2, -1.5, 0}, {1, -1.5, 0}};
+        Shape lines{"four lines"};
+        for (int i = 0; i < 4; ++i)
+            lines.parts.push_back(Line(sq[i], sq[(i + 1) % 4]));
+        shapes.push_back(lines);
+        // A rounded rectangle's wire is made of its exact sides and corner arcs.
+        auto* rounded = new PolyClass();
+        rounded->m_flags.SetSubType(POLY_ROUNDED_RECT);
+        rounded->m_cornerRadius = 0.2;
+        const Pt3D around[2] = {{3, -2.6, 0}, {5, -1.6, 0}};
+        rounded->AssignPts(around, 2);
+        shapes.push_back({"rounded rectangle polygon", {put(rounded)}, 2 - (4 - M_PI) * 0.04, 4});
+        ASSERT_EQ(shapes.size(), kShapes);
+        // Area and centre from the outline's samples (shoelace).
+        for (Shape& sh : shapes) {
+            std::vector<Pt3D> pts;
+            for (EntData* e : sh.parts) {
+                if (auto* c = dynamic_cast<CurveClass*>(e)) {
+                    for (int i = 0; i < 2000; ++i)
+                        pts.push_back(c->CalcOnePoint(i / 2000.0));
+                } else {
+                    for (int32_t i = 0; i < e->m_numDPts; ++i)
+                        pts.push_back(Pt3D(e->m_dpts[i].x, e->m_dpts[i].y, e->m_dpts[i].z));
+                }
+            }
+            ASSERT_GT(pts.size(), 3u) << sh.name;
+            double a = 0, cx = 0;
+            sh.low = sh.high = pts[0];
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const Pt3D p = pts[i], q = pts[(i + 1) % pts.size()];
+                const double cross = p.x * q.y - q.x * p.y;
+                a += cross;
+                cx += (p.x + q.x) * cross;
+                sh.low = Pt3D(std::min(sh.low.x, p.x), std::min(sh.low.y, p.y), 0);
+                sh.high = Pt3D(std::max(sh.high.x, p.x), std::max(sh.high.y, p.y), 0);
+            }
+            if (sh.area == 0) {
+                sh.area = std::fabs(a / 2);
+                sh.centreX = cx / (3 * a);
+            }
+            short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            curview->ModToWin(sh.low - Pt3D(0.2, 0.2, 0), &x0, &y0);
+            curview->ModToWin(sh.high + Pt3D(0.2, 0.2, 0), &x1, &y1);
+            ASSERT_TRUE(x0 > 0 && y1 > 0 && x1 < curDrawView->SMaxX - curDrawView->SMinX &&
+                        y0 < curDrawView->SMaxY - curDrawView->SMinY)
+                << sh.name << " lies outside the window";
+        }
+        curview->ModToWin(Pt3D(kAxisX, 3, 0), &axisH, &axisV);
+        drawing = CurrentId();
+        SYS_LocalToGlobal(drawing, &axisH, &axisV);
+        gLathe = 360;
+        gLatheDraftAngle = 0;
+        LastExtrudeSelect = 1;
+        gExtrudeDX = gExtrudeDY = 0;
+        gExtrudeDZ = 4;
+    });
+    // A window around the shape and a click on the axis, posted for the tool to find.
+    auto windowAround = [&](size_t k) {
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curDrawView->ModToWin(shapes[k].low - Pt3D(0.2, 0.2, 0), &x0, &y0);
+        curDrawView->ModToWin(shapes[k].high + Pt3D(0.2, 0.2, 0), &x1, &y1);
+        DragLocal({{x0, y0}, {short((x0 + x1) / 2), short((y0 + y1) / 2)}, {x1, y1}}, drawing);
+    };
+    // The shape picked with the select tool's window.
+    auto select = [&](size_t k) {
+        // A click on empty paper first, as a person's first click in the drawing after a
+        // palette makes the drawing the window that takes presses.
+        Step([&] { DragLocal({{40, 40}}, drawing); });
+        Step([&, k] { windowAround(k); });
+        Step([&, k] {
+            EXPECT_EQ(size_t(gSelect->count), shapes[k].parts.size()) << shapes[k].name;
+            for (EntData* e : shapes[k].parts)
+                EXPECT_TRUE(e->m_flags.selected) << shapes[k].name;
+        });
+    };
+    auto onAxis = [&] {
+        script.PostMove(axisH, axisV);
+        script.PostMouseDown(axisH, axisV);
+        script.PostMouseUp(axisH, axisV);
+    };
+    // The one solid made: the extrusion by 4 or the full turn (Pappus); then it is undone.
+    auto expectSolid = [&](size_t k, unsigned char subtype, const char* what) {
+        WaitUntil(what, [subtype] { return !Live(ENT_SOLID, subtype).empty(); });
+        Step([&, k, subtype, what] {
+            const double volume = subtype == 4
+                                      ? 4 * shapes[k].area
+                                      : 2 * M_PI * (shapes[k].centreX - kAxisX) * shapes[k].area;
+            SCOPED_TRACE(std::string(shapes[k].name) + ": " + what);
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text);
+            boxes.clear();
+            const std::vector<EntData*> made = Live(ENT_SOLID, subtype);
+            ASSERT_EQ(made.size(), 1u);
+            if (!static_cast<SolidClass*>(made[0])->data.Body) EXPECT_EQ(made[0]->Regen(), 1);
+            // A turn's faces of revolution measure less closely than a prism's.
+            EXPECT_NEAR(Volume(made[0]), volume, (subtype == 4 ? 2e-3 : 1e-2) * volume);
+        });
+        // The select tool, so that the tool takes no later selection, then Ctrl+Z.
+        PickTool(0);
+        Step([this] { CommandKey('z', 6); });
+        WaitUntil(std::string(what) + " undone", [] { return Live(ENT_SOLID).empty(); });
+        Step([] { gSelect->DeSelect(1); });
+    };
+    for (size_t k = 0; k < kShapes; ++k) {
+        // Pen > Hatch Selection.
+        select(k);
+        Step([this] {
+            kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kPenMenu) * 256 + 13);
+            ASSERT_TRUE(it && it->Menu());
+            PickFromMenu(script, kPenMenu, short(it->Menu()->IndexOf(it)));
+        });
+        Step([&, k] {
+            SCOPED_TRACE(std::string(shapes[k].name) + ": hatch");
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text);
+            boxes.clear();
+            EXPECT_EQ(Live(ENT_HATCH).size(), 1u);
+            CommandKey('z', 6);
+        });
+        Step([] { EXPECT_TRUE(Live(ENT_HATCH).empty()); });
+        // Extrude along the normal by 4, the shape picked before and then after the tool.
+        select(k);
+        Choose(profiles_popup, 1, 1);
+        expectSolid(k, 4, "extruded, picked before");
+        Choose(profiles_popup, 1, 1);
+        WaitUntil("the extrude tool", [] { return gQBar && gQBar->callback == QBExtrusion; });
+        Step([&, k] { windowAround(k); });
+        expectSolid(k, 4, "extruded, picked after");
+        // A full turn about the axis line.
+        select(k);
+        Choose(profiles_popup, 1, 0, onAxis);
+        expectSolid(k, 1, "revolved, picked before");
+        Choose(profiles_popup, 1, 0);
+        WaitUntil("the lathe tool", [] { return gQBar && gQBar->callback == solidu_QBLathe; });
+        Step([&, k] {
+            windowAround(k);
+            onAxis();
+        });
+        expectSolid(k, 1, "revolved, picked after");
+    }
     EXPECT_EQ(Run(), 0);
 }
 

@@ -242,8 +242,18 @@ TEST_F(SketchMode, ThePaletteEntersAndTheExitCornerLeavesThenUndoTakesTheSketchB
     });
     Step([&] {
         EXPECT_TRUE(undo->UndoStackIsEmpty()) << "Ctrl+Z took the creation back";
-        EXPECT_NE(undo->TopRedoCmd(), nullptr);
         EXPECT_TRUE(Sketches().empty());
+        // The sketch was left empty and went with its layers: nothing to redo, and Redo says so.
+        EXPECT_EQ(undo->TopRedoCmd(), nullptr);
+        kvoMenuItem* redo = menuBar->Menu()->FindItem(kEditMenu * 256 + 2);
+        ASSERT_NE(redo, nullptr);
+        EXPECT_FALSE(redo->IsEnabled());
+        script.PostKeyDown('y', 16, kModCmd);
+        script.PostKeyUp('y', 16, kModCmd);
+    });
+    Step([&] {
+        EXPECT_TRUE(undo->UndoStackIsEmpty()) << "Ctrl+Y brought nothing back";
+        EXPECT_TRUE(Sketches().empty()) << "the sketch left empty stays discarded";
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -344,6 +354,26 @@ TEST_F(SketchMode, ALineDrawnWhileSketchingKeepsTheSketchAndItsLayersWhenLeaving
         // The sketch's creation is the document's last command; its commands are gone.
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Sketch");
+        script.PostKeyDown('z', 6, kModCmd);
+        script.PostKeyUp('z', 6, kModCmd);
+    });
+    // Ctrl+Z takes the kept sketch away; Edit > Redo offers it and Ctrl+Y gives it back.
+    Step([&] {
+        EXPECT_TRUE(Sketches().empty());
+        kvoMenuItem* redo = menuBar->Menu()->FindItem(kEditMenu * 256 + 2);
+        ASSERT_NE(redo, nullptr);
+        EXPECT_TRUE(redo->IsEnabled());
+        EXPECT_NE(std::string(redo->Label() ? redo->Label() : "").find("New Sketch"),
+                  std::string::npos);
+        script.PostKeyDown('y', 16, kModCmd);
+        script.PostKeyUp('y', 16, kModCmd);
+    });
+    Step([&] {
+        ASSERT_EQ(Sketches().size(), 1u);
+        EXPECT_EQ(Sketches()[0], made);
+        ASSERT_NE(undo->TopUndoCmd(), nullptr);
+        EXPECT_STREQ(undo->TopUndoCmd()->Name(), "New Sketch");
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

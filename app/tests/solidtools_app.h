@@ -18,6 +18,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
@@ -33,9 +34,11 @@
 class SolidToolsApp : public RunningApp {
 protected:
     // A palette item, then the Solids palette's button of its family. The palette is read when
-    // the step runs, since the palettes are made as the application starts.
-    void Choose(PopUpClass* const& palette, short family, short item) {
-        Step([this, &palette, family, item] {
+    // the step runs, since the palettes are made as the application starts. The events `then`
+    // posts follow in the same step, for a tool that would end finding no input waiting.
+    void Choose(PopUpClass* const& palette, short family, short item,
+                std::function<void()> then = {}) {
+        Step([this, &palette, family, item, then] {
             ASSERT_NE(palette, nullptr);
             ASSERT_NE(solids_popup, nullptr);
             POPUP_SetCurOption(palette->GetMenuID(), item);
@@ -44,6 +47,7 @@ protected:
             solids_popup->GetItemPos(family, &x, &y);
             script.PostMouseDown(short(600 + x + 10), short(200 + y + 10));
             script.PostMouseUp(short(600 + x + 10), short(200 + y + 10));
+            if (then) then();
         });
     }
     // The prompt bar's field i (a mode button or a choice), clicked.
@@ -175,6 +179,18 @@ protected:
             script.PostKeyDown('z', 6, kModCmd);
             script.PostKeyUp('z', 6, kModCmd);
         });
+    }
+    void Redo() {
+        Step([this] {
+            script.PostKeyDown('y', 16, kModCmd);
+            script.PostKeyUp('y', 16, kModCmd);
+        });
+    }
+    // What Edit > Redo offers: its label, empty when it is disabled.
+    static std::string RedoItem() {
+        kvoMenuItem* it = menuBar ? menuBar->Menu()->FindItem(130 * 256 + 2) : nullptr;
+        if (!it || !it->IsEnabled()) return "";
+        return it->Label() ? it->Label() : "";
     }
     // Escape ends the tool.
     void Escape() {

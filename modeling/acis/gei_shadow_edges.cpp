@@ -19,11 +19,14 @@
 #include "modeling/acis/kernel/bracket.h"
 #include "modeling/acis/kernel/curve.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/poly.h"
 
 namespace {
 
@@ -126,13 +129,26 @@ short polygon_to_wire(EntData* polygon, BODY*& body) {
             }
         }
     }
-    // The member wires united. The curve definition of polygon subtypes 2 to 4 is not
-    // available yet, so those have no members here.
+    // The member wires united: the exact curves of the rounded, circular and conic kinds,
+    // which are made for this conversion only, else the parent curves.
     const unsigned char subtype = polygon->m_flags.IsSubType(255);
     kvoList members;
-    if (subtype < 2 || subtype > 4) polygon_curves(polygon, members, kMaxPolygonWires);
+    std::vector<EntData*> made;
+    auto* poly = dynamic_cast<PolyClass*>(polygon);
+    if (subtype >= 2 && subtype <= 4) {
+        EntData* definition[8] = {};
+        const short n = poly ? POLY_GetCurveDef(poly, definition) : 0;
+        for (short i = 0; i < n && i < 8; ++i)
+            if (definition[i]) {
+                made.push_back(definition[i]);
+                members.Add(definition[i]);
+            }
+    } else {
+        polygon_curves(polygon, members, kMaxPolygonWires);
+    }
     BODY* first = nullptr;
-    for (long i = 0; i < members.Qty(); ++i) {
+    bool broken = false;
+    for (long i = 0; i < members.Qty() && !broken; ++i) {
         BODY* w = nullptr;
         if (!GEI_KVOToWire(static_cast<EntData*>(members.Data(i)), w) || !w) continue;
         if (!first) {
@@ -145,15 +161,26 @@ short polygon_to_wire(EntData* polygon, BODY*& body) {
             ReportError(r, nullptr, nullptr);
             GEI_DeleteObject(w);
             GEI_DeleteObject(first);
-            return 0;
+            first = nullptr;
+            broken = true;
         }
     }
+    for (EntData* e : made) {
+        if (thelist) thelist->Remove(e);
+        delete e;
+    }
+    if (broken) return 0;
     if (first) {
         body = first;
         return 1;
     }
-    // The outline of the polygon's own points is not available yet.
-    return 0;
+    // The outline of the polygon's own points, closed.
+    Pt3D* points = nullptr;
+    long count = 0;
+    if (!poly || !POLY_GetOutline(poly, nullptr, &count, &points) || !points) return 0;
+    const short result = count >= 3 ? GEI_PtsToWire(points, count, 1, 0, body) : 0;
+    SafeFree(reinterpret_cast<long*>(points));
+    return result;
 }
 
 short surface_to_wire(EntData* surface, BODY*& body) {

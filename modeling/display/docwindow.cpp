@@ -206,6 +206,11 @@ void kvoDrawWindowClass::MakeDocumentCurrent() {
     if (!viewlist.Contains(drawView)) drawView = viewlist[0];
     curview = curDrawView = drawView;
     cp = plane.get();
+    // Edit > Undo and Redo follow the document that is current now.
+    if (undo) {
+        undo->SetUndoMenu(0);
+        undo->SetRedoMenu(0);
+    }
 }
 
 void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {

@@ -277,8 +277,9 @@ bool Beyond(Point a, Point b) {
 // Follows the pointer through the open menus (and, from the bar, across titles) and answers the
 // pick (menu id << 16 | item), 0 for none. As on the Linux desktops, a press dragged onto an
 // item and released there picks it, while a quick click leaves the menus open: the next click
-// picks the item under it, a click beside every menu closes them, and so does Esc. A release on
-// a title, a separator or a disabled item keeps them open too.
+// picks the item under it, a click beside every menu or on the open menu's title closes them,
+// and so does Esc; a shortcut typed closes them and answers its command. A release on a title,
+// a separator or a disabled item keeps them open too.
 long Track(bool fromBar) {
     State& s = S();
     SysEventSource* src = SYS_EventSource();
@@ -332,7 +333,18 @@ long Track(bool fromBar) {
                std::any_of(s.open.begin(), s.open.end(),
                            [&](const Open& o) { return SYS_PtInRect(p, o.rect); });
     };
-    long result = 0;
+    auto onOpenTitle = [&](Point p) {
+        if (!fromBar || p.v < 0 || p.v >= SYS_MenuBarHeight()) return false;
+        const std::vector<uint32_t> bar = Bar();
+        const std::vector<Rect> titles = TitleRects();
+        for (size_t i = 0; i < bar.size() && i < titles.size(); ++i)
+            if (SYS_PtInRect(p, titles[i])) {
+                const SysMenu* m = SYS_MenuRecord(bar[i]);
+                return m && m->id == s.hiliteTitle;
+            }
+        return false;
+    };
+    long result = 0, shortcut = 0;
     Point pressedAt = src ? src->Mouse() : Point();
     // After a quick click the menus wait for the click that chooses.
     bool choosing = false;
@@ -365,6 +377,12 @@ long Track(bool fromBar) {
             dry = 0;
             if (e.what == kEvtNull) follow(e.where);
             if (e.what == kEvtKeyDown && (e.message & 0xFF) == 27) break;
+            // A shortcut typed meanwhile closes the menus and runs, rather than being lost.
+            if (e.what == kEvtKeyDown && (e.modifiers & kModCmd)) {
+                const unsigned char ch = static_cast<unsigned char>(e.message & 0xFF);
+                if (ch != '.') shortcut = SYS_MenuKey(ch);
+                break;
+            }
             // The screen closed (or a quit asked) while a menu waits: the menus close and the
             // quit still reaches the application.
             if (e.what == kEvtHighLevel && e.message == kAEQuit) {
@@ -372,8 +390,9 @@ long Track(bool fromBar) {
                 break;
             }
             if (e.what == kEvtMouseDown) {
-                // A click beside every menu only closes them.
-                pressed = onMenus(e.where);
+                // A click beside every menu only closes them, and so does one on the title of
+                // the menu that is open, as the desktops have it.
+                pressed = onMenus(e.where) && !onOpenTitle(e.where);
                 pressedAt = e.where;
                 if (pressed) follow(e.where);
                 break;
@@ -384,7 +403,7 @@ long Track(bool fromBar) {
     }
     s.open.clear();
     Changed();
-    return result;
+    return shortcut ? shortcut : result;
 }
 
 class NativeMenus : public SysMenuLayer {

@@ -6,10 +6,12 @@
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_backend.h"
+#include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_textcodec.h"
 #include "modeling/macfiles/sys_textfont.h"
 #include "modeling/macfiles/sys_windowobject.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -282,13 +285,61 @@ void SYS_TextBoxClick(long box, Point local, bool extend) {
     }
 }
 
+namespace {
+
+// The clicks in a row on one box, each within the double-click time and a few pixels of the one
+// before it.
+struct ClickRun {
+    long box = 0;
+    unsigned ticks = 0;
+    Point at{};
+    int count = 0;
+};
+
+ClickRun& Clicks() {
+    static ClickRun run;
+    return run;
+}
+
+bool InWord(char c) {
+    return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+}
+
+} // namespace
+
 void SYS_TextBoxTrack(long box, Point localStart) {
     SysTextBox* b = SYS_TextBox(box);
     if (!b) return;
-    SYS_TextBoxClick(box, localStart, false);
-    SYS_TextBoxDraw(box);
     SysEventSource* source = SYS_EventSource();
     SysWindow* port = PortOf(b);
+    // As in the desktops' text fields: a second click selects the word under the pointer, a
+    // third the whole text, so that what is typed next replaces it.
+    ClickRun& run = Clicks();
+    const unsigned now = SYS_Timer(nullptr);
+    const bool again = run.box == box && now - run.ticks <= kDoubleClickTicks &&
+                       std::abs(localStart.h - run.at.h) <= 4 &&
+                       std::abs(localStart.v - run.at.v) <= 4;
+    run = {box, now, localStart, again ? run.count % 3 + 1 : 1};
+    if (run.count > 1) {
+        const short at = SYS_TextBoxOffsetAt(box, localStart);
+        short start = 0, end = static_cast<short>(b->text.size());
+        if (run.count == 2) {
+            start = end = at;
+            while (start > 0 && InWord(b->text[size_t(start - 1)]))
+                --start;
+            while (end < static_cast<short>(b->text.size()) && InWord(b->text[size_t(end)]))
+                ++end;
+        }
+        b->selStart = b->anchor = start;
+        b->selEnd = end;
+        SYS_TextBoxDraw(box);
+        // Up to the release, whatever the pointer does, the clicks' selection stays.
+        while (source && source->StillDown())
+            continue;
+        return;
+    }
+    SYS_TextBoxClick(box, localStart, false);
+    SYS_TextBoxDraw(box);
     while (source && source->StillDown()) {
         Point p = source->Mouse();
         if (port) {

@@ -220,7 +220,12 @@ short GEOMU_SortSegments(Pt3D* segs, long n) {
 }
 
 short GEOMU_ProjectPoint(DPt3D* pts, long n, Pt3D p, Pt3D* out, Pt3D* dir, double* param) {
-    if (!pts || n <= 0) return 0;
+    if (!pts || n <= 0 || !out) return 0;
+    // The snap's perpendicular asks only for the point.
+    Pt3D ownDir;
+    double ownParam = 0.0;
+    if (!dir) dir = &ownDir;
+    if (!param) param = &ownParam;
     if (n == 1) {
         *out = Pt3D(pts[0]);
         *dir = Pt3D();

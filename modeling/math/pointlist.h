@@ -32,7 +32,7 @@ short GEOMU_SortSegments(Pt3D* segs, long n);
 // The point of the single-precision polyline nearest to p, the unit direction there and the
 // parameter: the arc-length fraction along the polyline, or, when the nearest point is an end,
 // the parameter on the unbounded first or last segment (below 0 before the start, above 1
-// beyond the end). 1, or 0 for an empty polyline.
+// beyond the end); dir and param may be null. 1, or 0 for an empty polyline.
 short GEOMU_ProjectPoint(DPt3D* pts, long n, Pt3D p, Pt3D* out, Pt3D* dir, double* param);
 // The point of the entity nearest to p as seen in the current view (depth ignored), from its
 // display points (solids and modeler surfaces: their block of polylines), its defining point

@@ -636,6 +636,8 @@ void UndoList::SetUndoMenu(short reset) {
 }
 
 void UndoList::SetRedoMenu(short reset) {
+    // Redo is offered only when there is something to redo.
+    if (menuBar) menuBar->EnableItem(kEditMenu, kRedoItem, m_topRedo && !reset ? 1 : 0);
     if (!m_topRedo || reset) {
         SetMenuText(kRedoItem, ENTU_StringText(kNoRedoText));
         return;

@@ -41,6 +41,9 @@ public:
     const char* Name() const { return m_name; }
     short CmdID() const { return m_id; }
     short OkayToRedo() const { return m_okayToRedo; }
+    // What the command made is gone for good: once undone the command is dropped, not offered
+    // for redo.
+    void ForbidRedo() { m_okayToRedo = 0; }
     UndoAct* FirstAction() const { return m_first; }
     UndoAct* LastAction() const { return m_last; }
     Matrix4 const& Transform() const { return m_xform; }

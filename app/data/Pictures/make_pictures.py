@@ -519,6 +519,117 @@ def shape_glyph(cv, name):
             cv.line(14, 11, 16, 8, red)
 
 
+# The solid primitive tools' three input modes on the prompt bar (one point, two points, a box),
+# pictures id, id + 1 and id + 2: the solid with the points the mode takes in red.
+PRIMITIVE_MODE_PICTURES = [
+    ("sphere", 5000), ("ellipsoid", 5010), ("block", 5020), ("cone", 5023), ("torus", 5026),
+    ("prism", 5030), ("pyramid", 5033), ("cylinder", 11020),
+]
+
+
+def primitive_mode_glyph(cv, name, mode):
+    red = (190, 0, 0)
+    shape_glyph(cv, name)
+    if mode == 0:
+        for dx in (-1, 0, 1):
+            cv.line(4 + dx, 20, 4 + dx, 22, red)
+    elif mode == 1:
+        cv.line(4, 21, 26, 3, red)
+        for x, y in ((4, 21), (26, 3)):
+            cv.line(x - 1, y - 1, x + 1, y - 1, red)
+            cv.line(x - 1, y + 1, x + 1, y + 1, red)
+    else:
+        for x, y, sx, sy in ((2, 22, 1, -1), (27, 2, -1, 1)):
+            cv.line(x, y, x + 4 * sx, y, red)
+            cv.line(x, y, x, y + 4 * sy, red)
+
+
+# The constraint palette's tools: one picture each.
+CONSTRAINT_PICTURES = [
+    ("animate", 162), ("auto", 324), ("horizontal", 269), ("vertical", 305),
+    ("coincident", 273), ("tangent", 270), ("parallel", 271), ("perpendicular", 272),
+    ("fixed", 276), ("concentric", 275), ("symmetric", 277), ("equal", 315),
+    ("colinear", 313), ("offset", 319),
+]
+
+
+def constraint_glyph(cv, kind):
+    blue, red = (0, 0, 160), (190, 0, 0)
+    if kind == "animate":
+        for y in range(5, 20):
+            half = 7.5 - abs(y - 12.5)
+            cv.line(10, y, 10 + 2 * half, y, blue)
+    elif kind == "auto":
+        cv.line(9, 20, 15, 4)
+        cv.line(15, 4, 21, 20)
+        cv.line(11, 14, 19, 14)
+        cv.line(23, 5, 26, 5, red)
+        cv.line(24, 4, 24, 7, red)
+    elif kind == "horizontal":
+        cv.line(4, 14, 26, 14, blue)
+        cv.line(4, 9, 4, 18, red)
+        cv.line(26, 9, 26, 18, red)
+    elif kind == "vertical":
+        cv.line(15, 3, 15, 21, blue)
+        cv.line(10, 3, 20, 3, red)
+        cv.line(10, 21, 20, 21, red)
+    elif kind == "coincident":
+        cv.line(4, 20, 15, 11, blue)
+        cv.line(15, 11, 26, 18, blue)
+        cv.arc(15, 11, 2, 2, 0, 360, red)
+    elif kind == "tangent":
+        cv.arc(15, 14, 7, 7, 0, 360, blue)
+        cv.line(3, 7, 27, 7)
+        cv.dot(15, 7, red)
+        cv.dot(15, 6, red)
+    elif kind == "parallel":
+        cv.line(5, 18, 19, 4, blue)
+        cv.line(11, 20, 25, 6, blue)
+    elif kind == "perpendicular":
+        cv.line(5, 20, 25, 20, blue)
+        cv.line(15, 4, 15, 20, blue)
+        cv.line(15, 16, 19, 16, red)
+        cv.line(19, 16, 19, 20, red)
+    elif kind == "fixed":
+        cv.line(15, 4, 15, 15, blue)
+        cv.line(7, 15, 23, 15)
+        for x in range(8, 24, 3):
+            cv.line(x, 19, x + 3, 15)
+    elif kind == "concentric":
+        cv.arc(15, 12, 9, 9, 0, 360, blue)
+        cv.arc(15, 12, 4, 4, 0, 360, blue)
+        cv.dot(15, 12, red)
+    elif kind == "symmetric":
+        for y in range(3, 22, 4):
+            cv.line(15, y, 15, y + 1, red)
+        for x in (7, 23):
+            cv.arc(x, 12, 2, 2, 0, 360, blue)
+    elif kind == "equal":
+        cv.line(7, 9, 23, 9, blue)
+        cv.line(7, 15, 23, 15, blue)
+    elif kind == "colinear":
+        cv.line(3, 19, 12, 13, blue)
+        cv.line(18, 9, 27, 3, blue)
+        cv.line(13, 12, 17, 10, red)
+    elif kind == "offset":
+        cv.arc(15, 24, 11, 11, 20, 160, blue)
+        cv.arc(15, 24, 17, 17, 30, 150, blue)
+        cv.line(15, 13, 15, 8, red)
+        cv.line(14, 9, 16, 9, red)
+        cv.line(14, 12, 16, 12, red)
+
+
+def button(cv_glyph, pressed, w=W, h=H):
+    """A palette button: the glyph on its face, with the raised or pressed bevel."""
+    cv = Canvas((150, 150, 170) if pressed else (214, 214, 226), w, h)
+    cv_glyph(cv)
+    if not pressed:
+        cv.line(0, 0, w - 1, 0, (255, 255, 255))
+        cv.line(0, 0, 0, h - 1, (255, 255, 255))
+    cv.line(0, h - 1, w - 1, h - 1, (90, 90, 110))
+    cv.line(w - 1, 0, w - 1, h - 1, (90, 90, 110))
+    return cv
+
 # The quick bar's icons: world mode, work-plane mode, links up to date, links due.
 QBAR_W, QBAR_H = 20, 18
 QBAR_PICTURES = [("world", 6315), ("workplane", 6316), ("links", 6317), ("linksdue", 6318)]
@@ -712,6 +823,16 @@ def main():
                 cv.line(0, 0, 0, H - 1, (255, 255, 255))
             cv.line(0, H - 1, W - 1, H - 1, (90, 90, 110))
             cv.line(W - 1, 0, W - 1, H - 1, (90, 90, 110))
+            with open("%d.png" % (pid + (12000 if pressed else 0)), "wb") as f:
+                f.write(png(cv.px))
+    for name, pid in PRIMITIVE_MODE_PICTURES:
+        for mode in range(3):
+            cv = button(lambda c: primitive_mode_glyph(c, name, mode), False)
+            with open("%d.png" % (pid + mode), "wb") as f:
+                f.write(png(cv.px))
+    for kind, pid in CONSTRAINT_PICTURES:
+        for pressed in (False, True):
+            cv = button(lambda c: constraint_glyph(c, kind), pressed)
             with open("%d.png" % (pid + (12000 if pressed else 0)), "wb") as f:
                 f.write(png(cv.px))
     for kind, pid in QBAR_PICTURES:

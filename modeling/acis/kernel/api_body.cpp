@@ -24,6 +24,7 @@
 #include "modeling/acis/kernel/journal.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_history.h"
+#include "modeling/acis/kernel/occ_measure.h"
 #include "modeling/acis/kernel/occ_operation.h"
 
 namespace {
@@ -67,6 +68,12 @@ bool analytic_face(const TopoDS_Face& face) {
 // is exact on them (so that a round body reports equal moments about equal axes), the others
 // adaptively to the relative accuracy asked. Answers the largest error the adaptive faces
 // report.
+bool all_analytic(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+        if (!analytic_face(TopoDS::Face(f.Current()))) return false;
+    return true;
+}
+
 double solid_properties(const TopoDS_Shape& solid, double accuracy, GProp_GProps& out) {
     gp_Pnt origin(0, 0, 0);
     origin.Transform(solid.Location().Transformation());
@@ -230,8 +237,10 @@ outcome api_body_mass_pr(BODY* body, const SPAposition& /*root*/, const SPAunit_
             const TopoDS_Shape& part = it.Value();
             GProp_GProps g;
             if (part.ShapeType() == TopAbs_SOLID) {
-                // Adaptive integration where a fixed Gauss rule is far off (spline faces).
-                const double err = solid_properties(part, accuracy, g);
+                // Adaptive integration where a fixed Gauss rule is far off (spline faces, split
+                // at their tangent joins first); a body of analytic faces is measured as it is.
+                const double err = solid_properties(
+                    all_analytic(part) ? part : measurable_shape(part), accuracy, g);
                 out.accuracy = std::fmax(out.accuracy, err);
                 total.Add(g);
                 any = true;

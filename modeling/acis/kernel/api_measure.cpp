@@ -7,11 +7,16 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
+#include <ShapeUpgrade_ShapeDivideContinuity.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include "modeling/acis/kernel/occ_body.h"
+#include "modeling/acis/kernel/occ_measure.h"
 #include "modeling/acis/kernel/occ_operation.h"
 
 namespace {
@@ -39,6 +44,31 @@ TopoDS_Shape faces_shape(ENTITY* entity) {
 
 } // namespace
 
+namespace kernel {
+
+TopoDS_Shape measurable_shape(const TopoDS_Shape& shape) {
+    BRep_Builder builder;
+    TopoDS_Compound faces;
+    builder.MakeCompound(faces);
+    bool any = false;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(e.Current());
+        ShapeUpgrade_ShapeDivideContinuity divide(face);
+        divide.SetBoundaryCriterion(GeomAbs_C2);
+        divide.SetPCurveCriterion(GeomAbs_C2);
+        // Open CASCADE's split of a surface of revolution loses most of it: those keep their
+        // surface and are split along their boundaries only.
+        const bool revolved = BRepAdaptor_Surface(face).GetType() == GeomAbs_SurfaceOfRevolution;
+        divide.SetSurfaceCriterion(revolved ? GeomAbs_C0 : GeomAbs_C2);
+        const bool split = divide.Perform() && !divide.Result().IsNull();
+        builder.Add(faces, split ? divide.Result() : TopoDS_Shape(face));
+        any = true;
+    }
+    return any ? TopoDS_Shape(faces) : shape;
+}
+
+} // namespace kernel
+
 outcome api_ent_area(ENTITY* entity, double req_rel_accy, double& area,
                      double& est_rel_accy_achieved) {
     double a = 0.0, err = 0.0;
@@ -49,7 +79,8 @@ outcome api_ent_area(ENTITY* entity, double req_rel_accy, double& area,
         GProp_GProps g;
         // Adaptive integration: a fixed Gauss rule is far off on spline faces. Each face is
         // met once by the explorer of the call, so shared faces do not count twice.
-        err = std::fabs(BRepGProp::SurfaceProperties(shape, g, accuracy_of(req_rel_accy)));
+        err = std::fabs(
+            BRepGProp::SurfaceProperties(measurable_shape(shape), g, accuracy_of(req_rel_accy)));
         a = g.Mass();
     });
     if (r.ok()) {

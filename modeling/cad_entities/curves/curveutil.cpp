@@ -1,6 +1,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/math/geomu.h"
@@ -98,6 +100,38 @@ short LineLiesInPlane(Pt3D const& direction, Pt3D const& linePoint, Pt3D const& 
 double PointToLineDistance(Pt3D& p, Pt3D& origin, Pt3D& direction) {
     if (direction.length() < 1e-4) return (p - origin).length();
     return (p - CRV_Along(origin, CRV_Dot(p - origin, direction), direction)).length();
+}
+
+// What the plane tests measure of an entry: a curve at t = i / 9, a polygon along its outline.
+std::vector<Pt3D> PlaneSamples(EntData* e) {
+    std::vector<Pt3D> out;
+    if (CurveClass* c = CRV_AsCurve(e)) {
+        for (int i = 0; i <= 9; ++i)
+            out.push_back(At(c, i / 9.0));
+        return out;
+    }
+    auto* poly = e && e->m_flags.type == ENT_POLY ? dynamic_cast<PolyClass*>(e) : nullptr;
+    if (!poly) return out;
+    const unsigned char kind = poly->m_flags.subtype;
+    if (kind == POLY_ARBITRARY || kind == POLY_FROM_CURVES) {
+        if (poly->m_pts) out.assign(poly->m_pts, poly->m_pts + poly->NumDefPts);
+        return out;
+    }
+    out.resize(static_cast<size_t>(POLY_OutlineRoom(poly)));
+    long n = 0;
+    poly->GetDFloatPts(out.data(), &n);
+    out.resize(static_cast<size_t>(std::clamp(n, 0L, static_cast<long>(out.size()))));
+    return out;
+}
+
+// A polygon is planar by construction when its outline lies in the plane of its own axes.
+bool PolygonInItsPlane(PolyClass* poly) {
+    const std::vector<Pt3D> pts = PlaneSamples(poly);
+    if (pts.empty()) return false;
+    const Pt3D normal = poly->Normal().normal();
+    for (Pt3D const& p : pts)
+        if (std::fabs(V3DistPtPlaneNormal(p, normal, pts.front())) > 0.001) return false;
+    return true;
 }
 
 } // namespace
@@ -334,25 +368,34 @@ short CURVE_IsPlanar(CurveClass* c) {
 short CURVE_CheckForSamePlane(kvoList* list, short show) {
     if (!list || list->Qty() == 0) return 0;
     short ok = 1;
-    std::vector<CurveClass*> curves;
-    for (long i = 0; i < list->Qty(); ++i)
-        if (CurveClass* c = CRV_AsCurve(list->Data(i))) curves.push_back(c);
-    for (CurveClass* c : curves)
-        if (!CURVE_IsPlanar(c)) {
+    // Polygons bound hatches and profiles as curves do: they take part as their outlines.
+    std::vector<EntData*> entries;
+    for (long i = 0; i < list->Qty(); ++i) {
+        auto* e = static_cast<EntData*>(list->Data(i));
+        CurveClass* c = CRV_AsCurve(e);
+        PolyClass* poly =
+            !c && e && e->m_flags.type == ENT_POLY ? dynamic_cast<PolyClass*>(e) : nullptr;
+        if (!c && !poly) continue;
+        entries.push_back(e);
+        if (c ? !CURVE_IsPlanar(c) : !PolygonInItsPlane(poly)) {
             ok = 0;
-            if (show) DrawOutOfPlaneCurve(c);
+            if (show) DrawOutOfPlaneCurve(e);
         }
-    if (!ok || curves.empty()) return 0;
+    }
+    if (!ok || entries.empty()) return 0;
     Pt3D normal;
     if (!GEOMU_NormFromList(list, &normal)) return 0;
-    const Pt3D origin = At(curves.back(), 0.5);
-    for (CurveClass* c : curves) {
+    const std::vector<Pt3D> last = PlaneSamples(entries.back());
+    if (last.empty()) return 0;
+    const Pt3D origin =
+        CRV_AsCurve(entries.back()) ? At(CRV_AsCurve(entries.back()), 0.5) : last[last.size() / 2];
+    for (EntData* e : entries) {
         bool in = true;
-        for (int i = 0; i <= 9 && in; ++i)
-            in = std::fabs(V3DistPtPlaneNormal(At(c, i / 9.0), normal, origin)) <= 5e-4;
+        for (Pt3D const& p : PlaneSamples(e))
+            if (std::fabs(V3DistPtPlaneNormal(p, normal, origin)) > 5e-4) in = false;
         if (!in) {
             ok = 0;
-            if (show) DrawOutOfPlaneCurve(c);
+            if (show) DrawOutOfPlaneCurve(e);
         }
     }
     return ok;

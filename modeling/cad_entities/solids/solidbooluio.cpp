@@ -156,7 +156,7 @@ void ClearOption() {
 // so that undo takes the links to the result away with it and redo brings them back.
 void OpenCommand(short name, std::vector<EntData*> const& operands) {
     if (!undo) return;
-    undo->InitList(Text(name).c_str(), 0);
+    undo->InitList(Text(name).c_str(), 1);
     for (EntData* e : operands)
         e->Undo(UNDO_LINKS, UNDO_FLG_NONE);
 }

@@ -296,7 +296,7 @@ void FeatureLoop(AddOnOrCut const& tool) {
             continue;
         }
         if (s->Regen() > 0 && s->data.Body) {
-            if (undo) undo->InitList(Text(tool.undoText).c_str(), 0);
+            if (undo) undo->InitList(Text(tool.undoText).c_str(), 1);
             SOLIDU_PushDownLinksFonts(target, s);
             target->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
             if (!undo) target->m_flags.membership = 1;

@@ -265,7 +265,7 @@ short SOLIDUIO_FinishFeature(SolidClass* s, SolidClass* parent, FeatureFinish co
     if (how.hideWhileRegen) s->m_flags.membership = 1;
     if (s->Regen() > 0 && s->data.Body && s->data.Status != 3) {
         if (how.hideWhileRegen) s->m_flags.membership = 0;
-        if (undo) undo->InitList(Text(how.undoText).c_str(), 0);
+        if (undo) undo->InitList(Text(how.undoText).c_str(), 1);
         SOLIDU_PushDownLinksFonts(parent, s);
         parent->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);
         s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);

@@ -167,7 +167,7 @@ void Remove(Feature& r) {
 // The feature in the drawing becomes one undo command: the solid hidden, the feature and its
 // new points added.
 void Record(Feature& r, FeatureKind const& k) {
-    if (undo) undo->InitList(Text(k.undoName).c_str(), 0);
+    if (undo) undo->InitList(Text(k.undoName).c_str(), 1);
     SOLIDU_PushDownLinksFonts(r.solid, r.feature);
     if (undo)
         r.solid->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);

@@ -110,7 +110,7 @@ bool Regenerated(SolidClass* s) {
 
 // Hides the source in the open command and records the result as added.
 void Record(SolidClass* source, SolidClass* s, short undoName) {
-    if (undo) undo->InitList(Text(undoName).c_str(), 0);
+    if (undo) undo->InitList(Text(undoName).c_str(), 1);
     SOLIDU_PushDownLinksFonts(source, s);
     if (undo)
         source->Undo(UNDO_FLAG, UNDO_FLG_CONSUME);

@@ -110,7 +110,7 @@ SolidClass* MakeShell(SolidClass* solid) {
         return nullptr;
     }
     shell->m_flags.membership = 0;
-    if (undo) undo->InitList(Text(kStr1168_Shell).c_str(), 0);
+    if (undo) undo->InitList(Text(kStr1168_Shell).c_str(), 1);
     SOLIDU_PushDownLinksFonts(solid, shell);
     shell->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     if (undo)

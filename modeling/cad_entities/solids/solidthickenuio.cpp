@@ -85,7 +85,7 @@ void SOLIDThickenUIO() {
         EntData* source = picked.entity;
         auto* solidSource = dynamic_cast<SolidClass*>(source);
         if (SolidClass* thick = Thicken(picked)) {
-            proftool::Open(1055, solidSource ? 0 : 1);
+            proftool::Open(1055, 1);
             if (solidSource) {
                 SOLIDU_PushDownLinksFonts(solidSource, thick);
                 source->DrawAllWindows(kDrawErase);

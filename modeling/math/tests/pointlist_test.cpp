@@ -142,6 +142,10 @@ TEST(PointList, ProjectPointOntoAPolyline) {
         ExpectNear(out, c.out, 1e-6, c.what);
         ExpectNear(dir, c.dir, 1e-6, c.what);
         EXPECT_NEAR(param, c.param, 1e-6) << c.what;
+        // The snap's perpendicular asks for the point alone.
+        Pt3D alone;
+        ASSERT_EQ(GEOMU_ProjectPoint(line, 3, c.p, &alone, nullptr, nullptr), 1) << c.what;
+        ExpectNear(alone, c.out, 1e-6, c.what);
     }
 }
 

@@ -4,6 +4,18 @@
 #include <cmath>
 #include <vector>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <GeomConvert.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax1.hxx>
+
+#include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_check.h"
 #include "modeling/acis/kernel/api_measure.h"
 #include "modeling/acis/kernel/testing/unsound_bodies.h"
@@ -101,6 +113,53 @@ TEST_F(MeasureTest, ChecksRefuseAMissingEntity) {
     EXPECT_FALSE(api_check_edge(nullptr, statuses).ok());
     EXPECT_FALSE(api_check_face(nullptr, statuses).ok());
     EXPECT_TRUE(statuses.empty());
+}
+
+// A closed loop of four cubic pieces that meet only tangentially, as one B-spline edge: the faces
+// swept from it measure as the section says (Pappus for the turn), where the plain adaptive
+// rule was off by 6 % on the prism and 30 % on the turn.
+TEST_F(MeasureTest, BodiesSweptFromATangentJoinedSplineMeasureAsTheirSection) {
+    const gp_Pnt p[4] = {gp_Pnt(-3, -2.5, 0), gp_Pnt(-1, -2.5, 0), gp_Pnt(-0.8, -1.5, 0),
+                         gp_Pnt(-2.5, -1.3, 0)};
+    GeomConvert_CompCurveToBSplineCurve joined;
+    for (int i = 0; i < 4; ++i) {
+        const gp_Pnt a = p[i], b = p[(i + 1) % 4];
+        const gp_Vec ta = gp_Vec(p[(i + 3) % 4], b) / 6, tb = gp_Vec(a, p[(i + 2) % 4]) / 6;
+        TColgp_Array1OfPnt poles(1, 4);
+        poles(1) = a;
+        poles(2) = a.Translated(ta);
+        poles(3) = b.Translated(-tb);
+        poles(4) = b;
+        ASSERT_TRUE(
+            joined.Add(GeomConvert::CurveToBSplineCurve(new Geom_BezierCurve(poles)), 1e-7));
+    }
+    const TopoDS_Wire wire =
+        BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(joined.BSplineCurve()).Edge()).Wire();
+    const TopoDS_Face section = BRepBuilderAPI_MakeFace(wire, true).Face();
+    // The section by a fine polygon of the loop (shoelace), and its perimeter.
+    double a = 0, cx = 0, perimeter = 0;
+    const Handle(Geom_BSplineCurve) loop = joined.BSplineCurve();
+    const int n = 4000;
+    for (int i = 0; i < n; ++i) {
+        const double t0 =
+            loop->FirstParameter() + (loop->LastParameter() - loop->FirstParameter()) * i / n;
+        const double t1 =
+            loop->FirstParameter() + (loop->LastParameter() - loop->FirstParameter()) * (i + 1) / n;
+        const gp_Pnt u = loop->Value(t0), v = loop->Value(t1);
+        const double cross = u.X() * v.Y() - v.X() * u.Y();
+        a += cross;
+        cx += (u.X() + v.X()) * cross;
+        perimeter += u.Distance(v);
+    }
+    const double area = std::fabs(a / 2), centre = cx / (3 * a);
+    BODY* prism = kernel::create_body(BRepPrimAPI_MakePrism(section, gp_Vec(0, 0, 4)).Shape());
+    BODY* turn = kernel::create_body(
+        BRepPrimAPI_MakeRevol(section, gp_Ax1(gp_Pnt(-5, 0, 0), gp_Dir(0, 1, 0))).Shape());
+    EXPECT_NEAR(volume_of(prism), 4 * area, 1e-4 * area);
+    EXPECT_NEAR(volume_of(turn), 2 * kPi * (centre + 5) * area, 1e-3 * area);
+    double total = -1, achieved = -1;
+    ASSERT_TRUE(api_ent_area(prism, 0.001, total, achieved).ok());
+    EXPECT_NEAR(total, 2 * area + 4 * perimeter, 1e-3 * total);
 }
 
 } // namespace

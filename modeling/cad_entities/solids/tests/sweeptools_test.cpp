@@ -218,7 +218,7 @@ TEST_F(SweepTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
         double volume;
     };
     const Case cases[] = {
-        {"whole solid", true, -1, LINK_CLASS_FEATURE, 1, 0, 0},
+        {"whole solid", true, -1, LINK_CLASS_FEATURE, 1, 1, 0},
         {"surface", false, -1, LINK_CLASS_NORMAL, 0, 1, 100 * 60 * 2},
     };
     for (Case const& c : cases) {
@@ -250,6 +250,14 @@ TEST_F(SweepTools, ThickenOfAWholeSolidHidesItAndOfASurfaceKeepsItShown) {
         UNDO_UndoCmd(0);
         EXPECT_TRUE(OfSubtype(242).empty());
         EXPECT_EQ(source->m_flags.membership, 0) << "the undo shows the source again";
+        // Redo gives the thickened solid back, and hides a whole solid again.
+        ASSERT_NE(undo->TopRedoCmd(), nullptr);
+        UNDO_RedoCmd(0);
+        made = OfSubtype(242);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0], t);
+        EXPECT_EQ(source->m_flags.membership, c.sourceHidden);
+        EXPECT_EQ(TopUndo(), "Thicken");
     }
 }
 
