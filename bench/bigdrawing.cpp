@@ -8,6 +8,7 @@
 // - idle_pass_s and idle_cpu_pct: one select-tool pass with no input, and what the program's
 //   60 passes a second while nothing happens cost of one core
 #include "bench/bigdrawing_mix.h"
+#include "bench/rawread.h"
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -83,18 +84,6 @@ struct Environment {
 Environment& Env() {
     static Environment env;
     return env;
-}
-
-double RawRead(std::string const& path) {
-    const auto t = Clock::now();
-    const int fd = open(path.c_str(), O_RDONLY);
-    std::vector<char> buffer(1 << 20);
-    if (fd >= 0) {
-        while (read(fd, buffer.data(), buffer.size()) > 0) {
-        }
-        close(fd);
-    }
-    return Since(t);
 }
 
 // Handles what the windows ask to have painted, as the event loop's next passes do.

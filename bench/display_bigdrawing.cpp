@@ -12,7 +12,9 @@
 //   (the median of three each)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
 // - idle_cpu_pct: the share of a core the program takes with nothing happening
+#include "app/journeys/cputicks.h"
 #include "app/journeys/xscreen.h"
+#include "bench/rawread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,33 +58,6 @@ long StatusKB(pid_t pid, const char* key) {
             value = std::strtol(line + std::strlen(key), nullptr, 10);
     std::fclose(f);
     return value;
-}
-
-// The processor time the process has used, in clock ticks; -1 when unknown.
-long CpuTicks(pid_t pid) {
-    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-    if (!f) return -1;
-    char line[1024] = {};
-    const bool read = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    const char* at = read ? std::strrchr(line, ')') : nullptr;
-    unsigned long user = 0, system = 0;
-    if (!at || std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
-                           &system) != 2)
-        return -1;
-    return long(user + system);
-}
-
-double RawRead(std::string const& path) {
-    const auto t = Clock::now();
-    const int fd = open(path.c_str(), O_RDONLY);
-    std::vector<char> buffer(1 << 20);
-    if (fd >= 0) {
-        while (read(fd, buffer.data(), buffer.size()) > 0) {
-        }
-        close(fd);
-    }
-    return Since(t);
 }
 
 double Median(std::vector<double> v) {

@@ -1,6 +1,7 @@
 // A big drawing as a person opens it: 100,000 lines written into the scratch folder by the
 // program's own writer (qm_bigdrawing), the program started with the file named on its command
 // line shows the lines painted, and then, with nothing happening, uses under 1 % of a core.
+#include "app/journeys/cputicks.h"
 #include "app/journeys/journey.h"
 #include "kxbase/sanitizer.h"
 
@@ -31,23 +32,6 @@ protected:
     int quietX_ = 0, quietY_ = 0;
     bool other_ = false;
 };
-
-// The processor time the process has used, in clock ticks (user and system); -1 when unknown.
-long CpuTicks(pid_t pid) {
-    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return -1;
-    char line[1024] = {};
-    const bool read = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    // The name in parentheses may hold spaces: the fields count from the last ')'.
-    const char* at = read ? std::strrchr(line, ')') : nullptr;
-    unsigned long user = 0, system = 0;
-    if (!at || std::sscanf(at + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
-                           &system) != 2)
-        return -1;
-    return long(user + system);
-}
 
 TEST_F(BigDrawingJourney, AHundredThousandLinesNamedOnTheCommandLineArePaintedThenIdle) {
     const std::string file = Scratch().File("lines.vq3");

@@ -459,13 +459,23 @@ EntData* PolyClass::Copy(Matrix4 const& m) {
 }
 
 short PolyClass::RemoveLinks(short saveUndo, short makePlain) {
-    // Room first: without it links and kind stay as they are.
-    const long n = m_dpts ? m_numDPts : 0;
-    Pt3D* pts = n > 0 ? reinterpret_cast<Pt3D*>(SafeMalloc(n * long(sizeof(Pt3D)), SAFE_TAG_BLOCK))
-                      : nullptr;
-    if (n > 0 && !pts) return 0;
-    for (long i = 0; i < n; ++i)
-        pts[i] = Pt3D(m_dpts[i]);
+    // Room first: without it links and kind stay as they are. The outline is taken exact, not
+    // from the single-precision display points: a polygon of its own points, or one that follows
+    // curves (its points the chain's, as its last regeneration left them), keeps them to the bit.
+    const bool own = m_flags.subtype == POLY_ARBITRARY || m_flags.subtype == POLY_FROM_CURVES;
+    const long room = own ? (m_pts ? NumDefPts : 0) : POLY_OutlineRoom(this);
+    Pt3D* pts = room > 0
+                    ? reinterpret_cast<Pt3D*>(SafeMalloc(room * long(sizeof(Pt3D)), SAFE_TAG_BLOCK))
+                    : nullptr;
+    if (room > 0 && !pts) return 0;
+    long n = 0;
+    if (pts && own) {
+        std::copy(m_pts, m_pts + room, pts);
+        n = room;
+    } else if (pts) {
+        GetDFloatPts(pts, &n);
+        n = std::clamp(n, 0L, room);
+    }
     EntData::RemoveLinks(saveUndo, makePlain);
     if (saveUndo) {
         Undo(UNDO_FLAG, UNDO_FLG_SUBTYPE);
