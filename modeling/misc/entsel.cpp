@@ -16,7 +16,6 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/dialogs/deobjects.h"
-#include "modeling/dialogs/equationrelations.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/rgbtable.h"

@@ -477,7 +477,8 @@ TEST_F(DxfExportTest, DefinitionsOfOneNameGetBlocksOfTheirOwnAndOtherVersionsWri
     for (int version : {9, -1}) {
         SCOPED_TRACE(version);
         DxfWriter writer;
-        ASSERT_TRUE(writer.StartExport(path, version, 0, false)) << writer.m_error;
+        ASSERT_TRUE(writer.StartExport(path, static_cast<kvoAutoCadVer>(version), 0, false))
+            << writer.m_error;
         const Facts f = Audit(path);
         EXPECT_EQ(Fact(f, "acadver"), OD_AcadVer(kDxf2007)) << "any other version writes 2007";
         EXPECT_EQ(Fact(f, "errors"), "0");
