@@ -123,6 +123,9 @@ TEST_F(PickList, TwoOverlappingLinesAreOfferedAndTheRowClickedIsSelected) {
         ASSERT_NE(d, nullptr) << "hovering keeps the list open";
         EXPECT_EQ(second->m_flags.selected, 1) << "the line under the mouse is highlighted";
         EXPECT_EQ(first->m_flags.selected, 0);
+        unsigned current = 99;
+        Rows(d)->GetCurItem(&current, nullptr, 0);
+        EXPECT_EQ(current, unsigned(secondRow)) << "and so is its row";
         const kvoPoint p = RowAt(d, unsigned(1 - secondRow));
         script.PostMove(p.x, p.y);
     });
