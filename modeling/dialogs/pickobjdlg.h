@@ -1,15 +1,19 @@
 #pragma once
-// LEAST FORM of the pick dialog that settles an ambiguous click, until the inquiry dialogs are
-// built: it is answered by a responder (a test's script) that marks the candidate the user
-// chose through Choose; without a responder it is cancelled.
+// The pick list that settles an ambiguous single pick: the candidates under the cursor as rows
+// beside it. The row under the mouse is highlighted in the drawing, a click on a row chooses it,
+// a click outside the list cancels; the choice comes back in the candidates' selection states.
+// A responder (a test's script) may answer in place of the modal list.
 
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/dialogc.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+class kvoListControl;
 class kvoPickObjDlgC;
 
 // Answers the dialog: non-zero for OK (after Choose), 0 for Cancel.
@@ -19,44 +23,46 @@ inline kvoPickObjDlgResponder& kvoPickObjDlgResponderSlot() {
     return responder;
 }
 
-class kvoPickObjDlgC {
+class kvoPickObjDlgC : public kvoDialog {
 public:
-    kvoPickObjDlgC(SelectInfoStruct* candidates, short count, SelectStruct const& request,
-                   std::vector<EntData*>* pickList, std::string title, unsigned long flags)
-        : m_candidates(candidates), m_count(count), m_request(request), m_pickList(pickList),
-          m_title(std::move(title)), m_flags(flags) {}
+    // The hits are the selection manager's candidates, its hit count of them valid.
+    kvoPickObjDlgC(SelectInfoStruct* hits, SelectStruct const* mask, unsigned userValue,
+                   unsigned flags);
+    // With the caller's objects offered together as a first row under the label.
+    kvoPickObjDlgC(SelectInfoStruct* hits, SelectStruct const* mask, std::vector<EntData*>& group,
+                   std::string label);
+    ~kvoPickObjDlgC() override;
 
-    short Count() const { return m_count; }
-    SelectInfoStruct const& Candidate(short i) const { return m_candidates[i]; }
-    std::string const& Title() const { return m_title; }
-    unsigned long Flags() const { return m_flags; }
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
 
-    // Marks candidate i as the user's choice: a face or edge of a solid or modeler surface by
-    // its id among the entity's selected sub-objects, anything else by its selected byte.
-    void Choose(short i) {
-        if (i < 0 || i >= m_count) return;
-        SelectInfoStruct& c = m_candidates[i];
-        EntData* e = c.entity;
-        if (!e) return;
-        const int32_t type = e->m_flags.type;
-        if ((type == ENT_SOLID || type == ENT_ASURF) && (c.kind == 5 || c.kind == 6) &&
-            c.pickCount > 0)
-            e->AddSelectPId(c.pickIds[0], c.kind);
-        else
-            e->m_flags.selected = 1;
-    }
+    // The responder when one is set, else the modal list; 1 when a row was chosen.
+    short Run();
 
-    // Runs modally; 0 when cancelled.
-    short Run() {
-        auto& responder = kvoPickObjDlgResponderSlot();
-        return responder ? responder(*this) : 0;
-    }
+    // For a responder: the hits offered, hit i, and the mark of hit i as the user's choice (a
+    // face or edge of a solid or modeler surface by its id among the entity's selected parts,
+    // anything else by its selected byte).
+    short Count() const;
+    SelectInfoStruct const& Candidate(short i) const { return hits[i]; }
+    void Choose(short i);
 
 private:
-    SelectInfoStruct* m_candidates;
-    short m_count;
-    SelectStruct m_request;
-    std::vector<EntData*>* m_pickList;
-    std::string m_title;
-    unsigned long m_flags;
+    void _CreateControls();
+    void _LoadObjectList();
+    void _AddRow(std::string const& text, int32_t hit);
+    void _Show(kvoEvent& event);
+    void _UpdateEnts();
+    void _FinalizeSelection(bool accept);
+    int32_t _CurrentHit() const;
+    int32_t _CurrentRow() const;
+
+    short pickOnClick = 1;
+    int32_t hoverRow = -1;
+    SelectInfoStruct* hits;
+    SelectStruct const* mask;
+    kvoListControl* m_list = nullptr;
+    kvoControl* m_ok = nullptr;
+    kvoControl* m_cancel = nullptr;
+    std::vector<int32_t> rowHits;
+    std::vector<EntData*> group;
+    std::string groupLabel;
 };

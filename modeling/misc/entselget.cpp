@@ -216,9 +216,15 @@ void AmbiguousPick(SelectStruct const& request, std::vector<EntData*>* pickList,
             if (EntData* e = el->Data())
                 e->m_flags.linkCount = static_cast<int16_t>(
                     e->m_flags.selected ? e->m_flags.selected : (e->m_numSelectPIds > 0 ? 1 : 0));
-        kvoPickObjDlgC dialog(s.candidates, s.candidateCount, request, pickList,
-                              pickList ? title : std::string(), pickList ? 0 : 0x0C000001);
-        if (!dialog.Run()) s.candidateCount = 0;
+        short answer = 0;
+        if (pickList) {
+            kvoPickObjDlgC dialog(s.candidates, &request, *pickList, title);
+            answer = dialog.Run();
+        } else {
+            kvoPickObjDlgC dialog(s.candidates, &request, 0, 0x0C000001);
+            answer = dialog.Run();
+        }
+        if (!answer) s.candidateCount = 0;
         s.pickDialogShown = 1;
         dialogRan = true;
     }
