@@ -114,7 +114,7 @@ TEST_F(DialogLabels, EveryCaptionOfEveryDialogFitsItsControl) {
         WizClass wiz;
         DimenStruct dimension;
         GDTDimData gdt;
-        GDTDatumRefs refs;
+        GDTDatumRefs refs[3];
         GDTIntervalData interval;
         Pt3D point(1, 2, 3);
         unsigned short layer = 1;
@@ -134,7 +134,7 @@ TEST_F(DialogLabels, EveryCaptionOfEveryDialogFitsItsControl) {
             {"Object Counts", [&] { return make(new kvoObjectCountDlgC(0, 1)); }},
             {"Change View", [&] { return make(new kvoChangeViewDlgC("Change View", 0, 1)); }},
             {"GD&T", [&] { return make(new kvoGDTDlgC(&gdt, 0, 0x4000001)); }},
-            {"Datum Reference", [&] { return make(new kvoDatumRefDlgC(nullptr, &refs, 0, 1)); }},
+            {"Datum Reference", [&] { return make(new kvoDatumRefDlgC(nullptr, refs, 0, 1)); }},
             {"Unit Basis",
              [&] { return make(new kvoUnitBasisDlgC(nullptr, 0.25, interval, 0, 1)); }},
             {"Interference", [&] { return make(new kvoInterferenceDlgDlgC(0, 1)); }},
