@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -145,7 +146,7 @@ void kvoPickObjDlgC::_LoadObjectList() {
                     SolidClass* parent = nullptr;
                     if (SOLIDU_GetFeatureParent(solid, id, &parent, 1, 1)) feature = parent;
                 }
-                if (feature && !feature->IsPrimitive() && feature->m_flags.subtype != 16) {
+                if (feature && !feature->IsPrimitive() && feature->m_flags.subtype != kSolidPlain) {
                     char sub[256] = {};
                     feature->GetSubName(sub, sizeof sub, 1);
                     const std::string text = std::string(name) + ":" + sub;
