@@ -238,6 +238,12 @@ TEST(SketchEntity, AProfileBecomesASketchOnItsPlaneInOneUndoStep) {
     LINK_GetLinks(children, sketch, LINK_DIR_CHILD, 3);
     EXPECT_TRUE(children.Find(dependant)) << "the profile's dependant hangs on the sketch";
     undo = savedUndo;
+    // The sketch's feature update takes a bare entity, which no feature can rebuild, out of the
+    // drawing: the test still owns it.
+    if (!d.list.Find(dependant)) {
+        LINK_RemoveLinks(dependant, 0, 0);
+        delete dependant;
+    }
 }
 
 // The records take sketch mode's show switch, and the view is repainted once.
