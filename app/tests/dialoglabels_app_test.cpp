@@ -120,7 +120,7 @@ TEST_F(DialogLabels, EveryCaptionOfEveryDialogFitsItsControl) {
         unsigned short layer = 1;
         kvoList solids;
         LineClass line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
-        double planar[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        double planar[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
         char unit[32] = "in";
         kvoMaterialProps steel("Metal", "Steel", 0.2836, 1);
         std::unique_ptr<kvoMassProp3DDlgC> massParent;
