@@ -19,6 +19,7 @@
 #include "modeling/dialogs/enteditdisplay.h"
 #include "modeling/dialogs/gdtdlg.h"
 #include "modeling/dialogs/gdtlists.h"
+#include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndimballoon.h"
@@ -28,6 +29,8 @@
 #include "modeling/dimensions/ndimsection.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/inst/inst.h"
@@ -1251,6 +1254,420 @@ TEST_F(EntEditPagesApp, DimensionZeroBoxesHaveThreeStates) {
         });
     }
     Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// An assembly mating the bottom of a moving block to the top of a fixed one, as one command.
+AssemblyClass* Mate(double offset, double x) {
+    auto* fixed = new BlockClass(Pt3D(x, 0, 0), 2, 2, 2);
+    auto* moving = new BlockClass(Pt3D(x + 5, 0, 0), 1, 2, 3);
+    auto* a = new AssemblyClass;
+    undo->InitList("Mate", 1);
+    for (SolidClass* s : {static_cast<SolidClass*>(fixed), static_cast<SolidClass*>(moving)}) {
+        thelist->Insert(s);
+        s->Regen();
+        s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    }
+    a->SetAsmType(1);
+    a->SetOffset(offset);
+    a->SetFromFace(FaceFacing(moving, Pt3D(0, 0, -1)), 1000.5, 1000.5);
+    a->SetToFace(FaceFacing(fixed, Pt3D(0, 0, 1)), 1000.5, 1000.5);
+    thelist->Insert(a);
+    LINK_AddPCLink(moving, a, LINK_ASSEMBLY, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(fixed, a, LINK_ASSEMBLY, 0, LINK_CLASS_NORMAL);
+    EXPECT_EQ(a->Regen(), 1);
+    a->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    undo->CloseList();
+    ENTLIST_UpdateWindowExtents(1);
+    return a;
+}
+
+// The one live entity of the type (and subtype, when one is given) in the current drawing.
+EntData* One(int type, int subtype = -1) {
+    EntData* found = nullptr;
+    int n = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (EntData* d = el->Data(); d && !d->m_flags.deleted && d->m_flags.type == type &&
+                                     (subtype < 0 || d->m_flags.subtype == subtype)) {
+            found = d;
+            ++n;
+        }
+    EXPECT_EQ(n, 1) << "entities of type " << type << " subtype " << subtype;
+    return n == 1 ? found : nullptr;
+}
+
+// One drawing edited on the mesh, tolerance-frame, drawing-view, assembly, offset-constraint and
+// balloon pages, each Apply one undo step; saved binary and ASCII and reopened, it holds every
+// edited value.
+TEST_F(EntEditPagesApp, EditsOnEveryPageSurviveBothFileForms) {
+    struct Page {
+        const char* name;
+        unsigned tab;
+        std::function<EntData*()> make;
+        std::vector<std::function<void()>> edits; // one step each
+        std::function<void()> check;              // on the drawing read back
+    };
+    auto frames = [this](unsigned char frame) {
+        auto* list = dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(3301));
+        ASSERT_NE(list, nullptr);
+        const unsigned char order[9] = {84, 85, 86, 87, 88, 89, 90, 91, 103};
+        const auto* at = std::find(std::begin(order), std::end(order), frame);
+        ASSERT_TRUE(list->SetCurItem(unsigned(at - std::begin(order))));
+        kvoEventDropDown chosen(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 3301, chosen);
+    };
+    const std::vector<Page> pages = {
+        {"vertex mesh",
+         18,
+         [this] {
+             Pt3D corners[3] = {Pt3D(0, 10, 0), Pt3D(2, 10, 0), Pt3D(0, 12, 0)};
+             return Made(new MeshClass(corners, 3));
+         },
+         {[] {
+              auto* list = static_cast<kvoBaseListControl*>(Palette()->FindCtl(607));
+              ASSERT_NE(list, nullptr);
+              list->SetCurItem(1u);
+              kvoEventList change(0xE00, list);
+              kvoDialog::SysDispatchEvent(Palette(), 607, change);
+          },
+          [this] { Type(601, "5"); }},
+         [] {
+             auto* m = static_cast<MeshClass*>(One(ENT_MESH));
+             ASSERT_NE(m, nullptr);
+             ASSERT_GE(m->GetNumDefPts(), 3);
+             EXPECT_NEAR(m->m_pts[1].x, 5, 1e-9);
+             EXPECT_NEAR(m->m_pts[2].y, 12, 1e-9);
+         }},
+        {"tolerance frame",
+         86,
+         [this] {
+             auto* frame = new GDTDim();
+             GDTFeatureData& f = frame->dimData.gdtData->features[0];
+             f.geomCharac = 8, f.tolShape = 1, f.tolValue = 0.05, f.matCond = 1;
+             frame->ToleranceType(2);
+             frame->SetFont(globals->TextFontType());
+             const Pt3D pts[2] = {Pt3D(10, 10, 0), Pt3D(11, 11, 0)};
+             frame->AssignPts(pts, 2);
+             return Made(frame);
+         },
+         {[this] { Type(4001, "0.3"); },
+          [] {
+              // Millimetres, the fourth unit of the list.
+              static_cast<kvoDropDownControl*>(Palette()->FindCtl(4003))->SetCurItem(4u);
+          }},
+         [] {
+             auto* d = static_cast<DimenClass*>(One(ENT_DIMEN, kDimSubGDT));
+             ASSERT_NE(d, nullptr);
+             EXPECT_NEAR(d->ArrowLeader(1), 0.3, 1e-9);
+             EXPECT_EQ(d->GetDisplayUnits(0), 4);
+             ASSERT_NE(d->dimData.gdtData, nullptr);
+             EXPECT_NEAR(d->dimData.gdtData->features[0].tolValue, 0.05, 1e-12);
+         }},
+        {"drawing view",
+         77,
+         [this] {
+             Pt3D corners[2] = {Model(100, 150), Model(340, 290)};
+             corners[0].z = corners[1].z = 0;
+             auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+             view->m_flags.SetSubType(kAuxViewModelToSheet);
+             view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+             AuxViewData& d = view->Data();
+             d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+             view->Scale(0.5);
+             auto* block = Made(new BlockClass(Pt3D(-20, 0, 0), 1, 1, 1));
+             LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
+             return Made(view);
+         },
+         {[this] { Type(3551, "2"); }},
+         [] {
+             auto* v = static_cast<AuxViewClass*>(One(ENT_AUXVIEW));
+             ASSERT_NE(v, nullptr);
+             EXPECT_EQ(v->Scale(), 2);
+         }},
+        {"assembly",
+         74,
+         [] { return Mate(1, 20); },
+         {[this] { Type(3401, "2.5"); }},
+         [] {
+             auto* a = static_cast<SolidClass*>(One(ENT_SOLID, 45));
+             ASSERT_NE(a, nullptr);
+             EXPECT_NEAR(a->data.D1, 2.5, 1e-12) << "the offset, in inches";
+             EXPECT_EQ(a->data.S1, 1) << "the assembly's kind";
+         }},
+        {"offset constraint",
+         93,
+         [this] {
+             auto* a = Made(new LineClass(Pt3D(0, 20, 0), Pt3D(4, 20, 0)));
+             auto* b = Made(new LineClass(Pt3D(0, 21, 0), Pt3D(4, 21, 0)));
+             auto* d = new DCMClass(DCM_OFFSET);
+             LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
+             LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
+             d->value = 1;
+             return Made(d);
+         },
+         {[this] { Type(4240, "1.75"); }},
+         [] {
+             auto* d = static_cast<DCMClass*>(One(ENT_DCM));
+             ASSERT_NE(d, nullptr);
+             EXPECT_EQ(d->kind, DCM_OFFSET);
+             EXPECT_NEAR(d->value, 1.75, 1e-12);
+         }},
+        {"balloon",
+         72,
+         [this] {
+             auto* balloon = new BalloonDim(&gDimenData);
+             const Pt3D pts[2] = {Pt3D(-10, -10, 0), Pt3D(-9, -9, 0)};
+             balloon->AssignPts(pts, 2);
+             balloon->SetTextStr(0, "1");
+             return Made(balloon);
+         },
+         {[frames] { frames(90); }, [this] { Type(3305, "7"); }, [this] { Type(3307, "B"); }},
+         [] {
+             auto* d = static_cast<DimenClass*>(One(ENT_DIMEN, 90));
+             ASSERT_NE(d, nullptr);
+             ASSERT_NE(d->GetTextPtr(0), nullptr);
+             EXPECT_STREQ(d->GetTextPtr(0)->m_text, "7");
+             ASSERT_NE(d->GetTextPtr(1), nullptr);
+             EXPECT_STREQ(d->GetTextPtr(1)->m_text, "B");
+         }},
+    };
+    std::vector<EntData*> made(pages.size(), nullptr);
+    Step([&] {
+        for (size_t i = 0; i < pages.size(); ++i)
+            made[i] = pages[i].make();
+        SelectOnly({made[0]});
+    });
+    WindowItem18();
+    long undos = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        Step([&, i] { SelectOnly({made[i]}); });
+        Step([&, i] {
+            SCOPED_TRACE(pages[i].name);
+            ASSERT_NE(Palette(), nullptr);
+            ASSERT_TRUE(Palette()->getTabPageMgr()->SetCurTab(pages[i].tab));
+            undos = undo->UndoCount();
+        });
+        for (const auto& edit : pages[i].edits)
+            Step(edit);
+        Step([&] { Click(kvoIdApply); });
+        Step([&, i] {
+            SCOPED_TRACE(pages[i].name);
+            EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        });
+    }
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SaveAndReopen(root + "docs/pages" + std::to_string(mode) + ".qm", mode);
+            for (const Page& p : pages) {
+                SCOPED_TRACE(std::string(p.name) + (mode == 2 ? ", binary" : ", ASCII"));
+                p.check();
+            }
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Two dimensions (and two tolerance frames) following different units: the units list shows no
+// unit and Apply leaves each its own; a unit chosen, even the drawing's, reaches both.
+TEST_F(EntEditPagesApp, MixedUnitsAreLeftAloneUntilAUnitIsChosen) {
+    struct Kind {
+        const char* name;
+        unsigned tab, list;
+        bool frame;
+    };
+    struct Case {
+        int item; // -1: none chosen
+        short first, second;
+    };
+    const Kind kinds[] = {{"dimensions", 47, 2058, false}, {"tolerance frames", 86, 4003, true}};
+    const Case cases[] = {{-1, -1, 1}, {0, -1, -1}, {4, 4, 4}};
+    std::vector<std::vector<DimenClass*>> made;
+    std::vector<long> undos;
+    for (const Kind& k : kinds)
+        for (const Case& c : cases) {
+            const size_t n = made.size();
+            made.emplace_back();
+            undos.push_back(0);
+            Step([&, k, n] {
+                const double y = 3.0 * double(n);
+                for (int i = 0; i < 2; ++i) {
+                    const double at = y + 1.5 * i;
+                    DimenClass* d = nullptr;
+                    if (k.frame) {
+                        auto* g = new GDTDim();
+                        g->dimData.gdtData->features[0].geomCharac = 8;
+                        g->SetFont(globals->TextFontType());
+                        const Pt3D pts[2] = {Pt3D(0, at, 0), Pt3D(1, at + 1, 0)};
+                        g->AssignPts(pts, 2);
+                        d = g;
+                    } else {
+                        d = new HVPDim(&gDimenData, kDimSubHorizontal);
+                        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+                        const Pt3D pts[3] = {Pt3D(0, at, 0), Pt3D(4, at, 0), Pt3D(2, at + 1, 0)};
+                        d->AssignPts(pts, 3);
+                    }
+                    // The drawing's unit for one, inches for the other.
+                    d->SetDisplayUnits(short(i == 0 ? -1 : 1));
+                    made[n].push_back(Made(d));
+                }
+                SelectOnly({made[n][0], made[n][1]});
+            });
+            if (n == 0) WindowItem18();
+            Step([&, k, c, n] {
+                SCOPED_TRACE(k.name);
+                ASSERT_NE(Palette(), nullptr);
+                ASSERT_TRUE(Palette()->getTabPageMgr()->SetCurTab(k.tab));
+                EXPECT_EQ(CurItem(k.list), 0xFFFFFFFFu) << "mixed units show no unit";
+                undos[n] = undo->UndoCount();
+                if (c.item >= 0)
+                    static_cast<kvoDropDownControl*>(Palette()->FindCtl(k.list))
+                        ->SetCurItem(unsigned(c.item));
+            });
+            Step([&] { Click(kvoIdApply); });
+            Step([&, k, c, n] {
+                SCOPED_TRACE(std::string(k.name) + ", item " + std::to_string(c.item));
+                EXPECT_EQ(made[n][0]->GetDisplayUnits(0), c.first);
+                EXPECT_EQ(made[n][1]->GetDisplayUnits(0), c.second);
+                EXPECT_EQ(undo->UndoCount(), undos[n] + (c.item < 0 ? 0 : 1));
+            });
+        }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// An assembly of the kind built from two connection points has no offset: the page is not
+// shown for it, alone or beside one that has.
+TEST_F(EntEditPagesApp, TheAssemblyPageRefusesConnectionAssemblies) {
+    AssemblyClass* plain = nullptr;
+    AssemblyClass* connection = nullptr;
+    Step([&] {
+        plain = Mate(1, 0);
+        connection = Mate(1, 20);
+        // Turned into a connection assembly once built: its faces stay.
+        connection->SetAsmType(5);
+        SelectOnly({plain});
+    });
+    WindowItem18();
+    struct Case {
+        const char* name;
+        bool plain, connection, shown;
+    };
+    for (const Case c : {Case{"plain", true, false, true}, Case{"connection", false, true, false},
+                         Case{"both", true, true, false}}) {
+        Step([&, c] {
+            std::vector<EntData*> chosen;
+            if (c.plain) chosen.push_back(plain);
+            if (c.connection) chosen.push_back(connection);
+            SelectOnly(chosen);
+        });
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            ASSERT_NE(Palette(), nullptr);
+            EXPECT_EQ(Palette()->getTabPageMgr()->SetCurTab(74u) && Shown(3401), c.shown);
+        });
+    }
+    Step([] { Quit(); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Two blocks made see-through on the Display tab, shaded with the Shade Options' transparency
+// on: the background shows through them where, opaque, they covered it.
+TEST_F(EntEditPagesApp, TransparentBlocksShadedLetTheBackgroundThrough) {
+    std::vector<EntData*> blocks;
+    std::vector<uint32_t> opaque;
+    uint32_t background = 0;
+    // The middles of the blocks' top faces (a block's own middle lies on an edge in this view).
+    const Pt3D tops[2] = {Pt3D(0, 0, 2), Pt3D(4, 0, 2)};
+    auto middles = [&tops](int w, int h) {
+        std::vector<std::pair<int, int>> at;
+        for (const Pt3D& c : tops) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(c, &x, &y);
+            EXPECT_TRUE(x > 2 && y > 2 && x < w - 2 && y < h - 2) << "in the window";
+            at.emplace_back(x, y);
+        }
+        return at;
+    };
+    auto pixelsAt = [&](std::vector<uint32_t>* out) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = WindowShot(&w, &h);
+        ASSERT_FALSE(px.empty());
+        background = px[size_t(5) * size_t(w) + 5] & 0xFFFFFF;
+        out->clear();
+        for (auto [x, y] : middles(w, h))
+            out->push_back(px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF);
+    };
+    // How far a colour lies from the background, channels summed.
+    auto away = [&background](uint32_t p) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d += std::abs(int((p >> shift) & 255) - int((background >> shift) & 255));
+        return d;
+    };
+    Step([&] {
+        ASSERT_EQ(globals->m_has3D, 1);
+        for (const Pt3D& top : tops) {
+            auto* b = new BlockClass(Pt3D(top.x, 0, 0), 2, 2, 2);
+            b->Color(RGB8(60, 130, 210));
+            blocks.push_back(Made(b));
+        }
+        VIEW_SetCurview(1, 7, nullptr); // isometric
+        curDrawView->UpdateExtents(Pt3D(-4, -4, -10), Pt3D(8, 6, 10));
+        PickFromMenu(script, 132, 36); // View > Render Options
+    });
+    Step([this] {
+        kvoRenderOptionsDlgC* d = nullptr;
+        for (kvoDialog* open : DLGC_ActiveDialogs())
+            if (auto* r = dynamic_cast<kvoRenderOptionsDlgC*>(open); r && r->IsManaged()) d = r;
+        ASSERT_NE(d, nullptr);
+        static_cast<kvoCheckBtnControl*>(d->FindCtl(kvoRenderOptionsDlgC::kTransparency))
+            ->SetChecked(1);
+        static_cast<kvoSliderControl*>(d->FindCtl(kvoRenderOptionsDlgC::kIntensity))
+            ->SetValue(70.0);
+        kvoControl* ok = d->FindCtl(kvoIdOK);
+        kvoRect r;
+        ASSERT_TRUE(ok->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    CommandKey('t');
+    Step([&] {
+        ASSERT_TRUE(RenderOptions.useTransparency);
+        pixelsAt(&opaque);
+        for (uint32_t p : opaque)
+            EXPECT_GT(away(p), 150) << "the opaque block covers the background";
+        SelectOnly(blocks);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(24u);
+        Click(906);
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        for (EntData* b : blocks)
+            EXPECT_EQ(b->m_transparent, 1);
+        // Nothing selected, so that only the blocks' own switch makes them see-through.
+        SelectOnly({});
+    });
+    WindowItem18(); // the palette closed, off the drawing
+    CommandKey('t');
+    Step([&] {
+        std::vector<uint32_t> seeThrough;
+        pixelsAt(&seeThrough);
+        ASSERT_EQ(seeThrough.size(), opaque.size());
+        for (size_t i = 0; i < opaque.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_LT(away(seeThrough[i]), away(opaque[i]) * 3 / 4)
+                << std::hex << "opaque " << opaque[i] << ", transparent " << seeThrough[i]
+                << ", background " << background;
+        }
+        Quit();
+    });
     ASSERT_EQ(Run(), 0);
 }
 

@@ -267,16 +267,20 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
             continue;
         }
         if (SelectedCurve(e)) continue;
-        // Transparent entities belong to the transparent pass.
-        const bool transparent = RenderOptions.useTransparency && sel && e->ClassType() != 1;
+        // Transparent entities belong to the transparent pass: those whose own switch is set,
+        // and a selection shown see-through (through the selection's own factor).
+        const bool throughSelection = RenderOptions.useTransparency && sel && e->ClassType() != 1 &&
+                                      SYS_GetSelectTransparencyFactor() < 255;
+        const bool transparent =
+            RenderOptions.useTransparency && (e->m_transparent != 0 || throughSelection);
         if (RenderOptions.useTransparency && transparent != transparentPass) continue;
-        if (transparent) SYS_UseSelectTransparencyFactor();
+        if (throughSelection) SYS_UseSelectTransparencyFactor();
         // A wireframe draws unchanged curves from what it kept of them.
         if (!selected && !unselected && viewkeep::Active())
             viewkeep::Draw(e, mode, &DrawIn3D);
         else
             DrawIn3D(e, mode);
-        if (transparent) SYS_UseTransparencyFactor();
+        if (throughSelection) SYS_UseTransparencyFactor();
     }
     return result;
 }
