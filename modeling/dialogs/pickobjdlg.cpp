@@ -299,15 +299,19 @@ void kvoPickObjDlgC::_FinalizeSelection(bool accept) {
     const int32_t current = _CurrentHit();
     const short count = Count();
     if (!group.empty() && row == 0) {
+        // The pick puts back every entity's selection from its scratch mark once the list is
+        // gone: the group's choice goes there too, or it would be undone.
         for (short i = 0; i < count; ++i)
             if (EntData* e = hits[i].entity) {
                 e->DrawAllWindows(kDrawInvalidate);
                 Select(e, false);
+                e->m_flags.linkCount = 0;
             }
         for (EntData* e : group)
             if (e) {
                 e->DrawAllWindows(kDrawInvalidate);
                 Select(e, true);
+                e->m_flags.linkCount = 1;
             }
         if (gSelect) gSelect->candidateCount = 0;
     } else {

@@ -9,6 +9,8 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/kvoevent.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,54 @@ TEST_F(PickTest, AmbiguousClicksTakeTheLaterOrAskTheDialog) {
     EXPECT_EQ(first->m_flags.selected, 0) << "a cancel selects nothing";
     EXPECT_EQ(later->m_flags.selected, 0);
     EXPECT_EQ(gSelect->count, 0);
+}
+
+// A caller's list offered as the first row: choosing it leaves the list's entities selected and
+// no candidate; choosing a candidate's row selects that candidate alone.
+TEST_F(PickTest, TheGroupRowLeavesTheGroupSelected) {
+    LineClass* first = Line(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    LineClass* later = Line(Pt3D(150, 100, 0), Pt3D(250, 100, 0));
+    LineClass* member = Line(Pt3D(100, 200, 0), Pt3D(200, 200, 0));
+    LineClass* elsewhere = Line(Pt3D(100, 250, 0), Pt3D(200, 250, 0));
+    short rect[4] = {171, 296, 179, 304}; // around (175, 100), on both candidates
+    prefs->m_select->m_ambPopup = 1;
+    struct Case {
+        const char* name;
+        unsigned row; // 0: the group's row
+    };
+    for (Case const& c : {Case{"group row", 0}, Case{"candidate row", 1}}) {
+        SCOPED_TRACE(c.name);
+        gSelect->DeSelect(0);
+        elsewhere->m_flags.selected = 1; // chosen earlier, not part of this pick
+        std::vector<EntData*> group = {member, first};
+        EntData* candidate = nullptr;
+        kvoPickObjDlgResponderSlot() = [&](kvoPickObjDlgC& dlg) -> short {
+            // The list as it shows, then a click on the row.
+            kvoEvent shown(257, 1, nullptr);
+            dlg.DispatchEvent(kvoIdDialog, shown);
+            auto* rows = static_cast<kvoListControl*>(dlg.FindCtl(101));
+            unsigned n = 0;
+            rows->GetItemCount(&n);
+            EXPECT_EQ(n, 3u) << "the group's row and the two lines";
+            candidate = dlg.Candidate(0).entity; // the first row after the group's
+            rows->SetCurItem(c.row);
+            kvoEventList click(0xE00, rows);
+            dlg.DispatchEvent(101, click);
+            return 1;
+        };
+        gSelect->GetSelect(gSelect->filter, rect, 1, 1, &group, "Both");
+        ASSERT_NE(candidate, nullptr);
+        if (c.row == 0) {
+            EXPECT_EQ(member->m_flags.selected, 1);
+            EXPECT_EQ(first->m_flags.selected, 1) << "a candidate in the group is the group's";
+            EXPECT_EQ(later->m_flags.selected, 0);
+        } else {
+            EXPECT_NE(candidate->m_flags.selected, 0);
+            EXPECT_EQ(member->m_flags.selected, 0);
+            EXPECT_EQ((candidate == first ? later : first)->m_flags.selected, 0);
+        }
+        EXPECT_EQ(elsewhere->m_flags.selected, 1) << "what was selected before stays";
+    }
 }
 
 TEST_F(PickTest, ChainsJoinAtAMillionthButNotATenThousandth) {
