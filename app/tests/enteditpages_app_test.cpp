@@ -1469,7 +1469,8 @@ TEST_F(EntEditPagesApp, EditsOnEveryPageSurviveBothFileForms) {
 }
 
 // Two dimensions (and two tolerance frames) following different units: the units list shows no
-// unit and Apply leaves each its own; a unit chosen, even the drawing's, reaches both.
+// unit and Apply leaves each its own; a unit chosen, even the drawing's, reaches both. A unit the
+// list does not name shows as none too and is kept.
 TEST_F(EntEditPagesApp, MixedUnitsAreLeftAloneUntilAUnitIsChosen) {
     struct Kind {
         const char* name;
@@ -1477,11 +1478,15 @@ TEST_F(EntEditPagesApp, MixedUnitsAreLeftAloneUntilAUnitIsChosen) {
         bool frame;
     };
     struct Case {
-        int item; // -1: none chosen
+        short made[2]; // the units each follows before
+        int item;      // -1: none chosen
         short first, second;
     };
     const Kind kinds[] = {{"dimensions", 47, 2058, false}, {"tolerance frames", 86, 4003, true}};
-    const Case cases[] = {{-1, -1, 1}, {0, -1, -1}, {4, 4, 4}};
+    // The drawing's unit and inches, mixed; then a unit the list does not name, shown as none
+    // and kept.
+    const Case cases[] = {
+        {{-1, 1}, -1, -1, 1}, {{-1, 1}, 0, -1, -1}, {{-1, 1}, 4, 4, 4}, {{9, 9}, -1, 9, 9}};
     std::vector<std::vector<DimenClass*>> made;
     std::vector<long> undos;
     for (const Kind& k : kinds)
@@ -1489,7 +1494,7 @@ TEST_F(EntEditPagesApp, MixedUnitsAreLeftAloneUntilAUnitIsChosen) {
             const size_t n = made.size();
             made.emplace_back();
             undos.push_back(0);
-            Step([&, k, n] {
+            Step([&, k, c, n] {
                 const double y = 3.0 * double(n);
                 for (int i = 0; i < 2; ++i) {
                     const double at = y + 1.5 * i;
@@ -1507,8 +1512,7 @@ TEST_F(EntEditPagesApp, MixedUnitsAreLeftAloneUntilAUnitIsChosen) {
                         const Pt3D pts[3] = {Pt3D(0, at, 0), Pt3D(4, at, 0), Pt3D(2, at + 1, 0)};
                         d->AssignPts(pts, 3);
                     }
-                    // The drawing's unit for one, inches for the other.
-                    d->SetDisplayUnits(short(i == 0 ? -1 : 1));
+                    d->SetDisplayUnits(c.made[i]);
                     made[n].push_back(Made(d));
                 }
                 SelectOnly({made[n][0], made[n][1]});
@@ -1518,7 +1522,7 @@ TEST_F(EntEditPagesApp, MixedUnitsAreLeftAloneUntilAUnitIsChosen) {
                 SCOPED_TRACE(k.name);
                 ASSERT_NE(Palette(), nullptr);
                 ASSERT_TRUE(Palette()->getTabPageMgr()->SetCurTab(k.tab));
-                EXPECT_EQ(CurItem(k.list), 0xFFFFFFFFu) << "mixed units show no unit";
+                EXPECT_EQ(CurItem(k.list), 0xFFFFFFFFu) << "no unit shown";
                 undos[n] = undo->UndoCount();
                 if (c.item >= 0)
                     static_cast<kvoDropDownControl*>(Palette()->FindCtl(k.list))
