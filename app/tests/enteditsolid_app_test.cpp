@@ -1,0 +1,654 @@
+// The solid feature pages of the Edit Object palette in the running application: a primitive's
+// sizes typed and applied as one undo step rebuild its body to the volume the sizes describe,
+// refused and unreadable values change nothing, a regeneration that fails takes the whole
+// Apply back, and both file forms keep what was applied.
+
+#include "app/tests/solidtools_app.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_edge_lists.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/acis/tests/gei_test_util.h"
+
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/hole.h"
+#include "modeling/cad_entities/solids/pyramid.h"
+#include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/cad_entities/solids/sphere.h"
+#include "modeling/cad_entities/solids/torus.h"
+#include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/enteditpage.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/dialogc.h"
+#include "modeling/ui/kvoevent.h"
+#include "modeling/ui/menuids.h"
+
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The edge of the solid's body whose chord has its middle at (x, y, z).
+EDGE* EdgeAt(EntData* solid, double x, double y, double z) {
+    auto* b = static_cast<BODY*>(GEI_GetEntity(solid));
+    if (!b) return nullptr;
+    for (ENTITY* e : gei_test::Edges(b)) {
+        auto* edge = static_cast<EDGE*>(e);
+        const SPAposition s = edge->start_pos(), t = edge->end_pos();
+        SPAposition m((s.x() + t.x()) / 2, (s.y() + t.y()) / 2, (s.z() + t.z()) / 2);
+        if (b->transform()) m = m * *b->transform();
+        if (std::fabs(m.x() - x) + std::fabs(m.y() - y) + std::fabs(m.z() - z) < 1e-6) return edge;
+    }
+    return nullptr;
+}
+
+class SolidPagesApp : public SolidToolsApp {
+protected:
+    static kvoEntEditDlgC* Palette() { return pTheEntEditDlg; }
+    static std::string Text(unsigned id) {
+        char text[128] = {};
+        if (pTheEntEditDlg) pTheEntEditDlg->GetControlText(id, text, sizeof text);
+        return text;
+    }
+    static std::vector<unsigned> TabIds() {
+        std::vector<unsigned> out;
+        if (pTheEntEditDlg)
+            for (kvoEntEditCtlPage* p : pTheEntEditDlg->TabPages())
+                out.push_back(p->GetId());
+        return out;
+    }
+    static bool HasTab(unsigned id) {
+        const std::vector<unsigned> tabs = TabIds();
+        return std::find(tabs.begin(), tabs.end(), id) != tabs.end();
+    }
+    // A click on a control of the palette, posted at once.
+    void PostClickOn(unsigned id) {
+        ASSERT_NE(Palette(), nullptr);
+        kvoControl* c = Palette()->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // The field emptied, clicked and typed into, as a person replaces its text.
+    void PostTyping(unsigned id, const std::string& text) {
+        if (kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr) c->SetText("");
+        PostClickOn(id);
+        for (char ch : text) {
+            const unsigned char k = static_cast<unsigned char>(ch);
+            script.PostKeyDown(k, 0);
+            script.PostKeyUp(k, 0);
+        }
+    }
+    void Apply() {
+        Step([this] { PostClickOn(kvoIdApply); });
+    }
+    // Window > Edit Object, by its place in the menu.
+    void WindowItem18() {
+        Step([this] {
+            kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kWindowMenu) * 256 + 18u);
+            ASSERT_NE(it, nullptr);
+            ASSERT_NE(it->Menu(), nullptr);
+            PickFromMenu(script, kWindowMenu, short(it->Menu()->IndexOf(it)));
+        });
+    }
+    static void SelectOnly(std::vector<EntData*> const& ents) {
+        gSelect->DeSelect(1);
+        for (EntData* e : ents)
+            gSelect->SelectOne(e, 0, 1, 1);
+        ENTEDIT_Update(0);
+    }
+    // e put into the drawing as one command of its own, drawn.
+    template <class T> static T* Made(T* e) {
+        undo->InitList("Draw", 1);
+        thelist->Insert(e);
+        EXPECT_EQ(e->Regen(), 1);
+        e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        e->DrawAllWindows(kDrawNormal);
+        ENTLIST_UpdateWindowExtents(1);
+        return e;
+    }
+    static std::vector<SolidClass*> AllSolids() {
+        std::vector<SolidClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data()); s && !s->m_flags.deleted)
+                out.push_back(s);
+        return out;
+    }
+    static void ExpectRelNear(double got, double want) {
+        EXPECT_NEAR(got, want, 1e-6 * std::fabs(want)) << "want " << want;
+    }
+    // The palette as the screen shows it.
+    void ExpectPaletteLooksLike(const std::string& name) {
+        const std::string path = root + "palette.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()) &&
+                    SYS_ReadPNG(path.c_str(), &screen, &sw, &sh));
+        kvoRect r;
+        ASSERT_TRUE(Palette()->GetBounds(r, 0));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, name);
+    }
+    size_t Alerts(unsigned message) const {
+        const std::string text = SS_Text(message);
+        return size_t(std::count_if(boxes.begin(), boxes.end(),
+                                    [&](const AnsweredBox& b) { return b.text == text; }));
+    }
+};
+
+// The block of the Done-when: from the Solids palette, Window item 18, a new height applied as
+// one step, Ctrl+Z and Ctrl+Y, then both file forms.
+TEST_F(SolidPagesApp, ABlockFromTheToolTakesATypedHeightAsOneUndoStep) {
+    BlockFromTheTool();
+    SolidClass* block = nullptr;
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(120);
+        ASSERT_EQ(made.size(), 1u);
+        block = made[0];
+        ExpectRelNear(Volume(block), 24);
+        SelectOnly({block});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        ASSERT_TRUE(HasTab(27)) << "the block page is a tab";
+        EXPECT_FALSE(HasTab(25)) << "the sphere page refused the block";
+        Palette()->getTabPageMgr()->SetCurTab(27u);
+        EXPECT_EQ(Text(1052), "2");
+        EXPECT_EQ(Text(1051), "3");
+        EXPECT_EQ(Text(1050), "4");
+        undos = undo->UndoCount();
+        PostTyping(1050, "5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        EXPECT_NEAR(block->data.D3, 5, 1e-12);
+        ExpectRelNear(Volume(block), 30);
+        EXPECT_EQ(Text(1050), "5") << "the rebuilt page shows the new height";
+        EXPECT_TRUE(boxes.empty());
+        ExpectPaletteLooksLike("enteditsolid_block.png");
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(block->data.D3, 4, 1e-12) << "Ctrl+Z brings the old height back";
+        ExpectRelNear(Volume(block), 24);
+    });
+    Redo();
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            ASSERT_NEAR(block->data.D3, 5, 1e-12);
+            SaveAndReopen(root + "docs/block" + std::to_string(mode) + ".qm", mode);
+            const std::vector<SolidClass*> back = Live(120);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_NEAR(back[0]->data.D1, 2, 1e-12);
+            EXPECT_NEAR(back[0]->data.D3, 5, 1e-12);
+            if (!back[0]->data.Body) {
+                EXPECT_EQ(back[0]->Regen(), 1);
+            }
+            ExpectRelNear(Volume(back[0]), 30);
+            block = back[0];
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Each primitive edited through its page: the modeler's volume of the rebuilt body is the
+// closed form of the typed sizes, and both file forms keep the sizes and the volume.
+TEST_F(SolidPagesApp, TypedPrimitiveSizesGiveTheClosedFormVolumeAndSurviveBothFileForms) {
+    struct Case {
+        const char* name;
+        std::function<SolidClass*()> make;
+        unsigned page;
+        std::vector<std::pair<unsigned, std::string>> typed;
+        double volume;
+        std::function<void(SolidClass*)> check;
+    };
+    const std::vector<Case> cases = {
+        {"block",
+         [] { return Made(new BlockClass(Pt3D(0, 0, 0), 1, 1, 1)); },
+         27,
+         {{1052, "2"}, {1051, "3.5"}, {1050, "0.25"}},
+         2 * 3.5 * 0.25,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 2, 1e-12);
+             EXPECT_NEAR(s->data.D2, 3.5, 1e-12);
+             EXPECT_NEAR(s->data.D3, 0.25, 1e-12);
+         }},
+        {"cylinder",
+         [] { return Made(new CylinderClass(Pt3D(10, 0, 0), 1, 1, 1)); },
+         28,
+         {{1100, "3"}, {1101, "2"}},
+         kPi * 1.5 * 1.5 * 2,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 1.5, 1e-12);
+             EXPECT_NEAR(s->data.D3, 1.5, 1e-12) << "the second radius follows";
+             EXPECT_NEAR(s->data.D4, 2, 1e-12);
+         }},
+        {"sphere",
+         [] { return Made(new SphereClass(Pt3D(20, 0, 0), 1)); },
+         25,
+         {{953, "5"}, {951, "4"}},
+         4.0 / 3 * kPi * 2.5 * 2.5 * 2.5,
+         [](SolidClass* s) {
+             double r = 0;
+             Pt3D c;
+             SOLIDU_GetSphereData(s, &r, &c);
+             EXPECT_NEAR(r, 2.5, 1e-12);
+             EXPECT_NEAR(c.x, 20, 1e-12);
+             EXPECT_NEAR(c.y, 4, 1e-12);
+         }},
+        {"torus",
+         [] { return Made(new TorusClass(Pt3D(0, 20, 0), 3, 1)); },
+         30,
+         {{1200, "8"}, {1201, "1"}},
+         2 * kPi * kPi * 4 * 0.25,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 4, 1e-12);
+             EXPECT_NEAR(s->data.D2, 0.5, 1e-12);
+         }},
+        {"cone",
+         [] { return Made(new ConeClass(Pt3D(0, -20, 0), 1, 1)); },
+         29,
+         {{1153, "4"}, {1150, "-3"}},
+         kPi * 4 * 3 / 3,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 2, 1e-12);
+             EXPECT_NEAR(s->data.D4, 3, 1e-12) << "a negative height is written positive";
+         }},
+        {"ellipsoid",
+         [] { return Made(new EllipsoidClass(Pt3D(-20, 0, 0), 1, 1, 1)); },
+         81,
+         {{3753, "2"}, {3754, "4"}, {3755, "6"}},
+         4.0 / 3 * kPi * 1 * 2 * 3,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 1, 1e-12);
+             EXPECT_NEAR(s->data.D3, 3, 1e-12);
+         }},
+    };
+    script.waitForSteps = true;
+    std::vector<SolidClass*> solids(cases.size(), nullptr);
+    bool first = true;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        long undos = 0;
+        Step([&, i] {
+            solids[i] = c.make();
+            ASSERT_NE(solids[i], nullptr);
+            SelectOnly({solids[i]});
+        });
+        if (first) WindowItem18();
+        first = false;
+        Step([&, i] {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(HasTab(c.page));
+            EXPECT_EQ(TabIds().size(), 3u) << "the page, the display page, the entity data page";
+            Palette()->getTabPageMgr()->SetCurTab(c.page);
+            undos = undo->UndoCount();
+            for (auto const& [id, text] : c.typed)
+                PostTyping(id, text);
+        });
+        Apply();
+        Step([&, i] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(undo->UndoCount(), undos + 1);
+            EXPECT_TRUE(boxes.empty());
+            c.check(solids[i]);
+            ExpectRelNear(Volume(solids[i]), c.volume);
+        });
+    }
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/prims" + std::to_string(mode) + ".qm", mode);
+            std::vector<SolidClass*> back = AllSolids();
+            ASSERT_EQ(back.size(), cases.size());
+            for (size_t i = 0; i < cases.size(); ++i) {
+                SCOPED_TRACE(cases[i].name);
+                SolidClass* s = nullptr;
+                for (SolidClass* b : back)
+                    if (b->m_flags.subtype == solids[i]->m_flags.subtype) s = b;
+                ASSERT_NE(s, nullptr);
+                if (!s->data.Body) {
+                    EXPECT_EQ(s->Regen(), 1);
+                }
+                cases[i].check(s);
+                ExpectRelNear(Volume(s), cases[i].volume);
+                solids[i] = s;
+            }
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+// What the page does with each text typed into a block's height: unchanged, the parsed
+// value, or refused with one alert; nothing changed records no undo.
+TEST_F(SolidPagesApp, BadAndRefusedHeightsLeaveTheBlockAndOnlyAlert) {
+    struct Case {
+        std::string typed;
+        double height; // after Apply
+        size_t alerts;
+    };
+    const std::vector<Case> cases = {
+        {"", 4, 0},
+        {"abc", 4, 0},
+        {"1e999", 4, 0},
+        {"2*3", 6, 0},
+        {std::string(300, '7'), 6, 0},
+        {"0.00001", 6, 1},
+        {"-0.00009", 6, 1},
+        {"6", 6, 0},
+        {"6.00000001", 6.00000001, 0},
+        {"-2", -2, 0},
+    };
+    SolidClass* block = nullptr;
+    Step([&] {
+        block = Made(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4));
+        SelectOnly({block});
+    });
+    WindowItem18();
+    for (const Case& c : cases) {
+        long undos = 0;
+        double before = 0;
+        Step([&] {
+            SCOPED_TRACE(c.typed.substr(0, 12));
+            ASSERT_TRUE(HasTab(27));
+            Palette()->getTabPageMgr()->SetCurTab(27u);
+            boxes.clear();
+            undos = undo->UndoCount();
+            before = block->data.D3;
+            PostTyping(1050, c.typed);
+        });
+        Apply();
+        Step([&] {
+            SCOPED_TRACE(c.typed.substr(0, 12));
+            EXPECT_NEAR(block->data.D3, c.height, 1e-12);
+            EXPECT_EQ(Alerts(4652), c.alerts);
+            EXPECT_EQ(boxes.size(), c.alerts) << "no other message";
+            const bool changed = std::fabs(c.height - before) > 0;
+            EXPECT_EQ(undo->UndoCount(), undos + (changed ? 1 : 0));
+            EXPECT_NEAR(block->data.D1, 2, 1e-12);
+            EXPECT_NEAR(block->data.D2, 3, 1e-12);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Several primitives on one page: equal values show, differing ones are blank and stay; a
+// typed value goes to every one.
+TEST_F(SolidPagesApp, SeveralPrimitivesMergeAndATypedValueGoesToEach) {
+    std::vector<SolidClass*> spheres, pyramids;
+    SolidClass* block = nullptr;
+    Step([&] {
+        spheres.push_back(Made(new SphereClass(Pt3D(0, 0, 0), 1)));
+        spheres.push_back(Made(new SphereClass(Pt3D(0, 5, 0), 1)));
+        SelectOnly({spheres[0], spheres[1]});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(25));
+        Palette()->getTabPageMgr()->SetCurTab(25u);
+        EXPECT_EQ(Text(950), "0");
+        EXPECT_EQ(Text(951), "") << "the centres differ in Y";
+        EXPECT_EQ(Text(952), "0");
+        EXPECT_EQ(Text(953), "2");
+        PostTyping(951, "3");
+    });
+    Apply();
+    Step([&] {
+        for (SolidClass* s : spheres) {
+            double r = 0;
+            Pt3D c;
+            SOLIDU_GetSphereData(s, &r, &c);
+            EXPECT_NEAR(c.x, 0, 1e-12);
+            EXPECT_NEAR(c.y, 3, 1e-12);
+            EXPECT_NEAR(r, 1, 1e-12);
+        }
+        EXPECT_EQ(Text(951), "3") << "one centre again";
+        // Three pyramids of 4, 5 and 6 sides: the count is blank; 2 is ignored, 7 taken.
+        for (short n : {4, 5, 6})
+            pyramids.push_back(Made(new PyramidClass(Pt3D(10.0 * n, 0, 0), 1, 2, n)));
+        SelectOnly({pyramids[0], pyramids[1], pyramids[2]});
+    });
+    Step([&] {
+        ASSERT_TRUE(HasTab(31));
+        Palette()->getTabPageMgr()->SetCurTab(31u);
+        EXPECT_EQ(Text(1254), "");
+        PostTyping(1254, "2");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << "a count of 2 is ignored without an alert";
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(pyramids[i]->data.S1, short(4 + i));
+        PostTyping(1254, "7");
+    });
+    Apply();
+    Step([&] {
+        for (SolidClass* p : pyramids)
+            EXPECT_EQ(p->data.S1, 7);
+        EXPECT_EQ(Text(1254), "7");
+        // A negative pyramid height is kept as typed.
+        PostTyping(1250, "-3");
+    });
+    Apply();
+    Step([&] {
+        for (SolidClass* p : pyramids)
+            EXPECT_NEAR(p->data.D1, -3, 1e-12);
+        // A block and a sphere together: neither page is a tab.
+        block = Made(new BlockClass(Pt3D(0, -10, 0), 1, 1, 1));
+        SelectOnly({block, spheres[0]});
+        EXPECT_FALSE(HasTab(27));
+        EXPECT_FALSE(HasTab(25));
+        EXPECT_FALSE(TabIds().empty()) << "the non-geometry pages remain";
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// The refusals and exceptions the primitive pages make, and millimetres.
+TEST_F(SolidPagesApp, ConeCylinderAndMillimetreRulesOfThePrimitivePages) {
+    struct Case {
+        const char* name;
+        std::function<SolidClass*()> make;
+        unsigned page, field;
+        std::string typed;
+        size_t alerts;
+        std::function<void(SolidClass*)> check;
+    };
+    const std::vector<Case> cases = {
+        {"cone top diameter 0", [] { return Made(new ConeClass(Pt3D(0, 0, 0), 1, 2)); }, 29, 1151,
+         "0", 0, [](SolidClass* s) { EXPECT_NEAR(s->data.D3, 0, 1e-12); }},
+        {"cone base diameter 0", [] { return Made(new ConeClass(Pt3D(5, 0, 0), 1, 2)); }, 29, 1153,
+         "0", 1, [](SolidClass* s) { EXPECT_NEAR(s->data.D1, 1, 1e-12); }},
+        {"cylinder ratio 0.00005", [] { return Made(new CylinderClass(Pt3D(10, 0, 0), 1, 1, 1)); },
+         28, 1102, "0.00005", 1, [](SolidClass* s) { EXPECT_NEAR(s->data.D2, 1, 1e-12); }},
+        {"torus tube 0", [] { return Made(new TorusClass(Pt3D(15, 0, 0), 3, 1)); }, 30, 1201,
+         "0.0001", 1, [](SolidClass* s) { EXPECT_NEAR(s->data.D2, 1, 1e-12); }},
+    };
+    Step([&] { SelectOnly({Made(new BlockClass(Pt3D(0, -10, 0), 1, 1, 1))}); });
+    WindowItem18();
+    for (const Case& c : cases) {
+        SolidClass* s = nullptr;
+        Step([&] {
+            s = c.make();
+            SelectOnly({s});
+            ASSERT_TRUE(HasTab(c.page)) << c.name;
+            Palette()->getTabPageMgr()->SetCurTab(c.page);
+            boxes.clear();
+            PostTyping(c.field, c.typed);
+        });
+        Apply();
+        Step([&] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Alerts(4652), c.alerts);
+            c.check(s);
+        });
+    }
+    // In millimetres a sphere of radius 1 inch shows 50.8; 100 typed stores 50 mm.
+    SolidClass* sphere = nullptr;
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        sphere = Made(new SphereClass(Pt3D(0, 30, 0), 1));
+        SelectOnly({sphere});
+        ASSERT_TRUE(HasTab(25));
+        Palette()->getTabPageMgr()->SetCurTab(25u);
+        EXPECT_EQ(Text(953), "50.8");
+        EXPECT_EQ(Text(951), "762");
+        PostTyping(953, "100");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_NEAR(sphere->data.D1, 1.968503937, 1e-9);
+        prefs->m_units->m_unitType = 1;
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A block that a fillet of 0.5 stands on, made 0.4 high: the fillet no longer fits, so the
+// palette says so and the whole Apply is taken back.
+TEST_F(SolidPagesApp, ARegenerationThatFailsShowsTheMessageAndTakesTheApplyBack) {
+    SolidClass* block = nullptr;
+    SolidClass* fillet = nullptr;
+    double kept = 0;
+    long undos = 0;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        fillet = new SolidClass;
+        fillet->m_flags.SetSubType(235);
+        thelist->Insert(fillet);
+        LINK_AddPCLink(block, fillet, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        EDGE* e = EdgeAt(block, 1, 0, 4);
+        ASSERT_NE(e, nullptr);
+        SolidMiscClass m;
+        m.Id = GEI_GetId(e);
+        ASSERT_EQ(FacesFromEdge(e, &m.N3, &m.N4), 1);
+        m.V1 = 0.5;
+        fillet->AddMisc(m);
+        ASSERT_EQ(fillet->Regen(), 1);
+        fillet->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        kept = Volume(fillet);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({block});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(27));
+        Palette()->getTabPageMgr()->SetCurTab(27u);
+        undos = undo->UndoCount();
+        boxes.clear();
+        PostTyping(1050, "0.4");
+        PostTyping(1052, "2.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u) << "the regeneration failed";
+        EXPECT_NEAR(block->data.D3, 4, 1e-12) << "the whole Apply is taken back";
+        EXPECT_NEAR(block->data.D1, 2, 1e-12);
+        EXPECT_EQ(undo->UndoCount(), undos) << "nothing left to undo";
+        ExpectRelNear(Volume(block), 24);
+        ExpectRelNear(Volume(fillet), kept);
+        EXPECT_EQ(Text(1050), "4");
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A simple hole turned into a counterbore: the page proposes a bore 1.1 times the hole's
+// diameter and 0.2 times its depth, and Apply writes them with the new kind.
+TEST_F(SolidPagesApp, ASimpleHoleTurnedIntoACounterboreTakesTheProposedBore) {
+    SolidClass* hole = nullptr;
+    double before = 0;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        hole = new HoleClass(212, 0);
+        thelist->Insert(hole);
+        hole->data.D1 = 0.25;
+        hole->data.D2 = 0.5;
+        auto* centre = new PointClass(Pt3D(1, -0.5, 2));
+        thelist->Insert(centre);
+        LINK_AddPCLink(block, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(centre, hole, LINK_HOLE_CENTER, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(hole->Regen(), 1);
+        hole->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        centre->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        before = Volume(hole);
+        ExpectRelNear(before, 24 - kPi * 0.25 * 0.25 * 0.5);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({hole});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(36));
+        Palette()->getTabPageMgr()->SetCurTab(36u);
+        EXPECT_EQ(Text(1504), "0.5");
+        EXPECT_EQ(Text(1503), "0.5");
+        EXPECT_EQ(Text(1508), "") << "a simple hole has no bore";
+        auto* kinds = dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(1500));
+        ASSERT_NE(kinds, nullptr);
+        // The kinds stand as simple, countersink, counterbore.
+        ASSERT_TRUE(kinds->SetCurItem(2u));
+        kvoEventDropDown chosen(0xE00, kinds);
+        kvoDialog::SysDispatchEvent(Palette(), 1500, chosen);
+        EXPECT_EQ(Text(1508), "0.55");
+        EXPECT_EQ(Text(1510), "0.1");
+        undos = undo->UndoCount();
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_EQ(hole->m_flags.subtype, 213);
+        EXPECT_NEAR(hole->data.D4, 0.275, 1e-12);
+        EXPECT_NEAR(hole->data.D5, 0.1, 1e-12);
+        EXPECT_NEAR(hole->data.D1, 0.25, 1e-12) << "the untouched diameter stays";
+        EXPECT_LT(Volume(hole), before - 1e-3) << "the bore took material away";
+        EXPECT_EQ(Text(1508), "0.55") << "the counterbore's own bore";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_EQ(hole->m_flags.subtype, 212) << "Ctrl+Z makes it a simple hole again";
+        ExpectRelNear(Volume(hole), before);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace
