@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/solids/torus.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
+#include "modeling/dialogs/enteditsolid.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/preferences/prefs.h"
@@ -49,6 +50,20 @@ EDGE* EdgeAt(EntData* solid, double x, double y, double z) {
         if (std::fabs(m.x() - x) + std::fabs(m.y() - y) + std::fabs(m.z() - z) < 1e-6) return edge;
     }
     return nullptr;
+}
+
+// The id of the face of the solid's body whose box centre is (x, y, z); -1 when none.
+long FaceIdAt(EntData* solid, double x, double y, double z) {
+    auto* b = static_cast<BODY*>(GEI_GetEntity(solid));
+    if (!b) return -1;
+    for (ENTITY* f : gei_test::Faces(b)) {
+        SPAbox box;
+        if (!api_get_entity_box(f, box).ok()) continue;
+        const SPAposition m = box.mid();
+        if (std::fabs(m.x() - x) + std::fabs(m.y() - y) + std::fabs(m.z() - z) < 1e-6)
+            return GEI_GetId(f);
+    }
+    return -1;
 }
 
 class SolidPagesApp : public SolidToolsApp {
@@ -646,6 +661,102 @@ TEST_F(SolidPagesApp, ASimpleHoleTurnedIntoACounterboreTakesTheProposedBore) {
     Step([&] {
         EXPECT_EQ(hole->m_flags.subtype, 212) << "Ctrl+Z makes it a simple hole again";
         ExpectRelNear(Volume(hole), before);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A cube of 2 hollowed with walls of 0.1 and its top open: the page lists the open face first;
+// the select button takes the walled faces; a wall thicker than half the cube cannot be built,
+// so the palette says so and keeps the shell; a wall of 0.2 becomes the shell's own.
+TEST_F(SolidPagesApp, AShellTakesOneWallForItsSelectedFacesOrKeepsItsOwnWhenItCannotBeBuilt) {
+    SolidClass* shell = nullptr;
+    long top = -1;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        shell = new SolidClass;
+        shell->m_flags.SetSubType(230);
+        thelist->Insert(shell);
+        LINK_AddPCLink(block, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE);
+        top = FaceIdAt(block, 0, 0, 2);
+        ASSERT_NE(top, -1);
+        SolidMiscClass m;
+        m.Id = int32_t(top);
+        shell->AddMisc(m);
+        shell->data.D1 = 0.1;
+        ASSERT_EQ(shell->Regen(), 1);
+        shell->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        ExpectRelNear(Volume(shell), 1.844);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({shell});
+    });
+    WindowItem18();
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 33) return static_cast<kvoSolShellEditPage*>(p);
+        return static_cast<kvoSolShellEditPage*>(nullptr);
+    };
+    Step([&] {
+        ASSERT_TRUE(HasTab(33));
+        Palette()->getTabPageMgr()->SetCurTab(33u);
+        ASSERT_NE(page(), nullptr);
+        const auto& rows = page()->Rows();
+        ASSERT_EQ(rows.size(), 6u);
+        EXPECT_EQ(rows[0].faceId, top) << "the face with a record first";
+        EXPECT_EQ(rows[0].isDefault, 0);
+        for (size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].isDefault, 1);
+            EXPECT_NEAR(rows[i].loaded, 0.1, 1e-12);
+            if (i > 1) {
+                EXPECT_LT(rows[i - 1].faceId, rows[i].faceId);
+            }
+        }
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1354));
+        ASSERT_NE(list, nullptr);
+        char line[128] = {};
+        ASSERT_TRUE(list->GetItem(0u, line, sizeof line));
+        char want[128];
+        std::snprintf(want, sizeof want, "%s_%04ld  %s", SS_Text(2270).c_str(), top,
+                      SS_Text(2486).c_str());
+        EXPECT_EQ(std::string(line), want);
+        EXPECT_EQ(Text(1353), SS_Text(2495));
+        PostClickOn(1353);
+    });
+    long undos = 0;
+    Step([&] {
+        EXPECT_EQ(Text(1350), "5 of 6 Selected") << "the walled faces";
+        EXPECT_EQ(Text(1352), "0.1");
+        EXPECT_EQ(page()->SelectState(), 1);
+        EXPECT_EQ(Text(1353), SS_Text(2496));
+        undos = undo->UndoCount();
+        boxes.clear();
+        PostTyping(1352, "1.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u) << "a wall of 1.5 does not fit a cube of 2";
+        EXPECT_EQ(undo->UndoCount(), undos);
+        EXPECT_NEAR(shell->data.D1, 0.1, 1e-12);
+        ExpectRelNear(Volume(shell), 1.844);
+        boxes.clear();
+        PostClickOn(1353);
+    });
+    Step([&] {
+        EXPECT_EQ(Text(1350), "5 of 6 Selected");
+        PostTyping(1352, "0.2");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(shell->data.D1, 0.2, 1e-12) << "one wall left on every walled face";
+        ExpectRelNear(Volume(shell), 8 - 1.6 * 1.6 * 1.8);
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);

@@ -2,20 +2,25 @@
 
 #include "modeling/dialogs/enteditsolid.h"
 
+#include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/mathu.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -613,4 +618,228 @@ void kvoSolHoleEditPage::ApplyChanges() {
     if (type == kCountersink && m_boreValue->ValChanged(v)) s->data.D5 = v;
     if (thru != m_thruType) s->data.S4 = static_cast<short>(thru);
     LINK_SetRegenDue(1, s);
+}
+
+// ----- Shells
+
+namespace {
+
+constexpr unsigned kShellGroup = 1350, kShellLabel = 1351, kShellThickness = 1352,
+                   kShellSelect = 1353, kShellList = 1354;
+
+} // namespace
+
+kvoSolShellEditPage::kvoSolShellEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolidEditPage(owner, 33, ENTEDIT_GeometryCaption().c_str(), 0) {
+    m_group = new kvoGroupControl(m_owner, kShellGroup, 0, ENTEDIT_Text(2452).c_str(),
+                                  kvoRect(1, 2, 199, 236));
+    AddHidden(m_group);
+    m_label = new kvoTextControl(m_owner, kShellLabel, 4, ENTEDIT_Text(2453).c_str(),
+                                 kvoRect(4, 22, 62, 35));
+    AddHidden(m_label);
+    m_thickness = new kvoFloatControl(m_owner, kShellThickness, 0, 0.0, kvoRect(68, 18, 194, 41));
+    AddHidden(m_thickness);
+    m_select = new kvoPushBtnControl(m_owner, kShellSelect, 0, "", kvoRect(68, 46, 194, 69));
+    AddHidden(m_select);
+    m_list = new kvoListControl(m_owner, kShellList, 0, kvoRect(6, 76, 194, 230), 1);
+    AddHidden(m_list);
+    SetSelAllCnt(0);
+}
+
+SolidClass* kvoSolShellEditPage::Shell() const {
+    return m_entities.size() == 1 ? static_cast<SolidClass*>(m_entities.front()) : nullptr;
+}
+
+bool kvoSolShellEditPage::RowBefore(const FaceRow& a, const FaceRow& b) {
+    if (a.isDefault != b.isDefault) return a.isDefault < b.isDefault;
+    return a.faceId < b.faceId;
+}
+
+short kvoSolShellEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 230 || !m_entities.empty())
+        return Refuse();
+    Hold(e);
+    return 1;
+}
+
+short kvoSolShellEditPage::Reset() {
+    kvoSolidEditPage::Reset();
+    m_rows.clear();
+    return 1;
+}
+
+bool kvoSolShellEditPage::LoadFaces() {
+    m_rows.clear();
+    auto* shell = static_cast<ShellSolidClass*>(Shell());
+    if (!shell) return false;
+    EntData* parent = nullptr;
+    if (!LINK_GetPLink(shell->m_links, LINK_SOLID_SHELL, 1, &parent) || !parent ||
+        parent->m_flags.type != ENT_SOLID)
+        return false;
+    const kvoList* faces = static_cast<SolidClass*>(parent)->data.FaceIds;
+    if (!faces) return false;
+    if (SolidClass* last = SOLIDU_GetLastHistory(shell, 0, 1, 0)) {
+        last->m_flags.selected = 0;
+        last->DrawAllWindows(5);
+        last->m_flags.selected = 1;
+    }
+    for (long i = 0; i < faces->Qty(); ++i) {
+        FaceRow r;
+        r.faceId = *static_cast<const int32_t*>(faces->Data(i));
+        double t = 0;
+        short flag = 0;
+        if (shell->GetFaceProperties(r.faceId, &t, &flag)) {
+            r.flag = flag;
+        } else {
+            t = shell->data.D1;
+            r.isDefault = 1;
+        }
+        r.loaded = r.edited = UNIT_ConvertTo(t, -1);
+        m_rows.push_back(r);
+    }
+    std::sort(m_rows.begin(), m_rows.end(), &RowBefore);
+    return !m_rows.empty();
+}
+
+void kvoSolShellEditPage::LoadList() {
+    unsigned top = 0;
+    m_list->GetTopItem(&top);
+    m_list->Reset();
+    if (!Shell()) return;
+    const std::string face = ENTEDIT_Text(2270);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const FaceRow& r = m_rows[i];
+        char number[80] = {};
+        std::string value;
+        if (std::fabs(r.edited) < 1e-8)
+            value = ENTEDIT_Text(2486);
+        else
+            value = STR_Format(r.edited, number, 64, 0, 0);
+        char line[200];
+        std::snprintf(line, sizeof line, "%s_%04ld  %s", face.c_str(), static_cast<long>(r.faceId),
+                      value.c_str());
+        m_list->AddItem(line, static_cast<unsigned>(i));
+        if (r.selected) m_list->SelectItem(static_cast<unsigned>(i), 1);
+    }
+    m_list->SetTopItem(top);
+}
+
+bool kvoSolShellEditPage::ProcessFaces() {
+    double v = 0;
+    if (!m_thickness->ValChanged(v)) return false;
+    bool changed = false;
+    for (FaceRow& r : m_rows)
+        if (r.selected && MATHU_ValChanged(r.edited, v)) {
+            r.edited = v;
+            changed = true;
+        }
+    return changed;
+}
+
+void kvoSolShellEditPage::HilightFaces() {
+    SolidClass* shell = Shell();
+    SolidClass* last = shell ? SOLIDU_GetLastHistory(shell, 0, 1, 0) : nullptr;
+    if (!last) return;
+    std::vector<long> ids;
+    for (const FaceRow& r : m_rows)
+        if (r.selected) ids.push_back(r.faceId);
+    last->SetSelectPIds(static_cast<long>(ids.size()), ids.empty() ? nullptr : ids.data(), 6);
+    last->DrawAllWindows(5);
+}
+
+void kvoSolShellEditPage::SelChange() {
+    const bool changed = ProcessFaces();
+    long selected = 0, first = -1;
+    m_thickness->CtrlPgReset();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        short on = 0;
+        m_list->ItemIsSelected(static_cast<unsigned>(i), &on);
+        m_rows[i].selected = on ? 1 : 0;
+        if (!on) continue;
+        if (selected++ == 0) first = static_cast<long>(i);
+        m_thickness->MergeVal(m_rows[i].edited);
+    }
+    HilightFaces();
+    if (changed) LoadList();
+    char caption[128];
+    const long n = static_cast<long>(m_rows.size());
+    if (selected == 1) {
+        std::snprintf(caption, sizeof caption, "%s %ld / %ld", ENTEDIT_Text(2270).c_str(),
+                      first + 1, n);
+    } else if (selected == 0) {
+        m_thickness->kvoUserObj::SetText("");
+        std::snprintf(caption, sizeof caption, "%s", ENTEDIT_Text(2178).c_str());
+    } else {
+        std::snprintf(caption, sizeof caption, "%ld of %ld Selected", selected, n);
+    }
+    m_owner->SetControlText(kShellGroup, caption);
+    m_label->Enable(selected > 0);
+    m_thickness->Enable(selected > 0);
+}
+
+void kvoSolShellEditPage::SetSelAllCnt(short n) {
+    m_selAll = static_cast<short>((n == -1 ? m_selAll + 1 : n) % 3);
+    m_select->SetText(ENTEDIT_Text(2495 + static_cast<unsigned>(m_selAll)).c_str());
+}
+
+short kvoSolShellEditPage::Manage() {
+    if (!kvoSolidEditPage::Manage()) return 0;
+    if (LoadFaces()) {
+        LoadList();
+        SelChange();
+    } else {
+        m_list->Reset();
+    }
+    return 1;
+}
+
+short kvoSolShellEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id == kShellSelect && event.m_reason == 1280) {
+        for (FaceRow& r : m_rows) {
+            const bool open = std::fabs(r.edited) < 1e-8;
+            r.selected = m_selAll == 1 ? 1 : (m_selAll == 0 ? !open : open);
+        }
+        LoadList();
+        SelChange();
+        m_owner->ActivateInputSet(kShellThickness);
+        SetSelAllCnt(-1);
+        event.SetHandled();
+        return 1;
+    }
+    if (id == kShellList && (event.m_reason == 513 || event.m_reason == 3584)) {
+        if (event.m_reason == 513)
+            m_owner->ActivateInputSet(kShellThickness);
+        else
+            SelChange();
+        SetSelAllCnt(0);
+        event.SetHandled();
+        return 1;
+    }
+    return kvoSolidEditPage::DispatchEvent(id, event);
+}
+
+void kvoSolShellEditPage::ApplyChanges() {
+    auto* shell = static_cast<ShellSolidClass*>(Shell());
+    if (!shell) return;
+    ProcessFaces();
+    if (std::none_of(m_rows.begin(), m_rows.end(),
+                     [](const FaceRow& r) { return MATHU_ValChanged(r.edited, r.loaded); }))
+        return;
+    shell->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    for (const FaceRow& r : m_rows)
+        if (MATHU_ValChanged(r.edited, r.loaded))
+            shell->SetFaceProperties(r.faceId, UNIT_ConvertFrom(r.edited, -1), r.flag);
+    // One wall thickness left on every walled face becomes the shell's own.
+    double common = -1;
+    bool same = true;
+    for (const FaceRow& r : m_rows) {
+        if (std::fabs(r.edited) < 1e-8) continue;
+        if (common < 0)
+            common = r.edited;
+        else if (MATHU_ValChanged(common, r.edited))
+            same = false;
+    }
+    if (same && common > 0) shell->data.D1 = UNIT_ConvertFrom(common, -1);
+    LINK_SetRegenDue(1, shell);
 }

@@ -6,6 +6,7 @@
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/math/pt3d.h"
 
+#include <cstdint>
 #include <vector>
 
 class SolidClass;
@@ -218,4 +219,52 @@ private:
     kvoFloatControl* m_boreValue = nullptr;
     short m_holeType = 0;
     short m_thruType = 0;
+};
+
+class kvoListControl;
+class kvoPushBtnControl;
+
+// One shell: every face of the solid it hollows with its wall, any number of faces given one
+// thickness at once (0 opens a face).
+class kvoSolShellEditPage : public kvoSolidEditPage {
+public:
+    struct FaceRow {
+        int32_t faceId = 0;
+        short isDefault = 0;
+        double loaded = 0; // display unit
+        double edited = 0;
+        short flag = 0;
+        short selected = 0;
+    };
+
+    kvoSolShellEditPage(kvoEntEditDlgC* owner, unsigned userData);
+
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    short Reset() override;
+    short Manage() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    void ApplyChanges() override;
+
+    const std::vector<FaceRow>& Rows() const { return m_rows; }
+    short SelectState() const { return m_selAll; }
+    // Records first, each group by ascending face id.
+    static bool RowBefore(const FaceRow& a, const FaceRow& b);
+
+private:
+    bool LoadFaces();
+    void LoadList();
+    void SelChange();
+    bool ProcessFaces();
+    void HilightFaces();
+    void SetSelAllCnt(short n);
+    SolidClass* Shell() const;
+
+    kvoGroupControl* m_group = nullptr;
+    kvoTextControl* m_label = nullptr;
+    kvoFloatControl* m_thickness = nullptr;
+    kvoPushBtnControl* m_select = nullptr;
+    kvoListControl* m_list = nullptr;
+    std::vector<FaceRow> m_rows;
+    short m_selAll = 0;
 };
