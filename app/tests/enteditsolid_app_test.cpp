@@ -14,6 +14,7 @@
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/blendsolid.h"
 #include "modeling/cad_entities/solids/hole.h"
 #include "modeling/cad_entities/solids/pyramid.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
@@ -161,6 +162,10 @@ protected:
                                   ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
                                   : 0u);
         ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, name);
+    }
+    static bool Shown(unsigned id) {
+        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
+        return c && c->IsVisible();
     }
     size_t Alerts(unsigned message) const {
         const std::string text = SS_Text(message);
@@ -757,6 +762,124 @@ TEST_F(SolidPagesApp, AShellTakesOneWallForItsSelectedFacesOrKeepsItsOwnWhenItCa
         EXPECT_EQ(undo->UndoCount(), undos + 1);
         EXPECT_NEAR(shell->data.D1, 0.2, 1e-12) << "one wall left on every walled face";
         ExpectRelNear(Volume(shell), 8 - 1.6 * 1.6 * 1.8);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A filleted edge on the multi-edge page: one line for the edge, choosing it shows its radius
+// and draws the edge inverted in the drawing until the page goes; a new radius is applied as
+// one step and the body takes it.
+TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius) {
+    SolidClass* fillet = nullptr;
+    long edge = -1;
+    auto removed = [](double r) { return 3 * r * r * (1 - kPi / 4); };
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        fillet = new SolidClass;
+        fillet->m_flags.SetSubType(235);
+        thelist->Insert(fillet);
+        LINK_AddPCLink(block, fillet, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        EDGE* e = EdgeAt(block, 1, 0, 4);
+        ASSERT_NE(e, nullptr);
+        SolidMiscClass m;
+        m.Id = GEI_GetId(e);
+        edge = m.Id;
+        ASSERT_EQ(FacesFromEdge(e, &m.N3, &m.N4), 1);
+        m.V1 = 0.5;
+        fillet->AddMisc(m);
+        ASSERT_EQ(fillet->Regen(), 1);
+        fillet->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        fillet->DrawAllWindows(kDrawNormal);
+        ExpectRelNear(Volume(fillet), 24 - removed(0.5));
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({fillet});
+    });
+    WindowItem18();
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 34) return static_cast<kvoSolBlendMultiEdgeEditPage*>(p);
+        return static_cast<kvoSolBlendMultiEdgeEditPage*>(nullptr);
+    };
+    int w = 0, h = 0;
+    std::vector<uint32_t> plain;
+    Step([&] {
+        ASSERT_TRUE(HasTab(34));
+        Palette()->getTabPageMgr()->SetCurTab(34u);
+        ASSERT_NE(page(), nullptr);
+        ASSERT_EQ(page()->Rows().size(), 1u);
+        EXPECT_EQ(page()->Rows()[0].edgeId, edge);
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
+        ASSERT_NE(list, nullptr);
+        char line[128] = {};
+        ASSERT_TRUE(list->GetItem(0u, line, sizeof line));
+        char want[128];
+        std::snprintf(want, sizeof want, "%s_%ld  %s=0.5", SS_Text(2487).c_str(), edge,
+                      SS_Text(153).c_str());
+        EXPECT_EQ(std::string(line), want);
+        EXPECT_TRUE(Shown(1401)) << "one value";
+        EXPECT_FALSE(Shown(1403));
+        EXPECT_FALSE(Shown(1405));
+        EXPECT_TRUE(Shown(1409)) << "a constant-radius fillet has a setback";
+        EXPECT_EQ(Text(1411), SS_Text(2489)) << "no row chosen";
+        plain = PresentedShot(CurrentId(), &w, &h);
+    });
+    Step([&] {
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
+        ASSERT_TRUE(list->SetCurItem(0u));
+        kvoEventList chosen(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 1410, chosen);
+        EXPECT_EQ(Text(1401), "0.5");
+        EXPECT_EQ(page()->CurrentRow(), 0);
+        EXPECT_EQ(page()->Highlights() % 2, 1) << "the edge shows inverted";
+        char caption[64];
+        std::snprintf(caption, sizeof caption, "%s 1 / 1", SS_Text(2488).c_str());
+        EXPECT_EQ(Text(1411), caption);
+    });
+    Step([&] {
+        int w2 = 0, h2 = 0;
+        const std::vector<uint32_t> lit = PresentedShot(CurrentId(), &w2, &h2);
+        ASSERT_EQ(lit.size(), plain.size());
+        long differ = 0;
+        for (size_t i = 0; i < lit.size(); ++i)
+            differ += lit[i] != plain[i];
+        EXPECT_GT(differ, 20) << "the edge's pixels are inverted";
+        // Another tab: the page goes and takes its highlight along.
+        Palette()->getTabPageMgr()->SetCurTab(24u);
+        EXPECT_EQ(page()->Highlights() % 2, 0);
+        EXPECT_EQ(page()->CurrentRow(), -1);
+    });
+    long undos = 0;
+    Step([&] {
+        const std::vector<uint32_t> after = PresentedShot(CurrentId(), &w, &h);
+        ASSERT_EQ(after.size(), plain.size());
+        long differ = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            differ += after[i] != plain[i];
+        EXPECT_EQ(differ, 0) << "the highlight is gone with the page";
+        Palette()->getTabPageMgr()->SetCurTab(34u);
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
+        ASSERT_TRUE(list->SetCurItem(0u));
+        kvoEventList chosen(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 1410, chosen);
+        undos = undo->UndoCount();
+        PostTyping(1401, "0.25");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        double r = 0;
+        ASSERT_EQ(BlendSolidClass::GetEdgeProperties(*fillet, edge, nullptr, nullptr, &r, nullptr),
+                  1);
+        EXPECT_NEAR(r, 0.25, 1e-12);
+        ExpectRelNear(Volume(fillet), 24 - removed(0.25));
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);

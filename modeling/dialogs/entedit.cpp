@@ -229,6 +229,7 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoSolPyramidEditPage(this, 0));
     m_pages.push_back(new kvoSolPrismEditPage(this, 0));
     m_pages.push_back(new kvoSolShellEditPage(this, 0));
+    m_pages.push_back(new kvoSolBlendMultiEdgeEditPage(this, 0));
     m_pages.push_back(new kvoSolHoleEditPage(this, 0));
     m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));

@@ -2,19 +2,27 @@
 
 #include "modeling/dialogs/enteditsolid.h"
 
+#include "modeling/acis/gei_draw.h"
+#include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
+#include "modeling/cad_entities/solids/blendsolid.h"
 #include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/display/dsp.h"
+#include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/math/mathu.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
@@ -842,4 +850,453 @@ void kvoSolShellEditPage::ApplyChanges() {
     }
     if (same && common > 0) shell->data.D1 = UNIT_ConvertFrom(common, -1);
     LINK_SetRegenDue(1, shell);
+}
+
+// ----- Blends with values per edge
+
+namespace {
+
+constexpr unsigned kBlendGroup = 1411, kBlendList = 1410, kSetbackLabel = 1408, kSetback = 1409;
+constexpr uint32_t kConstRadius = 0xD00001, kElliptical = 0x500002, kFixedWidth = 0x400800,
+                   kVarRadius = 0x400200, kVarChamfer = 0x600800, kFixedChamfer = 0x601000,
+                   kVarLength = 0xE00100, kVarTwoLengths = 0xE00200, kVarLengthAngle = 0xE00400,
+                   kConstLength = 0xF00001, kConstTwoLengths = 0xF00002,
+                   kConstLengthAngle = 0xF00004;
+
+// The label of value field i for the type: a string id, or a literal text; empty when unused.
+std::string FieldLabel(uint32_t type, int i) {
+    struct Labels {
+        uint32_t type;
+        unsigned ids[4];
+        const char* literal[4];
+    };
+    static const Labels kLabels[] = {
+        {kConstRadius, {67, 0, 0, 0}, {}},
+        {kElliptical, {1160, 1161, 0, 0}, {}},
+        {kFixedWidth, {2203, 0, 0, 0}, {}},
+        {kVarRadius, {67, 2458, 0, 0}, {}},
+        {kVarChamfer, {2203, 2458, 0, 0}, {}},
+        {kFixedChamfer, {2203, 0, 0, 0}, {}},
+        {kVarLength, {256, 257, 0, 0}, {}},
+        {kVarTwoLengths, {256, 257, 3105, 3106}, {}},
+        {kVarLengthAngle, {256, 0, 257, 0}, {nullptr, "Angle 1", nullptr, "Angle 2"}},
+        {kConstLength, {618, 0, 0, 0}, {}},
+        {kConstTwoLengths, {256, 257, 0, 0}, {}},
+        {kConstLengthAngle, {618, 0, 0, 0}, {nullptr, "Angle", nullptr, nullptr}},
+    };
+    for (const Labels& l : kLabels) {
+        if (l.type != type) continue;
+        if (l.literal[i]) return l.literal[i];
+        return l.ids[i] ? ENTEDIT_Text(l.ids[i]) : std::string();
+    }
+    return {};
+}
+
+bool IsPointRows(uint32_t t) {
+    return t == kVarRadius || t == kVarChamfer;
+}
+bool IsOneValue(uint32_t t) {
+    return t == kConstRadius || t == kConstLength || t == kFixedWidth || t == kFixedChamfer;
+}
+bool IsTwoValue(uint32_t t) {
+    return t == kElliptical || t == kVarLength || t == kConstTwoLengths || t == kConstLengthAngle;
+}
+bool IsFourValue(uint32_t t) {
+    return t == kVarTwoLengths || t == kVarLengthAngle;
+}
+
+std::string Number(double v) {
+    char text[64] = {};
+    return STR_Format(v, text, 32, 1, 0);
+}
+
+std::string Angle(double v) {
+    char text[64] = {};
+    STR_FormatAngle(v, 6, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+kvoSolBlendMultiEdgeEditPage::kvoSolBlendMultiEdgeEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolidEditPage(owner, 34, ENTEDIT_GeometryCaption().c_str(), 0) {
+    m_group = new kvoGroupControl(m_owner, kBlendGroup, 0, ENTEDIT_Text(2129).c_str(),
+                                  kvoRect(1, 2, 199, 207));
+    AddHidden(m_group);
+    for (int i = 0; i < 4; ++i) {
+        const short left = i % 2 ? 100 : 4, top = i < 2 ? 16 : 41;
+        m_labels[i] =
+            new kvoTextControl(m_owner, 1400u + 2u * unsigned(i), 4, "",
+                               kvoRect(left, short(top + 4), short(left + 36), short(top + 17)));
+        AddHidden(m_labels[i]);
+        m_fields[i] =
+            new kvoFloatControl(m_owner, 1401u + 2u * unsigned(i), 0, 0.0,
+                                kvoRect(short(left + 38), top, short(left + 96), short(top + 23)));
+        AddHidden(m_fields[i]);
+    }
+    m_list = new kvoListControl(m_owner, kBlendList, 0, kvoRect(6, 44, 194, 200), 0);
+    AddHidden(m_list);
+    m_setbackLabel = new kvoTextControl(m_owner, kSetbackLabel, 4, ENTEDIT_Text(2455).c_str(),
+                                        kvoRect(4, 214, 62, 227));
+    AddHidden(m_setbackLabel);
+    m_setback = new kvoFloatControl(m_owner, kSetback, 0, 0.0, kvoRect(68, 210, 194, 233));
+    AddHidden(m_setback);
+}
+
+SolidClass* kvoSolBlendMultiEdgeEditPage::Blend() const {
+    return m_entities.size() == 1 ? static_cast<SolidClass*>(m_entities.front()) : nullptr;
+}
+
+uint32_t kvoSolBlendMultiEdgeEditPage::Type() const {
+    const SolidClass* s = Blend();
+    return s ? BlendSolidClass::GetBlendType(*s, nullptr, nullptr) : 0;
+}
+
+bool kvoSolBlendMultiEdgeEditPage::Used(int i) const {
+    return !FieldLabel(Type(), i).empty();
+}
+
+bool kvoSolBlendMultiEdgeEditPage::IsAngle(int i) const {
+    const uint32_t t = Type();
+    return (t == kVarLengthAngle && (i == 1 || i == 3)) || (t == kConstLengthAngle && i == 1);
+}
+
+bool kvoSolBlendMultiEdgeEditPage::IsLength(int i) const {
+    return !IsAngle(i) && !(IsPointRows(Type()) && i == 1);
+}
+
+short kvoSolBlendMultiEdgeEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (e->m_flags.type != ENT_SOLID || !m_entities.empty()) return Refuse();
+    const uint32_t t =
+        BlendSolidClass::GetBlendType(*static_cast<SolidClass*>(e), nullptr, nullptr);
+    if (!(t & kBlendMultiValued)) return Refuse();
+    Hold(e);
+    return 1;
+}
+
+short kvoSolBlendMultiEdgeEditPage::Reset() {
+    kvoSolidEditPage::Reset();
+    m_current = -1;
+    m_rows.clear();
+    return 1;
+}
+
+bool kvoSolBlendMultiEdgeEditPage::LoadEdges() {
+    m_rows.clear();
+    SolidClass* s = Blend();
+    if (!s || !s->data.MiscList) return false;
+    if (SolidClass* last = SOLIDU_GetLastHistory(s, 0, 1, 0)) {
+        last->m_flags.selected = 0;
+        last->DrawAllWindows(5);
+        last->m_flags.selected = 1;
+    }
+    double setback = 0;
+    if (!BlendSolidClass::GetSetback(*s, setback)) setback = 0;
+    m_setback->SetVal(UNIT_ConvertTo(setback, -1));
+    const uint32_t t = Type();
+    const long n = s->data.MiscList->Qty();
+    for (long i = 0; i < n; ++i) {
+        const auto* rec = static_cast<const SolidMiscClass*>(s->data.MiscList->Data(i));
+        EdgeRow r;
+        r.edgeId = static_cast<int32_t>(rec->Id);
+        double v[4] = {0, 0, 0, 0};
+        bool ok = false;
+        if (IsOneValue(t)) {
+            ok = BlendSolidClass::GetEdgeProperties(*s, rec->Id, nullptr, nullptr, &v[0], nullptr);
+        } else if (IsTwoValue(t)) {
+            ok = BlendSolidClass::GetLinearEdgeProperties(*s, rec->Id, nullptr, nullptr, &v[0],
+                                                          &v[1], nullptr);
+        } else if (IsFourValue(t)) {
+            ok = BlendSolidClass::GetChamferEdgeProperties(*s, rec->Id, &v[0], &v[1], &v[2], &v[3]);
+        } else if (IsPointRows(t)) {
+            long edge = 0;
+            ok = BlendSolidClass::GetVariableEdgeProperties(*s, i + 1, &edge, &v[0], &v[1]);
+            r.edgeId = static_cast<int32_t>(edge);
+        }
+        if (!ok) continue;
+        for (int k = 0; k < 4; ++k) {
+            r.loaded[k] = r.edited[k] = IsLength(k) ? UNIT_ConvertTo(v[k], -1) : v[k];
+        }
+        m_rows.push_back(r);
+    }
+    return true;
+}
+
+std::string kvoSolBlendMultiEdgeEditPage::FmtItem(const EdgeRow& r) const {
+    const uint32_t t = Type();
+    const std::string p = ENTEDIT_Text(2487);
+    const long n = r.edgeId;
+    char line[400];
+    auto one = [&](const std::string& label) {
+        std::snprintf(line, sizeof line, "%s_%ld  %s=%s", p.c_str(), n, label.c_str(),
+                      Number(r.edited[0]).c_str());
+    };
+    auto two = [&](const std::string& a, const std::string& b, bool angle) {
+        std::snprintf(line, sizeof line, "%s_%ld  %s=%s %s=%s", p.c_str(), n, a.c_str(),
+                      Number(r.edited[0]).c_str(), b.c_str(),
+                      (angle ? Angle(r.edited[1]) : Number(r.edited[1])).c_str());
+    };
+    auto four = [&](unsigned a, unsigned b, unsigned c, unsigned d, bool angles) {
+        auto v = [&](int k) { return angles && k % 2 ? Angle(r.edited[k]) : Number(r.edited[k]); };
+        std::snprintf(line, sizeof line, "%s_%ld  %s=%s %s=%s %s=%s %s=%s", "E", n,
+                      ENTEDIT_Text(a).c_str(), v(0).c_str(), ENTEDIT_Text(b).c_str(), v(1).c_str(),
+                      ENTEDIT_Text(c).c_str(), v(2).c_str(), ENTEDIT_Text(d).c_str(), v(3).c_str());
+    };
+    switch (t) {
+    case kConstRadius:
+        one(ENTEDIT_Text(153));
+        break;
+    case kElliptical:
+        two(ENTEDIT_Text(1160), ENTEDIT_Text(1161), false);
+        break;
+    case kVarRadius:
+        two(ENTEDIT_Text(153), ENTEDIT_Text(2493), false);
+        break;
+    case kVarChamfer:
+        two(ENTEDIT_Text(647), ENTEDIT_Text(2493), false);
+        break;
+    case kFixedWidth:
+    case kFixedChamfer:
+        one(ENTEDIT_Text(647));
+        break;
+    case kVarLength:
+    case kConstTwoLengths:
+        two(ENTEDIT_Text(256), ENTEDIT_Text(257), false);
+        break;
+    case kConstLengthAngle:
+        two(ENTEDIT_Text(256), ENTEDIT_Text(154), true);
+        break;
+    case kConstLength:
+        one("L");
+        break;
+    case kVarTwoLengths:
+        four(256, 257, 3105, 3106, false);
+        break;
+    case kVarLengthAngle:
+        four(256, 258, 257, 259, true);
+        break;
+    default:
+        line[0] = 0;
+        break;
+    }
+    return line;
+}
+
+void kvoSolBlendMultiEdgeEditPage::LoadList() {
+    unsigned top = 0;
+    m_list->GetTopItem(&top);
+    m_list->Reset();
+    if (!Blend()) return;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_list->AddItem(FmtItem(m_rows[i]).c_str(), static_cast<unsigned>(i));
+    m_list->SetTopItem(top);
+}
+
+void kvoSolBlendMultiEdgeEditPage::HilightEdge(long row) {
+    SolidClass* s = Blend();
+    if (!s || row < 0 || row >= static_cast<long>(m_rows.size())) return;
+    EntData* parent = nullptr;
+    if (!LINK_GetPLink(s->m_links, 53, 1, &parent) || !parent) return;
+    if (!globals || globals->m_curWindow < 0) return;
+    WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+    G2D_setRGBcolor(prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0));
+    G2D_pendrawmode(2, 1, 1);
+    // Drawn through the window's port, so that drawing it again puts the pixels back.
+    short draw3D = 0;
+    std::swap(draw3D, globals->m_draw3D);
+    GEI_DrawEntityId(m_rows[size_t(row)].edgeId, parent, 0);
+    if (IsPointRows(Type())) {
+        const EdgeRow& r = m_rows[size_t(row)];
+        Pt3D a, b;
+        if (GEI_EdgeParamToPoint(parent, r.edgeId, r.loaded[1], &a)) {
+            DSP_DrawMarker(&a, 2);
+            if (GEI_EdgeParamToPoint(parent, r.edgeId, r.edited[1], &b) &&
+                (std::fabs(a.x - b.x) > 1e-6 || std::fabs(a.y - b.y) > 1e-6 ||
+                 std::fabs(a.z - b.z) > 1e-6))
+                DSP_DrawMarker(&b, 2);
+        }
+    }
+    globals->m_draw3D = draw3D;
+    G2D_pendrawmode(1, 1, 1);
+    ++m_highlights;
+}
+
+bool kvoSolBlendMultiEdgeEditPage::ProcessEdge() {
+    if (m_current < 0 || m_current >= static_cast<long>(m_rows.size())) return false;
+    EdgeRow& r = m_rows[size_t(m_current)];
+    bool changed = false;
+    for (int i = 0; i < 4; ++i) {
+        double v = 0;
+        if (Used(i) && m_fields[i]->ValChanged(v)) {
+            r.edited[i] = v;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void kvoSolBlendMultiEdgeEditPage::SelChange() {
+    unsigned k = 0;
+    char text[8];
+    const bool chosen = m_list->GetCurItem(&k, text, sizeof text) && k < m_rows.size();
+    if (!chosen) {
+        for (kvoFloatControl* f : m_fields) {
+            f->CtrlPgReset();
+            f->kvoUserObj::SetText("");
+        }
+        if (m_current >= 0) HilightEdge(m_current);
+        m_current = -1;
+        m_owner->SetControlText(kBlendGroup, ENTEDIT_Text(2489).c_str());
+        return;
+    }
+    if (static_cast<long>(k) != m_current) {
+        if (m_current >= 0) HilightEdge(m_current);
+        if (ProcessEdge()) {
+            LoadList();
+            m_list->SetCurItem(k);
+        }
+        for (int i = 0; i < 4; ++i)
+            if (Used(i)) m_fields[i]->SetVal(m_rows[k].edited[i]);
+        m_current = static_cast<long>(k);
+        HilightEdge(m_current);
+    }
+    short chamfer = 0;
+    BlendSolidClass::GetBlendType(*Blend(), &chamfer, nullptr);
+    char caption[128];
+    std::snprintf(caption, sizeof caption, "%s %ld / %ld",
+                  ENTEDIT_Text(chamfer ? 3108 : 2488).c_str(), static_cast<long>(k) + 1,
+                  static_cast<long>(m_rows.size()));
+    m_owner->SetControlText(kBlendGroup, caption);
+}
+
+short kvoSolBlendMultiEdgeEditPage::Manage() {
+    if (!kvoSolidEditPage::Manage()) return 0;
+    if (LoadEdges()) {
+        LoadList();
+        SelChange();
+    } else {
+        m_list->Reset();
+    }
+    return 1;
+}
+
+short kvoSolBlendMultiEdgeEditPage::Activate(short show, short focus) {
+    if (!show && m_current >= 0) {
+        HilightEdge(m_current);
+        m_current = -1;
+        m_list->SetCurItem(0xFFFFFFFFu);
+    }
+    const short r = kvoSolidEditPage::Activate(show, focus);
+    if (!show || !Blend()) return r;
+    if (!m_boundsTaken) {
+        m_list->GetBounds(m_listBounds, 0);
+        m_group->GetBounds(m_groupBounds, 0);
+        m_boundsTaken = true;
+    }
+    const uint32_t t = Type();
+    for (int i = 0; i < 4; ++i) {
+        const std::string label = FieldLabel(t, i);
+        m_labels[i]->SetText(label.c_str());
+        m_labels[i]->Show(!label.empty());
+        m_fields[i]->Show(!label.empty());
+        m_fields[i]->DisplayAsAngle(IsAngle(i) ? 1 : 0);
+    }
+    const bool setback = BlendSolidClass::HasSetback(*Blend(), t) != 0;
+    const bool second = Used(2) || Used(3);
+    auto place = [](kvoControl* c, kvoRect want) {
+        kvoRect now;
+        if (!c->GetBounds(now, 0)) return;
+        c->Slide(kvoPoint(short(want.left - now.left), short(want.top - now.top)));
+        c->SetSize(kvoPoint(short(want.right - want.left), short(want.bottom - want.top)));
+    };
+    kvoRect g = m_groupBounds;
+    if (!setback) g.bottom = short(g.bottom + 25);
+    place(m_group, g);
+    kvoRect l = m_listBounds;
+    if (second) l.top = short(l.top + 25);
+    if (!setback) l.bottom = short(l.bottom + 25);
+    place(m_list, l);
+    m_setbackLabel->Show(setback);
+    m_setback->Show(setback);
+    return r;
+}
+
+short kvoSolBlendMultiEdgeEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id == kBlendList && (event.m_reason == 513 || event.m_reason == 3584)) {
+        if (event.m_reason == 513)
+            m_owner->ActivateInputSet(1401u);
+        else
+            SelChange();
+        event.SetHandled();
+        return 1;
+    }
+    return kvoSolidEditPage::DispatchEvent(id, event);
+}
+
+void kvoSolBlendMultiEdgeEditPage::ApplyChanges() {
+    SolidClass* s = Blend();
+    if (!s) return;
+    if (m_current >= 0) HilightEdge(m_current);
+    ProcessEdge();
+    // Its highlight is gone: the regenerated page draws it anew.
+    m_current = -1;
+    bool recorded = false;
+    auto record = [&] {
+        if (!recorded) s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        recorded = true;
+    };
+    double v = 0;
+    if (BlendSolidClass::HasSetback(*s) && m_setback->ValChanged(v)) {
+        record();
+        BlendSolidClass::SetSetback(*s, UNIT_ConvertFrom(v, -1));
+    }
+    const uint32_t t = Type();
+    for (size_t k = 0; k < m_rows.size(); ++k) {
+        const EdgeRow& r = m_rows[k];
+        bool changed[4] = {};
+        bool any = false;
+        for (int i = 0; i < 4; ++i)
+            any |= changed[i] = MATHU_ValChanged(r.loaded[i], r.edited[i]) != 0;
+        if (!any) continue;
+        auto value = [&](int i, double own) {
+            if (!changed[i]) return own;
+            return IsLength(i) ? UNIT_ConvertFrom(r.edited[i], -1) : r.edited[i];
+        };
+        if (IsOneValue(t)) {
+            long f1 = 0, f2 = 0;
+            double a = 0;
+            short chain = 0;
+            if (!BlendSolidClass::GetEdgeProperties(*s, r.edgeId, &f1, &f2, &a, &chain)) continue;
+            record();
+            BlendSolidClass::SetEdgeProperties(*s, r.edgeId, f1, f2, value(0, a), chain);
+        } else if (IsTwoValue(t)) {
+            long f1 = 0, f2 = 0;
+            double a = 0, b = 0;
+            short chain = 0;
+            if (!BlendSolidClass::GetLinearEdgeProperties(*s, r.edgeId, &f1, &f2, &a, &b, &chain))
+                continue;
+            record();
+            BlendSolidClass::SetLinearEdgeProperties(*s, r.edgeId, f1, f2, value(0, a), value(1, b),
+                                                     chain);
+        } else if (IsFourValue(t)) {
+            double a[4] = {};
+            if (!BlendSolidClass::GetChamferEdgeProperties(*s, r.edgeId, &a[0], &a[1], &a[2],
+                                                           &a[3]))
+                continue;
+            record();
+            BlendSolidClass::SetChamferEdgeProperties(*s, r.edgeId, value(0, a[0]), value(1, a[1]),
+                                                      value(2, a[2]), value(3, a[3]));
+        } else if (IsPointRows(t)) {
+            long edge = 0;
+            double a = 0, b = 0;
+            const long point = static_cast<long>(k) + 1;
+            if (!BlendSolidClass::GetVariableEdgeProperties(*s, point, &edge, &a, &b) ||
+                edge != r.edgeId)
+                continue;
+            record();
+            BlendSolidClass::SetVariableEdgeProperties(*s, point, edge, value(0, a), value(1, b));
+        }
+    }
+    if (recorded) LINK_SetRegenDue(1, s);
 }

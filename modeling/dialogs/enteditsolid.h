@@ -7,6 +7,7 @@
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class SolidClass;
@@ -267,4 +268,57 @@ private:
     kvoListControl* m_list = nullptr;
     std::vector<FaceRow> m_rows;
     short m_selAll = 0;
+};
+
+// One blend whose edges may each carry their own values: one list line per edge record, the
+// chosen line's values in up to four fields, its edge shown inverted in the views.
+class kvoSolBlendMultiEdgeEditPage : public kvoSolidEditPage {
+public:
+    struct EdgeRow {
+        double loaded[4] = {0, 0, 0, 0}; // display form
+        double edited[4] = {0, 0, 0, 0};
+        int32_t edgeId = 0;
+    };
+
+    kvoSolBlendMultiEdgeEditPage(kvoEntEditDlgC* owner, unsigned userData);
+
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    short Reset() override;
+    short Manage() override;
+    short Activate(short show, short focus) override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    void ApplyChanges() override;
+
+    // One list line of the row.
+    std::string FmtItem(const EdgeRow& row) const;
+    const std::vector<EdgeRow>& Rows() const { return m_rows; }
+    long CurrentRow() const { return m_current; }
+    // How often the current row's edge was drawn inverted: odd while it shows.
+    long Highlights() const { return m_highlights; }
+
+private:
+    SolidClass* Blend() const;
+    uint32_t Type() const;
+    bool LoadEdges();
+    void LoadList();
+    void SelChange();
+    bool ProcessEdge();
+    void HilightEdge(long row);
+    // Whether value field i (0 to 3) is used, and shown as an angle, by the blend's type.
+    bool Used(int i) const;
+    bool IsAngle(int i) const;
+    bool IsLength(int i) const;
+
+    kvoGroupControl* m_group = nullptr;
+    kvoTextControl* m_labels[4] = {};
+    kvoFloatControl* m_fields[4] = {};
+    kvoListControl* m_list = nullptr;
+    kvoTextControl* m_setbackLabel = nullptr;
+    kvoFloatControl* m_setback = nullptr;
+    std::vector<EdgeRow> m_rows;
+    long m_current = -1;
+    long m_highlights = 0;
+    bool m_boundsTaken = false;
+    kvoRect m_listBounds, m_groupBounds;
 };
