@@ -230,7 +230,10 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoSolPrismEditPage(this, 0));
     m_pages.push_back(new kvoSolShellEditPage(this, 0));
     m_pages.push_back(new kvoSolBlendMultiEdgeEditPage(this, 0));
+    m_pages.push_back(new kvoSolBlend2ValueEditPage(this, 0));
+    m_pages.push_back(new kvoSolBlend1ValueEditPage(this, 0));
     m_pages.push_back(new kvoSolHoleEditPage(this, 0));
+    m_pages.push_back(new kvoSolBossEditPage(this, 0));
     m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
     m_pages.push_back(new kvoDimEditPage(this, 0));

@@ -1300,3 +1300,157 @@ void kvoSolBlendMultiEdgeEditPage::ApplyChanges() {
     }
     if (recorded) LINK_SetRegenDue(1, s);
 }
+
+// ----- Bosses
+
+kvoSolBossEditPage::kvoSolBossEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolidEditPage(owner, 37, ENTEDIT_GeometryCaption().c_str(), 0) {
+    const unsigned labels[4] = {1139, 378, 1233, 1030};
+    for (int i = 0; i < 4; ++i) {
+        const short top = static_cast<short>(6 + 24 * i);
+        AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4,
+                                     ENTEDIT_Text(labels[i]).c_str(),
+                                     kvoRect(1, short(top + 3), 62, short(top + 16))));
+        m_fields[i] = new kvoFloatControl(m_owner, 1550u + unsigned(i), 0, 0.0,
+                                          kvoRect(68, top, 194, short(top + 23)));
+        AddHidden(m_fields[i]);
+    }
+    m_fields[3]->DisplayAsAngle(1);
+}
+
+short kvoSolBossEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 215) return Refuse();
+    const SolidStruct& d = static_cast<SolidClass*>(e)->data;
+    const double values[4] = {UNIT_ConvertTo(d.D2, -1), UNIT_ConvertTo(2 * d.D1, -1),
+                              UNIT_ConvertTo(d.D3, -1), d.D4};
+    for (int i = 0; i < 4; ++i)
+        m_fields[i]->MergeVal(values[i]);
+    Hold(e);
+    return 1;
+}
+
+void kvoSolBossEditPage::ApplyChanges() {
+    double typed[4] = {};
+    bool changed[4] = {};
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        double v = 0;
+        if (!m_fields[i]->ValChanged(v)) continue;
+        typed[i] = i == 3 ? v : UNIT_ConvertFrom(v, -1);
+        if (i == 1) typed[i] /= 2;
+        changed[i] = any = true;
+    }
+    if (!any) return;
+    for (EntData* e : m_entities) {
+        auto* s = static_cast<SolidClass*>(e);
+        s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        // Height, radius, fillet radius, draft: parameters 2, 1, 3, 4.
+        double* slots[4] = {&s->data.D2, &s->data.D1, &s->data.D3, &s->data.D4};
+        bool set = false;
+        for (int i = 0; i < 4; ++i)
+            if (changed[i] && MATHU_ValChanged(typed[i], *slots[i])) {
+                *slots[i] = typed[i];
+                set = true;
+            }
+        if (set) LINK_SetRegenDue(1, s);
+    }
+}
+
+// ----- Blends with feature-wide values
+
+namespace {
+
+bool IsOneValueBlend(uint32_t t) {
+    return t == 0x100004 || t == 0x100008 || t == 0x100010 || t == 0x100020 || t == 0x100040 ||
+           t == 0x300008;
+}
+
+} // namespace
+
+kvoSolBlendValueEditPage::kvoSolBlendValueEditPage(kvoEntEditDlgC* owner, unsigned pageId,
+                                                   int values)
+    : kvoSolidEditPage(owner, pageId, ENTEDIT_GeometryCaption().c_str(), 0), m_count(values) {
+    const unsigned first = values == 2 ? 2550 : 2600;
+    for (int i = 0; i < values; ++i) {
+        const short top = static_cast<short>(6 + 24 * i);
+        AddHidden(new kvoTextControl(m_owner, first + 2u * unsigned(i), 4,
+                                     ENTEDIT_Text(2456u + unsigned(i)).c_str(),
+                                     kvoRect(1, short(top + 3), 62, short(top + 16))));
+        m_fields[i] = new kvoFloatControl(m_owner, first + 1u + 2u * unsigned(i), 0, 0.0,
+                                          kvoRect(68, top, 194, short(top + 23)));
+        AddHidden(m_fields[i]);
+    }
+}
+
+kvoSolBlend2ValueEditPage::kvoSolBlend2ValueEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolBlendValueEditPage(owner, 57, 2) {}
+
+kvoSolBlend1ValueEditPage::kvoSolBlend1ValueEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolBlendValueEditPage(owner, 58, 1) {}
+
+short kvoSolBlendValueEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (e->m_flags.type != ENT_SOLID) return Refuse();
+    auto* s = static_cast<SolidClass*>(e);
+    const uint32_t t = BlendSolidClass::GetBlendType(*s, nullptr, nullptr);
+    if (m_count == 1) {
+        if (!IsOneValueBlend(t)) return Refuse();
+        m_fields[0]->MergeVal(UNIT_ConvertTo(s->data.D1, -1));
+        Hold(e);
+        return 1;
+    }
+    if (t != 0x100) return Refuse();
+    // A blend without edge records is left out, without refusing the others.
+    if (!s->data.MiscList || s->data.MiscList->Qty() == 0) return 1;
+    const auto* rec = static_cast<const SolidMiscClass*>(s->data.MiscList->Data(0));
+    double a = 0, b = 0;
+    if (!BlendSolidClass::GetLinearEdgeProperties(*s, rec->Id, nullptr, nullptr, &a, &b, nullptr))
+        return 1;
+    m_fields[0]->MergeVal(UNIT_ConvertTo(a, -1));
+    m_fields[1]->MergeVal(UNIT_ConvertTo(b, -1));
+    Hold(e);
+    return 1;
+}
+
+void kvoSolBlendValueEditPage::ApplyChanges() {
+    double v[2] = {};
+    bool changed[2] = {};
+    for (int i = 0; i < m_count; ++i)
+        if (m_fields[i]->ValChanged(v[i])) {
+            changed[i] = true;
+            v[i] = UNIT_ConvertFrom(v[i], -1);
+        }
+    if (!changed[0] && !changed[1]) return;
+    for (EntData* e : m_entities) {
+        auto* s = static_cast<SolidClass*>(e);
+        s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (m_count == 1) {
+            s->data.D1 = v[0];
+            LINK_SetRegenDue(1, s);
+            continue;
+        }
+        bool set = false;
+        if (changed[0] && MATHU_ValChanged(v[0], s->data.D1)) {
+            s->data.D1 = v[0];
+            set = true;
+        }
+        if (changed[1] && MATHU_ValChanged(v[1], s->data.D2)) {
+            s->data.D2 = v[1];
+            set = true;
+        }
+        if (!set) continue;
+        // Every edge record takes the radii that changed.
+        for (long k = 0; s->data.MiscList && k < s->data.MiscList->Qty(); ++k) {
+            const long id = static_cast<const SolidMiscClass*>(s->data.MiscList->Data(k))->Id;
+            long f1 = 0, f2 = 0;
+            double a = 0, b = 0;
+            short flip = 0;
+            if (!BlendSolidClass::GetLinearEdgeProperties(*s, id, &f1, &f2, &a, &b, &flip))
+                continue;
+            BlendSolidClass::SetLinearEdgeProperties(*s, id, f1, f2, changed[0] ? s->data.D1 : a,
+                                                     changed[1] ? s->data.D2 : b, flip);
+        }
+        LINK_SetRegenDue(1, s);
+    }
+}

@@ -322,3 +322,43 @@ private:
     bool m_boundsTaken = false;
     kvoRect m_listBounds, m_groupBounds;
 };
+
+// Bosses, any number at once: height, diameter, fillet radius and draft angle.
+class kvoSolBossEditPage : public kvoSolidEditPage {
+public:
+    kvoSolBossEditPage(kvoEntEditDlgC* owner, unsigned userData);
+
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+
+private:
+    // Height, diameter, fillet radius, draft angle.
+    kvoFloatControl* m_fields[4] = {};
+};
+
+// Blends with one feature-wide value (vertex blends, blends between faces, face fillets,
+// corner chamfers), or the two radii of linear variable fillets; any number at once.
+class kvoSolBlendValueEditPage : public kvoSolidEditPage {
+public:
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    void ApplyChanges() override;
+
+protected:
+    kvoSolBlendValueEditPage(kvoEntEditDlgC* owner, unsigned pageId, int values);
+
+private:
+    int m_count;
+    kvoFloatControl* m_fields[2] = {};
+};
+
+class kvoSolBlend2ValueEditPage : public kvoSolBlendValueEditPage {
+public:
+    kvoSolBlend2ValueEditPage(kvoEntEditDlgC* owner, unsigned userData);
+};
+
+class kvoSolBlend1ValueEditPage : public kvoSolBlendValueEditPage {
+public:
+    kvoSolBlend1ValueEditPage(kvoEntEditDlgC* owner, unsigned userData);
+};
