@@ -13,6 +13,7 @@
 
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/solids/blendsolid.h"
 #include "modeling/cad_entities/solids/hole.h"
@@ -23,6 +24,7 @@
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditsolid.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/preferences/prefs.h"
@@ -162,6 +164,11 @@ protected:
                                   ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
                                   : 0u);
         ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, name);
+    }
+    static bool Enabled(unsigned id) {
+        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
+        ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+        return r && r->nativeActive;
     }
     static bool Shown(unsigned id) {
         kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
@@ -880,6 +887,75 @@ TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius)
                   1);
         EXPECT_NEAR(r, 0.25, 1e-12);
         ExpectRelNear(Volume(fillet), 24 - removed(0.25));
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A rib of one thickness and a draft of 5 degrees turned into a rib of two thicknesses: the
+// draft moves to the slot the new kind reads and the second thickness is the first, not the
+// 5 degrees; turned back, the draft returns.
+TEST_F(SolidPagesApp, ARibsKindChangedMovesItsDraftToTheSlotTheKindReads) {
+    SolidClass* rib = nullptr;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* plate = new BlockClass(Pt3D(0, 0, 0), 10, 10, 1);
+        thelist->Insert(plate);
+        ASSERT_EQ(plate->Regen(), 1);
+        plate->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        auto* line = new LineClass(Pt3D(-3, 0, 2), Pt3D(3, 0, 2));
+        thelist->Insert(line);
+        line->Regen();
+        line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        rib = new SolidClass;
+        rib->m_flags.SetSubType(227);
+        thelist->Insert(rib);
+        rib->data.S1 = 1;
+        rib->data.D1 = 0.5;
+        rib->data.D2 = 5;
+        rib->data.XAxis = Pt3D(0, 0, -1);
+        LINK_AddPCLink(plate, rib, LINK_SOLID_RIB, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(line, rib, LINK_SOLID_RIB, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(rib->Regen(), 1);
+        rib->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        plate->m_flags.membership = 1;
+        EXPECT_GT(Volume(rib), 100.5);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({rib});
+    });
+    WindowItem18();
+    auto choose = [this](unsigned item) {
+        auto* kinds = dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(4222));
+        ASSERT_NE(kinds, nullptr);
+        ASSERT_TRUE(kinds->SetCurItem(item));
+        kvoEventDropDown chosen(0xE00, kinds);
+        kvoDialog::SysDispatchEvent(Palette(), 4222, chosen);
+    };
+    Step([&] {
+        ASSERT_TRUE(HasTab(92));
+        Palette()->getTabPageMgr()->SetCurTab(92u);
+        EXPECT_EQ(Text(4220), "0.5");
+        EXPECT_FALSE(Enabled(4221)) << "one thickness";
+        choose(1);
+        EXPECT_TRUE(Enabled(4221));
+        boxes.clear();
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(rib->data.S1, 2);
+        EXPECT_NEAR(rib->data.D2, 0.5, 1e-12) << "the second thickness is the first";
+        EXPECT_NEAR(rib->data.D3, 5, 1e-12) << "the draft where two thicknesses keep it";
+        EXPECT_EQ(Text(4221), "0.5");
+        choose(0);
+        EXPECT_FALSE(Enabled(4221));
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(rib->data.S1, 1);
+        EXPECT_NEAR(rib->data.D2, 5, 1e-12) << "the draft back in its slot";
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);

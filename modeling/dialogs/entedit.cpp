@@ -235,6 +235,7 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoSolHoleEditPage(this, 0));
     m_pages.push_back(new kvoSolBossEditPage(this, 0));
     m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
+    m_pages.push_back(new kvoSolRibEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
     m_pages.push_back(new kvoDimEditPage(this, 0));
     m_pages.push_back(new kvoDimBalloonEditPage(this, 0));

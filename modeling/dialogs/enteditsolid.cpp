@@ -1454,3 +1454,160 @@ void kvoSolBlendValueEditPage::ApplyChanges() {
         LINK_SetRegenDue(1, s);
     }
 }
+
+// ----- Ribs
+
+namespace {
+
+constexpr unsigned kRibSecond = 4221, kRibKind = 4222;
+
+} // namespace
+
+kvoSolRibEditPage::kvoSolRibEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolidEditPage(owner, 92, ENTEDIT_GeometryCaption().c_str(), 0) {
+    auto label = [&](const std::string& text, kvoRect r) {
+        AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, text.c_str(), r));
+    };
+    auto number = [&](unsigned id, kvoRect r) {
+        auto* f = new kvoFloatControl(m_owner, id, 0, 0.0, r);
+        AddHidden(f);
+        return f;
+    };
+    const std::string thickness = ENTEDIT_Text(1054);
+    label(thickness + " 1", kvoRect(2, 4, 69, 17));
+    m_first = number(4220, kvoRect(73, 1, 195, 24));
+    label(thickness + " 2", kvoRect(2, 33, 69, 46));
+    m_second = number(kRibSecond, kvoRect(73, 30, 195, 53));
+    label(ENTEDIT_Text(1030), kvoRect(2, 62, 69, 75));
+    m_draft = number(4224, kvoRect(73, 59, 195, 82));
+    m_draft->DisplayAsAngle(1);
+    label(ENTEDIT_Text(5340), kvoRect(2, 91, 69, 104));
+    m_kind = new kvoDropDownControl(m_owner, kRibKind, 0x10000000, kvoRect(73, 88, 195, 157));
+    AddHidden(m_kind);
+    for (unsigned s : {5333u, 5334u, 5335u})
+        m_kind->AddItem(ENTEDIT_Text(s).c_str(), 0);
+    m_extend = new kvoCheckBtnControl(m_owner, 4223, 0, ENTEDIT_Text(5339).c_str(),
+                                      kvoRect(73, 113, 195, 136), nullptr);
+    AddHidden(m_extend);
+    const unsigned axes[3] = {2469, 151, 152};
+    for (int i = 0; i < 3; ++i) {
+        const short top = static_cast<short>(138 + 25 * i);
+        label(ENTEDIT_Text(axes[i]), kvoRect(2, short(top + 3), 69, short(top + 16)));
+        m_direction[i] = number(4225u + unsigned(i), kvoRect(73, top, 195, short(top + 23)));
+    }
+}
+
+short kvoSolRibEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 227) return Refuse();
+    const SolidStruct& d = static_cast<SolidClass*>(e)->data;
+    m_first->MergeVal(UNIT_ConvertTo(d.D1, -1));
+    if (d.S1 == 2) {
+        m_second->MergeVal(UNIT_ConvertTo(d.D2, -1));
+        m_draft->MergeVal(d.D3);
+    } else {
+        m_draft->MergeVal(d.D2);
+        m_second->MergeVal(d.D3);
+    }
+    // The kind and the extension are not merged: the last rib offered shows.
+    m_kind->SetCurItem(static_cast<unsigned>(d.S1 - 1));
+    unsigned index = 0;
+    char text[8];
+    m_loadedKind = m_kind->GetCurItem(&index, text, sizeof text) ? static_cast<long>(index) : -1;
+    m_extend->SetChecked(d.S3 == 1 ? 1 : 0);
+    m_loadedExtend = m_extend->IsChecked();
+    m_direction[0]->MergeVal(d.XAxis.x);
+    m_direction[1]->MergeVal(d.XAxis.y);
+    m_direction[2]->MergeVal(d.XAxis.z);
+    Hold(e);
+    return 1;
+}
+
+short kvoSolRibEditPage::Manage() {
+    const short r = kvoSolidEditPage::Manage();
+    m_second->Enable(m_loadedKind == 1);
+    return r;
+}
+
+short kvoSolRibEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id != kRibKind) return 0;
+    unsigned index = 0;
+    char text[8];
+    if (event.m_reason == 0xE00 && m_kind->GetCurItem(&index, text, sizeof text))
+        m_second->Enable(index == 1);
+    return 1;
+}
+
+void kvoSolRibEditPage::ApplyChanges() {
+    double t1 = 0, t2 = 0, a = 0, v = 0;
+    const bool firstChanged = m_first->ValChanged(v) != 0;
+    t1 = UNIT_ConvertFrom(v, -1);
+    const bool secondChanged = m_second->ValChanged(v) != 0;
+    t2 = UNIT_ConvertFrom(v, -1);
+    unsigned index = 0;
+    char text[8];
+    const bool kindChanged =
+        m_kind->GetCurItem(&index, text, sizeof text) && static_cast<long>(index) != m_loadedKind;
+    const short newKind = static_cast<short>(index + 1);
+    const short extend = m_extend->IsChecked();
+    const bool extendChanged = extend != m_loadedExtend;
+    const bool draftChanged = m_draft->ValChanged(a) != 0;
+    double dir[3] = {};
+    bool dirChanged[3] = {};
+    for (int i = 0; i < 3; ++i)
+        dirChanged[i] = m_direction[i]->ValChanged(dir[i]) != 0;
+    const bool directionEdited = dirChanged[0] || dirChanged[1] || dirChanged[2];
+    if (!firstChanged && !secondChanged && !kindChanged && !extendChanged && !draftChanged &&
+        !directionEdited)
+        return;
+    for (EntData* e : m_entities) {
+        auto* s = static_cast<SolidClass*>(e);
+        SolidStruct& d = s->data;
+        s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        bool written = false;
+        if (kindChanged && newKind != d.S1) {
+            // The draft moves to the slot the new kind reads; a rib of two thicknesses gets
+            // its first as its second unless one was typed.
+            if (newKind == 2) {
+                d.D3 = d.D2;
+                d.D2 = d.D1;
+            } else if (d.S1 == 2) {
+                d.D2 = d.D3;
+            }
+            d.S1 = newKind;
+            written = true;
+        }
+        if (extendChanged) {
+            d.S3 = extend ? 1 : 0;
+            written = true;
+        }
+        if (firstChanged && MATHU_ValChanged(t1, d.D1)) {
+            d.D1 = t1;
+            written = true;
+        }
+        double* draftSlot = &d.D2;
+        if (d.S1 == 2) {
+            if (secondChanged && MATHU_ValChanged(t2, d.D2)) {
+                d.D2 = t2;
+                written = true;
+            }
+            draftSlot = &d.D3;
+        }
+        if (draftChanged && MATHU_ValChanged(a, *draftSlot)) {
+            *draftSlot = a;
+            written = true;
+        }
+        if (directionEdited) {
+            Pt3D to = d.XAxis;
+            if (dirChanged[0]) to.x = dir[0];
+            if (dirChanged[1]) to.y = dir[1];
+            if (dirChanged[2]) to.z = dir[2];
+            if (std::fabs(to.x - d.XAxis.x) >= 1e-6 || std::fabs(to.y - d.XAxis.y) >= 1e-6 ||
+                std::fabs(to.z - d.XAxis.z) >= 1e-6) {
+                d.XAxis = to;
+                written = true;
+            }
+        }
+        if (written) LINK_SetRegenDue(1, s);
+    }
+}

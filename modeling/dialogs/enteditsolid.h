@@ -362,3 +362,28 @@ class kvoSolBlend1ValueEditPage : public kvoSolBlendValueEditPage {
 public:
     kvoSolBlend1ValueEditPage(kvoEntEditDlgC* owner, unsigned userData);
 };
+
+class kvoCheckBtnControl;
+
+// Ribs, any number at once: kind, thicknesses, draft, extension to the solid and direction. A
+// kind changed between two thicknesses and one moves the draft to the slot the new kind reads.
+class kvoSolRibEditPage : public kvoSolidEditPage {
+public:
+    kvoSolRibEditPage(kvoEntEditDlgC* owner, unsigned userData);
+
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    short Manage() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    void ApplyChanges() override;
+
+private:
+    kvoFloatControl* m_first = nullptr;
+    kvoFloatControl* m_second = nullptr;
+    kvoFloatControl* m_draft = nullptr;
+    kvoFloatControl* m_direction[3] = {};
+    kvoDropDownControl* m_kind = nullptr;
+    kvoCheckBtnControl* m_extend = nullptr;
+    long m_loadedKind = -1;
+    short m_loadedExtend = 0;
+};
