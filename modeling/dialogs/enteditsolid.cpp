@@ -616,6 +616,8 @@ void kvoSolHoleEditPage::ApplyChanges() {
     if (type < 0 || thru < 0) return;
     auto* s = static_cast<SolidClass*>(m_entities.front());
     s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    // The kind lives in the flags: recorded too, so that one undo step turns it back.
+    if (s->m_flags.subtype != type) s->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
     s->m_flags.SetSubType(static_cast<unsigned char>(type));
     double v = 0;
     if (m_diameter->ValChanged(v)) s->data.D1 = UNIT_ConvertFrom(v, -1) / 2;
@@ -649,7 +651,7 @@ kvoSolShellEditPage::kvoSolShellEditPage(kvoEntEditDlgC* owner, unsigned)
     AddHidden(m_thickness);
     m_select = new kvoPushBtnControl(m_owner, kShellSelect, 0, "", kvoRect(68, 46, 194, 69));
     AddHidden(m_select);
-    m_list = new kvoListControl(m_owner, kShellList, 0, kvoRect(6, 76, 194, 230), 1);
+    m_list = new kvoListControl(m_owner, kShellList, 1, kvoRect(6, 76, 194, 230), 0);
     AddHidden(m_list);
     SetSelAllCnt(0);
 }
@@ -1174,6 +1176,8 @@ short kvoSolBlendMultiEdgeEditPage::Manage() {
     if (!kvoSolidEditPage::Manage()) return 0;
     if (LoadEdges()) {
         LoadList();
+        // No row is chosen until the user clicks one.
+        m_list->SetCurItem(0xFFFFFFFFu);
         SelChange();
     } else {
         m_list->Reset();
