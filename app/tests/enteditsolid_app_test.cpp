@@ -328,9 +328,11 @@ TEST_F(SolidPagesApp, TypedPrimitiveSizesGiveTheClosedFormVolumeAndSurviveBothFi
     script.waitForSteps = true;
     std::vector<SolidClass*> solids(cases.size(), nullptr);
     bool first = true;
+    // Kept outside the loop: the steps run after it.
+    std::vector<long> undoCounts(cases.size(), 0);
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        long undos = 0;
+        long& undos = undoCounts[i];
         Step([&, i] {
             solids[i] = c.make();
             ASSERT_NE(solids[i], nullptr);
@@ -407,9 +409,13 @@ TEST_F(SolidPagesApp, BadAndRefusedHeightsLeaveTheBlockAndOnlyAlert) {
         SelectOnly({block});
     });
     WindowItem18();
-    for (const Case& c : cases) {
-        long undos = 0;
-        double before = 0;
+    // Kept outside the loop: the steps run after it.
+    std::vector<long> undoCounts(cases.size(), 0);
+    std::vector<double> heights(cases.size(), 0.0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        long& undos = undoCounts[i];
+        double& before = heights[i];
         Step([&] {
             SCOPED_TRACE(c.typed.substr(0, 12));
             ASSERT_TRUE(HasTab(27));
@@ -529,8 +535,11 @@ TEST_F(SolidPagesApp, ConeCylinderAndMillimetreRulesOfThePrimitivePages) {
     };
     Step([&] { SelectOnly({Made(new BlockClass(Pt3D(0, -10, 0), 1, 1, 1))}); });
     WindowItem18();
-    for (const Case& c : cases) {
-        SolidClass* s = nullptr;
+    // Kept outside the loop: the steps run after it.
+    std::vector<SolidClass*> made(cases.size(), nullptr);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SolidClass*& s = made[i];
         Step([&] {
             s = c.make();
             SelectOnly({s});
