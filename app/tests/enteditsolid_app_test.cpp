@@ -777,6 +777,13 @@ TEST_F(SolidPagesApp, AShellTakesOneWallForItsSelectedFacesOrKeepsItsOwnWhenItCa
         EXPECT_NEAR(shell->data.D1, 0.1, 1e-12);
         ExpectRelNear(Volume(shell), 1.844);
         boxes.clear();
+        // The button goes on to all faces; a click in the list starts it again.
+        EXPECT_EQ(Text(1353), SS_Text(2496));
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1354));
+        ASSERT_NE(list, nullptr);
+        kvoEventList clicked(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 1354, clicked);
+        EXPECT_EQ(Text(1353), SS_Text(2495));
         PostClickOn(1353);
     });
     Step([&] {

@@ -484,8 +484,6 @@ kvoSolHoleEditPage::kvoSolHoleEditPage(kvoEntEditDlgC* owner, unsigned)
     AddHidden(m_thru);
     for (unsigned t = 0; t < 4; ++t)
         m_thru->AddItem(ENTEDIT_Text(2309 + t).c_str(), t);
-    AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0, ENTEDIT_Text(1312).c_str(),
-                                  kvoRect(1, 56, 199, 140)));
     m_depthLabel = label(kDepthLabel, 1218, kvoRect(4, 72, 62, 85));
     m_depth = number(kDepth, 68);
     label(static_cast<unsigned>(-1), 378, kvoRect(4, 96, 62, 109));
@@ -493,12 +491,15 @@ kvoSolHoleEditPage::kvoSolHoleEditPage(kvoEntEditDlgC* owner, unsigned)
     label(static_cast<unsigned>(-1), 1030, kvoRect(4, 120, 62, 133));
     m_draft = number(kDraft, 116);
     m_draft->DisplayAsAngle(1);
-    m_boreGroup = new kvoGroupControl(m_owner, kBoreGroup, 0, "", kvoRect(1, 146, 199, 206));
-    AddHidden(m_boreGroup);
     m_boreDiameterLabel = label(kBoreDiameterLabel, 378, kvoRect(4, 160, 62, 173));
     m_boreDiameter = number(kBoreDiameter, 156);
     m_boreValueLabel = label(kBoreValueLabel, 1218, kvoRect(4, 184, 62, 197));
     m_boreValue = number(kBoreValue, 180);
+    // The frames last: a click finds the first control under it.
+    AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0, ENTEDIT_Text(1312).c_str(),
+                                  kvoRect(1, 56, 199, 140)));
+    m_boreGroup = new kvoGroupControl(m_owner, kBoreGroup, 0, "", kvoRect(1, 146, 199, 206));
+    AddHidden(m_boreGroup);
 }
 
 long kvoSolHoleEditPage::Chosen(kvoDropDownControl* list) {
@@ -641,18 +642,22 @@ constexpr unsigned kShellGroup = 1350, kShellLabel = 1351, kShellThickness = 135
 
 kvoSolShellEditPage::kvoSolShellEditPage(kvoEntEditDlgC* owner, unsigned)
     : kvoSolidEditPage(owner, 33, ENTEDIT_GeometryCaption().c_str(), 0) {
-    m_group = new kvoGroupControl(m_owner, kShellGroup, 0, ENTEDIT_Text(2452).c_str(),
-                                  kvoRect(1, 2, 199, 236));
-    AddHidden(m_group);
     m_label = new kvoTextControl(m_owner, kShellLabel, 4, ENTEDIT_Text(2453).c_str(),
                                  kvoRect(4, 22, 62, 35));
     AddHidden(m_label);
     m_thickness = new kvoFloatControl(m_owner, kShellThickness, 0, 0.0, kvoRect(68, 18, 194, 41));
     AddHidden(m_thickness);
+    // Shown while no face is chosen, but not to be typed into.
+    m_thickness->CtrlPgHideIfEmpty(0);
+    m_thickness->CtrlPgDisableIfEmpty(1);
     m_select = new kvoPushBtnControl(m_owner, kShellSelect, 0, "", kvoRect(68, 46, 194, 69));
     AddHidden(m_select);
     m_list = new kvoListControl(m_owner, kShellList, 1, kvoRect(6, 76, 194, 230), 0);
     AddHidden(m_list);
+    // The frame last: a click finds the first control under it, and the frame holds them all.
+    m_group = new kvoGroupControl(m_owner, kShellGroup, 0, ENTEDIT_Text(2452).c_str(),
+                                  kvoRect(1, 2, 199, 236));
+    AddHidden(m_group);
     SetSelAllCnt(0);
 }
 
@@ -812,14 +817,14 @@ short kvoSolShellEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
         }
         LoadList();
         SelChange();
-        m_owner->ActivateInputSet(kShellThickness);
+        m_thickness->SetFocus(true);
         SetSelAllCnt(-1);
         event.SetHandled();
         return 1;
     }
     if (id == kShellList && (event.m_reason == 513 || event.m_reason == 3584)) {
         if (event.m_reason == 513)
-            m_owner->ActivateInputSet(kShellThickness);
+            m_thickness->SetFocus(true);
         else
             SelChange();
         SetSelAllCnt(0);
@@ -922,9 +927,6 @@ std::string Angle(double v) {
 
 kvoSolBlendMultiEdgeEditPage::kvoSolBlendMultiEdgeEditPage(kvoEntEditDlgC* owner, unsigned)
     : kvoSolidEditPage(owner, 34, ENTEDIT_GeometryCaption().c_str(), 0) {
-    m_group = new kvoGroupControl(m_owner, kBlendGroup, 0, ENTEDIT_Text(2129).c_str(),
-                                  kvoRect(1, 2, 199, 207));
-    AddHidden(m_group);
     for (int i = 0; i < 4; ++i) {
         const short left = i % 2 ? 100 : 4, top = i < 2 ? 16 : 41;
         m_labels[i] =
@@ -943,6 +945,10 @@ kvoSolBlendMultiEdgeEditPage::kvoSolBlendMultiEdgeEditPage(kvoEntEditDlgC* owner
     AddHidden(m_setbackLabel);
     m_setback = new kvoFloatControl(m_owner, kSetback, 0, 0.0, kvoRect(68, 210, 194, 233));
     AddHidden(m_setback);
+    // The frame last: a click finds the first control under it.
+    m_group = new kvoGroupControl(m_owner, kBlendGroup, 0, ENTEDIT_Text(2129).c_str(),
+                                  kvoRect(1, 2, 199, 207));
+    AddHidden(m_group);
 }
 
 SolidClass* kvoSolBlendMultiEdgeEditPage::Blend() const {
@@ -1139,7 +1145,8 @@ bool kvoSolBlendMultiEdgeEditPage::ProcessEdge() {
 }
 
 void kvoSolBlendMultiEdgeEditPage::SelChange() {
-    unsigned k = 0;
+    // The list leaves the index alone when no line is chosen.
+    unsigned k = 0xFFFFFFFFu;
     char text[8];
     const bool chosen = m_list->GetCurItem(&k, text, sizeof text) && k < m_rows.size();
     if (!chosen) {
@@ -1229,7 +1236,7 @@ short kvoSolBlendMultiEdgeEditPage::Activate(short show, short focus) {
 short kvoSolBlendMultiEdgeEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kBlendList && (event.m_reason == 513 || event.m_reason == 3584)) {
         if (event.m_reason == 513)
-            m_owner->ActivateInputSet(1401u);
+            m_fields[0]->SetFocus(true);
         else
             SelChange();
         event.SetHandled();
