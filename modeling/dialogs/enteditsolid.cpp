@@ -1540,6 +1540,14 @@ short kvoSolRibEditPage::Manage() {
     return r;
 }
 
+short kvoSolRibEditPage::Activate(short show, short focus) {
+    const short r = kvoSolidEditPage::Activate(show, focus);
+    unsigned index = 0;
+    char text[8];
+    if (show) m_second->Enable(m_kind->GetCurItem(&index, text, sizeof text) && index == 1);
+    return r;
+}
+
 short kvoSolRibEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id != kRibKind) return 0;
     unsigned index = 0;

@@ -374,6 +374,8 @@ public:
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
     short Manage() override;
+    // The fields' own showing enables every field: the second thickness follows the kind.
+    short Activate(short show, short focus) override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     void ApplyChanges() override;
 
