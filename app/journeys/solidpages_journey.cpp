@@ -4,6 +4,8 @@
 #include "app/journeys/journey.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -12,6 +14,20 @@ constexpr int kSolidsRow = 3;
 constexpr int kPrimitives = 0, kBlock = 2;
 
 class SolidPagesJourney : public Journey {};
+
+// The quick bar's fields as white boxes along one row of the strips below the drawing, left to
+// right; empty until the row with the most of them shows at least `count`.
+std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count) {
+    std::vector<Rect> best;
+    for (int y = strips.y; y < strips.Bottom(); ++y) {
+        std::vector<Rect> row;
+        for (auto [x0, x1] : s.Runs(y, 0xFFFFFF, 40))
+            row.push_back({x0, y, x1 - x0, 1});
+        if (row.size() > best.size()) best = row;
+    }
+    if (best.size() < count) return {};
+    return best;
+}
 
 // The palette's inside, from where the screen changed when it came up: its frame is as wide on
 // the sides as below.
@@ -83,11 +99,14 @@ TEST_F(SolidPagesJourney, ALengthTypedOnTheBlockPageMakesTheBlockThatLong) {
     ClickAt(client.x + 66, client.y + 283);
     Rest();
     const Shot applied = Settled();
-    // Three inches along x now: the block reaches an inch further than it did.
-    const Rect grown = applied.Bounds(
-        Rect{canvas.x, block.y - 4, std::max(0, where.x - canvas.x - 4), block.h + 8}, Dark);
-    if (grown.w < 216 - 12 || grown.w > 216 + 12) {
-        Fail("the typed length did not make the block three inches long, it is " + grown.Text(),
+    // Three inches along x now, from the corner it was drawn from: its right edge an inch (72
+    // pixels) further right than it was, beside the palette.
+    const int from = std::max(where.Right() + 2, block.x + block.w / 2);
+    const Rect right{from, block.y - 4, canvas.Right() - from, block.h + 8};
+    const Rect grown = applied.Bounds(right, Dark);
+    if (grown.Empty() || std::abs(grown.Right() - (block.Right() + 72)) > 8) {
+        Fail("the typed length did not make the block three inches long: its right part is " +
+                 grown.Text() + ", it ended at " + std::to_string(block.Right()),
              applied);
         return;
     }
