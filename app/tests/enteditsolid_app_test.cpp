@@ -994,4 +994,61 @@ TEST_F(SolidPagesApp, ARibsKindChangedMovesItsDraftToTheSlotTheKindReads) {
     ASSERT_EQ(Run(), 0);
 }
 
+// Two bosses of different heights on their blocks: the height shows blank and stays; a typed
+// diameter goes to both, and each body takes it.
+TEST_F(SolidPagesApp, TwoBossesTakeATypedDiameterAndKeepTheirOwnHeights) {
+    std::vector<SolidClass*> bosses;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        for (int i = 0; i < 2; ++i) {
+            const double x = 10.0 * i;
+            auto* block = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
+            thelist->Insert(block);
+            ASSERT_EQ(block->Regen(), 1);
+            block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            auto* boss = new SolidClass;
+            boss->m_flags.SetSubType(215);
+            thelist->Insert(boss);
+            boss->data.D1 = 0.25;
+            boss->data.D2 = 1.0 + i;
+            auto* centre = new PointClass(Pt3D(x, 0, 4));
+            thelist->Insert(centre);
+            LINK_AddPCLink(block, boss, LINK_SOLID_BOSS, 0, LINK_CLASS_FEATURE);
+            LINK_AddPCLink(centre, boss, LINK_HOLE_CENTER, 0, LINK_CLASS_NORMAL);
+            ASSERT_EQ(boss->Regen(), 1);
+            boss->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            centre->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            block->m_flags.membership = 1;
+            ExpectRelNear(Volume(boss), 24 + kPi * 0.25 * 0.25 * (1.0 + i));
+            bosses.push_back(boss);
+        }
+        undo->CloseList();
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({bosses[0], bosses[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(37));
+        Palette()->getTabPageMgr()->SetCurTab(37u);
+        EXPECT_EQ(Text(1550), "") << "the heights differ";
+        EXPECT_NEAR(Num(1551), 0.5, 1e-9);
+        undos = undo->UndoCount();
+        PostTyping(1551, "1");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(bosses[size_t(i)]->data.D1, 0.5, 1e-12);
+            EXPECT_NEAR(bosses[size_t(i)]->data.D2, 1.0 + i, 1e-12) << "its own height";
+            ExpectRelNear(Volume(bosses[size_t(i)]), 24 + kPi * 0.25 * (1.0 + i));
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
 } // namespace
