@@ -134,7 +134,7 @@ kvoSolPrimitiveEditPage::kvoSolPrimitiveEditPage(kvoEntEditDlgC* owner, unsigned
                                                  unsigned char firstSubtype,
                                                  std::vector<Row> const& rows,
                                                  std::vector<int> order)
-    : kvoSolidEditPage(owner, pageId, ENTEDIT_GeometryCaption().c_str(), 0), m_first(firstSubtype),
+    : kvoSolidEditPage(owner, pageId, EDIT_GEOMETRY_NAME, 0), m_first(firstSubtype),
       m_order(std::move(order)) {
     for (const Row& r : rows) {
         AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4,
@@ -462,7 +462,7 @@ void Propose(kvoFloatControl* f, double v) {
 } // namespace
 
 kvoSolHoleEditPage::kvoSolHoleEditPage(kvoEntEditDlgC* owner, unsigned)
-    : kvoSolidEditPage(owner, 36, ENTEDIT_GeometryCaption().c_str(), 0) {
+    : kvoSolidEditPage(owner, 36, EDIT_GEOMETRY_NAME, 0) {
     auto label = [&](unsigned id, unsigned text, kvoRect r) {
         auto* t = new kvoTextControl(m_owner, id, 4, ENTEDIT_Text(text).c_str(), r);
         AddHidden(t);
@@ -641,7 +641,7 @@ constexpr unsigned kShellGroup = 1350, kShellLabel = 1351, kShellThickness = 135
 } // namespace
 
 kvoSolShellEditPage::kvoSolShellEditPage(kvoEntEditDlgC* owner, unsigned)
-    : kvoSolidEditPage(owner, 33, ENTEDIT_GeometryCaption().c_str(), 0) {
+    : kvoSolidEditPage(owner, 33, EDIT_GEOMETRY_NAME, 0) {
     m_label = new kvoTextControl(m_owner, kShellLabel, 4, ENTEDIT_Text(2453).c_str(),
                                  kvoRect(4, 22, 62, 35));
     AddHidden(m_label);
@@ -926,7 +926,7 @@ std::string Angle(double v) {
 } // namespace
 
 kvoSolBlendMultiEdgeEditPage::kvoSolBlendMultiEdgeEditPage(kvoEntEditDlgC* owner, unsigned)
-    : kvoSolidEditPage(owner, 34, ENTEDIT_GeometryCaption().c_str(), 0) {
+    : kvoSolidEditPage(owner, 34, EDIT_GEOMETRY_NAME, 0) {
     for (int i = 0; i < 4; ++i) {
         const short left = i % 2 ? 100 : 4, top = i < 2 ? 16 : 41;
         m_labels[i] =
@@ -1315,7 +1315,7 @@ void kvoSolBlendMultiEdgeEditPage::ApplyChanges() {
 // ----- Bosses
 
 kvoSolBossEditPage::kvoSolBossEditPage(kvoEntEditDlgC* owner, unsigned)
-    : kvoSolidEditPage(owner, 37, ENTEDIT_GeometryCaption().c_str(), 0) {
+    : kvoSolidEditPage(owner, 37, EDIT_GEOMETRY_NAME, 0) {
     const unsigned labels[4] = {1139, 378, 1233, 1030};
     for (int i = 0; i < 4; ++i) {
         const short top = static_cast<short>(6 + 24 * i);
@@ -1381,7 +1381,7 @@ bool IsOneValueBlend(uint32_t t) {
 
 kvoSolBlendValueEditPage::kvoSolBlendValueEditPage(kvoEntEditDlgC* owner, unsigned pageId,
                                                    int values)
-    : kvoSolidEditPage(owner, pageId, ENTEDIT_GeometryCaption().c_str(), 0), m_count(values) {
+    : kvoSolidEditPage(owner, pageId, EDIT_GEOMETRY_NAME, 0), m_count(values) {
     const unsigned first = values == 2 ? 2550 : 2600;
     for (int i = 0; i < values; ++i) {
         const short top = static_cast<short>(6 + 24 * i);
@@ -1475,7 +1475,7 @@ constexpr unsigned kRibSecond = 4221, kRibKind = 4222;
 } // namespace
 
 kvoSolRibEditPage::kvoSolRibEditPage(kvoEntEditDlgC* owner, unsigned)
-    : kvoSolidEditPage(owner, 92, ENTEDIT_GeometryCaption().c_str(), 0) {
+    : kvoSolidEditPage(owner, 92, EDIT_GEOMETRY_NAME, 0) {
     auto label = [&](const std::string& text, kvoRect r) {
         AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, text.c_str(), r));
     };
