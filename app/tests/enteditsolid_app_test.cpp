@@ -1051,4 +1051,88 @@ TEST_F(SolidPagesApp, TwoBossesTakeATypedDiameterAndKeepTheirOwnHeights) {
     ASSERT_EQ(Run(), 0);
 }
 
+// Two faces of one block picked, and the curved face a fillet made on it: the block's two faces
+// stand for the block, listed once on its page; the fillet's face stands for the fillet.
+TEST_F(SolidPagesApp, PickedFacesStandForTheFeatureThatMadeThem) {
+    SolidClass* block = nullptr;
+    SolidClass* fillet = nullptr;
+    Step([&] {
+        block = Made(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4));
+        const long faces[2] = {FaceIdAt(block, 0, 0, 4), FaceIdAt(block, 0, 0, 0)};
+        ASSERT_NE(faces[0], -1);
+        ASSERT_NE(faces[1], -1);
+        SelectOnly({block});
+    });
+    WindowItem18();
+    auto picks = [](SolidClass* s, std::vector<long> const& faces) {
+        std::vector<SelectInfoStruct> records(faces.size());
+        for (size_t i = 0; i < faces.size(); ++i) {
+            InitDefaultInfo(&records[i]);
+            EXPECT_TRUE(ENTSEL_NewRecord(&records[i]));
+            records[i].entity = s;
+            ENTSEL_AddPId(&records[i], s, faces[i], Pt3D(), nullptr, 6);
+            records[i].kind = 6;
+        }
+        return records;
+    };
+    Step([&] {
+        std::vector<SelectInfoStruct> records =
+            picks(block, {FaceIdAt(block, 0, 0, 4), FaceIdAt(block, 0, 0, 0)});
+        SelectClass sel;
+        sel.records = records.data();
+        sel.count = int32_t(records.size());
+        Palette()->Update(&sel);
+        sel.records = nullptr;
+        sel.count = 0;
+        for (SelectInfoStruct& r : records)
+            ENTSEL_FreeRecord(&r);
+        ASSERT_TRUE(HasTab(27));
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 27) EXPECT_EQ(p->Entities().size(), 1u) << "the block once";
+        EXPECT_NEAR(Num(1050), 4, 1e-9);
+    });
+    Step([&] {
+        undo->InitList("Fillet", 1);
+        fillet = new SolidClass;
+        fillet->m_flags.SetSubType(235);
+        thelist->Insert(fillet);
+        LINK_AddPCLink(block, fillet, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        EDGE* e = EdgeAt(block, 1, 0, 4);
+        ASSERT_NE(e, nullptr);
+        SolidMiscClass m;
+        m.Id = GEI_GetId(e);
+        ASSERT_EQ(FacesFromEdge(e, &m.N3, &m.N4), 1);
+        m.V1 = 0.5;
+        fillet->AddMisc(m);
+        ASSERT_EQ(fillet->Regen(), 1);
+        fillet->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        fillet->m_flags.selected = 1;
+        // The fillet's own face: the one of its body that the block has not.
+        kvoList* blockFaces = block->data.FaceIds;
+        long made = -1;
+        for (long i = 0; fillet->data.FaceIds && i < fillet->data.FaceIds->Qty(); ++i) {
+            const long id = *static_cast<const int32_t*>(fillet->data.FaceIds->Data(i));
+            bool old = false;
+            for (long k = 0; blockFaces && k < blockFaces->Qty(); ++k)
+                old |= *static_cast<const int32_t*>(blockFaces->Data(k)) == id;
+            if (!old) made = id;
+        }
+        ASSERT_NE(made, -1);
+        std::vector<SelectInfoStruct> records = picks(fillet, {made});
+        SelectClass sel;
+        sel.records = records.data();
+        sel.count = 1;
+        Palette()->Update(&sel);
+        sel.records = nullptr;
+        sel.count = 0;
+        ENTSEL_FreeRecord(&records[0]);
+        EXPECT_TRUE(HasTab(34)) << "the fillet's page";
+        EXPECT_FALSE(HasTab(27));
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
 } // namespace
