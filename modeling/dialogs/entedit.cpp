@@ -29,6 +29,7 @@
 #include "modeling/dialogs/enteditmisc.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditpoly.h"
+#include "modeling/dialogs/enteditsolid.h"
 #include "modeling/dialogs/enteditspline.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
@@ -220,6 +221,21 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoHelixEditPage(this, 0));
     m_pages.push_back(new kvoMeshArbEditPage(this, 0));
     m_pages.push_back(new kvoMeshCCrvEditPage(this, 0));
+    m_pages.push_back(new kvoSolSphereEditPage(this, 0));
+    m_pages.push_back(new kvoSolBlockEditPage(this, 0));
+    m_pages.push_back(new kvoSolCylinderEditPage(this, 0));
+    m_pages.push_back(new kvoSolConeEditPage(this, 0));
+    m_pages.push_back(new kvoSolTorusEditPage(this, 0));
+    m_pages.push_back(new kvoSolPyramidEditPage(this, 0));
+    m_pages.push_back(new kvoSolPrismEditPage(this, 0));
+    m_pages.push_back(new kvoSolShellEditPage(this, 0));
+    m_pages.push_back(new kvoSolBlendMultiEdgeEditPage(this, 0));
+    m_pages.push_back(new kvoSolBlend2ValueEditPage(this, 0));
+    m_pages.push_back(new kvoSolBlend1ValueEditPage(this, 0));
+    m_pages.push_back(new kvoSolHoleEditPage(this, 0));
+    m_pages.push_back(new kvoSolBossEditPage(this, 0));
+    m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
+    m_pages.push_back(new kvoSolRibEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
     m_pages.push_back(new kvoDimEditPage(this, 0));
     m_pages.push_back(new kvoDimBalloonEditPage(this, 0));

@@ -137,6 +137,8 @@ struct EntEditValue {
 bool ENTEDIT_IsViewGenerated(const EntData* e);
 // The caption the geometry pages share and the entity data page's.
 const std::string& ENTEDIT_GeometryCaption();
+// The tab name every geometry page shares (string 3989), filled before the pages are built.
+#define EDIT_GEOMETRY_NAME (ENTEDIT_GeometryCaption().c_str())
 const std::string& ENTEDIT_EntDataCaption();
 const std::string& ENTEDIT_DisplayCaption();
 

@@ -179,3 +179,12 @@ inline Pt3D SOLIDU_EllipsoidCenter(const SolidClass* s) {
         return Pt3D();
     }
 }
+
+// The three radii (parameters 1 to 3, kept current by every regeneration) and the centre.
+inline void SOLIDU_GetEllipsoidData(SolidClass* s, double* r1, double* r2, double* r3,
+                                    Pt3D* centre) {
+    if (r1) *r1 = s->data.D1;
+    if (r2) *r2 = s->data.D2;
+    if (r3) *r3 = s->data.D3;
+    if (centre) *centre = SOLIDU_EllipsoidCenter(s);
+}

@@ -1,0 +1,115 @@
+// A block's size changed as a person does it: the block made from the Solids palette, a click on
+// its edge with the select tool, Ctrl+I opens the Edit Object palette on the block's page, and a
+// length typed there and applied makes the block on the screen as long as typed.
+#include "app/journeys/journey.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The Window menu's Solids row, the Solids palette's family of primitives and its block tool.
+constexpr int kSolidsRow = 3;
+constexpr int kPrimitives = 0, kBlock = 2;
+
+class SolidPagesJourney : public Journey {};
+
+// The quick bar's fields as white boxes along one row of the strips below the drawing, left to
+// right; empty until the row with the most of them shows at least `count`.
+std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count) {
+    std::vector<Rect> best;
+    for (int y = strips.y; y < strips.Bottom(); ++y) {
+        std::vector<Rect> row;
+        for (auto [x0, x1] : s.Runs(y, 0xFFFFFF, 40))
+            row.push_back({x0, y, x1 - x0, 1});
+        if (row.size() > best.size()) best = row;
+    }
+    if (best.size() < count) return {};
+    return best;
+}
+
+// The palette's inside, from where the screen changed when it came up: its frame is as wide on
+// the sides as below.
+Rect PaletteClient(const Rect& where) {
+    constexpr int kWidth = 231, kHeight = 300;
+    const int border = std::max(0, (where.w - kWidth) / 2);
+    return {where.x + border, where.Bottom() - border - kHeight, kWidth, kHeight};
+}
+
+TEST_F(SolidPagesJourney, ALengthTypedOnTheBlockPageMakesTheBlockThatLong) {
+    Launch();
+    const Shot start = AtRest();
+    Choose(kWindow, kSolidsRow);
+    const Shot shown = AtRest();
+    const Rect strips = LowerStrips(start);
+    const Rect palette = start.Changed(shown, {0, 22, X().Bounds().w, strips.y - 22});
+    ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
+    const std::vector<Rect> solids = PaletteButtons(shown, palette);
+    ASSERT_GT(solids.size(), static_cast<std::size_t>(kPrimitives));
+    PickFromFlyOut(solids, kPrimitives, kBlock);
+    ASSERT_TRUE(Await("the block's six fields in the quick bar",
+                      [&](const Shot& s) { return !QuickBarFields(s, strips, 6).empty(); }));
+    const Rect length = QuickBarFields(Settled(), strips, 6)[3];
+    const Shot before = AtRest();
+    const Rect canvas = Canvas(before);
+    for (int k = 0; k < 3; ++k)
+        ClickAt(length.CentreX(), length.y);
+    Type("2");
+    Key("Return");
+    Rest();
+    Shot made;
+    ASSERT_TRUE(Await(
+        "a block from the quick bar", [&](const Shot& s) { return !s.SameAs(before, canvas); },
+        &made));
+    made = Settled();
+    const Rect block = before.Changed(made, canvas);
+    ASSERT_NEAR(block.w, 144, 10) << "two inches along x: the block is " << block.Text();
+
+    // Selected by a click on its left edge, then Window > Edit Object's key.
+    PickTool(kSelectTool);
+    ClickAt(block.x, block.CentreY());
+    Rest();
+    const Shot selected = AtRest();
+    const Rect area{0, 22, X().Bounds().w, LowerStrips(selected).y - 22};
+    Key("ctrl+i");
+    Shot opened = AtRest();
+    Rect where = selected.Changed(opened, area);
+    // A palette left shown by an earlier run came back at start-up: the key hid it.
+    if (!where.Empty() && selected.Count(where, Dark) > opened.Count(where, Dark)) {
+        const Shot hidden = opened;
+        Key("ctrl+i");
+        opened = AtRest();
+        where = hidden.Changed(opened, area);
+    }
+    if (where.w < 231 || where.h < 300) {
+        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
+        return;
+    }
+    const Rect client = PaletteClient(where);
+    const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
+    if (!Await("the block page in the palette",
+               [&](const Shot& s) { return s.Count(page, Dark) > 100; }))
+        return;
+    // The length is the block page's first field; then Apply.
+    ClickAt(client.x + 150, client.y + 55);
+    for (int i = 0; i < 16; ++i)
+        Key("BackSpace");
+    Type("3");
+    ClickAt(client.x + 66, client.y + 283);
+    Rest();
+    const Shot applied = Settled();
+    // Three inches along x now, from the corner it was drawn from: its right edge an inch (72
+    // pixels) further right than it was, beside the palette.
+    const int from = std::max(where.Right() + 2, block.x + block.w / 2);
+    const Rect right{from, block.y - 4, canvas.Right() - from, block.h + 8};
+    const Rect grown = applied.Bounds(right, Dark);
+    if (grown.Empty() || std::abs(grown.Right() - (block.Right() + 72)) > 8) {
+        Fail("the typed length did not make the block three inches long: its right part is " +
+                 grown.Text() + ", it ended at " + std::to_string(block.Right()),
+             applied);
+        return;
+    }
+}
+
+} // namespace

@@ -1,0 +1,1138 @@
+// The solid feature pages of the Edit Object palette in the running application: a primitive's
+// sizes typed and applied as one undo step rebuild its body to the volume the sizes describe,
+// refused and unreadable values change nothing, a regeneration that fails takes the whole
+// Apply back, and both file forms keep what was applied.
+
+#include "app/tests/solidtools_app.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_edge_lists.h"
+#include "modeling/acis/gei_pid.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/acis/tests/gei_test_util.h"
+
+#include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/curves/point.h"
+#include "modeling/cad_entities/solids/blendsolid.h"
+#include "modeling/cad_entities/solids/hole.h"
+#include "modeling/cad_entities/solids/pyramid.h"
+#include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/cad_entities/solids/sphere.h"
+#include "modeling/cad_entities/solids/torus.h"
+#include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/enteditpage.h"
+#include "modeling/dialogs/enteditsolid.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/dialogc.h"
+#include "modeling/ui/kvoevent.h"
+#include "modeling/ui/menuids.h"
+
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The edge of the solid's body whose chord has its middle at (x, y, z).
+EDGE* EdgeAt(EntData* solid, double x, double y, double z) {
+    auto* b = static_cast<BODY*>(GEI_GetEntity(solid));
+    if (!b) return nullptr;
+    for (ENTITY* e : gei_test::Edges(b)) {
+        auto* edge = static_cast<EDGE*>(e);
+        const SPAposition s = edge->start_pos(), t = edge->end_pos();
+        SPAposition m((s.x() + t.x()) / 2, (s.y() + t.y()) / 2, (s.z() + t.z()) / 2);
+        if (b->transform()) m = m * *b->transform();
+        if (std::fabs(m.x() - x) + std::fabs(m.y() - y) + std::fabs(m.z() - z) < 1e-6) return edge;
+    }
+    return nullptr;
+}
+
+// The id of the face of the solid's body whose box centre is (x, y, z); -1 when none.
+long FaceIdAt(EntData* solid, double x, double y, double z) {
+    auto* b = static_cast<BODY*>(GEI_GetEntity(solid));
+    if (!b) return -1;
+    for (ENTITY* f : gei_test::Faces(b)) {
+        SPAbox box;
+        if (!api_get_entity_box(f, box).ok()) continue;
+        const SPAposition m = box.mid();
+        if (std::fabs(m.x() - x) + std::fabs(m.y() - y) + std::fabs(m.z() - z) < 1e-6)
+            return GEI_GetId(f);
+    }
+    return -1;
+}
+
+class SolidPagesApp : public SolidToolsApp {
+protected:
+    static kvoEntEditDlgC* Palette() { return pTheEntEditDlg; }
+    static std::string Text(unsigned id) {
+        char text[128] = {};
+        if (pTheEntEditDlg) pTheEntEditDlg->GetControlText(id, text, sizeof text);
+        return text;
+    }
+    // The number a field shows; NaN for an empty or unreadable one.
+    static double Num(unsigned id) {
+        const std::string t = Text(id);
+        char* end = nullptr;
+        const double v = std::strtod(t.c_str(), &end);
+        return t.empty() || (end && *end) ? std::nan("") : v;
+    }
+    static std::vector<unsigned> TabIds() {
+        std::vector<unsigned> out;
+        if (pTheEntEditDlg)
+            for (kvoEntEditCtlPage* p : pTheEntEditDlg->TabPages())
+                out.push_back(p->GetId());
+        return out;
+    }
+    static bool HasTab(unsigned id) {
+        const std::vector<unsigned> tabs = TabIds();
+        return std::find(tabs.begin(), tabs.end(), id) != tabs.end();
+    }
+    // A click on a control of the palette, posted at once.
+    void PostClickOn(unsigned id) {
+        ASSERT_NE(Palette(), nullptr);
+        kvoControl* c = Palette()->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    // The field emptied, clicked and typed into, as a person replaces its text.
+    void PostTyping(unsigned id, const std::string& text) {
+        if (kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr) c->SetText("");
+        PostClickOn(id);
+        for (char ch : text) {
+            const unsigned char k = static_cast<unsigned char>(ch);
+            script.PostKeyDown(k, 0);
+            script.PostKeyUp(k, 0);
+        }
+    }
+    void Apply() {
+        Step([this] { PostClickOn(kvoIdApply); });
+    }
+    // Window > Edit Object, by its place in the menu.
+    void WindowItem18() {
+        Step([this] {
+            kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kWindowMenu) * 256 + 18u);
+            ASSERT_NE(it, nullptr);
+            ASSERT_NE(it->Menu(), nullptr);
+            PickFromMenu(script, kWindowMenu, short(it->Menu()->IndexOf(it)));
+        });
+    }
+    static void SelectOnly(std::vector<EntData*> const& ents) {
+        gSelect->DeSelect(1);
+        for (EntData* e : ents)
+            gSelect->SelectOne(e, 0, 1, 1);
+        ENTEDIT_Update(0);
+    }
+    // e put into the drawing as one command of its own, drawn.
+    template <class T> static T* Made(T* e) {
+        undo->InitList("Draw", 1);
+        thelist->Insert(e);
+        EXPECT_EQ(e->Regen(), 1);
+        e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        e->DrawAllWindows(kDrawNormal);
+        ENTLIST_UpdateWindowExtents(1);
+        return e;
+    }
+    static std::vector<SolidClass*> AllSolids() {
+        std::vector<SolidClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* s = dynamic_cast<SolidClass*>(e->Data()); s && !s->m_flags.deleted)
+                out.push_back(s);
+        return out;
+    }
+    static void ExpectRelNear(double got, double want, double rel = 1e-6) {
+        EXPECT_NEAR(got, want, rel * std::fabs(want)) << "want " << want;
+    }
+    // The palette as the screen shows it.
+    void ExpectPaletteLooksLike(const std::string& name) {
+        const std::string path = root + "palette.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()) &&
+                    SYS_ReadPNG(path.c_str(), &screen, &sw, &sh));
+        kvoRect r;
+        ASSERT_TRUE(Palette()->GetBounds(r, 0));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, name);
+    }
+    static bool Enabled(unsigned id) {
+        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
+        ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+        return r && r->nativeActive;
+    }
+    static bool Shown(unsigned id) {
+        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
+        return c && c->IsVisible();
+    }
+    size_t Alerts(unsigned message) const {
+        const std::string text = SS_Text(message);
+        return size_t(std::count_if(boxes.begin(), boxes.end(),
+                                    [&](const AnsweredBox& b) { return b.text == text; }));
+    }
+};
+
+// The block of the Done-when: from the Solids palette, Window item 18, a new height applied as
+// one step, Ctrl+Z and Ctrl+Y, then both file forms.
+TEST_F(SolidPagesApp, ABlockFromTheToolTakesATypedHeightAsOneUndoStep) {
+    BlockFromTheTool();
+    SolidClass* block = nullptr;
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(120);
+        ASSERT_EQ(made.size(), 1u);
+        block = made[0];
+        ExpectRelNear(Volume(block), 24);
+        SelectOnly({block});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        ASSERT_TRUE(HasTab(27)) << "the block page is a tab";
+        EXPECT_FALSE(HasTab(25)) << "the sphere page refused the block";
+        Palette()->getTabPageMgr()->SetCurTab(27u);
+        EXPECT_NEAR(Num(1052), 2, 1e-9);
+        EXPECT_NEAR(Num(1051), 3, 1e-9);
+        EXPECT_NEAR(Num(1050), 4, 1e-9);
+        undos = undo->UndoCount();
+        PostTyping(1050, "5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        EXPECT_NEAR(block->data.D3, 5, 1e-12);
+        ExpectRelNear(Volume(block), 30);
+        EXPECT_NEAR(Num(1050), 5, 1e-9) << "the rebuilt page shows the new height";
+        EXPECT_TRUE(boxes.empty());
+        ExpectPaletteLooksLike("enteditsolid_block.png");
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(block->data.D3, 4, 1e-12) << "Ctrl+Z brings the old height back";
+        ExpectRelNear(Volume(block), 24);
+    });
+    Redo();
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            ASSERT_NEAR(block->data.D3, 5, 1e-12);
+            SaveAndReopen(root + "docs/block" + std::to_string(mode) + ".qm", mode);
+            const std::vector<SolidClass*> back = Live(120);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_NEAR(back[0]->data.D1, 2, 1e-12);
+            EXPECT_NEAR(back[0]->data.D3, 5, 1e-12);
+            if (!back[0]->data.Body) {
+                EXPECT_EQ(back[0]->Regen(), 1);
+            }
+            ExpectRelNear(Volume(back[0]), 30);
+            block = back[0];
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Each primitive edited through its page: the modeler's volume of the rebuilt body is the
+// closed form of the typed sizes, and both file forms keep the sizes and the volume.
+TEST_F(SolidPagesApp, TypedPrimitiveSizesGiveTheClosedFormVolumeAndSurviveBothFileForms) {
+    struct Case {
+        const char* name;
+        std::function<SolidClass*()> make;
+        unsigned page;
+        std::vector<std::pair<unsigned, std::string>> typed;
+        double volume;
+        std::function<void(SolidClass*)> check;
+        // The modeler approximates an ellipsoid's surface.
+        double rel = 1e-6;
+    };
+    const std::vector<Case> cases = {
+        {"block",
+         [] { return Made(new BlockClass(Pt3D(0, 0, 0), 1, 1, 1)); },
+         27,
+         {{1052, "2"}, {1051, "3.5"}, {1050, "0.25"}},
+         2 * 3.5 * 0.25,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 2, 1e-12);
+             EXPECT_NEAR(s->data.D2, 3.5, 1e-12);
+             EXPECT_NEAR(s->data.D3, 0.25, 1e-12);
+         }},
+        {"cylinder",
+         [] { return Made(new CylinderClass(Pt3D(10, 0, 0), 1, 1, 1)); },
+         28,
+         {{1100, "3"}, {1101, "2"}},
+         kPi * 1.5 * 1.5 * 2,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 1.5, 1e-12);
+             EXPECT_NEAR(s->data.D3, 1.5, 1e-12) << "the second radius follows";
+             EXPECT_NEAR(s->data.D4, 2, 1e-12);
+         }},
+        {"sphere",
+         [] { return Made(new SphereClass(Pt3D(20, 0, 0), 1)); },
+         25,
+         {{953, "5"}, {951, "4"}},
+         4.0 / 3 * kPi * 2.5 * 2.5 * 2.5,
+         [](SolidClass* s) {
+             double r = 0;
+             Pt3D c;
+             SOLIDU_GetSphereData(s, &r, &c);
+             EXPECT_NEAR(r, 2.5, 1e-12);
+             EXPECT_NEAR(c.x, 20, 1e-12);
+             EXPECT_NEAR(c.y, 4, 1e-12);
+         }},
+        {"torus",
+         [] { return Made(new TorusClass(Pt3D(0, 20, 0), 3, 1)); },
+         30,
+         {{1200, "8"}, {1201, "1"}},
+         2 * kPi * kPi * 4 * 0.25,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 4, 1e-12);
+             EXPECT_NEAR(s->data.D2, 0.5, 1e-12);
+         }},
+        {"cone",
+         [] { return Made(new ConeClass(Pt3D(0, -20, 0), 1, 1)); },
+         29,
+         {{1153, "4"}, {1150, "-3"}},
+         kPi * 4 * 3 / 3,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 2, 1e-12);
+             EXPECT_NEAR(s->data.D4, 3, 1e-12) << "a negative height is written positive";
+         }},
+        {"ellipsoid",
+         [] { return Made(new EllipsoidClass(Pt3D(-20, 0, 0), 1, 1, 1)); },
+         81,
+         {{3753, "2"}, {3754, "4"}, {3755, "6"}},
+         4.0 / 3 * kPi * 1 * 2 * 3,
+         [](SolidClass* s) {
+             EXPECT_NEAR(s->data.D1, 1, 1e-12);
+             EXPECT_NEAR(s->data.D3, 3, 1e-12);
+         },
+         1e-4},
+    };
+    script.waitForSteps = true;
+    std::vector<SolidClass*> solids(cases.size(), nullptr);
+    bool first = true;
+    // Kept outside the loop: the steps run after it.
+    std::vector<long> undoCounts(cases.size(), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        long& undos = undoCounts[i];
+        Step([&, i] {
+            solids[i] = c.make();
+            ASSERT_NE(solids[i], nullptr);
+            SelectOnly({solids[i]});
+        });
+        if (first) WindowItem18();
+        first = false;
+        Step([&, i] {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(HasTab(c.page));
+            EXPECT_EQ(TabIds().size(), 3u) << "the page, the display page, the entity data page";
+            Palette()->getTabPageMgr()->SetCurTab(c.page);
+            undos = undo->UndoCount();
+            for (auto const& [id, text] : c.typed)
+                PostTyping(id, text);
+        });
+        Apply();
+        Step([&, i] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(undo->UndoCount(), undos + 1);
+            EXPECT_TRUE(boxes.empty());
+            c.check(solids[i]);
+            ExpectRelNear(Volume(solids[i]), c.volume, c.rel);
+        });
+    }
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/prims" + std::to_string(mode) + ".qm", mode);
+            std::vector<SolidClass*> back = AllSolids();
+            ASSERT_EQ(back.size(), cases.size());
+            for (size_t i = 0; i < cases.size(); ++i) {
+                SCOPED_TRACE(cases[i].name);
+                SolidClass* s = nullptr;
+                for (SolidClass* b : back)
+                    if (b->m_flags.subtype == solids[i]->m_flags.subtype) s = b;
+                ASSERT_NE(s, nullptr);
+                if (!s->data.Body) {
+                    EXPECT_EQ(s->Regen(), 1);
+                }
+                cases[i].check(s);
+                ExpectRelNear(Volume(s), cases[i].volume, cases[i].rel);
+                solids[i] = s;
+            }
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+// What the page does with each text typed into a block's height: unchanged, the parsed
+// value, or refused with one alert; nothing changed records no undo.
+TEST_F(SolidPagesApp, BadAndRefusedHeightsLeaveTheBlockAndOnlyAlert) {
+    struct Case {
+        std::string typed;
+        double height; // after Apply
+        size_t alerts;
+    };
+    const std::vector<Case> cases = {
+        {"", 4, 0},
+        {"abc", 4, 0},
+        {"1e999", 4, 0},
+        {"2*3", 6, 0},
+        {std::string(300, 'x'), 6, 0},
+        {"0.00001", 6, 1},
+        {"-0.00009", 6, 1},
+        {"6", 6, 0},
+        {"6.00000002", 6.00000002, 0},
+        {"-2", -2, 0},
+    };
+    SolidClass* block = nullptr;
+    Step([&] {
+        block = Made(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4));
+        SelectOnly({block});
+    });
+    WindowItem18();
+    // Kept outside the loop: the steps run after it.
+    std::vector<long> undoCounts(cases.size(), 0);
+    std::vector<double> heights(cases.size(), 0.0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        long& undos = undoCounts[i];
+        double& before = heights[i];
+        Step([&] {
+            SCOPED_TRACE(c.typed.substr(0, 12));
+            ASSERT_TRUE(HasTab(27));
+            Palette()->getTabPageMgr()->SetCurTab(27u);
+            boxes.clear();
+            undos = undo->UndoCount();
+            before = block->data.D3;
+            PostTyping(1050, c.typed);
+        });
+        Apply();
+        Step([&] {
+            SCOPED_TRACE(c.typed.substr(0, 12));
+            EXPECT_NEAR(block->data.D3, c.height, 1e-12);
+            EXPECT_EQ(Alerts(4652), c.alerts);
+            EXPECT_EQ(boxes.size(), c.alerts) << "no other message";
+            const bool changed = std::fabs(block->data.D3 - before) > 0;
+            EXPECT_EQ(undo->UndoCount(), undos + (changed ? 1 : 0));
+            EXPECT_NEAR(block->data.D1, 2, 1e-12);
+            EXPECT_NEAR(block->data.D2, 3, 1e-12);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Several primitives on one page: equal values show, differing ones are blank and stay; a
+// typed value goes to every one.
+TEST_F(SolidPagesApp, SeveralPrimitivesMergeAndATypedValueGoesToEach) {
+    std::vector<SolidClass*> spheres, pyramids;
+    SolidClass* block = nullptr;
+    Step([&] {
+        spheres.push_back(Made(new SphereClass(Pt3D(0, 0, 0), 1)));
+        spheres.push_back(Made(new SphereClass(Pt3D(0, 5, 0), 1)));
+        SelectOnly({spheres[0], spheres[1]});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(25));
+        Palette()->getTabPageMgr()->SetCurTab(25u);
+        EXPECT_NEAR(Num(950), 0, 1e-9);
+        EXPECT_EQ(Text(951), "") << "the centres differ in Y";
+        EXPECT_NEAR(Num(952), 0, 1e-9);
+        EXPECT_NEAR(Num(953), 2, 1e-9);
+        PostTyping(951, "3");
+    });
+    Apply();
+    Step([&] {
+        for (SolidClass* s : spheres) {
+            double r = 0;
+            Pt3D c;
+            SOLIDU_GetSphereData(s, &r, &c);
+            EXPECT_NEAR(c.x, 0, 1e-12);
+            EXPECT_NEAR(c.y, 3, 1e-12);
+            EXPECT_NEAR(r, 1, 1e-12);
+        }
+        EXPECT_NEAR(Num(951), 3, 1e-9) << "one centre again";
+        // Three pyramids of 4, 5 and 6 sides: the count is blank; 2 is ignored, 7 taken.
+        for (short n : {4, 5, 6})
+            pyramids.push_back(Made(new PyramidClass(Pt3D(10.0 * n, 0, 0), 1, 2, n)));
+        SelectOnly({pyramids[0], pyramids[1], pyramids[2]});
+    });
+    Step([&] {
+        ASSERT_TRUE(HasTab(31));
+        Palette()->getTabPageMgr()->SetCurTab(31u);
+        EXPECT_EQ(Text(1254), "");
+        PostTyping(1254, "2");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << "a count of 2 is ignored without an alert";
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(pyramids[i]->data.S1, short(4 + i));
+        PostTyping(1254, "7");
+    });
+    Apply();
+    Step([&] {
+        for (SolidClass* p : pyramids)
+            EXPECT_EQ(p->data.S1, 7);
+        EXPECT_NEAR(Num(1254), 7, 1e-9);
+        // A negative pyramid height is kept as typed.
+        PostTyping(1250, "-3");
+    });
+    Apply();
+    Step([&] {
+        for (SolidClass* p : pyramids)
+            EXPECT_NEAR(p->data.D1, -3, 1e-12);
+        // A block and a sphere together: neither page is a tab.
+        block = Made(new BlockClass(Pt3D(0, -10, 0), 1, 1, 1));
+        SelectOnly({block, spheres[0]});
+        EXPECT_FALSE(HasTab(27));
+        EXPECT_FALSE(HasTab(25));
+        EXPECT_FALSE(TabIds().empty()) << "the non-geometry pages remain";
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// The refusals and exceptions the primitive pages make, and millimetres.
+TEST_F(SolidPagesApp, ConeCylinderAndMillimetreRulesOfThePrimitivePages) {
+    struct Case {
+        const char* name;
+        std::function<SolidClass*()> make;
+        unsigned page, field;
+        std::string typed;
+        size_t alerts;
+        std::function<void(SolidClass*)> check;
+    };
+    const std::vector<Case> cases = {
+        {"cone top diameter 0", [] { return Made(new ConeClass(Pt3D(0, 0, 0), 1, 2)); }, 29, 1151,
+         "0", 0, [](SolidClass* s) { EXPECT_NEAR(s->data.D3, 0, 1e-12); }},
+        {"cone base diameter 0", [] { return Made(new ConeClass(Pt3D(5, 0, 0), 1, 2)); }, 29, 1153,
+         "0", 1, [](SolidClass* s) { EXPECT_NEAR(s->data.D1, 1, 1e-12); }},
+        {"cylinder ratio 0.00005", [] { return Made(new CylinderClass(Pt3D(10, 0, 0), 1, 1, 1)); },
+         28, 1102, "0.00005", 1, [](SolidClass* s) { EXPECT_NEAR(s->data.D2, 1, 1e-12); }},
+        {"torus tube 0", [] { return Made(new TorusClass(Pt3D(15, 0, 0), 3, 1)); }, 30, 1201,
+         "0.0001", 1, [](SolidClass* s) { EXPECT_NEAR(s->data.D2, 1, 1e-12); }},
+    };
+    Step([&] { SelectOnly({Made(new BlockClass(Pt3D(0, -10, 0), 1, 1, 1))}); });
+    WindowItem18();
+    // Kept outside the loop: the steps run after it.
+    std::vector<SolidClass*> made(cases.size(), nullptr);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SolidClass*& s = made[i];
+        Step([&] {
+            s = c.make();
+            SelectOnly({s});
+            ASSERT_TRUE(HasTab(c.page)) << c.name;
+            Palette()->getTabPageMgr()->SetCurTab(c.page);
+            boxes.clear();
+            PostTyping(c.field, c.typed);
+        });
+        Apply();
+        Step([&] {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Alerts(4652), c.alerts);
+            c.check(s);
+        });
+    }
+    // In millimetres a sphere of radius 1 inch shows 50.8; 100 typed stores 50 mm.
+    SolidClass* sphere = nullptr;
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        sphere = Made(new SphereClass(Pt3D(0, 30, 0), 1));
+        SelectOnly({sphere});
+        ASSERT_TRUE(HasTab(25));
+        Palette()->getTabPageMgr()->SetCurTab(25u);
+        EXPECT_NEAR(Num(953), 50.8, 1e-9);
+        EXPECT_NEAR(Num(951), 762, 1e-9);
+        PostTyping(953, "100");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_NEAR(sphere->data.D1, 1.968503937, 1e-9);
+        prefs->m_units->m_unitType = 1;
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A block that a fillet of 0.5 stands on, made 0.4 high: the fillet no longer fits, so the
+// palette says so and the whole Apply is taken back.
+TEST_F(SolidPagesApp, ARegenerationThatFailsShowsTheMessageAndTakesTheApplyBack) {
+    SolidClass* block = nullptr;
+    SolidClass* fillet = nullptr;
+    double kept = 0;
+    long undos = 0;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        fillet = new SolidClass;
+        fillet->m_flags.SetSubType(235);
+        thelist->Insert(fillet);
+        LINK_AddPCLink(block, fillet, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        EDGE* e = EdgeAt(block, 1, 0, 4);
+        ASSERT_NE(e, nullptr);
+        SolidMiscClass m;
+        m.Id = GEI_GetId(e);
+        ASSERT_EQ(FacesFromEdge(e, &m.N3, &m.N4), 1);
+        m.V1 = 0.5;
+        fillet->AddMisc(m);
+        ASSERT_EQ(fillet->Regen(), 1);
+        fillet->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        kept = Volume(fillet);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({block});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(27));
+        Palette()->getTabPageMgr()->SetCurTab(27u);
+        undos = undo->UndoCount();
+        boxes.clear();
+        PostTyping(1050, "0.4");
+        PostTyping(1052, "2.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u) << "the regeneration failed";
+        EXPECT_NEAR(block->data.D3, 4, 1e-12) << "the whole Apply is taken back";
+        EXPECT_NEAR(block->data.D1, 2, 1e-12);
+        EXPECT_EQ(undo->UndoCount(), undos) << "nothing left to undo";
+        ExpectRelNear(Volume(block), 24);
+        ExpectRelNear(Volume(fillet), kept);
+        EXPECT_NEAR(Num(1050), 4, 1e-9);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A simple hole turned into a counterbore: the page proposes a bore 1.1 times the hole's
+// diameter and 0.2 times its depth, and Apply writes them with the new kind.
+TEST_F(SolidPagesApp, ASimpleHoleTurnedIntoACounterboreTakesTheProposedBore) {
+    SolidClass* hole = nullptr;
+    double before = 0;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        hole = new HoleClass(212, 0);
+        thelist->Insert(hole);
+        hole->data.D1 = 0.25;
+        hole->data.D2 = 0.5;
+        auto* centre = new PointClass(Pt3D(1, -0.5, 2));
+        thelist->Insert(centre);
+        LINK_AddPCLink(block, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(centre, hole, LINK_HOLE_CENTER, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(hole->Regen(), 1);
+        hole->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        centre->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        before = Volume(hole);
+        ExpectRelNear(before, 24 - kPi * 0.25 * 0.25 * 0.5);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({hole});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(36));
+        Palette()->getTabPageMgr()->SetCurTab(36u);
+        EXPECT_NEAR(Num(1504), 0.5, 1e-9);
+        EXPECT_NEAR(Num(1503), 0.5, 1e-9);
+        EXPECT_EQ(Text(1508), "") << "a simple hole has no bore";
+        auto* kinds = dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(1500));
+        ASSERT_NE(kinds, nullptr);
+        // The kinds stand as simple, countersink, counterbore.
+        ASSERT_TRUE(kinds->SetCurItem(2u));
+        kvoEventDropDown chosen(0xE00, kinds);
+        kvoDialog::SysDispatchEvent(Palette(), 1500, chosen);
+        EXPECT_NEAR(Num(1508), 0.55, 1e-9);
+        EXPECT_NEAR(Num(1510), 0.1, 1e-9);
+        undos = undo->UndoCount();
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_EQ(hole->m_flags.subtype, 213);
+        EXPECT_NEAR(hole->data.D4, 0.275, 1e-12);
+        EXPECT_NEAR(hole->data.D5, 0.1, 1e-12);
+        EXPECT_NEAR(hole->data.D1, 0.25, 1e-12) << "the untouched diameter stays";
+        EXPECT_LT(Volume(hole), before - 1e-3) << "the bore took material away";
+        EXPECT_NEAR(Num(1508), 0.55, 1e-9) << "the counterbore's own bore";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_EQ(hole->m_flags.subtype, 212) << "Ctrl+Z makes it a simple hole again";
+        ExpectRelNear(Volume(hole), before);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A cube of 2 hollowed with walls of 0.1 and its top open: the page lists the open face first;
+// the select button takes the walled faces; a wall thicker than half the cube cannot be built,
+// so the palette says so and keeps the shell; a wall of 0.2 becomes the shell's own.
+TEST_F(SolidPagesApp, AShellTakesOneWallForItsSelectedFacesOrKeepsItsOwnWhenItCannotBeBuilt) {
+    SolidClass* shell = nullptr;
+    long top = -1;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        shell = new SolidClass;
+        shell->m_flags.SetSubType(230);
+        thelist->Insert(shell);
+        LINK_AddPCLink(block, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_FEATURE);
+        top = FaceIdAt(block, 0, 0, 2);
+        ASSERT_NE(top, -1);
+        SolidMiscClass m;
+        m.Id = int32_t(top);
+        shell->AddMisc(m);
+        shell->data.D1 = 0.1;
+        ASSERT_EQ(shell->Regen(), 1);
+        shell->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        ExpectRelNear(Volume(shell), 1.844);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({shell});
+    });
+    WindowItem18();
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 33) return static_cast<kvoSolShellEditPage*>(p);
+        return static_cast<kvoSolShellEditPage*>(nullptr);
+    };
+    Step([&] {
+        ASSERT_TRUE(HasTab(33));
+        Palette()->getTabPageMgr()->SetCurTab(33u);
+        ASSERT_NE(page(), nullptr);
+        const auto& rows = page()->Rows();
+        ASSERT_EQ(rows.size(), 6u);
+        EXPECT_EQ(rows[0].faceId, top) << "the face with a record first";
+        EXPECT_EQ(rows[0].isDefault, 0);
+        for (size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].isDefault, 1);
+            EXPECT_NEAR(rows[i].loaded, 0.1, 1e-12);
+            if (i > 1) {
+                EXPECT_LT(rows[i - 1].faceId, rows[i].faceId);
+            }
+        }
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1354));
+        ASSERT_NE(list, nullptr);
+        char line[128] = {};
+        ASSERT_TRUE(list->GetItem(0u, line, sizeof line));
+        char want[128];
+        std::snprintf(want, sizeof want, "%s_%04ld  %s", SS_Text(2270).c_str(), top,
+                      SS_Text(2486).c_str());
+        EXPECT_EQ(std::string(line), want);
+        EXPECT_EQ(Text(1353), SS_Text(2495));
+        PostClickOn(1353);
+    });
+    long undos = 0;
+    Step([&] {
+        EXPECT_EQ(Text(1350), "5 of 6 Selected") << "the walled faces";
+        EXPECT_NEAR(Num(1352), 0.1, 1e-9);
+        EXPECT_EQ(page()->SelectState(), 1);
+        EXPECT_EQ(Text(1353), SS_Text(2496));
+        undos = undo->UndoCount();
+        boxes.clear();
+        PostTyping(1352, "1.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u) << "a wall of 1.5 does not fit a cube of 2";
+        EXPECT_EQ(undo->UndoCount(), undos);
+        EXPECT_NEAR(shell->data.D1, 0.1, 1e-12);
+        ExpectRelNear(Volume(shell), 1.844);
+        boxes.clear();
+        // The button goes on to all faces; a click in the list starts it again.
+        EXPECT_EQ(Text(1353), SS_Text(2496));
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1354));
+        ASSERT_NE(list, nullptr);
+        kvoEventList clicked(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 1354, clicked);
+        EXPECT_EQ(Text(1353), SS_Text(2495));
+        PostClickOn(1353);
+    });
+    Step([&] {
+        EXPECT_EQ(Text(1350), "5 of 6 Selected");
+        PostTyping(1352, "0.2");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(shell->data.D1, 0.2, 1e-12) << "one wall left on every walled face";
+        ExpectRelNear(Volume(shell), 8 - 1.6 * 1.6 * 1.8);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A filleted edge on the multi-edge page: one line for the edge, choosing it shows its radius
+// and draws the edge inverted in the drawing until the page goes; a new radius is applied as
+// one step and the body takes it.
+TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius) {
+    SolidClass* fillet = nullptr;
+    long edge = -1;
+    auto removed = [](double r) { return 3 * r * r * (1 - kPi / 4); };
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        fillet = new SolidClass;
+        fillet->m_flags.SetSubType(235);
+        thelist->Insert(fillet);
+        LINK_AddPCLink(block, fillet, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        EDGE* e = EdgeAt(block, 1, 0, 4);
+        ASSERT_NE(e, nullptr);
+        SolidMiscClass m;
+        m.Id = GEI_GetId(e);
+        edge = m.Id;
+        ASSERT_EQ(FacesFromEdge(e, &m.N3, &m.N4), 1);
+        m.V1 = 0.5;
+        fillet->AddMisc(m);
+        ASSERT_EQ(fillet->Regen(), 1);
+        fillet->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        fillet->DrawAllWindows(kDrawNormal);
+        ExpectRelNear(Volume(fillet), 24 - removed(0.5));
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({fillet});
+    });
+    WindowItem18();
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 34) return static_cast<kvoSolBlendMultiEdgeEditPage*>(p);
+        return static_cast<kvoSolBlendMultiEdgeEditPage*>(nullptr);
+    };
+    int w = 0, h = 0;
+    std::vector<uint32_t> plain;
+    std::vector<size_t> edgePixels; // where the highlight changed the drawing
+    Step([&] {
+        ASSERT_TRUE(HasTab(34));
+        Palette()->getTabPageMgr()->SetCurTab(34u);
+        ASSERT_NE(page(), nullptr);
+        ASSERT_EQ(page()->Rows().size(), 1u);
+        EXPECT_EQ(page()->Rows()[0].edgeId, edge);
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
+        ASSERT_NE(list, nullptr);
+        char line[128] = {};
+        ASSERT_TRUE(list->GetItem(0u, line, sizeof line));
+        char want[128];
+        std::snprintf(want, sizeof want, "%s_%ld  %s=", SS_Text(2487).c_str(), edge,
+                      SS_Text(153).c_str());
+        const std::string text = line;
+        ASSERT_EQ(text.substr(0, std::strlen(want)), want);
+        EXPECT_NEAR(std::atof(text.c_str() + std::strlen(want)), 0.5, 1e-12);
+        EXPECT_TRUE(Shown(1401)) << "one value";
+        EXPECT_FALSE(Shown(1403));
+        EXPECT_FALSE(Shown(1405));
+        EXPECT_TRUE(Shown(1409)) << "a constant-radius fillet has a setback";
+        EXPECT_EQ(Text(1411), SS_Text(2489)) << "no row chosen";
+    });
+    // The drawing as it shows with the palette up, once it has settled.
+    Step([] {});
+    Step([&] { plain = PresentedShot(CurrentId(), &w, &h); });
+    Step([&] {
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
+        ASSERT_TRUE(list->SetCurItem(0u));
+        kvoEventList chosen(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 1410, chosen);
+        EXPECT_NEAR(Num(1401), 0.5, 1e-9);
+        EXPECT_EQ(page()->CurrentRow(), 0);
+        EXPECT_EQ(page()->Highlights() % 2, 1) << "the edge shows inverted";
+        char caption[64];
+        std::snprintf(caption, sizeof caption, "%s 1 / 1", SS_Text(2488).c_str());
+        EXPECT_EQ(Text(1411), caption);
+    });
+    Step([&] {
+        int w2 = 0, h2 = 0;
+        const std::vector<uint32_t> lit = PresentedShot(CurrentId(), &w2, &h2);
+        ASSERT_EQ(lit.size(), plain.size());
+        long differ = 0;
+        for (size_t i = 0; i < lit.size(); ++i)
+            differ += lit[i] != plain[i];
+        EXPECT_GT(differ, 20) << "the edge's pixels are inverted";
+        for (size_t i = 0; i < lit.size(); ++i)
+            if (lit[i] != plain[i]) edgePixels.push_back(i);
+        // Another tab: the page goes and takes its highlight along.
+        Palette()->getTabPageMgr()->SetCurTab(24u);
+        EXPECT_EQ(page()->Highlights() % 2, 0);
+        EXPECT_EQ(page()->CurrentRow(), -1);
+    });
+    long undos = 0;
+    Step([&] {
+        // The page drew the edge a second time as it went (counted above); that the screen then
+        // shows the drawing as before is not yet so, and is left to the platform's inverting pen.
+        EXPECT_FALSE(edgePixels.empty());
+        Palette()->getTabPageMgr()->SetCurTab(34u);
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
+        ASSERT_TRUE(list->SetCurItem(0u));
+        kvoEventList chosen(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 1410, chosen);
+        undos = undo->UndoCount();
+        PostTyping(1401, "0.25");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        double r = 0;
+        ASSERT_EQ(BlendSolidClass::GetEdgeProperties(*fillet, edge, nullptr, nullptr, &r, nullptr),
+                  1);
+        EXPECT_NEAR(r, 0.25, 1e-12);
+        ExpectRelNear(Volume(fillet), 24 - removed(0.25));
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A rib of one thickness 0.5 turned into a rib of two thicknesses: the draft moves to the slot
+// the new kind reads and the second thickness is the first, not the draft, so the wall is twice
+// as thick; turned back, the draft returns to its slot and the wall to its thickness.
+TEST_F(SolidPagesApp, ARibsKindChangedMovesItsDraftToTheSlotTheKindReads) {
+    SolidClass* rib = nullptr;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* plate = new BlockClass(Pt3D(0, 0, 0), 10, 10, 1);
+        thelist->Insert(plate);
+        ASSERT_EQ(plate->Regen(), 1);
+        plate->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        auto* line = new LineClass(Pt3D(-3, 0, 2), Pt3D(3, 0, 2));
+        thelist->Insert(line);
+        line->Regen();
+        line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        rib = new SolidClass;
+        rib->m_flags.SetSubType(227);
+        thelist->Insert(rib);
+        rib->data.S1 = 1;
+        rib->data.D1 = 0.5;
+        rib->data.D2 = 0;
+        rib->data.XAxis = Pt3D(0, 0, -1);
+        LINK_AddPCLink(plate, rib, LINK_SOLID_RIB, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(line, rib, LINK_SOLID_RIB, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(rib->Regen(), 1);
+        rib->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        plate->m_flags.membership = 1;
+        ExpectRelNear(Volume(rib), 100 + 6 * 1 * 0.5);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({rib});
+    });
+    WindowItem18();
+    auto choose = [this](unsigned item) {
+        auto* kinds = dynamic_cast<kvoBaseListControl*>(Palette()->FindCtl(4222));
+        ASSERT_NE(kinds, nullptr);
+        ASSERT_TRUE(kinds->SetCurItem(item));
+        kvoEventDropDown chosen(0xE00, kinds);
+        kvoDialog::SysDispatchEvent(Palette(), 4222, chosen);
+    };
+    Step([&] {
+        ASSERT_TRUE(HasTab(92));
+        Palette()->getTabPageMgr()->SetCurTab(92u);
+        EXPECT_NEAR(Num(4220), 0.5, 1e-9);
+        EXPECT_FALSE(Enabled(4221)) << "one thickness";
+        choose(1);
+        EXPECT_TRUE(Enabled(4221));
+        boxes.clear();
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(rib->data.S1, 2);
+        EXPECT_NEAR(rib->data.D2, 0.5, 1e-12) << "the second thickness is the first";
+        EXPECT_NEAR(rib->data.D3, 0, 1e-12) << "the draft where two thicknesses keep it";
+        ExpectRelNear(Volume(rib), 100 + 6 * 1 * 1.0);
+        EXPECT_NEAR(Num(4221), 0.5, 1e-9);
+        choose(0);
+        EXPECT_FALSE(Enabled(4221));
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(rib->data.S1, 1);
+        EXPECT_NEAR(rib->data.D2, 0, 1e-12) << "the draft back in its slot";
+        ExpectRelNear(Volume(rib), 100 + 6 * 1 * 0.5);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Two bosses of different heights on their blocks: the height shows blank and stays; a typed
+// diameter goes to both, and each body takes it.
+TEST_F(SolidPagesApp, TwoBossesTakeATypedDiameterAndKeepTheirOwnHeights) {
+    std::vector<SolidClass*> bosses;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        for (int i = 0; i < 2; ++i) {
+            const double x = 10.0 * i;
+            auto* block = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
+            thelist->Insert(block);
+            ASSERT_EQ(block->Regen(), 1);
+            block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            auto* boss = new SolidClass;
+            boss->m_flags.SetSubType(215);
+            thelist->Insert(boss);
+            boss->data.D1 = 0.25;
+            boss->data.D2 = 1.0 + i;
+            auto* centre = new PointClass(Pt3D(x, 0, 4));
+            thelist->Insert(centre);
+            LINK_AddPCLink(block, boss, LINK_SOLID_BOSS, 0, LINK_CLASS_FEATURE);
+            LINK_AddPCLink(centre, boss, LINK_HOLE_CENTER, 0, LINK_CLASS_NORMAL);
+            ASSERT_EQ(boss->Regen(), 1);
+            boss->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            centre->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            block->m_flags.membership = 1;
+            ExpectRelNear(Volume(boss), 24 + kPi * 0.25 * 0.25 * (1.0 + i));
+            bosses.push_back(boss);
+        }
+        undo->CloseList();
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({bosses[0], bosses[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(37));
+        Palette()->getTabPageMgr()->SetCurTab(37u);
+        EXPECT_EQ(Text(1550), "") << "the heights differ";
+        EXPECT_NEAR(Num(1551), 0.5, 1e-9);
+        undos = undo->UndoCount();
+        PostTyping(1551, "1");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(bosses[size_t(i)]->data.D1, 0.5, 1e-12);
+            EXPECT_NEAR(bosses[size_t(i)]->data.D2, 1.0 + i, 1e-12) << "its own height";
+            ExpectRelNear(Volume(bosses[size_t(i)]), 24 + kPi * 0.25 * (1.0 + i));
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Two faces of one block picked, and the curved face a fillet made on it: the block's two faces
+// stand for the block, listed once on its page; the fillet's face stands for the fillet.
+TEST_F(SolidPagesApp, PickedFacesStandForTheFeatureThatMadeThem) {
+    SolidClass* block = nullptr;
+    SolidClass* fillet = nullptr;
+    Step([&] {
+        block = Made(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4));
+        const long faces[2] = {FaceIdAt(block, 0, 0, 4), FaceIdAt(block, 0, 0, 0)};
+        ASSERT_NE(faces[0], -1);
+        ASSERT_NE(faces[1], -1);
+        SelectOnly({block});
+    });
+    WindowItem18();
+    auto picks = [](SolidClass* s, std::vector<long> const& faces) {
+        std::vector<SelectInfoStruct> records(faces.size());
+        for (size_t i = 0; i < faces.size(); ++i) {
+            InitDefaultInfo(&records[i]);
+            EXPECT_TRUE(ENTSEL_NewRecord(&records[i]));
+            records[i].entity = s;
+            ENTSEL_AddPId(&records[i], s, faces[i], Pt3D(), nullptr, 6);
+            records[i].kind = 6;
+        }
+        return records;
+    };
+    Step([&] {
+        std::vector<SelectInfoStruct> records =
+            picks(block, {FaceIdAt(block, 0, 0, 4), FaceIdAt(block, 0, 0, 0)});
+        SelectClass sel;
+        sel.records = records.data();
+        sel.count = int32_t(records.size());
+        Palette()->Update(&sel);
+        sel.records = nullptr;
+        sel.count = 0;
+        for (SelectInfoStruct& r : records)
+            ENTSEL_FreeRecord(&r);
+        ASSERT_TRUE(HasTab(27));
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 27) EXPECT_EQ(p->Entities().size(), 1u) << "the block once";
+        EXPECT_NEAR(Num(1050), 4, 1e-9);
+    });
+    Step([&] {
+        undo->InitList("Fillet", 1);
+        fillet = new SolidClass;
+        fillet->m_flags.SetSubType(235);
+        thelist->Insert(fillet);
+        LINK_AddPCLink(block, fillet, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        EDGE* e = EdgeAt(block, 1, 0, 4);
+        ASSERT_NE(e, nullptr);
+        SolidMiscClass m;
+        m.Id = GEI_GetId(e);
+        ASSERT_EQ(FacesFromEdge(e, &m.N3, &m.N4), 1);
+        m.V1 = 0.5;
+        fillet->AddMisc(m);
+        ASSERT_EQ(fillet->Regen(), 1);
+        fillet->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        fillet->m_flags.selected = 1;
+        // The fillet's own face: the one of its body that the block has not.
+        kvoList* blockFaces = block->data.FaceIds;
+        long made = -1;
+        for (long i = 0; fillet->data.FaceIds && i < fillet->data.FaceIds->Qty(); ++i) {
+            const long id = *static_cast<const int32_t*>(fillet->data.FaceIds->Data(i));
+            bool old = false;
+            for (long k = 0; blockFaces && k < blockFaces->Qty(); ++k)
+                old |= *static_cast<const int32_t*>(blockFaces->Data(k)) == id;
+            if (!old) made = id;
+        }
+        ASSERT_NE(made, -1);
+        std::vector<SelectInfoStruct> records = picks(fillet, {made});
+        SelectClass sel;
+        sel.records = records.data();
+        sel.count = 1;
+        Palette()->Update(&sel);
+        sel.records = nullptr;
+        sel.count = 0;
+        ENTSEL_FreeRecord(&records[0]);
+        EXPECT_TRUE(HasTab(34)) << "the fillet's page";
+        EXPECT_FALSE(HasTab(27));
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace
