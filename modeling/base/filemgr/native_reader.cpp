@@ -117,6 +117,7 @@ Group GroupOf(short type) {
     case 15:
     case 16:
     case 17:
+    case 34: // render properties, when their reader is installed
     case 37:
         return Group::direct;
     case 5:
