@@ -14,11 +14,14 @@
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/kvorenderspecdb.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -260,6 +263,75 @@ TEST_F(BooleanToolsApp, UnionAndSubtractResultsReopenFromTextAndBinaryFiles) {
             }
             WINDOW_SetFileChanged(0);
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A material from the user's library on the first of two related blocks from the Solids
+// palette: the union made by clicks wears it on its own history container, and Ctrl+Z takes
+// the result and its render properties away together; Ctrl+Y gives both back.
+TEST_F(BooleanToolsApp, AUnionWearsTheFirstBlocksLibraryMaterialAndUndoTakesBothBack) {
+    const std::string folder = root + "user/PhotoRender/Materials/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "WoodOak.pwm")
+        << "[Material]\nCategory=Wood\nName=Oak\n"
+           "[Color]\nClass=Color\nType=plain\ncolour=150,100,50\n"
+           "[Reflectance]\nClass=Reflectance\nType=mirror\nmirror factor=0.2\n"
+           "[TextureSpace]\nClass=TextureSpace\nType=auto axis\nscale=2\n"
+           "[EditReflectivity]\nArgName=mirror factor\nArgShClass=Reflectance\nArgShType=mirror\n"
+           "[EditScale]\nArgName=scale\nArgShClass=TextureSpace\nArgShType=auto axis\n";
+    TwoBlocks(1);
+    Step([this] {
+        // The library reads the user's folder beside the shipped materials.
+        kvoRenderMaterialDB library(1);
+        kvoRenderSpec* oak = library.FindSpec("Wood", "Oak");
+        ASSERT_NE(oak, nullptr);
+        EXPECT_NE(library.FindSpec("Misc", "Plain"), nullptr) << "shipped with the program";
+        ASSERT_EQ(RENU_SetEntMaterial(first, *static_cast<kvoMaterialSpec*>(oak), nullptr), 1);
+        // Two blocks made from one parent are related.
+        auto* marker = new PointClass(Pt3D(0, 0, 0));
+        thelist->Insert(marker);
+        for (SolidClass* b : {first, second})
+            LINK_AddPCLink(marker, b, LINK_ORIGIN_MARKER, 0, LINK_CLASS_NORMAL);
+        commands = undo->UndoCount();
+    });
+    Choose(utils_popup, 3, 0);
+    PickBoth();
+    auto liveProps = [] {
+        long n = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            n += e->Data()->m_flags.type == ENT_RENDERPROPS && e->Data()->m_flags.deleted == 0;
+        return n;
+    };
+    Step([this, liveProps] {
+        const std::vector<SolidClass*> unions = Live(200);
+        ASSERT_EQ(unions.size(), 1u);
+        SolidClass* container = SOLIDU_GetHistoryContainer(unions[0], 0);
+        ASSERT_NE(container, nullptr);
+        EXPECT_TRUE(OwnsProps(container));
+        kvoRenderProps* worn = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        ASSERT_EQ(RENU_GetEntMainRenderProps(unions[0], &worn, &m, nullptr), 1);
+        EXPECT_EQ(worn->m_flags.deleted, 0);
+        double v = 0;
+        EXPECT_TRUE(m->GetReflectivity(v));
+        EXPECT_NEAR(v, 0.2, 1e-6);
+        EXPECT_TRUE(m->GetScale(v));
+        EXPECT_NEAR(v, 2.0, 1e-6);
+        EXPECT_EQ(liveProps(), 2);
+        EXPECT_EQ(undo->UndoCount(), commands + 1) << "one command";
+    });
+    Undo();
+    Step([liveProps] {
+        EXPECT_TRUE(Live(200).empty());
+        EXPECT_EQ(liveProps(), 1) << "only the first block's own";
+    });
+    Redo();
+    Step([liveProps] {
+        ASSERT_EQ(Live(200).size(), 1u);
+        EXPECT_EQ(RENU_GetEntMainRenderProps(Live(200)[0], nullptr, nullptr, nullptr), 1);
+        EXPECT_EQ(liveProps(), 2);
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -5,8 +5,10 @@
 #include "modeling/files/folder_c.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <strings.h>
+#include <unordered_set>
 
 namespace {
 constexpr const char* kSource = "modeling/photorender/kvorenderspecdb";
@@ -45,7 +47,16 @@ short kvoRenderSpecDB::LoadDB(short reset) {
     folder.Sort(1);
     short result = 0;
     std::string path;
-    std::vector<std::unique_ptr<kvoRenderSpec>> loaded;
+    // Category and name folded to lower case: the duplicate test, once per file.
+    std::unordered_set<std::string> seen;
+    auto key = [](const kvoRenderSpec& spec) {
+        std::string k = std::string(spec.Category()) + '\n' + spec.Name();
+        for (char& c : k)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return k;
+    };
+    for (const auto& s : m_specs)
+        seen.insert(key(*s));
     for (long i = 0; folder.GetFullName(i, path); ++i) {
         std::unique_ptr<kvoRenderSpec> spec = AllocSpec(path.c_str());
         if (!spec) {
@@ -57,7 +68,7 @@ short kvoRenderSpecDB::LoadDB(short reset) {
             MSGLOG_AddErrorMsg(path.c_str(), kSource, __LINE__);
             continue;
         }
-        if (FindSpec(spec->Category(), spec->Name())) {
+        if (!seen.insert(key(*spec)).second) {
             MSGLOG_AddWarningMsg(path.c_str(), kSource, __LINE__);
             const std::string text =
                 std::string("Skipped Duplicate Material (") + spec->FullName() + ")";

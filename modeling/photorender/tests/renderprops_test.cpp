@@ -245,4 +245,28 @@ TEST_F(RenderProps, CopiesWhatTheSourceHasAndUndoGivesBackWhatTheTargetHad) {
     undo = saved;
 }
 
+// With QM_UPDATE_GOLDEN=1 the records of a material-wearing object become the seeds of the
+// render-properties fuzzer: byte 0 the form, then the record.
+TEST_F(RenderProps, SeedsWrittenOnRequest) {
+    if (!std::getenv("QM_UPDATE_GOLDEN")) GTEST_SKIP() << "seeds are written on request";
+    kvoMaterialSpec spec(oak.c_str());
+    kvoRenderProps* props = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(owner, spec, &props), 1);
+    for (char mode : {char(1), char(2)})
+        for (short level : {short(7), short(10)}) {
+            std::FILE* f = std::tmpfile();
+            props->WriteOther(FILEIO_Handle(f), mode, level);
+            std::fflush(f);
+            std::rewind(f);
+            std::string bytes(1, char(mode == 2));
+            for (int c; (c = std::getc(f)) != EOF;)
+                bytes += char(c);
+            std::fclose(f);
+            asc_Start = 0;
+            Put(std::string(QM_FUZZ_CORPUS) + "/oak" + std::to_string(level) +
+                    (mode == 2 ? "_binary" : "_text"),
+                bytes);
+        }
+}
+
 } // namespace
