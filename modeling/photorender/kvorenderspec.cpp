@@ -160,7 +160,7 @@ const char* kvoRenderSpec::_MakeName(short full, char* buf, unsigned short len,
 const char* kvoRenderSpec::MakeFile(const char* extension, const char* subfolder, const char* base,
                                     char* buf, unsigned short len, bool forWriting) const {
     static char shared[2][512];
-    if (!extension) return nullptr;
+    if (!extension || m_kindFolder < 0) return nullptr;
     char* out = buf && len ? buf : shared[forWriting ? 1 : 0];
     const size_t size = buf && len ? len : sizeof shared[0];
     const std::string stem = base ? base : _MakeName(1, nullptr, 0, "");

@@ -378,9 +378,14 @@ short kvoShader::GetArg(const char* arg, RGBFloat& value) const {
 short kvoShader::GetArg(const char* arg, RGB8& value) const {
     LtValue v;
     if (!Fetch(arg, LI_COLOR, &v)) return 0;
-    value.red = static_cast<unsigned char>(v.f[0] * 255.0f);
-    value.green = static_cast<unsigned char>(v.f[1] * 255.0f);
-    value.blue = static_cast<unsigned char>(v.f[2] * 255.0f);
+    // A byte stored as a fraction comes back as that byte, not one below it.
+    auto byte = [](float f) {
+        const float scaled = std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.001f;
+        return static_cast<unsigned char>(std::min(scaled, 255.0f));
+    };
+    value.red = byte(v.f[0]);
+    value.green = byte(v.f[1]);
+    value.blue = byte(v.f[2]);
     return 1;
 }
 short kvoShader::GetArg(const char* arg, char* buf, unsigned len) const {

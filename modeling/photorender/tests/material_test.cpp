@@ -369,6 +369,42 @@ TEST_F(Library, TheMaterialDatabaseLoadsItsThreeFoldersByItsRules) {
     EXPECT_FALSE(db.IsCategory("Glass")) << "its last spec took the category";
 }
 
+// ImageMagick's BMP, Targa and PNG files of one picture read into a render image pixel for
+// pixel.
+TEST_F(Library, RenderImagesHoldTheOutsideToolsPictures) {
+    const int w = 5, h = 3;
+    auto colour = [](int x, int y) {
+        return RGB8(static_cast<unsigned char>(40 * x + 7), static_cast<unsigned char>(90 * y),
+                    static_cast<unsigned char>(255 - 30 * x - 50 * y));
+    };
+    std::string ppm = "P3\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const RGB8 c = colour(x, y);
+            ppm += std::to_string(c.red) + " " + std::to_string(c.green) + " " +
+                   std::to_string(c.blue) + "\n";
+        }
+    Touch(root + "p.ppm", ppm);
+    for (const char* kind : {"BMP3", "TGA", "PNG24"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = root + "p." + kind;
+        ASSERT_EQ(std::system(("convert '" + root + "p.ppm' " + kind + ":'" + out + "'").c_str()),
+                  0);
+        kvoRenderImage img(out.c_str());
+        ASSERT_EQ(img.Width(), w);
+        ASSERT_EQ(img.Height(), h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* p = img.Pixel(x, y);
+                const RGB8 c = colour(x, y);
+                EXPECT_EQ(RGB8(p[0], p[1], p[2]), c) << x << "," << y;
+            }
+    }
+    kvoRenderImage missing((root + "none.bmp").c_str());
+    EXPECT_FALSE(missing.IsValid());
+    EXPECT_EQ(missing.SaveToFile((root + "out.bmp").c_str()), 0) << "no render driver";
+}
+
 TEST(PreviewSettings, DefaultsByShapeAndCategory) {
     CPreviewSectionInfo info;
     info.shape = "Flat";
