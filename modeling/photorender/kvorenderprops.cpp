@@ -128,9 +128,8 @@ short kvoRenderProps::Write(long file, char mode, short fileVersion) {
     if (m_material) {
         result = m_material->Write(file, mode, fileVersion);
         if (version >= 4) {
-            char part[257] = "";
-            GetPartName(part, sizeof part);
-            FILEIO_write_nstring(file, mode, part);
+            // The entity's own name only: the label made up for it changes with its material.
+            FILEIO_write_nstring(file, mode, m_name ? m_name : "");
         }
     }
     if (version == 5) FILEIO_write_char(file, mode, m_legacy ? 1 : 0);

@@ -1105,8 +1105,9 @@ int kvoShader::_LoadShaderArgsIni(IniFile& file, const char* section) {
         }
         case LI_SFLOAT:
         case LI_DFLOAT: {
-            const double d = file.GetDFLOAT(section, arg, 0.0, &read);
-            if (read) SetArg(arg, d);
+            bool defaulted = true;
+            const double d = file.GetDFLOAT(section, arg, 0.0, &defaulted);
+            if (!defaulted) SetArg(arg, d);
             break;
         }
         case LI_BOOLEAN: {

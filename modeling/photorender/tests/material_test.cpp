@@ -283,7 +283,7 @@ TEST_F(Library, AnOutsideIniReaderAgrees) {
         "    for k in reversed(list(c[s].keys())):\n"
         "        o[s][k] = c[s][k]\n"
         "o['Color']['UseEntityColor'] = 'true'\n"
-        "o.write(open(sys.argv[2], 'w'))\n";
+        "o.write(open(sys.argv[2], 'w'), space_around_delimiters=False)\n";
     const std::string py = root + "check.py";
     Touch(py, script);
     ASSERT_EQ(
@@ -341,7 +341,7 @@ TEST_F(Library, CacheFilesStayInTheLibrary) {
 
 TEST_F(Library, TheMaterialDatabaseLoadsItsThreeFoldersByItsRules) {
     Touch(Materials(user) + "WoodOak.pwm", kOak);
-    Touch(Materials(all) + "oak2.pwm", "[Material]\nCategory=wood\nName=OAK\n");
+    Touch(Materials(all) + "zoak2.pwm", "[Material]\nCategory=wood\nName=OAK\n");
     Touch(Materials(app) + "Glass.pwm", "[Material]\nCategory=Glass\nName=Clear\n");
     Touch(Materials(app) + "None.pwm", "[Material]\nCategory=<None>\nName=<None>\n");
     Touch(Materials(app) + "Dropped.pwm", "[Material]\nCategory=<None>\nName=Other\n");
@@ -388,8 +388,11 @@ TEST_F(Library, RenderImagesHoldTheOutsideToolsPictures) {
     for (const char* kind : {"BMP3", "TGA", "PNG24"}) {
         SCOPED_TRACE(kind);
         const std::string out = root + "p." + kind;
-        ASSERT_EQ(std::system(("convert '" + root + "p.ppm' " + kind + ":'" + out + "'").c_str()),
-                  0);
+        // The orientation said in the file, which Targa readers otherwise take differently.
+        ASSERT_EQ(
+            std::system(
+                ("convert '" + root + "p.ppm' -orient TopLeft " + kind + ":'" + out + "'").c_str()),
+            0);
         kvoRenderImage img(out.c_str());
         ASSERT_EQ(img.Width(), w);
         ASSERT_EQ(img.Height(), h);

@@ -130,23 +130,28 @@ TEST_F(RenderProps, RecordVersionsFollowTheFileVersion) {
     for (Case c : {Case{7, 2}, Case{8, 4}, Case{10, 6}})
         EXPECT_EQ(RENPROPS_RecordVersion(c.fileVersion), c.record) << c.fileVersion;
     kvoMaterialSpec spec(oak.c_str());
-    ASSERT_EQ(RENU_SetEntMaterial(owner, spec, nullptr), 1);
-    for (short flavour : {short(7), short(8)}) {
-        SCOPED_TRACE(flavour);
-        Save("old.vq3", 2, flavour);
-        NewDocument();
-        ASSERT_EQ(Open("old.vq3", 2), 1) << NATIVE_LastReadReport();
-        ASSERT_EQ(Props().size(), 1u);
-        kvoRenderMaterial* m = Props()[0]->GetMaterial();
-        ASSERT_NE(m, nullptr);
-        double v = 0;
-        EXPECT_TRUE(m->GetReflectivity(v));
-        EXPECT_NEAR(v, 0.2, 1e-6);
-        owner = nullptr;
-        for (EntData* e : Entities())
-            if (e->m_flags.type == ENT_POINT) owner = e;
-        ASSERT_NE(owner, nullptr);
-    }
+    kvoRenderProps* props = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(owner, spec, &props), 1);
+    props->m_edited = 1;
+    for (char mode : {char(1), char(2)})
+        for (Case c : {Case{7, 2}, Case{8, 4}, Case{10, 6}}) {
+            SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(c.fileVersion));
+            std::FILE* f = std::tmpfile();
+            const long h = FILEIO_Handle(f);
+            asc_Start = 0;
+            props->WriteOther(h, mode, c.fileVersion);
+            FILEIO_write_long(h, mode, 4711);
+            std::fflush(f);
+            std::rewind(f);
+            asc_Start = 0;
+            kvoRenderProps back;
+            ASSERT_EQ(back.ReadOther(h, mode), ENT_READ_KEEP);
+            EXPECT_EQ(FILEIO_read_long(h, mode), 4711) << "read to the record's end";
+            std::fclose(f);
+            asc_Start = 0;
+            EXPECT_EQ(back.m_edited, c.record >= 3 ? 1 : 0) << "no edited flag before version 3";
+            ExpectOak(back.GetMaterial());
+        }
 }
 
 // A record the reader cannot read whole is kept as it stands, written back unchanged, and
