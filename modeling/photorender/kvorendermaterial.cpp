@@ -7,6 +7,7 @@
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/folder_c.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/texturecheck.h"
 
 #include <cstdio>
 #include <cstring>
@@ -671,6 +672,8 @@ short kvoRenderMaterial::Read(long file, char mode) {
             if (fileio_ReadFailed()) return 100;
         }
     }
+    char texture[1000];
+    if (GetTextureFile(texture, sizeof texture) && texture[0]) CheckTextureFileExist(texture, 12);
     return result;
 }
 

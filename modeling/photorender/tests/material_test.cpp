@@ -7,6 +7,7 @@
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderspecdb.h"
+#include "modeling/photorender/texturecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,53 @@ TEST_F(Library, RenderImagesHoldTheOutsideToolsPictures) {
     kvoRenderImage missing((root + "none.bmp").c_str());
     EXPECT_FALSE(missing.IsValid());
     EXPECT_EQ(missing.SaveToFile((root + "out.bmp").c_str()), 0) << "no render driver";
+}
+
+// A missing image is asked about once per drawing read; a picked file is copied into the
+// textures folder under the last part of its stored name only.
+TEST_F(Library, AMissingTextureIsAskedOnceAndAPickedFileStaysInTheFolder) {
+    Touch(all + "PhotoRender/Textures/wood.jpg", "x");
+    Touch(root + "elsewhere/stone.png", "picked bytes");
+    std::vector<std::string> asked;
+    short answer = TEXTURE_SKIP;
+    std::vector<std::string> told;
+    TEXTURE_SetAsk({[&](const std::string& m) {
+                        asked.push_back(m);
+                        return answer;
+                    },
+                    [&](const std::string&, std::string& picked) {
+                        picked = root + "elsewhere/stone.png";
+                        return true;
+                    },
+                    [&](const std::string& text, bool failed) {
+                        told.push_back((failed ? "failed " : "") + text);
+                    }});
+    TEXTURE_DrawingReadEnded();
+    EXPECT_EQ(CheckTextureFileExist("wood.jpg", 12), 1);
+    EXPECT_EQ(CheckTextureFileExist("a.jp", 12), 0);
+    EXPECT_EQ(CheckTextureFileExist("WOOD.JPG", 12), 0) << "the listing compares exactly";
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(CheckTextureFileExist("wood.JPG", 12), 0);
+    EXPECT_EQ(asked.size(), 1u) << "the same name, without regard to case, is asked once";
+    // Picking copies the file under the stored name's last part, inside the folder.
+    answer = TEXTURE_PICK;
+    EXPECT_EQ(CheckTextureFileExist("../../outside/stone.png", 12), 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("failed", 0), std::string::npos) << told[0];
+    EXPECT_EQ(Contents(user + "PhotoRender/Textures/stone.png"), "picked bytes");
+    EXPECT_FALSE(std::filesystem::exists(root + "outside/stone.png"));
+    // Cancel stops the questions until the drawing read ends.
+    answer = TEXTURE_SKIP_ALL;
+    EXPECT_EQ(CheckTextureFileExist("brick.bmp", 12), 0);
+    const size_t count = asked.size();
+    EXPECT_EQ(CheckTextureFileExist("marble.bmp", 12), 0);
+    EXPECT_EQ(asked.size(), count);
+    TEXTURE_DrawingReadEnded();
+    answer = TEXTURE_SKIP;
+    EXPECT_EQ(CheckTextureFileExist("wood.JPG", 12), 0);
+    EXPECT_EQ(asked.size(), count + 1) << "a new reading asks again";
+    TEXTURE_SetAsk({});
+    TEXTURE_DrawingReadEnded();
 }
 
 TEST(PreviewSettings, DefaultsByShapeAndCategory) {
