@@ -17,6 +17,9 @@ struct ArgDecl {
     double min, max;
     std::vector<const char*> enums;
     const char* defText = "";
+    // The range as the enquiries hand it out, made on first use and kept with the catalogue.
+    mutable std::vector<uint32_t> flags;
+    mutable std::vector<unsigned char> limits;
 };
 
 struct TypeDecl {
@@ -416,33 +419,66 @@ LtStatus EnquireShaderParameter(LtShader h, const char* name, uint32_t what, LtV
         value->type = LI_ENUM;
         value->u32 = a->tag;
         return 0;
-    case LI_PARAM_MIN:
-    case LI_PARAM_MAX:
-        if (!d || d->min <= kNoMin || d->max >= kNoMax) return 1;
-        value->type = LI_DFLOAT;
-        value->df = what == LI_PARAM_MIN ? d->min : d->max;
-        return 0;
-    case LI_PARAM_ENUM_COUNT:
-        if (!d || d->tag != LI_ENUM) return 1;
-        value->type = LI_UINT32;
-        value->u32 = uint32_t(d->enums.size());
-        return 0;
-    case LI_PARAM_ENUM_TEXT:
-        if (!d || d->tag != LI_ENUM || value->u32 >= d->enums.size()) return 1;
-        value->str = d->enums[value->u32];
-        value->type = LI_STRING;
-        return 0;
-    case LI_PARAM_DEFAULT:
+    case LI_PARAM_FORM:
+    case LI_PARAM_ELEMENT:
+    case LI_PARAM_COUNT:
+    case LI_PARAM_FLAGS:
+    case LI_PARAM_LIMITS: {
         if (!d) return 1;
-        {
-            Arg tmp;
-            tmp.tag = d->tag;
-            SetDefault(tmp, *d);
-            *value = tmp.value;
-            value->type = d->tag;
-            if (d->tag == LI_STRING) value->str = d->defText;
+        const bool triple = d->tag == LI_COLOR;
+        const bool ranged = (d->min > kNoMin && d->max < kNoMax) || d->tag == LI_ENUM;
+        if (!ranged && !triple) return 1;
+        const uint32_t count = triple ? 3 : 1;
+        const uint32_t element = triple                                    ? LI_SFLOAT
+                                 : d->tag == LI_ENUM || d->tag == LI_INT32 ? LI_INT32
+                                                                           : d->tag;
+        if (d->flags.empty()) {
+            d->flags.assign(size_t(count) * 2, 1);
+            for (uint32_t c = 0; c < count; ++c) {
+                auto put = [&](double v) {
+                    unsigned char bytes[8];
+                    size_t n = 0;
+                    if (element == LI_DFLOAT) {
+                        std::memcpy(bytes, &v, 8);
+                        n = 8;
+                    } else if (element == LI_SFLOAT) {
+                        const float f = float(v);
+                        std::memcpy(bytes, &f, 4);
+                        n = 4;
+                    } else {
+                        const int32_t k = int32_t(v);
+                        std::memcpy(bytes, &k, 4);
+                        n = 4;
+                    }
+                    d->limits.insert(d->limits.end(), bytes, bytes + n);
+                };
+                put(d->min);
+                put(d->max);
+            }
         }
-        return 0;
+        switch (what) {
+        case LI_PARAM_FORM:
+            value->type = LI_ENUM;
+            value->u32 = triple ? 2 : 1;
+            return 0;
+        case LI_PARAM_ELEMENT:
+            value->type = LI_ENUM;
+            value->u32 = element;
+            return 0;
+        case LI_PARAM_COUNT:
+            value->type = LI_UINT32;
+            value->u32 = count;
+            return 0;
+        case LI_PARAM_FLAGS:
+            value->type = 17; // pBOOLEAN
+            value->ptr = d->flags.data();
+            return 0;
+        default:
+            value->type = LI_POINTER;
+            value->ptr = d->limits.data();
+            return 0;
+        }
+    }
     default:
         return 1;
     }

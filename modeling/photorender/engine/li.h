@@ -36,16 +36,18 @@ enum : uint32_t {
     LI_SHADER = 52,
 };
 
-// Enquiries of LiShaderParameterEnquire: the declared type, range minimum and maximum, the
-// number of enumeration values, the n-th enumeration value's text (index in the value's int),
-// the default.
+// Enquiries of LiShaderParameterEnquire: the declared type (ENUM holding the tag); the range's
+// form (ENUM: 1 one scalar range, 2 a range per component), its element tag (ENUM), its count
+// (UINT32), its bound flags (pBOOLEAN: a pair of 32-bit flags per component, minimum first,
+// 0 = that side open) and its limits (POINTER: per component the minimum, then the maximum, as
+// doubles for DFLOAT elements, floats for SFLOAT, 32-bit integers for INT32).
 enum : uint32_t {
     LI_PARAM_TYPE = 0x9B0000,
-    LI_PARAM_MIN = 0x9B0001,
-    LI_PARAM_MAX = 0x9B0002,
-    LI_PARAM_ENUM_COUNT = 0x9B0003,
-    LI_PARAM_ENUM_TEXT = 0x9B0004,
-    LI_PARAM_DEFAULT = 0x9B0005,
+    LI_PARAM_FORM = 0x9B0001,
+    LI_PARAM_ELEMENT = 0x9B0002,
+    LI_PARAM_COUNT = 0x9B0003,
+    LI_PARAM_FLAGS = 0x9B0004,
+    LI_PARAM_LIMITS = 0x9B0005,
 };
 
 // An argument value: its tag and the value in the engine's layout. A string points at text

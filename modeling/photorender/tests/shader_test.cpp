@@ -60,15 +60,25 @@ TEST(ShaderCatalogue, TypesHoldExactlyTheirArgumentsAndRefuseOthers) {
     EXPECT_EQ(unknown.GetShPtr(), nullptr) << "creation refuses a type outside the catalogue";
     kvoShader outside(13, "plain");
     EXPECT_EQ(outside.GetShPtr(), nullptr);
-    // Factors range 0..1; enumerations list their values.
+    // Factors range 0..1, closed on both sides; a colour per component.
     LtValue v;
-    ASSERT_EQ(LiShaderParameterEnquire(mirror.GetShPtr(), "mirror factor", LI_PARAM_MAX, &v), 0);
-    EXPECT_EQ(v.df, 1.0);
-    kvoShader light(8, "spot");
-    v.u32 = 0;
-    ASSERT_EQ(LiShaderParameterEnquire(light.GetShPtr(), "shadow type", LI_PARAM_ENUM_COUNT, &v),
-              0);
+    ASSERT_EQ(LiShaderParameterEnquire(mirror.GetShPtr(), "mirror factor", LI_PARAM_FORM, &v), 0);
+    EXPECT_EQ(v.u32, 1u);
+    ASSERT_EQ(LiShaderParameterEnquire(mirror.GetShPtr(), "mirror factor", LI_PARAM_LIMITS, &v), 0);
+    const double* limits = static_cast<const double*>(v.ptr);
+    EXPECT_EQ(limits[0], 0.0);
+    EXPECT_EQ(limits[1], 1.0);
+    ASSERT_EQ(LiShaderParameterEnquire(plain.GetShPtr(), "colour", LI_PARAM_COUNT, &v), 0);
+    EXPECT_EQ(v.u32, 3u);
+    ASSERT_EQ(LiShaderParameterEnquire(plain.GetShPtr(), "colour", LI_PARAM_FORM, &v), 0);
     EXPECT_EQ(v.u32, 2u);
+    kvoShader light(8, "spot");
+    ASSERT_EQ(LiShaderParameterEnquire(light.GetShPtr(), "shadow type", LI_PARAM_LIMITS, &v), 0);
+    const int32_t* choices = static_cast<const int32_t*>(v.ptr);
+    EXPECT_EQ(choices[0], 1);
+    EXPECT_EQ(choices[1], 2) << "an enumeration ranges over its values";
+    EXPECT_NE(LiShaderParameterEnquire(light.GetShPtr(), "location", LI_PARAM_FORM, &v), 0)
+        << "a point has no range";
 }
 
 TEST(ShaderArgs, ConversionsFollowTheDeclaredTag) {
