@@ -72,5 +72,3 @@ void BM_MaterialDB(benchmark::State& state) {
 BENCHMARK(BM_MaterialDB)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

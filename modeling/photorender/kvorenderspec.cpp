@@ -36,8 +36,9 @@ kvoRenderSpec::kvoRenderSpec(long kindFolderId, const char* path, const char* in
     : m_kindFolder(kindFolderId) {
     if (infoSection) CopyText(m_infoSection, infoSection, sizeof m_infoSection);
     // The kinds read their own sections through their own ReadSpecFile after construction.
+    // The cached preview is read when it is first asked for: a library of thousands of specs
+    // lists its preview folder only for the pictures it shows.
     if (path && path[0]) kvoRenderSpec::ReadSpecFile(path);
-    if (const char* cache = _MakeFileName("bmp", "pwi")) m_preview = kvoRenderImage(cache);
 }
 
 kvoRenderSpec::kvoRenderSpec(const kvoRenderSpec& other) {
