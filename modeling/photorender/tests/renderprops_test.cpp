@@ -250,6 +250,43 @@ TEST_F(RenderProps, CopiesWhatTheSourceHasAndUndoGivesBackWhatTheTargetHad) {
     undo = saved;
 }
 
+// Applying a spec: only selected, renderable objects; a first material goes with undo, a later
+// one gives back what was there.
+TEST_F(RenderProps, ApplyingASpecRecordsWhatUndoNeeds) {
+    UndoList list;
+    UndoList* saved = undo;
+    undo = &list;
+    kvoMaterialSpec spec(oak.c_str());
+    EXPECT_EQ(spec.Apply(owner), 0) << "a point is not renderable";
+    auto* mesh = Add<TestPoint>();
+    mesh->m_flags.type = ENT_MESH;
+    EXPECT_EQ(spec.Apply(mesh), 0) << "not selected";
+    mesh->m_flags.selected = 1;
+    list.InitList("apply", 1);
+    EXPECT_EQ(spec.Apply(mesh), 1);
+    list.CloseList();
+    EXPECT_EQ(RENU_GetEntMainRenderProps(mesh, nullptr, nullptr, nullptr), 1);
+    list.PerformUndo(0);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(mesh, nullptr, nullptr, nullptr), 0);
+    list.PerformRedo(0);
+    kvoRenderMaterial* m = nullptr;
+    kvoRenderProps* props = nullptr;
+    ASSERT_EQ(RENU_GetEntMainRenderProps(mesh, &props, &m, nullptr), 1);
+    m->SetReflectivity(0.7);
+    list.InitList("apply again", 1);
+    EXPECT_EQ(spec.Apply(mesh), 1);
+    list.CloseList();
+    ASSERT_EQ(RENU_GetEntMainRenderProps(mesh, &props, &m, nullptr), 1);
+    ExpectOak(m);
+    list.PerformUndo(0);
+    ASSERT_EQ(RENU_GetEntMainRenderProps(mesh, &props, &m, nullptr), 1);
+    double v = 0;
+    EXPECT_TRUE(m->GetReflectivity(v));
+    EXPECT_NEAR(v, 0.7, 1e-6) << "the earlier material comes back";
+    list.Clear();
+    undo = saved;
+}
+
 // With QM_UPDATE_GOLDEN=1 the records of a material-wearing object become the seeds of the
 // render-properties fuzzer: byte 0 the form, then the record.
 TEST_F(RenderProps, SeedsWrittenOnRequest) {
