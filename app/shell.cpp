@@ -16,6 +16,7 @@
 #include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/files/filefilter_picture.h"
+#include "modeling/photorender/kvorenderprops.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
@@ -166,8 +167,10 @@ constexpr int kIdlePolls = 2000;
 int gConsoleOut = -1;
 int gConsoleErr = -1;
 
-// Polygons read from drawings as themselves, and filled in the views.
+// Polygons read from drawings as themselves, and filled in the views; render properties
+// rebuilt from their records.
 void InstallPolygons() {
+    RENPROPS_RegisterReader();
     NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new (std::nothrow) PolyClass(); });
     NATIVE_SetEntityMaker(ENT_HATCH, []() -> EntData* {
         return new (std::nothrow) HatchClass(static_cast<const HatchClass::HatchStruct*>(nullptr));

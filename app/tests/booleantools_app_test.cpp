@@ -12,11 +12,16 @@
 #include "modeling/cad_entities/solids/blockuio.h"
 #include "modeling/cad_entities/solids/solidbooluio.h"
 #include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/photorender/renu.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/kvorenderspecdb.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,29 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
+
+// Gives the entity a material whose render properties carry the name.
+void Wear(EntData* e, const char* name) {
+    kvoRenderMaterial m;
+    m.EnsureEngineMaterial();
+    m.SetReflectivity(0.5);
+    kvoRenderProps* props = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(e, m, &props), 1);
+    props->SetName(name);
+}
+
+// The name the entity's main render properties carry; empty without any.
+std::string Worn(EntData* e) {
+    kvoRenderProps* props = nullptr;
+    if (!RENU_GetEntMainRenderProps(e, &props, nullptr, nullptr)) return std::string();
+    char name[64] = "";
+    return props->GetName(name, sizeof name);
+}
+
+// Whether render properties hang on the entity itself.
+bool OwnsProps(EntData* e) {
+    return e && LINK_CountLinks(e, LINK_DIR_CHILD, LINK_RENDER_PROPS) > 0;
+}
 
 class BooleanToolsApp : public SolidToolsApp {
 protected:
@@ -239,6 +267,75 @@ TEST_F(BooleanToolsApp, UnionAndSubtractResultsReopenFromTextAndBinaryFiles) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A material from the user's library on the first of two related blocks from the Solids
+// palette: the union made by clicks wears it on its own history container, and Ctrl+Z takes
+// the result and its render properties away together; Ctrl+Y gives both back.
+TEST_F(BooleanToolsApp, AUnionWearsTheFirstBlocksLibraryMaterialAndUndoTakesBothBack) {
+    const std::string folder = root + "user/PhotoRender/Materials/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "WoodOak.pwm")
+        << "[Material]\nCategory=Wood\nName=Oak\n"
+           "[Color]\nClass=Color\nType=plain\ncolour=150,100,50\n"
+           "[Reflectance]\nClass=Reflectance\nType=mirror\nmirror factor=0.2\n"
+           "[TextureSpace]\nClass=TextureSpace\nType=auto axis\nscale=2\n"
+           "[EditReflectivity]\nArgName=mirror factor\nArgShClass=Reflectance\nArgShType=mirror\n"
+           "[EditScale]\nArgName=scale\nArgShClass=TextureSpace\nArgShType=auto axis\n";
+    TwoBlocks(1);
+    Step([this] {
+        // The library reads the user's folder beside the shipped materials.
+        kvoRenderMaterialDB library(1);
+        kvoRenderSpec* oak = library.FindSpec("Wood", "Oak");
+        ASSERT_NE(oak, nullptr);
+        EXPECT_NE(library.FindSpec("Misc", "Plain"), nullptr) << "shipped with the program";
+        ASSERT_EQ(RENU_SetEntMaterial(first, *static_cast<kvoMaterialSpec*>(oak), nullptr), 1);
+        // Two blocks made from one parent are related.
+        auto* marker = new PointClass(Pt3D(0, 0, 0));
+        thelist->Insert(marker);
+        for (SolidClass* b : {first, second})
+            LINK_AddPCLink(marker, b, LINK_ORIGIN_MARKER, 0, LINK_CLASS_NORMAL);
+        commands = undo->UndoCount();
+    });
+    Choose(utils_popup, 3, 0);
+    PickBoth();
+    auto liveProps = [] {
+        long n = 0;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            n += e->Data()->m_flags.type == ENT_RENDERPROPS && e->Data()->m_flags.deleted == 0;
+        return n;
+    };
+    Step([this, liveProps] {
+        const std::vector<SolidClass*> unions = Live(200);
+        ASSERT_EQ(unions.size(), 1u);
+        SolidClass* container = SOLIDU_GetHistoryContainer(unions[0], 0);
+        ASSERT_NE(container, nullptr);
+        EXPECT_TRUE(OwnsProps(container));
+        kvoRenderProps* worn = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        ASSERT_EQ(RENU_GetEntMainRenderProps(unions[0], &worn, &m, nullptr), 1);
+        EXPECT_EQ(worn->m_flags.deleted, 0);
+        double v = 0;
+        EXPECT_TRUE(m->GetReflectivity(v));
+        EXPECT_NEAR(v, 0.2, 1e-6);
+        EXPECT_TRUE(m->GetScale(v));
+        EXPECT_NEAR(v, 2.0, 1e-6);
+        EXPECT_EQ(liveProps(), 2);
+        EXPECT_EQ(undo->UndoCount(), commands + 1) << "one command";
+    });
+    Undo();
+    Step([liveProps] {
+        EXPECT_TRUE(Live(200).empty());
+        EXPECT_EQ(liveProps(), 1) << "only the first block's own";
+    });
+    Redo();
+    Step([liveProps] {
+        ASSERT_EQ(Live(200).size(), 1u);
+        EXPECT_EQ(RENU_GetEntMainRenderProps(Live(200)[0], nullptr, nullptr, nullptr), 1);
+        EXPECT_EQ(liveProps(), 2);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(BooleanToolsApp, TheOptionKeyKeepsTheToolsWithOneMessagePerPress) {
     Step([] {
         struct Case {
@@ -295,7 +392,7 @@ TEST_F(BooleanToolsApp, AUnionOfRelatedSolidsLinksBothNormallyAndTakesTheFirstOn
                                LINK_CLASS_LOOSE3);
                 made[k].decals[i] = decal;
             }
-            RENU_GetRenderProps(made[k].blocks[0], true)->name = c.name;
+            Wear(made[k].blocks[0], c.name);
             if (c.related) {
                 // Two solids made from one parent share their history's origin.
                 auto* marker = new PointClass(Pt3D(0, c.y, 0));
@@ -320,13 +417,10 @@ TEST_F(BooleanToolsApp, AUnionOfRelatedSolidsLinksBothNormallyAndTakesTheFirstOn
             const unsigned char firstClass =
                 LINK_GetLinkFromParent(made[k].blocks[0], result, LINK_SOLID_UNION)->linkClass;
             EXPECT_EQ(firstClass, c.related ? LINK_CLASS_NORMAL : LINK_CLASS_FEATURE);
-            RenderProps* props = RENU_GetRenderProps(result, false);
-            if (c.related) {
-                ASSERT_NE(props, nullptr);
-                EXPECT_EQ(props->name, c.name);
-            } else {
-                EXPECT_EQ(props, nullptr) << "it shares the first block's history";
-            }
+            // Related: a copy on the result's own history container; unrelated: the first
+            // block's, worn through the history they share.
+            EXPECT_EQ(Worn(result), c.name);
+            EXPECT_EQ(OwnsProps(SOLIDU_GetHistoryContainer(result, 0)), c.related);
             // Every decal ends below the result's history container (unrelated: the first
             // block's, which it shares).
             SolidClass* container = SOLIDU_GetHistoryContainer(result, 0);
@@ -361,9 +455,9 @@ protected:
             group = GROUP_CreateFromList(&members);
             ASSERT_NE(group, nullptr);
             thelist->Insert(group);
-            RENU_GetRenderProps(group, true)->name = "group";
-            RENU_GetRenderProps(blocks[0], true)->name = "first";
-            RENU_GetRenderProps(blocks[1], true)->name = "second";
+            Wear(group, "group");
+            Wear(blocks[0], "first");
+            Wear(blocks[1], "second");
             // A decal below the second block's history and one below the column's.
             for (SolidClass* s : {blocks[1], column}) {
                 auto* decal = new PointClass(Pt3D(0, 0, 9));
@@ -410,13 +504,10 @@ TEST_F(GroupSubtractApp, ATargetGroupGivesOneResultPerSolidInANewGroup) {
                 LINK_GetLinkFromParent(blocks[i], results[i], LINK_SOLID_SUBTRACT);
             // Only the second is related to the column: a normal link and its properties.
             EXPECT_EQ(link->linkClass, i == 1 ? LINK_CLASS_NORMAL : LINK_CLASS_FEATURE);
-            RenderProps* props = RENU_GetRenderProps(results[i], false);
-            if (i == 1) {
-                ASSERT_NE(props, nullptr);
-                EXPECT_EQ(props->name, "second");
-            } else {
-                EXPECT_EQ(props, nullptr);
-            }
+            // Only the related one gets a copy of its own; the others wear their block's
+            // through the history they share with it.
+            EXPECT_EQ(OwnsProps(SOLIDU_GetHistoryContainer(results[i], 0)), i == 1);
+            EXPECT_EQ(Worn(results[i]), i == 0 ? "first" : i == 1 ? "second" : "");
             EXPECT_EQ(results[i]->m_flags.membership, 2) << "shown through the new group";
         }
         // The new group holds the three, the old one is hidden.
@@ -429,8 +520,8 @@ TEST_F(GroupSubtractApp, ATargetGroupGivesOneResultPerSolidInANewGroup) {
         kvoList members;
         GROUP_Expand(fresh, &members, 1, nullptr);
         EXPECT_EQ(members.Qty(), 3);
-        ASSERT_NE(RENU_GetRenderProps(fresh, false), nullptr);
-        EXPECT_EQ(RENU_GetRenderProps(fresh, false)->name, "group");
+        // Materials are copied between solids, modeler surfaces and meshes only.
+        EXPECT_EQ(Worn(fresh), "");
         // The column is used up with its decal; the block's decal went to its result.
         EXPECT_FALSE(Shown(column));
         EXPECT_EQ(columnDecal->m_flags.deleted, 1);

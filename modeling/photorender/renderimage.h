@@ -1,8 +1,9 @@
 #pragma once
-// LEAST FORM of the render model's image, until the rendering model is built: width x height
-// RGB pixels in memory, row 0 the top row. Reading and writing files needs the render engine,
-// which is not included: both answer failure.
+// A render image: width x height RGB pixels (24 bits) in memory, row 0 the top row. Read from
+// an image file through the platform's decoder; writing a file needs a render driver, which
+// is not here: SaveToFile answers 0.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,11 +18,12 @@ public:
             m_rgb.assign(size_t(width) * height * 3, 0);
         }
     }
-    // An image read from a file: always empty without an engine.
-    explicit kvoRenderImage(const char*) {}
+    // An image read from a file (BMP, Targa, PNG, ...); empty when it cannot be read.
+    explicit kvoRenderImage(const char* path);
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
+    bool IsValid() const { return m_width > 0 && m_height > 0; }
     // The three bytes of pixel (x, y); null outside the image.
     unsigned char* Pixel(int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
@@ -30,7 +32,9 @@ public:
     const unsigned char* Pixel(int32_t x, int32_t y) const {
         return const_cast<kvoRenderImage*>(this)->Pixel(x, y);
     }
-    // 1 written; 0 here, there is no engine to write with.
+    // 1 read; 0 leaves the image as it was.
+    short Read(const char* path);
+    // 1 written; 0 here, there is no render driver to write with.
     short SaveToFile(const char*) const { return 0; }
 
 private:

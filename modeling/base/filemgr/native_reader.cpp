@@ -40,6 +40,7 @@
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/macfiles/sys_resdialogs.h"
+#include "modeling/photorender/texturecheck.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -117,6 +118,7 @@ Group GroupOf(short type) {
     case 15:
     case 16:
     case 17:
+    case 34: // render properties, when their reader is installed
     case 37:
         return Group::direct;
     case 5:
@@ -979,7 +981,10 @@ short readdatabase(FileNameSpec& file, char mode, FileFlags& flags, double versi
     const long stream = file.stream;
     file.stream = 0;
     DrawingReader reader(file, stream, mode, flags, version, openMode, layerFlag);
-    return reader.Run();
+    const short result = reader.Run();
+    // The next drawing asks again about the images it misses.
+    TEXTURE_DrawingReadEnded();
+    return result;
 }
 
 short ReadAnnotations(long stream, char mode, short type, EntData** out) {

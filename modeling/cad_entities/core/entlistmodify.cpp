@@ -41,7 +41,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
-#include "modeling/photorender/renu.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
@@ -877,7 +877,6 @@ void SimpleCopy(EntData* e, kvoList* list) {
     if (copy) {
         BOM_CopyAttributes(e, copy, 1);
         if (e->m_flags.type == ENT_SOLID) SOLIDU_CopyPartData(e, copy, kvoBitField{15});
-        if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 1);
     }
     gSelect->DeSelectOne(e, 1, 1, 0);
     if (!copy) return;
@@ -885,6 +884,9 @@ void SimpleCopy(EntData* e, kvoList* list) {
         delete copy;
         return;
     }
+    // The material goes onto a copy that is in the drawing, so that nothing links to one that
+    // was thrown away.
+    if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 1);
     if (list) list->Add(copy);
     gSelect->SelectOne(copy, 0, 1, 0);
 }

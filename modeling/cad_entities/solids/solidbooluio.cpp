@@ -16,7 +16,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/photorender/renu.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -210,7 +210,7 @@ bool SOLIDU_Unite(std::vector<EntData*> const& ops) {
         if (!members.empty()) lead = members[0];
     }
     SOLIDU_PushDownLinksFonts(lead, s);
-    if (related) RENU_CopyRenderProps(lead, s, 0);
+    if (related) RENU_CopyRenderProps(lead, s, 1);
     for (size_t i = related ? 0 : 1; i < ops.size(); ++i)
         MoveDecalsOf(ops[i], s);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
@@ -265,7 +265,7 @@ bool SOLIDU_Subtract(EntData* target, std::vector<EntData*> const& tools, bool k
         if (!Keep(s, 1150)) continue;
         SOLIDU_PushDownLinksFonts(t, s);
         if (related) {
-            RENU_CopyRenderProps(t, s, 0);
+            RENU_CopyRenderProps(t, s, 1);
             MoveDecals(AsSolid(t), s);
         }
         // The tools go once, with the first result that used them.
@@ -347,7 +347,7 @@ void SolidIntersectUIO() {
     for (EntData* e : ops)
         e->DrawAllWindows(kDrawEraseOutline);
     SOLIDU_PushDownLinksFonts(ops[0], s);
-    if (related) RENU_CopyRenderProps(ops[0], s, 0);
+    if (related) RENU_CopyRenderProps(ops[0], s, 1);
     for (size_t i = related ? 0 : 1; i < ops.size(); ++i)
         MoveDecals(AsSolid(ops[i]), s);
     for (EntData* e : ops)

@@ -27,7 +27,7 @@
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3.h"
-#include "modeling/photorender/renu.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/preferences/prefs.h"
 
 #include <cmath>

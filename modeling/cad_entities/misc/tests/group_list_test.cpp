@@ -1,7 +1,5 @@
-// Groups made of a list and their members listed, flat or through nested groups; the render
-// properties copied between entities.
+// Groups made of a list and their members listed, flat or through nested groups.
 #include "modeling/cad_entities/misc/group.h"
-#include "modeling/photorender/renu.h"
 
 #include <gtest/gtest.h>
 
@@ -51,27 +49,6 @@ TEST(GroupList, AGroupOfAListShowsItsMembersAndExpandsFlatOrNested) {
     EXPECT_EQ(GROUP_CreateFromList(nullptr), nullptr);
     for (EntData* e : {static_cast<EntData*>(group.get()), static_cast<EntData*>(nested.get())})
         LINK_RemoveLinks(e, 0, 0);
-}
-
-TEST(RenderPropsLeastForm, CopiesWhatTheSourceHasAndNothingElse) {
-    EntData from, to, bare;
-    RenderProps* props = RENU_GetRenderProps(&from, true);
-    ASSERT_NE(props, nullptr);
-    props->material = 7;
-    props->primitiveFlags[2] = 1;
-    props->name = "brass";
-    RENU_CopyRenderProps(&from, &to, 0);
-    RenderProps* copied = RENU_GetRenderProps(&to, false);
-    ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(copied->material, 7);
-    EXPECT_EQ(copied->primitiveFlags[2], 1);
-    EXPECT_EQ(copied->name, "brass");
-    // A source without properties leaves the target as it was.
-    RENU_CopyRenderProps(&bare, &to, 0);
-    EXPECT_EQ(RENU_GetRenderProps(&to, false)->name, "brass");
-    EXPECT_EQ(RENU_GetRenderProps(&bare, false), nullptr);
-    RENU_CopyRenderProps(nullptr, &to, 0);
-    RENU_CopyRenderProps(&from, nullptr, 0);
 }
 
 } // namespace

@@ -1,0 +1,219 @@
+#pragma once
+// A shader of the rendering engine: its class and engine type, typed arguments addressed by
+// name (a path "sub shader.argument" reaches into a shader-valued argument), and its two stored
+// forms, a record of the drawing file and an ini section. The kinds bind a class each: the
+// owner names only the engine type.
+
+#include "modeling/macfiles/sys_rgb.h"
+#include "modeling/math/pt3d.h"
+
+#include <cstdint>
+
+class IniFile;
+
+class kvoShader {
+public:
+    kvoShader() = default;
+    kvoShader(unsigned classId, const char* typeName);
+    // Wraps an engine shader, owning it.
+    explicit kvoShader(void* handle);
+    // A shader of the section's "Class" and "Type".
+    kvoShader(IniFile& file, const char* section);
+    kvoShader(const kvoShader& other);
+    kvoShader& operator=(const kvoShader& other);
+    ~kvoShader();
+
+    short Create(unsigned classId, const char* typeName);
+    void* GetShPtr() const { return m_shader; }
+    void SetShPtr(void* handle, short destroyOld);
+    void SetDestroyShOnDestruct(short on) { m_destroy = on; }
+    short QryDestroyShOnDestruct() const { return m_destroy; }
+    void SetInstName(const char* name);
+    const char* GetInstName(char* buf, unsigned short len) const;
+
+    unsigned GetClassId(char* typeBuf = nullptr, unsigned len = 0) const;
+    static unsigned _GetClassId(void* handle, char* typeBuf, unsigned len);
+    short IsClassId(unsigned id) const { return GetClassId() == id; }
+    const char* GetTypeName(char* buf = nullptr, unsigned len = 0) const;
+    static const char* GetClassIdName(unsigned classId, char* buf, unsigned short len);
+    const char* GetClassIdName(char* buf = nullptr, unsigned short len = 0) const {
+        return GetClassIdName(GetClassId(), buf, len);
+    }
+    static unsigned GetClassNameId(const char* name);
+    static const char* GetArgTypeStr(unsigned tag, char* buf, unsigned len);
+    short GetArgType(const char* arg, unsigned& tag, char* nameBuf = nullptr,
+                     unsigned len = 0) const;
+    short ArgIsType(const char* arg, unsigned tag) const;
+
+    short GetArg(const char* arg, int& value) const;
+    short GetArg(const char* arg, unsigned int& value) const;
+    short GetArg(const char* arg, short& value) const;
+    short GetArg(const char* arg, unsigned short& value) const;
+    short GetArg(const char* arg, double& value) const;
+    short GetArg(const char* arg, float& value) const;
+    short GetArg(const char* arg, RGBFloat& value) const;
+    short GetArg(const char* arg, RGB8& value) const;
+    short GetArg(const char* arg, char* buf, unsigned len) const;
+    short GetArg(const char* arg, Pt3D& min, Pt3D& max) const;
+    short GetArg(const char* arg, void*& handle) const;
+    // The target wraps the sub-shader without a copy; the caller clears its ownership.
+    short GetArg(const char* arg, kvoShader& sub) const;
+    short GetVector(const char* arg, Pt3D& v) const;
+    short GetPt3D(const char* arg, Pt3D& p) const;
+    short GetEnum(const char* arg, unsigned& value) const;
+    short GetBitField(const char* arg, unsigned& value) const;
+    short GetBool(const char* arg, short& value) const;
+
+    short SetArg(const char* arg, double value);
+    short SetArg(const char* arg, float value);
+    short SetArg(const char* arg, short value);
+    short SetArg(const char* arg, unsigned short value);
+    short SetArg(const char* arg, int value);
+    short SetArg(const char* arg, unsigned int value);
+    short SetArg(const char* arg, const char* text);
+    short SetArg(const char* arg, void* handle);
+    short SetArg(const char* arg, const RGBFloat& colour);
+    short SetArg(const char* arg, const RGB8& colour);
+    short SetArg(const char* arg, const Pt3D& a, const Pt3D& b);
+    // The engine takes the sub-shader over; the caller clears the sub-wrapper's ownership.
+    short SetArg(const char* arg, const kvoShader& sub);
+    short SetVector(const char* arg, const Pt3D& v);
+    short SetPt3D(const char* arg, const Pt3D& p);
+    short SetBitField(const char* arg, unsigned value);
+    short SetEnum(const char* arg, unsigned value);
+    short SetBool(const char* arg, short on);
+
+    short FirstType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
+    short NextType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
+    short FirstArg(char* buf, unsigned len, unsigned* cursor = nullptr);
+    short NextArg(char* buf, unsigned len, unsigned* cursor = nullptr);
+
+    // The stored forms (101 a shader written or read, 100 none).
+    int _Write(long file, char mode);
+    int _Read(long file, char mode);
+    void _WriteArgs(long file, char mode);
+    void _ReadArgs(long file, char mode);
+    int _StoreShaderArgsIni(IniFile& file, const char* section);
+    int _LoadShaderArgsIni(IniFile& file, const char* section);
+    const char* _GetShaderArgSection(IniFile& file, const char* arg, const char* section, char* buf,
+                                     unsigned len) const;
+    static void _FixStringArg(const char* arg, char* value, unsigned len);
+    static void _UnFixStringArg(const char* arg, char* value);
+
+private:
+    // The leaf argument's declared tag and the shader that holds it.
+    unsigned _DrillDownArgType(const char* arg, char* leaf, unsigned len, void** target) const;
+    short Send(const char* arg, unsigned tag, const void* value);
+    short Fetch(const char* arg, unsigned expected, void* out, unsigned* tag = nullptr) const;
+    short SetNumber(const char* arg, double asDouble, bool integral, int64_t asInteger,
+                    bool fromFloat);
+
+    char m_instName[32] = "";
+    void* m_shader = nullptr;
+    short m_destroy = 1;
+    unsigned m_typeCursor = 0xFFFFFFFFu;
+    unsigned m_argCursor = 0xFFFFFFFFu;
+    mutable char m_nameBuf[32] = "";
+};
+
+// The kinds: a class each.
+template <unsigned ClassId> class kvoShaderKind : public kvoShader {
+public:
+    kvoShaderKind() = default;
+    explicit kvoShaderKind(const char* typeName) : kvoShader(ClassId, typeName) {}
+    short Create(const char* typeName) { return kvoShader::Create(ClassId, typeName); }
+    int Write(long file, char mode) {
+        FileWriteKindVersion(file, mode);
+        return _Write(file, mode);
+    }
+    int Read(long file, char mode) {
+        FileReadKindVersion(file, mode);
+        return _Read(file, mode);
+    }
+    int LoadShaderArgsIni(IniFile& file, const char* section = nullptr) {
+        if (!section) section = GetClassIdName(ClassId, nullptr, 0);
+        return section ? _LoadShaderArgsIni(file, section) : 0;
+    }
+    int StoreShaderArgsIni(IniFile& file, const char* section = nullptr) {
+        if (!section) section = GetClassIdName(ClassId, nullptr, 0);
+        return section ? _StoreShaderArgsIni(file, section) : 0;
+    }
+
+private:
+    static void FileWriteKindVersion(long file, char mode);
+    static short FileReadKindVersion(long file, char mode);
+};
+
+class kvoShaderRefl : public kvoShaderKind<2> {
+public:
+    using kvoShaderKind<2>::kvoShaderKind;
+    // A section without "ambient factor" leaves it at 1.
+    int LoadShaderArgsIni(IniFile& file, const char* section = nullptr);
+};
+using kvoShaderTrans = kvoShaderKind<3>;
+using kvoShaderDispl = kvoShaderKind<4>;
+using kvoShaderFGround = kvoShaderKind<6>;
+using kvoShaderBGround = kvoShaderKind<7>;
+using kvoShaderTone = kvoShaderKind<12>;
+
+class kvoShaderTxSpace : public kvoShaderKind<5> {
+public:
+    using kvoShaderKind<5>::kvoShaderKind;
+    // The sum of the name's character codes (the shader's own type without one).
+    unsigned _GetTypeId(const char* name = nullptr) const;
+    short SetOrigin(const Pt3D& p);
+    short SetCenter(const Pt3D& p);
+    short SetUpVector(const Pt3D& v);
+    short SetUpScale(double s);
+    short SetRightScale(double s);
+};
+
+// The colour kind maps the entity's colour onto up to two arguments.
+class kvoShaderColor : public kvoShader {
+public:
+    kvoShaderColor() = default;
+    explicit kvoShaderColor(const char* typeName) : kvoShader(1, typeName) {}
+    short Create(const char* typeName) { return kvoShader::Create(1, typeName); }
+    short UseEntityColor() const { return m_useEntityColor; }
+    short SetUseEntityColor(short on) {
+        const short old = m_useEntityColor;
+        m_useEntityColor = on;
+        return old;
+    }
+    short GetColor(RGB8& c) const { return GetArg("colour", c); }
+    short SetColor(RGBFloat colour, short force);
+    short SetColor(RGB8 colour, short force);
+    int Write(long file, char mode);
+    int Read(long file, char mode);
+    int LoadShaderArgsIni(IniFile& file, const char* section = nullptr);
+    int StoreShaderArgsIni(IniFile& file, const char* section = nullptr);
+
+    short m_useEntityColor = 1;
+    char m_arg1[32] = "";
+    double m_factor1 = 1.0;
+    char m_arg2[32] = "";
+    double m_factor2 = 1.0;
+};
+
+class kvoShaderLight : public kvoShader {
+public:
+    kvoShaderLight() = default;
+    explicit kvoShaderLight(const char* typeName);
+    kvoShaderLight(const kvoShaderLight& other);
+    kvoShaderLight& operator=(const kvoShaderLight& other);
+    ~kvoShaderLight();
+    short SetIntensity(double v) { return SetArg("intensity", float(v)); }
+    short SetColor(const RGBFloat& c) { return SetArg("colour", c); }
+    short SetColor(const RGB8& c) { return SetArg("colour", c); }
+    short EnableShadows(short on);
+    short SetShadowEdges(int resolution, double softness, int quality, double tolerance);
+    int Write(long file, char mode);
+    int Read(long file, char mode);
+
+    short m_castsShadows = 1;
+    short m_shadowsOn = 0;
+};
+
+// Reading a whole string field of n + 1 bytes behind a short length; what does not fit is cut.
+void SHADER_WriteNStr(long file, char mode, const char* text);
+short SHADER_ReadNStr(long file, char mode, char* buf, unsigned len);

@@ -1,0 +1,33 @@
+#pragma once
+// The one door to objects' render materials: which material an object wears, giving it one,
+// copying it to another object, and the default material.
+
+#include <string>
+
+class EntData;
+class kvoList;
+class kvoMaterialSpec;
+class kvoRenderMaterial;
+class kvoRenderProps;
+class kvoShaderTxSpace;
+
+// The object's render properties: itself when it is one, else its own, then those of its
+// feature-history parents, in order.
+void RENU_GetEntRenderProps(EntData* entity, kvoList& list);
+// The first of those whose material dresses the whole object; 1 when there is one.
+short RENU_GetEntMainRenderProps(EntData* entity, kvoRenderProps** props,
+                                 kvoRenderMaterial** material, kvoShaderTxSpace** space);
+// Gives the object the material (owned from here; null removes the main material).
+short renu_SetEntMaterial(EntData* entity, kvoRenderMaterial* material, kvoRenderProps** props);
+// A material built from the spec (none for an invalid spec, which removes the material).
+short RENU_SetEntMaterial(EntData* entity, const kvoMaterialSpec& spec, kvoRenderProps** props);
+// A copy of the material.
+short RENU_SetEntMaterial(EntData* entity, const kvoRenderMaterial& material,
+                          kvoRenderProps** props);
+// The default material's spec file ("DefaultPWMFile" of "Render.ini", else None.pwm).
+std::string RENU_DefaultMaterialFile(char* buffer, unsigned size);
+short RENU_CreateDefaultMaterialForObject(EntData* entity, kvoRenderProps** props);
+// Whether materials are copied from and to the entity: solids, modeler surfaces and meshes.
+bool ValidCopyType(const EntData* entity);
+// Copies the main material and primitive flags; with undo, what the target had comes back.
+short RENU_CopyRenderProps(EntData* source, EntData* target, short undo);

@@ -1,0 +1,369 @@
+#include "kxbase/testing/scratchdir.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/cad_entities/misc/tests/scratch_stream.h"
+#include "modeling/files/fileio/fileio_state.h"
+#include "modeling/files/folder_c.h"
+#include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/kvoshader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+TEST(ShaderNames, ClassIdsTagsAndTheirNames) {
+    struct Case {
+        unsigned id;
+        const char* name;
+    };
+    for (Case c :
+         {Case{1, "Color"}, Case{2, "Reflectance"}, Case{5, "TextureSpace"}, Case{8, "Light"}}) {
+        EXPECT_STREQ(kvoShader::GetClassIdName(c.id, nullptr, 0), c.name);
+        EXPECT_EQ(kvoShader::GetClassNameId(c.name), c.id);
+    }
+    EXPECT_EQ(kvoShader::GetClassIdName(9, nullptr, 0), nullptr);
+    EXPECT_EQ(kvoShader::GetClassIdName(12, nullptr, 0), nullptr);
+    EXPECT_EQ(kvoShader::GetClassNameId("reflectance"), 2u) << "without regard to case";
+    EXPECT_EQ(kvoShader::GetClassNameId("Tone"), 0u);
+    EXPECT_STREQ(kvoShader::GetArgTypeStr(52, nullptr, 0), "SHADER");
+    EXPECT_STREQ(kvoShader::GetArgTypeStr(33, nullptr, 0), "INT16");
+    EXPECT_EQ(kvoShader::GetArgTypeStr(0, nullptr, 0), nullptr);
+    EXPECT_EQ(kvoShader::GetArgTypeStr(53, nullptr, 0), nullptr);
+}
+
+TEST(ShaderCatalogue, TypesHoldExactlyTheirArgumentsAndRefuseOthers) {
+    auto args = [](kvoShader& s) {
+        std::string all;
+        char a[64];
+        for (short more = s.FirstArg(a, sizeof a); more; more = s.NextArg(a, sizeof a))
+            all += std::string(all.empty() ? "" : ",") + a;
+        return all;
+    };
+    kvoShader plain(1, "plain");
+    EXPECT_EQ(args(plain), "colour");
+    kvoShader mirror(2, "mirror");
+    EXPECT_EQ(args(mirror),
+              "ambient factor,diffuse factor,specular factor,mirror factor,roughness");
+    kvoShader cube(2, "ray cube");
+    EXPECT_EQ(args(cube), "primary shader,secondary shader,refracted shader,reflected shader");
+    kvoShader fg(6, "none"), tone(12, "none");
+    EXPECT_NE(fg.GetShPtr(), nullptr);
+    EXPECT_NE(tone.GetShPtr(), nullptr);
+    EXPECT_EQ(args(fg), "");
+    kvoShader unknown(1, "marble of my own");
+    EXPECT_EQ(unknown.GetShPtr(), nullptr) << "creation refuses a type outside the catalogue";
+    kvoShader outside(13, "plain");
+    EXPECT_EQ(outside.GetShPtr(), nullptr);
+    // Factors range 0..1, closed on both sides; a colour per component.
+    LtValue v;
+    ASSERT_EQ(LiShaderParameterEnquire(mirror.GetShPtr(), "mirror factor", LI_PARAM_FORM, &v), 0);
+    EXPECT_EQ(v.u32, 1u);
+    ASSERT_EQ(LiShaderParameterEnquire(mirror.GetShPtr(), "mirror factor", LI_PARAM_LIMITS, &v), 0);
+    const double* limits = static_cast<const double*>(v.ptr);
+    EXPECT_EQ(limits[0], 0.0);
+    EXPECT_EQ(limits[1], 1.0);
+    ASSERT_EQ(LiShaderParameterEnquire(plain.GetShPtr(), "colour", LI_PARAM_COUNT, &v), 0);
+    EXPECT_EQ(v.u32, 3u);
+    ASSERT_EQ(LiShaderParameterEnquire(plain.GetShPtr(), "colour", LI_PARAM_FORM, &v), 0);
+    EXPECT_EQ(v.u32, 2u);
+    kvoShader light(8, "spot");
+    ASSERT_EQ(LiShaderParameterEnquire(light.GetShPtr(), "shadow type", LI_PARAM_LIMITS, &v), 0);
+    const int32_t* choices = static_cast<const int32_t*>(v.ptr);
+    EXPECT_EQ(choices[0], 1);
+    EXPECT_EQ(choices[1], 2) << "an enumeration ranges over its values";
+    EXPECT_NE(LiShaderParameterEnquire(light.GetShPtr(), "location", LI_PARAM_FORM, &v), 0)
+        << "a point has no range";
+}
+
+TEST(ShaderArgs, ConversionsFollowTheDeclaredTag) {
+    kvoShader m(2, "mirror");
+    kvoShader light(8, "point");
+    struct Case {
+        const char* what;
+        short set;
+        double expected;
+        double got;
+    };
+    double d = -1;
+    // An int stored for a DFLOAT argument arrives as that number.
+    EXPECT_EQ(m.SetArg("mirror factor", int(1)), 1);
+    ASSERT_TRUE(m.GetArg("mirror factor", d));
+    EXPECT_EQ(d, 1.0);
+    // A double for an INT32 argument is cut toward zero.
+    EXPECT_EQ(light.SetArg("shadow resolution", -3.7), 1);
+    int n = 0;
+    ASSERT_TRUE(light.GetArg("shadow resolution", n));
+    EXPECT_EQ(n, -3);
+    // A grey from a number into a colour: the integer forms count on 0..255.
+    kvoShader plain(1, "plain");
+    EXPECT_EQ(plain.SetArg("colour", int(51)), 1);
+    RGB8 c;
+    ASSERT_TRUE(plain.GetArg("colour", c));
+    EXPECT_EQ(c, RGB8(51, 51, 51));
+    EXPECT_EQ(plain.SetArg("colour", 0.5), 1);
+    ASSERT_TRUE(plain.GetArg("colour", d));
+    EXPECT_NEAR(d, 0.5, 1e-6) << "a colour reads as the mean of its parts";
+    // A string for a number fails; a number for a switch fails without calling the engine.
+    EXPECT_EQ(m.SetArg("mirror factor", "0.3"), 0);
+    EXPECT_EQ(light.SetArg("shadows", 1.0), 0);
+    EXPECT_EQ(m.SetArg("no such argument", 1.0), 0);
+    unsigned tag = 0;
+    char name[16];
+    ASSERT_TRUE(light.GetArgType("location", tag, name, sizeof name));
+    EXPECT_EQ(tag, unsigned(LI_POINT));
+    EXPECT_STREQ(name, "POINT");
+}
+
+TEST(ShaderArgs, PathsReachIntoSubShadersTheParentOwns) {
+    const long before = LI_LiveShaders();
+    {
+        kvoShader cube(2, "ray cube");
+        kvoShader sub(2, "plastic");
+        ASSERT_EQ(cube.SetArg("primary shader", sub), 1);
+        sub.SetDestroyShOnDestruct(0);
+        EXPECT_EQ(cube.SetArg("primary shader.roughness", 0.25), 1);
+        double r = 0;
+        ASSERT_TRUE(cube.GetArg("primary shader.roughness", r));
+        EXPECT_DOUBLE_EQ(r, 0.25);
+        EXPECT_EQ(cube.SetArg("secondary shader.roughness", 0.5), 0) << "an empty sub-shader";
+        // A copy duplicates the sub-shader too.
+        kvoShader copy(cube);
+        EXPECT_EQ(copy.SetArg("primary shader.roughness", 0.75), 1);
+        ASSERT_TRUE(cube.GetArg("primary shader.roughness", r));
+        EXPECT_DOUBLE_EQ(r, 0.25);
+        kvoShader assigned;
+        assigned = cube;
+        assigned = assigned;
+        ASSERT_TRUE(assigned.GetArg("primary shader.roughness", r));
+        EXPECT_DOUBLE_EQ(r, 0.25);
+    }
+    EXPECT_EQ(LI_LiveShaders(), before) << "wrappers and parents free what they own";
+}
+
+// Writes a shader record in a form and reads it into a fresh wrapper.
+template <class Fill, class Check> void RoundTrip(char mode, Fill fill, Check check) {
+    ScratchStream s;
+    {
+        kvoShader written;
+        fill(written);
+        written._Write(s.Handle(), mode);
+    }
+    FILEIO_write_long(s.Handle(), mode, 12345);
+    s.Rewind();
+    fileio_ClearReadFailure();
+    kvoShader read;
+    EXPECT_EQ(read._Read(s.Handle(), mode), 101);
+    EXPECT_EQ(FILEIO_read_long(s.Handle(), mode), 12345) << "the record is read to its end";
+    check(read);
+}
+
+TEST(ShaderRecord, EveryArgumentComesBackInBothForms) {
+    for (char mode : {char(1), char(2)}) {
+        SCOPED_TRACE(int(mode));
+        RoundTrip(
+            mode,
+            [](kvoShader& s) {
+                s.Create(8, "spot");
+                s.SetArg("intensity", 0.75f);
+                s.SetArg("colour", RGB8(150, 100, 50));
+                s.SetPt3D("location", Pt3D(1, 2, 3));
+                s.SetBool("shadows", 1);
+                s.SetEnum("shadow type", 1);
+                s.SetArg("shadow resolution", 512);
+                s.SetArg("cone angle", 42.5);
+            },
+            [](kvoShader& s) {
+                char type[32];
+                EXPECT_EQ(s.GetClassId(type, sizeof type), 8u);
+                EXPECT_STREQ(type, "spot");
+                float f = 0;
+                double d = 0;
+                RGB8 c;
+                Pt3D p;
+                short on = 0;
+                unsigned e = 0;
+                int n = 0;
+                EXPECT_TRUE(s.GetArg("intensity", f) && f == 0.75f);
+                EXPECT_TRUE(s.GetArg("colour", c) && c == RGB8(150, 100, 50));
+                EXPECT_TRUE(s.GetPt3D("location", p) && p.y == 2);
+                EXPECT_TRUE(s.GetBool("shadows", on) && on == 1);
+                EXPECT_TRUE(s.GetEnum("shadow type", e) && e == 1);
+                EXPECT_TRUE(s.GetArg("shadow resolution", n) && n == 512);
+                EXPECT_TRUE(s.GetArg("cone angle", d) && d == 42.5);
+            });
+        // A nested sub-shader with its own arguments.
+        RoundTrip(
+            mode,
+            [](kvoShader& s) {
+                s.Create(2, "ray cube");
+                kvoShader sub(2, "mirror");
+                sub.SetArg("mirror factor", 0.4);
+                if (s.SetArg("reflected shader", sub)) sub.SetDestroyShOnDestruct(0);
+            },
+            [](kvoShader& s) {
+                double d = 0;
+                EXPECT_TRUE(s.GetArg("reflected shader.mirror factor", d));
+                EXPECT_DOUBLE_EQ(d, 0.4);
+            });
+    }
+}
+
+// A type that is not in the catalogue keeps every argument its record declares, and writes
+// them again: nothing of it is lost on the way through.
+TEST(ShaderRecord, AnOpenTypeKeepsWhatItsRecordDeclares) {
+    for (char mode : {char(1), char(2)}) {
+        SCOPED_TRACE(int(mode));
+        ScratchStream s;
+        const long h = s.Handle();
+        FILEIO_write_short(h, mode, 1);
+        FILEIO_write_long(h, mode, 1);
+        FILEIO_write_nstring(h, mode, "marble");
+        FILEIO_write_long(h, mode, LI_DFLOAT);
+        FILEIO_write_nstring(h, mode, "vein width");
+        FILEIO_write_double(h, mode, 0.125);
+        FILEIO_write_long(h, mode, LI_STRING);
+        FILEIO_write_nstring(h, mode, "label");
+        FILEIO_write_nstring(h, mode, "carrara");
+        FILEIO_write_long(h, mode, 0);
+        s.Rewind();
+        fileio_ClearReadFailure();
+        kvoShader open;
+        ASSERT_EQ(open._Read(h, mode), 101);
+        double w = 0;
+        char label[16];
+        EXPECT_TRUE(open.GetArg("vein width", w) && w == 0.125);
+        EXPECT_TRUE(open.GetArg("label", label, sizeof label));
+        EXPECT_STREQ(label, "carrara");
+
+        ScratchStream again;
+        open._Write(again.Handle(), mode);
+        again.Rewind();
+        fileio_ClearReadFailure();
+        kvoShader back;
+        ASSERT_EQ(back._Read(again.Handle(), mode), 101);
+        EXPECT_TRUE(back.GetArg("vein width", w) && w == 0.125);
+    }
+}
+
+TEST(ShaderRecord, EmptyWrapperAndOtherVersions) {
+    for (char mode : {char(1), char(2)}) {
+        ScratchStream s;
+        kvoShader none;
+        EXPECT_EQ(none._Write(s.Handle(), mode), 100);
+        FILEIO_write_short(s.Handle(), mode, 2); // a later version
+        FILEIO_write_long(s.Handle(), mode, 77);
+        s.Rewind();
+        fileio_ClearReadFailure();
+        kvoShader read;
+        EXPECT_EQ(read._Read(s.Handle(), mode), 100) << "class 0 ends the record";
+        EXPECT_EQ(read._Read(s.Handle(), mode), 100) << "version 2 is not read beyond its version";
+        EXPECT_EQ(FILEIO_read_long(s.Handle(), mode), 77);
+    }
+}
+
+class ShaderIni : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = scratch.Path();
+        FILE_OverrideBaseFolders(root + "user/", root + "all/", root + "app/");
+        std::filesystem::create_directories(root + "all/PhotoRender/Textures");
+        std::ofstream(root + "all/PhotoRender/Textures/wood.jpg") << "x";
+    }
+    void TearDown() override {
+        FILE_CacheFolders(false);
+        FILE_OverrideBaseFolders("", "", "");
+    }
+    ScratchDir scratch{"shader_ini_"};
+    std::string root;
+};
+
+TEST_F(ShaderIni, SectionsStoreAndLoadWithSubShadersAndFileNames) {
+    const std::string path = root + "s.ini";
+    {
+        IniFile ini(path, true);
+        kvoShader cube(2, "ray cube");
+        kvoShader sub(2, "mirror");
+        sub.SetArg("mirror factor", 0.2);
+        ASSERT_TRUE(cube.SetArg("primary shader", sub));
+        sub.SetDestroyShOnDestruct(0);
+        EXPECT_EQ(cube._StoreShaderArgsIni(ini, "Reflectance"), 1);
+        kvoShader wrapped(1, "wrapped image");
+        wrapped.SetArg("file name", "/far/away/wood.jpg");
+        EXPECT_EQ(wrapped._StoreShaderArgsIni(ini, "Color"), 1);
+        char value[64];
+        ini.GetStr("Reflectance.primary shader", "mirror factor", "", value, sizeof value);
+        EXPECT_NEAR(std::atof(value), 0.2, 1e-9);
+        ini.GetStr("Color", "file name", "", value, sizeof value);
+        EXPECT_STREQ(value, "wood.jpg") << "the bare file name is stored";
+        kvoShader fg(6, "none");
+        EXPECT_EQ(fg._StoreShaderArgsIni(ini, "Foreground"), 0) << "no argument: empty section";
+        ini.PutStr("Color2", "Class", "Color");
+        ini.PutStr("Color2", "Type", "plain");
+        ini.PutStr("Color2", "colour", "1,0,0");
+        ini.PutStr("Color3", "Class", "Color");
+        ini.PutStr("Color3", "Type", "wrapped image");
+        ini.PutStr("Color3", "file name", " wood.jpg ");
+    }
+    IniFile ini(path, false);
+    kvoShader cube(ini, "Reflectance");
+    ASSERT_NE(cube.GetShPtr(), nullptr);
+    ASSERT_EQ(cube._LoadShaderArgsIni(ini, "Reflectance"), 1);
+    double d = 0;
+    EXPECT_TRUE(cube.GetArg("primary shader.mirror factor", d));
+    EXPECT_NEAR(d, 0.2, 1e-9);
+    kvoShader red(ini, "Color2");
+    ASSERT_EQ(red._LoadShaderArgsIni(ini, "Color2"), 1);
+    RGB8 c;
+    EXPECT_TRUE(red.GetArg("colour", c));
+    EXPECT_EQ(c, RGB8(255, 0, 0)) << "a part of 1 is the fraction itself";
+    kvoShader wood(ini, "Color3");
+    ASSERT_EQ(wood._LoadShaderArgsIni(ini, "Color3"), 1);
+    char file[256];
+    ASSERT_TRUE(wood.GetArg("file name", file, sizeof file));
+    EXPECT_EQ(std::string(file), root + "all/PhotoRender/Textures/wood.jpg");
+}
+
+TEST(ShaderKinds, TextureSpacesAndLights) {
+    kvoShaderTxSpace uv("uv");
+    EXPECT_EQ(uv._GetTypeId(), 235u);
+    EXPECT_EQ(uv._GetTypeId("x plane"), 680u);
+    kvoShaderTxSpace arbitrary("arbitrary plane");
+    ASSERT_TRUE(arbitrary.SetArg("scale", 4.0));
+    EXPECT_EQ(arbitrary.SetUpScale(2), 1);
+    double aspect = 0;
+    EXPECT_TRUE(arbitrary.GetArg("aspect ratio", aspect));
+    EXPECT_DOUBLE_EQ(aspect, 0.5);
+    EXPECT_EQ(uv.SetOrigin(Pt3D(1, 1, 1)), 0);
+    kvoShaderLight ambient("ambient");
+    EXPECT_EQ(ambient.m_castsShadows, 0);
+    EXPECT_EQ(ambient.m_shadowsOn, 0);
+    kvoShaderLight spot("spot");
+    EXPECT_EQ(spot.m_castsShadows, 1);
+    unsigned type = 0;
+    EXPECT_TRUE(spot.GetEnum("shadow type", type));
+    EXPECT_EQ(type, 2u) << "preset 0 gives hard shadows";
+}
+
+TEST(ShaderKinds, ColourFromTheEntity) {
+    kvoShaderColor c("plain");
+    RGB8 red(255, 0, 0), got;
+    c.SetUseEntityColor(0);
+    EXPECT_EQ(c.SetColor(red, 0), 0);
+    EXPECT_EQ(c.SetColor(red, 1), 1);
+    EXPECT_TRUE(c.GetColor(got));
+    EXPECT_EQ(got, red);
+    // A mapped argument the shader lacks falls back to "colour".
+    c.SetUseEntityColor(1);
+    std::strcpy(c.m_arg1, "no such");
+    EXPECT_EQ(c.SetColor(RGB8(0, 255, 0), 0), 1);
+    EXPECT_TRUE(c.GetColor(got));
+    EXPECT_EQ(got, RGB8(0, 255, 0));
+}
+
+} // namespace
