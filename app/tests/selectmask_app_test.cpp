@@ -317,7 +317,8 @@ TEST_F(SelectMaskApp, HiddenItFiltersNothingAndItsStartUpSettingFollowsWhetherIt
         // Shown, a layer made unselectable elsewhere stays so over a pass.
         layerlist->SetSelectable(layer, 0);
     });
-    Step([this, &layer] {
+    PickTool(0);
+    Step([&layer] {
         EXPECT_FALSE(layerlist->IsSelectable(layer));
         // The close box hides it and unchecks the row.
         kvoEventDlg close(259);
@@ -327,13 +328,13 @@ TEST_F(SelectMaskApp, HiddenItFiltersNothingAndItsStartUpSettingFollowsWhetherIt
         DLG_SelectMaskUpdate(kMaskAtQuit);
         IniFile ini(FILE_BuildIniFile(2, 1), false);
         EXPECT_FALSE(ini.GetBool("SelectMaskDlg", "DisplayAtStartup", true));
-        ClickLocal(300, 300); // a click on nothing: the tool returns to the main loop
     });
-    Step([this, &layer] {
+    PickTool(0); // a tool picked: the main loop passes
+    Step([&layer] {
         EXPECT_TRUE(layerlist->IsSelectable(layer)) << "the pass made it selectable again";
         gSelect->filter.colorMask[7] = 0;
-        ClickLocal(310, 300);
     });
+    PickTool(0);
     Step([] {
         EXPECT_EQ(gSelect->filter.colorMask[7], 1);
         EXPECT_EQ(Palette()->allSelected, 1);
