@@ -3,6 +3,7 @@
 #include "app/journeys/journey.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -193,15 +194,24 @@ TEST_F(PalettesJourney, TheSelectionFilterRowOpensListsThatClearAllAndSelectAllC
     // The client area is the palette's lower 380 by 140; the type list lies in the first column
     // and the buttons along the bottom right.
     const int left = where.Right() - 380, top = where.Bottom() - 140;
-    const Rect types{left + 8, top + 14, 83, 100};
-    if (shown.Count(types, Dark) < 40) {
-        Fail("the type list shows no rows", shown);
+    const Rect types{left + 12, top + 18, 60, 90};
+    // A highlighted row is blue behind its name.
+    const auto highlight = [](uint32_t c) {
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        return b > 150 && r < 120 && g < 170;
+    };
+    if (shown.Count(types, highlight) < 800) {
+        Fail("the type list shows no highlighted rows", shown);
         return;
     }
     ClickAt(left + 380 - 39, top + 130); // Clear All
     const Shot cleared = AtRest();
-    if (cleared.SameAs(shown, types)) {
-        Fail("Clear All left the type list as it was", cleared);
+    if (cleared.Count(types, highlight) > 150 || cleared.Count(types, Dark) < 40) {
+        Fail("Clear All left rows highlighted or the names gone: " +
+                 std::to_string(cleared.Count(types, highlight)) + " highlighted, " +
+                 std::to_string(cleared.Count(types, Dark)) + " dark in " + types.Text() + " of " +
+                 where.Text(),
+             cleared);
         return;
     }
     ClickAt(left + 380 - 113, top + 130); // Select All
