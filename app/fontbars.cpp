@@ -1,5 +1,7 @@
 #include "app/fontbars.h"
 
+#include "app/dimenmenus.h"
+
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
@@ -13,8 +15,6 @@
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
-
-void DIMEN_PopUp(short menu, short value);
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The text font bar (Text > Font's last item) in the running application: it shows the font,
 // size and style of the first selected text, a size chosen in it changes every selected text
 // in one undo step, a style box toggles each text's own style, and its boxes write their keys.
+#include "app/dimenmenus.h"
 #include "app/fontbars.h"
 #include "app/tests/running_app.h"
 #include "modeling/base/filemgr/initable.h"
@@ -9,6 +10,7 @@
 #include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/dialogs/modeless.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_fonttable.h"
 #include "modeling/misc/entsel.h"
@@ -106,6 +108,31 @@ TEST_F(FontBarApp, ItShowsTheFirstSelectedTextAndItsChoicesChangeEverySelectedTe
         DLG_SelectFontUpdate(5, 0);
         EXPECT_FALSE(IniFile(FILE_BuildIniFile(2, 1), false)
                          .GetBool("SelectFontDlg", "DisplayAtStartup", true));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The dimension bar (the dimension font menu's last item) over the default dimension settings:
+// Bold toggles the default style, and the menus' refresh shows it back in the bar.
+TEST_F(FontBarApp, TheDimensionBarTogglesTheDefaultStyleAndShowsItBack) {
+    short before = 0;
+    Step([&] {
+        gSelect->DeSelect(1);
+        DIMEN_PopUp(178, 255);
+        kvoSelectDimFontDlgC* bar = DLG_SelectDimFontPalette();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->IsManaged());
+        EXPECT_GE(bar->curFont, 0) << "the default font's row";
+        before = bar->bold->IsChecked();
+        ClickControl(bar->bold);
+    });
+    Step([&] {
+        kvoSelectDimFontDlgC* bar = DLG_SelectDimFontPalette();
+        EXPECT_NE(bar->bold->IsChecked(), before) << "the default style changed and shows";
+        DIMEN_SetMenus();
+        EXPECT_NE(bar->bold->IsChecked(), before) << "the refresh agrees";
+        IniFile ini(FILE_BuildIniFile(2, 1), false);
+        EXPECT_EQ(ini.GetBool("SelectDimFontDlg", "Bold", before == 0), before == 0);
     });
     EXPECT_EQ(Run(), 0);
 }
