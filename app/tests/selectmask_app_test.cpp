@@ -150,6 +150,20 @@ TEST_F(SelectMaskApp, ADeselectedRowStopsItsTypeFromPickingUntilThePaletteIsHidd
     Step([this] {
         // Show-used-only off: the sixteen named rows, every one pickable.
         EXPECT_EQ(Rows(kvoSelectMaskDlgC::kTypes).size(), 16u);
+        // The palette as the screen shows it.
+        const std::string path = root + "palette.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()) &&
+                    SYS_ReadPNG(path.c_str(), &screen, &sw, &sh));
+        kvoRect r;
+        ASSERT_TRUE(Palette()->GetBounds(r, 0));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, "selectmask_palette.png");
         const int lines = RowOf(kvoSelectMaskDlgC::kTypes, "Lines");
         ASSERT_GE(lines, 0);
         EXPECT_TRUE(Selected(kvoSelectMaskDlgC::kTypes, lines));
