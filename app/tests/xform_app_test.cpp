@@ -330,6 +330,20 @@ TEST_F(XFormApp, ThePolarDuplicateDialogMakesFiveCopiesAndRemembersItsValues) {
     Step([&] {
         kvoPolarDupDlgC* d = dialog();
         ASSERT_NE(d, nullptr) << "the dialog is open";
+        // The dialog as the screen shows it, on its first settings.
+        const std::string path = root + "polar.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()) &&
+                    SYS_ReadPNG(path.c_str(), &screen, &sw, &sh));
+        kvoRect r;
+        ASSERT_TRUE(d->GetBounds(r, 0));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, "polar_duplicate.png");
         // One copy leaves no gaps: OK is refused, and the radios leave the angle alone.
         d->SetControlText(kvoPolarDupDlgC::kCopies, "1");
         EXPECT_FALSE(d->_ParamsOK());
