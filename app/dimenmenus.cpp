@@ -594,7 +594,10 @@ void DIMEN_PopUp(short menu, short value) {
         if (value == 17) ArrowSizes();
         return;
     }
-    if (menu == 178 && value == 255) return;
+    if (menu == 178 && value == 255) {
+        DLG_SelectDimFont(gSelect);
+        return;
+    }
     const bool changes = menu == kDimArrowheadsMenu || (menu >= 174 && menu <= 178) ||
                          menu == kDimTextStyleMenu || menu == kDimWitnessLinesMenu ||
                          (menu >= 184 && menu <= 186) || menu == kDimAngularMenu || menu == 196;
@@ -652,6 +655,9 @@ void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const
     Check(180, 2, linear.fontStyle & 1);
     Check(180, 3, linear.fontStyle & 2);
     Check(180, 4, linear.fontStyle & 4);
+    DLG_SelectDimFontUpdate(1, unsigned(TEXT_FontTypeToMenuId(linear.fontId)));
+    DLG_SelectDimFontUpdate(2, unsigned(point));
+    DLG_SelectDimFontUpdate(3, unsigned(linear.fontStyle & 3));
     if (linear.textPlacement >= 1 && linear.textPlacement <= 4) Check(174, linear.textPlacement);
     menuBar->EnableItem(kDimensionMenu, 5, angularOn);
     if (angular.dimNumDecimals >= 0 && angular.dimNumDecimals <= 5)

@@ -254,6 +254,9 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
     // The explorer comes back when it was shown at the last save.
     if (!resetting) DLG_DesExplorer(99, 0);
     if (!resetting) DLG_AttBom(99);
+    if (!resetting) DLG_SelectMaskUpdate(kMaskAtStartUp);
+    if (!resetting) DLG_SelectFontUpdate(4, 0);
+    if (!resetting) DLG_SelectDimFontUpdate(4, 0);
     if (!resetting) DLG_SnapFilters(99);
     if (!resetting) DLG_Equation(99);
 }

@@ -18,6 +18,7 @@
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/photorender/kvorenderprops.h"
 
+#include "app/fontbars.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_native.h"
@@ -73,6 +74,7 @@
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
+#include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/docwindow.h"
@@ -494,6 +496,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     ENTEDIT_InstanceHooks() = {&INST_GetXFormType, &INST_ModifyInstance, &INST_GetForceFlag};
     DEDLG_Install();
     // Window > Snap Filters and Window > Equations.
+    DLG_InstallSelectMask();
+    DLG_InstallFontBars();
     DLG_InstallSnapFilters();
     DLG_InstallEquations();
     // The Objects page moves a hole to a point picked on a face with the solid tools' pick.
@@ -699,6 +703,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
 void SHELL_MainLoop() {
     while (!Quitting) {
         NewOption = 0;
+        // A hidden selection filter filters nothing.
+        if (globals->m_curWindow != -1) DLG_SelectMaskAll(0);
         window_UpdateMenuItems();
         Perform_Option(globals->m_menuId, globals->m_menuItem);
         CheckFileClose();
@@ -719,6 +725,12 @@ int SHELL_ShutDown() {
     DLG_DesExplorer(0, 0);
     DLG_AttBom(100);
     DLG_AttBom(0);
+    DLG_SelectMaskUpdate(kMaskAtQuit);
+    DLG_SelectMask(nullptr);
+    DLG_SelectFontUpdate(5, 0);
+    DLG_SelectFont(nullptr);
+    DLG_SelectDimFontUpdate(5, 0);
+    DLG_SelectDimFont(nullptr);
     DLG_SnapFilters(100);
     DLG_SnapFilters(0);
     DLG_Equation(100);

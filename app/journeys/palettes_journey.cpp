@@ -3,6 +3,7 @@
 #include "app/journeys/journey.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -175,6 +176,61 @@ TEST_F(PalettesJourney, TheEquationsRowOpensTheGridAndATypedVariableShowsItsValu
         << "the row is not checked while its palette shows";
     CloseMenu(menu);
     AtRest();
+}
+
+// Window > Selection Filter opens the palette of types, layers and colours, every row
+// highlighted: Clear All leaves no row highlighted, Select All brings them all back, and the row
+// hides the palette again.
+TEST_F(PalettesJourney, TheSelectionFilterRowOpensListsThatClearAllAndSelectAllChange) {
+    constexpr int kSelectionFilterRow = 12; // rows counted without the separators
+    Launch();
+    const Shot before = AtRest();
+    const Shot shown = ChooseWindowRow(kSelectionFilterRow);
+    const Rect where = ChangedWindow(before, shown);
+    if (where.w < 380 || where.h < 140) {
+        Fail("Selection Filter opened no palette of its size: " + where.Text(), shown);
+        return;
+    }
+    // The client area is the palette's lower 380 by 140; the type list lies in the first column
+    // and the buttons along the bottom right.
+    const int left = where.Right() - 380, top = where.Bottom() - 140;
+    const Rect types{left + 12, top + 18, 60, 90};
+    // A highlighted row is blue behind its name.
+    const auto highlight = [](uint32_t c) {
+        const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+        return b > 150 && r < 120 && g < 170;
+    };
+    if (shown.Count(types, highlight) < 800) {
+        Fail("the type list shows no highlighted rows", shown);
+        return;
+    }
+    ClickAt(left + 380 - 39, top + 130); // Clear All
+    const Shot cleared = AtRest();
+    if (cleared.Count(types, highlight) > 150 || cleared.Count(types, Dark) < 40) {
+        Fail("Clear All left rows highlighted or the names gone: " +
+                 std::to_string(cleared.Count(types, highlight)) + " highlighted, " +
+                 std::to_string(cleared.Count(types, Dark)) + " dark in " + types.Text() + " of " +
+                 where.Text(),
+             cleared);
+        return;
+    }
+    ClickAt(left + 380 - 113, top + 130); // Select All
+    const Shot all = AtRest();
+    if (!all.SameAs(shown, types)) {
+        Keep("as it opened", shown);
+        Fail("Select All did not highlight every row again", all);
+    }
+    const Menu menu = OpenMenu(kWindow);
+    const Rect r = menu.rows[kSelectionFilterRow];
+    EXPECT_GT(menu.shot.Count({menu.box.x + 3, r.y + 2, 15, r.h - 4}, Dark), 0)
+        << "the row is not checked while its palette shows";
+    CloseMenu(menu);
+    AtRest();
+    const Shot closed = ChooseWindowRow(kSelectionFilterRow);
+    if (!ChangedWindow(closed, before).Empty()) {
+        Keep("before the palette opened", before);
+        Fail("hiding the palette left the screen changed", closed);
+    }
 }
 
 // The symbols palette's New Symbol row starts editing a new definition: the exit button's

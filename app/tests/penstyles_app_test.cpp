@@ -119,4 +119,29 @@ TEST_F(PenStylesApp, AStyleMadeInTheDialogSurvivesARestartAndCanBeChanged) {
     EXPECT_NE(UserFile().find("numberofuserstyles=0"), std::string::npos) << UserFile();
 }
 
+TEST_F(PenStylesApp, AScaleThatDoesNotEvaluateIsRefusedAndKeepsTheDialogOpen) {
+    script.waitForSteps = true;
+    long before = 0;
+    Step([&] {
+        ASSERT_TRUE(StyleManager);
+        before = StyleManager->Qty();
+        Choose(187 * 256 + 1);
+        EXPECT_EQ(StyleManager->Qty(), before) << "nothing was added";
+    });
+    Step([this] {
+        kvoPenStylesDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr);
+        d->SetControlText(kvoPenStylesDlgC::kName, "Broken");
+        d->SetControlText(kvoPenStylesDlgC::kScale, "2*");
+        Click(kvoIdOK);
+    });
+    Step([&] {
+        ASSERT_NE(Dialog(), nullptr) << "OK refused the scale";
+        EXPECT_EQ(StyleManager->Qty(), before);
+        Click(kvoIdCancel);
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

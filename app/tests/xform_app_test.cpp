@@ -5,7 +5,10 @@
 
 #include "modeling/ui/promptbar.h"
 
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/dupdlgs.h"
+#include "modeling/dialogs/polardupdlg.h"
 
 #include "modeling/base/store/tooloptions.h"
 
@@ -290,6 +293,91 @@ TEST_F(XFormApp, APolarDuplicateAboutTwoClickedPointsTurnsTheCopyAboutTheirLine)
         EXPECT_EQ(undo->UndoCount(), before + 1);
         EXPECT_EQ(polarDuplicateType, 5) << "the choice is kept";
         DLG_PolarDupResponderSlot() = nullptr;
+        polarDuplicateType = 0;
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The polar duplicate dialog itself: six copies over a full turn make five copies about the
+// line of the two clicks, and the dialog shows the six copies again the next time it opens.
+TEST_F(XFormApp, ThePolarDuplicateDialogMakesFiveCopiesAndRemembersItsValues) {
+    script.waitForSteps = true;
+    SelectedLine(Pt3D(0.25, 0.25, 0), Pt3D(1.25, 0.25, 0));
+    auto dialog = [] {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<kvoPolarDupDlgC*>(d); p && p->IsManaged()) return p;
+        return static_cast<kvoPolarDupDlgC*>(nullptr);
+    };
+    auto click = [this, dialog](unsigned id) {
+        kvoControl* c = dialog() ? dialog()->FindCtl(id) : nullptr;
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    };
+    Step([] { polarDuplicateType = 5; });
+    PickTransform(6);
+    long before = 0;
+    Step([&] {
+        before = undo->UndoCount();
+        ClickLocal(100, 300);
+        ClickLocal(300, 300);
+    });
+    Step([&] {
+        kvoPolarDupDlgC* d = dialog();
+        ASSERT_NE(d, nullptr) << "the dialog is open";
+        // The dialog as the screen shows it, on its first settings.
+        const std::string path = root + "polar.png";
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()) &&
+                    SYS_ReadPNG(path.c_str(), &screen, &sw, &sh));
+        kvoRect r;
+        ASSERT_TRUE(d->GetBounds(r, 0));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, "polar_duplicate.png");
+        // One copy leaves no gaps: OK is refused, and the radios leave the angle alone.
+        d->SetControlText(kvoPolarDupDlgC::kCopies, "1");
+        EXPECT_FALSE(d->_ParamsOK());
+        d->SetControlText(kvoPolarDupDlgC::kCopies, "6");
+        d->SetControlText(kvoPolarDupDlgC::kAngle, 360.0, 0, 0);
+        EXPECT_TRUE(d->_ParamsOK());
+        EXPECT_DOUBLE_EQ(d->GetStepAngle(), 60);
+        click(kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(dialog(), nullptr) << "OK closed it";
+        EXPECT_EQ(Lines().size(), 6u) << "five copies and the line";
+        EXPECT_EQ(undo->UndoCount(), before + 1);
+        IniFile ini(FILE_BuildIniFile(2, 1), false);
+        EXPECT_EQ(ini.GetUINT32("Polar Duplicate", "NumCopies", 0), 6u);
+    });
+    // The same command again: the dialog opens on six copies.
+    PickTransform(6);
+    Step([&] {
+        ClickLocal(100, 350);
+        ClickLocal(300, 350);
+    });
+    Step([&] {
+        kvoPolarDupDlgC* d = dialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->numCopies, 6u);
+        char text[32] = {};
+        d->GetControlText(kvoPolarDupDlgC::kCopies, text, sizeof text);
+        EXPECT_STREQ(text, "6");
+        click(kvoIdCancel);
+    });
+    Step([&] {
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(Lines().size(), 6u) << "Cancel copies nothing";
         polarDuplicateType = 0;
         Quit();
     });

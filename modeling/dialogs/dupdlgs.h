@@ -2,9 +2,9 @@
 // The values of the duplicate dialogs as the transform tools take them. The spherical and
 // cylindrical dialogs are real (spherdupdlg.h, cylindupdlg.h).
 //
-// LEAST FORM of the linear array and polar duplicate dialogs, until the utility dialogs are
-// built: the values go to a responder (a test's script) that may change them; without one the
-// message box asks whether to go on with the values as they are.
+// LEAST FORM of the linear array dialog, until the utility dialogs are built: the values go to a
+// responder (a test's script) that may change them; without one the message box asks whether to
+// go on with the values as they are. The polar dialog is real (polardupdlg.h).
 
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/pt3d.h"
@@ -49,14 +49,9 @@ inline PolarDupResponder& DLG_PolarDupResponderSlot() {
     return responder;
 }
 
-// 1 when confirmed, 0 when cancelled.
-inline short DLG_PolarDuplicate(PolarDupValues& v) {
-    if (PolarDupResponder& responder = DLG_PolarDupResponderSlot()) return responder(v);
-    char text[200];
-    std::snprintf(text, sizeof text, "%ld copies %g degrees apart about (%g, %g, %g), %ld rings",
-                  v.copies, v.step, v.centre.x, v.centre.y, v.centre.z, v.rings);
-    return DLG_MessageBox(text, "Polar Duplicate", 2);
-}
+// The Polar Duplicate dialog from its last settings (polardupdlg.h), or a test's responder when
+// one is set; on OK 1 and the values (angles in degrees, points and spacing in inches).
+short DLG_PolarDuplicate(PolarDupValues& v);
 
 struct SpherDupValues {
     long vCopies = 4, hCopies = 4;

@@ -16,6 +16,7 @@
 #include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/windowpalette.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -38,75 +39,31 @@
 namespace {
 
 constexpr short kEquationsItem = 21;
-constexpr short kAtStartUp = 99, kAtQuit = 100;
 constexpr char kSection[] = "EquationsDlg";
 // The name and expression texts a variable holds, without the terminator.
 constexpr size_t kNameMax = 254;
 
-kvoEquationDlgC* gPalette = nullptr;
+kvoWindowPalette<kvoEquationDlgC> gWindowPalette(kEquationsItem, kSection);
+
+kvoEquationDlgC* Palette() {
+    return gWindowPalette.Get();
+}
 
 void CheckItem(short on) {
-    if (globals) globals->m_inputWinShown[kEquationsItem - 1] = static_cast<unsigned char>(on);
-    if (menuBar) menuBar->CheckItem(kWindowMenu, kEquationsItem, on);
-}
-
-bool Shown() {
-    return gPalette && gPalette->IsManaged();
-}
-
-void Show() {
-    if (!gPalette) gPalette = new kvoEquationDlgC(0, 0x8000000);
-    if (!gPalette->IsManaged()) gPalette->Manage();
+    gWindowPalette.CheckItem(on);
 }
 
 void Command(short how) {
-    switch (how) {
-    case 1:
-        Show();
-        break;
-    case -1:
-        if (gPalette) gPalette->Unmanage();
-        break;
-    case -2:
-        if (Shown())
-            gPalette->Unmanage();
-        else
-            Show();
-        break;
-    case 0:
-        delete gPalette;
-        gPalette = nullptr;
-        break;
-    case kAtStartUp: {
-        IniFile ini(FILE_BuildIniFile(2, 1), false);
-        if (!ini.GetBool(kSection, "DisplayAtStartup", false)) break;
-        NewOption = 1;
-        Show();
-        break;
-    }
-    case kAtQuit: {
-        IniFile ini(FILE_BuildIniFile(2, 1), true);
-        ini.PutBool(kSection, "DisplayAtStartup", Shown());
-        break;
-    }
-    default:
-        break;
-    }
+    gWindowPalette.Command(how);
 }
 
 void OnScreen(short force) {
-    if (!gPalette) return;
-    gPalette->SetCollapseModes(0, 0);
-    gPalette->UnCollapse();
-    if (force)
-        gPalette->ForceOnScreen();
-    else
-        gPalette->Unmanage();
+    gWindowPalette.OnScreen(force);
 }
 
 // The row of the first selected entity whose name is a row is highlighted.
 void ShowSelection() {
-    kvoGridControl* grid = gPalette ? gPalette->Grid() : nullptr;
+    kvoGridControl* grid = Palette() ? Palette()->Grid() : nullptr;
     if (!grid || !thelist) return;
     for (EntListElement* e = thelist->GetFirst(); e; e = e->Next()) {
         EntData* d = e->Data();
@@ -119,15 +76,15 @@ void ShowSelection() {
 }
 
 void Refresh(short mode) {
-    if (!gPalette) return;
+    if (!Palette()) return;
     if (mode == 2)
         ShowSelection();
     else
-        gPalette->Update(1);
+        Palette()->Update(1);
 }
 
 bool FilterOf(unsigned& code) {
-    return gPalette && gPalette->CurrentFilter(code);
+    return Palette() && Palette()->CurrentFilter(code);
 }
 
 void CopyText(char* to, size_t size, const char* from) {
@@ -155,8 +112,8 @@ kvoGridControl::~kvoGridControl() = default;
 std::vector<VarEquation*> kvoGridControl::ShownRows() const {
     std::vector<VarEquation*> rows;
     unsigned filter = 0;
-    if (!gPalette || !varList || !FilterOf(filter)) return rows;
-    EntData* sketch = gPalette->ChosenSketch();
+    if (!Palette() || !varList || !FilterOf(filter)) return rows;
+    EntData* sketch = Palette()->ChosenSketch();
     for (long i = 0; i < varList->Qty(); ++i) {
         auto* v = static_cast<VarEquation*>(varList->Data(i));
         if (_VarIsDisplayed(v, sketch, filter, 1)) rows.push_back(v);
@@ -320,7 +277,7 @@ short kvoGridControl::_OnMouseBtn(kvoDialog*, kvoEvent& event) {
 }
 
 short kvoGridControl::_OnKeyDown(kvoDialog*, kvoEvent& event) {
-    if (!gPalette || !varList) return 0;
+    if (!Palette() || !varList) return 0;
     if (event.m_key == 8) {
         if (VarEquation* v = RowToEquation(m_hilite)) {
             // Its relations stay: a variable of that name made again takes them up.
@@ -431,7 +388,7 @@ void kvoGridControl::AddVariable(const char* text) {
     std::snprintf(v->expression, sizeof v->expression, "0");
     v->state = 2;
     v->value = 0.0;
-    if (EntData* sketch = gPalette->ChosenSketch()) v->dimensionId = sketch->m_flags.entityId;
+    if (EntData* sketch = Palette()->ChosenSketch()) v->dimensionId = sketch->m_flags.entityId;
     if (!varList->Add(v)) {
         delete v;
         return;
@@ -441,7 +398,7 @@ void kvoGridControl::AddVariable(const char* text) {
 }
 
 short kvoGridControl::_ipeSetText(char* text) {
-    if (!gPalette) return 0;
+    if (!Palette()) return 0;
     if (!varList) varList = new kvoList();
     const char* t = text ? text : "";
     VarEquation* v = RowToEquation(m_curRow);
@@ -655,7 +612,7 @@ short kvoEquationDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 kvoEquationDlgC* DLG_EquationPalette() {
-    return gPalette;
+    return Palette();
 }
 
 void DLG_InstallEquations() {

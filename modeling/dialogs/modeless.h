@@ -1,15 +1,14 @@
 #pragma once
-// LEAST FORM of the modeless tool palettes and dialogs the Window menu shows and hides (selection
-// mask, fonts, render library), until they are built: showing, hiding and putting them back on
-// the screen do nothing. The Edit Object palette, the attributes palette, the design explorer,
-// the snap filters and the equations palettes are built above this layer: their entries go
-// through the hooks they install (DLG_InstallEntEdit, DEDLG_Install, DLG_InstallSnapFilters,
+// LEAST FORM of the render library window's entry, until it is built: putting it back on the
+// screen does nothing. The Edit Object palette, the attributes palette, the design explorer, the
+// selection filter, the font bars, the snap filters and the equations palettes are built above
+// this layer: their entries go through the hooks they install (DLG_InstallEntEdit,
+// DEDLG_Install, DLG_InstallSelectMask, DLG_InstallFontBars, DLG_InstallSnapFilters,
 // DLG_InstallEquations).
 
 #include "modeling/base/entedithooks.h"
-
-class kvoSelection;
-class SelectClass;
+#include "modeling/dialogs/selectmask.h"
+#include "modeling/misc/entsel.h"
 
 // The design explorer's entries, installed by the explorer.
 struct DLG_DesExplorerHooks {
@@ -54,6 +53,7 @@ inline bool DLG_IsBuilt(short windowItem) {
     if (windowItem == 14) return DLG_SnapFilters_Hooks().command != nullptr;
     if (windowItem == 18) return DLG_EntEditHooks().edit != nullptr;
     if (windowItem == 16) return DLG_DesExplorer_Hooks().command != nullptr;
+    if (windowItem == 17) return DLG_SelectMask_Hooks().command != nullptr;
     if (windowItem == 21) return DLG_Equation_Hooks().command != nullptr;
     if (windowItem == 22) return DLG_AttBom_Hooks().command != nullptr;
     return false;
@@ -77,9 +77,6 @@ inline short DLG_DesExplorer(short code, unsigned page) {
     auto& hooks = DLG_DesExplorer_Hooks();
     return hooks.command ? hooks.command(code, page) : -1;
 }
-inline void DLG_SelectMask(kvoSelection* selection) {
-    (void)selection;
-}
 // The Edit Object palette's commands (Window item 18 toggles with -2): 1 when it is shown.
 inline short DLG_EditEntity(short how) {
     auto* f = DLG_EntEditHooks().edit;
@@ -101,18 +98,40 @@ inline void DLG_EquationUpdate(short mode) {
 inline void DLG_AttBom(short how) {
     if (auto* f = DLG_AttBom_Hooks().command) f(how);
 }
-// The font dialog over the selection (the Font menu's last item).
+// The font bars' entries, installed by the bars: open over the selection manager (null
+// destroys), show a font item (kind 1), a size item (2) or style bits (3), or the start-up (4) and
+// save (5) of their start-up setting; back onto the screen or hidden.
+struct DLG_FontBarHooks {
+    void (*open)(SelectClass* selection) = nullptr;
+    void (*update)(unsigned kind, unsigned value) = nullptr;
+    void (*onScreen)(short bringOn) = nullptr;
+};
+inline DLG_FontBarHooks& DLG_SelectFont_Hooks() {
+    static DLG_FontBarHooks hooks;
+    return hooks;
+}
+inline DLG_FontBarHooks& DLG_SelectDimFont_Hooks() {
+    static DLG_FontBarHooks hooks;
+    return hooks;
+}
 inline void DLG_SelectFont(SelectClass* selection) {
-    (void)selection;
+    if (auto* f = DLG_SelectFont_Hooks().open) f(selection);
 }
-// The font dialogs learn the current font item (what 1), size item (2, 0 for none) or style (3).
-inline void DLG_SelectFontUpdate(short what, short value) {
-    (void)what;
-    (void)value;
+inline void DLG_SelectFontUpdate(unsigned kind, unsigned value) {
+    if (auto* f = DLG_SelectFont_Hooks().update) f(kind, value);
 }
-inline void DLG_SelectMaskOnScreen(short) {}
-inline void DLG_SelectFontOnScreen(short) {}
-inline void DLG_SelectDimFontOnScreen(short) {}
+inline void DLG_SelectDimFont(SelectClass* selection) {
+    if (auto* f = DLG_SelectDimFont_Hooks().open) f(selection);
+}
+inline void DLG_SelectDimFontUpdate(unsigned kind, unsigned value) {
+    if (auto* f = DLG_SelectDimFont_Hooks().update) f(kind, value);
+}
+inline void DLG_SelectFontOnScreen(short bringOn) {
+    if (auto* f = DLG_SelectFont_Hooks().onScreen) f(bringOn);
+}
+inline void DLG_SelectDimFontOnScreen(short bringOn) {
+    if (auto* f = DLG_SelectDimFont_Hooks().onScreen) f(bringOn);
+}
 inline void DLG_RenLibOnScreen(short) {}
 inline void DLG_EditEntityOnScreen(short show) {
     if (auto* f = DLG_EntEditHooks().onScreen) f(show);

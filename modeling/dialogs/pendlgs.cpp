@@ -179,9 +179,10 @@ short kvoPenStylesDlgC::_Commit() {
         return 0;
     const RGB8 rgb = rgbTable ? rgbTable->IndexToRGB(int32_t(colour), nullptr) : RGB8();
     const float width = PENSTYLESDLG_Weight(int(weight), UNIT_IsMetric(-1) != 0);
-    // The field's text, as typed or as set.
+    // A scale that does not evaluate is refused, as an empty name is: it would make a pattern
+    // of no length.
     double scale = 1.0;
-    if (!GetControlText(kScale, &scale)) m_scale->GetText(scale);
+    if (!GetControlText(kScale, &scale)) return 0;
     const auto font = static_cast<unsigned char>(pattern);
     if (m_styleIndex == 0)
         return StyleManager->AddStyle(m_styleName, rgb, width, font, float(scale)) ? 1 : 0;

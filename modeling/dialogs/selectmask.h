@@ -1,6 +1,17 @@
 #pragma once
-// LEAST FORM of the selection-mask palette, until it is built: nothing to refresh.
+// The selection filter palette's commands (Window > Selection Filter), through the hooks the
+// palette installs.
 
-inline void DLG_SelectMaskUpdate(unsigned flags) {
-    (void)flags;
+#include "modeling/base/selectmaskhook.h"
+
+// Null destroys the palette; the selection manager toggles it.
+inline void DLG_SelectMask(SelectClass* select) {
+    if (auto* f = DLG_SelectMask_Hooks().command) f(select);
+}
+// Everything pickable while the palette is hidden (or with force).
+inline void DLG_SelectMaskAll(short force) {
+    if (auto* f = DLG_SelectMask_Hooks().all) f(force);
+}
+inline void DLG_SelectMaskOnScreen(short bringOn) {
+    if (auto* f = DLG_SelectMask_Hooks().onScreen) f(bringOn);
 }

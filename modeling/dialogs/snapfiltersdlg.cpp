@@ -5,6 +5,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/modeless.h"
+#include "modeling/dialogs/windowpalette.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/mbar.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr unsigned kTitle = 2567;
 constexpr short kSnapFiltersItem = 14;
-constexpr short kAtStartUp = 99, kAtQuit = 100;
 constexpr char kSection[] = "SnapFiltersDlg";
 
 struct Box {
@@ -32,69 +32,26 @@ bool DrivesSnapKind(unsigned id) {
            id != kvoDraftAsstFiltersDlgC::kWorkPlaneOnly;
 }
 
-kvoDraftAsstFiltersDlgC* gPalette = nullptr;
+kvoWindowPalette<kvoDraftAsstFiltersDlgC> gWindowPalette(kSnapFiltersItem, kSection);
+
+kvoDraftAsstFiltersDlgC* Palette() {
+    return gWindowPalette.Get();
+}
 
 void CheckItem(short on) {
-    if (globals) globals->m_inputWinShown[kSnapFiltersItem - 1] = static_cast<unsigned char>(on);
-    if (menuBar) menuBar->CheckItem(kWindowMenu, kSnapFiltersItem, on);
-}
-
-bool Shown() {
-    return gPalette && gPalette->IsManaged();
-}
-
-void Show() {
-    if (!gPalette) gPalette = new kvoDraftAsstFiltersDlgC(0, 0x8000000);
-    if (!gPalette->IsManaged()) gPalette->Manage();
+    gWindowPalette.CheckItem(on);
 }
 
 void Command(short how) {
-    switch (how) {
-    case 1:
-        Show();
-        break;
-    case -1:
-        if (gPalette) gPalette->Unmanage();
-        break;
-    case -2:
-        if (Shown())
-            gPalette->Unmanage();
-        else
-            Show();
-        break;
-    case 0:
-        delete gPalette;
-        gPalette = nullptr;
-        break;
-    case kAtStartUp: {
-        IniFile ini(FILE_BuildIniFile(2, 1), false);
-        if (!ini.GetBool(kSection, "DisplayAtStartup", false)) break;
-        NewOption = 1;
-        Show();
-        break;
-    }
-    case kAtQuit: {
-        IniFile ini(FILE_BuildIniFile(2, 1), true);
-        ini.PutBool(kSection, "DisplayAtStartup", Shown());
-        break;
-    }
-    default:
-        break;
-    }
+    gWindowPalette.Command(how);
 }
 
 void OnScreen(short force) {
-    if (!gPalette) return;
-    gPalette->SetCollapseModes(0, 0);
-    gPalette->UnCollapse();
-    if (force)
-        gPalette->ForceOnScreen();
-    else
-        gPalette->Unmanage();
+    gWindowPalette.OnScreen(force);
 }
 
 void Refresh(short) {
-    if (gPalette) gPalette->Update();
+    if (Palette()) Palette()->Update();
 }
 
 } // namespace
@@ -175,7 +132,7 @@ short kvoDraftAsstFiltersDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 kvoDraftAsstFiltersDlgC* DLG_SnapFiltersPalette() {
-    return gPalette;
+    return Palette();
 }
 
 void DLG_InstallSnapFilters() {

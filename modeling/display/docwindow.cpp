@@ -6,6 +6,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/selectmaskhook.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -239,6 +240,8 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     SYS_SetCurrentWindow(id, 2);
     EnableFileItem(5, WINDOW_fileChangedState ? 1 : 0);
     if (!wasCurrent && WINDOW_viewShownHook) WINDOW_viewShownHook();
+    // The selection filter lists what the drawing now current holds.
+    if (!wasCurrent) DLG_SelectMaskUpdate(kMaskTypes | kMaskLayers | kMaskColors | kMaskForce);
 }
 
 void kvoDrawWindowClass::Update() {
@@ -426,6 +429,7 @@ short WINDOW_Close(short id) {
     SetCurrentId(id);
     if (!FILE_Close()) return 0;
     WINDOW_CloseWindow(id);
+    DLG_SelectMaskUpdate(kMaskTypes | kMaskLayers | kMaskColors | kMaskForce);
     return 1;
 }
 

@@ -41,15 +41,12 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     // Pen: other weight, other pattern.
     {189, 15},
     {190, 13},
-    // The font dialog of the Font menu.
-    {144, 255},
     // Verify: angle and distance measuring, curvature settings.
     {137, 2},
     {137, 3},
     {137, 14},
-    // Window: render library, select mask.
+    // Window: render library.
     {138, 15},
-    {138, 17},
 };
 
 // Whether the command (menu id, item) waits for its subsystem; item 0 asks about the whole menu.

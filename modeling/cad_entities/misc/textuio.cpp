@@ -501,7 +501,7 @@ void SetMenu(TextData data, short apply, double baseScale) {
     else if (data.style & kTextUnderline)
         style = 4;
     menuBar->CheckItem(kTextStyleMenu, style, 1);
-    DLG_SelectFontUpdate(3, style);
+    DLG_SelectFontUpdate(3, data.style & (kTextBold | kTextItalic));
 }
 
 void SetMenuFromSelects(short which) {

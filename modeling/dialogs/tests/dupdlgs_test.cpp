@@ -1,10 +1,12 @@
 // The spherical and cylindrical duplicate dialogs: angle conversions between total and step,
 // counts typed as numbers and bounded, the settings kept in their sections of the dialogs file
-// (damaged ones giving the defaults), the hexagon rings and the setters' limits.
+// (damaged ones giving the defaults), the hexagon rings and the setters' limits; the polar
+// dialog's defaults, grid form, OK rule and clamped angle.
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/cylindupdlg.h"
 #include "modeling/dialogs/dupangles.h"
+#include "modeling/dialogs/polardupdlg.h"
 #include "modeling/dialogs/spherdupdlg.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -31,6 +33,7 @@ protected:
         IniFile ini(d.QueryIniFolderFile(nullptr, 0), true);
         ini.PurgeSection("Spherical Duplicate");
         ini.PurgeSection("Cylindrical Duplicate");
+        ini.PurgeSection("Polar Duplicate");
     }
     static void Send(kvoDialog& d, unsigned id, kvoEvent&& e) {
         kvoDialog::SysDispatchEvent(&d, id, e);
@@ -285,6 +288,71 @@ TEST_F(DupDlgs, HexagonHalvesTheStepIntoTheTurnAndTheSettersKeepTheirLimits) {
     kvoRect r;
     ASSERT_TRUE(s.GetControlBounds(kvoSpherDupDlgC::kAssoc, r));
     EXPECT_GE(r.left, 3000) << "out of reach without associative duplicates";
+}
+
+TEST_F(DupDlgs, ThePolarDialogsDefaultsGridFormAndOkRule) {
+    using P = kvoPolarDupDlgC;
+    {
+        P d(0, kvoFlagModal, true);
+        Show(d);
+        EXPECT_EQ(d.numCopies, 10u);
+        EXPECT_EQ(d.GetTotalAngle(), 360);
+        EXPECT_EQ(d.GetStepAngle(), 36);
+        EXPECT_EQ(d.rotateDups, 1);
+        EXPECT_EQ(d.rotRef, Pt3D(0, 0, 1));
+        EXPECT_EQ(d.GetNumRings(), 1u);
+        EXPECT_EQ(d.GetSpacing(), 2);
+        EXPECT_TRUE(Enabled(d, kvoIdOK));
+        // Copies and rings that leave nothing to copy, and a centre that is no number.
+        struct Typed {
+            unsigned id;
+            const char* text;
+            bool ok;
+        };
+        const Typed cases[] = {
+            {P::kCopies, "1", false}, {P::kCopies, "0", false}, {P::kCopies, "2", true},
+            {P::kRings, "0", false},  {P::kRings, "3", true},   {P::kCenterX, "x", false},
+            {P::kCenterX, "1", true}, {P::kAngle, "", false},   {P::kAngle, "400", true},
+        };
+        for (Typed const& t : cases) {
+            Type(d, t.id, t.text);
+            EXPECT_EQ(Enabled(d, kvoIdOK), t.ok) << t.id << " " << t.text;
+        }
+        // Switching with two copies converts; the grid form takes the total and leaves the
+        // centre unexamined.
+        Type(d, P::kAngle, "90");
+        Radio(d, P::kStep);
+        EXPECT_EQ(Value(d, P::kAngle), 90) << "two copies: one gap";
+        Check(d, P::kGrid, 1);
+        EXPECT_EQ(d.angleAsTotal, 1);
+        EXPECT_FALSE(Enabled(d, P::kStep));
+        EXPECT_FALSE(Enabled(d, P::kCopies));
+        Type(d, P::kCenterX, "");
+        EXPECT_TRUE(Enabled(d, kvoIdOK)) << "the grid form needs no centre";
+        Type(d, P::kAngle, "-500");
+        Send(d, kvoIdOK, kvoEventPushBtn(0x500, d.FindCtl(kvoIdOK)));
+        ASSERT_EQ(d.Result(), 1);
+        EXPECT_EQ(d.GetTotalAngle(), -360) << "clamped on OK";
+    }
+    P again(0, kvoFlagModal, true);
+    Show(again);
+    EXPECT_EQ(again.numCopies, 2u);
+    EXPECT_EQ(again.GetNumRings(), 3u);
+    EXPECT_EQ(again.GetGridCheck(), 1);
+    EXPECT_EQ(again.GetTotalAngle(), -360);
+    // The setters keep their limits.
+    again.SetNumRings(0);
+    EXPECT_EQ(again.GetNumRings(), 1u);
+    EXPECT_EQ(again.SetSpacing(0), 0);
+    EXPECT_EQ(again.GetSpacing(), 2);
+    // Fewer than two copies: the radios leave the angle as it is.
+    Check(again, P::kGrid, 0);
+    Type(again, P::kCopies, "1");
+    Type(again, P::kAngle, "90");
+    Radio(again, P::kStep);
+    EXPECT_EQ(Value(again, P::kAngle), 90);
+    Radio(again, P::kTotal);
+    EXPECT_EQ(Value(again, P::kAngle), 90);
 }
 
 } // namespace
