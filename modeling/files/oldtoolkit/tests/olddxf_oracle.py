@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""The outside judge of the older DXF translator's files, through ezdxf.
+
+Usage:
+  olddxf_oracle.py make FILE VERSION   writes a drawing (R12 or R2000) of the kinds the reader
+                                       converts: layers, lines, arcs, polylines of every sort,
+                                       3D faces, solids, traces, texts, a block with attributes,
+                                       rays, construction lines, a spline and an ellipse
+  olddxf_oracle.py read FILE           prints "acadver V", "errors N" (ezdxf's audit), a
+                                       "count KIND N" line per kind of the model space, "layer
+                                       NAME COLOUR", "line x0 y0 x1 y1", "circle x y r",
+                                       "insert NAME x y", "block NAME N" and "text STRING"
+Exits 1 when ezdxf cannot read the file.
+"""
+import sys
+
+import ezdxf
+
+
+def make(path, version):
+    doc = ezdxf.new(version)
+    doc.layers.add("Walls", color=1)
+    doc.layers.add("Doors", color=5)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Walls"})
+    msp.add_circle((5, 5), 2, dxfattribs={"layer": "Doors", "color": 3})
+    msp.add_arc((0, 0), 3, 0, 90)
+    msp.add_polyline2d([(0, 10), (2, 10), (2, 12)])
+    msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])
+    face = msp.add_polyface()
+    face.append_face([(0, 0, 5), (1, 0, 5), (1, 1, 5), (0, 1, 5)])
+    mesh = msp.add_polymesh(size=(2, 2))
+    for m in range(2):
+        for n in range(2):
+            mesh.set_mesh_vertex((m, n), (m, n, 7))
+    for k in range(3):
+        msp.add_3dface([(k, 0, 0), (k + 1, 0, 0), (k + 1, 1, 0), (k, 1, 0)],
+                       dxfattribs={"layer": "Walls", "color": 2})
+    msp.add_solid([(20, 0), (22, 0), (20, 2), (22, 2)])
+    msp.add_trace([(30, 0), (32, 0), (30, 2), (32, 2)])
+    msp.add_text("Plan %%c50", dxfattribs={"height": 0.5, "insert": (1, 20)})
+    block = doc.blocks.new("Door")
+    block.add_line((0, 0), (1, 0))
+    block.add_attdef("TAG", (0, 1), dxfattribs={"height": 0.25, "prompt": "Which door"})
+    ref = msp.add_blockref("Door", (40, 40))
+    ref.add_attrib("TAG", "D1", (40, 41))
+    if version != "R12":
+        msp.add_ray((0, 50), (1, 0))
+        msp.add_xline((0, 60), (0, 1))
+        msp.add_lwpolyline([(0, 0, 0), (4, 0, 1), (4, 4, 0)], format="xyb", close=True)
+        msp.add_mtext("Notes", dxfattribs={"insert": (1, 30), "char_height": 0.5})
+        msp.add_spline([(0, 70), (2, 72), (4, 70), (6, 72)])
+        msp.add_ellipse((50, 0), major_axis=(4, 0), ratio=0.5)
+    doc.saveas(path)
+
+
+def read(path):
+    acadver = ""
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as e:  # noqa: BLE001 - any failure to read is the answer
+        print("unreadable", type(e).__name__, e)
+        return 1
+    auditor = doc.audit()
+    print("acadver", doc.dxfversion)
+    print("errors", len(auditor.errors))
+    for err in auditor.errors:
+        print("error", err.code, err.message)
+    counts = {}
+    msp = doc.modelspace()
+    for e in msp:
+        counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
+    for kind in sorted(counts):
+        print("count", kind, counts[kind])
+    for layer in doc.layers:
+        print("layer", layer.dxf.name, layer.dxf.color)
+    for e in msp:
+        t = e.dxftype()
+        if t == "LINE":
+            s, f = e.dxf.start, e.dxf.end
+            print("line %.6f %.6f %.6f %.6f %s" % (s.x, s.y, f.x, f.y, e.dxf.layer))
+        elif t == "CIRCLE":
+            c = e.dxf.center
+            print("circle %.6f %.6f %.6f" % (c.x, c.y, e.dxf.radius))
+        elif t == "INSERT":
+            p = e.dxf.insert
+            print("insert %s %.6f %.6f" % (e.dxf.name, p.x, p.y))
+        elif t == "TEXT":
+            print("text", e.dxf.text)
+    for b in doc.blocks:
+        if not b.name.startswith("*"):
+            print("block", b.name, len(b))
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "make":
+        make(sys.argv[2], sys.argv[3])
+        sys.exit(0)
+    if len(sys.argv) == 3 and sys.argv[1] == "read":
+        sys.exit(read(sys.argv[2]))
+    print(__doc__)
+    sys.exit(2)
