@@ -15,8 +15,8 @@
 #include "app/symboluio.h"
 #include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
-#include "modeling/files/oldtoolkit/olddxf.h"
 #include "modeling/files/filefilter_picture.h"
+#include "modeling/files/oldtoolkit/olddxf.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr double kFromDeg = 3.14159265358979323846 / 180.0;
+
 enum HandleKind { kLayerH = 1, kLtypeH, kBlockH, kDimstyleH, kRegappH, kEntityH, kNoneH };
 
 struct AllocHead {
@@ -237,9 +239,14 @@ Item Fill(Drawing& d, const OdDbEntity& src) {
             const int axis = c / 10 - 1, slot = c % 10;
             if (!seen[slot][axis]) e.pt[slot][axis] = g.number, seen[slot][axis] = true;
         } else if (c >= 40 && c <= 51) {
-            if (!seenReal[c - 40]) e.real[c - 40] = g.number, seenReal[c - 40] = true;
+            // Angles come to the translator in radians.
+            const bool angle = (c == 50 || c == 51) && src.kind != "MTEXT";
+            if (!seenReal[c - 40])
+                e.real[c - 40] = angle ? g.number * kFromDeg : g.number, seenReal[c - 40] = true;
         } else if (c >= 70 && c <= 79) {
             if (!seenInt[c - 70]) e.ival[c - 70] = long(g.number), seenInt[c - 70] = true;
+        } else if (c == 38) {
+            e.elevation = g.number;
         } else if (c == 90) {
             e.count90 = long(g.number);
         } else if (c == 1) {
@@ -404,47 +411,57 @@ void Build(Drawing& d) {
         s.dimlfac = 1;
     }
     d.tables[tRegapp].push_back(Named("ACAD", kRegappH, 0));
-    auto model = std::make_unique<List>(), paper = std::make_unique<List>();
-    for (const OdDbEntity& e : db.entities)
-        AddItems(d, e.paperSpace ? *paper : *model, e);
-    d.lists.push_back(std::move(model));
-    d.lists.push_back(std::move(paper));
+    // User blocks first, then exactly two layouts: model space and paper space (the reader
+    // walks all block headers but the last two). Entities kept in layout blocks join their
+    // space. The names come first: an INSERT finds its block by name as it is filled.
     std::vector<const OdDbBlockRecord*> order;
     for (const OdDbBlockRecord& b : db.blocks)
         if (!b.isLayout()) order.push_back(&b);
-    for (const OdDbBlockRecord& b : db.blocks)
-        if (b.isLayout()) order.push_back(&b);
     for (size_t i = 0; i < order.size(); ++i) {
-        const OdDbBlockRecord& b = *order[i];
-        AdTable t = Named(b.name, kBlockH, long(i));
-        t.base[0] = b.origin.x, t.base[1] = b.origin.y, t.base[2] = b.origin.z;
-        if (b.isLayout()) {
-            t.flag = 1;
-            const bool paperSpace = strncasecmp(b.name.c_str(), "*Paper_Space", 12) == 0;
-            List& l = *d.lists[paperSpace ? 1 : 0];
-            for (const OdDbEntity& e : b.entities)
-                AddItems(d, l, e);
-            t.entitylist = &l;
-        } else {
-            auto list = std::make_unique<List>();
-            Item begin;
-            begin.h.enttype = AD_ENT_BLOCK;
-            begin.h.color = 256;
-            begin.h.extrusion[2] = 1;
-            AD_MakeHandle(begin.h.layerobjhandle, kLayerH, 0);
-            std::memcpy(begin.e.pt[0], t.base, sizeof t.base);
-            Copy(begin.e.str2, sizeof begin.e.str2, b.name);
-            list->items.push_back(begin);
-            for (const OdDbEntity& e : b.entities)
-                AddItems(d, *list, e);
-            Item end = begin;
-            end.h.enttype = AD_ENT_ENDBLK;
-            list->items.push_back(end);
-            t.entitylist = list.get();
-            d.lists.push_back(std::move(list));
-        }
+        AdTable t = Named(order[i]->name, kBlockH, long(i));
+        t.base[0] = order[i]->origin.x, t.base[1] = order[i]->origin.y;
+        t.base[2] = order[i]->origin.z;
         d.tables[tBlock].push_back(t);
     }
+    for (int space = 0; space < 2; ++space) {
+        AdTable t =
+            Named(space ? "*PAPER_SPACE" : "*MODEL_SPACE", kBlockH, long(d.tables[tBlock].size()));
+        t.flag = 1;
+        d.tables[tBlock].push_back(t);
+    }
+    d.lists.push_back(std::make_unique<List>());
+    d.lists.push_back(std::make_unique<List>());
+    for (const OdDbEntity& e : db.entities)
+        AddItems(d, *d.lists[e.paperSpace ? 1 : 0], e);
+    for (const OdDbBlockRecord& b : db.blocks) {
+        if (!b.isLayout()) continue;
+        const bool paperSpace = strncasecmp(b.name.c_str() + 1, "Paper_Space", 11) == 0;
+        for (const OdDbEntity& e : b.entities)
+            AddItems(d, *d.lists[paperSpace ? 1 : 0], e);
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        const OdDbBlockRecord& b = *order[i];
+        AdTable& t = d.tables[tBlock][i];
+        auto list = std::make_unique<List>();
+        Item begin;
+        begin.h.enttype = AD_ENT_BLOCK;
+        begin.h.color = 256;
+        begin.h.extrusion[2] = 1;
+        AD_MakeHandle(begin.h.layerobjhandle, kLayerH, 0);
+        std::memcpy(begin.e.pt[0], t.base, sizeof t.base);
+        Copy(begin.e.str2, sizeof begin.e.str2, b.name);
+        list->items.push_back(begin);
+        for (const OdDbEntity& e : b.entities)
+            AddItems(d, *list, e);
+        Item end = begin;
+        end.h.enttype = AD_ENT_ENDBLK;
+        list->items.push_back(end);
+        t.entitylist = list.get();
+        d.lists.push_back(std::move(list));
+    }
+    const size_t n = d.tables[tBlock].size();
+    d.tables[tBlock][n - 2].entitylist = d.lists[0].get();
+    d.tables[tBlock][n - 1].entitylist = d.lists[1].get();
 }
 
 void Critical(short kind) {
@@ -1130,7 +1147,7 @@ short adAddLinetype(AdDwgHandle handle, AdTable* r) {
 short adAddBlockheader(AdDwgHandle handle, AdTable* r) {
     Drawing* d = Of(handle);
     if (!d || !d->wr || !r || !r->name[0] || d->wr->hasBlock(r->name)) return 0;
-    d->wr->addBlock(r->name, {r->base[0], r->base[1], r->base[2]});
+    d->wr->addBlock(r->name, {r->base[0], r->base[1], r->base[2]}).anonymous = r->name[0] == '*';
     auto list = std::make_unique<List>();
     list->block = int(d->wr->blocks.size() - 1);
     r->entitylist = list.get();

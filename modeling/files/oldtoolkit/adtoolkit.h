@@ -48,14 +48,15 @@ struct AdEntHeader {
 // Entity data keyed by DXF group code: points 10..18, reals 40..51, integers 70..79 and 90,
 // strings 1..3 and 7, handles of the block (INSERT, DIMENSION) and the dimension style.
 struct AdEntity {
-    double pt[9][3]; // group 10 + i (x), 20 + i (y), 30 + i (z)
-    double real[12]; // group 40 + i
-    long ival[10];   // group 70 + i
-    long count90;    // group 90
-    char str1[1024]; // group 1
-    char str2[256];  // group 2
-    char str3[256];  // group 3
-    char style[64];  // group 7
+    double pt[9][3];  // group 10 + i (x), 20 + i (y), 30 + i (z)
+    double real[12];  // group 40 + i
+    long ival[10];    // group 70 + i
+    long count90;     // group 90
+    double elevation; // group 38
+    char str1[1024];  // group 1
+    char str2[256];   // group 2
+    char str3[256];   // group 3
+    char style[64];   // group 7
     AdHandle blockhandle;
     AdHandle dimstylehandle;
     AdBlobAddr blob; // vertices, spline data, MTEXT, ACIS lines

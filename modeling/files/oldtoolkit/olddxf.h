@@ -28,6 +28,8 @@ RGB8 dxfread_ConvertACADColor(short number);
 // The drawing colour index of a layer's colour number.
 unsigned char dxfread_LayerColorIndex(short number);
 unsigned char dxfread_ParseText(char* text);
+// A dimension arrow's name as the drawing's arrow type (1 for a name not known).
+short dxfread_ArrowByName(const char* name);
 
 // The writer's colour numbers of a drawing colour index and colour.
 short dxfwrite_EntityColorNumber(int index, const RGB8& colour);

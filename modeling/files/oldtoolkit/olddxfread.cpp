@@ -27,6 +27,11 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimlinear.h"
+#include "modeling/dimensions/ndimordinate.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
@@ -402,8 +407,7 @@ void dxfread_EntLwpline() {
     GroupClass* group = nullptr;
     if (n > 2 && pw_Group(nullptr, &group) != 0) group = nullptr;
     const float w = aden->real[3] != 0 ? float(aden->real[3]) : 1.0f;
-    const double z = aden->real[-2 + 40 - 38 + 2]; // elevation (38) is kept with the reals
-    (void)z;
+    const double z = aden->elevation;
     struct V {
         Pt3D p;
         double b;
@@ -415,7 +419,7 @@ void dxfread_EntLwpline() {
             !adReadBlobDouble(blob, &d[2]) || !adReadBlobDouble(blob, &d[3]) ||
             !adReadBlobDouble(blob, &d[4]))
             break;
-        v.push_back({Pt3D(d[0], d[1], 0), d[2]});
+        v.push_back({Pt3D(d[0], d[1], z), d[2]});
     }
     adEndBlobRead(blob);
     const Pt3D normal = Normal();
@@ -566,8 +570,8 @@ void dxfread_EntInsert() {
                      aden->real[3] ? aden->real[3] : 1);
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');
-    if (pw_SymbolInstance(buf.data(), P(aden->pt[0]), scale, aden->real[10] * 57.29577951308232,
-                          &instance, EntityList) != 0 ||
+    if (pw_SymbolInstance(buf.data(), P(aden->pt[0]), scale, aden->real[10], &instance,
+                          EntityList) != 0 ||
         !instance)
         return;
     dxfread_SetEntityValues(E(instance), 0, 1);
@@ -615,6 +619,237 @@ void dxfread_EntAcis() {
         if (made) dxfread_SetEntityValues(made, 0, 1);
     }
     ::unlink(name.data());
+}
+
+// ---- dimensions ----
+
+struct DimOverride {
+    short code;
+    double real;
+    long integer;
+    char name[16];
+};
+
+// The "DSTYLE" overrides of the entity's extended data, in order; a later "DSTYLE" restarts.
+std::vector<DimOverride> Overrides() {
+    std::vector<DimOverride> out;
+    AdBlob blob = adStartBlobRead(adenhd->xdblob);
+    if (!blob) return out;
+    bool in = false;
+    short pending = -1;
+    AdXData item;
+    while (adReadExtendeddata(blob, &item)) {
+        if (item.code == 1000 && std::strcmp(item.str, "DSTYLE") == 0) {
+            out.clear();
+            in = true;
+            pending = -1;
+            continue;
+        }
+        if (!in) continue;
+        if (pending < 0) {
+            if (item.code == 1070) pending = item.ival;
+            continue;
+        }
+        if (item.code != 1040 && item.code != 1070 && item.code != 1000) continue;
+        DimOverride o{};
+        o.code = pending;
+        o.real = item.code == 1040 ? item.real : item.ival;
+        o.integer = item.code == 1070 ? item.ival : long(item.real);
+        std::strncpy(o.name, item.str, sizeof o.name - 1);
+        out.push_back(o);
+        pending = -1;
+    }
+    adEndBlobRead(blob);
+    return out;
+}
+
+void dxfread_SetDimDefaults(DimenClass* d, const AdTable& s) {
+    d->ArrowLeader(0, 1);
+    d->SetDisplayUnits(dxfread_ScaleUnits);
+    d->DimLineInside(-1);
+    d->TextPlacement(s.dimtad == 0 ? 2 : 3);
+    d->TolLeadingZeros(s.dimtzin);
+    d->TolTrailingZeros(s.dimtzin);
+    d->DimNumDecimals(s.dimdec);
+    d->TolNumDecimals(s.dimtdec);
+    d->WitnessGap(s.dimexo, 1);
+    d->ArrowHeight(s.dimasz, 1);
+    d->ArrowWidth(2 * s.dimasz, 1);
+    d->ArrowType(2);
+    d->WitnessOver(s.dimexe, 1);
+    d->WitnessStart(s.dimse1 == 0);
+    d->WitnessEnd(s.dimse2 == 0);
+    d->TolUpper(s.dimtp);
+    d->TolLower(s.dimtm);
+    d->TolTextPercent(s.dimtfac);
+    d->TextHeight(s.dimscale != 0 ? s.dimtxt * s.dimscale : s.dimtxt, 1);
+    d->ToleranceType(!s.dimtol ? 1 : s.dimgap < 0 ? 7 : s.dimtm > 0 ? 13 : 2);
+    double scale = 1, factor = 1;
+    for (const DimOverride& o : Overrides()) {
+        switch (o.code) {
+        case 6:
+        case 7:
+            d->ArrowType(static_cast<unsigned char>(dxfread_ArrowByName(o.name)));
+            break;
+        case 40:
+            scale = o.real;
+            break;
+        case 41:
+            d->ArrowHeight(o.real, 1);
+            d->ArrowWidth(2 * o.real, 1);
+            break;
+        case 42:
+            d->WitnessGap(o.real, 1);
+            break;
+        case 44:
+            d->WitnessOver(o.real, 1);
+            break;
+        case 47:
+            d->TolUpper(o.real);
+            break;
+        case 48:
+            d->ToleranceType(3);
+            d->TolLower(o.real);
+            break;
+        case 71:
+            d->ToleranceType(2);
+            break;
+        case 75:
+            d->WitnessStart(o.integer == 0);
+            break;
+        case 76:
+            d->WitnessEnd(o.integer == 0);
+            break;
+        case 140:
+            d->TextHeight(o.real, 1);
+            break;
+        case 144:
+            factor = std::fabs(o.real);
+            break;
+        case 146:
+            d->TolTextPercent(o.real);
+            break;
+        case 147:
+            if (o.real < 0) d->ToleranceType(7);
+            break;
+        case 270:
+        case 271:
+            d->DimNumDecimals(short(o.integer));
+            break;
+        case 272:
+            d->TolNumDecimals(short(o.integer));
+            break;
+        case 284:
+            d->TolLeadingZeros(short(o.integer));
+            d->TolTrailingZeros(short(o.integer));
+            break;
+        default:
+            break;
+        }
+    }
+    if (scale != 1) {
+        d->ArrowHeight(d->ArrowHeight(1) * scale, 1);
+        d->ArrowWidth(d->ArrowWidth(1) * scale, 1);
+        d->TextHeight(d->TextHeight(1) * scale, 1);
+        d->WitnessGap(d->WitnessGap(1) * scale, 1);
+    }
+    if (factor != 1) {
+        d->Regen();
+        char value[256] = {};
+        d->GetText(value);
+        const double measured = d->GetDimValue();
+        if (std::isfinite(measured)) {
+            char text[256];
+            std::snprintf(text, sizeof text, "%.*f", std::max<short>(0, d->DimNumDecimals()),
+                          factor * measured);
+            d->SetText(text);
+        }
+    }
+}
+
+void dxfread_SetDimText(DimenClass* d, const char* text) {
+    if (!text || !text[0]) return;
+    const std::string all = text;
+    const size_t lt = all.find('<');
+    std::string before = all.substr(0, lt), after;
+    if (lt != std::string::npos) {
+        after = all.substr(lt + 1);
+        if (!after.empty() && after[0] == '>') after.erase(0, 1);
+    }
+    char buf[1024];
+    if (!before.empty()) {
+        std::snprintf(buf, sizeof buf, "%s", before.c_str());
+        dxfread_ParseText(buf);
+        d->SetTextStr(6, buf);
+    }
+    if (!after.empty()) {
+        std::snprintf(buf, sizeof buf, "%s", after.c_str());
+        dxfread_ParseText(buf);
+        d->SetTextStr(5, buf);
+    }
+}
+
+void dxfread_EntDimension() {
+    AdTable style{};
+    if (!adSeekDimstyle(dwghandle, aden->dimstylehandle, &style)) {
+        if (adNumDimstyles(dwghandle) != 1) return;
+        adStartDimstyleGet(dwghandle);
+        if (!adGetDimstyle(dwghandle, &style)) return;
+    }
+    const long type = aden->ival[0] & 7;
+    const Pt3D p10 = P(aden->pt[0]), p11 = P(aden->pt[1]), p13 = P(aden->pt[3]),
+               p14 = P(aden->pt[4]), p15 = P(aden->pt[5]);
+    DimenClass* d = nullptr;
+    if (type == 0 || type == 1) {
+        const unsigned char sub = type == 1             ? kDimSubParallel
+                                  : aden->real[10] != 0 ? kDimSubVertical
+                                                        : kDimSubHorizontal;
+        Pt3D t = p11;
+        if (p11.x == 0 && p11.y == 0 && p11.z == 0 && !aden->str1[0]) {
+            Pt3D dir(p14.x - p10.x, p14.y - p10.y, p14.z - p10.z);
+            const double len2 = dir.x * dir.x + dir.y * dir.y + dir.z * dir.z;
+            Pt3D foot = p13;
+            if (len2 > 0) {
+                const double k =
+                    ((p10.x - p13.x) * dir.x + (p10.y - p13.y) * dir.y + (p10.z - p13.z) * dir.z) /
+                    len2;
+                foot = Pt3D(p13.x + k * dir.x, p13.y + k * dir.y, p13.z + k * dir.z);
+            }
+            t = Pt3D((p10.x + foot.x) / 2, (p10.y + foot.y) / 2, (p10.z + foot.z) / 2);
+        }
+        auto* dim = new HVPDim(&gDimenData, sub);
+        const Pt3D pts[3] = {p13, p14, t};
+        dim->AssignPts(pts, 3);
+        d = dim;
+    } else if (type == 3 || type == 4) {
+        auto* dim = new RadialDimen(&gDimenData);
+        dim->m_flags.SetSubType(type == 3 ? kDimSubDiameter : kDimSubRadius);
+        const Pt3D centre =
+            type == 3 ? Pt3D((p10.x + p15.x) / 2, (p10.y + p15.y) / 2, (p10.z + p15.z) / 2) : p10;
+        const Pt3D pts[3] = {centre, p15, p11};
+        dim->AssignPts(pts, 3);
+        d = dim;
+    } else if (type == 6) {
+        auto* dim = new OrdinateDim(&gDimenData);
+        dim->m_flags.SetSubType((aden->ival[0] & 64) ? kDimSubOrdinateH : kDimSubOrdinateV);
+        const Pt3D pts[3] = {p10, p13, p14};
+        dim->AssignPts(pts, 3);
+        d = dim;
+    } else {
+        // Angular dimensions stay counted as not converted.
+        return;
+    }
+    dxfread_SetDimDefaults(d, style);
+    if (type == 3) d->SetTextStr(6, "\xa5 ");
+    if (type == 4) d->SetTextStr(6, "R ");
+    dxfread_SetDimText(d, aden->str1);
+    d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    if (type <= 1) DIMEN_UpdateFirstOffset(d);
+    d->Regen();
+    dxfread_SetEntityValues(d, 0, 1);
+    if (type <= 1) DIMEN_UpdateFirstOffset(d);
+    d->Regen();
+    --dxfread_Stats[22];
 }
 
 void dxfread_AddEntity() {
@@ -753,6 +988,9 @@ void dxfread_AddEntity() {
         break;
     case AD_ENT_FACE3D:
         dxfread_EntMesh(dxfread_lastent == AD_ENT_FACE3D);
+        break;
+    case AD_ENT_DIMENSION:
+        dxfread_EntDimension();
         break;
     case AD_ENT_RAY:
     case AD_ENT_XLINE:
@@ -1033,7 +1271,9 @@ short DXF_Read(FileNameSpec spec, short, kvoFileFilterC* filter) {
                     pw_destroyEntityList(EntityList);
                     EntityList = 0;
                 }
-                mesh = polyface = nullptr;
+                delete polyface; // not yet handed to the list
+                polyface = nullptr;
+                mesh = nullptr;
                 dxfread_curBlock = nullptr;
                 inPolyline = false;
                 result = 0;

@@ -6,12 +6,15 @@
 #include "modeling/files/oldtoolkit/olddxf.h"
 
 #include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_sat.h"
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
@@ -23,6 +26,8 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solidutil.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
@@ -38,6 +43,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 short dxfwrite_ScaleUnits = 1;
@@ -377,6 +383,188 @@ void dxfwrite_Hatch(EntData* e, AdEntityList list) {
         }
 }
 
+void dxfwrite_ACISData(EntData* e, AdEntityList list) {
+    if (AutoCADVersion <= 4) {
+        // Release 12 knows no modeler data: the faceted picture as 3D faces.
+        if (e->m_flags.type != ENT_SOLID && e->m_flags.type != ENT_ASURF) return;
+        EntData* made = nullptr;
+        if (SolidToFacets(e, &made) && made) {
+            if (auto* mesh = dynamic_cast<MeshClass*>(made)) {
+                ENTU_CopyLayerFonts(e, mesh);
+                dxfwrite_Mesh(mesh, list);
+            }
+        }
+        delete made;
+        return;
+    }
+    // A name of its own in the private temporary folder, always deleted; SAT 4.0 for R13 and
+    // R14, 7.0 for 2000.
+    std::string pattern = FILE_BuildTempFile("oldsatXXXXXX");
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return;
+    ::close(fd);
+    const unsigned major = AutoCADVersion >= 7 ? 7 : 4;
+    if (!GEI_SaveEntData(name.data(), e, false, major, 0)) {
+        ::unlink(name.data());
+        return;
+    }
+    FILE* f = std::fopen(name.data(), "r");
+    if (!f) {
+        ::unlink(name.data());
+        return;
+    }
+    Start(AD_ENT_3DSOLID);
+    w_aden->blob = adCreateBlobEx(4096);
+    AdBlob blob = adStartBlobWrite(w_aden->blob);
+    char line[4096];
+    bool any = false;
+    while (std::fgets(line, sizeof line, f)) {
+        size_t n = std::strlen(line);
+        while (n && (line[n - 1] == '\n' || line[n - 1] == '\r'))
+            line[--n] = '\0';
+        if (std::strncmp(line, "End-of-ACIS-data", 16) == 0) break;
+        adWriteAcisString(blob, line);
+        any = true;
+    }
+    adEndBlobWrite(blob);
+    std::fclose(f);
+    ::unlink(name.data());
+    if (any) dxfwrite_AddEntity(e, list);
+}
+
+void dxfwrite_Dimension(DimenClass* d, AdEntityList list) {
+    const unsigned char sub = d->m_flags.subtype;
+    const bool written = (sub >= kDimSubHorizontal && sub <= kDimSubParallel) ||
+                         sub == kDimSubAngular || (sub >= kDimSubRadius && sub <= kDimSubOrdinateV);
+    kvoList pieces;
+    if (!written) {
+        d->Explode(pieces);
+        for (long i = 0; i < pieces.Qty(); ++i)
+            if (auto* piece = static_cast<EntData*>(pieces.Data(i))) {
+                dxfwrite_WriteEntity(piece, list, 0);
+                delete piece;
+            }
+        return;
+    }
+    if (!d->m_pts || d->NumDefPts < 3) return;
+    char block[64];
+    std::snprintf(block, sizeof block, "*D%ld", long(d->m_flags.entityId));
+    AdHandle bh;
+    writeablockheader(block, bh);
+    AdTable rec{};
+    if (adSeekBlockheader(wrhandle, bh, &rec)) {
+        auto* blockList = static_cast<AdEntityList>(rec.entitylist);
+        Start(AD_ENT_BLOCK);
+        std::strncpy(w_aden->str2, block, sizeof w_aden->str2 - 1);
+        adGenerateObjhandle(wrhandle, w_adenhd->enthandle);
+        if (!adAddEntityToList(wrhandle, blockList, w_adenhd, w_aden))
+            dxfwrite_ErrorMsg(SS_Text(3200).c_str(), 1664);
+        d->Explode(pieces);
+        for (long i = 0; i < pieces.Qty(); ++i)
+            if (auto* piece = static_cast<EntData*>(pieces.Data(i))) {
+                dxfwrite_WriteEntity(piece, blockList, 0);
+                delete piece;
+            }
+        Start(AD_ENT_ENDBLK);
+        adGenerateObjhandle(wrhandle, w_adenhd->enthandle);
+        if (!adAddEntityToList(wrhandle, blockList, w_adenhd, w_aden))
+            dxfwrite_ErrorMsg(SS_Text(3201).c_str(), 1685);
+    }
+    adSetDefaultDimstyle(wrhandle, w_adtb);
+    std::snprintf(w_adtb->name, sizeof w_adtb->name, "PWDIMSTYLE%ld", dimstylenumber++);
+    w_adtb->dimtzin = d->TolTrailingZeros();
+    w_adtb->dimdec = d->DimNumDecimals();
+    w_adtb->dimtdec = d->TolNumDecimals();
+    w_adtb->dimexo = d->WitnessGap(1);
+    w_adtb->dimexe = d->WitnessOver(1);
+    w_adtb->dimse1 = d->WitnessStart() == 0;
+    w_adtb->dimse2 = d->WitnessEnd() == 0;
+    w_adtb->dimtp = d->TolUpper();
+    w_adtb->dimtm = d->TolLower();
+    w_adtb->dimtfac = d->TolTextPercent();
+    std::strcpy(w_adtb->dimpost, "<>");
+    if (sub == kDimSubRadiusLeader || sub == kDimSubDiameterLeader) w_adtb->dimtix = 1;
+    adGenerateObjhandle(wrhandle, w_adtb->objhandle);
+    adAddDimstyle(wrhandle, w_adtb);
+    AdHandle style;
+    std::memcpy(style, w_adtb->objhandle, 8);
+
+    Start(AD_ENT_DIMENSION);
+    adFindBlockheaderByName(wrhandle, block, w_aden->blockhandle);
+    std::memcpy(w_aden->dimstylehandle, style, 8);
+    Matrix4 m;
+    const bool ocs = Ocs(d, m);
+    auto O = [&](const Pt3D& p) { return ocs ? p * m : p; };
+    const Pt3D* P = d->m_pts;
+    switch (sub) {
+    case kDimSubHorizontal:
+    case kDimSubVertical:
+    case kDimSubParallel: {
+        w_aden->ival[0] = sub == kDimSubParallel ? 1 : 0;
+        if (sub == kDimSubVertical) w_aden->real[10] = 3.14159265358979323846 / 2;
+        Set(w_aden->pt[3], P[0]);
+        Set(w_aden->pt[4], P[1]);
+        Set(w_aden->pt[1], O(P[2]));
+        // The dimension line's second end: P1 moved across to the line through P2.
+        Pt3D dir = sub == kDimSubHorizontal ? Pt3D(1, 0, 0)
+                   : sub == kDimSubVertical
+                       ? Pt3D(0, 1, 0)
+                       : Pt3D(P[1].x - P[0].x, P[1].y - P[0].y, P[1].z - P[0].z);
+        const double len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+        Pt3D end = P[1];
+        if (len > 0) {
+            dir = Pt3D(dir.x / len, dir.y / len, dir.z / len);
+            const Pt3D q(P[1].x - P[2].x, P[1].y - P[2].y, P[1].z - P[2].z);
+            const double k = q.x * dir.x + q.y * dir.y + q.z * dir.z;
+            end = Pt3D(P[2].x + k * dir.x, P[2].y + k * dir.y, P[2].z + k * dir.z);
+        }
+        Set(w_aden->pt[0], O(end));
+        break;
+    }
+    case kDimSubAngular:
+        if (d->NumDefPts < 5) return;
+        w_aden->ival[0] = 2;
+        Set(w_aden->pt[5], P[0]);
+        Set(w_aden->pt[0], P[1]);
+        Set(w_aden->pt[3], P[2]);
+        Set(w_aden->pt[4], P[3]);
+        Set(w_aden->pt[1], P[4]);
+        Set(w_aden->pt[6], P[4]);
+        break;
+    case kDimSubDiameter:
+    case kDimSubDiameterLeader:
+        w_aden->ival[0] = 131;
+        Set(w_aden->pt[0], Pt3D(2 * P[0].x - P[1].x, 2 * P[0].y - P[1].y, 2 * P[0].z - P[1].z));
+        Set(w_aden->pt[5], P[1]);
+        Set(w_aden->pt[1], O(P[2]));
+        break;
+    case kDimSubRadius:
+    case kDimSubRadiusLeader:
+        w_aden->ival[0] = 132;
+        Set(w_aden->pt[0], P[0]);
+        Set(w_aden->pt[5], P[1]);
+        Set(w_aden->pt[1], O(P[2]));
+        break;
+    default: // ordinate
+        w_aden->ival[0] = 6 | (sub == kDimSubOrdinateH ? 64 : 0);
+        Set(w_aden->pt[0], P[0]);
+        Set(w_aden->pt[3], P[1]);
+        Set(w_aden->pt[4], O(P[2]));
+        // The text position goes where DXF keeps it: group 11.
+        if (TextClass* t = d->GetTextPtr(0); t && t->m_pts) Set(w_aden->pt[1], O(t->m_pts[0]));
+        break;
+    }
+    if (sub != kDimSubAngular && sub != kDimSubOrdinateH && sub != kDimSubOrdinateV) {
+        char text[1024] = {};
+        d->GetText(text);
+        dxfwrite_GetDimText(text);
+        std::strncpy(w_aden->str1, text, sizeof w_aden->str1 - 1);
+    }
+    dxfwrite_AddEntity(d, list);
+}
+
 void Translate(EntData* e, AdEntityList list) {
     Matrix4 m;
     switch (e->m_flags.type) {
@@ -493,6 +681,17 @@ void Translate(EntData* e, AdEntityList list) {
     }
     case ENT_HATCH:
         dxfwrite_Hatch(e, list);
+        return;
+    case ENT_SOLID:
+    case ENT_ASURF:
+    case ENT_SURF:
+        dxfwrite_ACISData(e, list);
+        return;
+    case ENT_ACURVE:
+        if (AutoCADVersion > 4) dxfwrite_ACISData(e, list);
+        return;
+    case ENT_DIMEN:
+        if (auto* d = dynamic_cast<DimenClass*>(e)) dxfwrite_Dimension(d, list);
         return;
     default:
         return;
@@ -634,7 +833,9 @@ void dxfwrite_GetDimText(char* text) {
 short DXF_Write(FileNameSpec spec, long, short mode, short dxf, kvoFileFilterC* filter) {
     static const short units[] = {1, 2, 4, 5, 6};
     if (auto* f = dynamic_cast<kvoAutocadFilterC*>(filter)) {
-        AutoCADVersion = short(f->Version >= 4 && f->Version <= 7 ? f->Version : 6);
+        // The export field's drop-down runs R12, R13, R14, 2000, ...: codes 4 to 7; the
+        // versions after 2000 are not the old writer's, which writes 2000 for them.
+        AutoCADVersion = short(f->Version <= 3 ? f->Version + 4 : 7);
         if (f->ExportUnits < 5) dxfwrite_ScaleUnits = units[f->ExportUnits];
     } else {
         AutoCADVersion = 6;
