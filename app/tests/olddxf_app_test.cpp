@@ -147,6 +147,8 @@ TEST_F(OldDxfDoors, ConvertedDrawingWritesBackAsR14ScaledToInches) {
         EXPECT_TRUE(Has(back, "count 3DFACE 5")) << all; // with the polyface and grid meshes
         EXPECT_TRUE(Has(back, "count SOLID 1")) << all;
         EXPECT_TRUE(Has(back, "text Plan %%C50")) << all;
+        // The rotated, aligned, radius and diameter dimensions come in and go out again.
+        EXPECT_TRUE(Has(back, "count DIMENSION 4")) << all;
     }
 }
 

@@ -1187,6 +1187,19 @@ unsigned char dxfread_ParseText(char* text) {
     return _dxfread_ParseText(text);
 }
 
+short dxfread_ArrowByName(const char* name) {
+    static const std::pair<const char*, short> names[] = {
+        {"_NONE", 4},        {"_CLOSED", 3},    {"_DOT", 7},      {"_CLOSEDFILLED", 2},
+        {"_CLOSEDBLANK", 3}, {"_OBLIQUE", 6},   {"_ARCHTICK", 6}, {"_OPEN", 3},
+        {"_ORIGIN", 8},      {"_OPEN90", 3},    {"_OPEN30", 3},   {"_DOTBLANK", 8},
+        {"_DOTSMALL", 7},    {"_BOXFILLED", 7}, {"_BOXBLANK", 8}, {"_DATUMFILLED", 2},
+        {"_DATUMBLANK", 3},  {"_INTEGRAL", 5},
+    };
+    for (const auto& [n, code] : names)
+        if (name && std::strcmp(name, n) == 0) return code;
+    return 1;
+}
+
 std::string dxfread_StatsReport() {
     static const int order[] = {6, 22, 27, 25, 24, 23, 26, 32, 33, 34, 35, 36};
     static const unsigned strings[] = {733, 734, 736, 737, 738, 739, 740, 741, 742, 743, 744, 745};

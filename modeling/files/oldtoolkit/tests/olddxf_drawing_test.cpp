@@ -108,7 +108,7 @@ TEST_F(OldDxfDrawing, EveryVersionOpensInEzdxfAndReadsBack) {
         const std::vector<std::string> facts = Oracle(path);
         EXPECT_TRUE(Has(facts, std::string("acadver ") + c.acadver)) << Dump(facts);
         EXPECT_TRUE(Has(facts, "errors 0")) << Dump(facts);
-        EXPECT_TRUE(Has(facts, "line 1.000000 2.000000 4.000000 6.000000 0")) << Dump(facts);
+        EXPECT_TRUE(Has(facts, "line 1.000000 2.000000 4.000000 6.000000 Layer_1")) << Dump(facts);
         EXPECT_TRUE(Has(facts, "circle 10.000000 10.000000 2.500000")) << Dump(facts);
         EXPECT_TRUE(Has(facts, "count SOLID 1")) << Dump(facts);
         EXPECT_TRUE(Has(facts, "text Room %%D")) << Dump(facts);

@@ -44,6 +44,11 @@ def make(path, version):
     block.add_attdef("TAG", (0, 1), dxfattribs={"height": 0.25, "prompt": "Which door"})
     ref = msp.add_blockref("Door", (40, 40))
     ref.add_attrib("TAG", "D1", (40, 41))
+    msp.add_linear_dim(base=(3, -2), p1=(0, -4), p2=(6, -4),
+                       override={"dimtxt": 0.5, "dimexe": 0.2}).render()
+    msp.add_aligned_dim(p1=(0, -10), p2=(4, -7), distance=1).render()
+    msp.add_radius_dim(center=(20, -10), radius=3, angle=45).render()
+    msp.add_diameter_dim(center=(30, -10), radius=2, angle=30).render()
     if version != "R12":
         msp.add_ray((0, 50), (1, 0))
         msp.add_xline((0, 60), (0, 1))
@@ -55,14 +60,21 @@ def make(path, version):
 
 
 def read(path):
+    # ezdxf takes R13 and R14 as 2000: the version is the file's own $ACADVER.
     acadver = ""
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    for i, line in enumerate(lines):
+        if line.strip() == b"$ACADVER" and i + 2 < len(lines):
+            acadver = lines[i + 2].strip().decode()
+            break
     try:
         doc = ezdxf.readfile(path)
     except Exception as e:  # noqa: BLE001 - any failure to read is the answer
         print("unreadable", type(e).__name__, e)
         return 1
     auditor = doc.audit()
-    print("acadver", doc.dxfversion)
+    print("acadver", acadver)
     print("errors", len(auditor.errors))
     for err in auditor.errors:
         print("error", err.code, err.message)
@@ -85,6 +97,8 @@ def read(path):
         elif t == "INSERT":
             p = e.dxf.insert
             print("insert %s %.6f %.6f" % (e.dxf.name, p.x, p.y))
+        elif t == "DIMENSION":
+            print("dimtype", e.dimtype, "block", e.dxf.get("geometry", ""))
         elif t == "TEXT":
             print("text", e.dxf.text)
     for b in doc.blocks:

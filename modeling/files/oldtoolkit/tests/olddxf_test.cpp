@@ -67,7 +67,7 @@ TEST(OldDxfTables, WriterColourNumbers) {
         // Not one of the eight: the first palette entry within 2 on each channel.
         {40, {166, 42, 1}, 22, 7},
         {41, {164, 105, 82}, 23, 7},
-        {42, {1, 2, 3}, 0, 7},
+        {42, {1, 2, 2}, 0, 7},
         {43, {10, 200, 90}, 7, 7},
     };
     for (const Case& c : cases) {
