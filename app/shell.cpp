@@ -778,11 +778,14 @@ int SHELL_Run(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = write ? 2 : 1; i < argc && !convert && !(write && i > 2); ++i)
         files.emplace_back(argv[i]);
+    // The session sends the standard streams to its log files: the doors keep the caller's.
+    static int callerErr = -1;
+    if (convert || write) callerErr = dup(2);
     int status = 0;
     if (!SHELL_StartUp(files, &status)) return status;
     if (convert || write) {
         DLG_MessageBoxResponderSlot() = [](const char* message, const char* title, short) {
-            std::fprintf(stderr, "%s: %s\n", title ? title : "", message ? message : "");
+            dprintf(callerErr, "%s: %s\n", title ? title : "", message ? message : "");
             return short(1);
         };
         if (convert) {
@@ -793,6 +796,7 @@ int SHELL_Run(int argc, char** argv) {
         }
         DLG_MessageBoxResponderSlot() = nullptr;
         SHELL_ShutDown();
+        close(callerErr);
         return status;
     }
     SHELL_MainLoop();
