@@ -266,7 +266,7 @@ short dxfread_polyarc(float w, double b, const Pt3D& p1, const Pt3D& p2) {
     if (arc->m_pts && arc->NumDefPts >= 3) {
         arc->m_pts[0] = p1, arc->m_pts[1] = mid, arc->m_pts[2] = p2;
     }
-    if (arc->Regen() != 0) {
+    if (!arc->Regen()) {
         delete arc;
         return 0;
     }

@@ -5,6 +5,8 @@
 #include "modeling/files/oldtoolkit/olddxf.h"
 
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -163,6 +165,138 @@ TEST_F(OldDxfDrawing, DamagedFileGivesTheKitsErrorAndInsertsNothing) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].title.find("line"), std::string::npos) << boxes[0].title;
     EXPECT_EQ(CountLive(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A DXF file of groups given as code and value pairs.
+std::string Dxf(std::initializer_list<std::pair<int, const char*>> groups) {
+    std::string out;
+    for (const auto& [code, value] : groups)
+        out += std::to_string(code) + "\n" + value + "\n";
+    return out;
+}
+
+std::string Layer(const char* name, const char* flags, const char* colour) {
+    return Dxf({{0, "LAYER"}, {2, name}, {70, flags}, {62, colour}, {6, "CONTINUOUS"}});
+}
+std::string Block(const char* name) {
+    return Dxf({{0, "BLOCK"},
+                {8, "0"},
+                {2, name},
+                {70, "0"},
+                {10, "0"},
+                {20, "0"},
+                {30, "0"},
+                {0, "LINE"},
+                {8, "0"},
+                {10, "0"},
+                {20, "0"},
+                {30, "0"},
+                {11, "1"},
+                {21, "0"},
+                {31, "0"},
+                {0, "ENDBLK"},
+                {8, "0"}});
+}
+std::string Face(const char* layer, const char* colour, const char* x) {
+    return Dxf({{0, "3DFACE"},
+                {8, layer},
+                {62, colour},
+                {10, x},
+                {20, "0"},
+                {30, "0"},
+                {11, "1"},
+                {21, "0"},
+                {31, "0"},
+                {12, "1"},
+                {22, "1"},
+                {32, "0"},
+                {13, x},
+                {23, "1"},
+                {33, "0"}});
+}
+
+TEST_F(OldDxfDrawing, LayersBlocksFaceRunsAndPolylinesComeInByTheReadersRules) {
+    std::string file = Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "3"}});
+    file += Layer("Off", "0", "-3") + Layer("Ice", "1", "7") + Layer("Faces", "0", "1");
+    file += Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
+    file += Block("A") + Block("A1") + Block("A");
+    file += Dxf({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+    // Three faces on one layer in one colour, then one on another layer.
+    file += Face("Faces", "2", "0") + Face("Faces", "2", "3") + Face("Faces", "2", "6");
+    file += Face("Off", "2", "9");
+    // A 2D polyline of constant width 0.5 with a bulge of 1 from (0, 0) to (1, 0).
+    file += Dxf({{0, "POLYLINE"}, {8, "Ice"},  {66, "1"},     {10, "0"},     {20, "0"},  {30, "0"},
+                 {70, "0"},       {40, "0.5"}, {41, "0.5"},   {0, "VERTEX"}, {8, "Ice"}, {10, "0"},
+                 {20, "0"},       {30, "0"},   {42, "1"},     {0, "VERTEX"}, {8, "Ice"}, {10, "1"},
+                 {20, "0"},       {30, "0"},   {0, "SEQEND"}, {8, "Ice"}});
+    file += Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    const std::string path = root + "rules.dxf";
+    WriteBytes(path, file);
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Units = 0;
+    filter.KeepEmptyLayers = 1;
+    filter.DisplayAllLayers = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+
+    std::multiset<std::string> blocks;
+    std::vector<long> facets;
+    std::vector<CircleClass*> arcs;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted) continue;
+        if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_flags.subtype == kSymbolDefinition)
+            blocks.insert(s->m_symbolName);
+        if (auto* m = dynamic_cast<MeshClass*>(e)) facets.push_back(m->NumFacets());
+        if (auto* c = dynamic_cast<CircleClass*>(e)) arcs.push_back(c);
+    }
+    // A name already made gets the read's counter: A, then A1 taken, so A12.
+    EXPECT_EQ(blocks, (std::multiset<std::string>{"A", "A1", "A12"}));
+    // The run of three faces is one mesh; the face on another layer starts its own.
+    ASSERT_EQ(facets.size(), 2u);
+    EXPECT_GT(facets[0], facets[1]);
+    // The bulge of 1 is a half circle through (0.5, -0.5), drawn with the negated width.
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->Radius(), 0.5, 1e-9);
+    EXPECT_NEAR(arcs[0]->m_flags.pen.GetWidth(), -0.5, 1e-6);
+    // A negative colour number is a hidden layer, and so is a frozen one.
+    unsigned short off = 0, ice = 0, faces = 0;
+    ASSERT_EQ(pw_layerId("Off", &off), 0);
+    ASSERT_EQ(pw_layerId("Ice", &ice), 0);
+    ASSERT_EQ(pw_layerId("Faces", &faces), 0);
+    EXPECT_EQ(layerlist->IsVisible(off), 0);
+    EXPECT_EQ(layerlist->IsVisible(ice), 0);
+    EXPECT_NE(layerlist->IsVisible(faces), 0);
+}
+
+TEST_F(OldDxfDrawing, WriteLeavesTheDrawingsNamesAndMembersAsTheyWere) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    // Three definitions named N, each with a line and an instance.
+    for (int k = 0; k < 3; ++k) {
+        SymbolClass* def = nullptr;
+        ASSERT_EQ(pw_Symbol(Pt3D(0, 0, 0), "N", &def), 0);
+        thelist->Insert(reinterpret_cast<EntData*>(def));
+        LineClass* line = nullptr;
+        ASSERT_EQ(pw_Line(Pt3D(0, 0, 0), Pt3D(1 + k, 0, 0), &line), 0);
+        thelist->Insert(line);
+        pw_SymbolAdd(def, line);
+    }
+    const std::string path = root + "names.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 1);
+    const std::vector<std::string> facts = Oracle(path);
+    EXPECT_TRUE(Has(facts, "errors 0")) << Dump(facts);
+    EXPECT_TRUE(Has(facts, "block N 1")) << Dump(facts);
+    EXPECT_TRUE(Has(facts, "block N_ 1")) << Dump(facts);
+    EXPECT_TRUE(Has(facts, "block N__ 1")) << Dump(facts);
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (auto* s = dynamic_cast<SymbolClass*>(el->Data()))
+            EXPECT_STREQ(s->m_symbolName, "N") << "the drawing keeps its names";
 }
 
 } // namespace
