@@ -4,10 +4,12 @@
 #include "modeling/files/oldtoolkit/adprobe.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
 
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/poly.h"
@@ -297,6 +299,90 @@ TEST_F(OldDxfDrawing, WriteLeavesTheDrawingsNamesAndMembersAsTheyWere) {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
         if (auto* s = dynamic_cast<SymbolClass*>(el->Data()))
             EXPECT_STREQ(s->m_symbolName, "N") << "the drawing keeps its names";
+}
+
+} // namespace
+
+namespace {
+
+std::string EntitiesFile(const std::string& entities) {
+    return Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + entities + Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+TEST_F(OldDxfDrawing, SplineKeepsItsDegreeKnotsAndWeights) {
+    std::string spline =
+        Dxf({{0, "SPLINE"}, {8, "0"}, {70, "12"}, {71, "2"}, {72, "6"}, {73, "3"}, {74, "0"}});
+    for (const char* k : {"0", "0", "0", "1", "1", "1"})
+        spline += Dxf({{40, k}});
+    const char* ctrl[3][2] = {{"0", "0"}, {"1", "1"}, {"2", "0"}};
+    for (auto& p : ctrl)
+        spline += Dxf({{10, p[0]}, {20, p[1]}, {30, "0"}});
+    for (const char* w : {"1", "0.5", "1"})
+        spline += Dxf({{41, w}});
+    const std::string path = root + "spline.dxf";
+    WriteBytes(path, EntitiesFile(spline));
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Units = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+    BSplClass* made = nullptr;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (auto* b = dynamic_cast<BSplClass*>(el->Data()); b && !b->m_flags.deleted) made = b;
+    ASSERT_NE(made, nullptr);
+    // Three control points stay three (no doubled middle point), with the file's knots.
+    EXPECT_EQ(made->m_degree, 2);
+    EXPECT_EQ(made->m_knots, (std::vector<double>{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(made->m_weights, (std::vector<double>{1, 0.5, 1}));
+}
+
+TEST_F(OldDxfDrawing, ReportListsWhatWasNotConverted) {
+    struct Case {
+        const char* name;
+        std::string entities;
+        std::vector<unsigned> strings; // the report's lines, by string id; empty: no report
+    } const cases[] = {
+        {"viewports alone",
+         Dxf({{0, "VIEWPORT"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}),
+         {739}},
+        {"an empty paragraph text alone",
+         Dxf({{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, ""}}),
+         {}},
+        {"a shape and a hatch",
+         Dxf({{0, "SHAPE"},
+              {8, "0"},
+              {10, "0"},
+              {20, "0"},
+              {30, "0"},
+              {0, "HATCH"},
+              {8, "0"},
+              {91, "0"}}),
+         {733, 741}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + "report.dxf";
+        WriteBytes(path, EntitiesFile(c.entities));
+        boxes.clear();
+        ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, nullptr), 1);
+        const std::string report = dxfread_StatsReport();
+        if (c.strings.empty()) {
+            EXPECT_EQ(report, "");
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        std::string expected;
+        for (unsigned id : c.strings) {
+            char line[256];
+            const std::string s = SS_Text(id);
+            if (id == 733)
+                std::snprintf(line, sizeof line, "%s:\t\t%4d", s.c_str(), 1);
+            else
+                std::snprintf(line, sizeof line, "%c%s:\t\t%4d", 13, s.c_str(), 1);
+            expected += line;
+        }
+        EXPECT_EQ(report, expected);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, report);
+    }
 }
 
 } // namespace
