@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
@@ -383,6 +384,52 @@ TEST_F(OldDxfDrawing, ReportListsWhatWasNotConverted) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, report);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, TranslatorsWriteTheirDxfForms) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    // An arc about the downward normal, a four-point polygon, a triangle facet and two ellipses.
+    auto* arc = new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, -1), Pt3D(1, 0, 0), 1.0, 0.0, 90.0);
+    thelist->Insert(arc);
+    Pt3D quad[4] = {Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(12, 2, 0), Pt3D(10, 2, 0)};
+    PolyClass* poly = nullptr;
+    ASSERT_EQ(pw_ArbPoly(quad, 4, &poly), 0);
+    thelist->Insert(reinterpret_cast<EntData*>(poly));
+    MeshClass* mesh = nullptr;
+    ASSERT_EQ(pw_Mesh(Pt3D(20, 0, 0), Pt3D(21, 0, 0), Pt3D(21, 1, 0), Pt3D(20, 0, 0), &mesh), 0);
+    thelist->Insert(reinterpret_cast<EntData*>(mesh));
+    for (double sweep : {360.0, 359.9}) {
+        EllipseClass* e = nullptr;
+        ASSERT_EQ(pw_Ellipse(Pt3D(30, 0, 0), Pt3D(34, 0, 0), 0.5, 0.0, sweep, &e), 0);
+        thelist->Insert(reinterpret_cast<EntData*>(e));
+    }
+    const std::string path = root + "forms.dxf";
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Version = 3;
+    filter.ExportUnits = 0;
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+    const std::vector<std::string> f = Oracle(path);
+    const std::string all = Dump(f);
+    EXPECT_TRUE(Has(f, "errors 0")) << all;
+    // Seen from above: the extrusion +z, start and end exchanged.
+    EXPECT_TRUE(Has(f, "arc 0.000000 0.000000 1.000000 270.000000 0.000000 1.000000") ||
+                Has(f, "arc 0.000000 0.000000 1.000000 270.000000 360.000000 1.000000"))
+        << all;
+    // The third and fourth corners are the polygon's fourth and third points.
+    EXPECT_TRUE(Has(f, "solid 10.000000 0.000000 12.000000 0.000000 10.000000 2.000000 "
+                       "12.000000 2.000000"))
+        << all;
+    EXPECT_TRUE(Has(f, "3dface flags 8 closes 1")) << all;
+    // Only the full one is an ELLIPSE; the other is its picture.
+    EXPECT_TRUE(Has(f, "count ELLIPSE 1")) << all;
+    EXPECT_TRUE(Has(f, "ellipse 4.000000 0.000000 ratio 0.500000 sweep 6.283185")) << all;
 }
 
 } // namespace

@@ -8,8 +8,11 @@ Usage:
                                        rays, construction lines, a spline and an ellipse
   olddxf_oracle.py read FILE           prints "acadver V", "errors N" (ezdxf's audit), a
                                        "count KIND N" line per kind of the model space, "layer
-                                       NAME COLOUR", "line x0 y0 x1 y1", "circle x y r",
-                                       "insert NAME x y", "block NAME N" and "text STRING"
+                                       NAME COLOUR", "line x0 y0 x1 y1 LAYER", "circle x y r",
+                                       "arc x y r START END EXTRUSION-Z", "solid" and its four
+                                       corners, "3dface flags F closes C", "ellipse" with its
+                                       axis, ratio and sweep, "insert NAME x y", "dimtype",
+                                       "block NAME N" and "text STRING"
 Exits 1 when ezdxf cannot read the file.
 """
 import sys
@@ -97,6 +100,20 @@ def read(path):
         elif t == "INSERT":
             p = e.dxf.insert
             print("insert %s %.6f %.6f" % (e.dxf.name, p.x, p.y))
+        elif t == "ARC":
+            c = e.dxf.center
+            print("arc %.6f %.6f %.6f %.6f %.6f %.6f" % (c.x, c.y, e.dxf.radius, e.dxf.start_angle,
+                                                       e.dxf.end_angle, e.dxf.extrusion.z))
+        elif t == "SOLID":
+            print("solid " + " ".join("%.6f %.6f" % (e.dxf.get(v).x, e.dxf.get(v).y)
+                                      for v in ("vtx0", "vtx1", "vtx2", "vtx3")))
+        elif t == "3DFACE":
+            same = e.dxf.vtx3.isclose(e.dxf.vtx0)
+            print("3dface flags %d closes %d" % (e.dxf.invisible, 1 if same else 0))
+        elif t == "ELLIPSE":
+            print("ellipse %.6f %.6f ratio %.6f sweep %.6f" % (e.dxf.major_axis.x, e.dxf.major_axis.y,
+                                                            e.dxf.ratio,
+                                                            e.dxf.end_param - e.dxf.start_param))
         elif t == "DIMENSION":
             print("dimtype", e.dimtype, "block", e.dxf.get("geometry", ""))
         elif t == "TEXT":
