@@ -943,10 +943,8 @@ void dxfread_AddEntity() {
         dxfread_EntAcis();
         break;
     case AD_ENT_BLOCK: {
-        AdTable bh{};
+        // The block header being walked is in adtb.
         std::string name;
-        if (adSeekBlockheader(dwghandle, adtb->objhandle, &bh)) {
-        }
         for (const DXFREAD_BLOCK_T& b : dxfread_BlockList)
             if (AD_SameHandle(b.handle, adtb->objhandle)) name = b.name;
         std::vector<char> buf(name.begin(), name.end());

@@ -16,6 +16,9 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimradial.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
 
@@ -430,6 +433,30 @@ TEST_F(OldDxfDrawing, TranslatorsWriteTheirDxfForms) {
     // Only the full one is an ELLIPSE; the other is its picture.
     EXPECT_TRUE(Has(f, "count ELLIPSE 1")) << all;
     EXPECT_TRUE(Has(f, "ellipse 4.000000 0.000000 ratio 0.500000 sweep 6.283185")) << all;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, DiameterDimensionWritesTheFarChordPoint) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    auto* dim = new RadialDimen(&gDimenData);
+    dim->m_flags.SetSubType(kDimSubDiameter);
+    const Pt3D pts[3] = {Pt3D(1, 0, 0), Pt3D(0, 0, 0), Pt3D(-1, 1, 0)};
+    dim->AssignPts(pts, 3);
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    dim->Regen();
+    thelist->Insert(dim);
+    const std::string path = root + "diameter.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 1);
+    const std::vector<std::string> f = Oracle(path);
+    EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+    // 10 = P0 + (P0 - P1), 15 = P1.
+    EXPECT_TRUE(Has(f, "dimpoints 3 2.000000 0.000000 0.000000 0.000000")) << Dump(f);
 }
 
 } // namespace

@@ -116,6 +116,8 @@ def read(path):
                                                             e.dxf.end_param - e.dxf.start_param))
         elif t == "DIMENSION":
             print("dimtype", e.dimtype, "block", e.dxf.get("geometry", ""))
+            p10, p15 = e.dxf.defpoint, e.dxf.get("defpoint4", (0, 0, 0))
+            print("dimpoints %d %.6f %.6f %.6f %.6f" % (e.dimtype, p10[0], p10[1], p15[0], p15[1]))
         elif t == "TEXT":
             print("text", e.dxf.text)
     for b in doc.blocks:
