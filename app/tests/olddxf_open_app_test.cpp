@@ -32,10 +32,13 @@ protected:
             "SDL_VIDEODRIVER=offscreen",          "SDL_AUDIODRIVER=dummy"};
         for (char** e = environ; *e; ++e) {
             const std::string s = *e;
-            if (s.rfind("PATH=", 0) == 0 || s.rfind("ASAN_OPTIONS=", 0) == 0 ||
-                s.rfind("UBSAN_OPTIONS=", 0) == 0 || s.rfind("LSAN_OPTIONS=", 0) == 0)
-                env.push_back(s);
+            if (s.rfind("PATH=", 0) == 0 || s.rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(s);
         }
+        // The child's status is the door's answer: under the sanitizers its exit leaks are left
+        // to the in-process tests, which read and write through the same translator.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                      "detect_leaks=0");
         std::vector<std::string> argv = {QM_PROGRAM, "--convert-dxf"};
         std::vector<char*> a, e;
         for (std::string& s : argv)
