@@ -19,7 +19,9 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/linefonts.h"
@@ -29,6 +31,7 @@
 #include "modeling/cad_entities/solids/solidutil.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/dxfwrite.h"
 #include "modeling/files/filefilter_dxf.h"
@@ -274,6 +277,47 @@ void dxfwrite_Circle(CircleClass* c, AdEntityList list) {
     Set(w_aden->pt[0], centre);
     w_aden->real[0] = r;
     dxfwrite_AddEntity(c, list);
+}
+
+// A B-spline of fit points (subtype 1): its defining points are the fit points and then the two
+// tangent handles.
+bool FitPointSpline(EntData* e, AdEntityList list) {
+    if (e->m_flags.type != ENT_BSPL || e->m_flags.subtype != 1 || !e->m_pts || e->NumDefPts < 4)
+        return false;
+    const long n = e->NumDefPts - 2;
+    const Pt3D* p = e->m_pts;
+    if (AutoCADVersion <= 4) {
+        Start(AD_ENT_POLYLINE);
+        w_aden->ival[0] = 4;
+        w_aden->ival[5] = 6;
+        dxfwrite_AddEntity(e, list);
+        for (long i = 0; i < n; ++i) {
+            Start(AD_ENT_VERTEX);
+            w_aden->ival[0] = 8;
+            Set(w_aden->pt[0], p[i]);
+            dxfwrite_AddEntity(e, list);
+        }
+        Start(AD_ENT_SEQEND);
+        dxfwrite_AddEntity(e, list);
+        return true;
+    }
+    auto* bspline = dynamic_cast<BSplClass*>(e);
+    Start(AD_ENT_SPLINE);
+    w_aden->ival[1] = bspline ? bspline->m_degree : 3;
+    w_aden->ival[0] = CURVE_IsPlanar(dynamic_cast<CurveClass*>(e)) ? 8 : 0;
+    w_aden->real[4] = 1e-10;
+    Set(w_aden->pt[2], p[n] - p[0]);
+    Set(w_aden->pt[3], p[n + 1] - p[n - 1]);
+    w_aden->blob = adCreateBlobEx(4096);
+    AdBlob blob = adStartBlobWrite(w_aden->blob);
+    for (long i = 0; i < n; ++i) {
+        const double v[3] = {p[i].x, p[i].y, p[i].z};
+        adWriteBlob3Double(blob, v);
+    }
+    adEndBlobWrite(blob);
+    w_aden->fitcount = n;
+    dxfwrite_AddEntity(e, list);
+    return true;
 }
 
 void dxfwrite_Spline13(EntData* e, AdEntityList list) {
@@ -632,6 +676,7 @@ void Translate(EntData* e, AdEntityList list) {
         return;
     case ENT_SPLINE:
     case ENT_BSPL:
+        if (FitPointSpline(e, list)) return;
         if (AutoCADVersion <= 4)
             dxfwrite_DisplayList(e, list, 0);
         else
@@ -682,6 +727,17 @@ void Translate(EntData* e, AdEntityList list) {
     case ENT_HATCH:
         dxfwrite_Hatch(e, list);
         return;
+    case ENT_AUXVIEW: {
+        // A drawing view goes as the plain entities it shows.
+        kvoList pieces;
+        if (auto* view = dynamic_cast<AuxViewClass*>(e)) ExplodeView(view, &pieces, 1);
+        for (long i = 0; i < pieces.Qty(); ++i)
+            if (auto* piece = static_cast<EntData*>(pieces.Data(i))) {
+                dxfwrite_WriteEntity(piece, list, 1);
+                delete piece;
+            }
+        return;
+    }
     case ENT_SOLID:
     case ENT_ASURF:
     case ENT_SURF:

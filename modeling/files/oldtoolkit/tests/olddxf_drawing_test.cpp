@@ -460,3 +460,34 @@ TEST_F(OldDxfDrawing, DiameterDimensionWritesTheFarChordPoint) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, FitPointSplineKeepsItsFitPoints) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    const Pt3D fit[3] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0)};
+    auto* spline = new BSplClass(fit, 3, 1);
+    spline->Regen();
+    ASSERT_EQ(spline->NumDefPts, 5) << "three fit points and two tangent handles";
+    thelist->Insert(spline);
+    struct Case {
+        unsigned short version;
+        const char* expected;
+    } const cases[] = {{3, "spline fit 3 control 0"}, {0, "count POLYLINE 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = c.version;
+        filter.ExportUnits = 0;
+        const std::string path = root + "fit.dxf";
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        const std::vector<std::string> f = Oracle(path);
+        EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+        EXPECT_TRUE(Has(f, c.expected)) << Dump(f);
+    }
+}
+
+} // namespace
