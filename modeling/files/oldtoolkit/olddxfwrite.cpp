@@ -21,6 +21,7 @@
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/misc/hatch.h"
@@ -317,6 +318,25 @@ bool FitPointSpline(EntData* e, AdEntityList list) {
     adEndBlobWrite(blob);
     w_aden->fitcount = n;
     dxfwrite_AddEntity(e, list);
+    return true;
+}
+
+void dxfwrite_Spline13(EntData* e, AdEntityList list);
+
+// A curve the file has no form of, fitted as a B-spline and written as one; false when it
+// cannot be fitted.
+bool FittedSpline(EntData* e, AdEntityList list) {
+    auto* curve = dynamic_cast<CurveClass*>(e);
+    CurveClass* fitted = nullptr;
+    if (!curve || !CRVFit_ConvertCurve(curve, &fitted, 0) || !fitted) return false;
+    EntData* made = fitted;
+    if (made->m_flags.type != ENT_BSPL) {
+        delete made;
+        return false;
+    }
+    ENTU_CopyLayerFonts(e, made);
+    if (!FitPointSpline(made, list)) dxfwrite_Spline13(made, list);
+    delete made;
     return true;
 }
 
@@ -672,7 +692,7 @@ void Translate(EntData* e, AdEntityList list) {
         if (auto* c = dynamic_cast<CircleClass*>(e)) dxfwrite_Circle(c, list);
         return;
     case ENT_CONIC:
-        dxfwrite_DisplayList(e, list, 0);
+        if (AutoCADVersion <= 4 || !FittedSpline(e, list)) dxfwrite_DisplayList(e, list, 0);
         return;
     case ENT_SPLINE:
     case ENT_BSPL:
@@ -688,7 +708,8 @@ void Translate(EntData* e, AdEntityList list) {
         auto* el = dynamic_cast<EllipseClass*>(e);
         if (AutoCADVersion <= 4 || !el || pw_Ellipse(&c, &axis, &ratio, &start, &end, el) != 0 ||
             std::fabs(end - start) < 359.9999) {
-            dxfwrite_DisplayList(e, list, 0);
+            // Release 12 has no ellipse; a part of one goes as the spline fitted to it.
+            if (AutoCADVersion <= 4 || !FittedSpline(e, list)) dxfwrite_DisplayList(e, list, 0);
             return;
         }
         Start(AD_ENT_ELLIPSE);
@@ -744,7 +765,10 @@ void Translate(EntData* e, AdEntityList list) {
         dxfwrite_ACISData(e, list);
         return;
     case ENT_ACURVE:
-        if (AutoCADVersion > 4) dxfwrite_ACISData(e, list);
+        if (AutoCADVersion > 4)
+            dxfwrite_ACISData(e, list);
+        else
+            FittedSpline(e, list);
         return;
     case ENT_DIMEN:
         if (auto* d = dynamic_cast<DimenClass*>(e)) dxfwrite_Dimension(d, list);

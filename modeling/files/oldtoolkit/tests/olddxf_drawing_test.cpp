@@ -430,8 +430,9 @@ TEST_F(OldDxfDrawing, TranslatorsWriteTheirDxfForms) {
                        "12.000000 2.000000"))
         << all;
     EXPECT_TRUE(Has(f, "3dface flags 8 closes 1")) << all;
-    // Only the full one is an ELLIPSE; the other is its picture.
+    // Only the full one is an ELLIPSE; the other is the spline fitted to it.
     EXPECT_TRUE(Has(f, "count ELLIPSE 1")) << all;
+    EXPECT_TRUE(Has(f, "count SPLINE 1")) << all;
     EXPECT_TRUE(Has(f, "ellipse 4.000000 0.000000 ratio 0.500000 sweep 6.283185")) << all;
 }
 
