@@ -29,14 +29,18 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimangular.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/view.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/math/geomu.h"
 #include "modeling/math/matrix4.h"
+#include "modeling/math/v3.h"
 #include "modeling/preferences/prefs.h"
 
 #include <algorithm>
@@ -579,7 +583,13 @@ void dxfread_EntInsert() {
 
 void dxfread_RayOrLine(bool ray) {
     if (dxfread_curBlock) return;
-    const double L = ray ? 20000 : 10000;
+    // Long enough to cross the current view: four (ray) or two (line) times its larger side.
+    double L = ray ? 20000 : 10000;
+    if (curview) {
+        const double m = std::max(curview->viewMax.x - curview->viewMin.x,
+                                  curview->viewMax.y - curview->viewMin.y);
+        if (m > 5000) L = ray ? 4 * m : 2 * m;
+    }
     const Pt3D b = P(aden->pt[0]), d = P(aden->pt[1]);
     const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     if (len == 0) return;
@@ -835,8 +845,56 @@ void dxfread_EntDimension() {
         const Pt3D pts[3] = {p10, p13, p14};
         dim->AssignPts(pts, 3);
         d = dim;
+    } else if (type == 2 || type == 5) {
+        const Pt3D n = Normal();
+        Pt3D p[6] = {type == 2 ? p13 : p15, p14, type == 2 ? p15 : p15,
+                     type == 2 ? p10 : p13, p11, p11};
+        // The vertex: where the lines P0-P1 and P2-P3 meet.
+        const Pt3D d1 = p[1] - p[0], d2 = p[3] - p[2];
+        const Pt3D c = d1 ^ d2;
+        const double cc = c.x * c.x + c.y * c.y + c.z * c.z;
+        Pt3D V = p[0];
+        if (cc > 1e-8) {
+            const Pt3D w = p[2] - p[0];
+            const Pt3D wc = w ^ d2;
+            const double t = (wc.x * c.x + wc.y * c.y + wc.z * c.z) / cc;
+            V = p[0] + d1 * t;
+        } else if (type == 2) {
+            return;
+        }
+        auto reflect = [&V](const Pt3D& q) { return V - (q - V); };
+        if (type == 2) {
+            const double a1 = V3_3PtAngle(p10, V, p14, n);
+            const double a2 = V3_3PtAngle(p10, V, P(aden->pt[6]), n);
+            if (a2 >= a1 && a2 < 180) {
+                p[3] = reflect(p[3]);
+            } else if (a2 >= 180 && a2 < 180 + a1) {
+                p[3] = reflect(p[3]);
+                p[1] = reflect(p[1]);
+            } else if (a2 >= 180 + a1) {
+                p[1] = reflect(p[1]);
+            }
+        }
+        if (V3_3PtAngle(p[1], V, p[3], n) > 180) {
+            std::swap(p[0], p[2]);
+            std::swap(p[1], p[3]);
+        }
+        auto* dim = new AngularDimen(&gDimenData);
+        dim->AssignPts(p, 6);
+        dxfread_SetDimDefaults(dim, style);
+        if (type == 2) {
+            const short dec = dim->DimNumDecimals();
+            dim->DimNumDecimals(dec == 0 ? 0 : dec == 1 ? 3 : dec == 2 ? 4 : 5);
+        }
+        dxfread_SetDimText(dim, aden->str1);
+        Pt3D x, y;
+        GEOMU_AxisFromNormal(n, &x, &y);
+        dim->SetAxis(x, y);
+        dim->Regen();
+        dxfread_SetEntityValues(dim, 0, 1);
+        --dxfread_Stats[22];
+        return;
     } else {
-        // Angular dimensions stay counted as not converted.
         return;
     }
     dxfread_SetDimDefaults(d, style);

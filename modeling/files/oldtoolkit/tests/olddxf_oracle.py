@@ -52,6 +52,9 @@ def make(path, version):
     msp.add_aligned_dim(p1=(0, -10), p2=(4, -7), distance=1).render()
     msp.add_radius_dim(center=(20, -10), radius=3, angle=45).render()
     msp.add_diameter_dim(center=(30, -10), radius=2, angle=30).render()
+    msp.add_angular_dim_2l(base=(45, -5), line1=((40, -10), (50, -10)),
+                           line2=((40, -10), (50, 0))).render()
+    msp.add_angular_dim_3p(base=(65, -5), center=(60, -10), p1=(70, -10), p2=(60, 0)).render()
     if version != "R12":
         msp.add_ray((0, 50), (1, 0))
         msp.add_xline((0, 60), (0, 1))
