@@ -1353,6 +1353,12 @@ short DXF_Read(FileNameSpec spec, short, kvoFileFilterC* filter) {
     }
     if (started) adCloseAd2();
     freeadptrs();
+    // Dimensions follow the drawing's units again.
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (auto* d = dynamic_cast<DimenClass*>(el->Data()); d && d->CheckFlags()) {
+            d->SetDisplayUnits(-1);
+            d->Regen();
+        }
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
@@ -489,6 +490,33 @@ TEST_F(OldDxfDrawing, FitPointSplineKeepsItsFitPoints) {
         EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
         EXPECT_TRUE(Has(f, c.expected)) << Dump(f);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, MillimetresScaleGeometryAndTheDottedLineType) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    const double dots[2] = {0, -0.125};
+    LFM_AddFont("DOT", "Dots", 2, dots);
+    LineClass* line = nullptr;
+    ASSERT_EQ(pw_Line(Pt3D(1, 2, 0), Pt3D(4, 6, 0), &line), 0);
+    thelist->Insert(line);
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Version = 2;
+    filter.ExportUnits = 2;
+    const std::string path = root + "mm.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+    const std::vector<std::string> f = Oracle(path);
+    EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+    EXPECT_TRUE(Has(f, "ltype DOT 3.175000")) << Dump(f);
+    EXPECT_TRUE(Has(f, "line 25.400000 50.800000 101.600000 152.400000 Layer_1")) << Dump(f);
+    // The drawing keeps its inches.
+    EXPECT_DOUBLE_EQ(line->m_pts[1].x, 4.0);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ Usage:
                                        rays, construction lines, a spline and an ellipse
   olddxf_oracle.py read FILE           prints "acadver V", "errors N" (ezdxf's audit), a
                                        "count KIND N" line per kind of the model space, "layer
-                                       NAME COLOUR", "line x0 y0 x1 y1 LAYER", "circle x y r",
+                                       NAME COLOUR", "ltype NAME LENGTH", "line x0 y0 x1 y1 LAYER", "circle x y r",
                                        "arc x y r START END EXTRUSION-Z", "solid" and its four
                                        corners, "3dface flags F closes C", "spline fit N control M", "ellipse" with its
                                        axis, ratio and sweep, "insert NAME x y", "dimtype",
@@ -92,6 +92,9 @@ def read(path):
         print("count", kind, counts[kind])
     for layer in doc.layers:
         print("layer", layer.dxf.name, layer.dxf.color)
+    for lt in doc.linetypes:
+        length = [t.value for t in lt.pattern_tags.tags if t.code == 40]
+        print("ltype %s %.6f" % (lt.dxf.name, length[0] if length else 0.0))
     for e in msp:
         t = e.dxftype()
         if t == "LINE":
