@@ -35,6 +35,7 @@
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/files/dxfread.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -47,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -80,6 +82,20 @@ SymbolClass* dxfread_curBlock = nullptr;
 long dxfread_AnonymousBlockNum = 1;
 std::string dxfread_LastLayer;
 short dxfread_lastent = 0;
+
+// The read's progress window (none unless the filter installed its maker).
+std::unique_ptr<DxfProgress> dxf_progDlg;
+bool firstLoad = true;
+
+void Stage(double bar1, unsigned label) {
+    if (!dxf_progDlg) return;
+    dxf_progDlg->SetProgressVal1(bar1);
+    dxf_progDlg->SetLabel2(SS_Text(label));
+    dxf_progDlg->SetProgressVal2(0);
+}
+void Step(long done, long count) {
+    if (dxf_progDlg) dxf_progDlg->SetProgressVal2(double(done) / double(count > 0 ? count : 1));
+}
 
 // Polyline state.
 AdEntity poly{};
@@ -163,8 +179,16 @@ short dxfread_CriticalErrorFunction(short kind) {
     throw ReadAborted{};
 }
 
-void dxfread_showPercentScan(short) {}
-void dxfread_showPercentLoad(short) {}
+void dxfread_showPercentScan(short percent) {
+    if (dxf_progDlg) dxf_progDlg->SetProgressVal2((percent + 1) / 100.0);
+}
+void dxfread_showPercentLoad(short percent) {
+    if (firstLoad) {
+        firstLoad = false;
+        Stage(2.0 / 13, 748);
+    }
+    if (dxf_progDlg) dxf_progDlg->SetProgressVal2((percent + 1) / 100.0);
+}
 
 void dxfread_Scale(EntData* e) {
     if (!e || dxfread_ScaleUnits < 2 || dxfread_ScaleUnits > 6) return;
@@ -1128,6 +1152,7 @@ void dxfread_Entities() {
     AdHandle model, paper;
     adGetBlockHandle(dwghandle, model, 0);
     adGetBlockHandle(dwghandle, paper, 1);
+    Stage(1.0, 731);
     Walk(adEntityList(dwghandle, model), false);
     Walk(adEntityList(dwghandle, paper), false);
 }
@@ -1137,14 +1162,17 @@ short dxfread_ProcessFile() {
     dxfread_AnonymousBlockNum = 1;
     std::memset(dxfread_Stats, 0, sizeof dxfread_Stats);
     short result = 0;
+    Stage(3.0 / 13, 732);
     adStartClassGet(dwghandle);
-    while (adGetClass(dwghandle, adtb)) {
-    }
+    for (long i = 0; adGetClass(dwghandle, adtb); ++i)
+        Step(i + 1, adNumClasses(dwghandle));
     if (adReadHeaderBlock(dwghandle, adhd)) {
         if (dxfread_CreateLayers) {
+            Stage(4.0 / 13, 722);
             adStartLayerGet(dwghandle);
             const long n = adNumLayers(dwghandle);
             for (long i = 0; i < n && adGetLayer(dwghandle, adtb); ++i) {
+                Step(i + 1, n);
                 if (adtb->purgedflag) continue;
                 const unsigned char index = dxfread_LayerColorIndex(adtb->color);
                 pw_layerCreate(adtb->name, adtb->color >= 0, (adtb->flag & 4) ? 1 : 0,
@@ -1155,21 +1183,38 @@ short dxfread_ProcessFile() {
                     pw_layerDisplay(adtb->name, 1);
             }
         }
+        Stage(5.0 / 13, 723);
         adStartLinetypeGet(dwghandle);
-        while (adGetLinetype(dwghandle, adtb)) {
+        for (long i = 0; adGetLinetype(dwghandle, adtb); ++i) {
+            Step(i + 1, adNumLinetypes(dwghandle));
             if (adtb->purgedflag || adtb->numentries < 1) continue;
             double lengths[12];
             for (int k = 0; k < adtb->numentries && k < 12; ++k)
                 lengths[k] = adtb->element[k].length;
             LFM_AddFont(adtb->name, adtb->description, adtb->numentries, lengths);
         }
-        for (auto* start : {&adStartShapefileGet, &adStartDimstyleGet, &adStartVportGet,
-                            &adStartViewGet, &adStartUcsGet, &adStartRegappGet})
-            start(dwghandle);
-        for (auto* get :
-             {&adGetShapefile, &adGetDimstyle, &adGetVport, &adGetView, &adGetUcs, &adGetRegapp})
-            while (get(dwghandle, adtb)) {
-            }
+        // Tables read through and dropped, a stage each.
+        struct Family {
+            void (*start)(AdDwgHandle);
+            long (*count)(AdDwgHandle);
+            short (*get)(AdDwgHandle, AdTable*);
+            unsigned label;
+        } const families[] = {
+            {&adStartShapefileGet, &adNumShapefiles, &adGetShapefile, 724},
+            {&adStartDimstyleGet, &adNumDimstyles, &adGetDimstyle, 725},
+            {&adStartVportGet, &adNumVports, &adGetVport, 726},
+            {&adStartViewGet, &adNumViews, &adGetView, 727},
+            {&adStartUcsGet, &adNumUcs, &adGetUcs, 728},
+            {&adStartRegappGet, &adNumRegapps, &adGetRegapp, 729},
+        };
+        double bar = 6;
+        for (const Family& f : families) {
+            Stage(bar++ / 13, f.label);
+            f.start(dwghandle);
+            for (long i = 0; f.get(dwghandle, adtb); ++i)
+                Step(i + 1, f.count(dwghandle));
+        }
+        Stage(12.0 / 13, 730);
         dxfread_Blocks();
         dxfread_Entities();
         if (mesh) mesh->Regen();
@@ -1305,6 +1350,14 @@ short DXF_Read(FileNameSpec spec, short, kvoFileFilterC* filter) {
     adxd = static_cast<AdXData*>(AD_Alloc(kAdXDataSize, kAdAllocTag));
     std::vector<unsigned short> emptyBefore;
     bool started = false;
+    if (DXF_ProgressWindow()) dxf_progDlg = DXF_ProgressWindow()();
+    if (dxf_progDlg) {
+        dxf_progDlg->SetLabel1(SS_Text(3195));
+        dxf_progDlg->SetProgressVal1(1.0 / 13);
+        dxf_progDlg->SetLabel2(SS_Text(747));
+        dxf_progDlg->SetProgressVal2(0);
+    }
+    firstLoad = true;
     if (adhd && adenhd && aden && adtb && adxd) {
         short error = 0;
         if (!adInitAd2(init.c_str(), &error)) {
@@ -1351,6 +1404,7 @@ short DXF_Read(FileNameSpec spec, short, kvoFileFilterC* filter) {
             dwghandle = nullptr;
         }
     }
+    dxf_progDlg.reset();
     if (started) adCloseAd2();
     freeadptrs();
     // Dimensions follow the drawing's units again.

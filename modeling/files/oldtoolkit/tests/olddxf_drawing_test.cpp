@@ -20,12 +20,15 @@
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/files/dxfprogress.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -517,6 +520,43 @@ TEST_F(OldDxfDrawing, MillimetresScaleGeometryAndTheDottedLineType) {
     EXPECT_TRUE(Has(f, "line 25.400000 50.800000 101.600000 152.400000 Layer_1")) << Dump(f);
     // The drawing keeps its inches.
     EXPECT_DOUBLE_EQ(line->m_pts[1].x, 4.0);
+}
+
+} // namespace
+
+namespace {
+
+// A progress window that keeps what it was told.
+struct Recorder : DxfProgress {
+    std::vector<std::string>* labels;
+    std::vector<double>* bars;
+    void SetLabel1(const std::string& t) override { labels->push_back("1:" + t); }
+    void SetLabel2(const std::string& t) override { labels->push_back("2:" + t); }
+    void SetProgressVal1(double v) override { bars->push_back(v); }
+    void SetProgressVal2(double) override {}
+};
+
+TEST_F(OldDxfDrawing, ProgressRunsThroughTheStages) {
+    std::vector<std::string> labels;
+    std::vector<double> bars;
+    DXF_ProgressWindow() = [&] {
+        auto r = std::make_unique<Recorder>();
+        r->labels = &labels;
+        r->bars = &bars;
+        return std::unique_ptr<DxfProgress>(std::move(r));
+    };
+    const std::string path = root + "stages.dxf";
+    WriteBytes(path, EntitiesFile(Dxf({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}})));
+    EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, nullptr), 1);
+    DXF_ProgressWindow() = nullptr;
+    ASSERT_GE(labels.size(), 4u);
+    EXPECT_EQ(labels[0], "1:" + SS_Text(3195));
+    EXPECT_EQ(labels[1], "2:" + SS_Text(747));
+    EXPECT_EQ(labels.back(), "2:" + SS_Text(731));
+    ASSERT_FALSE(bars.empty());
+    EXPECT_DOUBLE_EQ(bars.front(), 1.0 / 13);
+    EXPECT_DOUBLE_EQ(bars.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the stages run forward";
 }
 
 } // namespace
