@@ -390,7 +390,7 @@ void dxfwrite_Mesh(MeshClass* mesh, AdEntityList list) {
     }
 }
 
-void dxfwrite_Symbol(SymbolClass* s, AdEntityList list) {
+void dxfwrite_Symbol(SymbolClass* s, AdEntityList list, short scale) {
     if (s->m_flags.subtype == kSymbolDefinition) {
         const auto found = blockNames.find(s);
         if (found == blockNames.end()) return;
@@ -423,7 +423,9 @@ void dxfwrite_Symbol(SymbolClass* s, AdEntityList list) {
     if (found == blockNames.end() || !s->m_pts || s->NumDefPts < 1) return;
     Start(AD_ENT_INSERT);
     if (!dxfwrite_FindBlockHandle(found->second.c_str(), w_aden->blockhandle)) return;
-    Set(w_aden->pt[0], s->m_pts[0]);
+    // An instance is not copied to be scaled: its place is (its block's members are already).
+    const double f = scale ? Factor() : 1.0;
+    Set(w_aden->pt[0], Pt3D(s->m_pts[0].x * f, s->m_pts[0].y * f, s->m_pts[0].z * f));
     w_aden->real[1] = s->m_info.scale.x;
     w_aden->real[2] = s->m_info.scale.y;
     w_aden->real[3] = s->m_info.scale.z;
@@ -432,7 +434,7 @@ void dxfwrite_Symbol(SymbolClass* s, AdEntityList list) {
     dxfwrite_AddEntity(s, list);
 }
 
-void dxfwrite_Hatch(EntData* e, AdEntityList list) {
+void dxfwrite_Hatch(EntData* e, AdEntityList list, short scale) {
     auto* hatch = dynamic_cast<HatchClass*>(e);
     if (!hatch) return;
     kvoList lines;
@@ -442,7 +444,7 @@ void dxfwrite_Hatch(EntData* e, AdEntityList list) {
     for (long i = 0; i < lines.Qty(); ++i)
         if (auto* line = static_cast<EntData*>(lines.Data(i))) {
             pw_colorEntity(line, c);
-            dxfwrite_WriteEntity(line, list, 1);
+            dxfwrite_WriteEntity(line, list, scale);
             delete line;
         }
 }
@@ -629,7 +631,7 @@ void dxfwrite_Dimension(DimenClass* d, AdEntityList list) {
     dxfwrite_AddEntity(d, list);
 }
 
-void Translate(EntData* e, AdEntityList list) {
+void Translate(EntData* e, AdEntityList list, short scale) {
     Matrix4 m;
     switch (e->m_flags.type) {
     case ENT_MESH:
@@ -728,25 +730,28 @@ void Translate(EntData* e, AdEntityList list) {
         return;
     }
     case ENT_SYMBOL:
-        if (auto* s = dynamic_cast<SymbolClass*>(e)) dxfwrite_Symbol(s, list);
+        if (auto* s = dynamic_cast<SymbolClass*>(e)) dxfwrite_Symbol(s, list, scale);
         return;
     case ENT_GROUP: {
         // The members are written as they are: their membership is not touched.
+        // A group is not copied to be scaled: its members are, one by one.
         struct Ctx {
             AdEntityList list;
-        } ctx{list};
+            short scale;
+        } ctx{list, scale};
         LINK_ForEachChild(
             e, 34,
             [](EntData* member, void* data) -> short {
+                auto* c = static_cast<Ctx*>(data);
                 if (member && !member->m_flags.deleted)
-                    dxfwrite_WriteEntity(member, static_cast<Ctx*>(data)->list, 0);
+                    dxfwrite_WriteEntity(member, c->list, c->scale);
                 return 1;
             },
             &ctx);
         return;
     }
     case ENT_HATCH:
-        dxfwrite_Hatch(e, list);
+        dxfwrite_Hatch(e, list, scale);
         return;
     case ENT_AUXVIEW: {
         // A drawing view goes as the plain entities it shows.
@@ -781,16 +786,19 @@ void Translate(EntData* e, AdEntityList list) {
 void dxfwrite_WriteEntity(EntData* e, AdEntityList list, short scale) {
     if (!e) return;
     const double f = Factor();
-    if (scale && e->m_flags.type != ENT_AUXVIEW && f != 1.0 && e->m_flags.type != ENT_SYMBOL) {
+    // Kinds made of other entities are scaled through them, never copied whole.
+    const EntType t = EntType(e->m_flags.type);
+    const bool whole = t != ENT_AUXVIEW && t != ENT_SYMBOL && t != ENT_GROUP && t != ENT_HATCH;
+    if (scale && whole && f != 1.0) {
         Matrix4 identity;
         if (EntData* copy = e->Copy(identity)) {
             DxfReader::ScaleEntity(copy, f);
-            Translate(copy, list);
+            Translate(copy, list, 0);
             delete copy;
             return;
         }
     }
-    Translate(e, list);
+    Translate(e, list, scale);
 }
 
 void FreeRecords() {

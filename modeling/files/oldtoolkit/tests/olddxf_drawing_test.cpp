@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
@@ -509,6 +510,22 @@ TEST_F(OldDxfDrawing, MillimetresScaleGeometryAndTheDottedLineType) {
     LineClass* line = nullptr;
     ASSERT_EQ(pw_Line(Pt3D(1, 2, 0), Pt3D(4, 6, 0), &line), 0);
     thelist->Insert(line);
+    // A group's member and a symbol's instance are scaled too.
+    GroupClass* group = nullptr;
+    ASSERT_EQ(pw_Group(nullptr, &group), 0);
+    LineClass* member = nullptr;
+    ASSERT_EQ(pw_Line(Pt3D(0, 10, 0), Pt3D(1, 10, 0), &member), 0);
+    pw_GroupAdd(member, group);
+    thelist->Insert(member);
+    thelist->Insert(group);
+    SymbolClass* def = nullptr;
+    ASSERT_EQ(pw_Symbol(Pt3D(0, 0, 0), "S", &def), 0);
+    thelist->Insert(reinterpret_cast<EntData*>(def));
+    Pt3D at(10, 0, 0);
+    SymbolClass* instance =
+        SYMBOL_CreateInstance(reinterpret_cast<EntData*>(def), 1, &at, 0, Pt3D(1, 1, 1), Pt3D());
+    ASSERT_NE(instance, nullptr);
+    thelist->Insert(reinterpret_cast<EntData*>(instance));
     kvoDXFFilterC filter(nullptr, 0, nullptr, "");
     filter.Version = 2;
     filter.ExportUnits = 2;
@@ -518,6 +535,8 @@ TEST_F(OldDxfDrawing, MillimetresScaleGeometryAndTheDottedLineType) {
     EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
     EXPECT_TRUE(Has(f, "ltype DOT 3.175000")) << Dump(f);
     EXPECT_TRUE(Has(f, "line 25.400000 50.800000 101.600000 152.400000 Layer_1")) << Dump(f);
+    EXPECT_TRUE(Has(f, "line 0.000000 254.000000 25.400000 254.000000 Layer_1")) << Dump(f);
+    EXPECT_TRUE(Has(f, "insert S 254.000000 0.000000")) << Dump(f);
     // The drawing keeps its inches.
     EXPECT_DOUBLE_EQ(line->m_pts[1].x, 4.0);
 }
