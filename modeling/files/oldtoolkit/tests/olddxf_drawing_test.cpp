@@ -168,14 +168,38 @@ TEST_F(OldDxfDrawing, CriticalToolkitErrorEndsReadAndWriteWithZero) {
 }
 
 TEST_F(OldDxfDrawing, DamagedFileGivesTheKitsErrorAndInsertsNothing) {
-    const std::string path = root + "bad.dxf";
-    WriteBytes(path, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n");
-    const long before = CountLive();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } const cases[] = {
+        {"a number that is none", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n", "line"},
+        {"a DWG file", std::string("AC1015\0\0\0\0\0\0", 12), "save the drawing as DXF"},
+        {"a file cut short", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + "bad.dxf";
+        WriteBytes(path, c.bytes);
+        const long before = CountLive();
+        boxes.clear();
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, nullptr), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].title.find(c.error), std::string::npos) << boxes[0].title;
+        EXPECT_FALSE(boxes[0].title.empty());
+        EXPECT_EQ(CountLive(), before);
+    }
+}
+
+TEST_F(OldDxfDrawing, DwgIsNotWrittenAndTheTargetStays) {
+    Fill();
+    const std::string path = root + "kept.dwg";
+    WriteBytes(path, "old contents");
     boxes.clear();
-    EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, nullptr), 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].title.find("line"), std::string::npos) << boxes[0].title;
-    EXPECT_EQ(CountLive(), before);
+    EXPECT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 0, nullptr), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().title.find("DWG"), std::string::npos) << boxes.back().title;
+    EXPECT_EQ(Read(path), "old contents");
 }
 
 } // namespace
