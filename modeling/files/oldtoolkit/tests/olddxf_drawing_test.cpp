@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -600,6 +601,69 @@ TEST_F(OldDxfDrawing, ProgressRunsThroughTheStages) {
     EXPECT_DOUBLE_EQ(bars.front(), 1.0 / 13);
     EXPECT_DOUBLE_EQ(bars.back(), 1.0);
     EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the stages run forward";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    for (const char* version : {"R2000", "R12"}) {
+        SCOPED_TRACE(version);
+        const std::string path = root + version + ".dxf";
+        const std::string make =
+            std::string("/usr/bin/python3 ") + QM_OLDDXF_ORACLE + " make " + path + " " + version;
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+        std::map<std::string, std::string> texts; // string -> name
+        std::vector<double> dimTextHeights;
+        long groups = 0, meshes = 0, polygons = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted) continue;
+            if (auto* t = dynamic_cast<TextClass*>(e)) {
+                char s[256] = {}, name[64] = {};
+                pw_strText(s, short(sizeof s), t);
+                pw_nameEntity(e, name, short(sizeof name));
+                texts[s] = name;
+            }
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dimTextHeights.push_back(d->TextHeight(1));
+            // Outside the blocks (a dimension's block has its own pieces).
+            if (e->m_flags.membership != 0) continue;
+            groups += e->m_flags.type == ENT_GROUP;
+            meshes += e->m_flags.type == ENT_MESH;
+            polygons += e->m_flags.type == ENT_POLY;
+        }
+        // The attribute definition shows its prompt and is named by its tag; the attribute
+        // shows its value.
+        EXPECT_EQ(texts["Which door"], "TAG");
+        EXPECT_EQ(texts["D1"], "TAG");
+        EXPECT_TRUE(texts.count("Plan \xa5"
+                                "50"))
+            << "%%c is the diameter sign";
+        // Rotated, aligned, radius, diameter and the two angular ones; the first with its
+        // DSTYLE text height.
+        EXPECT_EQ(dimTextHeights.size(), 6u);
+        if (!dimTextHeights.empty()) EXPECT_NEAR(dimTextHeights.front(), 0.5, 1e-9);
+        // The face run, the polyface and the grid are three meshes; SOLID and TRACE polygons.
+        EXPECT_EQ(meshes, 3);
+        EXPECT_EQ(polygons, 2);
+        if (std::string(version) == "R2000") {
+            EXPECT_EQ(groups, 1) << "the closed three-vertex LWPOLYLINE";
+            EXPECT_TRUE(texts.count("Notes"));
+        }
+        scratch.FreeList(1);
+        thelist = kept;
+    }
 }
 
 } // namespace
