@@ -482,12 +482,18 @@ TEST_F(OldDxfDrawing, DiameterDimensionWritesTheFarChordPoint) {
     dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
     dim->Regen();
     thelist->Insert(dim);
-    const std::string path = root + "diameter.dxf";
-    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 1);
-    const std::vector<std::string> f = Oracle(path);
-    EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
-    // 10 = P0 + (P0 - P1), 15 = P1.
-    EXPECT_TRUE(Has(f, "dimpoints 3 2.000000 0.000000 0.000000 0.000000")) << Dump(f);
+    for (unsigned short version : {0, 1, 2, 3}) {
+        SCOPED_TRACE(version);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = version;
+        filter.ExportUnits = 0;
+        const std::string path = root + "diameter.dxf";
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        const std::vector<std::string> f = Oracle(path);
+        EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+        // 10 = P0 + (P0 - P1), 15 = P1.
+        EXPECT_TRUE(Has(f, "dimpoints 3 2.000000 0.000000 0.000000 0.000000")) << Dump(f);
+    }
 }
 
 } // namespace
