@@ -6,6 +6,7 @@
 #include "modeling/files/oldtoolkit/olddxf.h"
 
 #include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_sat.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/initable.h"
@@ -453,7 +454,10 @@ void dxfwrite_ACISData(EntData* e, AdEntityList list) {
     if (AutoCADVersion <= 4) {
         // Release 12 knows no modeler data: the faceted picture as 3D faces.
         if (e->m_flags.type != ENT_SOLID && e->m_flags.type != ENT_ASURF) return;
+        // The display facets made afresh (a body never shown shaded has none yet).
         EntData* made = nullptr;
+        double tolerances[4] = {0, 0, 15, 0};
+        GEI_EntityMesh(e, tolerances, 0, 0, nullptr);
         if (SolidToFacets(e, &made) && made) {
             if (auto* mesh = dynamic_cast<MeshClass*>(made)) {
                 ENTU_CopyLayerFonts(e, mesh);

@@ -4,6 +4,8 @@
 #include "modeling/files/oldtoolkit/adprobe.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
 
+#include "modeling/acis/gei_primitives.h"
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -18,6 +20,8 @@
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimradial.h"
@@ -29,6 +33,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -670,6 +675,71 @@ TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
         scratch.FreeList(1);
         thelist = kept;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, SolidsTravelAsSatOfTheirVersionThroughFilesThatGo) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    auto* block = new SolidClass();
+    block->m_flags.SetSubType(120);
+    const Pt3D corner(10, 0, 0);
+    block->AssignPts(&corner, 1);
+    for (int i = 0; i < 3; ++i)
+        SOLIDU_Dim(block->data, i) = 2;
+    block->data.XAxis = Pt3D(1, 0, 0);
+    block->data.YAxis = Pt3D(0, 1, 0);
+    ASSERT_EQ(GEI_BlockSolid(block), 1);
+    thelist->Insert(block);
+    block->Regen();
+    auto leftovers = [] {
+        long n = 0;
+        const std::string dir = FILE_BuildTempFile("");
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            n += name.rfind("oldsat", 0) == 0 || name.rfind("oldacis", 0) == 0;
+        }
+        return n;
+    };
+    struct Case {
+        unsigned short version;
+        const char* fact;
+    } const cases[] = {{0, "count 3DFACE"},
+                       {1, "acis 3DSOLID 400"},
+                       {2, "acis 3DSOLID 400"},
+                       {3, "acis 3DSOLID 700"}};
+    const std::string path = root + "solid.dxf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fact);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = c.version;
+        filter.ExportUnits = 0;
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        const std::vector<std::string> f = Oracle(path);
+        const std::string all = Dump(f);
+        EXPECT_TRUE(Has(f, "errors 0")) << all;
+        EXPECT_NE(all.find(c.fact), std::string::npos) << all;
+        EXPECT_EQ(leftovers(), 0);
+    }
+    // The 2000 file reads back as a solid.
+    EntListClass* kept = thelist;
+    EntListClass scratch;
+    thelist = &scratch;
+    kvoDXFFilterC in(nullptr, 0, nullptr, "");
+    in.Units = 0;
+    EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &in), 1);
+    long solids = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        solids += el->Data() && el->Data()->m_flags.type == ENT_SOLID;
+    EXPECT_EQ(solids, 1);
+    EXPECT_EQ(leftovers(), 0);
+    scratch.FreeList(1);
+    thelist = kept;
 }
 
 } // namespace

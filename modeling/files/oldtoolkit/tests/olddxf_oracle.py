@@ -10,7 +10,7 @@ Usage:
                                        "count KIND N" line per kind of the model space, "layer
                                        NAME COLOUR", "ltype NAME LENGTH", "line x0 y0 x1 y1 LAYER", "circle x y r",
                                        "arc x y r START END EXTRUSION-Z", "solid" and its four
-                                       corners, "3dface flags F closes C", "spline fit N control M", "ellipse" with its
+                                       corners, "3dface flags F closes C", "spline fit N control M", "acis KIND FIRSTLINE", "ellipse" with its
                                        axis, ratio and sweep, "insert NAME x y", "dimtype",
                                        "block NAME N" and "text STRING"
 Exits 1 when ezdxf cannot read the file.
@@ -116,6 +116,9 @@ def read(path):
         elif t == "3DFACE":
             same = e.dxf.vtx3.isclose(e.dxf.vtx0)
             print("3dface flags %d closes %d" % (e.dxf.invisible, 1 if same else 0))
+        elif t in ("3DSOLID", "BODY", "REGION"):
+            sat = list(e.acis_data)
+            print("acis", t, sat[0] if sat else "")
         elif t == "SPLINE":
             print("spline fit %d control %d" % (len(e.fit_points), len(e.control_points)))
         elif t == "ELLIPSE":
