@@ -743,3 +743,34 @@ TEST_F(OldDxfDrawing, SolidsTravelAsSatOfTheirVersionThroughFilesThatGo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, ReadAbortedMidwayReleasesWhatItMade) {
+    // Blocks with members and entities after them, stopped at every point in turn.
+    std::string file = Dxf({{0, "SECTION"}, {2, "BLOCKS"}});
+    file += Block("A") + Block("B");
+    file += Dxf({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+    file += Dxf({{0, "INSERT"}, {8, "0"}, {2, "A"}, {10, "1"}, {20, "1"}, {30, "0"}});
+    file += Face("0", "2", "0") + Face("0", "2", "3");
+    file += Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    const std::string path = root + "abort.dxf";
+    WriteBytes(path, file);
+    const long before = CountLive();
+    for (int stop = 1; stop <= 12; ++stop) {
+        SCOPED_TRACE(stop);
+        int calls = 0;
+        AD_CriticalProbe() = [&calls, stop] { return short(++calls == stop ? 6 : 0); };
+        boxes.clear();
+        const short result = DXF_Read(FileNameSpec(path.c_str()), 0, nullptr);
+        AD_CriticalProbe() = nullptr;
+        if (calls < stop) {
+            EXPECT_EQ(result, 1) << "the file ended before the stop";
+            break;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(CountLive(), before) << "nothing was inserted";
+    }
+}
+
+} // namespace
