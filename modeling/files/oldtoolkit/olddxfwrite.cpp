@@ -173,7 +173,7 @@ short dxfwrite_AddEntity(EntData* e, AdEntityList list) {
         if (t == AD_ENT_LINE || t == AD_ENT_CIRCLE || t == AD_ENT_ARC) {
             // A thickness is the extruded mesh made from the entity.
             EntData* child = nullptr;
-            LINK_GetCLink(e->m_links, 13, 0, &child);
+            LINK_GetCLink(e->m_links, LINK_EXTRUDE_MESH, 1, &child);
             if (auto* m = dynamic_cast<MeshClass*>(child)) {
                 const Pt3D v = m->m_extrudeVector;
                 const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

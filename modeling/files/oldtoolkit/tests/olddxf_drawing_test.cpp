@@ -774,3 +774,36 @@ TEST_F(OldDxfDrawing, ReadAbortedMidwayReleasesWhatItMade) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, ThicknessIsAnExtrudedMeshAndGoesBackAsThickness) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    const std::string path = root + "thick.dxf";
+    WriteBytes(path, EntitiesFile(Dxf({{0, "LINE"},
+                                       {8, "0"},
+                                       {39, "2"},
+                                       {10, "0"},
+                                       {20, "0"},
+                                       {30, "0"},
+                                       {11, "3"},
+                                       {21, "0"},
+                                       {31, "0"}})));
+    kvoDXFFilterC in(nullptr, 0, nullptr, "");
+    in.Units = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &in), 1);
+    long meshes = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        meshes += el->Data() && el->Data()->m_flags.type == ENT_MESH;
+    EXPECT_EQ(meshes, 1) << "the line's thickness as a mesh";
+    const std::string out = root + "thick_out.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(out.c_str()), 0, 2, 1, nullptr), 1);
+    const std::vector<std::string> f = Oracle(out);
+    EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+    EXPECT_TRUE(Has(f, "thickness LINE 2.000000")) << Dump(f);
+}
+
+} // namespace

@@ -8,7 +8,7 @@ Usage:
                                        rays, construction lines, a spline and an ellipse
   olddxf_oracle.py read FILE           prints "acadver V", "errors N" (ezdxf's audit), a
                                        "count KIND N" line per kind of the model space, "layer
-                                       NAME COLOUR", "ltype NAME LENGTH", "line x0 y0 x1 y1 LAYER", "circle x y r",
+                                       NAME COLOUR", "ltype NAME LENGTH", "thickness KIND T", "line x0 y0 x1 y1 LAYER", "circle x y r",
                                        "arc x y r START END EXTRUSION-Z", "solid" and its four
                                        corners, "3dface flags F closes C", "spline fit N control M", "acis KIND FIRSTLINE", "ellipse" with its
                                        axis, ratio and sweep, "insert NAME x y", "dimtype",
@@ -97,6 +97,8 @@ def read(path):
         print("ltype %s %.6f" % (lt.dxf.name, length[0] if length else 0.0))
     for e in msp:
         t = e.dxftype()
+        if e.dxf.hasattr("thickness") and e.dxf.thickness:
+            print("thickness %s %.6f" % (t, e.dxf.thickness))
         if t == "LINE":
             s, f = e.dxf.start, e.dxf.end
             print("line %.6f %.6f %.6f %.6f %s" % (s.x, s.y, f.x, f.y, e.dxf.layer))
