@@ -16,6 +16,7 @@
 #include "app/windowcapture.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/files/filefilter_picture.h"
+#include "modeling/files/oldtoolkit/olddxf.h"
 #include "modeling/photorender/kvorenderprops.h"
 
 #include "app/fontbars.h"
@@ -98,6 +99,7 @@
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/filefilter_native.h"
 #include "modeling/files/partscript.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_clipboard.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
@@ -782,12 +784,36 @@ int SHELL_ShutDown() {
 int SHELL_Run(int argc, char** argv) {
     // SIGTERM becomes the desktop's quit request. The files named here are opened by the shell
     // itself after the first idle pass, with its own messages for missing and unreadable files.
-    if (argc > 0) SYS_SetLaunchArguments(1, argv);
+    // Two doors to the older DXF translator, which no menu reaches: "--convert-dxf" turns the
+    // temporary folder's "dxf_copy" into "dxf_copy.fn", "--write-dxf DRAWING OUT" writes the
+    // drawing as DXF. Nobody is there to answer an alert: it goes to the standard error.
+    const bool convert = argc == 2 && std::strcmp(argv[1], "--convert-dxf") == 0;
+    const bool write = argc == 4 && std::strcmp(argv[1], "--write-dxf") == 0;
+    if (argc > 0 && !convert && !write) SYS_SetLaunchArguments(1, argv);
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i)
+    for (int i = write ? 2 : 1; i < argc && !convert && !(write && i > 2); ++i)
         files.emplace_back(argv[i]);
+    // The session sends the standard streams to its log files: the doors keep the caller's.
+    static int callerErr = -1;
+    if (convert || write) callerErr = dup(2);
     int status = 0;
     if (!SHELL_StartUp(files, &status)) return status;
+    if (convert || write) {
+        DLG_MessageBoxResponderSlot() = [](const char* message, const char* title, short) {
+            dprintf(callerErr, "%s: %s\n", title ? title : "", message ? message : "");
+            return short(1);
+        };
+        if (convert) {
+            ConvertDxfToFennic();
+            status = 0;
+        } else {
+            status = DXF_Write(FileNameSpec(argv[3]), 0, 2, 1, nullptr) ? 0 : 1;
+        }
+        DLG_MessageBoxResponderSlot() = nullptr;
+        SHELL_ShutDown();
+        close(callerErr);
+        return status;
+    }
     SHELL_MainLoop();
     return SHELL_ShutDown();
 }

@@ -1,0 +1,111 @@
+// What the "--convert-dxf" door makes, opened in the running application by File > Open: the
+// ezdxf drawing's entities at 12 times their coordinates (the file's feet in inches), on the
+// file's layers.
+#include "app/tests/filter_dialog_app.h"
+
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OldDxfOpen : public FilterDialogApp {
+protected:
+    // Runs the program's door in a scratch folder of its own; its status.
+    int Convert(const std::string& home) {
+        std::vector<std::string> env = {
+            "XDG_RUNTIME_DIR=" + home + "run",    "XDG_DATA_HOME=" + home + "data",
+            "XDG_CONFIG_HOME=" + home + "config", "HOME=" + home,
+            "SDL_VIDEODRIVER=offscreen",          "SDL_AUDIODRIVER=dummy"};
+        for (char** e = environ; *e; ++e) {
+            const std::string s = *e;
+            if (s.rfind("PATH=", 0) == 0 || s.rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(s);
+        }
+        // The child's status is the door's answer: under the sanitizers its exit leaks are left
+        // to the in-process tests, which read and write through the same translator.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                      "detect_leaks=0");
+        std::vector<std::string> argv = {QM_PROGRAM, "--convert-dxf"};
+        std::vector<char*> a, e;
+        for (std::string& s : argv)
+            a.push_back(s.data());
+        a.push_back(nullptr);
+        for (std::string& s : env)
+            e.push_back(s.data());
+        e.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string err = home + "stderr";
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, a[0], &actions, nullptr, a.data(), e.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    }
+    static std::string LayerOf(EntData* e) {
+        char name[256] = {};
+        if (layerlist) layerlist->GetFullName(e->LayerId(), name, sizeof name, '/');
+        return name;
+    }
+};
+
+TEST_F(OldDxfOpen, ConvertedDrawingOpensScaledOnItsLayers) {
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
+        const char* ci = std::getenv("QM_CI");
+        if (ci && std::string(ci) == "1") FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    script.waitForSteps = true;
+    const std::string home = root + "child/";
+    const std::string temp = home + "run/quillmark/";
+    fs::create_directories(temp);
+    fs::permissions(home + "run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string make =
+        std::string("/usr/bin/python3 ") + QM_OLDDXF_ORACLE + " make " + temp + "dxf_copy R2000";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ASSERT_EQ(Convert(home), 0);
+    const std::string fn = temp + "dxf_copy.fn";
+    ASSERT_TRUE(fs::exists(fn));
+
+    Step([&] { Answer(fn); });
+    CommandKey('o');
+    Step([&] {
+        bool line = false, circle = false;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted || !e->m_pts) continue;
+            if (auto* l = dynamic_cast<LineClass*>(e); l && l->NumDefPts >= 2 &&
+                                                       std::fabs(l->m_pts[1].x - 120) < 1e-9 &&
+                                                       std::fabs(l->m_pts[0].x) < 1e-9)
+                line = line || LayerOf(l) == "Walls";
+            if (auto* c = dynamic_cast<CircleClass*>(e);
+                c && std::fabs(c->Radius() - 24) < 1e-9 && std::fabs(c->Center().x - 60) < 1e-9)
+                circle = circle || LayerOf(c) == "Doors";
+        }
+        EXPECT_TRUE(line) << "the line (0, 0) to (10, 0) in feet, on Walls";
+        EXPECT_TRUE(circle) << "the circle of radius 2 feet at (5, 5) feet, on Doors";
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -1,0 +1,809 @@
+// The older translator over a drawing: every version it writes opens in ezdxf and reads back to
+// the same geometry, the write changes nothing in the drawing (block names made unique only in
+// the file), and a critical toolkit error ends a read or a write with 0 and no file touched.
+#include "modeling/files/oldtoolkit/adprobe.h"
+#include "modeling/files/oldtoolkit/olddxf.h"
+
+#include "modeling/acis/gei_primitives.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/core/pwapi.h"
+#include "modeling/cad_entities/curves/bspline.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/linefonts.h"
+#include "modeling/cad_entities/misc/poly.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidu_data.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimradial.h"
+#include "modeling/files/dxfprogress.h"
+#include "modeling/files/filefilter_dxf.h"
+#include "modeling/files/tests/filter_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool InCI() {
+    const char* v = std::getenv("QM_CI");
+    return v && std::string(v) == "1";
+}
+
+class OldDxfDrawing : public FilterTest {
+protected:
+    void TearDown() override {
+        AD_CriticalProbe() = nullptr;
+        FilterTest::TearDown();
+    }
+    bool Ezdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0; }
+    std::vector<std::string> Oracle(const std::string& path) {
+        std::vector<std::string> out;
+        const std::string cmd =
+            std::string("/usr/bin/python3 ") + QM_OLDDXF_ORACLE + " read " + path;
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char line[1024];
+            while (std::fgets(line, sizeof line, p)) {
+                std::string s(line);
+                if (!s.empty() && s.back() == '\n') s.pop_back();
+                out.push_back(s);
+            }
+            ::pclose(p);
+        }
+        return out;
+    }
+    static bool Has(const std::vector<std::string>& v, const std::string& s) {
+        for (const std::string& l : v)
+            if (l == s) return true;
+        return false;
+    }
+    static std::string Dump(const std::vector<std::string>& v) {
+        std::string out;
+        for (const std::string& l : v)
+            out += l + "\n";
+        return out;
+    }
+    // A line, a circle, a four-point polygon, a text and a symbol definition with an instance.
+    void Fill() {
+        LineClass* line = nullptr;
+        ASSERT_EQ(pw_Line(Pt3D(1, 2, 0), Pt3D(4, 6, 0), &line), 0);
+        thelist->Insert(line);
+        CircleClass* circle = nullptr;
+        ASSERT_EQ(pw_Circle(Pt3D(10, 10, 0), 2.5, &circle), 0);
+        thelist->Insert(circle);
+        Pt3D square[4] = {Pt3D(0, 20, 0), Pt3D(2, 20, 0), Pt3D(2, 22, 0), Pt3D(0, 22, 0)};
+        PolyClass* poly = nullptr;
+        ASSERT_EQ(pw_ArbPoly(square, 4, &poly), 0);
+        thelist->Insert(reinterpret_cast<EntData*>(poly));
+        TextClass* text = nullptr;
+        ASSERT_EQ(pw_Text(Pt3D(5, 30, 0), &text), 0);
+        char s[] = "Room \xa1";
+        pw_strText(s, text);
+        thelist->Insert(reinterpret_cast<EntData*>(text));
+    }
+    std::vector<LineClass*> Lines() {
+        std::vector<LineClass*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* l = dynamic_cast<LineClass*>(el->Data()); l && !l->m_flags.deleted)
+                out.push_back(l);
+        return out;
+    }
+};
+
+TEST_F(OldDxfDrawing, EveryVersionOpensInEzdxfAndReadsBack) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    Fill();
+    struct Case {
+        unsigned short version;
+        const char* acadver;
+    } const cases[] = {{0, "AC1009"}, {1, "AC1012"}, {2, "AC1014"}, {3, "AC1015"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.acadver);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = c.version;
+        filter.ExportUnits = 0;
+        const std::string path = root + "v" + std::to_string(c.version) + ".dxf";
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        const std::vector<std::string> facts = Oracle(path);
+        EXPECT_TRUE(Has(facts, std::string("acadver ") + c.acadver)) << Dump(facts);
+        EXPECT_TRUE(Has(facts, "errors 0")) << Dump(facts);
+        EXPECT_TRUE(Has(facts, "line 1.000000 2.000000 4.000000 6.000000 Layer_1")) << Dump(facts);
+        EXPECT_TRUE(Has(facts, "circle 10.000000 10.000000 2.500000")) << Dump(facts);
+        EXPECT_TRUE(Has(facts, "count SOLID 1")) << Dump(facts);
+        EXPECT_TRUE(Has(facts, "text Room %%D")) << Dump(facts);
+
+        // Read back in inches into an empty drawing: the same line to 1e-9.
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC in(nullptr, 0, nullptr, "");
+        in.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &in), 1);
+        const std::vector<LineClass*> lines = Lines();
+        bool found = false;
+        for (LineClass* l : lines)
+            found = found ||
+                    (l->m_pts && std::fabs(l->m_pts[0].x - 1) < 1e-9 &&
+                     std::fabs(l->m_pts[0].y - 2) < 1e-9 && std::fabs(l->m_pts[1].x - 4) < 1e-9 &&
+                     std::fabs(l->m_pts[1].y - 6) < 1e-9);
+        EXPECT_TRUE(found);
+        scratch.FreeList(1);
+        thelist = kept;
+    }
+}
+
+TEST_F(OldDxfDrawing, CriticalToolkitErrorEndsReadAndWriteWithZero) {
+    Fill();
+    const std::string path = root + "kept.dxf";
+    WriteBytes(path, "old contents");
+    AD_CriticalProbe() = [] { return short(4); };
+    boxes.clear();
+    EXPECT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 0);
+    EXPECT_FALSE(boxes.empty()) << "the alert told the user";
+    EXPECT_EQ(Read(path), "old contents");
+    AD_CriticalProbe() = nullptr;
+    const std::string good = root + "good.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(good.c_str()), 0, 2, 1, nullptr), 1);
+
+    const long before = CountLive();
+    AD_CriticalProbe() = [] { return short(4); };
+    boxes.clear();
+    EXPECT_EQ(DXF_Read(FileNameSpec(good.c_str()), 0, nullptr), 0);
+    EXPECT_FALSE(boxes.empty());
+    EXPECT_EQ(CountLive(), before) << "nothing was inserted";
+}
+
+TEST_F(OldDxfDrawing, DamagedFileGivesTheKitsErrorAndInsertsNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } const cases[] = {
+        {"a number that is none", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nx\n", "line"},
+        {"a DWG file", std::string("AC1015\0\0\0\0\0\0", 12), "save the drawing as DXF"},
+        {"a file cut short", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + "bad.dxf";
+        WriteBytes(path, c.bytes);
+        const long before = CountLive();
+        boxes.clear();
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, nullptr), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].title.find(c.error), std::string::npos) << boxes[0].title;
+        EXPECT_FALSE(boxes[0].title.empty());
+        EXPECT_EQ(CountLive(), before);
+    }
+}
+
+TEST_F(OldDxfDrawing, DwgIsNotWrittenAndTheTargetStays) {
+    Fill();
+    const std::string path = root + "kept.dwg";
+    WriteBytes(path, "old contents");
+    boxes.clear();
+    EXPECT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 0, nullptr), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().title.find("DWG"), std::string::npos) << boxes.back().title;
+    EXPECT_EQ(Read(path), "old contents");
+}
+
+} // namespace
+
+namespace {
+
+// A DXF file of groups given as code and value pairs.
+std::string Dxf(std::initializer_list<std::pair<int, const char*>> groups) {
+    std::string out;
+    for (const auto& [code, value] : groups)
+        out += std::to_string(code) + "\n" + value + "\n";
+    return out;
+}
+
+std::string Layer(const char* name, const char* flags, const char* colour) {
+    return Dxf({{0, "LAYER"}, {2, name}, {70, flags}, {62, colour}, {6, "CONTINUOUS"}});
+}
+std::string Block(const char* name) {
+    return Dxf({{0, "BLOCK"},
+                {8, "0"},
+                {2, name},
+                {70, "0"},
+                {10, "0"},
+                {20, "0"},
+                {30, "0"},
+                {0, "LINE"},
+                {8, "0"},
+                {10, "0"},
+                {20, "0"},
+                {30, "0"},
+                {11, "1"},
+                {21, "0"},
+                {31, "0"},
+                {0, "ENDBLK"},
+                {8, "0"}});
+}
+std::string Face(const char* layer, const char* colour, const char* x) {
+    return Dxf({{0, "3DFACE"},
+                {8, layer},
+                {62, colour},
+                {10, x},
+                {20, "0"},
+                {30, "0"},
+                {11, "1"},
+                {21, "0"},
+                {31, "0"},
+                {12, "1"},
+                {22, "1"},
+                {32, "0"},
+                {13, x},
+                {23, "1"},
+                {33, "0"}});
+}
+
+TEST_F(OldDxfDrawing, LayersBlocksFaceRunsAndPolylinesComeInByTheReadersRules) {
+    std::string file = Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "3"}});
+    file += Layer("Off", "0", "-3") + Layer("Ice", "1", "7") + Layer("Faces", "0", "1");
+    file += Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
+    file += Block("A") + Block("A1") + Block("A");
+    file += Dxf({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+    // Three faces on one layer in one colour, then one on another layer.
+    file += Face("Faces", "2", "0") + Face("Faces", "2", "3") + Face("Faces", "2", "6");
+    file += Face("Off", "2", "9");
+    // A 2D polyline of constant width 0.5 with a bulge of 1 from (0, 0) to (1, 0).
+    file += Dxf({{0, "POLYLINE"}, {8, "Ice"},  {66, "1"},     {10, "0"},     {20, "0"},  {30, "0"},
+                 {70, "0"},       {40, "0.5"}, {41, "0.5"},   {0, "VERTEX"}, {8, "Ice"}, {10, "0"},
+                 {20, "0"},       {30, "0"},   {42, "1"},     {0, "VERTEX"}, {8, "Ice"}, {10, "1"},
+                 {20, "0"},       {30, "0"},   {0, "SEQEND"}, {8, "Ice"}});
+    file += Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    const std::string path = root + "rules.dxf";
+    WriteBytes(path, file);
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Units = 0;
+    filter.KeepEmptyLayers = 1;
+    filter.DisplayAllLayers = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+
+    std::multiset<std::string> blocks;
+    std::vector<long> facets;
+    std::vector<CircleClass*> arcs;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted) continue;
+        if (auto* s = dynamic_cast<SymbolClass*>(e); s && s->m_flags.subtype == kSymbolDefinition)
+            blocks.insert(s->m_symbolName);
+        if (auto* m = dynamic_cast<MeshClass*>(e)) facets.push_back(m->NumFacets());
+        if (auto* c = dynamic_cast<CircleClass*>(e)) arcs.push_back(c);
+    }
+    // A name already made gets the read's counter: A, then A1 taken, so A12.
+    EXPECT_EQ(blocks, (std::multiset<std::string>{"A", "A1", "A12"}));
+    // The run of three faces is one mesh; the face on another layer starts its own.
+    ASSERT_EQ(facets.size(), 2u);
+    EXPECT_GT(facets[0], facets[1]);
+    // The bulge of 1 is a half circle through (0.5, -0.5), drawn with the negated width.
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->Radius(), 0.5, 1e-9);
+    EXPECT_NEAR(arcs[0]->m_flags.pen.GetWidth(), -0.5, 1e-6);
+    // A negative colour number is a hidden layer, and so is a frozen one.
+    unsigned short off = 0, ice = 0, faces = 0;
+    ASSERT_EQ(pw_layerId("Off", &off), 0);
+    ASSERT_EQ(pw_layerId("Ice", &ice), 0);
+    ASSERT_EQ(pw_layerId("Faces", &faces), 0);
+    EXPECT_EQ(layerlist->IsVisible(off), 0);
+    EXPECT_EQ(layerlist->IsVisible(ice), 0);
+    EXPECT_NE(layerlist->IsVisible(faces), 0);
+}
+
+TEST_F(OldDxfDrawing, WriteLeavesTheDrawingsNamesAndMembersAsTheyWere) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    // Three definitions named N, each with a line and an instance.
+    for (int k = 0; k < 3; ++k) {
+        SymbolClass* def = nullptr;
+        ASSERT_EQ(pw_Symbol(Pt3D(0, 0, 0), "N", &def), 0);
+        thelist->Insert(reinterpret_cast<EntData*>(def));
+        LineClass* line = nullptr;
+        ASSERT_EQ(pw_Line(Pt3D(0, 0, 0), Pt3D(1 + k, 0, 0), &line), 0);
+        thelist->Insert(line);
+        pw_SymbolAdd(def, line);
+    }
+    const std::string path = root + "names.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 1);
+    const std::vector<std::string> facts = Oracle(path);
+    EXPECT_TRUE(Has(facts, "errors 0")) << Dump(facts);
+    EXPECT_TRUE(Has(facts, "block N 1")) << Dump(facts);
+    EXPECT_TRUE(Has(facts, "block N_ 1")) << Dump(facts);
+    EXPECT_TRUE(Has(facts, "block N__ 1")) << Dump(facts);
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (auto* s = dynamic_cast<SymbolClass*>(el->Data()))
+            EXPECT_STREQ(s->m_symbolName, "N") << "the drawing keeps its names";
+}
+
+} // namespace
+
+namespace {
+
+std::string EntitiesFile(const std::string& entities) {
+    return Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + entities + Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+TEST_F(OldDxfDrawing, SplineKeepsItsDegreeKnotsAndWeights) {
+    std::string spline =
+        Dxf({{0, "SPLINE"}, {8, "0"}, {70, "12"}, {71, "2"}, {72, "6"}, {73, "3"}, {74, "0"}});
+    for (const char* k : {"0", "0", "0", "1", "1", "1"})
+        spline += Dxf({{40, k}});
+    const char* ctrl[3][2] = {{"0", "0"}, {"1", "1"}, {"2", "0"}};
+    for (auto& p : ctrl)
+        spline += Dxf({{10, p[0]}, {20, p[1]}, {30, "0"}});
+    for (const char* w : {"1", "0.5", "1"})
+        spline += Dxf({{41, w}});
+    const std::string path = root + "spline.dxf";
+    WriteBytes(path, EntitiesFile(spline));
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Units = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+    BSplClass* made = nullptr;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (auto* b = dynamic_cast<BSplClass*>(el->Data()); b && !b->m_flags.deleted) made = b;
+    ASSERT_NE(made, nullptr);
+    // Three control points stay three (no doubled middle point), with the file's knots.
+    EXPECT_EQ(made->m_degree, 2);
+    EXPECT_EQ(made->m_knots, (std::vector<double>{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(made->m_weights, (std::vector<double>{1, 0.5, 1}));
+}
+
+TEST_F(OldDxfDrawing, ReportListsWhatWasNotConverted) {
+    struct Case {
+        const char* name;
+        std::string entities;
+        std::vector<unsigned> strings; // the report's lines, by string id; empty: no report
+    } const cases[] = {
+        {"viewports alone",
+         Dxf({{0, "VIEWPORT"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}),
+         {739}},
+        {"an empty paragraph text alone",
+         Dxf({{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, ""}}),
+         {}},
+        {"a shape and a hatch",
+         Dxf({{0, "SHAPE"},
+              {8, "0"},
+              {10, "0"},
+              {20, "0"},
+              {30, "0"},
+              {0, "HATCH"},
+              {8, "0"},
+              {91, "0"}}),
+         {733, 741}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + "report.dxf";
+        WriteBytes(path, EntitiesFile(c.entities));
+        boxes.clear();
+        ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, nullptr), 1);
+        const std::string report = dxfread_StatsReport();
+        if (c.strings.empty()) {
+            EXPECT_EQ(report, "");
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        std::string expected;
+        for (unsigned id : c.strings) {
+            char line[256];
+            const std::string s = SS_Text(id);
+            if (id == 733)
+                std::snprintf(line, sizeof line, "%s:\t\t%4d", s.c_str(), 1);
+            else
+                std::snprintf(line, sizeof line, "%c%s:\t\t%4d", 13, s.c_str(), 1);
+            expected += line;
+        }
+        EXPECT_EQ(report, expected);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, report);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, TranslatorsWriteTheirDxfForms) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    // An arc about the downward normal, a four-point polygon, a triangle facet and two ellipses.
+    auto* arc = new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, -1), Pt3D(1, 0, 0), 1.0, 0.0, 90.0);
+    thelist->Insert(arc);
+    Pt3D quad[4] = {Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(12, 2, 0), Pt3D(10, 2, 0)};
+    PolyClass* poly = nullptr;
+    ASSERT_EQ(pw_ArbPoly(quad, 4, &poly), 0);
+    thelist->Insert(reinterpret_cast<EntData*>(poly));
+    MeshClass* mesh = nullptr;
+    ASSERT_EQ(pw_Mesh(Pt3D(20, 0, 0), Pt3D(21, 0, 0), Pt3D(21, 1, 0), Pt3D(20, 0, 0), &mesh), 0);
+    thelist->Insert(reinterpret_cast<EntData*>(mesh));
+    for (double sweep : {360.0, 359.9}) {
+        EllipseClass* e = nullptr;
+        ASSERT_EQ(pw_Ellipse(Pt3D(30, 0, 0), Pt3D(34, 0, 0), 0.5, 0.0, sweep, &e), 0);
+        thelist->Insert(reinterpret_cast<EntData*>(e));
+    }
+    const std::string path = root + "forms.dxf";
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Version = 3;
+    filter.ExportUnits = 0;
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+    const std::vector<std::string> f = Oracle(path);
+    const std::string all = Dump(f);
+    EXPECT_TRUE(Has(f, "errors 0")) << all;
+    // Seen from above: the extrusion +z, start and end exchanged.
+    EXPECT_TRUE(Has(f, "arc 0.000000 0.000000 1.000000 270.000000 0.000000 1.000000") ||
+                Has(f, "arc 0.000000 0.000000 1.000000 270.000000 360.000000 1.000000"))
+        << all;
+    // The third and fourth corners are the polygon's fourth and third points.
+    EXPECT_TRUE(Has(f, "solid 10.000000 0.000000 12.000000 0.000000 10.000000 2.000000 "
+                       "12.000000 2.000000"))
+        << all;
+    EXPECT_TRUE(Has(f, "3dface flags 8 closes 1")) << all;
+    // Only the full one is an ELLIPSE; the other is the spline fitted to it.
+    EXPECT_TRUE(Has(f, "count ELLIPSE 1")) << all;
+    EXPECT_TRUE(Has(f, "count SPLINE 1")) << all;
+    EXPECT_TRUE(Has(f, "ellipse 4.000000 0.000000 ratio 0.500000 sweep 6.283185")) << all;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, DiameterDimensionWritesTheFarChordPoint) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    auto* dim = new RadialDimen(&gDimenData);
+    dim->m_flags.SetSubType(kDimSubDiameter);
+    const Pt3D pts[3] = {Pt3D(1, 0, 0), Pt3D(0, 0, 0), Pt3D(-1, 1, 0)};
+    dim->AssignPts(pts, 3);
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    dim->Regen();
+    thelist->Insert(dim);
+    for (unsigned short version : {0, 1, 2, 3}) {
+        SCOPED_TRACE(version);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = version;
+        filter.ExportUnits = 0;
+        const std::string path = root + "diameter.dxf";
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        const std::vector<std::string> f = Oracle(path);
+        EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+        // 10 = P0 + (P0 - P1), 15 = P1.
+        EXPECT_TRUE(Has(f, "dimpoints 3 2.000000 0.000000 0.000000 0.000000")) << Dump(f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, FitPointSplineKeepsItsFitPoints) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    const Pt3D fit[3] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0)};
+    auto* spline = new BSplClass(fit, 3, 1);
+    spline->Regen();
+    ASSERT_EQ(spline->NumDefPts, 5) << "three fit points and two tangent handles";
+    thelist->Insert(spline);
+    struct Case {
+        unsigned short version;
+        const char* expected;
+    } const cases[] = {{3, "spline fit 3 control 0"}, {0, "count POLYLINE 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = c.version;
+        filter.ExportUnits = 0;
+        const std::string path = root + "fit.dxf";
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        const std::vector<std::string> f = Oracle(path);
+        EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+        EXPECT_TRUE(Has(f, c.expected)) << Dump(f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, MillimetresScaleGeometryAndTheDottedLineType) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    const double dots[2] = {0, -0.125};
+    LFM_AddFont("DOT", "Dots", 2, dots);
+    LineClass* line = nullptr;
+    ASSERT_EQ(pw_Line(Pt3D(1, 2, 0), Pt3D(4, 6, 0), &line), 0);
+    thelist->Insert(line);
+    // A group's member and a symbol's instance are scaled too.
+    GroupClass* group = nullptr;
+    ASSERT_EQ(pw_Group(nullptr, &group), 0);
+    LineClass* member = nullptr;
+    ASSERT_EQ(pw_Line(Pt3D(0, 10, 0), Pt3D(1, 10, 0), &member), 0);
+    pw_GroupAdd(member, group);
+    thelist->Insert(member);
+    thelist->Insert(group);
+    SymbolClass* def = nullptr;
+    ASSERT_EQ(pw_Symbol(Pt3D(0, 0, 0), "S", &def), 0);
+    thelist->Insert(reinterpret_cast<EntData*>(def));
+    Pt3D at(10, 0, 0);
+    SymbolClass* instance =
+        SYMBOL_CreateInstance(reinterpret_cast<EntData*>(def), 1, &at, 0, Pt3D(1, 1, 1), Pt3D());
+    ASSERT_NE(instance, nullptr);
+    thelist->Insert(reinterpret_cast<EntData*>(instance));
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Version = 2;
+    filter.ExportUnits = 2;
+    const std::string path = root + "mm.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+    const std::vector<std::string> f = Oracle(path);
+    EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+    EXPECT_TRUE(Has(f, "ltype DOT 3.175000")) << Dump(f);
+    EXPECT_TRUE(Has(f, "line 25.400000 50.800000 101.600000 152.400000 Layer_1")) << Dump(f);
+    EXPECT_TRUE(Has(f, "line 0.000000 254.000000 25.400000 254.000000 Layer_1")) << Dump(f);
+    EXPECT_TRUE(Has(f, "insert S 254.000000 0.000000")) << Dump(f);
+    // The drawing keeps its inches.
+    EXPECT_DOUBLE_EQ(line->m_pts[1].x, 4.0);
+}
+
+} // namespace
+
+namespace {
+
+// A progress window that keeps what it was told.
+struct Recorder : DxfProgress {
+    std::vector<std::string>* labels;
+    std::vector<double>* bars;
+    void SetLabel1(const std::string& t) override { labels->push_back("1:" + t); }
+    void SetLabel2(const std::string& t) override { labels->push_back("2:" + t); }
+    void SetProgressVal1(double v) override { bars->push_back(v); }
+    void SetProgressVal2(double) override {}
+};
+
+TEST_F(OldDxfDrawing, ProgressRunsThroughTheStages) {
+    std::vector<std::string> labels;
+    std::vector<double> bars;
+    DXF_ProgressWindow() = [&] {
+        auto r = std::make_unique<Recorder>();
+        r->labels = &labels;
+        r->bars = &bars;
+        return std::unique_ptr<DxfProgress>(std::move(r));
+    };
+    const std::string path = root + "stages.dxf";
+    WriteBytes(path, EntitiesFile(Dxf({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}})));
+    EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, nullptr), 1);
+    DXF_ProgressWindow() = nullptr;
+    ASSERT_GE(labels.size(), 4u);
+    EXPECT_EQ(labels[0], "1:" + SS_Text(3195));
+    EXPECT_EQ(labels[1], "2:" + SS_Text(747));
+    EXPECT_EQ(labels.back(), "2:" + SS_Text(731));
+    ASSERT_FALSE(bars.empty());
+    EXPECT_DOUBLE_EQ(bars.front(), 1.0 / 13);
+    EXPECT_DOUBLE_EQ(bars.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << "the stages run forward";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    for (const char* version : {"R2000", "R12"}) {
+        SCOPED_TRACE(version);
+        const std::string path = root + version + ".dxf";
+        const std::string make =
+            std::string("/usr/bin/python3 ") + QM_OLDDXF_ORACLE + " make " + path + " " + version;
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+        std::map<std::string, std::string> texts; // string -> name
+        std::vector<double> dimTextHeights;
+        long groups = 0, meshes = 0, polygons = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted) continue;
+            if (auto* t = dynamic_cast<TextClass*>(e)) {
+                char s[256] = {}, name[64] = {};
+                pw_strText(s, short(sizeof s), t);
+                pw_nameEntity(e, name, short(sizeof name));
+                texts[s] = name;
+            }
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dimTextHeights.push_back(d->TextHeight(1));
+            // Outside the blocks (a dimension's block has its own pieces).
+            if (e->m_flags.membership != 0) continue;
+            groups += e->m_flags.type == ENT_GROUP;
+            meshes += e->m_flags.type == ENT_MESH;
+            polygons += e->m_flags.type == ENT_POLY;
+        }
+        // The attribute definition shows its prompt and is named by its tag; the attribute
+        // shows its value.
+        EXPECT_EQ(texts["Which door"], "TAG");
+        EXPECT_EQ(texts["D1"], "TAG");
+        EXPECT_TRUE(texts.count("Plan \xa5"
+                                "50"))
+            << "%%c is the diameter sign";
+        // Rotated, aligned, radius, diameter and the two angular ones; the first with its
+        // DSTYLE text height.
+        EXPECT_EQ(dimTextHeights.size(), 6u);
+        if (!dimTextHeights.empty()) EXPECT_NEAR(dimTextHeights.front(), 0.5, 1e-9);
+        // The face run, the polyface and the grid are three meshes; SOLID and TRACE polygons.
+        EXPECT_EQ(meshes, 3);
+        EXPECT_EQ(polygons, 2);
+        if (std::string(version) == "R2000") {
+            EXPECT_EQ(groups, 1) << "the closed three-vertex LWPOLYLINE";
+            EXPECT_TRUE(texts.count("Notes"));
+        }
+        scratch.FreeList(1);
+        thelist = kept;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, SolidsTravelAsSatOfTheirVersionThroughFilesThatGo) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    auto* block = new SolidClass();
+    block->m_flags.SetSubType(120);
+    const Pt3D corner(10, 0, 0);
+    block->AssignPts(&corner, 1);
+    for (int i = 0; i < 3; ++i)
+        SOLIDU_Dim(block->data, i) = 2;
+    block->data.XAxis = Pt3D(1, 0, 0);
+    block->data.YAxis = Pt3D(0, 1, 0);
+    ASSERT_EQ(GEI_BlockSolid(block), 1);
+    thelist->Insert(block);
+    block->Regen();
+    auto leftovers = [] {
+        long n = 0;
+        const std::string dir = FILE_BuildTempFile("");
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            n += name.rfind("oldsat", 0) == 0 || name.rfind("oldacis", 0) == 0;
+        }
+        return n;
+    };
+    struct Case {
+        unsigned short version;
+        const char* fact;
+    } const cases[] = {{0, "count 3DFACE"},
+                       {1, "acis 3DSOLID 400"},
+                       {2, "acis 3DSOLID 400"},
+                       {3, "acis 3DSOLID 700"}};
+    const std::string path = root + "solid.dxf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fact);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = c.version;
+        filter.ExportUnits = 0;
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        const std::vector<std::string> f = Oracle(path);
+        const std::string all = Dump(f);
+        EXPECT_TRUE(Has(f, "errors 0")) << all;
+        EXPECT_NE(all.find(c.fact), std::string::npos) << all;
+        EXPECT_EQ(leftovers(), 0);
+    }
+    // The 2000 file reads back as a solid.
+    EntListClass* kept = thelist;
+    EntListClass scratch;
+    thelist = &scratch;
+    kvoDXFFilterC in(nullptr, 0, nullptr, "");
+    in.Units = 0;
+    EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &in), 1);
+    long solids = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        solids += el->Data() && el->Data()->m_flags.type == ENT_SOLID;
+    EXPECT_EQ(solids, 1);
+    EXPECT_EQ(leftovers(), 0);
+    scratch.FreeList(1);
+    thelist = kept;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, ReadAbortedMidwayReleasesWhatItMade) {
+    // Blocks with members and entities after them, stopped at every point in turn.
+    std::string file = Dxf({{0, "SECTION"}, {2, "BLOCKS"}});
+    file += Block("A") + Block("B");
+    file += Dxf({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+    file += Dxf({{0, "INSERT"}, {8, "0"}, {2, "A"}, {10, "1"}, {20, "1"}, {30, "0"}});
+    file += Face("0", "2", "0") + Face("0", "2", "3");
+    file += Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    const std::string path = root + "abort.dxf";
+    WriteBytes(path, file);
+    const long before = CountLive();
+    for (int stop = 1; stop <= 12; ++stop) {
+        SCOPED_TRACE(stop);
+        int calls = 0;
+        AD_CriticalProbe() = [&calls, stop] { return short(++calls == stop ? 6 : 0); };
+        boxes.clear();
+        const short result = DXF_Read(FileNameSpec(path.c_str()), 0, nullptr);
+        AD_CriticalProbe() = nullptr;
+        if (calls < stop) {
+            EXPECT_EQ(result, 1) << "the file ended before the stop";
+            break;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(CountLive(), before) << "nothing was inserted";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, ThicknessIsAnExtrudedMeshAndGoesBackAsThickness) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    const std::string path = root + "thick.dxf";
+    WriteBytes(path, EntitiesFile(Dxf({{0, "LINE"},
+                                       {8, "0"},
+                                       {39, "2"},
+                                       {10, "0"},
+                                       {20, "0"},
+                                       {30, "0"},
+                                       {11, "3"},
+                                       {21, "0"},
+                                       {31, "0"}})));
+    kvoDXFFilterC in(nullptr, 0, nullptr, "");
+    in.Units = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &in), 1);
+    long meshes = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        meshes += el->Data() && el->Data()->m_flags.type == ENT_MESH;
+    EXPECT_EQ(meshes, 1) << "the line's thickness as a mesh";
+    const std::string out = root + "thick_out.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(out.c_str()), 0, 2, 1, nullptr), 1);
+    const std::vector<std::string> f = Oracle(out);
+    EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+    EXPECT_TRUE(Has(f, "thickness LINE 2.000000")) << Dump(f);
+}
+
+} // namespace
