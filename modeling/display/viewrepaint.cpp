@@ -208,6 +208,9 @@ bool Live(EntData* e, VisibleLayers& layers) {
 // Whether the last geometry pass met a selected entity it drew or left; the selection's overlay
 // walks the list only when it did.
 bool gPassSawSelected = true;
+// Whether the last geometry pass met a drawing view in the list, shown or not; the drawing
+// views' hook walks the list again only when it did.
+bool gPassMetViews = true;
 
 // Whether the entity waits for the 2D overlay after the 3D pass.
 bool Deferred(EntData* e) {
@@ -271,8 +274,10 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
                   bool transparentPass) {
     short result = 0;
     VisibleLayers layers;
+    bool views = false;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
+        if (e && e->m_flags.type == ENT_AUXVIEW) views = true;
         if (!Live(e, layers)) continue;
         const bool sel = e->m_flags.selected != 0;
         if (sel) *hasSelected = true;
@@ -301,6 +306,7 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
             DrawIn3D(e, mode);
         if (transparent) SYS_UseTransparencyFactor();
     }
+    gPassMetViews = views;
     return result;
 }
 
@@ -341,7 +347,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     // The frame's end takes no camera: the one the frame began with saves a second and third
     // walk over the drawing's extents.
     const Sys3DCamera camera = VIEW_Camera(view);
-    bool sawSelected = true;
+    bool sawSelected = true, metViews = true;
     if (SYS_3DRepaint(1, camera, mode)) {
         globals->m_draw3D = 1;
         if (mode == 9) {
@@ -353,6 +359,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
         } else {
             d = View_Repaint3DGeometry(view, mode, nullptr);
             sawSelected = gPassSawSelected;
+            metViews = gPassMetViews;
             if (mode == 7 || mode == 8) {
                 SYS_3DSetRenderMethod(1);
                 HIDDEN_Lines(mode);
@@ -366,7 +373,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
         if (sawSelected) RepaintSelectionOver3D();
-        if (gDrawingViews) {
+        if (gDrawingViews && metViews) {
             CurrentViewScope sheet(curDrawView);
             gDrawingViews(mode);
         }
