@@ -6,10 +6,10 @@
 // read() of the same file in the same run:
 // - start_s: from starting the program to its drawing painted on the screen; start_empty_s the
 //   same for the program started on an empty drawing
-// - repaint_s (View > Redraw, Ctrl+R), zoom_s (Zoom In, Ctrl+[) and pan_s (a page of the
-//   horizontal scroll bar): from the input to the screen showing it done (the *_raw_s figures),
-//   less input_s, the time a pointer move takes to show in the readouts with nothing else to do
-//   (the median of three each)
+// - repaint_s (View > Redraw, Ctrl+R) and zoom_s (Zoom In, Ctrl+[): from the input to the
+//   screen showing it done (the *_raw_s figures), less input_s, the time a pointer move takes to
+//   show in the readouts with nothing else to do; pan_s (a page of the horizontal scroll bar):
+//   from the button's press to the page shown (the median of three each)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
 // - idle_cpu_pct: the share of a core the program takes with nothing happening
 #include "app/journeys/cputicks.h"
@@ -184,6 +184,26 @@ public:
         Settle();
         return seconds;
     }
+    // The time from pressing at (x, y) to `watch` showing something else, the button let go
+    // as soon as it does: a page of the scroll bar shows while its button is held, and a whole
+    // click's hold and rest would be timed with it.
+    double PressShows(int x, int y, const Rect& watch) {
+        x_.Move(x, y);
+        std::this_thread::sleep_for(50ms);
+        Settle();
+        const Shot before = x_.Grab(watch);
+        const auto t = Clock::now();
+        x_.Press();
+        Shot now;
+        const bool shown =
+            x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch);
+        const double seconds = Since(t);
+        x_.Release();
+        Settle();
+        x_.Move(restX_, restY_);
+        Settle();
+        return shown ? seconds : -1;
+    }
     Rect Readouts() const {
         const int top = area_.Bottom() + 20;
         return {0, top, x_.Bounds().w, x_.Bounds().h - top};
@@ -260,8 +280,8 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
             p.Shows([&] { x.Key("ctrl+bracketright"); }, canvas);
             // A page right in the horizontal scroll bar, then a page back.
             const int bar = area.Bottom() + 8;
-            pans.push_back(p.Shows([&] { x.Click(area.Right() - 60, bar); }, canvas));
-            p.Shows([&] { x.Click(area.x + 60, bar); }, canvas);
+            pans.push_back(p.PressShows(area.Right() - 60, bar, canvas));
+            p.PressShows(area.x + 60, bar, canvas);
         }
         input = Median(inputs);
         repaintRaw = Median(repaints);
@@ -280,7 +300,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     state.counters["input_s"] = input;
     state.counters["repaint_s"] = repaintRaw - input;
     state.counters["zoom_s"] = zoomRaw - input;
-    state.counters["pan_s"] = panRaw - input;
+    state.counters["pan_s"] = panRaw;
     state.counters["repaint_raw_s"] = repaintRaw;
     state.counters["zoom_raw_s"] = zoomRaw;
     state.counters["pan_raw_s"] = panRaw;

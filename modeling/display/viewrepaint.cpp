@@ -178,14 +178,39 @@ SolidClass* ExplorerShown(EntData* e) {
     return s && s->m_flags.selected && s->data.ThroughHist ? s : nullptr;
 }
 
+// A layer's visibility as one walk over the list meets it: a big drawing's entities mostly
+// share a few layers, whose tree need not be climbed again for each of them.
+class VisibleLayers {
+public:
+    bool operator()(unsigned short id) {
+        if (!layerlist) return true;
+        if (!known_ || id != id_) {
+            id_ = id;
+            visible_ = layerlist->IsVisible(id) != 0;
+            known_ = true;
+        }
+        return visible_;
+    }
+
+private:
+    unsigned short id_ = 0;
+    bool visible_ = false, known_ = false;
+};
+
 // Entities held by another (hidden history steps, containers, symbol members) are not drawn on
 // their own.
-bool Live(EntData* e) {
+bool Live(EntData* e, VisibleLayers& layers) {
     if (!e || e->m_flags.deleted || e->m_flags.ownerViewId != 0) return false;
     if (ExplorerShown(e)) return true;
-    return e->m_flags.shown && e->m_flags.membership != 1 &&
-           (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
+    return e->m_flags.shown && e->m_flags.membership != 1 && layers(e->m_flags.layerId);
 }
+
+// Whether the last geometry pass met a selected entity it drew or left; the selection's overlay
+// walks the list only when it did.
+bool gPassSawSelected = true;
+// Whether the last geometry pass met a drawing view in the list, shown or not; the drawing
+// views' hook walks the list again only when it did.
+bool gPassMetViews = true;
 
 // Whether the entity waits for the 2D overlay after the 3D pass.
 bool Deferred(EntData* e) {
@@ -248,9 +273,12 @@ void DrawIn3D(EntData* e, short mode) {
 short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSelected, short mode,
                   bool transparentPass) {
     short result = 0;
+    VisibleLayers layers;
+    bool views = false;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!Live(e)) continue;
+        if (e && e->m_flags.type == ENT_AUXVIEW) views = true;
+        if (!Live(e, layers)) continue;
         const bool sel = e->m_flags.selected != 0;
         if (sel) *hasSelected = true;
         e->m_flags.redrawMark = 1;
@@ -282,13 +310,15 @@ short RepaintList(short selected, short unselected, bool* hasViews, bool* hasSel
             DrawIn3D(e, mode);
         if (throughSelection) SYS_UseTransparencyFactor();
     }
+    gPassMetViews = views;
     return result;
 }
 
 void RepaintOtherGeometry() {
+    VisibleLayers layers;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!Live(e)) continue;
+        if (!Live(e, layers)) continue;
         e->m_flags.redrawMark = 1;
         if (Deferred(e) || e->m_flags.type == ENT_GROUP) e->Draw(1);
     }
@@ -298,10 +328,11 @@ void RepaintOtherGeometry() {
 // it (highlighted, with its handles), and every other selected entity gets its handles, so that
 // the screen shows the selection as every other repaint does and deselecting takes it away.
 void RepaintSelectionOver3D() {
+    VisibleLayers layers;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!Live(e) || !e->m_flags.selected || Deferred(e) || e->m_flags.type == ENT_GROUP ||
-            e->m_flags.type == ENT_AUXVIEW)
+        if (!Live(e, layers) || !e->m_flags.selected || Deferred(e) ||
+            e->m_flags.type == ENT_GROUP || e->m_flags.type == ENT_AUXVIEW)
             continue;
         if (SelectedCurve(e))
             e->Draw(kDrawNormal);
@@ -317,7 +348,11 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
     if (cp) cp->set_viewcp();
     if (RenderOptions.useClipPlanes) globals->m_renderFlags = SetClipPlanes(view) == 0 ? 1 : 0;
     short d = 1;
-    if (SYS_3DRepaint(1, VIEW_Camera(view), mode)) {
+    // The frame's end takes no camera: the one the frame began with saves a second and third
+    // walk over the drawing's extents.
+    const Sys3DCamera camera = VIEW_Camera(view);
+    bool sawSelected = true, metViews = true;
+    if (SYS_3DRepaint(1, camera, mode)) {
         globals->m_draw3D = 1;
         if (mode == 9) {
             // The repaint's frame takes the analysis display; it is finished below.
@@ -327,20 +362,22 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
             }
         } else {
             d = View_Repaint3DGeometry(view, mode, nullptr);
+            sawSelected = gPassSawSelected;
+            metViews = gPassMetViews;
             if (mode == 7 || mode == 8) {
                 SYS_3DSetRenderMethod(1);
                 HIDDEN_Lines(mode);
             }
         }
         globals->m_draw3D = 0;
-        SYS_3DRepaint(2, VIEW_Camera(view), mode);
-        SYS_3DRepaint(3, VIEW_Camera(view), mode);
+        SYS_3DRepaint(2, camera, mode);
+        SYS_3DRepaint(3, camera, mode);
     }
     // The overlay goes on whenever something was left for it, however fast the pass was.
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
-        RepaintSelectionOver3D();
-        if (gDrawingViews) {
+        if (sawSelected) RepaintSelectionOver3D();
+        if (gDrawingViews && metViews) {
             CurrentViewScope sheet(curDrawView);
             gDrawingViews(mode);
         }
@@ -461,6 +498,7 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     viewkeep::BeginPass(mode);
     short f = RepaintList(0, 0, &hasViews, &hasSelected, mode, false);
     viewkeep::EndPass();
+    gPassSawSelected = hasSelected;
     if (RenderOptions.useTransparency) {
         bool v = false, s = false;
         if (hasSelected) {
@@ -480,9 +518,10 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     // drawing its curves again would only lay them over what was drawn after them.
     if (!RenderOptions.zBufCurves && !RND_ModeIsLineLike(unsigned(mode))) {
         SYS_ZBuffer(0);
+        VisibleLayers layers;
         for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
             EntData* e = el->Data();
-            if (!Live(e) || e->ClassType() != 1 || SelectedCurve(e)) continue;
+            if (!Live(e, layers) || e->ClassType() != 1 || SelectedCurve(e)) continue;
             if (e->m_flags.type == ENT_LINE && e->m_flags.subtype == kLineConstruction) continue;
             e->m_flags.redrawMark = 1;
             e->Draw(1);

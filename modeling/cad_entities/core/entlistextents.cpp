@@ -56,6 +56,32 @@ bool LayerVisible(EntData const* e) {
     return !layerlist || layerlist->IsVisible(e->m_flags.layerId);
 }
 
+// A layer's visibility as one walk over the list meets it: a big drawing's entities mostly
+// share a few layers, whose tree need not be climbed again for each of them.
+class VisibleLayers {
+public:
+    bool operator()(EntData const* e) {
+        if (!layerlist) return true;
+        const unsigned short id = e->m_flags.layerId;
+        if (!known_ || id != id_) {
+            id_ = id;
+            visible_ = layerlist->IsVisible(id) != 0;
+            known_ = true;
+        }
+        return visible_;
+    }
+
+private:
+    unsigned short id_ = 0;
+    bool visible_ = false, known_ = false;
+};
+
+// EntData::CheckFlags with the walk's layer lookups.
+bool Shown(EntData const* e, VisibleLayers& layers) {
+    const FlagData& f = e->m_flags;
+    return f.shown && f.deleted == 0 && f.membership == 0 && layers(e);
+}
+
 bool Selection(EntData const* e) {
     return e->m_flags.selected != 0 || e->m_numSelectPIds > 0;
 }
@@ -109,10 +135,10 @@ void ENTLIST_UpdateWindowExtents(short force) {
         return;
     }
     if (!force && !Stale()) return;
-    auto passes = [](EntData const* e) {
+    VisibleLayers layers;
+    auto passes = [&layers](EntData const* e) {
         const FlagData& f = e->m_flags;
-        return f.deleted == 0 && (f.membership == 0 || f.membership == 2) && f.shown &&
-               LayerVisible(e);
+        return f.deleted == 0 && (f.membership == 0 || f.membership == 2) && f.shown && layers(e);
     };
     bool viewMet = false;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -229,6 +255,7 @@ void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, doubl
     const std::vector<unsigned short> skipped =
         skipMarkedLayers ? MarkedLayers() : std::vector<unsigned short>();
 
+    VisibleLayers layers;
     EntPrefetcher ahead(thelist->GetFirst());
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         ahead.Step();
@@ -244,7 +271,7 @@ void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, doubl
             if (!DrawingBox(e, skipClipPlanes, first, b)) continue;
             break;
         case 2:
-            if (!e->CheckFlags()) continue;
+            if (!Shown(e, layers)) continue;
             b.Grow(x.viewMin, x.viewMax);
             break;
         case 3:

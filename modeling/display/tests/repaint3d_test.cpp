@@ -9,6 +9,7 @@
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -47,6 +48,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +280,73 @@ TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
     SYS_3DLibExit();
     same("the 3D layer let go of its context", all, 0);
     same("and kept again", 0, all);
+}
+
+// Each change shows on the very next repaint, as a repaint that keeps nothing draws it: a
+// selection made after a frame with none, a layer hidden and shown, a line moved and moved back.
+TEST_F(Repaint3D, AChangeShowsOnTheNextWireframeRepaint) {
+    const unsigned short work = layerlist->GetWork();
+    const unsigned short other = layerlist->AddLayerUser("Other", 0, 0);
+    ASSERT_NE(other, work) << "the work layer shows whatever its visibility";
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 60; ++i) {
+        // The view looks along x: the lines fan out in y and z.
+        auto* l = new LineClass(Pt3D(0, 0.06 * i - 1.8, -1), Pt3D(0, 0.05 * i - 1, 1));
+        thelist->Insert(l);
+        if (i % 3 == 0) l->ChangeLayer(other, nullptr);
+        l->Color(RGB8(220, 40, 40)); // seen against the background
+        l->Regen();
+        lines.push_back(l);
+    }
+    VIEW_SetCurview(1, 1, nullptr);
+    curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
+    // The status repaint: the wireframe through the 3D layer, which keeps what it draws.
+    auto frame = [&] {
+        int w = 0, h = 0;
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        return Pixels(&w, &h);
+    };
+    auto fresh = [&] {
+        viewkeep::Forget();
+        return frame();
+    };
+    frame();
+    const std::vector<uint32_t> plain = frame();
+    Matrix4 there, back;
+    there.translate(0.4, 0.3, 0);
+    back.translate(-0.4, -0.3, 0);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool asPlain; // the drawing is as it was at the start
+    };
+    const Step steps[] = {
+        {"a line selected", [&] { lines[10]->m_flags.selected = 1; }, false},
+        {"and deselected", [&] { lines[10]->m_flags.selected = 0; }, true},
+        {"a layer hidden", [&] { layerlist->SetVisible(other, 0); }, false},
+        {"and shown", [&] { layerlist->SetVisible(other, 1); }, true},
+        {"a line moved",
+         [&] {
+             lines[20]->Modify(2, there, nullptr);
+             lines[20]->Regen();
+         },
+         false},
+        {"and moved back",
+         [&] {
+             lines[20]->Modify(2, back, nullptr);
+             lines[20]->Regen();
+         },
+         true},
+        {"a line deleted", [&] { lines[31]->m_flags.deleted = 1; }, false},
+        {"its deletion undone", [&] { lines[31]->m_flags.deleted = 0; }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const std::vector<uint32_t> shown = frame();
+        EXPECT_EQ(shown == plain, step.asPlain);
+        EXPECT_TRUE(shown == fresh()) << "as a repaint that keeps nothing draws it";
+    }
 }
 
 TEST_F(Repaint3D, ASecondFrameKeepsTheCachedArrays) {
