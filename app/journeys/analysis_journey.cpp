@@ -27,19 +27,28 @@ class AnalysisJourney : public Journey {};
 TEST_F(AnalysisJourney, TheDraftAnglePlotColoursTheBlocksBesideItsDialog) {
     Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
     Choose(kView, kIsometricRow);
+    // A box dragged with the select tool around every entity.
+    const Shot wire = AtRest();
+    const Rect drawing = DrawingArea(wire);
+    ASSERT_FALSE(drawing.Empty());
+    const Rect ink = wire.Bounds(drawing.Inset(20), Dark);
+    ASSERT_GT(ink.w, 200) << ink.Text();
+    PickTool(0);
+    AtRest();
+    X().Drag(ink.x - 15, ink.y - 15, ink.Right() + 15, ink.Bottom() + 15);
+    Barrier();
     AtRest();
     Choose(kView, kRenderRow);
     const Shot plain = AtRest();
-    const Rect area = DrawingArea(plain);
-    ASSERT_FALSE(area.Empty());
-    ASSERT_LT(plain.Count(area, Red) + plain.Count(area, Green), 50) << "no false colours yet";
-    Key("ctrl+a");
-    AtRest();
+    // The blocks' side of the drawing, clear of the dialog at its right edge.
+    const Rect area{drawing.x, drawing.y, drawing.w / 2, drawing.h};
+    const int red0 = plain.Count(area, Red), green0 = plain.Count(area, Green),
+              blue0 = plain.Count(area, Blue);
 
-    // The submenu opens beside the View menu's last row.
+    // The submenu opens beside its row, the third from the View menu's end.
     const Menu view = OpenMenu(kView);
-    ASSERT_FALSE(view.rows.empty());
-    const Rect last = view.rows.back();
+    ASSERT_GE(view.rows.size(), 3u);
+    const Rect last = view.rows[view.rows.size() - 3];
     MoveTo(last.x + 40, last.CentreY());
     Shot sub;
     ASSERT_TRUE(Await(
@@ -58,13 +67,14 @@ TEST_F(AnalysisJourney, TheDraftAnglePlotColoursTheBlocksBesideItsDialog) {
     const bool shown = Await(
         "the blocks in false colours",
         [&](const Shot& s) {
-            return s.Count(area, Green) > 200 && s.Count(area, Red) + s.Count(area, Blue) > 200;
+            return s.Count(area, Green) > green0 + 200 &&
+                   s.Count(area, Red) + s.Count(area, Blue) > red0 + blue0 + 200;
         },
         &coloured);
     if (!shown) Fail("the draft angle left the blocks uncoloured", coloured);
     coloured = Settled();
     // The dialog's colour bar, red through green to blue, beside the drawing.
-    const Rect beside{area.Right() - 140, area.y, 140 + 60, area.h};
+    const Rect beside{drawing.Right() - 140, drawing.y, 140 + 60, drawing.h};
     const Rect besideOnScreen = beside.Intersect(coloured.Area());
     EXPECT_GT(coloured.Count(besideOnScreen, Red), 100) << "the bar's red end";
     EXPECT_GT(coloured.Count(besideOnScreen, Blue), 100) << "the bar's blue end";

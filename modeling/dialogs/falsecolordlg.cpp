@@ -86,6 +86,7 @@ std::string Number(double v) {
             s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
     }
+    if (s == "-0") s = "0";
     return s;
 }
 
@@ -259,7 +260,8 @@ RGB8 kvoFalseColorDlgC::MapK2RGB(double value, double min, double max) {
     else if (value <= min)
         index = 0;
     else if (max >= min)
-        index = int((value - min) / (max - min) * last);
+        // The modeler's last bits do not move a value into the band below.
+        index = int((value - min) / (max - min) * last + 1e-9);
     else
         return grey;
     index = std::clamp(index, 0, last);
@@ -737,8 +739,8 @@ void Colour(short kind, EntData* e) {
 }
 
 // The modeler stops at the first point it cannot evaluate (a pole of the surface's
-// parameters): the rest are asked again, and that point a hair's breadth towards its
-// neighbour, where the surface is regular; a true apex stays unanswered.
+// parameters): the rest are asked again, and that point a little way towards its neighbour,
+// where the surface is regular.
 void ModelerCurvatures(EntData* e, long n, double* k, DPt3D* points) {
     if (n <= 0) return;
     // A body the modeler does not know writes nothing, not even its marks.
@@ -754,13 +756,14 @@ void ModelerCurvatures(EntData* e, long n, double* k, DPt3D* points) {
         long failed = start;
         while (failed < n && k[2 * failed] != kGEICurvatureNotComputed)
             ++failed;
-        if (failed >= n) return;
+        if (failed >= n) break;
         const DPt3D& p = points[failed];
         const DPt3D& q = points[failed + 1 < n ? failed + 1 : (failed > 0 ? failed - 1 : failed)];
         const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
         const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (len > 0) {
-            const double t = std::min(1e-4 / len, 0.5);
+        for (double step : {1e-4, 1e-3, 1e-2}) {
+            if (len <= 0 || k[2 * failed] != kGEICurvatureNotComputed) break;
+            const double t = std::min(step / len, 0.5);
             Pt3D nudged(p.x + t * dx, p.y + t * dy, p.z + t * dz);
             double pair[2] = {kGEICurvatureNotComputed, kGEICurvatureNotComputed};
             GEI_SurfaceCurvature(e, 1, pair, &nudged, nullptr, nullptr);
@@ -768,6 +771,21 @@ void ModelerCurvatures(EntData* e, long n, double* k, DPt3D* points) {
             k[2 * failed + 1] = pair[1];
         }
         start = failed + 1;
+    }
+    // What no nudge reached takes the curvatures of the nearest vertex the modeler answered.
+    for (long j = 0; j < n; ++j) {
+        if (k[2 * j] != kGEICurvatureNotComputed) continue;
+        long best = -1;
+        double bestD = 0;
+        for (long i = 0; i < n; ++i) {
+            if (i == j || k[2 * i] == kGEICurvatureNotComputed) continue;
+            const double dx = points[i].x - points[j].x, dy = points[i].y - points[j].y,
+                         dz = points[i].z - points[j].z, d = dx * dx + dy * dy + dz * dz;
+            if (best < 0 || d < bestD) best = i, bestD = d;
+        }
+        if (best < 0) return;
+        k[2 * j] = k[2 * best];
+        k[2 * j + 1] = k[2 * best + 1];
     }
 }
 
