@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/dialogs/curvatureoptsdlg.h"
 #include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/display/falsecolor.h"
 #include "modeling/display/renderoptions.h"
@@ -251,6 +252,39 @@ TEST_F(AnalysisApp, TheDraftAngleOfABlockIsNinetyOnTopNoneOnTheSidesAndMinusNine
         EXPECT_EQ(OpenDialog<kvoDraftAnglePlotSettingsDlgC>(), nullptr);
         EXPECT_DOUBLE_EQ(WINDOW_CurrentSettings()->surfAnal.maximum[4], 1.0);
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Verify > Curvature Settings: OK stays off for 9 evaluations, then 100 and a scale of 2 are
+// kept by a click on OK.
+TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
+    Step([] { menuBar->Action(137u * 256 + 14); });
+    Step([this] {
+        auto* d = OpenDialog<kvoCurvatureOptsDlgC>();
+        ASSERT_NE(d, nullptr) << "the modal dialog";
+        auto enabled = [d](unsigned id) {
+            const ControlClass* c = SYS_ControlRecord(d->FindCtl(id)->GetSysObj());
+            return c && c->nativeActive;
+        };
+        for (const char* bad : {"9", "4001"}) {
+            TypeInto(*d, kvoCurvatureOptsDlgC::kEvaluations, bad);
+            EXPECT_FALSE(enabled(kvoIdOK)) << bad;
+        }
+        TypeInto(*d, kvoCurvatureOptsDlgC::kEvaluations, "100");
+        TypeInto(*d, kvoCurvatureOptsDlgC::kScale, "2");
+        EXPECT_TRUE(enabled(kvoIdOK));
+        kvoRect ok;
+        ASSERT_TRUE(d->GetControlBounds(kvoIdOK, ok));
+        kvoPoint p(short((ok.left + ok.right) / 2), short((ok.top + ok.bottom) / 2));
+        d->ClientToScreen(p);
+        script.PostMouseDown(p.x, p.y);
+        script.PostMouseUp(p.x, p.y);
+    });
+    Step([] {
+        EXPECT_EQ(OpenDialog<kvoCurvatureOptsDlgC>(), nullptr) << "OK closes it";
+        EXPECT_DOUBLE_EQ(globals->m_curvatureSamples, 100);
+        EXPECT_DOUBLE_EQ(globals->m_curvatureScale, 2);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -43,10 +43,9 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {190, 13},
     // The font dialog of the Font menu.
     {144, 255},
-    // Verify: angle and distance measuring, curvature settings.
+    // Verify: angle and distance measuring.
     {137, 2},
     {137, 3},
-    {137, 14},
     // Window: render library, select mask.
     {138, 15},
     {138, 17},
