@@ -74,6 +74,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
+#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
@@ -492,6 +493,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFSDLG_Install();
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
+    DLG_InstallFalseColor();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     // Its instance pages change instances through the instance tools.

@@ -265,10 +265,6 @@ TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
 // along the pull direction green, the faces across it red or blue (the plain shading is
 // blue-grey).
 TEST_F(RenderApp, TheDraftAnglePlotPaintsTheFacesInColours) {
-    bool asked = false;
-    FalseColorDlgResponderSlot() = [&asked](FalseColorDlgState& s, std::vector<EntData*> const& b) {
-        asked = s.draft && b.size() == 1;
-    };
     SolidClass* cube = Cube();
     Step([cube] {
         cube->m_flags.selected = 1;
@@ -279,8 +275,11 @@ TEST_F(RenderApp, TheDraftAnglePlotPaintsTheFacesInColours) {
         RenderOptions.renderMode = 4;
     });
     Step([] { menuBar->Action(204u * 256 + 7); });
-    Step([this, &asked, cube] {
-        EXPECT_TRUE(asked);
+    Step([this, cube] {
+        bool open = false;
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            open = open || (d && dynamic_cast<kvoDraftAnglePlotSettingsDlgC*>(d) && d->IsManaged());
+        EXPECT_TRUE(open) << "the dialog beside the drawing";
         EXPECT_EQ(cube->data.Analysis.m_draftPlot, 1);
         int w = 0, h = 0;
         const std::vector<uint32_t> pixels = WindowShot(&w, &h);
@@ -303,7 +302,6 @@ TEST_F(RenderApp, TheDraftAnglePlotPaintsTheFacesInColours) {
     });
     Step([] { EXPECT_EQ(globals->m_menuId, 100); });
     EXPECT_EQ(Run(), 0);
-    FalseColorDlgResponderSlot() = nullptr;
 }
 
 TEST_F(RenderApp, TwoClicksMakeADistantLightAndOneUndoRemovesIt) {

@@ -1,45 +1,44 @@
 #pragma once
-// LEAST FORM of the advanced blend options dialog (kind 0 for blends, 1 for chamfers), until the
-// feature editing dialogs are built: the three switches go to a responder (a test's script)
-// that may change them and confirm; without one nothing changes.
+// Advanced Blend Options: whether picked edges bring their tangent neighbours, whether features
+// inside join the blend and, for fillets, whether an extra pick orients it. Mode 0 is the fillet
+// tools' dialog, mode 1 the chamfer tools' (without the orientation box).
+
+#include "modeling/ui/dialogc.h"
 
 #include <functional>
 
-// The check boxes' values: tangent chain, orientation (blends only) and features inside.
+// The check boxes' values: tangent chain, orientation (fillets only) and features inside.
 struct AdvBlendOptions {
     unsigned short tangents = 1;
     unsigned short orientation = 0;
     unsigned short featuresInside = 0;
 };
 
-// 1 when confirmed with OK (the values then as the user left them), 0 when cancelled.
+// A test's responder, when set, answers in place of the modal loop: 1 for OK with the values
+// as it left them, 0 for Cancel.
 using AdvBlendOptsResponder = std::function<short(short kind, AdvBlendOptions& values)>;
-inline AdvBlendOptsResponder& DLG_AdvBlendOptsResponderSlot() {
-    static AdvBlendOptsResponder responder;
-    return responder;
-}
+AdvBlendOptsResponder& DLG_AdvBlendOptsResponderSlot();
 
-// The dialog of the kind (title 2150 blends, 3107 chamfers), preset with the values.
-class kvoAdvBlendOptsDlgC {
+class kvoAdvBlendOptsDlgC : public kvoDialog {
 public:
-    kvoAdvBlendOptsDlgC(short kind, AdvBlendOptions const& values)
-        : m_kind(kind), m_values(values) {}
+    enum : unsigned { kTangents = 102, kOrientation = 103, kFeaturesInside = 104 };
 
-    // 1 when confirmed; Values() then holds the check boxes.
-    short Run() {
-        AdvBlendOptsResponder& responder = DLG_AdvBlendOptsResponderSlot();
-        if (!responder) return 0;
-        AdvBlendOptions edited = m_values;
-        if (!responder(m_kind, edited)) return 0;
-        // The chamfer dialog has no orientation box.
-        if (m_kind == 1) edited.orientation = m_values.orientation;
-        m_values = edited;
-        return 1;
-    }
-    AdvBlendOptions const& Values() const { return m_values; }
-    short Kind() const { return m_kind; }
+    kvoAdvBlendOptsDlgC(short mode, unsigned flags1, unsigned flags2);
+    // The tools' form: modal, preset with their values.
+    kvoAdvBlendOptsDlgC(short mode, AdvBlendOptions const& values);
+    ~kvoAdvBlendOptsDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+
+    // 1 when confirmed; Values() then holds the boxes (the chamfer's orientation unchanged).
+    short Run();
+    AdvBlendOptions Values() const { return {m_tangents, m_orientation, m_featuresInside}; }
+    short Kind() const { return m_mode; }
+
+    short m_mode;
+    unsigned short m_tangents = 1;
+    unsigned short m_orientation = 0;
+    unsigned short m_featuresInside = 0;
 
 private:
-    short m_kind;
-    AdvBlendOptions m_values;
+    short Checked(unsigned id) const;
 };

@@ -1,28 +1,46 @@
 #pragma once
-// LEAST FORM of the advanced skin options dialog, until the feature dialogs are built: a
-// responder (a test's script) edits the values and answers OK (nonzero) or Cancel (0); without
-// one the dialog is cancelled and the values stay.
+// Advanced Skin Options: the options the next skin is made with, for a skin through sections
+// (mode 0) or one along guide curves (mode 1, without closing the last section with the first).
+// The caller fills the fields, runs Manage and reads them back after OK.
+
+#include "modeling/ui/dialogc.h"
 
 #include <functional>
 
 class kvoAdvSkinOptsDlgC;
+// A test's responder, when set, is handed the shown dialog instead of the modal loop and
+// answers OK (nonzero) or Cancel (0).
 using AdvSkinOptsResponder = std::function<short(kvoAdvSkinOptsDlgC& dialog)>;
-inline AdvSkinOptsResponder& AdvSkinOptsResponderSlot() {
-    static AdvSkinOptsResponder responder;
-    return responder;
-}
+AdvSkinOptsResponder& AdvSkinOptsResponderSlot();
 
-class kvoAdvSkinOptsDlgC {
+class kvoAdvSkinOptsDlgC : public kvoDialog {
 public:
-    // Mode 0 for the plain skin, 1 for the skin with guides (which has no close-last-with-first).
-    kvoAdvSkinOptsDlgC(short mode, short, short) : m_mode(mode) {}
-    short Manage() {
-        auto const& responder = AdvSkinOptsResponderSlot();
-        return responder ? responder(*this) : 0;
-    }
+    enum : unsigned {
+        kPerpendicular = 102,
+        kArcLength = 103,
+        kMinimizeTwist = 104,
+        kAutoAlign = 105,
+        kSimplify = 106,
+        kCloseLastWithFirst = 107,
+        kDraft = 108,
+        kStartAngle = 109,
+        kEndAngle = 111,
+    };
+
+    kvoAdvSkinOptsDlgC(short mode, unsigned flagsA, unsigned flagsB);
+    ~kvoAdvSkinOptsDlgC() override;
+    short Manage() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
 
     short m_mode = 0;
     short m_arcLength = 1, m_minimizeTwist = 1, m_autoAlign = 1, m_simplify = 0;
     short m_perpendicular = 0, m_closeLastWithFirst = 0, m_useDraft = 0;
     double m_draftStart = 0, m_draftEnd = 0;
+
+private:
+    short Checked(unsigned id) const;
+    void Check(unsigned id, short on);
+    void evtDLG_AdvSkinOpts();
+    void evtCHK_CloseLastWithFirst();
+    void evtSYS_OID_OK();
 };

@@ -94,7 +94,10 @@ template <class Plot> void Recolour(const std::vector<EntData*>& list) {
                             {a.m_curvaturePlot, a.m_draftPlot, a.m_envMap},
                             {a.m_curvaturePercent, a.m_draftPercent, a.m_envPercent}});
         }
-    Plot plot(list, 0, 0x8000000);
+    kvoList entities;
+    for (EntData* e : list)
+        entities.Add(e);
+    Plot plot(&entities, 0, 0x8000000);
     plot.CheckForUpdate(0);
     for (Kept& k : kept)
         for (int i = 0; i < 3; ++i) {

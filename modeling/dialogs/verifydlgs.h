@@ -123,8 +123,5 @@ inline short DLG_ShowVerify(VerifyReport& report) {
     return DLG_MessageBox(text.empty() ? " " : text.c_str(), report.title.c_str(), 1);
 }
 
-inline short DLG_CurvatureOptions() {
-    VerifyReport r;
-    r.kind = VerifyDialog::CurvatureOptions;
-    return DLG_ShowVerify(r);
-}
+// Verify > Curvature Settings (the comb's evaluations and scale), modal.
+short DLG_CurvatureOptions();

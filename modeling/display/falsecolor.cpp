@@ -6,7 +6,6 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
-#include "modeling/dialogs/falsecolordlg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +69,11 @@ RGB8* ZeroedColours(long count) {
 
 } // namespace
 
+RND_FalseColorServices& RND_FalseColorHooks() {
+    static RND_FalseColorServices hooks;
+    return hooks;
+}
+
 SurfAnalData* RND_AnalData(EntData* e) {
     if (!e) return nullptr;
     if (e->m_flags.type == ENT_SOLID) return &static_cast<SolidClass*>(e)->data.Analysis;
@@ -77,21 +81,13 @@ SurfAnalData* RND_AnalData(EntData* e) {
     return nullptr;
 }
 
-void RND_CurvatureEnt(long count, DPt3D* vertices, EntData* e) {
-    SurfAnalData* a = RND_AnalData(e);
-    if (!a || count <= 0 || !vertices || a->m_curvatureColors || a->m_draftColors) return;
-    a->cleanUp();
-    a->m_curvatureColors = ZeroedColours(count);
-    a->m_draftColors = ZeroedColours(count);
-    auto* k =
-        reinterpret_cast<double*>(SafeMalloc(count * 2 * long(sizeof(double)), SAFE_TAG_BLOCK));
-    a->m_count = int32_t(count);
-    if (!k) return;
-    // The normal curvature toward a neighbour q of p with normal n is 2 n.(p - q) / |p - q|^2
-    // (exact for points of a sphere); the extremes over the neighbours estimate the principal
-    // curvatures.
+namespace {
+
+// The normal curvature toward a neighbour q of p with normal n is 2 n.(p - q) / |p - q|^2
+// (exact for points of a sphere); the extremes over the neighbours estimate the principal
+// curvatures. For bodies the modeler cannot answer (facets only).
+void FacetCurvatures(EntData* e, long count, double* k) {
     std::vector<double> lo(size_t(count), 1e300), hi(size_t(count), -1e300);
-    // The geometry comes from the facets themselves; the caller's vertices only size the buffers.
     const Facets f = Fetch(e);
     for (long i = 0; i < f.nf && f.nv == count; ++i) {
         FacetStruct const& facet = f.facets[i];
@@ -117,6 +113,43 @@ void RND_CurvatureEnt(long count, DPt3D* vertices, EntData* e) {
         k[2 * i] = seen ? hi[size_t(i)] : 0;
         k[2 * i + 1] = seen ? lo[size_t(i)] : 0;
     }
+}
+
+// Marks a pair the modeler left (no body, a point it could not place).
+constexpr double kUnanswered = 0.1234;
+
+} // namespace
+
+void RND_PrincipalCurvatures(EntData* e, long count, DPt3D* vertices, double* k) {
+    if (!e || count <= 0 || !k) return;
+    for (long i = 0; i < 2 * count; ++i)
+        k[i] = kUnanswered;
+    if (auto fn = RND_FalseColorHooks().curvatures; fn && vertices) fn(e, count, k, vertices);
+    bool left = false;
+    for (long i = 0; i < count && !left; ++i)
+        left = k[2 * i] == kUnanswered;
+    if (!left) return;
+    std::vector<double> estimate(size_t(2 * count), 0.0);
+    FacetCurvatures(e, count, estimate.data());
+    for (long i = 0; i < count; ++i)
+        if (k[2 * i] == kUnanswered) {
+            k[2 * i] = estimate[size_t(2 * i)];
+            k[2 * i + 1] = estimate[size_t(2 * i + 1)];
+        }
+}
+
+void RND_CurvatureEnt(long count, DPt3D* vertices, EntData* e) {
+    SurfAnalData* a = RND_AnalData(e);
+    if (!a || count <= 0 || !vertices) return;
+    if (a->m_count != count) a->cleanUp();
+    a->m_count = int32_t(count);
+    if (!a->m_curvatureColors) a->m_curvatureColors = ZeroedColours(count);
+    if (!a->m_draftColors) a->m_draftColors = ZeroedColours(count);
+    if (a->m_curvatures) return;
+    auto* k =
+        reinterpret_cast<double*>(SafeMalloc(count * 2 * long(sizeof(double)), SAFE_TAG_BLOCK));
+    if (!k) return;
+    RND_PrincipalCurvatures(e, count, vertices, k);
     a->m_curvatures = k;
 }
 
@@ -215,14 +248,4 @@ bool RND_DraftColors(EntData* e, Pt3D const& pull, double min, double max) {
     }
     a->m_draftPlot = 1;
     return true;
-}
-
-void rnd_Gaussian(std::vector<EntData*> const& bodies) {
-    kvoCrvPlotSettingsDlgC dialog(bodies, 0, 0);
-    dialog.Manage();
-}
-
-void rnd_DraftAngle(std::vector<EntData*> const& bodies) {
-    kvoDraftAnglePlotSettingsDlgC dialog(bodies, 0, 0);
-    dialog.Manage();
 }

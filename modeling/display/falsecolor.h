@@ -17,10 +17,9 @@ enum CurvatureKind { kGaussian = 0, kMean = 1, kMaximum = 2, kMinimum = 3 };
 // The analysis data of a solid or modeler surface; null for other entities.
 SurfAnalData* RND_AnalData(EntData* entity);
 
-// Estimates the two principal curvatures at every vertex of the entity's flattened facets
-// (count vertices) from the corner normals and the neighbouring corners, and keeps them with two
-// zeroed colour buffers in the analysis data. Does nothing when the buffers are there already;
-// a failed allocation leaves that buffer absent.
+// Makes sure of the entity's analysis buffers for count vertices: two zeroed colour buffers and
+// the principal curvatures (RND_PrincipalCurvatures). Does nothing when the buffers are there
+// already; a failed allocation leaves that buffer absent.
 void RND_CurvatureEnt(long count, DPt3D* vertices, EntData* entity);
 
 // The value of a curvature kind from the two principal curvatures.
@@ -41,6 +40,18 @@ bool RND_CurvatureColors(EntData* entity, int kind, double min, double max);
 // Fills the draft-angle colours of a body and switches its plot on; false without facets.
 bool RND_DraftColors(EntData* entity, Pt3D const& pull, double min, double max);
 
-// The curvature and draft-angle plot commands: their settings dialogs on the bodies.
-void rnd_Gaussian(std::vector<EntData*> const& bodies);
-void rnd_DraftAngle(std::vector<EntData*> const& bodies);
+// What the analysis display takes from the layers above it; each may stay null.
+struct RND_FalseColorServices {
+    // The modeler's principal curvatures (the larger first) at n points of the entity's body;
+    // pairs it cannot answer keep what they held.
+    void (*curvatures)(EntData* entity, long n, double* k, DPt3D* points) = nullptr;
+    // The plot command of menu kind 6 (curvature) or 7 (draft angle) on the bodies.
+    void (*plot)(short kind, std::vector<EntData*> const& bodies) = nullptr;
+    // Computes, unseen, the colours of kind 6 or 7 of a body whose plot is on.
+    void (*colour)(short kind, EntData* entity) = nullptr;
+};
+RND_FalseColorServices& RND_FalseColorHooks();
+
+// The two principal curvatures of each of count vertices into k (2 count doubles): the
+// modeler's where it answers, the facets' estimate elsewhere.
+void RND_PrincipalCurvatures(EntData* entity, long count, DPt3D* vertices, double* k);

@@ -10,7 +10,6 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/envmapdlg.h"
-#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
@@ -78,15 +77,10 @@ long oldRND_EntFacets(EntData* e, short mode) {
     if (!facets || nf <= 0) return 0;
     // A plot switched on without colours (or with those of another faceting) gets them from its
     // dialog's update step, unseen.
-    const std::vector<EntData*> self{e};
-    if (a.m_curvaturePlot && (!a.m_curvatureColors || a.m_count != nv)) {
-        kvoCrvPlotSettingsDlgC dialog(self, 0, 0);
-        dialog.CheckForUpdate(0);
-    }
-    if (a.m_draftPlot && (!a.m_draftColors || a.m_count != nv)) {
-        kvoDraftAnglePlotSettingsDlgC dialog(self, 0, 0);
-        dialog.CheckForUpdate(0);
-    }
+    RND_FalseColorServices const& hooks = RND_FalseColorHooks();
+    if (a.m_count != nv) a.cleanUp();
+    if (a.m_curvaturePlot && !a.m_curvatureColors && hooks.colour) hooks.colour(6, e);
+    if (a.m_draftPlot && !a.m_draftColors && hooks.colour) hooks.colour(7, e);
     SURFU_GetFacetPtr(e, &facets, &nv, &nf, &nn, &verts, &norms, 2);
     if (!facets || nf <= 0) return 0;
     const bool solid = e->m_flags.type == ENT_SOLID;
@@ -203,13 +197,7 @@ void RND_SurfaceAnalysis(short kind) {
         }
     } else if (kind == 6 || kind == 7) {
         NewOption = 0;
-        if (kind == 6)
-            rnd_Gaussian(analysed);
-        else
-            rnd_DraftAngle(analysed);
-        RepaintCurrent(r.staticMode);
-        WaitForCommand();
-        WINDOW_SetFileChanged(1);
+        if (auto plot = RND_FalseColorHooks().plot) plot(kind, analysed);
     } else if (kind == 8) {
         EnvMapSettings();
     }

@@ -41,10 +41,9 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     // Pen: other weight, other pattern.
     {189, 15},
     {190, 13},
-    // Verify: angle and distance measuring, curvature settings.
+    // Verify: angle and distance measuring.
     {137, 2},
     {137, 3},
-    {137, 14},
     // Window: render library.
     {138, 15},
 };

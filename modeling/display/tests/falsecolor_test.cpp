@@ -1,9 +1,8 @@
-// The curvature and draft-angle colours of bodies and their settings dialogs.
+// The curvature and draft-angle colours of bodies, and the principal curvatures they come from.
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/core/tests/entity_fixture.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
-#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/display/falsecolor.h"
 #include "modeling/display/rndfacets.h"
 
@@ -79,8 +78,7 @@ std::set<std::tuple<int, int, int>> Colours(RGB8 const* c, long n) {
 class FalseColors : public EntityTest {
 protected:
     void TearDown() override {
-        FalseColorDlgResponderSlot() = nullptr;
-        FalseColorPullDirection() = Pt3D(0, 0, 1);
+        RND_FalseColorHooks() = RND_FalseColorServices{};
         EntityTest::TearDown();
     }
 };
@@ -106,9 +104,7 @@ TEST_F(FalseColors, TheSphereCurvesAlikeEverywhereAndIsOneColour) {
         ASSERT_NE(k, nullptr);
         for (long i = 0; i < n; ++i)
             ASSERT_NEAR(RND_CurvatureValue(c.kind, k[2 * i], k[2 * i + 1]), c.value, 1e-3) << i;
-        kvoCrvPlotSettingsDlgC dialog({sphere}, 0, 0);
-        dialog.m_state.kind = c.kind;
-        dialog.CheckForUpdate(0);
+        ASSERT_TRUE(RND_CurvatureColors(sphere, c.kind, 0, 1));
         EXPECT_EQ(sphere->data.Analysis.m_curvaturePlot, 1);
         EXPECT_EQ(Colours(sphere->data.Analysis.m_curvatureColors, n).size(), 1u);
     }
@@ -166,9 +162,9 @@ TEST(FalseColor, TheDraftAngleIsMeasuredFromThePullDirection) {
     EXPECT_EQ(RND_FalseColor(3, 1, 1), RGB8(0, 255, 0));
 }
 
-// The dialog colours a top face red (90 degrees), a side wall green (0 degrees) over the default
-// range; the responder's pull direction along x turns them round and lasts.
-TEST_F(FalseColors, TheDraftDialogColoursFacesByTheirAngle) {
+// A top face takes the red end (90 degrees), a side wall green (0 degrees); a pull direction
+// along x turns them round.
+TEST_F(FalseColors, TheDraftColoursFollowThePullDirection) {
     auto* body = new SolidClass;
     const double normals[2][3] = {{0, 0, 1}, {1, 0, 0}};
     const double corners[2][4][3] = {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
@@ -185,7 +181,7 @@ TEST_F(FalseColors, TheDraftDialogColoursFacesByTheirAngle) {
     thelist->Insert(body);
     ASSERT_EQ(Vertices(body), 8);
     const RGB8 red(255, 0, 0), green(0, 255, 0);
-    rnd_DraftAngle({body});
+    ASSERT_TRUE(RND_DraftColors(body, Pt3D(0, 0, 1), -90, 90));
     SurfAnalData const& a = body->data.Analysis;
     EXPECT_EQ(a.m_draftPlot, 1);
     ASSERT_NE(a.m_draftColors, nullptr);
@@ -193,19 +189,49 @@ TEST_F(FalseColors, TheDraftDialogColoursFacesByTheirAngle) {
         EXPECT_EQ(a.m_draftColors[i], red) << i;
         EXPECT_EQ(a.m_draftColors[4 + i], green) << i;
     }
-    int calls = 0;
-    FalseColorDlgResponderSlot() = [&calls](FalseColorDlgState& s, std::vector<EntData*> const&) {
-        ++calls;
-        EXPECT_TRUE(s.draft);
-        s.pull = Pt3D(1, 0, 0);
-        s.percent = 40;
-    };
-    rnd_DraftAngle({body});
-    EXPECT_EQ(calls, 1);
-    EXPECT_DOUBLE_EQ(a.m_draftPercent, 40);
+    ASSERT_TRUE(RND_DraftColors(body, Pt3D(1, 0, 0), -90, 90));
     EXPECT_EQ(a.m_draftColors[0], green);
     EXPECT_EQ(a.m_draftColors[4], red);
-    EXPECT_DOUBLE_EQ(FalseColorPullDirection().x, 1.0);
+}
+
+// The modeler's curvatures are taken where it answers; the facets' estimate fills the rest.
+TEST_F(FalseColors, TheModelersCurvaturesComeFirst) {
+    SolidClass* sphere = Sphere(2.0);
+    thelist->Insert(sphere);
+    const long n = Vertices(sphere);
+    FacetStruct* facets = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    DPt3D *verts = nullptr, *norms = nullptr;
+    SURFU_GetFacetPtr(sphere, &facets, &nv, &nf, &nn, &verts, &norms, 2);
+    ASSERT_EQ(nv, n);
+    struct Case {
+        const char* name;
+        void (*hook)(EntData*, long, double*, DPt3D*);
+        double first, second; // the first and the second vertex's k1
+    };
+    const Case cases[] = {
+        {"no modeler", nullptr, 0.5, 0.5},
+        {"answers all",
+         [](EntData*, long count, double* k, DPt3D*) {
+             for (long i = 0; i < 2 * count; ++i)
+                 k[i] = -0.5;
+         },
+         -0.5, -0.5},
+        {"answers the first only",
+         [](EntData*, long, double* k, DPt3D*) {
+             k[0] = 7;
+             k[1] = 3;
+         },
+         7, 0.5},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        RND_FalseColorHooks().curvatures = c.hook;
+        std::vector<double> k(size_t(2 * n), 0.0);
+        RND_PrincipalCurvatures(sphere, n, verts, k.data());
+        EXPECT_NEAR(k[0], c.first, 1e-3);
+        EXPECT_NEAR(k[2], c.second, 1e-3);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/dialogs/curvatureoptsdlg.h"
 #include "modeling/dialogs/interferencedlg.h"
 #include "modeling/dialogs/massprop2ddlg.h"
 #include "modeling/dialogs/verifydlgs.h"
@@ -266,10 +267,18 @@ TEST_F(VerifyTest, TheMeasuringItemsReachTheirDialogs) {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kind, c.kind);
     }
-    reports.clear();
+    // Item 14: the curvature settings, shown with the application's values.
+    int asked = 0;
+    DLG_CurvatureOptsResponderSlot() = [&asked](kvoCurvatureOptsDlgC& d) {
+        ++asked;
+        char text[64] = {};
+        d.GetControlText(kvoCurvatureOptsDlgC::kEvaluations, text, short(sizeof text));
+        EXPECT_STREQ(text, "40");
+        return short(0);
+    };
     VERIFY_uio(14);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].kind, VerifyDialog::CurvatureOptions);
+    DLG_CurvatureOptsResponderSlot() = nullptr;
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace

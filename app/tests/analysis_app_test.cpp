@@ -1,0 +1,292 @@
+// View > Surface Analysis > Curvature and Draft Angle in the running application: the dialog
+// opens beside the drawing on the selected bodies, colours them by the modeler's curvatures,
+// recolours at once for a typed range and repaints at the next timer check, marks a band black,
+// and keeps its range in the window and the drawing file. The dialog's look is compared with
+// tests/golden/curvature_dialog.png (QM_UPDATE_GOLDEN=1 rewrites it: look at it, then commit).
+#include "app/tests/dialog_typing.h"
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/core/surfanal.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/sphere.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/dialogs/curvatureoptsdlg.h"
+#include "modeling/dialogs/falsecolordlg.h"
+#include "modeling/display/falsecolor.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/display/window/drawsettings.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_timer.h"
+#include "modeling/ui/menubar.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+extern "C" const char* __lsan_default_options() {
+    return "leak_check_at_exit=0";
+}
+
+namespace {
+
+template <class Dialog> Dialog* OpenDialog() {
+    for (kvoDialog* d : DLGC_ActiveDialogs())
+        if (auto* found = dynamic_cast<Dialog*>(d); found && found->IsManaged()) return found;
+    return nullptr;
+}
+
+struct Vertices {
+    long n = 0;
+    DPt3D* points = nullptr;
+    DPt3D* normals = nullptr;
+};
+
+Vertices Of(EntData* e) {
+    Vertices v;
+    FacetStruct* f = nullptr;
+    long nf = 0, nn = 0;
+    SURFU_GetFacetPtr(e, &f, &v.n, &nf, &nn, &v.points, &v.normals, 2);
+    return v;
+}
+
+// How many of the body's vertices carry that colour.
+long Coloured(SolidClass* s, RGB8 colour, bool draft = false) {
+    const RGB8* c = draft ? s->data.Analysis.m_draftColors : s->data.Analysis.m_curvatureColors;
+    long n = 0;
+    for (long i = 0; c && i < s->data.Analysis.m_count; ++i)
+        n += c[i] == colour;
+    return n;
+}
+
+class AnalysisApp : public RunningApp {
+protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        RenderOptions = RenderClass{};
+    }
+    void TearDown() override {
+        SYS_UseSystemClock();
+        RunningApp::TearDown();
+    }
+    void Scene(std::vector<SolidClass*> const& bodies) {
+        ASSERT_EQ(globals->m_has3D, 1);
+        for (SolidClass* s : bodies) {
+            ASSERT_EQ(s->Regen(), 1);
+            s->m_flags.selected = 1;
+            thelist->Insert(s);
+        }
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-12, -8, -4), Pt3D(12, 8, 6));
+        RenderOptions.staticMode = RenderOptions.renderMode = 4;
+        // The timer checks come when the test moves the clock.
+        SYS_UseManualClock(SYS_Timer(nullptr));
+    }
+    // A click at a client point of a dialog.
+    void ClickIn(kvoDialog& d, short x, short y, unsigned short mods = 0) {
+        kvoPoint p(x, y);
+        d.ClientToScreen(p);
+        script.PostMove(p.x, p.y, mods);
+        script.PostMouseDown(p.x, p.y, mods);
+        script.PostMouseUp(p.x, p.y, mods);
+    }
+    // The close box, as the dialog window reports it.
+    void ClickCloseBox(kvoDialog& d) {
+        kvoEventDlg close(259);
+        close.m_fromSysObj = d.GetSysObj();
+        kvoDialog::SysDispatchEvent(&d, kvoIdDialog, close);
+        // The command's wait ends with the next event.
+        script.PostMove(5, 300);
+    }
+    std::vector<uint32_t> DialogShot(kvoDialog& d, int* w, int* h) {
+        std::vector<uint32_t> screen, out;
+        int sw = 0, sh = 0;
+        const std::string path = root + "dialog.png";
+        WindowRef win = SYS_GetDialogPort(d.GetSysObj());
+        if (!win || !SYS_WriteScreenshot(path.c_str()) ||
+            !SYS_ReadPNG(path.c_str(), &screen, &sw, &sh))
+            return out;
+        *w = win->content.right - win->content.left;
+        *h = win->content.bottom - win->content.top;
+        for (int y = win->content.top; y < win->content.bottom; ++y)
+            for (int x = win->content.left; x < win->content.right; ++x)
+                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
+                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
+                                  : 0u);
+        return out;
+    }
+};
+
+TEST_F(AnalysisApp, TheCurvaturePlotColoursRecoloursMarksAndKeepsItsRange) {
+    auto* sphere = new SphereClass(Pt3D(-6, 0, 0), 2.0);
+    auto* cylinder = new CylinderClass(Pt3D(5, 0, -3), 4.0, 4.0, 6.0);
+    long repaints = 0;
+    Step([&] { Scene({sphere, cylinder}); });
+    Step([] { menuBar->Action(204u * 256 + 6); });
+    Step([&] {
+        auto* d = OpenDialog<kvoCrvPlotSettingsDlgC>();
+        ASSERT_NE(d, nullptr) << "the dialog beside the drawing";
+        // At the right edge of the drawing window, centred on it.
+        kvoRect bounds, window;
+        d->GetBounds(bounds, 0);
+        WindowRef drawing = SYS_WindowOfId(CurrentId());
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_GE(bounds.right, drawing->content.right - 2);
+        EXPECT_NEAR((bounds.top + bounds.bottom) / 2.0,
+                    (drawing->content.top + drawing->content.bottom) / 2.0, 40);
+        // The modeler's curvatures, kept per vertex: the sphere's 1/2 and 1/2.
+        const double* k = sphere->data.Analysis.m_curvatures;
+        ASSERT_NE(k, nullptr);
+        for (long i = 0; i < sphere->data.Analysis.m_count; ++i) {
+            ASSERT_NEAR(std::fabs(k[2 * i]), 0.5, 1e-9) << i;
+            ASSERT_NEAR(std::fabs(k[2 * i + 1]), 0.5, 1e-9) << i;
+        }
+        EXPECT_EQ(d->Kind(), 0) << "Gaussian";
+        EXPECT_NEAR(d->ShownMax(), 0.25, 1e-9);
+        EXPECT_NEAR(d->ShownMin(), 0.0, 1e-9);
+        EXPECT_EQ(sphere->data.Analysis.m_curvaturePlot, 1);
+        const long ns = Of(sphere).n, nc = Of(cylinder).n;
+        ASSERT_GT(ns, 0);
+        ASSERT_GT(nc, 0);
+        EXPECT_EQ(Coloured(sphere, d->ColorTable().back()), ns);
+        EXPECT_EQ(Coloured(cylinder, d->ColorTable().front()), nc);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = DialogShot(*d, &w, &h);
+        ASSERT_FALSE(shot.empty());
+        ExpectGoldenImage(shot, w, h, "curvature_dialog.png");
+        // A typed maximum recolours at once; the views wait for the next check.
+        repaints = curview->RepaintCount();
+        TypeInto(*d, kvoFalseColorDlgC::kMaxEdit, "0.5");
+        EXPECT_EQ(Coloured(sphere, d->ColorTable()[82]), ns);
+        EXPECT_EQ(d->RepaintPending(), 1);
+        EXPECT_EQ(curview->RepaintCount(), repaints);
+        SYS_AdvanceManualClock(61);
+    });
+    Step([&] {
+        auto* d = OpenDialog<kvoCrvPlotSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->RepaintPending(), 0);
+        EXPECT_GT(curview->RepaintCount(), repaints) << "repainted by the timer's check";
+        // A click on the sphere's band turns its vertices black.
+        const kvoRect bar = d->BarRect();
+        ClickIn(*d, short(bar.left + 2), short(bar.bottom - 82));
+    });
+    Step([&] {
+        auto* d = OpenDialog<kvoCrvPlotSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->MarkedBand(), 82);
+        EXPECT_EQ(Coloured(sphere, RGB8(0, 0, 0)), Of(sphere).n);
+        ClickCloseBox(*d);
+    });
+    Step([&] {
+        EXPECT_EQ(OpenDialog<kvoCrvPlotSettingsDlgC>(), nullptr) << "the close box ends it";
+        EXPECT_EQ(globals->m_menuId, 100) << "the select tool follows";
+        DrawingSettings* s = WINDOW_CurrentSettings();
+        ASSERT_NE(s, nullptr);
+        EXPECT_DOUBLE_EQ(s->surfAnal.maximum[0], 0.5);
+        EXPECT_NEAR(s->surfAnal.minimum[0], 0.0, 1e-9);
+        s->surfAnal.setMinMax(3, -2, 3);
+        s->surfAnal.setMinMax(4, -7, 8);
+        s->surfAnal.SetCurvatureKind(3);
+    });
+    // Saved and reopened in both forms: the ranges and the kind come back.
+    for (char mode : {char(2), char(1)}) {
+        Step([this, mode] {
+            const DrawingSettings kept = *WINDOW_CurrentSettings();
+            SaveAndReopen(root + (mode == 2 ? "analysis.qm" : "analysis.txt"), mode);
+            DrawingSettings* back = WINDOW_CurrentSettings();
+            ASSERT_NE(back, nullptr);
+            // The window's record holds ranges 0, 1, 2 and 4; the second principal curvature's
+            // range is found again from the bodies.
+            for (int k = 0; k < 5; ++k) {
+                const bool held = k != 3;
+                EXPECT_EQ(back->surfAnal.minimum[k], held ? kept.surfAnal.minimum[k] : 1e12)
+                    << int(mode) << k;
+                EXPECT_EQ(back->surfAnal.maximum[k], held ? kept.surfAnal.maximum[k] : -1e12)
+                    << int(mode) << k;
+            }
+            EXPECT_EQ(back->surfAnal.curvatureKind, 3);
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(AnalysisApp, TheDraftAngleOfABlockIsNinetyOnTopNoneOnTheSidesAndMinusNinetyBelow) {
+    auto* block = new BlockClass(Pt3D(-2, -2, 0), 4, 4, 4);
+    Step([&] { Scene({block}); });
+    Step([] { menuBar->Action(204u * 256 + 7); });
+    Step([&] {
+        auto* d = OpenDialog<kvoDraftAnglePlotSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        // Without a stored range -1 to 1 degrees; the table runs red at index 0.
+        EXPECT_DOUBLE_EQ(d->ShownMin(), -1.0);
+        EXPECT_DOUBLE_EQ(d->ShownMax(), 1.0);
+        const Vertices v = Of(block);
+        ASSERT_GT(v.n, 0);
+        ASSERT_NE(v.normals, nullptr);
+        const RGB8* c = block->data.Analysis.m_draftColors;
+        ASSERT_NE(c, nullptr);
+        const int last = d->Bands() - 1;
+        long top = 0, side = 0, bottom = 0;
+        for (long j = 0; j < v.n; ++j) {
+            SCOPED_TRACE(j);
+            const double nz = v.normals[j].z;
+            if (nz > 0.99) {
+                EXPECT_EQ(c[j], d->ColorTable()[size_t(last)]) << "90 degrees";
+                ++top;
+            } else if (nz < -0.99) {
+                EXPECT_EQ(c[j], d->ColorTable()[0]) << "-90 degrees";
+                ++bottom;
+            } else {
+                EXPECT_EQ(c[j], d->ColorTable()[size_t(last / 2)]) << "0 degrees";
+                ++side;
+            }
+        }
+        EXPECT_GT(top, 0);
+        EXPECT_GT(side, 0);
+        EXPECT_GT(bottom, 0);
+        ClickCloseBox(*d);
+    });
+    Step([] {
+        EXPECT_EQ(OpenDialog<kvoDraftAnglePlotSettingsDlgC>(), nullptr);
+        EXPECT_DOUBLE_EQ(WINDOW_CurrentSettings()->surfAnal.maximum[4], 1.0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Verify > Curvature Settings: OK stays off for 9 evaluations, then 100 and a scale of 2 are
+// kept by a click on OK.
+TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
+    Step([] { menuBar->Action(137u * 256 + 14); });
+    Step([this] {
+        auto* d = OpenDialog<kvoCurvatureOptsDlgC>();
+        ASSERT_NE(d, nullptr) << "the modal dialog";
+        auto enabled = [d](unsigned id) {
+            const ControlClass* c = SYS_ControlRecord(d->FindCtl(id)->GetSysObj());
+            return c && c->nativeActive;
+        };
+        for (const char* bad : {"9", "4001"}) {
+            TypeInto(*d, kvoCurvatureOptsDlgC::kEvaluations, bad);
+            EXPECT_FALSE(enabled(kvoIdOK)) << bad;
+        }
+        TypeInto(*d, kvoCurvatureOptsDlgC::kEvaluations, "100");
+        TypeInto(*d, kvoCurvatureOptsDlgC::kScale, "2");
+        EXPECT_TRUE(enabled(kvoIdOK));
+        kvoRect ok;
+        ASSERT_TRUE(d->GetControlBounds(kvoIdOK, ok));
+        kvoPoint p(short((ok.left + ok.right) / 2), short((ok.top + ok.bottom) / 2));
+        d->ClientToScreen(p);
+        script.PostMouseDown(p.x, p.y);
+        script.PostMouseUp(p.x, p.y);
+    });
+    Step([] {
+        EXPECT_EQ(OpenDialog<kvoCurvatureOptsDlgC>(), nullptr) << "OK closes it";
+        EXPECT_DOUBLE_EQ(globals->m_curvatureSamples, 100);
+        EXPECT_DOUBLE_EQ(globals->m_curvatureScale, 2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
