@@ -17,6 +17,9 @@ set(QM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializ
 
 if(QM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Lightly optimised with line tables only: the checked suite runs far faster than unoptimised,
+  # and a report still names every function and line.
+  add_compile_options(-O1 -g1)
   # The sanitizers' per-check data makes every test program carry millions of relocations when
   # it is position independent; a fixed-address link drops them and a third of each program.
   add_link_options(-fsanitize=address,undefined -no-pie)
@@ -87,21 +90,22 @@ function(qm_shared_library)
   target_link_libraries(qm_testlib PRIVATE ${libs})
 endfunction()
 
+# Test programs' own code is compiled unoptimised: optimising the test framework's macros took
+# most of the build, and what the tests exercise runs in the libraries, compiled as usual.
+set(QM_TEST_OPTIMIZE)
+if(QM_SANITIZE OR CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+  set(QM_TEST_OPTIMIZE -O0)
+endif()
+
 include(GoogleTest)
-# SERIAL runs the program's tests alone: under the leak checker a loaded machine can crash the
-# checker's own thread tracer at the exit of a program with many windows and threads.
 # OUTSIDE_LEAKS turns the leak checker off for a program that drives an outside kit which leaks
 # inside its own steps (Open CASCADE's exchange kits); the other checks stay on.
 function(qm_tests target)
-  cmake_parse_arguments(A "SERIAL;OUTSIDE_LEAKS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "OUTSIDE_LEAKS" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
-  target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+  target_compile_options(${target} PRIVATE ${QM_WARNINGS} ${QM_TEST_OPTIMIZE})
   qm_link_shared(${target})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(serial)
-  if(A_SERIAL)
-    set(serial RUN_SERIAL TRUE)
-  endif()
   # One variable only: the test discovery passes a second one as a property name (the suite's
   # script sets the video driver for every program).
   set(environment "SDL_VIDEODRIVER=offscreen")
@@ -110,7 +114,7 @@ function(qm_tests target)
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT ${environment} ${serial}
+    PROPERTIES ENVIRONMENT ${environment}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
