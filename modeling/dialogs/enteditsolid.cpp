@@ -7,6 +7,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
+#include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
@@ -14,6 +15,7 @@
 #include "modeling/cad_entities/solids/shellsolid.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/dialogs/entedit.h"
@@ -672,7 +674,7 @@ bool kvoSolShellEditPage::RowBefore(const FaceRow& a, const FaceRow& b) {
 
 short kvoSolShellEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
-    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 230 || !m_entities.empty())
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidShell || !m_entities.empty())
         return Refuse();
     Hold(e);
     return 1;
@@ -696,7 +698,7 @@ bool kvoSolShellEditPage::LoadFaces() {
     if (!faces) return false;
     if (SolidClass* last = SOLIDU_GetLastHistory(shell, 0, 1, 0)) {
         last->m_flags.selected = 0;
-        last->DrawAllWindows(5);
+        last->DrawAllWindows(kDrawInvalidate);
         last->m_flags.selected = 1;
     }
     for (long i = 0; i < faces->Qty(); ++i) {
@@ -760,7 +762,7 @@ void kvoSolShellEditPage::HilightFaces() {
     for (const FaceRow& r : m_rows)
         if (r.selected) ids.push_back(r.faceId);
     last->SetSelectPIds(static_cast<long>(ids.size()), ids.empty() ? nullptr : ids.data(), 6);
-    last->DrawAllWindows(5);
+    last->DrawAllWindows(kDrawInvalidate);
 }
 
 void kvoSolShellEditPage::SelChange() {
@@ -996,7 +998,7 @@ bool kvoSolBlendMultiEdgeEditPage::LoadEdges() {
     if (!s || !s->data.MiscList) return false;
     if (SolidClass* last = SOLIDU_GetLastHistory(s, 0, 1, 0)) {
         last->m_flags.selected = 0;
-        last->DrawAllWindows(5);
+        last->DrawAllWindows(kDrawInvalidate);
         last->m_flags.selected = 1;
     }
     double setback = 0;
@@ -1331,7 +1333,7 @@ kvoSolBossEditPage::kvoSolBossEditPage(kvoEntEditDlgC* owner, unsigned)
 
 short kvoSolBossEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
-    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 215) return Refuse();
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidBoss) return Refuse();
     const SolidStruct& d = static_cast<SolidClass*>(e)->data;
     const double values[4] = {UNIT_ConvertTo(d.D2, -1), UNIT_ConvertTo(2 * d.D1, -1),
                               UNIT_ConvertTo(d.D3, -1), d.D4};
@@ -1510,7 +1512,7 @@ kvoSolRibEditPage::kvoSolRibEditPage(kvoEntEditDlgC* owner, unsigned)
 
 short kvoSolRibEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
-    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 227) return Refuse();
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidRib) return Refuse();
     const SolidStruct& d = static_cast<SolidClass*>(e)->data;
     m_first->MergeVal(UNIT_ConvertTo(d.D1, -1));
     if (d.S1 == 2) {

@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/curves/bspline.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvefit.h"
+#include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/misc/hatch.h"
@@ -216,7 +217,7 @@ void dxfwrite_DisplayList(EntData* e, AdEntityList list, short defining) {
         for (int32_t i = 0; e->m_pts && i < e->NumDefPts; ++i)
             pts.push_back(e->m_pts[i]);
     }
-    if (defining != 0 && e->m_flags.subtype == 2) {
+    if (defining != 0 && e->m_flags.subtype == kLineSegments) {
         for (size_t i = 0; i + 1 < pts.size(); i += 2) {
             Start(AD_ENT_LINE);
             Set(w_aden->pt[0], pts[i]);
@@ -284,7 +285,8 @@ void dxfwrite_Circle(CircleClass* c, AdEntityList list) {
 // A B-spline of fit points (subtype 1): its defining points are the fit points and then the two
 // tangent handles.
 bool FitPointSpline(EntData* e, AdEntityList list) {
-    if (e->m_flags.type != ENT_BSPL || e->m_flags.subtype != 1 || !e->m_pts || e->NumDefPts < 4)
+    if (e->m_flags.type != ENT_BSPL || e->m_flags.subtype != kBSplThroughPoints || !e->m_pts ||
+        e->NumDefPts < 4)
         return false;
     const long n = e->NumDefPts - 2;
     const Pt3D* p = e->m_pts;
