@@ -32,6 +32,8 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/testing/pdf_pixels.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -864,6 +866,10 @@ TEST_F(DrawViewToolsApp, ASectionAlongAVerticalTwoPointLineSlidesOnlySideways) {
     Step([&] {
         SolidClass* block = Block();
         block->m_flags.shown = 0;
+        // Wearing a material, which the section's pieces take on.
+        kvoRenderMaterial material;
+        material.EnsureEngineMaterial();
+        ASSERT_EQ(RENU_SetEntMaterial(block, material, nullptr), 1);
         parent = BlockView(block, 200, 100, 420, 260);
         ASSERT_NE(parent, nullptr);
         LastSectionSelect = 2;
@@ -894,6 +900,9 @@ TEST_F(DrawViewToolsApp, ASectionAlongAVerticalTwoPointLineSlidesOnlySideways) {
         DimenClass* label = LabelOf(section);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->m_flags.IsSubType(255), 101);
+        // One undo step takes the view away and leaves nothing of its pieces behind.
+        ASSERT_EQ(UNDO_UndoCmd(1), 1);
+        EXPECT_EQ(Views().size(), 1u);
         MENU_SetArrowTool();
     });
     Step([&] {

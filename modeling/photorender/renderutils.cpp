@@ -41,9 +41,10 @@ std::vector<kvoRenderProps*> Children(EntData* owner) {
     return out;
 }
 
-EntData* ContainerOf(EntData* e) {
+EntData* ContainerOf(EntData* e, short create) {
     if (e && e->m_flags.type == ENT_SOLID)
-        if (SolidClass* c = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(e), 1)) return c;
+        if (SolidClass* c = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(e), create))
+            return c;
     return e;
 }
 
@@ -213,11 +214,13 @@ bool ValidCopyType(const EntData* e) {
 
 short RENU_CopyRenderProps(EntData* source, EntData* target, short undoFlag) {
     if (!ValidCopyType(source) || !ValidCopyType(target) || source == target) return 0;
-    // The source's lookup takes in its history container; the copy goes onto the target's.
-    target = ContainerOf(target);
     kvoRenderProps* from = nullptr;
     kvoRenderMaterial* material = nullptr;
     if (!RENU_GetEntMainRenderProps(source, &from, &material, nullptr) || !material) return 0;
+    // The source's lookup takes in its history container; the copy goes onto the target's. A
+    // copy without undo is onto a body the drawing does not hold (a section's pieces): it gets no
+    // container, since one made outside the undo records would outlive the body.
+    target = ContainerOf(target, undoFlag);
     // What the target wore comes back with undo.
     kvoRenderProps* had = nullptr;
     for (kvoRenderProps* p : Children(target))
