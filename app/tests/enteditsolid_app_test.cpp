@@ -20,6 +20,9 @@
 #include "modeling/cad_entities/solids/pyramid.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/sphere.h"
+#include "modeling/cad_entities/solids/tapersolid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/slab.h"
 #include "modeling/cad_entities/solids/torus.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
@@ -84,6 +87,13 @@ protected:
         char* end = nullptr;
         const double v = std::strtod(t.c_str(), &end);
         return t.empty() || (end && *end) ? std::nan("") : v;
+    }
+    // The leading number of a field's text (an angle shows its degree sign); NaN when none.
+    static double Lead(unsigned id) {
+        const std::string t = Text(id);
+        char* end = nullptr;
+        const double v = std::strtod(t.c_str(), &end);
+        return end == t.c_str() ? std::nan("") : v;
     }
     static std::vector<unsigned> TabIds() {
         std::vector<unsigned> out;
@@ -1132,6 +1142,142 @@ TEST_F(SolidPagesApp, PickedFacesStandForTheFeatureThatMadeThem) {
         EXPECT_FALSE(HasTab(27));
         WINDOW_SetFileChanged(0);
     });
+    ASSERT_EQ(Run(), 0);
+}
+
+
+// A block of 2 x 3 x 4 whose side face is drafted 5 degrees about its foot: the page opens on
+// that face, chosen and marked selected in the views; every Apply is one step, a new angle
+// tilts the face to the volume the angle gives, an angle the face cannot take is taken back,
+// and both file forms keep the angle.
+TEST_F(SolidPagesApp, ADraftsFaceTakesANewAngleAsOneStepAndKeepsItThroughBothFileForms) {
+    SolidClass* draft = nullptr;
+    long face = -1;
+    // The wedge the draft adds to or takes from the block: half of 4 by 4 tan(a), 3 deep.
+    auto wedge = [](double degrees) { return 24 * std::tan(degrees * kPi / 180); };
+    auto angleOf = [](SolidClass* d, long id) {
+        double a = -1;
+        EXPECT_EQ(static_cast<TaperSolidClass*>(d)->GetFaceProperties(id, nullptr, &a), 1);
+        return a;
+    };
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        auto* taper = new TaperSolidClass;
+        draft = taper;
+        draft->m_flags.SetSubType(231);
+        thelist->Insert(draft);
+        LINK_AddPCLink(block, draft, LINK_SOLID_TAPER, 0, LINK_CLASS_FEATURE);
+        face = FaceIdAt(block, 1, 0, 2);
+        ASSERT_NE(face, -1);
+        taper->SetFaceProperties(face, -1, 5.0);
+        const Pt3D foot(0, 0, 0);
+        draft->AssignPts(&foot, 1);
+        draft->data.XAxis = Pt3D(0, 0, 1);
+        ASSERT_EQ(draft->Regen(), 1);
+        draft->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        ExpectRelNear(std::fabs(Volume(draft) - 24), wedge(5));
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({draft});
+    });
+    WindowItem18();
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 38) return static_cast<kvoSolDraftEditPage*>(p);
+        return static_cast<kvoSolDraftEditPage*>(nullptr);
+    };
+    auto marked = [&] {
+        SolidClass* last = SOLIDU_GetLastHistory(draft, 0, 1, 0);
+        std::vector<long> ids;
+        for (int32_t i = 0; last && i < last->m_numSelectPIds; ++i)
+            if (last->m_selectPIds[i].kind == 6) ids.push_back(last->m_selectPIds[i].id);
+        return ids;
+    };
+    long undos = 0;
+    double volume = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(38));
+        Palette()->getTabPageMgr()->SetCurTab(38u);
+        ASSERT_NE(page(), nullptr);
+        ASSERT_EQ(page()->Rows().size(), 1u);
+        EXPECT_EQ(page()->Rows()[0].faceId, face);
+        EXPECT_EQ(page()->CurrentRow(), 0) << "the first face is current";
+        EXPECT_EQ(marked(), std::vector<long>{face}) << "and shown selected";
+        EXPECT_NEAR(Lead(1601), 5, 1e-9);
+        char caption[64];
+        std::snprintf(caption, sizeof caption, "%s 1 / 1", SS_Text(2270).c_str());
+        EXPECT_EQ(Text(1600), caption);
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1602));
+        ASSERT_NE(list, nullptr);
+        char line[128] = {};
+        ASSERT_TRUE(list->GetItem(0u, line, sizeof line));
+        char want[64];
+        std::snprintf(want, sizeof want, "%s_%04ld  5", SS_Text(2270).c_str(), face);
+        EXPECT_EQ(std::string(line).substr(0, std::strlen(want)), want);
+        undos = undo->UndoCount();
+        volume = Volume(draft);
+        boxes.clear();
+    });
+    // Nothing typed: still one step, and the draft rebuilt as it was.
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        ExpectRelNear(Volume(draft), volume);
+        undos = undo->UndoCount();
+        PostTyping(1601, "10");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(angleOf(draft, face), 10, 1e-12);
+        ExpectRelNear(std::fabs(Volume(draft) - 24), wedge(10));
+        EXPECT_NEAR(Lead(1601), 10, 1e-9) << "the rebuilt page shows the new angle";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(angleOf(draft, face), 5, 1e-12) << "Ctrl+Z brings the old angle back";
+        ExpectRelNear(std::fabs(Volume(draft) - 24), wedge(5));
+    });
+    Redo();
+    Step([&] {
+        ASSERT_NEAR(angleOf(draft, face), 10, 1e-12);
+        SelectOnly({draft});
+        ASSERT_TRUE(HasTab(38));
+        Palette()->getTabPageMgr()->SetCurTab(38u);
+        undos = undo->UndoCount();
+        // Leaning past the opposite face: no body.
+        PostTyping(1601, "70");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u) << "a face leaning 70 degrees cannot be built";
+        EXPECT_EQ(undo->UndoCount(), undos) << "the whole Apply is taken back";
+        EXPECT_NEAR(angleOf(draft, face), 10, 1e-12);
+        ExpectRelNear(std::fabs(Volume(draft) - 24), wedge(10));
+        boxes.clear();
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/draft" + std::to_string(mode) + ".qm", mode);
+            const std::vector<SolidClass*> back = Live(231);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_NEAR(angleOf(back[0], face), 10, 1e-12);
+            if (!back[0]->data.Body) {
+                EXPECT_EQ(back[0]->Regen(), 1);
+            }
+            ExpectRelNear(std::fabs(Volume(back[0]) - 24), wedge(10));
+            draft = back[0];
+            WINDOW_SetFileChanged(0);
+        });
+    }
     ASSERT_EQ(Run(), 0);
 }
 
