@@ -18,11 +18,11 @@
 #include "modeling/cad_entities/solids/blendsolid.h"
 #include "modeling/cad_entities/solids/hole.h"
 #include "modeling/cad_entities/solids/pyramid.h"
+#include "modeling/cad_entities/solids/slab.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/solids/tapersolid.h"
-#include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/cad_entities/solids/slab.h"
 #include "modeling/cad_entities/solids/torus.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
@@ -1145,7 +1145,6 @@ TEST_F(SolidPagesApp, PickedFacesStandForTheFeatureThatMadeThem) {
     ASSERT_EQ(Run(), 0);
 }
 
-
 // A block of 2 x 3 x 4 whose side face is drafted 5 degrees about its foot: the page opens on
 // that face, chosen and marked selected in the views; every Apply is one step, a new angle
 // tilts the face to the volume the angle gives, an angle the face cannot take is taken back,
@@ -1278,6 +1277,191 @@ TEST_F(SolidPagesApp, ADraftsFaceTakesANewAngleAsOneStepAndKeepsItThroughBothFil
             WINDOW_SetFileChanged(0);
         });
     }
+    ASSERT_EQ(Run(), 0);
+}
+
+// Pipes along a line of 10: the section's three fields settle into the two radii, applied one
+// after the other on one pipe; the modeler's volume is the ring's area times the length, and
+// refused sections touch nothing and record nothing.
+TEST_F(SolidPagesApp, APipesThreeSectionFieldsSettleIntoItsTwoRadii) {
+    struct Case {
+        std::vector<std::pair<unsigned, std::string>> typed;
+        double outer, inner; // radii after Apply
+        long steps;          // undo steps the Apply leaves
+        bool failed = false; // the regeneration fails and the Apply is taken back
+    };
+    const std::vector<Case> cases = {
+        {{{1952, "0.5"}}, 2, 1.5, 1},
+        {{{1952, "3"}}, 2, 0, 1},
+        {{{1951, "3"}, {1952, "0.25"}}, 2, 1.5, 1},
+        {{{1950, "2"}, {1951, "2.5"}}, 2, 1.5, 0},
+        {{{1950, "0"}}, 2, 1.5, 0},
+        {{{1952, "-1"}}, 2, 1.5, 0},
+        {{{1950, "-4"}, {1952, "0.5"}}, 2, 1.5, 0},
+        // An inner diameter the pipe cannot take is passed over, but the pipe was recorded.
+        {{{1950, "abc"}, {1951, std::string(300, '9')}}, 2, 1.5, 1},
+        // An outer radius inside the inner one: no ring to sweep.
+        {{{1950, "2"}}, 2, 1.5, 0, true},
+        {{{1950, "5"}}, 2.5, 1.5, 1},
+        {{{1950, "6"}, {1952, "2"}}, 3, 1, 1},
+    };
+    auto pipeOn = [](double x, double outer, double inner) {
+        auto* path = new LineClass(Pt3D(x, 0, 0), Pt3D(x, 0, 10));
+        thelist->Insert(path);
+        path->Regen();
+        path->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        auto* pipe = new SolidClass;
+        pipe->m_flags.SetSubType(217);
+        thelist->Insert(pipe);
+        pipe->data.D1 = outer;
+        pipe->data.D2 = inner;
+        LINK_AddPCLink(path, pipe, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
+        EXPECT_EQ(pipe->Regen(), 1);
+        pipe->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        pipe->DrawAllWindows(kDrawNormal);
+        return pipe;
+    };
+    auto ring = [](double outer, double inner) {
+        return kPi * (outer * outer - inner * inner) * 10;
+    };
+    SolidClass* pipe = nullptr;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        pipe = pipeOn(0, 2, 1);
+        undo->CloseList();
+        ExpectRelNear(Volume(pipe), ring(2, 1));
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({pipe});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        EXPECT_NEAR(Num(1950), 4, 1e-9);
+        EXPECT_NEAR(Num(1951), 2, 1e-9);
+        EXPECT_NEAR(Num(1952), 1, 1e-9);
+    });
+    // Kept outside the loop: the steps run after it.
+    std::vector<long> undoCounts(cases.size(), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Step([&, i] {
+            ASSERT_TRUE(HasTab(45));
+            Palette()->getTabPageMgr()->SetCurTab(45u);
+            undoCounts[i] = undo->UndoCount();
+            boxes.clear();
+            for (auto const& [id, text] : c.typed)
+                PostTyping(id, text);
+        });
+        Apply();
+        Step([&, i] {
+            SCOPED_TRACE(i);
+            if (c.failed)
+                EXPECT_EQ(Alerts(1627), 1u);
+            else
+                EXPECT_TRUE(boxes.empty()) << "a refused section says nothing";
+            EXPECT_NEAR(pipe->data.D1, c.outer, 1e-12);
+            EXPECT_NEAR(pipe->data.D2, c.inner, 1e-12);
+            EXPECT_EQ(undo->UndoCount(), undoCounts[i] + c.steps);
+            ExpectRelNear(Volume(pipe), ring(c.outer, c.inner));
+            EXPECT_NEAR(Num(1950), 2 * c.outer, 1e-9);
+            EXPECT_NEAR(Num(1952), c.outer - c.inner, 1e-9);
+        });
+    }
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(pipe->data.D1, 2.5, 1e-12) << "Ctrl+Z takes the last section back at once";
+        EXPECT_NEAR(pipe->data.D2, 1.5, 1e-12);
+        ExpectRelNear(Volume(pipe), ring(2.5, 1.5));
+    });
+    Redo();
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            ASSERT_NEAR(pipe->data.D1, 3, 1e-12);
+            SaveAndReopen(root + "docs/pipe" + std::to_string(mode) + ".qm", mode);
+            const std::vector<SolidClass*> back = Live(217);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_NEAR(back[0]->data.D1, 3, 1e-12);
+            EXPECT_NEAR(back[0]->data.D2, 1, 1e-12);
+            if (!back[0]->data.Body) {
+                EXPECT_EQ(back[0]->Regen(), 1);
+            }
+            ExpectRelNear(Volume(back[0]), ring(3, 1));
+            pipe = back[0];
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+// Several pipes at once: an inner diameter one of them cannot take leaves that one alone; with
+// differing inner radii the inner and wall fields are blank, and a typed outer diameter keeps
+// each pipe's own inner radius.
+TEST_F(SolidPagesApp, SeveralPipesTakeWhatEachCanOfATypedSection) {
+    std::vector<SolidClass*> pipes;
+    auto pipeOn = [](double x, double outer, double inner) {
+        auto* path = new LineClass(Pt3D(x, 0, 0), Pt3D(x, 0, 10));
+        thelist->Insert(path);
+        path->Regen();
+        auto* pipe = new SolidClass;
+        pipe->m_flags.SetSubType(217);
+        thelist->Insert(pipe);
+        pipe->data.D1 = outer;
+        pipe->data.D2 = inner;
+        LINK_AddPCLink(path, pipe, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
+        EXPECT_EQ(pipe->Regen(), 1);
+        pipe->DrawAllWindows(kDrawNormal);
+        return pipe;
+    };
+    auto ring = [](double outer, double inner) {
+        return kPi * (outer * outer - inner * inner) * 10;
+    };
+    Step([&] {
+        undo->InitList("Draw", 1);
+        pipes = {pipeOn(0, 2, 1), pipeOn(10, 3, 1), pipeOn(20, 2, 1), pipeOn(30, 2, 0.5)};
+        for (SolidClass* p : pipes)
+            p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({pipes[0], pipes[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        EXPECT_EQ(Text(1950), "") << "the outer radii differ";
+        EXPECT_NEAR(Num(1951), 2, 1e-9);
+        undos = undo->UndoCount();
+        PostTyping(1951, "5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(pipes[0]->data.D2, 1, 1e-12) << "2.5 is not inside an outer radius of 2";
+        EXPECT_NEAR(pipes[1]->data.D2, 2.5, 1e-12);
+        ExpectRelNear(Volume(pipes[0]), ring(2, 1));
+        ExpectRelNear(Volume(pipes[1]), ring(3, 2.5));
+        SelectOnly({pipes[2], pipes[3]});
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        EXPECT_NEAR(Num(1950), 4, 1e-9);
+        EXPECT_EQ(Text(1951), "");
+        EXPECT_EQ(Text(1952), "");
+        PostTyping(1950, "6");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NEAR(pipes[2]->data.D1, 3, 1e-12);
+        EXPECT_NEAR(pipes[3]->data.D1, 3, 1e-12);
+        EXPECT_NEAR(pipes[2]->data.D2, 1, 1e-12) << "each keeps its own inner radius";
+        EXPECT_NEAR(pipes[3]->data.D2, 0.5, 1e-12);
+        ExpectRelNear(Volume(pipes[2]), ring(3, 1));
+        ExpectRelNear(Volume(pipes[3]), ring(3, 0.5));
+        WINDOW_SetFileChanged(0);
+    });
     ASSERT_EQ(Run(), 0);
 }
 

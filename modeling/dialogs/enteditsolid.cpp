@@ -1851,7 +1851,8 @@ void kvoSolPipeEditPage::SyncEdits(unsigned fieldId) {
     } else if (fieldId == kPipeWall && m_fields[2]->ValChanged(wall)) {
         const double d = outer - 2 * wall;
         if (d >= 0)
-            m_fields[1]->SetText(d, static_cast<unsigned char>(255), static_cast<unsigned char>(255));
+            m_fields[1]->SetText(d, static_cast<unsigned char>(255),
+                                 static_cast<unsigned char>(255));
     }
     m_syncing = 0;
 }
