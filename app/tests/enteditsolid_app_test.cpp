@@ -11,6 +11,7 @@
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/acis/tests/gei_test_util.h"
 
+#include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -26,6 +27,7 @@
 #include "modeling/cad_entities/solids/torus.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
+#include "modeling/dialogs/enteditptlist.h"
 #include "modeling/dialogs/enteditsolid.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -1462,6 +1464,183 @@ TEST_F(SolidPagesApp, SeveralPipesTakeWhatEachCanOfATypedSection) {
         ExpectRelNear(Volume(pipes[3]), ring(3, 0.5));
         WINDOW_SetFileChanged(0);
     });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A slab on a 4 by 3 rectangle, 2 high: its outline's points listed, one moved and another
+// chosen before Apply keeps the move on the page only; Apply moves the slab's outline to the
+// volume of the new outline, the first point taking the closing point along; right-angle drafts
+// are refused with their own title; two slabs share height and draft but show no points.
+TEST_F(SolidPagesApp, ASlabsOutlinePointsMoveOneByOneAndItsDraftRefusesRightAngles) {
+    SolidClass* slab = nullptr;
+    SolidClass* other = nullptr;
+    auto item = [](unsigned i) {
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1009));
+        char line[128] = {};
+        if (list) list->GetItem(i, line, sizeof line);
+        return std::string(line);
+    };
+    auto line = [](double x, double y, double z) {
+        char a[40], b[40], c[40];
+        STR_Format(x, a, 32, 0, 0);
+        STR_Format(y, b, 32, 0, 0);
+        STR_Format(z, c, 32, 0, 0);
+        return std::string(a) + ", " + b + ", " + c;
+    };
+    auto choose = [](unsigned i) {
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1009));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->SetCurItem(i));
+        kvoEventList chosen(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 1009, chosen);
+    };
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 26) return static_cast<kvoSolSlabEditPage*>(p);
+        return static_cast<kvoSolSlabEditPage*>(nullptr);
+    };
+    auto expectAt = [](SolidClass* s, long i, double x, double y) {
+        const Pt3D p = s->GetPts(i);
+        EXPECT_NEAR(p.x, x, 1e-12) << i;
+        EXPECT_NEAR(p.y, y, 1e-12) << i;
+        EXPECT_NEAR(p.z, 0, 1e-12) << i;
+    };
+    Step([&] {
+        Pt3D corners[4] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}};
+        slab = Made(new SlabClass(4, corners, 2, 0));
+        ASSERT_EQ(slab->NumDefPts, 5) << "closed on its first point";
+        ExpectRelNear(Volume(slab), 24);
+        SelectOnly({slab});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(26));
+        Palette()->getTabPageMgr()->SetCurTab(26u);
+        EXPECT_NEAR(Num(1000), 2, 1e-9);
+        EXPECT_NEAR(Lead(1001), 0, 1e-9);
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1009));
+        ASSERT_NE(list, nullptr);
+        unsigned n = 0;
+        ASSERT_TRUE(list->GetItemCount(&n));
+        EXPECT_EQ(n, 4u) << "every point but the closing one";
+        EXPECT_EQ(item(0), line(0, 0, 0));
+        EXPECT_EQ(item(2), line(4, 3, 0));
+        EXPECT_EQ(Text(1002), SS_Text(2375) + " 1 / 4");
+        EXPECT_EQ(page()->Points().selected, 0u);
+        choose(1);
+        EXPECT_EQ(Text(1002), SS_Text(2375) + " 2 / 4");
+        EXPECT_NEAR(Num(1003), 4, 1e-9);
+        PostTyping(1003, "6");
+    });
+    long undos = 0;
+    Step([&] {
+        choose(2);
+        EXPECT_EQ(item(1), line(6, 0, 0)) << "the move shows in the list";
+        EXPECT_NEAR(Num(1003), 4, 1e-9);
+        EXPECT_NEAR(Num(1004), 3, 1e-9);
+        expectAt(slab, 1, 4, 0);
+        undos = undo->UndoCount();
+        boxes.clear();
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        expectAt(slab, 1, 6, 0);
+        ExpectRelNear(Volume(slab), 30);
+        EXPECT_EQ(item(1), line(6, 0, 0));
+        EXPECT_EQ(page()->Points().selected, 0u) << "the rebuilt page chose the first point";
+        PostTyping(1003, "-1");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        expectAt(slab, 0, -1, 0);
+        expectAt(slab, 4, -1, 0);
+        // No corner left where the first point was.
+        ExpectRelNear(Volume(slab), 33);
+    });
+    Undo();
+    Step([&] {
+        expectAt(slab, 0, 0, 0);
+        expectAt(slab, 4, 0, 0);
+        ExpectRelNear(Volume(slab), 30);
+    });
+    Redo();
+    // Kept outside the loop: the steps run after it.
+    const std::vector<std::string> rightAngles = {"90", "270", "-90", "90.00005"};
+    std::vector<long> counts(rightAngles.size(), 0);
+    for (size_t i = 0; i < rightAngles.size(); ++i) {
+        Step([&, i] {
+            SelectOnly({slab});
+            ASSERT_TRUE(HasTab(26));
+            Palette()->getTabPageMgr()->SetCurTab(26u);
+            counts[i] = undo->UndoCount();
+            boxes.clear();
+            PostTyping(1001, rightAngles[i]);
+        });
+        Apply();
+        Step([&, i] {
+            SCOPED_TRACE(rightAngles[i]);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, SS_Text(4652));
+            EXPECT_EQ(boxes[0].title, SS_Text(1038));
+            EXPECT_NEAR(slab->data.D2, 0, 1e-12);
+            EXPECT_EQ(undo->UndoCount(), counts[i] + 1) << "one slab is written back anyway";
+            ExpectRelNear(Volume(slab), 33);
+        });
+    }
+    Step([&] {
+        boxes.clear();
+        undos = undo->UndoCount();
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one slab, nothing typed: still a step";
+        Pt3D corners[4] = {{10, 0, 0}, {14, 0, 0}, {14, 3, 0}, {10, 3, 0}};
+        other = Made(new SlabClass(4, corners, 2, 2));
+        SelectOnly({slab, other});
+        ASSERT_TRUE(HasTab(26));
+        Palette()->getTabPageMgr()->SetCurTab(26u);
+        for (unsigned id : {1002u, 1003u, 1005u, 1008u, 1009u})
+            EXPECT_FALSE(Shown(id)) << id << ": no points for two slabs";
+        EXPECT_TRUE(Shown(1000));
+        EXPECT_NEAR(Num(1000), 2, 1e-9);
+        EXPECT_EQ(Text(1001), "") << "the drafts differ";
+        undos = undo->UndoCount();
+        PostTyping(1000, "3");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(slab->data.D1, 3, 1e-12);
+        EXPECT_NEAR(other->data.D1, 3, 1e-12);
+        EXPECT_NEAR(slab->data.D2, 0, 1e-12) << "a blank draft keeps each slab's own";
+        EXPECT_NEAR(other->data.D2, 2, 1e-12);
+        ExpectRelNear(Volume(slab), 49.5);
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/slab" + std::to_string(mode) + ".qm", mode);
+            SolidClass* back = nullptr;
+            for (SolidClass* s : Live(110))
+                if (std::fabs(s->data.D2) < 1e-12) back = s;
+            ASSERT_NE(back, nullptr);
+            ASSERT_EQ(back->NumDefPts, 5);
+            expectAt(back, 0, -1, 0);
+            expectAt(back, 1, 6, 0);
+            expectAt(back, 4, -1, 0);
+            EXPECT_NEAR(back->data.D1, 3, 1e-12);
+            if (!back->data.Body) {
+                EXPECT_EQ(back->Regen(), 1);
+            }
+            ExpectRelNear(Volume(back), 49.5);
+            WINDOW_SetFileChanged(0);
+        });
+    }
     ASSERT_EQ(Run(), 0);
 }
 
