@@ -1644,4 +1644,154 @@ TEST_F(SolidPagesApp, ASlabsOutlinePointsMoveOneByOneAndItsDraftRefusesRightAngl
     ASSERT_EQ(Run(), 0);
 }
 
+// Blends with feature-wide values, two of each on blocks of 2 x 3 x 4: linear variable fillets
+// on the top edge along Y (radii from 0.5 to 0.25) take a typed second radius to both, rounding
+// the edge evenly; face fillets of the top face take a typed radius to both, and one too large
+// for the face is taken back. Both file forms keep the radii.
+TEST_F(SolidPagesApp, BlendsWithFeatureWideValuesTakeATypedRadiusToEach) {
+    const double loss = 1 - kPi / 4; // what rounding takes of a unit square's corner
+    std::vector<SolidClass*> linear, faces;
+    auto block = [](double x) {
+        auto* b = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
+        thelist->Insert(b);
+        EXPECT_EQ(b->Regen(), 1);
+        b->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        return b;
+    };
+    auto feature = [](SolidClass* on, unsigned char subtype) {
+        auto* f = new SolidClass;
+        f->m_flags.SetSubType(subtype);
+        thelist->Insert(f);
+        LINK_AddPCLink(on, f, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        return f;
+    };
+    // Rounding the top face's four edges takes the edges' length (10) times the corner loss,
+    // less what the mitred corners overlap.
+    auto faceRounded = [&](SolidClass* f, double r) {
+        const double v = Volume(f);
+        EXPECT_LT(v, 24 - loss * r * r * (10 - 8 * r)) << r;
+        EXPECT_GT(v, 24 - loss * r * r * 10) << r;
+    };
+    Step([&] {
+        undo->InitList("Draw", 1);
+        for (int i = 0; i < 2; ++i) {
+            SolidClass* b = block(10.0 * i);
+            SolidClass* f = feature(b, 235);
+            f->data.S1 = 4;
+            f->data.D1 = 0.5;
+            f->data.D2 = 0.25;
+            EDGE* e = EdgeAt(b, 10.0 * i + 1, 0, 4);
+            ASSERT_NE(e, nullptr);
+            SolidMiscClass m;
+            m.Id = GEI_GetId(e);
+            ASSERT_EQ(FacesFromEdge(e, &m.N3, &m.N4), 1);
+            f->AddMisc(m);
+            ASSERT_EQ(BlendSolidClass::SetLinearEdgeProperties(*f, m.Id, m.N3, m.N4, 0.5, 0.25, 0),
+                      1);
+            ASSERT_EQ(f->Regen(), 1);
+            f->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            b->m_flags.membership = 1;
+            // The radius runs linearly along the edge of 3: the mean of its square.
+            ExpectRelNear(Volume(f), 24 - loss * 3 * (0.25 + 0.125 + 0.0625) / 3, 1e-3);
+            linear.push_back(f);
+        }
+        for (int i = 0; i < 2; ++i) {
+            SolidClass* b = block(10.0 * i + 20);
+            SolidClass* f = feature(b, 221);
+            f->data.D1 = 0.2;
+            f->data.RefId1 = static_cast<int32_t>(FaceIdAt(b, 10.0 * i + 20, 0, 4));
+            ASSERT_NE(f->data.RefId1, -1);
+            ASSERT_EQ(f->Regen(), 1);
+            f->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            b->m_flags.membership = 1;
+            faceRounded(f, 0.2);
+            faces.push_back(f);
+        }
+        undo->CloseList();
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({linear[0], linear[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(57));
+        Palette()->getTabPageMgr()->SetCurTab(57u);
+        EXPECT_NEAR(Num(2551), 0.5, 1e-9);
+        EXPECT_NEAR(Num(2553), 0.25, 1e-9);
+        undos = undo->UndoCount();
+        boxes.clear();
+        PostTyping(2553, "0.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (SolidClass* f : linear) {
+            double a = 0, b = 0;
+            ASSERT_EQ(f->MiscCount(), 1);
+            ASSERT_EQ(BlendSolidClass::GetLinearEdgeProperties(*f, f->MiscAt(0)->Id, nullptr,
+                                                               nullptr, &a, &b, nullptr),
+                      1);
+            EXPECT_NEAR(a, 0.5, 1e-12) << "the first radius stays";
+            EXPECT_NEAR(b, 0.5, 1e-12) << "the edge record takes the second";
+            EXPECT_NEAR(f->data.D2, 0.5, 1e-12);
+            ExpectRelNear(Volume(f), 24 - loss * 3 * 0.25, 1e-4);
+        }
+        SelectOnly({faces[0], faces[1]});
+        ASSERT_TRUE(HasTab(58));
+        EXPECT_FALSE(HasTab(57));
+        Palette()->getTabPageMgr()->SetCurTab(58u);
+        EXPECT_NEAR(Num(2601), 0.2, 1e-9);
+        undos = undo->UndoCount();
+        PostTyping(2601, "0.3");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (SolidClass* f : faces) {
+            EXPECT_NEAR(f->data.D1, 0.3, 1e-12);
+            faceRounded(f, 0.3);
+        }
+        undos = undo->UndoCount();
+        // Wider than half the face: the face's edges cannot all be rounded.
+        PostTyping(2601, "1.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u);
+        EXPECT_EQ(undo->UndoCount(), undos) << "the whole Apply is taken back";
+        for (SolidClass* f : faces) {
+            EXPECT_NEAR(f->data.D1, 0.3, 1e-12);
+            faceRounded(f, 0.3);
+        }
+        boxes.clear();
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/blendvalues" + std::to_string(mode) + ".qm", mode);
+            const std::vector<SolidClass*> lin = Live(235), face = Live(221);
+            ASSERT_EQ(lin.size(), 2u);
+            ASSERT_EQ(face.size(), 2u);
+            for (SolidClass* f : lin) {
+                EXPECT_NEAR(f->data.D2, 0.5, 1e-12);
+                if (!f->data.Body) {
+                    EXPECT_EQ(f->Regen(), 1);
+                }
+                ExpectRelNear(Volume(f), 24 - loss * 3 * 0.25, 1e-4);
+            }
+            for (SolidClass* f : face) {
+                EXPECT_NEAR(f->data.D1, 0.3, 1e-12);
+                if (!f->data.Body) {
+                    EXPECT_EQ(f->Regen(), 1);
+                }
+                faceRounded(f, 0.3);
+            }
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
 } // namespace
