@@ -1462,6 +1462,31 @@ TEST_F(SolidPagesApp, SeveralPipesTakeWhatEachCanOfATypedSection) {
         EXPECT_NEAR(pipes[3]->data.D2, 0.5, 1e-12);
         ExpectRelNear(Volume(pipes[2]), ring(3, 1));
         ExpectRelNear(Volume(pipes[3]), ring(3, 0.5));
+        // The fields follow each other only where the page is asked to make them.
+        SelectOnly({pipes[0]});
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        PostTyping(1951, "3");
+    });
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 45) return static_cast<kvoSolPipeEditPage*>(p);
+        return static_cast<kvoSolPipeEditPage*>(nullptr);
+    };
+    Step([&] {
+        ASSERT_NE(page(), nullptr);
+        EXPECT_NEAR(Num(1952), 1, 1e-9) << "typing alone moves no other field";
+        page()->SyncEdits(1951);
+        EXPECT_NEAR(Num(1952), 0.5, 1e-9) << "half of 4 less 3";
+        PostTyping(1952, "0.25");
+    });
+    Step([&] {
+        page()->SyncEdits(1952);
+        EXPECT_NEAR(Num(1951), 3.5, 1e-9);
+        page()->SyncEdits(1950);
+        EXPECT_NEAR(Num(1951), 3.5, 1e-9);
+        EXPECT_NEAR(Num(1952), 0.25, 1e-9);
+        EXPECT_NEAR(pipes[0]->data.D2, 1, 1e-12) << "nothing is written before Apply";
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
