@@ -1495,7 +1495,8 @@ TEST_F(SolidPagesApp, SeveralPipesTakeWhatEachCanOfATypedSection) {
 // A slab on a 4 by 3 rectangle, 2 high: its outline's points listed, one moved and another
 // chosen before Apply keeps the move on the page only; Apply moves the slab's outline to the
 // volume of the new outline, the first point taking the closing point along; right-angle drafts
-// are refused with their own title; two slabs share height and draft but show no points.
+// are refused with their own title; an outline crossing itself is taken back whole; two slabs
+// share height and draft but show no points.
 TEST_F(SolidPagesApp, ASlabsOutlinePointsMoveOneByOneAndItsDraftRefusesRightAngles) {
     SolidClass* slab = nullptr;
     SolidClass* other = nullptr;
@@ -1616,6 +1617,38 @@ TEST_F(SolidPagesApp, ASlabsOutlinePointsMoveOneByOneAndItsDraftRefusesRightAngl
         });
     }
     Step([&] {
+        boxes.clear();
+        undos = undo->UndoCount();
+        PostTyping(1001, "89.99");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << "89.99 degrees is no right angle";
+        EXPECT_NEAR(slab->data.D2, 89.99, 1e-12);
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(slab->data.D2, 0, 1e-12);
+        ExpectRelNear(Volume(slab), 33);
+        SelectOnly({slab});
+        ASSERT_TRUE(HasTab(26));
+        Palette()->getTabPageMgr()->SetCurTab(26u);
+        choose(2);
+        boxes.clear();
+        undos = undo->UndoCount();
+        // The third point across the first edge: an outline crossing itself.
+        PostTyping(1003, "6");
+        PostTyping(1004, "-3");
+        PostTyping(1000, "5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u);
+        EXPECT_EQ(undo->UndoCount(), undos) << "the whole Apply is taken back";
+        expectAt(slab, 2, 4, 3);
+        EXPECT_NEAR(slab->data.D1, 2, 1e-12) << "the height with the points";
+        ExpectRelNear(Volume(slab), 33);
         boxes.clear();
         undos = undo->UndoCount();
     });
