@@ -1487,6 +1487,22 @@ TEST_F(SolidPagesApp, SeveralPipesTakeWhatEachCanOfATypedSection) {
         EXPECT_NEAR(Num(1951), 3.5, 1e-9);
         EXPECT_NEAR(Num(1952), 0.25, 1e-9);
         EXPECT_NEAR(pipes[0]->data.D2, 1, 1e-12) << "nothing is written before Apply";
+        // In millimetres: an outer radius of 2 inches shows 101.6; a wall of 12.7 is half an
+        // inch.
+        prefs->m_units->m_unitType = 4;
+        SelectOnly({pipes[0]});
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        EXPECT_NEAR(Num(1950), 101.6, 1e-9);
+        EXPECT_NEAR(Num(1952), 25.4, 1e-9);
+        PostTyping(1952, "12.7");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_NEAR(pipes[0]->data.D1, 2, 1e-12);
+        EXPECT_NEAR(pipes[0]->data.D2, 1.5, 1e-12);
+        ExpectRelNear(Volume(pipes[0]), ring(2, 1.5));
+        prefs->m_units->m_unitType = 1;
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
