@@ -11,6 +11,7 @@
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/acis/tests/gei_test_util.h"
 
+#include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -18,11 +19,15 @@
 #include "modeling/cad_entities/solids/blendsolid.h"
 #include "modeling/cad_entities/solids/hole.h"
 #include "modeling/cad_entities/solids/pyramid.h"
+#include "modeling/cad_entities/solids/slab.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/sphere.h"
+#include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/cad_entities/solids/torus.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
+#include "modeling/dialogs/enteditptlist.h"
 #include "modeling/dialogs/enteditsolid.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -84,6 +89,13 @@ protected:
         char* end = nullptr;
         const double v = std::strtod(t.c_str(), &end);
         return t.empty() || (end && *end) ? std::nan("") : v;
+    }
+    // The leading number of a field's text (an angle shows its degree sign); NaN when none.
+    static double Lead(unsigned id) {
+        const std::string t = Text(id);
+        char* end = nullptr;
+        const double v = std::strtod(t.c_str(), &end);
+        return end == t.c_str() ? std::nan("") : v;
     }
     static std::vector<unsigned> TabIds() {
         std::vector<unsigned> out;
@@ -1132,6 +1144,727 @@ TEST_F(SolidPagesApp, PickedFacesStandForTheFeatureThatMadeThem) {
         EXPECT_FALSE(HasTab(27));
         WINDOW_SetFileChanged(0);
     });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A block of 2 x 3 x 4 whose side face is drafted 5 degrees about its foot: the page opens on
+// that face, chosen and marked selected in the views; every Apply is one step, a new angle
+// tilts the face to the volume the angle gives, an angle the face cannot take is taken back,
+// and both file forms keep the angle.
+TEST_F(SolidPagesApp, ADraftsFaceTakesANewAngleAsOneStepAndKeepsItThroughBothFileForms) {
+    SolidClass* draft = nullptr;
+    long face = -1;
+    // The wedge the draft adds to or takes from the block: half of 4 by 4 tan(a), 3 deep.
+    auto wedge = [](double degrees) { return 24 * std::tan(degrees * kPi / 180); };
+    auto angleOf = [](SolidClass* d, long id) {
+        double a = -1;
+        EXPECT_EQ(static_cast<TaperSolidClass*>(d)->GetFaceProperties(id, nullptr, &a), 1);
+        return a;
+    };
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        ASSERT_EQ(block->Regen(), 1);
+        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        auto* taper = new TaperSolidClass;
+        draft = taper;
+        draft->m_flags.SetSubType(231);
+        thelist->Insert(draft);
+        LINK_AddPCLink(block, draft, LINK_SOLID_TAPER, 0, LINK_CLASS_FEATURE);
+        face = FaceIdAt(block, 1, 0, 2);
+        ASSERT_NE(face, -1);
+        taper->SetFaceProperties(face, -1, 5.0);
+        const Pt3D foot(0, 0, 0);
+        draft->AssignPts(&foot, 1);
+        draft->data.XAxis = Pt3D(0, 0, 1);
+        ASSERT_EQ(draft->Regen(), 1);
+        draft->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        block->m_flags.membership = 1;
+        ExpectRelNear(std::fabs(Volume(draft) - 24), wedge(5));
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({draft});
+    });
+    WindowItem18();
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 38) return static_cast<kvoSolDraftEditPage*>(p);
+        return static_cast<kvoSolDraftEditPage*>(nullptr);
+    };
+    auto marked = [&] {
+        SolidClass* last = SOLIDU_GetLastHistory(draft, 0, 1, 0);
+        std::vector<long> ids;
+        for (int32_t i = 0; last && i < last->m_numSelectPIds; ++i)
+            if (last->m_selectPIds[i].kind == 6) ids.push_back(last->m_selectPIds[i].id);
+        return ids;
+    };
+    long undos = 0;
+    double volume = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(38));
+        Palette()->getTabPageMgr()->SetCurTab(38u);
+        ASSERT_NE(page(), nullptr);
+        ASSERT_EQ(page()->Rows().size(), 1u);
+        EXPECT_EQ(page()->Rows()[0].faceId, face);
+        EXPECT_EQ(page()->CurrentRow(), 0) << "the first face is current";
+        EXPECT_EQ(marked(), std::vector<long>{face}) << "and shown selected";
+        EXPECT_NEAR(Lead(1601), 5, 1e-9);
+        char caption[64];
+        std::snprintf(caption, sizeof caption, "%s 1 / 1", SS_Text(2270).c_str());
+        EXPECT_EQ(Text(1600), caption);
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1602));
+        ASSERT_NE(list, nullptr);
+        char line[128] = {};
+        ASSERT_TRUE(list->GetItem(0u, line, sizeof line));
+        char want[64];
+        std::snprintf(want, sizeof want, "%s_%04ld  5", SS_Text(2270).c_str(), face);
+        EXPECT_EQ(std::string(line).substr(0, std::strlen(want)), want);
+        undos = undo->UndoCount();
+        volume = Volume(draft);
+        boxes.clear();
+    });
+    // Nothing typed: still one step, and the draft rebuilt as it was.
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        ExpectRelNear(Volume(draft), volume);
+        undos = undo->UndoCount();
+        PostTyping(1601, "10");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(angleOf(draft, face), 10, 1e-12);
+        ExpectRelNear(std::fabs(Volume(draft) - 24), wedge(10));
+        EXPECT_NEAR(Lead(1601), 10, 1e-9) << "the rebuilt page shows the new angle";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(angleOf(draft, face), 5, 1e-12) << "Ctrl+Z brings the old angle back";
+        ExpectRelNear(std::fabs(Volume(draft) - 24), wedge(5));
+    });
+    Redo();
+    Step([&] {
+        ASSERT_NEAR(angleOf(draft, face), 10, 1e-12);
+        SelectOnly({draft});
+        ASSERT_TRUE(HasTab(38));
+        Palette()->getTabPageMgr()->SetCurTab(38u);
+        undos = undo->UndoCount();
+        // Leaning past the opposite face: no body.
+        PostTyping(1601, "70");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u) << "a face leaning 70 degrees cannot be built";
+        EXPECT_EQ(undo->UndoCount(), undos) << "the whole Apply is taken back";
+        EXPECT_NEAR(angleOf(draft, face), 10, 1e-12);
+        ExpectRelNear(std::fabs(Volume(draft) - 24), wedge(10));
+        boxes.clear();
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/draft" + std::to_string(mode) + ".qm", mode);
+            const std::vector<SolidClass*> back = Live(231);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_NEAR(angleOf(back[0], face), 10, 1e-12);
+            if (!back[0]->data.Body) {
+                EXPECT_EQ(back[0]->Regen(), 1);
+            }
+            ExpectRelNear(std::fabs(Volume(back[0]) - 24), wedge(10));
+            draft = back[0];
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+// Pipes along a line of 10: the section's three fields settle into the two radii, applied one
+// after the other on one pipe; the modeler's volume is the ring's area times the length, and
+// refused sections touch nothing and record nothing.
+TEST_F(SolidPagesApp, APipesThreeSectionFieldsSettleIntoItsTwoRadii) {
+    struct Case {
+        std::vector<std::pair<unsigned, std::string>> typed;
+        double outer, inner; // radii after Apply
+        long steps;          // undo steps the Apply leaves
+        bool failed = false; // the regeneration fails and the Apply is taken back
+    };
+    const std::vector<Case> cases = {
+        {{{1952, "0.5"}}, 2, 1.5, 1},
+        {{{1952, "3"}}, 2, 0, 1},
+        {{{1951, "3"}, {1952, "0.25"}}, 2, 1.5, 1},
+        {{{1950, "2"}, {1951, "2.5"}}, 2, 1.5, 0},
+        {{{1950, "0"}}, 2, 1.5, 0},
+        {{{1952, "-1"}}, 2, 1.5, 0},
+        {{{1950, "-4"}, {1952, "0.5"}}, 2, 1.5, 0},
+        // An inner diameter the pipe cannot take is passed over, but the pipe was recorded.
+        {{{1950, "abc"}, {1951, std::string(300, '9')}}, 2, 1.5, 1},
+        // An outer radius inside the inner one: no ring to sweep.
+        {{{1950, "2"}}, 2, 1.5, 0, true},
+        {{{1950, "5"}}, 2.5, 1.5, 1},
+        {{{1950, "6"}, {1952, "2"}}, 3, 1, 1},
+    };
+    auto pipeOn = [](double x, double outer, double inner) {
+        auto* path = new LineClass(Pt3D(x, 0, 0), Pt3D(x, 0, 10));
+        thelist->Insert(path);
+        path->Regen();
+        path->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        auto* pipe = new SolidClass;
+        pipe->m_flags.SetSubType(217);
+        thelist->Insert(pipe);
+        pipe->data.D1 = outer;
+        pipe->data.D2 = inner;
+        LINK_AddPCLink(path, pipe, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
+        EXPECT_EQ(pipe->Regen(), 1);
+        pipe->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        pipe->DrawAllWindows(kDrawNormal);
+        return pipe;
+    };
+    auto ring = [](double outer, double inner) {
+        return kPi * (outer * outer - inner * inner) * 10;
+    };
+    SolidClass* pipe = nullptr;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        pipe = pipeOn(0, 2, 1);
+        undo->CloseList();
+        ExpectRelNear(Volume(pipe), ring(2, 1));
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({pipe});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        EXPECT_NEAR(Num(1950), 4, 1e-9);
+        EXPECT_NEAR(Num(1951), 2, 1e-9);
+        EXPECT_NEAR(Num(1952), 1, 1e-9);
+    });
+    // Kept outside the loop: the steps run after it.
+    std::vector<long> undoCounts(cases.size(), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        Step([&, i] {
+            ASSERT_TRUE(HasTab(45));
+            Palette()->getTabPageMgr()->SetCurTab(45u);
+            undoCounts[i] = undo->UndoCount();
+            boxes.clear();
+            for (auto const& [id, text] : c.typed)
+                PostTyping(id, text);
+        });
+        Apply();
+        Step([&, i] {
+            SCOPED_TRACE(i);
+            if (c.failed)
+                EXPECT_EQ(Alerts(1627), 1u);
+            else
+                EXPECT_TRUE(boxes.empty()) << "a refused section says nothing";
+            EXPECT_NEAR(pipe->data.D1, c.outer, 1e-12);
+            EXPECT_NEAR(pipe->data.D2, c.inner, 1e-12);
+            EXPECT_EQ(undo->UndoCount(), undoCounts[i] + c.steps);
+            ExpectRelNear(Volume(pipe), ring(c.outer, c.inner));
+            EXPECT_NEAR(Num(1950), 2 * c.outer, 1e-9);
+            EXPECT_NEAR(Num(1952), c.outer - c.inner, 1e-9);
+        });
+    }
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(pipe->data.D1, 2.5, 1e-12) << "Ctrl+Z takes the last section back at once";
+        EXPECT_NEAR(pipe->data.D2, 1.5, 1e-12);
+        ExpectRelNear(Volume(pipe), ring(2.5, 1.5));
+    });
+    Redo();
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            ASSERT_NEAR(pipe->data.D1, 3, 1e-12);
+            SaveAndReopen(root + "docs/pipe" + std::to_string(mode) + ".qm", mode);
+            const std::vector<SolidClass*> back = Live(217);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_NEAR(back[0]->data.D1, 3, 1e-12);
+            EXPECT_NEAR(back[0]->data.D2, 1, 1e-12);
+            if (!back[0]->data.Body) {
+                EXPECT_EQ(back[0]->Regen(), 1);
+            }
+            ExpectRelNear(Volume(back[0]), ring(3, 1));
+            pipe = back[0];
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+// Several pipes at once: an inner diameter one of them cannot take leaves that one alone; with
+// differing inner radii the inner and wall fields are blank, and a typed outer diameter keeps
+// each pipe's own inner radius.
+TEST_F(SolidPagesApp, SeveralPipesTakeWhatEachCanOfATypedSection) {
+    std::vector<SolidClass*> pipes;
+    auto pipeOn = [](double x, double outer, double inner) {
+        auto* path = new LineClass(Pt3D(x, 0, 0), Pt3D(x, 0, 10));
+        thelist->Insert(path);
+        path->Regen();
+        auto* pipe = new SolidClass;
+        pipe->m_flags.SetSubType(217);
+        thelist->Insert(pipe);
+        pipe->data.D1 = outer;
+        pipe->data.D2 = inner;
+        LINK_AddPCLink(path, pipe, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
+        EXPECT_EQ(pipe->Regen(), 1);
+        pipe->DrawAllWindows(kDrawNormal);
+        return pipe;
+    };
+    auto ring = [](double outer, double inner) {
+        return kPi * (outer * outer - inner * inner) * 10;
+    };
+    Step([&] {
+        undo->InitList("Draw", 1);
+        pipes = {pipeOn(0, 2, 1), pipeOn(10, 3, 1), pipeOn(20, 2, 1), pipeOn(30, 2, 0.5)};
+        for (SolidClass* p : pipes)
+            p->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({pipes[0], pipes[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        EXPECT_EQ(Text(1950), "") << "the outer radii differ";
+        EXPECT_NEAR(Num(1951), 2, 1e-9);
+        undos = undo->UndoCount();
+        PostTyping(1951, "5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(pipes[0]->data.D2, 1, 1e-12) << "2.5 is not inside an outer radius of 2";
+        EXPECT_NEAR(pipes[1]->data.D2, 2.5, 1e-12);
+        ExpectRelNear(Volume(pipes[0]), ring(2, 1));
+        ExpectRelNear(Volume(pipes[1]), ring(3, 2.5));
+        SelectOnly({pipes[2], pipes[3]});
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        EXPECT_NEAR(Num(1950), 4, 1e-9);
+        EXPECT_EQ(Text(1951), "");
+        EXPECT_EQ(Text(1952), "");
+        PostTyping(1950, "6");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NEAR(pipes[2]->data.D1, 3, 1e-12);
+        EXPECT_NEAR(pipes[3]->data.D1, 3, 1e-12);
+        EXPECT_NEAR(pipes[2]->data.D2, 1, 1e-12) << "each keeps its own inner radius";
+        EXPECT_NEAR(pipes[3]->data.D2, 0.5, 1e-12);
+        ExpectRelNear(Volume(pipes[2]), ring(3, 1));
+        ExpectRelNear(Volume(pipes[3]), ring(3, 0.5));
+        // The fields follow each other only where the page is asked to make them.
+        SelectOnly({pipes[0]});
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        PostTyping(1951, "3");
+    });
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 45) return static_cast<kvoSolPipeEditPage*>(p);
+        return static_cast<kvoSolPipeEditPage*>(nullptr);
+    };
+    Step([&] {
+        ASSERT_NE(page(), nullptr);
+        EXPECT_NEAR(Num(1952), 1, 1e-9) << "typing alone moves no other field";
+        page()->SyncEdits(1951);
+        EXPECT_NEAR(Num(1952), 0.5, 1e-9) << "half of 4 less 3";
+        PostTyping(1952, "0.25");
+    });
+    Step([&] {
+        page()->SyncEdits(1952);
+        EXPECT_NEAR(Num(1951), 3.5, 1e-9);
+        page()->SyncEdits(1950);
+        EXPECT_NEAR(Num(1951), 3.5, 1e-9);
+        EXPECT_NEAR(Num(1952), 0.25, 1e-9);
+        EXPECT_NEAR(pipes[0]->data.D2, 1, 1e-12) << "nothing is written before Apply";
+        // In millimetres: an outer radius of 2 inches shows 101.6; a wall of 12.7 is half an
+        // inch.
+        prefs->m_units->m_unitType = 4;
+        SelectOnly({pipes[0]});
+        ASSERT_TRUE(HasTab(45));
+        Palette()->getTabPageMgr()->SetCurTab(45u);
+        EXPECT_NEAR(Num(1950), 101.6, 1e-9);
+        EXPECT_NEAR(Num(1952), 25.4, 1e-9);
+        PostTyping(1952, "12.7");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_NEAR(pipes[0]->data.D1, 2, 1e-12);
+        EXPECT_NEAR(pipes[0]->data.D2, 1.5, 1e-12);
+        ExpectRelNear(Volume(pipes[0]), ring(2, 1.5));
+        prefs->m_units->m_unitType = 1;
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A slab on a 4 by 3 rectangle, 2 high: its outline's points listed, one moved and another
+// chosen before Apply keeps the move on the page only; Apply moves the slab's outline to the
+// volume of the new outline, the first point taking the closing point along; right-angle drafts
+// are refused with their own title; an outline crossing itself is taken back whole; two slabs
+// share height and draft but show no points.
+TEST_F(SolidPagesApp, ASlabsOutlinePointsMoveOneByOneAndItsDraftRefusesRightAngles) {
+    SolidClass* slab = nullptr;
+    SolidClass* other = nullptr;
+    auto item = [](unsigned i) {
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1009));
+        char line[128] = {};
+        if (list) list->GetItem(i, line, sizeof line);
+        return std::string(line);
+    };
+    auto line = [](double x, double y, double z) {
+        char a[40], b[40], c[40];
+        STR_Format(x, a, 32, 0, 0);
+        STR_Format(y, b, 32, 0, 0);
+        STR_Format(z, c, 32, 0, 0);
+        return std::string(a) + ", " + b + ", " + c;
+    };
+    auto choose = [](unsigned i) {
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1009));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->SetCurItem(i));
+        kvoEventList chosen(0xE00, list);
+        kvoDialog::SysDispatchEvent(Palette(), 1009, chosen);
+    };
+    auto page = [] {
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (p->GetId() == 26) return static_cast<kvoSolSlabEditPage*>(p);
+        return static_cast<kvoSolSlabEditPage*>(nullptr);
+    };
+    auto expectAt = [](SolidClass* s, long i, double x, double y) {
+        const Pt3D p = s->GetPts(i);
+        EXPECT_NEAR(p.x, x, 1e-12) << i;
+        EXPECT_NEAR(p.y, y, 1e-12) << i;
+        EXPECT_NEAR(p.z, 0, 1e-12) << i;
+    };
+    Step([&] {
+        Pt3D corners[4] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}};
+        slab = Made(new SlabClass(4, corners, 2, 0));
+        ASSERT_EQ(slab->NumDefPts, 5) << "closed on its first point";
+        ExpectRelNear(Volume(slab), 24);
+        SelectOnly({slab});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(26));
+        Palette()->getTabPageMgr()->SetCurTab(26u);
+        EXPECT_NEAR(Num(1000), 2, 1e-9);
+        EXPECT_NEAR(Lead(1001), 0, 1e-9);
+        auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1009));
+        ASSERT_NE(list, nullptr);
+        unsigned n = 0;
+        ASSERT_TRUE(list->GetItemCount(&n));
+        EXPECT_EQ(n, 4u) << "every point but the closing one";
+        EXPECT_EQ(item(0), line(0, 0, 0));
+        EXPECT_EQ(item(2), line(4, 3, 0));
+        EXPECT_EQ(Text(1002), SS_Text(2375) + " 1 / 4");
+        EXPECT_EQ(page()->Points().selected, 0u);
+        choose(1);
+        EXPECT_EQ(Text(1002), SS_Text(2375) + " 2 / 4");
+        EXPECT_NEAR(Num(1003), 4, 1e-9);
+        PostTyping(1003, "6");
+    });
+    long undos = 0;
+    Step([&] {
+        choose(2);
+        EXPECT_EQ(item(1), line(6, 0, 0)) << "the move shows in the list";
+        EXPECT_NEAR(Num(1003), 4, 1e-9);
+        EXPECT_NEAR(Num(1004), 3, 1e-9);
+        expectAt(slab, 1, 4, 0);
+        undos = undo->UndoCount();
+        boxes.clear();
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        expectAt(slab, 1, 6, 0);
+        ExpectRelNear(Volume(slab), 30);
+        EXPECT_EQ(item(1), line(6, 0, 0));
+        EXPECT_EQ(page()->Points().selected, 0u) << "the rebuilt page chose the first point";
+        PostTyping(1003, "-1");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        expectAt(slab, 0, -1, 0);
+        expectAt(slab, 4, -1, 0);
+        // No corner left where the first point was.
+        ExpectRelNear(Volume(slab), 33);
+    });
+    Undo();
+    Step([&] {
+        expectAt(slab, 0, 0, 0);
+        expectAt(slab, 4, 0, 0);
+        ExpectRelNear(Volume(slab), 30);
+    });
+    Redo();
+    // Kept outside the loop: the steps run after it.
+    const std::vector<std::string> rightAngles = {"90", "270", "-90", "90.00005"};
+    std::vector<long> counts(rightAngles.size(), 0);
+    for (size_t i = 0; i < rightAngles.size(); ++i) {
+        Step([&, i] {
+            SelectOnly({slab});
+            ASSERT_TRUE(HasTab(26));
+            Palette()->getTabPageMgr()->SetCurTab(26u);
+            counts[i] = undo->UndoCount();
+            boxes.clear();
+            PostTyping(1001, rightAngles[i]);
+        });
+        Apply();
+        Step([&, i] {
+            SCOPED_TRACE(rightAngles[i]);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, SS_Text(4652));
+            EXPECT_EQ(boxes[0].title, SS_Text(1038));
+            EXPECT_NEAR(slab->data.D2, 0, 1e-12);
+            EXPECT_EQ(undo->UndoCount(), counts[i] + 1) << "one slab is written back anyway";
+            ExpectRelNear(Volume(slab), 33);
+        });
+    }
+    Step([&] {
+        boxes.clear();
+        undos = undo->UndoCount();
+        PostTyping(1001, "89.99");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << "89.99 degrees is no right angle";
+        EXPECT_NEAR(slab->data.D2, 89.99, 1e-12);
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(slab->data.D2, 0, 1e-12);
+        ExpectRelNear(Volume(slab), 33);
+        SelectOnly({slab});
+        ASSERT_TRUE(HasTab(26));
+        Palette()->getTabPageMgr()->SetCurTab(26u);
+        choose(2);
+        boxes.clear();
+        undos = undo->UndoCount();
+        // The third point across the first edge: an outline crossing itself.
+        PostTyping(1003, "6");
+        PostTyping(1004, "-3");
+        PostTyping(1000, "5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u);
+        EXPECT_EQ(undo->UndoCount(), undos) << "the whole Apply is taken back";
+        expectAt(slab, 2, 4, 3);
+        EXPECT_NEAR(slab->data.D1, 2, 1e-12) << "the height with the points";
+        ExpectRelNear(Volume(slab), 33);
+        boxes.clear();
+        undos = undo->UndoCount();
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one slab, nothing typed: still a step";
+        Pt3D corners[4] = {{10, 0, 0}, {14, 0, 0}, {14, 3, 0}, {10, 3, 0}};
+        other = Made(new SlabClass(4, corners, 2, 2));
+        SelectOnly({slab, other});
+        ASSERT_TRUE(HasTab(26));
+        Palette()->getTabPageMgr()->SetCurTab(26u);
+        for (unsigned id : {1002u, 1003u, 1005u, 1008u, 1009u})
+            EXPECT_FALSE(Shown(id)) << id << ": no points for two slabs";
+        EXPECT_TRUE(Shown(1000));
+        EXPECT_NEAR(Num(1000), 2, 1e-9);
+        EXPECT_EQ(Text(1001), "") << "the drafts differ";
+        undos = undo->UndoCount();
+        PostTyping(1000, "3");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(slab->data.D1, 3, 1e-12);
+        EXPECT_NEAR(other->data.D1, 3, 1e-12);
+        EXPECT_NEAR(slab->data.D2, 0, 1e-12) << "a blank draft keeps each slab's own";
+        EXPECT_NEAR(other->data.D2, 2, 1e-12);
+        ExpectRelNear(Volume(slab), 49.5);
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/slab" + std::to_string(mode) + ".qm", mode);
+            SolidClass* back = nullptr;
+            for (SolidClass* s : Live(110))
+                if (std::fabs(s->data.D2) < 1e-12) back = s;
+            ASSERT_NE(back, nullptr);
+            ASSERT_EQ(back->NumDefPts, 5);
+            expectAt(back, 0, -1, 0);
+            expectAt(back, 1, 6, 0);
+            expectAt(back, 4, -1, 0);
+            EXPECT_NEAR(back->data.D1, 3, 1e-12);
+            if (!back->data.Body) {
+                EXPECT_EQ(back->Regen(), 1);
+            }
+            ExpectRelNear(Volume(back), 49.5);
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+// Blends with feature-wide values, two of each on blocks of 2 x 3 x 4: linear variable fillets
+// on the top edge along Y (radii from 0.5 to 0.25) take a typed second radius to both, rounding
+// the edge evenly; face fillets of the top face take a typed radius to both, and one too large
+// for the face is taken back. Both file forms keep the radii.
+TEST_F(SolidPagesApp, BlendsWithFeatureWideValuesTakeATypedRadiusToEach) {
+    const double loss = 1 - kPi / 4; // what rounding takes of a unit square's corner
+    std::vector<SolidClass*> linear, faces;
+    auto block = [](double x) {
+        auto* b = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
+        thelist->Insert(b);
+        EXPECT_EQ(b->Regen(), 1);
+        b->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        return b;
+    };
+    auto feature = [](SolidClass* on, unsigned char subtype) {
+        auto* f = new SolidClass;
+        f->m_flags.SetSubType(subtype);
+        thelist->Insert(f);
+        LINK_AddPCLink(on, f, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        return f;
+    };
+    // Rounding the top face's four edges takes the edges' length (10) times the corner loss,
+    // less what the mitred corners overlap.
+    auto faceRounded = [&](SolidClass* f, double r) {
+        const double v = Volume(f);
+        EXPECT_LT(v, 24 - loss * r * r * (10 - 8 * r)) << r;
+        EXPECT_GT(v, 24 - loss * r * r * 10) << r;
+    };
+    Step([&] {
+        undo->InitList("Draw", 1);
+        for (int i = 0; i < 2; ++i) {
+            SolidClass* b = block(10.0 * i);
+            SolidClass* f = feature(b, 235);
+            f->data.S1 = 4;
+            f->data.D1 = 0.5;
+            f->data.D2 = 0.25;
+            EDGE* e = EdgeAt(b, 10.0 * i + 1, 0, 4);
+            ASSERT_NE(e, nullptr);
+            SolidMiscClass m;
+            m.Id = GEI_GetId(e);
+            ASSERT_EQ(FacesFromEdge(e, &m.N3, &m.N4), 1);
+            f->AddMisc(m);
+            ASSERT_EQ(BlendSolidClass::SetLinearEdgeProperties(*f, m.Id, m.N3, m.N4, 0.5, 0.25, 0),
+                      1);
+            ASSERT_EQ(f->Regen(), 1);
+            f->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            b->m_flags.membership = 1;
+            // The radius runs linearly along the edge of 3: the mean of its square.
+            ExpectRelNear(Volume(f), 24 - loss * 3 * (0.25 + 0.125 + 0.0625) / 3, 1e-3);
+            linear.push_back(f);
+        }
+        for (int i = 0; i < 2; ++i) {
+            SolidClass* b = block(10.0 * i + 20);
+            SolidClass* f = feature(b, 221);
+            f->data.D1 = 0.2;
+            f->data.RefId1 = static_cast<int32_t>(FaceIdAt(b, 10.0 * i + 20, 0, 4));
+            ASSERT_NE(f->data.RefId1, -1);
+            ASSERT_EQ(f->Regen(), 1);
+            f->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            b->m_flags.membership = 1;
+            faceRounded(f, 0.2);
+            faces.push_back(f);
+        }
+        undo->CloseList();
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({linear[0], linear[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(57));
+        Palette()->getTabPageMgr()->SetCurTab(57u);
+        EXPECT_NEAR(Num(2551), 0.5, 1e-9);
+        EXPECT_NEAR(Num(2553), 0.25, 1e-9);
+        undos = undo->UndoCount();
+        boxes.clear();
+        PostTyping(2553, "0.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (SolidClass* f : linear) {
+            double a = 0, b = 0;
+            ASSERT_EQ(f->MiscCount(), 1);
+            ASSERT_EQ(BlendSolidClass::GetLinearEdgeProperties(*f, f->MiscAt(0)->Id, nullptr,
+                                                               nullptr, &a, &b, nullptr),
+                      1);
+            EXPECT_NEAR(a, 0.5, 1e-12) << "the first radius stays";
+            EXPECT_NEAR(b, 0.5, 1e-12) << "the edge record takes the second";
+            EXPECT_NEAR(f->data.D2, 0.5, 1e-12);
+            ExpectRelNear(Volume(f), 24 - loss * 3 * 0.25, 1e-4);
+        }
+        SelectOnly({faces[0], faces[1]});
+        ASSERT_TRUE(HasTab(58));
+        EXPECT_FALSE(HasTab(57));
+        Palette()->getTabPageMgr()->SetCurTab(58u);
+        EXPECT_NEAR(Num(2601), 0.2, 1e-9);
+        undos = undo->UndoCount();
+        PostTyping(2601, "0.3");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (SolidClass* f : faces) {
+            EXPECT_NEAR(f->data.D1, 0.3, 1e-12);
+            faceRounded(f, 0.3);
+        }
+        undos = undo->UndoCount();
+        // Wider than half the face: the face's edges cannot all be rounded.
+        PostTyping(2601, "1.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(Alerts(1627), 1u);
+        EXPECT_EQ(undo->UndoCount(), undos) << "the whole Apply is taken back";
+        for (SolidClass* f : faces) {
+            EXPECT_NEAR(f->data.D1, 0.3, 1e-12);
+            faceRounded(f, 0.3);
+        }
+        boxes.clear();
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/blendvalues" + std::to_string(mode) + ".qm", mode);
+            const std::vector<SolidClass*> lin = Live(235), face = Live(221);
+            ASSERT_EQ(lin.size(), 2u);
+            ASSERT_EQ(face.size(), 2u);
+            for (SolidClass* f : lin) {
+                EXPECT_NEAR(f->data.D2, 0.5, 1e-12);
+                if (!f->data.Body) {
+                    EXPECT_EQ(f->Regen(), 1);
+                }
+                ExpectRelNear(Volume(f), 24 - loss * 3 * 0.25, 1e-4);
+            }
+            for (SolidClass* f : face) {
+                EXPECT_NEAR(f->data.D1, 0.3, 1e-12);
+                if (!f->data.Body) {
+                    EXPECT_EQ(f->Regen(), 1);
+                }
+                faceRounded(f, 0.3);
+            }
+            WINDOW_SetFileChanged(0);
+        });
+    }
     ASSERT_EQ(Run(), 0);
 }
 

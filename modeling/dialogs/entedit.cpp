@@ -223,6 +223,7 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoMeshCCrvEditPage(this, 0));
     m_pages.push_back(new kvoSolSphereEditPage(this, 0));
     m_pages.push_back(new kvoSolBlockEditPage(this, 0));
+    m_pages.push_back(new kvoSolSlabEditPage(this, 0));
     m_pages.push_back(new kvoSolCylinderEditPage(this, 0));
     m_pages.push_back(new kvoSolConeEditPage(this, 0));
     m_pages.push_back(new kvoSolTorusEditPage(this, 0));
@@ -234,7 +235,9 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoSolBlend1ValueEditPage(this, 0));
     m_pages.push_back(new kvoSolHoleEditPage(this, 0));
     m_pages.push_back(new kvoSolBossEditPage(this, 0));
+    m_pages.push_back(new kvoSolDraftEditPage(this, 0));
     m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
+    m_pages.push_back(new kvoSolPipeEditPage(this, 0));
     m_pages.push_back(new kvoSolRibEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
     m_pages.push_back(new kvoDimEditPage(this, 0));

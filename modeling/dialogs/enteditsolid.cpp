@@ -18,7 +18,9 @@
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/enteditptlist.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -1630,5 +1632,406 @@ void kvoSolRibEditPage::ApplyChanges() {
             }
         }
         if (written) LINK_SetRegenDue(1, s);
+    }
+}
+
+// ----- Drafts
+
+namespace {
+
+constexpr unsigned kDraftGroup = 1600, kDraftAngle = 1601, kDraftList = 1602;
+
+} // namespace
+
+kvoSolDraftEditPage::kvoSolDraftEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolidEditPage(owner, 38, EDIT_GEOMETRY_NAME, 0) {
+    AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, ENTEDIT_Text(1555).c_str(),
+                                 kvoRect(4, 22, 62, 35)));
+    m_angle = new kvoFloatControl(m_owner, kDraftAngle, 0, 0.0, kvoRect(68, 18, 194, 41));
+    m_angle->DisplayAsAngle(1);
+    AddHidden(m_angle);
+    m_list = new kvoListControl(m_owner, kDraftList, 0, kvoRect(6, 50, 194, 230), 0);
+    AddHidden(m_list);
+    // The frame last: a click finds the first control under it.
+    AddHidden(new kvoGroupControl(m_owner, kDraftGroup, 0, ENTEDIT_Text(2464).c_str(),
+                                  kvoRect(1, 2, 199, 236)));
+}
+
+SolidClass* kvoSolDraftEditPage::Draft() const {
+    return m_entities.size() == 1 ? static_cast<SolidClass*>(m_entities.front()) : nullptr;
+}
+
+short kvoSolDraftEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 231 || !m_entities.empty())
+        return Refuse();
+    m_angle->SetVal(0.0);
+    Hold(e);
+    return 1;
+}
+
+short kvoSolDraftEditPage::Reset() {
+    kvoSolidEditPage::Reset();
+    m_current = -1;
+    m_rows.clear();
+    return 1;
+}
+
+bool kvoSolDraftEditPage::LoadFaces() {
+    m_rows.clear();
+    auto* draft = static_cast<TaperSolidClass*>(Draft());
+    if (!draft || draft->MiscCount() == 0) return false;
+    if (SolidClass* last = SOLIDU_GetLastHistory(draft, 0, 1, 0)) {
+        last->m_flags.selected = 0;
+        last->DrawAllWindows(5);
+        last->m_flags.selected = 1;
+    }
+    for (long i = 0; i < draft->MiscCount(); ++i) {
+        const SolidMiscClass* m = draft->MiscAt(i);
+        if (!m) continue;
+        FaceRow r;
+        r.faceId = static_cast<int32_t>(m->Id);
+        double a = 0;
+        if (!draft->GetFaceProperties(r.faceId, nullptr, &a)) a = 0;
+        r.loaded = r.edited = a;
+        m_rows.push_back(r);
+    }
+    return !m_rows.empty();
+}
+
+void kvoSolDraftEditPage::LoadList() {
+    unsigned top = 0;
+    m_list->GetTopItem(&top);
+    m_list->Reset();
+    if (!Draft()) return;
+    const std::string face = ENTEDIT_Text(2270);
+    for (const FaceRow& r : m_rows) {
+        const std::string angle = std::fabs(r.edited) < 1e-8 ? std::string() : Angle(r.edited);
+        char line[200];
+        std::snprintf(line, sizeof line, "%s_%04ld  %s", face.c_str(), static_cast<long>(r.faceId),
+                      angle.c_str());
+        m_list->AddItem(line, 0);
+    }
+    m_list->SetTopItem(top);
+}
+
+bool kvoSolDraftEditPage::ProcessFace() {
+    if (m_current < 0 || static_cast<size_t>(m_current) >= m_rows.size()) return false;
+    double v = 0;
+    if (!m_angle->ValChanged(v)) return false;
+    FaceRow& r = m_rows[static_cast<size_t>(m_current)];
+    if (!MATHU_AngleChanged(v, r.edited)) return false;
+    r.edited = v;
+    return true;
+}
+
+void kvoSolDraftEditPage::HilightFace(long row) {
+    SolidClass* draft = Draft();
+    SolidClass* last = draft ? SOLIDU_GetLastHistory(draft, 0, 1, 0) : nullptr;
+    if (!last) return;
+    long id = 0;
+    const bool on = row >= 0 && static_cast<size_t>(row) < m_rows.size();
+    if (on) id = m_rows[static_cast<size_t>(row)].faceId;
+    last->SetSelectPIds(on ? 1 : 0, on ? &id : nullptr, 6);
+    last->DrawAllWindows(5);
+}
+
+void kvoSolDraftEditPage::SelChange() {
+    unsigned k = 0;
+    char text[4];
+    if (!m_list->GetCurItem(&k, text, sizeof text) || k >= m_rows.size()) {
+        m_angle->kvoUserObj::SetText("");
+        m_current = -1;
+        m_owner->SetControlText(kDraftGroup, ENTEDIT_Text(2178).c_str());
+        return;
+    }
+    char caption[128];
+    std::snprintf(caption, sizeof caption, "%s %ld / %ld", ENTEDIT_Text(2270).c_str(),
+                  static_cast<long>(k) + 1, static_cast<long>(m_rows.size()));
+    m_owner->SetControlText(kDraftGroup, caption);
+    if (static_cast<long>(k) == m_current) return;
+    HilightFace(-1);
+    if (ProcessFace()) {
+        LoadList();
+        m_list->SetCurItem(k);
+    }
+    m_angle->SetVal(m_rows[k].edited);
+    m_current = static_cast<long>(k);
+    HilightFace(m_current);
+}
+
+short kvoSolDraftEditPage::Manage() {
+    if (!kvoSolidEditPage::Manage()) return 0;
+    m_current = -1;
+    if (LoadFaces()) {
+        LoadList();
+        m_list->SetCurItem(0u);
+        SelChange();
+    } else {
+        m_list->Reset();
+    }
+    return 1;
+}
+
+short kvoSolDraftEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id == kDraftList && (event.m_reason == 513 || event.m_reason == 3584)) {
+        if (event.m_reason == 513)
+            m_angle->SetFocus(true);
+        else
+            SelChange();
+        event.SetHandled();
+        return 1;
+    }
+    return kvoSolidEditPage::DispatchEvent(id, event);
+}
+
+void kvoSolDraftEditPage::ApplyChanges() {
+    ProcessFace();
+    auto* draft = static_cast<TaperSolidClass*>(Draft());
+    if (!draft) return;
+    // Recorded and regenerated on every Apply, changed or not.
+    draft->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+    for (const FaceRow& r : m_rows)
+        if (MATHU_AngleChanged(r.edited, r.loaded))
+            draft->SetFaceProperties(r.faceId, -1, r.edited);
+    LINK_SetRegenDue(1, draft);
+}
+
+// ----- Pipes
+
+namespace {
+
+constexpr unsigned kPipeOuter = 1950, kPipeInner = 1951, kPipeWall = 1952;
+
+} // namespace
+
+kvoSolPipeEditPage::kvoSolPipeEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolidEditPage(owner, 45, EDIT_GEOMETRY_NAME, 0) {
+    struct Row {
+        unsigned label;
+        kvoRect labelRect;
+        unsigned id;
+        kvoRect fieldRect;
+    };
+    const Row rows[3] = {
+        {2473, kvoRect(2, 4, 62, 17), kPipeOuter, kvoRect(67, 1, 195, 24)},
+        {2474, kvoRect(2, 37, 62, 50), kPipeInner, kvoRect(67, 34, 195, 57)},
+        {2475, kvoRect(2, 62, 62, 75), kPipeWall, kvoRect(67, 59, 195, 81)},
+    };
+    for (int i = 0; i < 3; ++i) {
+        AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4,
+                                     ENTEDIT_Text(rows[i].label).c_str(), rows[i].labelRect));
+        m_fields[i] = new kvoFloatControl(m_owner, rows[i].id, 0, 0.0, rows[i].fieldRect);
+        AddHidden(m_fields[i]);
+    }
+}
+
+short kvoSolPipeEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 217) return Refuse();
+    const SolidStruct& d = static_cast<SolidClass*>(e)->data;
+    m_fields[0]->MergeVal(UNIT_ConvertTo(2 * d.D1, -1));
+    m_fields[1]->MergeVal(UNIT_ConvertTo(2 * d.D2, -1));
+    m_fields[2]->MergeVal(UNIT_ConvertTo(d.D1 - d.D2, -1));
+    Hold(e);
+    return 1;
+}
+
+short kvoSolPipeEditPage::DispatchEvent(unsigned, kvoEvent&) {
+    return 0;
+}
+
+void kvoSolPipeEditPage::SyncEdits(unsigned fieldId) {
+    if (m_syncing) return;
+    m_syncing = 1;
+    double outer = 0, inner = 0, wall = 0;
+    m_fields[0]->ValChanged(outer);
+    if (fieldId == kPipeInner && m_fields[1]->ValChanged(inner)) {
+        if (outer > inner && inner >= 0 && std::fabs(outer - inner) >= 1e-8)
+            m_fields[2]->SetText((outer - inner) / 2, static_cast<unsigned char>(255),
+                                 static_cast<unsigned char>(255));
+    } else if (fieldId == kPipeWall && m_fields[2]->ValChanged(wall)) {
+        const double d = outer - 2 * wall;
+        if (d >= 0)
+            m_fields[1]->SetText(d, static_cast<unsigned char>(255),
+                                 static_cast<unsigned char>(255));
+    }
+    m_syncing = 0;
+}
+
+void kvoSolPipeEditPage::ApplyChanges() {
+    double typed[3] = {};
+    bool changed[3] = {};
+    for (int i = 0; i < 3; ++i)
+        changed[i] = m_fields[i]->ValChanged(typed[i]) != 0;
+    if (!changed[0] && !changed[1] && !changed[2]) return;
+    const double ro = UNIT_ConvertFrom(0.5 * typed[0], -1);
+    const double ri = UNIT_ConvertFrom(0.5 * typed[1], -1);
+    const double t = UNIT_ConvertFrom(typed[2], -1);
+    // A section that cannot be is refused as a whole, before any pipe is touched.
+    if (changed[0] && (std::fabs(ro) < 1e-8 || ro < 0)) return;
+    if (changed[1] && ri < 0) return;
+    if (changed[0] && changed[1] && ri > ro) return;
+    if (changed[2] && (std::fabs(t) < 1e-8 || t < 0)) return;
+    for (EntData* e : m_entities) {
+        auto* s = static_cast<SolidClass*>(e);
+        SolidStruct& d = s->data;
+        s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        bool outerSet = false;
+        if (changed[0] && MATHU_ValChanged(ro, d.D1)) {
+            d.D1 = ro;
+            outerSet = true;
+        }
+        if (changed[1] && MATHU_ValChanged(ri, d.D2)) {
+            // An inner diameter this pipe cannot take leaves its wall alone too.
+            if (d.D1 > ri && std::fabs(d.D1 - ri) >= 1e-8) {
+                d.D2 = ri;
+                LINK_SetRegenDue(1, s);
+                continue;
+            }
+        } else if (changed[2] && MATHU_ValChanged(t, d.D1 - d.D2)) {
+            d.D2 = t >= d.D1 ? 0 : d.D1 - t;
+            LINK_SetRegenDue(1, s);
+            continue;
+        }
+        if (outerSet) LINK_SetRegenDue(1, s);
+    }
+}
+
+// ----- Slabs
+
+namespace {
+
+constexpr unsigned kSlabHeight = 1000, kSlabDraft = 1001, kSlabGroup = 1002, kSlabList = 1009;
+constexpr double kMixedAngle = 9999.99;
+
+// Within 0.0001 degree of 90 plus a whole number of half turns: no slab leans that far.
+bool RightAngle(double a) {
+    const double folded = std::fmod(std::fabs(a), 180.0);
+    return std::fabs(folded - 90) < 0.0001;
+}
+
+} // namespace
+
+kvoSolSlabEditPage::kvoSolSlabEditPage(kvoEntEditDlgC* owner, unsigned)
+    : kvoSolidEditPage(owner, 26, EDIT_GEOMETRY_NAME, 0), m_points(new EntEditPointList) {
+    m_height.kind = SolidEditField::kLength;
+    m_draft.kind = SolidEditField::kAngle;
+    m_height.field = AddLabelledEdit(1139, kSlabHeight, 6, 1, 62, 68, 194);
+    m_draft.field = AddLabelledEdit(1030, kSlabDraft, 31, 1, 62, 68, 194);
+    EntEditPointListLayout layout;
+    layout.groupCaption = 2447;
+    layout.group = kvoRect(0, 56, 194, 217);
+    layout.fieldTops[0] = 72;
+    layout.fieldTops[1] = 96;
+    layout.fieldTops[2] = 119;
+    layout.fieldHeight = 23;
+    layout.labelLeft = 26;
+    layout.fieldLeft = 44;
+    layout.list = kvoRect(2, 144, 190, 213);
+    m_points->Build(this, m_owner, kSlabGroup, 1003, 1006, kSlabList, layout);
+}
+
+kvoSolSlabEditPage::~kvoSolSlabEditPage() {
+    delete m_points;
+}
+
+short kvoSolSlabEditPage::AddEntity(EntData* e) {
+    if (!e || !m_accept) return m_accept;
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 110) return Refuse();
+    const auto* s = static_cast<SolidClass*>(e);
+    const bool first = m_entities.empty();
+    m_height.Merge(first, s->data.D1);
+    m_draft.Merge(first, s->data.D2);
+    Hold(e);
+    return 1;
+}
+
+short kvoSolSlabEditPage::Reset() {
+    kvoSolidEditPage::Reset();
+    m_height.Reset();
+    m_draft.Reset();
+    m_points->Reset();
+    return 1;
+}
+
+bool kvoSolSlabEditPage::LoadPoints() {
+    m_points->rows.clear();
+    if (m_entities.size() != 1) return false;
+    EntData* slab = m_entities.front();
+    // The last point closes the outline on the first.
+    return slab->NumDefPts > 1 && m_points->Load(slab, slab->NumDefPts - 1);
+}
+
+short kvoSolSlabEditPage::Manage() {
+    const short r = kvoSolidEditPage::Manage();
+    if (!r) return r;
+    m_height.Show();
+    m_draft.Show();
+    // No typed angle equals the blank field's value.
+    if (m_draft.differs) m_draft.loaded = kMixedAngle;
+    if (LoadPoints()) {
+        m_points->LoadList();
+        m_points->list->SetCurItem(0u);
+        m_points->SelChange(true);
+    } else if (m_points->list) {
+        m_points->list->Reset();
+    }
+    return 1;
+}
+
+short kvoSolSlabEditPage::Activate(short show, short focus) {
+    const short r = kvoSolidEditPage::Activate(show, focus);
+    if (show && m_entities.size() != 1)
+        for (unsigned id = kSlabGroup; id <= kSlabList; ++id)
+            if (kvoControl* c = m_owner->FindCtl(id)) c->Show(0);
+    return r;
+}
+
+short kvoSolSlabEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id != kSlabList) return 0;
+    if (event.m_reason == 3584) {
+        m_points->SelChange(m_entities.size() == 1);
+        event.SetHandled();
+    }
+    return 1;
+}
+
+bool kvoSolSlabEditPage::ApplyPts() {
+    if (m_entities.size() != 1) return false;
+    EntData* slab = m_entities.front();
+    const long n = slab->NumDefPts;
+    // The closing point goes with the first: an outline whose first point moved alone would
+    // keep a corner where the first point was.
+    const Pt3D first = n > 1 ? slab->GetPts(0) : Pt3D();
+    const bool closed = n > 1 && (slab->GetPts(n - 1) - first).length() < 1e-6;
+    return m_points->Apply(slab, [&](long i) {
+        if (i == 0 && closed) slab->RefPts(n - 1) = slab->GetPts(0);
+    });
+}
+
+void kvoSolSlabEditPage::ApplyChanges() {
+    m_points->Release();
+    double height = 0, angle = 0;
+    const bool heightEdited = m_height.Read(&height) != 0;
+    bool heightTaken = heightEdited;
+    if (heightEdited && std::fabs(height) < kSmallestSize) {
+        ENTEDIT_SolidRefused();
+        heightTaken = false;
+    }
+    const bool angleEdited = m_draft.Read(&angle) != 0;
+    bool angleTaken = angleEdited;
+    if (angleEdited && RightAngle(angle)) {
+        ENTEDIT_SolidRefused(1038);
+        angleTaken = false;
+    }
+    if (!heightEdited && !angleEdited && m_entities.size() != 1) return;
+    for (EntData* e : m_entities) {
+        auto* s = static_cast<SolidClass*>(e);
+        s->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
+        if (heightTaken) s->data.D1 = height;
+        if (angleTaken) s->data.D2 = angle;
+        if (m_entities.size() == 1) ApplyPts();
+        LINK_SetRegenDue(1, s);
     }
 }

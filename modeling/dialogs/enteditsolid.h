@@ -389,3 +389,89 @@ private:
     long m_loadedKind = -1;
     short m_loadedExtend = 0;
 };
+
+// One draft: the faces it tapers, one at a time, each with its own angle; the chosen face is
+// shown selected in the views.
+class kvoSolDraftEditPage : public kvoSolidEditPage {
+public:
+    struct FaceRow {
+        int32_t faceId = 0;
+        double loaded = 0; // degrees, as the draft keeps them
+        double edited = 0;
+    };
+
+    kvoSolDraftEditPage(kvoEntEditDlgC* owner, unsigned userData);
+
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    short Reset() override;
+    short Manage() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    void ApplyChanges() override;
+
+    const std::vector<FaceRow>& Rows() const { return m_rows; }
+    long CurrentRow() const { return m_current; }
+
+private:
+    SolidClass* Draft() const;
+    bool LoadFaces();
+    void LoadList();
+    void SelChange();
+    bool ProcessFace();
+    // Marks the row's face selected on the last solid of the draft's history; -1 clears.
+    void HilightFace(long row);
+
+    kvoFloatControl* m_angle = nullptr;
+    kvoListControl* m_list = nullptr;
+    std::vector<FaceRow> m_rows;
+    long m_current = -1;
+};
+
+// Pipes, any number at once: the section as outer diameter, inner diameter and wall, settled
+// on Apply into the two radii a pipe keeps. The inner diameter wins over the wall.
+class kvoSolPipeEditPage : public kvoSolidEditPage {
+public:
+    kvoSolPipeEditPage(kvoEntEditDlgC* owner, unsigned userData);
+
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    void ApplyChanges() override;
+
+    // Makes the inner diameter and the wall follow each other from the typed field. Nothing
+    // calls it yet: the fields do not follow each other while the user types.
+    void SyncEdits(unsigned fieldId);
+
+private:
+    // Outer diameter, inner diameter, wall thickness.
+    kvoFloatControl* m_fields[3] = {};
+    short m_syncing = 0;
+};
+
+struct EntEditPointList;
+
+// Slabs, any number at once: height and draft angle; with one slab, its outline's points one
+// by one, the chosen one marked in the drawing.
+class kvoSolSlabEditPage : public kvoSolidEditPage {
+public:
+    kvoSolSlabEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    ~kvoSolSlabEditPage() override;
+
+    using kvoSolidEditPage::AddEntity;
+    short AddEntity(EntData* e) override;
+    short Reset() override;
+    short Manage() override;
+    short Activate(short show, short focus) override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    void ApplyChanges() override;
+
+    const EntEditPointList& Points() const { return *m_points; }
+
+private:
+    bool LoadPoints();
+    bool ApplyPts();
+
+    SolidEditField m_height;
+    SolidEditField m_draft;
+    EntEditPointList* m_points;
+};
