@@ -1663,7 +1663,7 @@ SolidClass* kvoSolDraftEditPage::Draft() const {
 
 short kvoSolDraftEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
-    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 231 || !m_entities.empty())
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidTaper || !m_entities.empty())
         return Refuse();
     m_angle->SetVal(0.0);
     Hold(e);
@@ -1683,7 +1683,7 @@ bool kvoSolDraftEditPage::LoadFaces() {
     if (!draft || draft->MiscCount() == 0) return false;
     if (SolidClass* last = SOLIDU_GetLastHistory(draft, 0, 1, 0)) {
         last->m_flags.selected = 0;
-        last->DrawAllWindows(5);
+        last->DrawAllWindows(kDrawInvalidate);
         last->m_flags.selected = 1;
     }
     for (long i = 0; i < draft->MiscCount(); ++i) {
@@ -1733,7 +1733,7 @@ void kvoSolDraftEditPage::HilightFace(long row) {
     const bool on = row >= 0 && static_cast<size_t>(row) < m_rows.size();
     if (on) id = m_rows[static_cast<size_t>(row)].faceId;
     last->SetSelectPIds(on ? 1 : 0, on ? &id : nullptr, 6);
-    last->DrawAllWindows(5);
+    last->DrawAllWindows(kDrawInvalidate);
 }
 
 void kvoSolDraftEditPage::SelChange() {
@@ -1828,7 +1828,7 @@ kvoSolPipeEditPage::kvoSolPipeEditPage(kvoEntEditDlgC* owner, unsigned)
 
 short kvoSolPipeEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
-    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 217) return Refuse();
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidPipe) return Refuse();
     const SolidStruct& d = static_cast<SolidClass*>(e)->data;
     m_fields[0]->MergeVal(UNIT_ConvertTo(2 * d.D1, -1));
     m_fields[1]->MergeVal(UNIT_ConvertTo(2 * d.D2, -1));
@@ -1938,7 +1938,7 @@ kvoSolSlabEditPage::~kvoSolSlabEditPage() {
 
 short kvoSolSlabEditPage::AddEntity(EntData* e) {
     if (!e || !m_accept) return m_accept;
-    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != 110) return Refuse();
+    if (e->m_flags.type != ENT_SOLID || e->m_flags.subtype != kSolidSlab) return Refuse();
     const auto* s = static_cast<SolidClass*>(e);
     const bool first = m_entities.empty();
     m_height.Merge(first, s->data.D1);
