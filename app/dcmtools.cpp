@@ -578,6 +578,12 @@ void DCM_AnimateUIO() {
     constexpr unsigned kAnimatePrompt = 4875;
     kvoDcmVcrDlgC dialog(nullptr, 0, kvoFlagModelessKind);
     dialog.Manage();
+    // A dimension selected before the option plays at once.
+    if (gSelect && gSelect->count > 0)
+        if (auto* first = dynamic_cast<DimenClass*>(gSelect->First())) {
+            gSelect->DeSelect(1);
+            dialog.SetDimToAnimate(first, 1);
+        }
     SelectStruct request = Request(ENT_DIMEN, true);
     while (!NewOption) {
         std::vector<Picked> picked = Pick(request, kAnimatePrompt);

@@ -97,6 +97,12 @@ protected:
         LINK_AddPCLink(circle, sketchData.sketch, LINK_SKETCH, 0, 1);
         return circle;
     }
+    // The animation dialog on the screen, or null.
+    static kvoDcmVcrDlgC* Animation() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* v = dynamic_cast<kvoDcmVcrDlgC*>(d); v && v->IsManaged()) return v;
+        return nullptr;
+    }
     // A click on a control of a dialog.
     void ClickIn(kvoDialog* d, unsigned id) {
         ASSERT_NE(d, nullptr);
@@ -664,36 +670,42 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         topBefore = undo->TopUndoCmd();
         countBefore = undo->UndoCount();
     });
-    PressItem(1);
-    // Each pass looks at the frame on display, then lets one tick pass.
-    std::function<void()> watch = [&] {
-        for (kvoDialog* d : DLGC_ActiveDialogs())
-            if (auto* v = dynamic_cast<kvoDcmVcrDlgC*>(d)) dialog = v;
-        ASSERT_NE(dialog, nullptr) << "the option shows the animation dialog";
-        if (dialog->State() == kvoDcmVcrDlgC::Play) {
-            const std::string text = dim->GetTextPtr(kDimTextValue)->m_text;
-            if (shown.empty() || shown.back() != text) {
-                shown.push_back(text);
-                widths.push_back((l[0]->GetPts(1) - l[0]->GetPts(0)).length());
-            }
-            if (shown.size() < 40) {
-                SYS_AdvanceManualClock(1);
-                script.steps.push_front(watch);
-            }
-        }
+    // The tool waits for the next pick between the steps, as for a user watching the frames.
+    // Every frame repaints the view: the repaint shows what the frame put on display.
+    static std::function<void()> onRepaint;
+    static void (*repaintBefore)(ViewClass*, short, short, short, PictClass*) = nullptr;
+    onRepaint = [&] {
+        // The frames, without the drawing as it was before and after.
+        const std::string text = dim->GetTextPtr(kDimTextValue)->m_text;
+        if (text == "4" || (!shown.empty() && shown.back() == text)) return;
+        shown.push_back(text);
+        widths.push_back((l[0]->GetPts(1) - l[0]->GetPts(0)).length());
     };
     Step([&] {
-        TextClass* t = dim->GetTextPtr(kDimTextValue);
-        ASSERT_NE(t, nullptr);
-        Pt3D c[5];
-        t->GetCornerPoints(0, t->m_pts[0], c);
-        short x = 0, y = 0;
-        curview->ModToWin(Pt3D((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, c[0].z), &x, &y);
-        ClickLocal(x, y);
+        script.waitForSteps = true;
+        gSelect->SelectOne(dim, 1, 1, 1);
+        ViewServices s = VIEW_Services();
+        repaintBefore = s.repaint;
+        s.repaint = [](ViewClass* v, short mode, short setWindow, short status, PictClass* pict) {
+            if (repaintBefore) repaintBefore(v, mode, setWindow, status, pict);
+            if (onRepaint) onRepaint();
+        };
+        VIEW_SetServices(s);
     });
-    Step([&] { watch(); });
+    PressItem(1);
+    // One tick at a time until the animation has started and ended by itself.
+    int passes = 0;
+    std::function<void()> ticks = [&] {
+        dialog = Animation();
+        if (!dialog) return;
+        if ((!shown.empty() && dialog->State() != kvoDcmVcrDlgC::Play) || ++passes > 200) return;
+        SYS_AdvanceManualClock(1);
+        script.steps.push_front(ticks);
+    };
+    Step([&] { ticks(); });
     auto expectAsBefore = [&](const char* when) {
         SCOPED_TRACE(when);
+        dialog = Animation();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->State(), kvoDcmVcrDlgC::Stop);
         EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "4");
@@ -718,9 +730,12 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         expectAsBefore("at the end");
         shown.clear();
         widths.clear();
-        ClickIn(dialog, kvoDcmVcrDlgC::Play);
+        gSelect->SelectOne(dim, 1, 1, 1);
     });
+    PressItem(1);
     Step([&] {
+        dialog = Animation();
+        ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(dialog->State(), kvoDcmVcrDlgC::Play);
         for (int i = 0; i < 5; ++i) {
             SYS_AdvanceManualClock(1);
@@ -730,6 +745,13 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         ClickIn(dialog, kvoDcmVcrDlgC::Stop);
     });
     Step([&] { expectAsBefore("after Stop"); });
-    Step([] { SYS_UseSystemClock(); });
+    Step([this] {
+        script.waitForSteps = false;
+        ViewServices s = VIEW_Services();
+        s.repaint = repaintBefore;
+        VIEW_SetServices(s);
+        onRepaint = nullptr;
+        SYS_UseSystemClock();
+    });
     EXPECT_EQ(Run(), 0);
 }

@@ -325,6 +325,7 @@ void kvoDcmVcrDlgC::_NextFrame() {
 }
 
 void kvoDcmVcrDlgC::_CalcFrame() {
+
     if (m_valueText) {
         // Bounded: a value whose text would not fit leaves the last frame's text.
         char text[kValueTextSize] = {};
