@@ -730,9 +730,9 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         expectAsBefore("at the end");
         shown.clear();
         widths.clear();
-        gSelect->SelectOne(dim, 1, 1, 1);
+        // The dialog stays up for the next pick; its Play runs the dimension again.
+        ClickIn(Animation(), kvoDcmVcrDlgC::Play);
     });
-    PressItem(1);
     Step([&] {
         dialog = Animation();
         ASSERT_NE(dialog, nullptr);
