@@ -619,8 +619,8 @@ TEST_F(DcmTools, AConstraintToolOutsideSketchModeAlertsAndTheSketchToolRuns) {
 
 // The Animate option on a 4 x 2 rectangle whose bottom carries a driving dimension of 4: the
 // picked dimension plays 1 to 10 in 20 steps, one frame per tick, the rectangle following; at the
-// end, and after a press on Stop halfway through a second run, the dimension's text, the curves
-// and the undo list are those from before Play.
+// end, after a press on Stop halfway through a second run and after a rebound back to frame 1,
+// the dimension's text, the curves and the undo list are those from before Play.
 TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
     std::vector<LineClass*> l;
     DimenClass* dim = nullptr;
@@ -744,7 +744,31 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         EXPECT_STRNE(dim->GetTextPtr(kDimTextValue)->m_text, "4");
         ClickIn(dialog, kvoDcmVcrDlgC::Stop);
     });
-    Step([&] { expectAsBefore("after Stop"); });
+    Step([&] {
+        expectAsBefore("after Stop");
+        shown.clear();
+        widths.clear();
+        passes = 0;
+        ClickIn(Animation(), kvoDcmVcrDlgC::kReboundBox);
+    });
+    // With rebound and no loop: up to the end, back down to frame 1, then stopped and put back.
+    Step([&] {
+        ASSERT_EQ(Animation()->m_rebound, 1) << "the box's click sets the flag";
+        ClickIn(Animation(), kvoDcmVcrDlgC::Play);
+    });
+    Step([&] { ticks(); });
+    Step([&] {
+        ASSERT_EQ(shown.size(), 40u) << "frames 0 to 20 and 19 to 1";
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const size_t frame = i <= 20 ? i : 40 - i;
+            char want[64];
+            std::snprintf(want, sizeof want, "%lf",
+                          frame == 20 ? 10.0 : 1.0 + 0.45 * double(frame));
+            EXPECT_EQ(shown[i], want) << "pass " << i;
+        }
+        expectAsBefore("after the rebound");
+        ClickIn(Animation(), kvoDcmVcrDlgC::kReboundBox);
+    });
     Step([this] {
         script.waitForSteps = false;
         ViewServices s = VIEW_Services();
