@@ -695,10 +695,13 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
     PressItem(1);
     // One tick at a time until the animation has started and ended by itself.
     int passes = 0;
+    size_t limit = 1000; // frames to watch before the test stops ticking
     std::function<void()> ticks = [&] {
         dialog = Animation();
         if (!dialog) return;
-        if ((!shown.empty() && dialog->State() != kvoDcmVcrDlgC::Play) || ++passes > 200) return;
+        if ((!shown.empty() && dialog->State() != kvoDcmVcrDlgC::Play) || ++passes > 200 ||
+            shown.size() >= limit)
+            return;
         SYS_AdvanceManualClock(1);
         script.steps.push_front(ticks);
     };
@@ -767,7 +770,30 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
             EXPECT_EQ(shown[i], want) << "pass " << i;
         }
         expectAsBefore("after the rebound");
+        shown.clear();
+        passes = 0;
+        limit = 23;
         ClickIn(Animation(), kvoDcmVcrDlgC::kReboundBox);
+        ClickIn(Animation(), kvoDcmVcrDlgC::kLoopBox);
+    });
+    // With loop and no rebound: after the end frame comes frame 0 at exactly the start value.
+    Step([&] {
+        ASSERT_EQ(Animation()->m_loop, 1);
+        ASSERT_EQ(Animation()->m_rebound, 0);
+        ClickIn(Animation(), kvoDcmVcrDlgC::Play);
+    });
+    Step([&] { ticks(); });
+    Step([&] {
+        ASSERT_EQ(shown.size(), 23u);
+        EXPECT_EQ(shown[20], "10.000000");
+        EXPECT_EQ(shown[21], "1.000000");
+        EXPECT_EQ(shown[22], "1.450000");
+        EXPECT_EQ(Animation()->State(), kvoDcmVcrDlgC::Play) << "a loop plays on until stopped";
+        ClickIn(Animation(), kvoDcmVcrDlgC::Stop);
+    });
+    Step([&] {
+        expectAsBefore("after the loop");
+        ClickIn(Animation(), kvoDcmVcrDlgC::kLoopBox);
     });
     Step([this] {
         script.waitForSteps = false;
