@@ -88,7 +88,6 @@ private:
     _enumStates _SetStateFromPlay(_enumStates request);
     _enumStates _SetStateFromPause(_enumStates request);
     void _EnableVCRBtns(bool on);
-    void _ShowFrameAndStep(int delta);
     short _ResolveAnimation();
     void _ArmTimer();
     short FieldEvent(unsigned id, kvoEvent& event);
