@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/dialogs/dcmvcrdlg.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -571,6 +572,30 @@ void QBDCMOffset(char (*values)[255], unsigned char const*, unsigned char, short
     }
     record->Regen();
     QBAR_Hilite(record);
+}
+
+void DCM_AnimateUIO() {
+    constexpr unsigned kAnimatePrompt = 4875;
+    kvoDcmVcrDlgC dialog(nullptr, 0, kvoFlagModelessKind);
+    dialog.Manage();
+    // A dimension selected before the option plays at once.
+    if (gSelect && gSelect->count > 0)
+        if (auto* first = dynamic_cast<DimenClass*>(gSelect->First())) {
+            gSelect->DeSelect(1);
+            dialog.SetDimToAnimate(first, 1);
+        }
+    SelectStruct request = Request(ENT_DIMEN, true);
+    while (!NewOption) {
+        std::vector<Picked> picked = Pick(request, kAnimatePrompt);
+        if (!picked.empty()) {
+            // Deselected first, so that the played frames draw the dimension as it is.
+            if (gSelect) gSelect->DeSelect(1);
+            dialog.SetDimToAnimate(dynamic_cast<DimenClass*>(picked[0].entity), 1);
+        }
+        if (Stop()) break;
+    }
+    // Hiding puts a running animation back before the dialog goes.
+    dialog.Unmanage();
 }
 
 short DCM_ToolLoop(short option) {

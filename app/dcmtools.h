@@ -11,6 +11,8 @@ extern double gDCMOffset;
 // and the caller runs the sketch tool.
 short DCM_ToolLoop(short option);
 
+// Option 1: the animation dialog, shown while the tool runs; every picked dimension is played.
+void DCM_AnimateUIO();
 void DCM_AutoConstrainUIO();
 void DCM_CoincidentUIO();
 void DCM_ParallelUIO();

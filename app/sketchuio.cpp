@@ -510,6 +510,10 @@ void DCM_uio(short option) {
         if (DCM_ToolLoop(option)) return;
         option = 0;
     }
+    if (option == 1) {
+        DCM_AnimateUIO();
+        return;
+    }
     if (option != 0) return;
     if (!sketchData.active) {
         DCM_SketchUIO();

@@ -12,9 +12,14 @@
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
+#include "modeling/cad_entities/misc/text.h"
+#include "modeling/dialogs/dcmvcrdlg.h"
+#include "modeling/dimensions/ndim.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_timer.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
@@ -27,6 +32,9 @@
 #include "modeling/undo/undo.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +96,24 @@ protected:
         circle->DrawAllWindows(kDrawNormal);
         LINK_AddPCLink(circle, sketchData.sketch, LINK_SKETCH, 0, 1);
         return circle;
+    }
+    // The animation dialog on the screen, or null.
+    static kvoDcmVcrDlgC* Animation() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* v = dynamic_cast<kvoDcmVcrDlgC*>(d); v && v->IsManaged()) return v;
+        return nullptr;
+    }
+    // A click on a control of a dialog.
+    void ClickIn(kvoDialog* d, unsigned id) {
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
     }
     void ClickAt(Pt3D const& p) {
         short x = 0, y = 0;
@@ -590,3 +616,192 @@ TEST_F(DcmTools, AConstraintToolOutsideSketchModeAlertsAndTheSketchToolRuns) {
 }
 
 } // namespace
+
+// The Animate option on a 4 x 2 rectangle whose bottom carries a driving dimension of 4: the
+// picked dimension plays 1 to 10 in 20 steps, one frame per tick, the rectangle following; at the
+// end, after a press on Stop halfway through a second run and after a rebound back to frame 1,
+// the dimension's text, the curves and the undo list are those from before Play.
+TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
+    std::vector<LineClass*> l;
+    DimenClass* dim = nullptr;
+    std::vector<Pt3D> before;
+    UndoCmd* topBefore = nullptr;
+    long countBefore = 0;
+    std::vector<std::string> shown;
+    std::vector<double> widths;
+    kvoDcmVcrDlgC* dialog = nullptr;
+    Step([] { SYS_UseManualClock(100000); });
+    StartSketch();
+    Step([&] {
+        const Pt3D lo = Model(150, 250);
+        const Pt3D c[4] = {lo, lo + Pt3D(4, 0, 0), lo + Pt3D(4, 2, 0), lo + Pt3D(0, 2, 0)};
+        for (int i = 0; i < 4; ++i)
+            l.push_back(Member(c[i], c[(i + 1) % 4]));
+        auto record = [](short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
+            auto* d = new DCMClass(kind);
+            d->firstEndId = endA;
+            d->secondEndId = endB;
+            LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
+            if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
+            thelist->Insert(d);
+            return d;
+        };
+        for (int i = 0; i < 4; ++i)
+            record(DCM_COINCIDENT, l[size_t(i)], l[size_t((i + 1) % 4)], -3, -1);
+        record(DCM_HORIZONTAL, l[0], nullptr, 0, 0);
+        record(DCM_HORIZONTAL, l[2], nullptr, 0, 0);
+        record(DCM_VERTICAL, l[1], nullptr, 0, 0);
+        record(DCM_VERTICAL, l[3], nullptr, 0, 0);
+        record(DCM_FIXED, l[3], nullptr, 0, 0)->value = -1.0;
+        dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubParallel);
+        dim->dimData.dimFlags |= kDimFlagSketch;
+        const Pt3D at[2] = {c[0], c[1]};
+        dim->AssignPts(const_cast<Pt3D*>(at), 2);
+        dim->SetTextStr(kDimTextValue, "4");
+        LINK_AddPCLink(l[0], dim, LINK_DIMENSION, 0, 1);
+        thelist->Insert(dim);
+        dim->Regen();
+        dim->DrawAllWindows(kDrawNormal);
+        for (LineClass* line : l) {
+            before.push_back(line->GetPts(0));
+            before.push_back(line->GetPts(1));
+        }
+        topBefore = undo->TopUndoCmd();
+        countBefore = undo->UndoCount();
+    });
+    // The tool waits for the next pick between the steps, as for a user watching the frames.
+    // Every frame repaints the view: the repaint shows what the frame put on display.
+    static std::function<void()> onRepaint;
+    static void (*repaintBefore)(ViewClass*, short, short, short, PictClass*) = nullptr;
+    onRepaint = [&] {
+        // The frames, without the drawing as it was before and after.
+        const std::string text = dim->GetTextPtr(kDimTextValue)->m_text;
+        if (text == "4" || (!shown.empty() && shown.back() == text)) return;
+        shown.push_back(text);
+        widths.push_back((l[0]->GetPts(1) - l[0]->GetPts(0)).length());
+    };
+    Step([&] {
+        script.waitForSteps = true;
+        gSelect->SelectOne(dim, 1, 1, 1);
+        ViewServices s = VIEW_Services();
+        repaintBefore = s.repaint;
+        s.repaint = [](ViewClass* v, short mode, short setWindow, short status, PictClass* pict) {
+            if (repaintBefore) repaintBefore(v, mode, setWindow, status, pict);
+            if (onRepaint) onRepaint();
+        };
+        VIEW_SetServices(s);
+    });
+    PressItem(1);
+    // One tick at a time until the animation has started and ended by itself.
+    int passes = 0;
+    size_t limit = 1000; // frames to watch before the test stops ticking
+    std::function<void()> ticks = [&] {
+        dialog = Animation();
+        if (!dialog) return;
+        if ((!shown.empty() && dialog->State() != kvoDcmVcrDlgC::Play) || ++passes > 200 ||
+            shown.size() >= limit)
+            return;
+        SYS_AdvanceManualClock(1);
+        script.steps.push_front(ticks);
+    };
+    Step([&] { ticks(); });
+    auto expectAsBefore = [&](const char* when) {
+        SCOPED_TRACE(when);
+        dialog = Animation();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->State(), kvoDcmVcrDlgC::Stop);
+        EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "4");
+        for (size_t i = 0; i < l.size(); ++i)
+            for (int end = 0; end < 2; ++end) {
+                const Pt3D p = l[i]->GetPts(end), want = before[2 * i + size_t(end)];
+                EXPECT_NEAR(p.x, want.x, 1e-9) << i << "/" << end;
+                EXPECT_NEAR(p.y, want.y, 1e-9) << i << "/" << end;
+            }
+        EXPECT_EQ(undo->TopUndoCmd(), topBefore);
+        EXPECT_EQ(undo->UndoCount(), countBefore);
+    };
+    Step([&] {
+        ASSERT_EQ(shown.size(), 21u) << "frames 0 to 20";
+        for (size_t i = 0; i < shown.size(); ++i) {
+            char want[64];
+            std::snprintf(want, sizeof want, "%lf", i == 20 ? 10.0 : 1.0 + 0.45 * double(i));
+            EXPECT_EQ(shown[i], want) << "frame " << i;
+            EXPECT_NEAR(widths[i], std::atof(want), 1e-6) << "the bottom follows frame " << i;
+        }
+        // After the end frame's period the animation stopped by itself.
+        expectAsBefore("at the end");
+        shown.clear();
+        widths.clear();
+        // The dialog stays up for the next pick; its Play runs the dimension again.
+        ClickIn(Animation(), kvoDcmVcrDlgC::Play);
+    });
+    Step([&] {
+        dialog = Animation();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->State(), kvoDcmVcrDlgC::Play);
+        for (int i = 0; i < 5; ++i) {
+            SYS_AdvanceManualClock(1);
+            SYS_CheckTimer();
+        }
+        EXPECT_STRNE(dim->GetTextPtr(kDimTextValue)->m_text, "4");
+        ClickIn(dialog, kvoDcmVcrDlgC::Stop);
+    });
+    Step([&] {
+        expectAsBefore("after Stop");
+        shown.clear();
+        widths.clear();
+        passes = 0;
+        ClickIn(Animation(), kvoDcmVcrDlgC::kReboundBox);
+    });
+    // With rebound and no loop: up to the end, back down to frame 1, then stopped and put back.
+    Step([&] {
+        ASSERT_EQ(Animation()->m_rebound, 1) << "the box's click sets the flag";
+        ClickIn(Animation(), kvoDcmVcrDlgC::Play);
+    });
+    Step([&] { ticks(); });
+    Step([&] {
+        ASSERT_EQ(shown.size(), 40u) << "frames 0 to 20 and 19 to 1";
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const size_t frame = i <= 20 ? i : 40 - i;
+            char want[64];
+            std::snprintf(want, sizeof want, "%lf",
+                          frame == 20 ? 10.0 : 1.0 + 0.45 * double(frame));
+            EXPECT_EQ(shown[i], want) << "pass " << i;
+        }
+        expectAsBefore("after the rebound");
+        shown.clear();
+        passes = 0;
+        limit = 23;
+        ClickIn(Animation(), kvoDcmVcrDlgC::kReboundBox);
+        ClickIn(Animation(), kvoDcmVcrDlgC::kLoopBox);
+    });
+    // With loop and no rebound: after the end frame comes frame 0 at exactly the start value.
+    Step([&] {
+        ASSERT_EQ(Animation()->m_loop, 1);
+        ASSERT_EQ(Animation()->m_rebound, 0);
+        ClickIn(Animation(), kvoDcmVcrDlgC::Play);
+    });
+    Step([&] { ticks(); });
+    Step([&] {
+        ASSERT_EQ(shown.size(), 23u);
+        EXPECT_EQ(shown[20], "10.000000");
+        EXPECT_EQ(shown[21], "1.000000");
+        EXPECT_EQ(shown[22], "1.450000");
+        EXPECT_EQ(Animation()->State(), kvoDcmVcrDlgC::Play) << "a loop plays on until stopped";
+        ClickIn(Animation(), kvoDcmVcrDlgC::Stop);
+    });
+    Step([&] {
+        expectAsBefore("after the loop");
+        ClickIn(Animation(), kvoDcmVcrDlgC::kLoopBox);
+    });
+    Step([this] {
+        script.waitForSteps = false;
+        ViewServices s = VIEW_Services();
+        s.repaint = repaintBefore;
+        VIEW_SetServices(s);
+        onRepaint = nullptr;
+        SYS_UseSystemClock();
+    });
+    EXPECT_EQ(Run(), 0);
+}
