@@ -3,9 +3,6 @@
 // picked points), the angle through three picked points, an area in three units and a point's
 // coordinates, which OK writes back only where the user changed them. Each is modal, made on
 // the caller's stack and run once with Manage.
-//
-// LEAST FORM of the curvature options, until they are built: it hands its report to a
-// responder (a test's script) and, without one, shows the message box.
 
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/math/pt3d.h"
@@ -94,34 +91,6 @@ int DLG_DistanceDeltas(double* values);
 // Three areas with their unit texts; a null name shows "* unknown *", a null unit "???".
 int DLG_VerifyArea(const char* name, const char* unit1, const char* unit2, const char* unit3,
                    const double* values);
-
-enum class VerifyDialog { CurvatureOptions };
-
-struct VerifyReport {
-    VerifyDialog kind = VerifyDialog::CurvatureOptions;
-    std::string title;
-    std::vector<double> values;
-    std::vector<std::string> units;
-};
-
-// Answers a report: the dialog's result (0 Cancel).
-using VerifyResponder = std::function<short(VerifyReport& report)>;
-inline VerifyResponder& DLG_VerifyResponderSlot() {
-    static VerifyResponder responder;
-    return responder;
-}
-
-inline short DLG_ShowVerify(VerifyReport& report) {
-    if (VerifyResponder& responder = DLG_VerifyResponderSlot()) return responder(report);
-    std::string text;
-    char buf[128];
-    for (size_t i = 0; i < report.values.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%.6g %s\r", report.values[i],
-                      i < report.units.size() ? report.units[i].c_str() : "");
-        text += buf;
-    }
-    return DLG_MessageBox(text.empty() ? " " : text.c_str(), report.title.c_str(), 1);
-}
 
 // Verify > Curvature Settings (the comb's evaluations and scale), modal.
 short DLG_CurvatureOptions();

@@ -26,10 +26,6 @@ protected:
         CurveEntityTest::SetUp();
         PREFS_Init();
         undo = &undoList_;
-        DLG_VerifyResponderSlot() = [this](VerifyReport& r) {
-            reports.push_back(r);
-            return short(1);
-        };
         // The measure dialogs: what each shows, and the coordinates typed where a test asks.
         DLG_MeasureResponderSlot() = [this](kvoDialog& d) {
             Shown s;
@@ -76,7 +72,6 @@ protected:
         };
     }
     void TearDown() override {
-        DLG_VerifyResponderSlot() = nullptr;
         DLG_MeasureResponderSlot() = nullptr;
         undoList_.Clear();
         undo = nullptr;
@@ -95,7 +90,6 @@ protected:
         std::vector<double> values;
         std::string unit;
     };
-    std::vector<VerifyReport> reports;
     std::vector<Shown> shown;
     Pt3D const* moveTo = nullptr;
 };
