@@ -1158,7 +1158,7 @@ TEST_F(SolidPagesApp, ADraftsFaceTakesANewAngleAsOneStepAndKeepsItThroughBothFil
     auto wedge = [](double degrees) { return 24 * std::tan(degrees * kPi / 180); };
     auto angleOf = [](SolidClass* d, long id) {
         double a = -1;
-        EXPECT_EQ(static_cast<TaperSolidClass*>(d)->GetFaceProperties(id, nullptr, &a), 1);
+        EXPECT_EQ(SOLIDU_GetTaperFace(d, id, nullptr, &a), 1);
         return a;
     };
     Step([&] {

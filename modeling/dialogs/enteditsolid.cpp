@@ -690,7 +690,7 @@ short kvoSolShellEditPage::Reset() {
 
 bool kvoSolShellEditPage::LoadFaces() {
     m_rows.clear();
-    auto* shell = static_cast<ShellSolidClass*>(Shell());
+    SolidClass* shell = Shell();
     if (!shell) return false;
     EntData* parent = nullptr;
     if (!LINK_GetPLink(shell->m_links, LINK_SOLID_SHELL, 1, &parent) || !parent ||
@@ -708,7 +708,7 @@ bool kvoSolShellEditPage::LoadFaces() {
         r.faceId = *static_cast<const int32_t*>(faces->Data(i));
         double t = 0;
         short flag = 0;
-        if (shell->GetFaceProperties(r.faceId, &t, &flag)) {
+        if (SOLIDU_GetShellFace(shell, r.faceId, &t, &flag)) {
             r.flag = flag;
         } else {
             t = shell->data.D1;
@@ -839,7 +839,7 @@ short kvoSolShellEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
 }
 
 void kvoSolShellEditPage::ApplyChanges() {
-    auto* shell = static_cast<ShellSolidClass*>(Shell());
+    SolidClass* shell = Shell();
     if (!shell) return;
     ProcessFaces();
     if (std::none_of(m_rows.begin(), m_rows.end(),
@@ -848,7 +848,7 @@ void kvoSolShellEditPage::ApplyChanges() {
     shell->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     for (const FaceRow& r : m_rows)
         if (MATHU_ValChanged(r.edited, r.loaded))
-            shell->SetFaceProperties(r.faceId, UNIT_ConvertFrom(r.edited, -1), r.flag);
+            SOLIDU_SetShellFace(shell, r.faceId, UNIT_ConvertFrom(r.edited, -1), r.flag);
     // One wall thickness left on every walled face becomes the shell's own.
     double common = -1;
     bool same = true;
@@ -1679,7 +1679,7 @@ short kvoSolDraftEditPage::Reset() {
 
 bool kvoSolDraftEditPage::LoadFaces() {
     m_rows.clear();
-    auto* draft = static_cast<TaperSolidClass*>(Draft());
+    SolidClass* draft = Draft();
     if (!draft || draft->MiscCount() == 0) return false;
     if (SolidClass* last = SOLIDU_GetLastHistory(draft, 0, 1, 0)) {
         last->m_flags.selected = 0;
@@ -1692,7 +1692,7 @@ bool kvoSolDraftEditPage::LoadFaces() {
         FaceRow r;
         r.faceId = static_cast<int32_t>(m->Id);
         double a = 0;
-        if (!draft->GetFaceProperties(r.faceId, nullptr, &a)) a = 0;
+        if (!SOLIDU_GetTaperFace(draft, r.faceId, nullptr, &a)) a = 0;
         r.loaded = r.edited = a;
         m_rows.push_back(r);
     }
@@ -1787,13 +1787,13 @@ short kvoSolDraftEditPage::DispatchEvent(unsigned id, kvoEvent& event) {
 
 void kvoSolDraftEditPage::ApplyChanges() {
     ProcessFace();
-    auto* draft = static_cast<TaperSolidClass*>(Draft());
+    SolidClass* draft = Draft();
     if (!draft) return;
     // Recorded and regenerated on every Apply, changed or not.
     draft->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
     for (const FaceRow& r : m_rows)
         if (MATHU_AngleChanged(r.edited, r.loaded))
-            draft->SetFaceProperties(r.faceId, -1, r.edited);
+            SOLIDU_SetTaperFace(draft, r.faceId, -1, r.edited);
     LINK_SetRegenDue(1, draft);
 }
 

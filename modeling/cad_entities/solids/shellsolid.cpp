@@ -4,28 +4,28 @@
 
 #include "modeling/cad_entities/solids/tapersolid.h"
 
-void ShellSolidClass::SetFaceProperties(long faceId, double thickness, short flag) {
-    SetMiscClass(9, faceId, faceId, 0);
-    SetMiscClass(4, faceId, 0, thickness);
-    SetMiscClass(10, faceId, flag, 0);
+void SOLIDU_SetShellFace(SolidClass* s, long faceId, double thickness, short flag) {
+    s->SetMiscClass(9, faceId, faceId, 0);
+    s->SetMiscClass(4, faceId, 0, thickness);
+    s->SetMiscClass(10, faceId, flag, 0);
 }
 
-short ShellSolidClass::GetFaceProperties(long faceId, double* thickness, short* flag) const {
-    const SolidMiscClass* m = GetMiscClass(faceId);
+short SOLIDU_GetShellFace(const SolidClass* s, long faceId, double* thickness, short* flag) {
+    const SolidMiscClass* m = s->GetMiscClass(faceId);
     if (!m) return 0;
     if (thickness) *thickness = m->V2;
     if (flag) *flag = m->F1;
     return 1;
 }
 
-void TaperSolidClass::SetFaceProperties(long faceId, long refId, double value) {
-    SetMiscClass(9, faceId, faceId, 0);
-    SetMiscClass(3, faceId, 0, value);
-    if (refId != -1 && refId != 0) SetMiscClass(12, faceId, refId, 0);
+void SOLIDU_SetTaperFace(SolidClass* s, long faceId, long refId, double value) {
+    s->SetMiscClass(9, faceId, faceId, 0);
+    s->SetMiscClass(3, faceId, 0, value);
+    if (refId != -1 && refId != 0) s->SetMiscClass(12, faceId, refId, 0);
 }
 
-short TaperSolidClass::GetFaceProperties(long faceId, long* refId, double* value) const {
-    const SolidMiscClass* m = GetMiscClass(faceId);
+short SOLIDU_GetTaperFace(const SolidClass* s, long faceId, long* refId, double* value) {
+    const SolidMiscClass* m = s->GetMiscClass(faceId);
     if (!m) return 0;
     if (value) *value = m->V1;
     if (refId) *refId = m->N3;

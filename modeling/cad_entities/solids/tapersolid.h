@@ -10,9 +10,20 @@ public:
     TaperSolidClass() = default;
     ~TaperSolidClass() override = default;
 
-    // Finds or creates the face's record and stores the value; refId is kept only when it is
-    // neither -1 nor 0.
     void SetFaceProperties(long faceId, long refId, double value);
-    // 0 when the face has no record; else its value and reference id (-1 when never set), 1.
     short GetFaceProperties(long faceId, long* refId, double* value) const;
 };
+
+// The face records on any solid of these subtypes: one read from a drawing file is a plain
+// SolidClass. Set finds or creates the face's record and stores the value, keeping refId only
+// when it is neither -1 nor 0; Get gives 0 when the face has no record, else its value and
+// reference id (-1 when never set), 1.
+void SOLIDU_SetTaperFace(SolidClass* s, long faceId, long refId, double value);
+short SOLIDU_GetTaperFace(const SolidClass* s, long faceId, long* refId, double* value);
+
+inline void TaperSolidClass::SetFaceProperties(long faceId, long refId, double value) {
+    SOLIDU_SetTaperFace(this, faceId, refId, value);
+}
+inline short TaperSolidClass::GetFaceProperties(long faceId, long* refId, double* value) const {
+    return SOLIDU_GetTaperFace(this, faceId, refId, value);
+}
