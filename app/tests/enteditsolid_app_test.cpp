@@ -1091,10 +1091,12 @@ TEST_F(SolidPagesApp, PickedFacesStandForTheFeatureThatMadeThem) {
         std::vector<SelectInfoStruct> records =
             picks(block, {FaceIdAt(block, 0, 0, 4), FaceIdAt(block, 0, 0, 0)});
         SelectClass sel;
+        // The selection's own block goes back before it is destroyed.
+        SelectInfoStruct* own = sel.records;
         sel.records = records.data();
         sel.count = int32_t(records.size());
         Palette()->Update(&sel);
-        sel.records = nullptr;
+        sel.records = own;
         sel.count = 0;
         for (SelectInfoStruct& r : records)
             ENTSEL_FreeRecord(&r);
@@ -1134,10 +1136,12 @@ TEST_F(SolidPagesApp, PickedFacesStandForTheFeatureThatMadeThem) {
         ASSERT_NE(made, -1);
         std::vector<SelectInfoStruct> records = picks(fillet, {made});
         SelectClass sel;
+        // The selection's own block goes back before it is destroyed.
+        SelectInfoStruct* own = sel.records;
         sel.records = records.data();
         sel.count = 1;
         Palette()->Update(&sel);
-        sel.records = nullptr;
+        sel.records = own;
         sel.count = 0;
         ENTSEL_FreeRecord(&records[0]);
         EXPECT_TRUE(HasTab(34)) << "the fillet's page";
