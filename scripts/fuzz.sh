@@ -10,11 +10,11 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:abort_on_error=1}
 "$root/scripts/setup.sh"
 dir=$("$root/scripts/build.sh" --fuzz | tail -n 1)
-# Each target may take 2 GB; run as many at once as memory and cores allow, at most 4.
+# Each target may take 2 GB and one core; run as many at once as memory and cores allow, at most 8.
 mem_gb=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1024 / 1024 ))
-jobs=$(( mem_gb / 3 )); cores=$(( $(nproc) / 2 ))
+jobs=$(( mem_gb / 3 )); cores=$(nproc)
 (( cores < jobs )) && jobs=$cores
-(( jobs > 4 )) && jobs=4
+(( jobs > 8 )) && jobs=8
 (( jobs < 1 )) && jobs=1
 run_one() {
   local f=$1 name work artifacts seeds
