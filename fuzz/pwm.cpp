@@ -1,4 +1,4 @@
-// Feeds random text as a material spec file: the material is read from it, written to a second
+// Feeds random text as a material file: the material is read from it, written to a second
 // file and read back from that.
 #include "modeling/photorender/kvorendermaterial.h"
 

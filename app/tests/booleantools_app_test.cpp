@@ -14,7 +14,7 @@
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
-#include "modeling/photorender/kvorenderspecdb.h"
+#include "modeling/photorender/renderlibrary.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/ui/prompt.h"
 

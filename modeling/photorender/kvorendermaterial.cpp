@@ -121,7 +121,7 @@ int ReadKind(unsigned classId, kvoShader* s, long file, char mode) {
     }
 }
 
-// The slot orders of the record and the spec file.
+// The slot orders of the record and the library file.
 constexpr unsigned kRecordOrder[5] = {2, 1, 3, 4, 5};
 constexpr unsigned kAssignOrder[5] = {2, 3, 4, 1, 5};
 constexpr const char* kEditSections[5] = {"EditReflectivity", "EditTransparency", "EditRoughness",

@@ -2,11 +2,11 @@
 // A render material: five shader slots (reflectance, transparency, displacement, colour,
 // texture space) over an engine material, the five quick properties mapped onto shader
 // arguments by edit records, the faces it dresses, and its stored forms (a drawing-file record
-// and a material spec file, ".pwm").
+// and a material file, ".pwm").
 
-#include "modeling/photorender/kvorenderspec.h"
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/previewsettings.h"
+#include "modeling/photorender/renderlibitem.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +24,7 @@ class kvoRenderDecal;
 
 class kvoRenderMaterial : public kvoMaterialSpec {
 public:
-    // A material read from a spec file (its path recorded, empty slots filled with defaults);
+    // A material read from a library file (its path recorded, empty slots filled with defaults);
     // no path gives the empty material.
     explicit kvoRenderMaterial(const char* path = nullptr);
     explicit kvoRenderMaterial(const kvoMaterialSpec& spec);

@@ -1,5 +1,5 @@
 #pragma once
-// Ordered (section, key, value) triples of a preview scene, and the defaults a material spec
+// Ordered (section, key, value) triples of a preview scene, and the defaults a library material
 // file gets for its preview shape and category.
 
 #include <string>

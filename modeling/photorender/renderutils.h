@@ -19,12 +19,13 @@ short RENU_GetEntMainRenderProps(EntData* entity, kvoRenderProps** props,
                                  kvoRenderMaterial** material, kvoShaderTxSpace** space);
 // Gives the object the material (owned from here; null removes the main material).
 short renu_SetEntMaterial(EntData* entity, kvoRenderMaterial* material, kvoRenderProps** props);
-// A material built from the spec (none for an invalid spec, which removes the material).
+// A material built from the library item (none for an invalid library item, which removes the
+// material).
 short RENU_SetEntMaterial(EntData* entity, const kvoMaterialSpec& spec, kvoRenderProps** props);
 // A copy of the material.
 short RENU_SetEntMaterial(EntData* entity, const kvoRenderMaterial& material,
                           kvoRenderProps** props);
-// The default material's spec file ("DefaultPWMFile" of "Render.ini", else None.pwm).
+// The default material's library file ("DefaultPWMFile" of "Render.ini", else None.pwm).
 std::string RENU_DefaultMaterialFile(char* buffer, unsigned size);
 short RENU_CreateDefaultMaterialForObject(EntData* entity, kvoRenderProps** props);
 // Whether materials are copied from and to the entity: solids, modeler surfaces and meshes.

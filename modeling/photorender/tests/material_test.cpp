@@ -6,7 +6,7 @@
 #include "modeling/files/folder_c.h"
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/kvorendermaterial.h"
-#include "modeling/photorender/kvorenderspecdb.h"
+#include "modeling/photorender/renderlibrary.h"
 #include "modeling/photorender/texturecheck.h"
 
 #include <gtest/gtest.h>
@@ -329,7 +329,7 @@ TEST_F(Library, CacheFilesStayInTheLibrary) {
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(std::string(file), Materials(user) + "pwi/" + c.file);
     }
-    // A cached preview is read into the spec's image.
+    // A cached preview is read into the item's image.
     Touch(root + "spec.pwm", "[Material]\nCategory=Wood\nName=Oak\n");
     const std::string bmp = Materials(all) + "pwi/WoodOak.bmp";
     std::filesystem::create_directories(Materials(all) + "pwi");

@@ -80,7 +80,7 @@ TEST_F(RenderProps, AssigningTwiceKeepsOneChildAndRemovingUnlinksIt) {
     ASSERT_EQ(RENU_GetEntMainRenderProps(owner, &found, &material, nullptr), 1);
     EXPECT_EQ(found, first);
     ExpectOak(material);
-    // An invalid spec removes the material.
+    // An invalid library item removes the material.
     kvoMaterialSpec none;
     EXPECT_EQ(RENU_SetEntMaterial(owner, none, nullptr), 1);
     EXPECT_EQ(first->m_flags.deleted, 2);
@@ -250,8 +250,8 @@ TEST_F(RenderProps, CopiesWhatTheSourceHasAndUndoGivesBackWhatTheTargetHad) {
     undo = saved;
 }
 
-// Applying a spec: only selected, renderable objects; a first material goes with undo, a later
-// one gives back what was there.
+// Applying a library item: only selected, renderable objects; a first material goes with undo, a
+// later one gives back what was there.
 TEST_F(RenderProps, ApplyingASpecRecordsWhatUndoNeeds) {
     UndoList list;
     UndoList* saved = undo;

@@ -1,5 +1,5 @@
 #pragma once
-// A render library item: a named, categorised spec file of one kind (material, background,
+// A render library item: a named, categorised library file of one kind (material, background,
 // foreground, decal, environment map) with its cached preview picture, kept as a BMP file in
 // the "pwi/" subfolder of its kind's folder.
 
@@ -41,7 +41,7 @@ public:
     long KindFolderId() const { return m_kindFolder; }
 
     const char* _MakeName(short full, char* buf, unsigned short len, const char* separator) const;
-    // A file of the spec in a subfolder of its kind's folder, named by category and name. A
+    // A file of the library item in a subfolder of its kind's folder, named by category and name. A
     // name that would leave that folder ("/" or "..") has no such file: null.
     const char* _MakeFileName(const char* extension, const char* subfolder,
                               const char* base = nullptr, char* buf = nullptr,
@@ -72,6 +72,7 @@ private:
 class kvoMaterialSpec : public kvoRenderSpec {
 public:
     explicit kvoMaterialSpec(const char* path = nullptr);
-    // Gives one entity the material of this spec with undo (a solid: its history container).
+    // Gives one entity the material of this library item with undo (a solid: its history
+    // container).
     short Apply(EntData* entity) override;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// A library of render specs of one kind, loaded from its folder (user, all users, application),
-// sorted by category and name, one spec per category and name without regard to case.
+// A library of render library items of one kind, loaded from its folder (user, all users,
+// application), sorted by category and name, one library item per category and name without regard
+// to case.
 
-#include "modeling/photorender/kvorenderspec.h"
+#include "modeling/photorender/renderlibitem.h"
 
 #include <memory>
 #include <string>
@@ -21,11 +22,11 @@ public:
     const char* GetName() const { return m_name.c_str(); }
     void ResetDB();
     short LoadDB(short reset);
-    // Writes every user spec back: its info section and preview flag only, so that nothing
+    // Writes every user library item back: its info section and preview flag only, so that nothing
     // else of the file is lost.
     short WriteDB();
     short AddSpec(kvoRenderSpec* spec);
-    // The spec goes back to the caller.
+    // The library item goes back to the caller.
     short DeleteSpec(kvoRenderSpec* spec);
     kvoRenderSpec* FindSpec(const char* category, const char* name,
                             unsigned* index = nullptr) const;

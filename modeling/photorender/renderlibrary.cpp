@@ -1,4 +1,4 @@
-#include "modeling/photorender/kvorenderspecdb.h"
+#include "modeling/photorender/renderlibrary.h"
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/msglog/msglog.h"
@@ -11,7 +11,7 @@
 #include <unordered_set>
 
 namespace {
-constexpr const char* kSource = "modeling/photorender/kvorenderspecdb";
+constexpr const char* kSource = "modeling/photorender/renderlibrary";
 }
 
 kvoRenderSpecDB::kvoRenderSpecDB(short folderId, const char* name, unsigned caps, short load)

@@ -1,4 +1,4 @@
-#include "modeling/photorender/kvorenderspec.h"
+#include "modeling/photorender/renderlibitem.h"
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -36,8 +36,8 @@ kvoRenderSpec::kvoRenderSpec(long kindFolderId, const char* path, const char* in
     : m_kindFolder(kindFolderId) {
     if (infoSection) CopyText(m_infoSection, infoSection, sizeof m_infoSection);
     // The kinds read their own sections through their own ReadSpecFile after construction.
-    // The cached preview is read when it is first asked for: a library of thousands of specs
-    // lists its preview folder only for the pictures it shows.
+    // The cached preview is read when it is first asked for: a library of thousands of library
+    // items lists its preview folder only for the pictures it shows.
     if (path && path[0]) kvoRenderSpec::ReadSpecFile(path);
 }
 
