@@ -2,6 +2,7 @@
 
 #include "modeling/files/facfile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -44,8 +45,11 @@ public:
         const char* p = line.c_str();
         for (int i = 0; i < n; ++i) {
             char* end = nullptr;
+            errno = 0;
             const long v = std::strtol(p, &end, 10);
             if (end == p) Fail(what, "a number is missing");
+            // A clamped value would overflow the index arithmetic below.
+            if (errno == ERANGE) Fail(what, "a number is out of range");
             out.push_back(v);
             p = end;
         }

@@ -436,6 +436,8 @@ TEST_F(MeshTextFiles, FacetFileCornersAndColoursReadBack) {
         {"F\n1\nm\n9\n3 0 0\n0 0 0\n1 x 0\n0 1 0\n", "Line 7"},
         {"F\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n9 3\n1 2 3 5\n", "Line 11"},
         {"F\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n1 3\n1 2 3\n", "Line 12"},
+        {"F\n1\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n1 3\n1 2 -99999999999999999999 5\n",
+         "Line 12"},
     };
     for (const Bad& b : bad) {
         const FAC_ReadResult res = FAC_Parse(b.text);
