@@ -10,9 +10,19 @@
 #include <cstring>
 #include <fstream>
 #include <iconv.h>
+#include <limits>
 #include <sstream>
 
 namespace {
+
+// An integer group's value; a damaged file's value beyond the type's range (or no number) gives
+// the fallback instead of an undefined conversion.
+template <class Int> Int WholeNumber(double v, Int fallback) {
+    // -min is a power of two, exact as a double, where max may round up past the range.
+    const double low = double(std::numeric_limits<Int>::min());
+    if (!(v >= low && v < -low)) return fallback;
+    return Int(v);
+}
 
 int g_initialized = 0;
 
@@ -282,16 +292,16 @@ OdDbEntity ReadEntity(Walker& w) {
             e.ltscale = g.number;
             break;
         case 62:
-            e.color = int(g.number);
+            e.color = WholeNumber(g.number, e.color);
             break;
         case 67:
             e.paperSpace = g.number != 0;
             break;
         case 370:
-            e.lineWeight = int(g.number);
+            e.lineWeight = WholeNumber(g.number, e.lineWeight);
             break;
         case 420:
-            e.trueColor = int(g.number) & 0xFFFFFF;
+            e.trueColor = WholeNumber(g.number, 0) & 0xFFFFFF;
             break;
         default:
             break;
@@ -375,12 +385,12 @@ void ReadTables(Walker& w, OdDbDatabase& db) {
         } else if (g.text == "LAYER") {
             OdDbLayerRecord r;
             r.name = str(2);
-            r.color = int(num(62, 7));
-            r.trueColor = int(num(420, -1));
-            r.flags = int(num(70, 0));
+            r.color = WholeNumber(num(62, 7), 7);
+            r.trueColor = WholeNumber(num(420, -1), -1);
+            r.flags = WholeNumber(num(70, 0), 0);
             r.linetype = str(6);
             if (r.linetype.empty()) r.linetype = "Continuous";
-            r.lineWeight = int(num(370, -3));
+            r.lineWeight = WholeNumber(num(370, -3), -3);
             db.layers.push_back(std::move(r));
         } else {
             db.styles.push_back(str(2));
@@ -527,7 +537,7 @@ double OdDbEntity::Real(int code, double fallback) const {
 }
 long OdDbEntity::Int(int code, long fallback) const {
     const DxfGroup* g = Find(code);
-    return g ? long(g->number) : fallback;
+    return g ? WholeNumber(g->number, fallback) : fallback;
 }
 std::string OdDbEntity::Value(int code, const std::string& fallback) const {
     const DxfGroup* g = Find(code);

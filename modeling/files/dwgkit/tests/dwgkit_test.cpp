@@ -92,6 +92,23 @@ TEST(DxfKit, DamagedInputIsRefusedWithWhereAndWhat) {
     }
 }
 
+// Integer groups of a damaged file that no integer holds read as if they were absent.
+TEST(DxfKit, IntegerGroupsBeyondTheirRangeTakeTheDefaults) {
+    const std::string dxf =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n62\n1e300\n70\n-1e20\n"
+        "370\n3e9\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n62\n-1e30\n"
+        "370\n1e19\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+    const auto db = DXF_ReadDatabase(dxf);
+    const OdDbLayerRecord* layer = db->layer("A");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->color, 7);
+    EXPECT_EQ(layer->flags, 0);
+    EXPECT_EQ(layer->lineWeight, -3);
+    ASSERT_EQ(db->entities.size(), 1u);
+    EXPECT_EQ(db->entities[0].color, 256);
+    EXPECT_EQ(db->entities[0].Int(370, 5), 5);
+}
+
 TEST(DxfKit, EveryCutOfAFixtureIsRefusedOrRead) {
     ASSERT_FALSE(Fixtures().empty()) << "ezdxf wrote the fixtures";
     for (const char* name : {"R2000_asc.dxf", "R2018_bin.dxf", "R12_bin.dxf"}) {
