@@ -74,6 +74,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
+#include "modeling/dialogs/envmapdlg.h"
 #include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
@@ -494,6 +495,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
     DLG_InstallFalseColor();
+    // View > Surface Analysis > Environment Map and the property palette edit the map.
+    DLG_InstallEnvMapEditor();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     // Its instance pages change instances through the instance tools.

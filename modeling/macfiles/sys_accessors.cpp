@@ -820,8 +820,20 @@ short SYS_GetDropDownItem(uint32_t dd, short index, char* outText, short wantTex
     return 1;
 }
 
-short SYS_DelDropDownItem(uint32_t, short) {
-    return 0;
+short SYS_DelDropDownItem(uint32_t dd, short index) {
+    ControlClass* c = Drop(dd);
+    SysMenu* m = c ? DropMenu(c) : nullptr;
+    if (!m || index < 0 || index >= static_cast<short>(m->items.size())) return 0;
+    m->items.erase(m->items.begin() + index);
+    c->maximum = static_cast<short>(m->items.size());
+    // The current item keeps its place; the deleted one leaves none current.
+    const short current = static_cast<short>(c->value - 1);
+    if (current == index)
+        c->value = 0;
+    else if (current > index)
+        --c->value;
+    SYSDLG_PaintControl(c);
+    return 1;
 }
 
 // ---- Tab sets

@@ -309,7 +309,17 @@ TEST_F(DialogTest, DropDownItemsAndChoices) {
     EXPECT_EQ(SYS_GetCurDropDownItem(dd, &index, text, 1, &len), 0);
     EXPECT_EQ(index, -1);
     EXPECT_EQ(SYS_SetCurDropDownItem(dd, "Yards"), 0);
-    EXPECT_EQ(SYS_DelDropDownItem(dd, 0), 0);
+    // Deleting moves the current item with its text; deleting the current one leaves none.
+    SYS_SetCurDropDownItem(dd, short(1));
+    EXPECT_EQ(SYS_DelDropDownItem(dd, 0), 1);
+    SYS_GetCurDropDownItem(dd, &index, text, 1, &len);
+    EXPECT_EQ(index, 0);
+    EXPECT_STREQ(text, "Inches");
+    EXPECT_EQ(SYS_DelDropDownItem(dd, 0), 1);
+    EXPECT_EQ(SYS_GetCurDropDownItem(dd, &index, text, 1, &len), 0);
+    SYS_GetDropDownItemCount(dd, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(SYS_DelDropDownItem(dd, 5), 0);
 }
 
 TEST_F(DialogTest, ListRowsSelectionAndLookups) {
