@@ -98,7 +98,27 @@ TEST_F(EnvMapApp, APlainColourTypedInTheDialogBecomesTheDrawingsMapOnOk) {
         kvoEnvMapDlg* d = OpenEditor();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->CurrentPage(), d->ColorPage()) << "opened on the stored colour";
-        TypeInto(*d, kvoColorCtrlEMPage::kGreen, "128");
+        // Keys typed into the clicked green field, after a click on the list.
+        kvoRect r;
+        ASSERT_TRUE(d->GetControlBounds(kvoEnvMapDlg::kTypes, r));
+        kvoPoint p(short(r.left + 20), short(r.top + 24));
+        d->ClientToScreen(p);
+        script.PostMove(p.x, p.y);
+        script.PostMouseDown(p.x, p.y);
+        script.PostMouseUp(p.x, p.y);
+        ClickControl(*d, kvoColorCtrlEMPage::kGreen);
+        for (unsigned char ch : {'\b', '\b', '\b', '1', '2', '8'}) {
+            script.PostKeyDown(ch, ch == 8 ? 0x33 : 0);
+            script.PostKeyUp(ch, ch == 8 ? 0x33 : 0);
+        }
+    });
+    Step([&] {
+        kvoEnvMapDlg* d = OpenEditor();
+        ASSERT_NE(d, nullptr);
+        char text[16] = {};
+        d->GetControlText(kvoColorCtrlEMPage::kGreen, text, sizeof text);
+        EXPECT_STREQ(text, "128");
+        EXPECT_EQ(d->Map().green, 128);
         ClickControl(*d, kvoIdCancel);
     });
     Step([&] {

@@ -327,10 +327,14 @@ short SYS_SetFocus(uint32_t control, short on) {
     }
     if (c->edit) SYS_ActivateEditBox(c->edit, 1);
     SysFocusMemory& f = SYSDLG_Focus();
+    // Looked up before the memory names the new field: the lookup answers from that memory,
+    // which still holds the old field's control.
+    f.tk = nullptr;
+    SysToolkitControl* tk = FastFindControl(c->dialog, c->id);
     f.control = control;
     f.id = c->id;
     f.dialog = c->dialog;
-    f.tk = FastFindControl(c->dialog, c->id);
+    f.tk = tk;
     SYSDLG_PaintControl(c);
     return 1;
 }

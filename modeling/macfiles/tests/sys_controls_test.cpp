@@ -2,6 +2,7 @@
 // helpers, drop-down menu ids and the control accessors.
 
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
 #include <cstring>
@@ -429,6 +430,8 @@ TEST_F(DialogTest, VisibilityEnablingAndRedrawByKind) {
     SYS_SetFocus(a->handle, 1);
     SYS_SetFocus(b->handle, 1);
     EXPECT_EQ(SYS_GetFocus(), b->handle);
+    // Keys go to the control the focus memory names: the new field's, not the old one's.
+    EXPECT_EQ(SYSDLG_Focus().tk, static_cast<SysToolkitControl*>(b));
     SYS_Enable(b->handle, 0);
     EXPECT_EQ(SYS_GetFocus(), a->handle);
     // Hiding the focused field takes the focus away.
