@@ -66,7 +66,9 @@
 #include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditinst.h"
+#include "modeling/dialogs/envmapdlg.h"
 #include "modeling/dialogs/equationsdlg.h"
+#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/layerdlgs.h"
@@ -74,7 +76,6 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
-#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
@@ -494,6 +495,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
     DLG_InstallFalseColor();
+    // View > Surface Analysis > Environment Map and the property palette edit the map.
+    DLG_InstallEnvMapEditor();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     // Its instance pages change instances through the instance tools.

@@ -1,117 +1,58 @@
 #pragma once
-// LEAST FORM of the picture-file drop-down of the render dialogs, until they are built: "None",
-// the entry that adds a picture, then the pictures of an application folder. Adding asks a
-// responder (a test's script) for the file to copy into the user's copy of the folder; without
-// one, or when the copy fails, the previous entry stays current.
+// The picture-file drop-down of the render dialogs: "None", the entry that adds a picture, then
+// the pictures of one application data folder. Every live drop-down is registered, so that a
+// picture copied in through one of them is offered by all of that folder at once, and a new one
+// on the same folder and filter starts from the list an existing one shows.
 
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/files/folder_c.h"
 #include "modeling/ui/ctrllist.h"
-#include "modeling/ui/kvoevent.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <system_error>
-
-// Names the picture to add: a path, or empty for none.
-using FilesDropDownResponder = std::function<std::string()>;
-inline FilesDropDownResponder& FilesDropDownResponderSlot() {
-    static FilesDropDownResponder responder;
-    return responder;
-}
+#include <vector>
 
 class kvoFilesDropDownControl : public kvoDropDownControl {
 public:
+    // An empty filter lists the usual picture kinds; else extensions each ended by ";", as in
+    // "bmp;gif;png;".
     kvoFilesDropDownControl(kvoDialog* dialog, unsigned id, unsigned flags, const kvoRect& rect,
                             const char* font, short size, short style, short folderId,
-                            const char* filter)
-        : kvoDropDownControl(dialog, id, flags, rect, font, size, style), m_folder(folderId),
-          m_filter(filter ? filter : "") {
-        Load();
-    }
+                            std::string filter);
+    ~kvoFilesDropDownControl() override;
+    kvoFilesDropDownControl(const kvoFilesDropDownControl&) = delete;
+    kvoFilesDropDownControl& operator=(const kvoFilesDropDownControl&) = delete;
 
-    // The current entry's text, unless it is one of the two fixed entries.
-    short GetCurItem(char* buffer, short size) {
-        unsigned index = 0;
-        if (!kvoDropDownControl::GetCurItem(&index, buffer, size)) return 0;
-        return index >= 2;
-    }
-    using kvoDropDownControl::GetCurItem;
+    // Lists the folder again; with an empty filter, images false lists every file.
+    void ReRead(bool images);
+    // Re-reads every drop-down of the folder, each keeping its entry by text; the number of
+    // live drop-downs.
+    static int ReReadAll(short folderId);
+    // Appends the name to every drop-down of the folder, unsorted and unfiltered; the number of
+    // live drop-downs.
+    static int AddNewItem(const char* name, short folderId);
+    // The earlier drop-down with this one's folder and filter, or null.
+    static kvoFilesDropDownControl* _FindAnalogDDControl(kvoFilesDropDownControl* control);
+    // The live drop-downs in the order they were made (empty while there are none).
+    static const std::vector<kvoFilesDropDownControl*>& Registered();
 
-    // Lists the folder again, keeping the current file when it is still there.
-    void Load() {
-        char kept[256] = {};
-        const bool had = GetCurItem(kept, sizeof kept) != 0;
-        Reset();
-        AddItem(SS_Text(3691).c_str(), 0);
-        AddItem(SS_Text(5332).c_str(), 0);
-        kvoFolder folder(m_folder, "", "", 1, 31);
-        // A picture just copied in is listed although the listing was cached.
-        folder.Reload(1);
-        folder.Sort(1);
-        std::string name;
-        for (int i = 0; i < folder.Qty(); ++i)
-            if (folder.GetName(i, name) && name.find('/') == std::string::npos && Listed(name))
-                AddItem(name.c_str(), 0);
-        if (had) SetCurItem(kept);
-        m_previous = CurIndex();
-    }
+    // 0 while "None" is current, the buffer then untouched; else the current entry's text.
+    virtual short GetCurItem(char* buffer, short size);
+    // Index and text of any entry, the fixed ones included.
+    virtual short GetCurItem(unsigned* index, char* buffer, short size);
+
+    short FolderId() const { return m_folder; }
+    const std::string& Filter() const { return m_filter; }
+    // Whether the name is listed under the filter (images as for ReRead).
+    bool Lists(const std::string& name, bool images) const;
 
 protected:
-    short _HandleEvent(kvoDialog* dialog, kvoEvent& event) override {
-        const short r = kvoDropDownControl::_HandleEvent(dialog, event);
-        if (event.m_group != 14 || event.m_reason != 0xE00) return r;
-        if (CurIndex() == 1) Add();
-        m_previous = CurIndex();
-        return r;
-    }
+    short _HandleEvent(kvoDialog* dialog, kvoEvent& event) override;
+    short _SetCurItem(unsigned index) override;
+    short _SetCurItem(const char* text) override;
 
 private:
-    unsigned CurIndex() {
-        unsigned index = 0xFFFFFFFFu;
-        char text[4];
-        if (!kvoDropDownControl::GetCurItem(&index, text, sizeof text)) return 0xFFFFFFFFu;
-        return index;
-    }
-    bool Listed(const std::string& name) const {
-        if (!m_filter.empty())
-            return name.size() >= m_filter.size() &&
-                   name.compare(name.size() - m_filter.size(), m_filter.size(), m_filter) == 0;
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        for (const char* ext : {".bmp", ".jpg", ".lwi", ".tif", ".tga", ".jpeg"}) {
-            const std::string e(ext);
-            if (lower.size() > e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0)
-                return true;
-        }
-        return false;
-    }
-    void Add() {
-        auto& responder = FilesDropDownResponderSlot();
-        const std::string from = responder ? responder() : std::string();
-        std::error_code ec;
-        const std::string user = _GetUserDirectory();
-        if (!from.empty() && !user.empty()) {
-            const std::filesystem::path folder = _QueryFolderPath(m_folder, user);
-            std::filesystem::create_directories(folder, ec);
-            const std::filesystem::path to = folder / std::filesystem::path(from).filename();
-            if (!ec &&
-                std::filesystem::copy_file(from, to,
-                                           std::filesystem::copy_options::overwrite_existing, ec) &&
-                !ec) {
-                Load();
-                if (SetCurItem(to.filename().string().c_str())) return;
-            }
-        }
-        SetCurItem(m_previous);
-    }
+    unsigned CurIndex();
 
     short m_folder;
     std::string m_filter;
-    unsigned m_previous = 0xFFFFFFFFu;
+    // The entry shown before the change being handled: a cancelled pick goes back to it.
+    unsigned m_shown = 0;
 };

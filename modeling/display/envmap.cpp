@@ -6,6 +6,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_images.h"
 
 #include <cstdio>
@@ -93,20 +94,33 @@ int ENVMAP_WriteStripeImages(std::string const& folder) {
     return written;
 }
 
+std::string ENVMAP_FindFile(std::string const& name) {
+    kvoFolder folder(kEnvMapFolder, "", "", 1, 31);
+    // Pictures copied in since the folder was last listed are found.
+    folder.Reload(1);
+    std::string full;
+    return folder.GetFullName(name, full) ? full : std::string();
+}
+
+EnvMapEditor& ENVMAP_Editor() {
+    static EnvMapEditor editor = nullptr;
+    return editor;
+}
+
 EnvMap::EnvMap() : fileName(DefaultFileName()) {
     LoadFile(kDefaultPicture);
 }
 
-void EnvMap::Drop() {
+void EnvMap::DropPicture() {
     rgba_.clear();
     width_ = height_ = 0;
     pictureFile_.clear();
 }
 
 bool EnvMap::LoadFile(std::string const& name) {
-    Drop();
+    DropPicture();
     if (!PlainName(name)) return false;
-    const std::string path = FILE_BuildAppFile(kEnvMapFolder, name);
+    const std::string path = ENVMAP_FindFile(name);
     int32_t w = 0, h = 0;
     std::vector<uint32_t> pixels;
     if (path.empty() || !SYS_ReadImageFile(path.c_str(), &w, &h, &pixels) || w <= 0 || h <= 0 ||
@@ -127,14 +141,14 @@ bool EnvMap::LoadFile(std::string const& name) {
 }
 
 void EnvMap::LoadColour() {
-    Drop();
+    DropPicture();
     rgba_ = {red, green, blue, 255};
     width_ = height_ = 1;
     key_ = gNextKey++;
 }
 
 void EnvMap::FileSettingsToProgramSettings() {
-    Drop();
+    DropPicture();
     if (shaderType == 1) {
         LoadColour();
     } else if (shaderType == 2) {

@@ -34,6 +34,13 @@ public:
     // The file the picture was loaded from (empty for a plain colour or none).
     const std::string& PictureFile() const { return pictureFile_; }
 
+    // The picture of a file of the environment-map folder (any of its copies); false, with no
+    // picture, when none holds it or it does not read.
+    bool LoadFile(const std::string& name);
+    // The plain colour of red, green and blue as the picture.
+    void LoadColour();
+    void DropPicture();
+
     bool useObjectColor = true;
     int32_t shaderType = 0; // 0 picture file, 1 plain colour, 2 stripe image
     int32_t colorChoice = 0;
@@ -45,10 +52,6 @@ public:
     std::string fileName;
 
 private:
-    bool LoadFile(const std::string& name);
-    void LoadColour();
-    void Drop();
-
     std::vector<unsigned char> rgba_;
     int width_ = 0, height_ = 0;
     uint64_t key_ = 0;
@@ -57,6 +60,18 @@ private:
 
 // The stripe image's file name, null outside thickness 0 to 4 and orientation 0 or 1.
 const char* ENVMAP_StripeFile(int thickness, int orientation);
+// The full path of a file of the environment-map folder, the user's copy first; empty when no
+// copy holds it.
+std::string ENVMAP_FindFile(const std::string& name);
+
+// The editor of a map, run modally; non-zero on OK with the map edited. The dialogs install it
+// at start-up; without one nothing is edited.
+using EnvMapEditor = short (*)(EnvMap& map);
+EnvMapEditor& ENVMAP_Editor();
+inline short DLG_EnvMap(EnvMap& map) {
+    EnvMapEditor editor = ENVMAP_Editor();
+    return editor ? editor(map) : 0;
+}
 // Writes the ten stripe images into the folder (ending with '/'); the number written.
 int ENVMAP_WriteStripeImages(const std::string& folder);
 

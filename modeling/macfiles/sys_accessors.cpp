@@ -327,10 +327,14 @@ short SYS_SetFocus(uint32_t control, short on) {
     }
     if (c->edit) SYS_ActivateEditBox(c->edit, 1);
     SysFocusMemory& f = SYSDLG_Focus();
+    // Looked up before the memory names the new field: the lookup answers from that memory,
+    // which still holds the old field's control.
+    f.tk = nullptr;
+    SysToolkitControl* tk = FastFindControl(c->dialog, c->id);
     f.control = control;
     f.id = c->id;
     f.dialog = c->dialog;
-    f.tk = FastFindControl(c->dialog, c->id);
+    f.tk = tk;
     SYSDLG_PaintControl(c);
     return 1;
 }
@@ -820,8 +824,20 @@ short SYS_GetDropDownItem(uint32_t dd, short index, char* outText, short wantTex
     return 1;
 }
 
-short SYS_DelDropDownItem(uint32_t, short) {
-    return 0;
+short SYS_DelDropDownItem(uint32_t dd, short index) {
+    ControlClass* c = Drop(dd);
+    SysMenu* m = c ? DropMenu(c) : nullptr;
+    if (!m || index < 0 || index >= static_cast<short>(m->items.size())) return 0;
+    m->items.erase(m->items.begin() + index);
+    c->maximum = static_cast<short>(m->items.size());
+    // The current item keeps its place; the deleted one leaves none current.
+    const short current = static_cast<short>(c->value - 1);
+    if (current == index)
+        c->value = 0;
+    else if (current > index)
+        --c->value;
+    SYSDLG_PaintControl(c);
+    return 1;
 }
 
 // ---- Tab sets

@@ -6,7 +6,6 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/cad_entities/core/tests/entity_fixture.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/dialogs/envmapdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/envmap.h"
 #include "modeling/display/surfanal.h"
@@ -259,10 +258,12 @@ TEST_F(EnvMaps, TheCommandGivesTheResultToBothMapsAndAlwaysMarksTheDrawing) {
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         WINDOW_fileChangedState = 0;
-        EnvMapDlgResponderSlot() = [ok](EnvMap& m) {
+        static bool answer;
+        answer = ok;
+        ENVMAP_Editor() = [](EnvMap& m) {
             m.shaderType = 2;
             m.thickness = 4;
-            return short(ok);
+            return short(answer);
         };
         EnvMapSettings();
         EXPECT_EQ(WINDOW_fileChangedState, 1);
@@ -271,7 +272,7 @@ TEST_F(EnvMaps, TheCommandGivesTheResultToBothMapsAndAlwaysMarksTheDrawing) {
         EXPECT_EQ(drawing.surfAnal.envMap.PictureFile(),
                   ok ? "ZebraThickestH.bmp" : "ZebraMediumV.bmp");
     }
-    EnvMapDlgResponderSlot() = nullptr;
+    ENVMAP_Editor() = nullptr;
     WINDOW_SetCurrentSettings(nullptr);
     WINDOW_fileChangedState = 0;
     RND_ShadedEnvMap() = EnvMap();

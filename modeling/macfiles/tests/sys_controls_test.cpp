@@ -2,6 +2,7 @@
 // helpers, drop-down menu ids and the control accessors.
 
 #include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
 #include <cstring>
@@ -309,7 +310,17 @@ TEST_F(DialogTest, DropDownItemsAndChoices) {
     EXPECT_EQ(SYS_GetCurDropDownItem(dd, &index, text, 1, &len), 0);
     EXPECT_EQ(index, -1);
     EXPECT_EQ(SYS_SetCurDropDownItem(dd, "Yards"), 0);
-    EXPECT_EQ(SYS_DelDropDownItem(dd, 0), 0);
+    // Deleting moves the current item with its text; deleting the current one leaves none.
+    SYS_SetCurDropDownItem(dd, short(1));
+    EXPECT_EQ(SYS_DelDropDownItem(dd, 0), 1);
+    SYS_GetCurDropDownItem(dd, &index, text, 1, &len);
+    EXPECT_EQ(index, 0);
+    EXPECT_STREQ(text, "Inches");
+    EXPECT_EQ(SYS_DelDropDownItem(dd, 0), 1);
+    EXPECT_EQ(SYS_GetCurDropDownItem(dd, &index, text, 1, &len), 0);
+    SYS_GetDropDownItemCount(dd, &n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(SYS_DelDropDownItem(dd, 5), 0);
 }
 
 TEST_F(DialogTest, ListRowsSelectionAndLookups) {
@@ -419,6 +430,8 @@ TEST_F(DialogTest, VisibilityEnablingAndRedrawByKind) {
     SYS_SetFocus(a->handle, 1);
     SYS_SetFocus(b->handle, 1);
     EXPECT_EQ(SYS_GetFocus(), b->handle);
+    // Keys go to the control the focus memory names: the new field's, not the old one's.
+    EXPECT_EQ(SYSDLG_Focus().tk, static_cast<SysToolkitControl*>(b));
     SYS_Enable(b->handle, 0);
     EXPECT_EQ(SYS_GetFocus(), a->handle);
     // Hiding the focused field takes the focus away.
