@@ -9,8 +9,6 @@ struct MenuCommandRef {
 };
 
 inline constexpr MenuCommandRef kUnbuiltCommands[] = {
-    // File: keyboard shortcuts.
-    {129, 15},
     // Edit: select all, chain select, selectable points, change direction, resolution, layer,
     // simplify, show points, resolve and remove links.
     {130, 9},
