@@ -64,7 +64,6 @@ short kvoQTMovOptsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 short DLG_AskMovieOptions(short* recordOption) {
     if (!recordOption) return 0;
-    if (auto const& answer = DLG_QTMovOptsResponderSlot()) return answer(recordOption);
     kvoQTMovOptsDlgC d(200, 0, kvoFlagModal);
     if (d.Manage() != 1) return 0;
     *recordOption = short(d.CaptureMode());

@@ -5,8 +5,6 @@
 
 #include "modeling/ui/dialogc.h"
 
-#include <functional>
-
 class kvoQTMovOptsDlgC : public kvoDialog {
 public:
     enum : unsigned { kWindow = 102, kScreen = 104 };
@@ -19,14 +17,6 @@ private:
     unsigned m_captureMode;
     bool m_built = false;
 };
-
-// Answers the dialog in place of the user (tests): fills the record option (1 the drawing
-// window with its frame, 2 its content, 3 the screen); 1 confirmed, 0 cancelled.
-using DLG_QTMovOptsResponder = std::function<short(short* recordOption)>;
-inline DLG_QTMovOptsResponder& DLG_QTMovOptsResponderSlot() {
-    static DLG_QTMovOptsResponder responder;
-    return responder;
-}
 
 // The dialog as the journal movies ask for it (JOURN_SetMovieOptionsProc, installed at
 // start-up): 1 with the record option set after OK, 0 after Cancel.

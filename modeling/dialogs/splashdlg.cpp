@@ -112,12 +112,12 @@ kvoSplashDlgC::kvoSplashDlgC(unsigned about, unsigned flags)
         m_areas[i] = kAreas[i];
     if (!m_about) return;
     const short W = gLook.width, H = gLook.height;
-    AddControl(new kvoPushBtnControl(this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
-                                     kvoRect(short((W - 55) / 2), short(H + 42),
-                                             short((W + 55) / 2), short(H + 65))));
-    AddControl(new kvoPushBtnControl(this, kShowPaths, 0, "Show Paths",
-                                     kvoRect(short(W - 187), short(H + 42), short(W - 105),
-                                             short(H + 65))));
+    AddControl(new kvoPushBtnControl(
+        this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+        kvoRect(short((W - 55) / 2), short(H + 42), short((W + 55) / 2), short(H + 65))));
+    AddControl(new kvoPushBtnControl(
+        this, kShowPaths, 0, "Show Paths",
+        kvoRect(short(W - 187), short(H + 42), short(W - 105), short(H + 65))));
     pLst = new kvoListControl(this, kPaths, 0, kvoRect(5, 5, short(W - 10), short(H + 27)), 0);
     AddControl(pLst);
     ShowControl(kPaths, 0);
