@@ -194,11 +194,19 @@ short kvoSplashDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         if (!ScreenToClient(p)) return kvoDialog::DispatchEvent(id, event);
         SYS_SetCursor(AreaAt(p) >= 0 ? 9 : 0);
         return kvoDialog::DispatchEvent(id, event);
-    } else if (m_about && event.m_group == 0 && reason == 2 &&
-               (event.m_metaFlags & kvoEvtButtonUp) && !event.m_control &&
+    } else if (m_about && event.m_group == 0 && reason == 2 && !event.m_control &&
+               (event.m_metaFlags & (kvoEvtButtonUp | kvoEvtLeftDown)) &&
                (id == kvoIdDialog || event.m_fromSysObj == m_sysObj)) {
-        kvoPoint p = event.m_pos;
-        if (ScreenToClient(p)) Clicked(p);
+        // A click counts once: at the release where the platform reports one, else at the
+        // press (this platform's dialogs hear only the press on their background).
+        const bool release = (event.m_metaFlags & kvoEvtButtonUp) != 0;
+        if (release && m_pressed) {
+            m_pressed = false;
+        } else {
+            m_pressed = !release;
+            kvoPoint p = event.m_pos;
+            if (ScreenToClient(p)) Clicked(p);
+        }
     } else if (id == kvoIdOK && reason == 0x500) {
         Unmanage();
         Terminate(0);

@@ -40,6 +40,7 @@ private:
 
     bool m_about;
     bool m_pathsShown = false;
+    bool m_pressed = false;
     SplashCreditArea m_areas[kCreditAreas];
 };
 
