@@ -7,17 +7,29 @@
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/dialogs/fontsizedlg.h"
+#include "modeling/dialogs/linepatterndlg.h"
+#include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/shortcutmgr.h"
 #include "modeling/dialogs/splashdlg.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_launch.h"
+#include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/menuids.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <cstdio>
 #include <fstream>
@@ -277,6 +289,89 @@ TEST_F(UtilityDialogsApp, ATextSizeTypedInMillimetresGivesNewTextThatHigh) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->TextUnit(), 4) << "the word chose millimetres";
         ClickControl(d, kvoIdOK);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Pen > Pattern > Other on a selected line: the row clicked and a scale typed reach the line.
+TEST_F(UtilityDialogsApp, TheLinePatternDialogGivesTheSelectedLineItsFontAndScale) {
+    script.waitForSteps = true;
+    LineClass* line = nullptr;
+    Step([&] {
+        ASSERT_GE(LFM_GetTableSize(), 3) << "the installed line fonts";
+        line = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+        thelist->Insert(line);
+        gSelect->SelectOne(line, 1, 1, 1);
+        instream_options(190, 13);
+        EXPECT_EQ(line->m_flags.pen.GetLineStyle(), 2);
+        EXPECT_NEAR(line->m_flags.pen.GetScale() * ENTU_CalcBaseScale(nullptr), 2.5, 1e-5);
+    });
+    Step([&] {
+        auto* d = OpenDialog<kvoLinePatternDlgC>();
+        ASSERT_NE(d, nullptr) << "Other opens the line pattern dialog";
+        ClickRow(d, kvoLinePatternDlgC::kStyles, 2);
+    });
+    Step([&] {
+        auto* d = OpenDialog<kvoLinePatternDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->LineFont(), 2);
+        ClickControl(d, kvoLinePatternDlgC::kScale);
+        for (int i = 0; i < 24; ++i) {
+            script.PostKeyDown(8, 51);
+            script.PostKeyUp(8, 51);
+            script.PostKeyDown(127, 117);
+            script.PostKeyUp(127, 117);
+        }
+        TypeKeys("2.5");
+    });
+    Step([&] { ClickControl(OpenDialog<kvoLinePatternDlgC>(), kvoIdOK); });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A journal movie with capture mode 1 saved: the dialog opens on the drawing window and the
+// movie has that window's size.
+TEST_F(UtilityDialogsApp, AMovieOfTheDrawingWindowHasItsSize) {
+    script.waitForSteps = true;
+    const std::string movie = root + "docs/session.mov";
+    kvoRect window;
+    Step([&] {
+        {
+            kvoQTMovOptsDlgC probe(1, 0, 0);
+            IniFile ini(probe.QueryIniFolderFile(nullptr, 0), true);
+            ini.PutUINT32("QTMovieOpts", "CaptureMode", 1);
+        }
+        QTMOV_CompressionResponder() = [](SysMovieSettings& s) {
+            s.frameRate = 10;
+            return short(1);
+        };
+        SYS_FileDialogResponder().saveFile = [this](short, FileNameSpec* f) {
+            *f = FileNameSpec((root + "docs/").c_str(), "session.mov");
+            return short(1);
+        };
+        SYS_GetWindowRect(CurrentId(), window);
+        instream_options(kJournalMenu, 7);
+    });
+    Step([&] {
+        auto* d = OpenDialog<kvoQTMovOptsDlgC>();
+        ASSERT_NE(d, nullptr) << "the movie asks what to capture";
+        auto* on = dynamic_cast<kvoRadioBtnControl*>(d->FindCtl(kvoQTMovOptsDlgC::kWindow));
+        EXPECT_EQ(on->IsChecked(), 1) << "the saved mode: the drawing window";
+        ClickControl(d, kvoIdOK);
+    });
+    Step([&] { SYS_Delay(12); });
+    Step([&] {
+        instream_options(kJournalMenu, 8);
+        QTMOV_CompressionResponder() = nullptr;
+        SYS_FileDialogResponder() = {};
+        // Read back as ffprobe reads it, through libavformat.
+        AVFormatContext* f = nullptr;
+        ASSERT_EQ(avformat_open_input(&f, movie.c_str(), nullptr, nullptr), 0) << movie;
+        ASSERT_GE(avformat_find_stream_info(f, nullptr), 0);
+        const int w = window.right - window.left, h = window.bottom - window.top;
+        EXPECT_EQ(f->streams[0]->codecpar->width, w & ~1) << "the window is " << w << " wide";
+        EXPECT_EQ(f->streams[0]->codecpar->height, h & ~1) << "the window is " << h << " high";
+        avformat_close_input(&f);
     });
     EXPECT_EQ(Run(), 0);
 }

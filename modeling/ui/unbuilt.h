@@ -36,9 +36,6 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {148, 0},
     // Planes: new named work plane.
     {133, 11},
-    // Pen: other weight, other pattern.
-    {189, 15},
-    {190, 13},
     // Verify: angle and distance measuring.
     {137, 2},
     {137, 3},
