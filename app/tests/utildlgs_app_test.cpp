@@ -411,9 +411,10 @@ TEST_F(UtilityDialogsApp, DamagedSplashAndShortcutsFilesGiveTheirDefaults) {
         ASSERT_TRUE(d->GetBounds(r, 0));
         EXPECT_EQ(r.right - r.left, 530);
         EXPECT_EQ(r.bottom - r.top, 420);
-        ClickControl(d, kvoIdOK);
+        script.PostKeyDown(27, 0x35);
+        script.PostKeyUp(27, 0x35);
     });
-    Step([] { EXPECT_EQ(DLG_SplashWindow(), nullptr); });
+    Step([] { EXPECT_EQ(DLG_SplashWindow(), nullptr) << "Escape closed it"; });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -112,8 +112,9 @@ kvoSplashDlgC::kvoSplashDlgC(unsigned about, unsigned flags)
         m_areas[i] = kAreas[i];
     if (!m_about) return;
     const short W = gLook.width, H = gLook.height;
+    // Return and Escape both close the box.
     AddControl(new kvoPushBtnControl(
-        this, kvoIdOK, kvoFlagModal, SS_Text(128).c_str(),
+        this, kvoIdOK, kvoFlagModal | kSysPushBtnEscape, SS_Text(128).c_str(),
         kvoRect(short((W - 55) / 2), short(H + 42), short((W + 55) / 2), short(H + 65))));
     AddControl(new kvoPushBtnControl(
         this, kShowPaths, 0, "Show Paths",
