@@ -34,9 +34,8 @@ TEST_F(AboutJourney, TheAboutBoxShowsItsPictureAndVersionAndOkClosesIt) {
     EXPECT_TRUE(LooksLikeGolden(about, "about_box.png"));
     ClickAt(box.CentreX(), box.y + 350 + 53);
     Rest();
-    ASSERT_TRUE(Await("the About box to close", [&](const Shot& s) {
-        return s.Bounds(X().Bounds(), StripColour).w < 100;
-    }));
+    ASSERT_TRUE(Await("the About box to close",
+                      [&](const Shot& s) { return s.Bounds(X().Bounds(), StripColour).w < 100; }));
     const Shot closed = AtRest();
     EXPECT_TRUE(closed.SameAs(before, {0, 22, X().Bounds().w, LowerStrips(closed).y - 22}))
         << "the screen is as it was";

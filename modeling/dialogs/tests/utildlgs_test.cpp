@@ -19,6 +19,7 @@
 #include "modeling/ui/testing/dialog_fixture.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -296,6 +297,10 @@ TEST_F(UtilityDialogs, TheSavedCaptureModeChoosesTheButtonAndOkGivesWindowOrScre
         EXPECT_EQ(d.Result(), 1);
         EXPECT_EQ(d.CaptureMode(), c.ok);
     }
+    kvoQTMovOptsDlgC cancelled(1, 0, kvoFlagModal);
+    Show(cancelled);
+    Click(cancelled, kvoIdCancel);
+    EXPECT_EQ(cancelled.Result(), 0);
     kvoQTMovOptsDlgC d(3, 0, kvoFlagModal);
     Show(d);
     Send(d, kvoQTMovOptsDlgC::kWindow,
@@ -378,6 +383,34 @@ TEST_F(UtilityDialogs, TheAboutBoxIsTallerAndItsCreditAreasLie350Lower) {
     EXPECT_EQ(splash.AreaAt(kvoPoint(350, 10)), 5) << "the splash's own areas are not moved";
     const std::string line = DLG_SplashVersionLine();
     EXPECT_EQ(line.rfind("Quillmark v4.0 Build(907) - Open CASCADE ", 0), 0u) << line;
+}
+
+TEST_F(UtilityDialogs, ShowPathsIsOfferedOnlyWhenAskedForAndSwapsThePictureForTheList) {
+    const std::string path = DLG_SplashIniPath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    auto visible = [](kvoDialog& d, unsigned id) {
+        const ControlClass* c = SYS_ControlRecord(d.FindCtl(id)->GetSysObj());
+        return c && c->nativeVisible;
+    };
+    {
+        std::remove(path.c_str());
+        kvoSplashDlgC about(1, 5);
+        Show(about);
+        EXPECT_FALSE(visible(about, kvoSplashDlgC::kShowPaths)) << "absent: only OK";
+    }
+    std::ofstream(path, std::ios::binary) << "[Settings]\nShowPaths=TRUE\n";
+    kvoSplashDlgC about(1, 5);
+    Show(about);
+    ASSERT_TRUE(visible(about, kvoSplashDlgC::kShowPaths));
+    EXPECT_FALSE(visible(about, kvoSplashDlgC::kPaths));
+    Click(about, kvoSplashDlgC::kShowPaths);
+    EXPECT_TRUE(about.PathsShown());
+    EXPECT_TRUE(visible(about, kvoSplashDlgC::kPaths));
+    EXPECT_EQ(Text(about, kvoSplashDlgC::kShowPaths), "Hide Paths");
+    Click(about, kvoSplashDlgC::kShowPaths);
+    EXPECT_FALSE(visible(about, kvoSplashDlgC::kPaths));
+    EXPECT_EQ(Text(about, kvoSplashDlgC::kShowPaths), "Show Paths");
+    std::remove(path.c_str());
 }
 
 TEST_F(UtilityDialogs, ACreditAreaOpensItsAddressAndAClickElsewhereClosesTheBox) {
