@@ -413,6 +413,19 @@ TEST_F(UtilityDialogs, ShowPathsIsOfferedOnlyWhenAskedForAndSwapsThePictureForTh
     std::remove(path.c_str());
 }
 
+TEST_F(UtilityDialogs, TheStartUpSplashStaysUpUntilTornDown) {
+    DLG_SplashTearDown(); // nothing to take down: nothing happens
+    DLG_SplashSetUp(0);
+    kvoSplashDlgC* splash = DLG_SplashWindow();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->IsManaged()) << "shown, and start-up goes on";
+    EXPECT_EQ(splash->FindCtl(kvoIdOK), nullptr);
+    DLG_SplashRefresh();
+    DLG_SplashTearDown();
+    EXPECT_EQ(DLG_SplashWindow(), nullptr);
+    DLG_SplashRefresh(); // no window: nothing happens
+}
+
 TEST_F(UtilityDialogs, ACreditAreaOpensItsAddressAndAClickElsewhereClosesTheBox) {
     RecordingLauncher launcher;
     SYS_SetLauncher(&launcher);
