@@ -152,6 +152,31 @@ TEST_F(ShortCutManager, F5TypedInLowerCaseIsAssignedAndOkSavesIt) {
     EXPECT_STREQ(saved, "F5");
 }
 
+TEST_F(ShortCutManager, AKeyAnotherCommandHasMovesOnlyWhenTheUserAgrees) {
+    M d(0, kvoFlagModal);
+    Send(d, kvoIdDialog, kvoEventDlg(257));
+    PickKeylessCommand(d);
+    const std::string command = Item(d, M::kCommands), category = Item(d, M::kCategories);
+    short owner = -1;
+    for (short i = 0; i < kb->m_count; ++i)
+        if (kb->m_entries[i].key == 'r') owner = i;
+    ASSERT_GE(owner, 0) << "a factory command on r";
+    for (short answer : {short(0), short(1)}) {
+        SCOPED_TRACE(answer);
+        asked.clear();
+        answers = {answer};
+        Type(d, "r");
+        Click(d, M::kAssign);
+        ASSERT_EQ(asked.size(), 1u) << "asked before taking it";
+        char now = 0;
+        KB_GetInfo(category.c_str(), command.c_str(), &now, nullptr);
+        EXPECT_EQ(now, answer ? 'r' : 0);
+        EXPECT_EQ(kb->m_entries[owner].key, answer ? 0 : 'r');
+    }
+    Click(d, kvoIdCancel);
+    EXPECT_EQ(kb->m_entries[owner].key, 'r') << "Cancel gives it back";
+}
+
 TEST_F(ShortCutManager, RevertFactoryAndCancelGiveTheKeysBack) {
     M d(0, kvoFlagModal);
     Send(d, kvoIdDialog, kvoEventDlg(257));
