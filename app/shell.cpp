@@ -79,6 +79,7 @@
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
+#include "modeling/dialogs/splashdlg.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
@@ -553,6 +554,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     Quitting = 0;
     NewOption = 0;
     globals = new GlobalClass();
+    DLG_SplashSetUp(0);
     // The pen styles: the built-in ones and the user's from "PenStyles.ini".
     STYLE_DocumentChangedHook = [] { WINDOW_SetFileChanged(1); };
     InitStyleManager(FILE_BuildIniFile(2, 14));
@@ -698,6 +700,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
     SYS_SetCursor(0);
+    DLG_SplashRefresh();
+    DLG_SplashTearDown();
     WaitForIdlePass();
     // The palettes and the first drawing window come back where they were.
     if (auto& layout = PREFS_LayoutSlot()) layout(PrefsLayout::kRestore);

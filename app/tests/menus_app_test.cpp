@@ -1,12 +1,13 @@
 // The menu bar as a person meets it: every item says what it does, every item that can be chosen
 // does something, no two items share a key, the Undo and Redo items name the command, the
-// About window names the program and the object counts are labelled.
+// About box opens from both its items and the object counts are labelled.
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/objcountdlg.h"
+#include "modeling/dialogs/splashdlg.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/misc/entsel.h"
@@ -150,7 +151,7 @@ TEST_F(MenuBarApp, ItemsNotBuiltYetStayDisabledAndAPickOnOneRunsNothing) {
         EXPECT_FALSE(EditItem(PositionOf(130, 13)).enabled) << "Change Direction";
         EXPECT_TRUE(EditItem(PositionOf(130, 4)).enabled) << "Cut";
         RecordCommands();
-        PickFromMenu(script, 129, PositionOf(129, 15)); // Keyboard shortcuts
+        PickFromMenu(script, 137, PositionOf(137, 2)); // Verify > Angle
     });
     Step([this] {
         EXPECT_NE(SYSMENU_OpenItemTop(1), 0) << "the menu stays open for a choice";
@@ -197,7 +198,20 @@ TEST_F(MenuBarApp, UndoAndRedoNameTheCommandTheyTakeBackAndRestore) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(MenuBarApp, BothAboutItemsNameTheProgramAndItsBuild) {
+TEST_F(MenuBarApp, BothAboutItemsOpenTheAboutBox) {
+    script.waitForSteps = true;
+    int opened = 0;
+    auto closeBox = [this, &opened] {
+        kvoSplashDlgC* d = DLG_SplashWindow();
+        ASSERT_NE(d, nullptr) << "the About box is open";
+        ++opened;
+        kvoRect r;
+        ASSERT_TRUE(d->FindCtl(kvoIdOK)->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    };
     Step([this] {
         // The application menu's one item, under its title at the left of the strip.
         Rect title;
@@ -207,14 +221,16 @@ TEST_F(MenuBarApp, BothAboutItemsNameTheProgramAndItsBuild) {
         script.PostMove(static_cast<short>(x + 20), kMenuBarStrip + 2 + 9);
         script.PostMouseUp(static_cast<short>(x + 20), kMenuBarStrip + 2 + 9);
     });
-    Step([this] { PickFromMenu(script, 142, PositionOf(142, 128)); });
-    Step([] {});
+    Step(closeBox);
+    Step([this] {
+        EXPECT_EQ(DLG_SplashWindow(), nullptr);
+        PickFromMenu(script, 142, PositionOf(142, 128));
+    });
+    Step(closeBox);
+    Step([] { EXPECT_EQ(DLG_SplashWindow(), nullptr); });
     EXPECT_EQ(Run(), 0);
-    ASSERT_EQ(boxes.size(), 2u);
-    for (const AnsweredBox& box : boxes) {
-        EXPECT_EQ(box.text, "Quillmark v4.0 Build(907)");
-        EXPECT_EQ(box.title, "About Quillmark");
-    }
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(boxes.empty()) << "no message box stands in for it";
 }
 
 TEST_F(MenuBarApp, ObjectCountsNameEachKindUnderTheirTitle) {

@@ -1,9 +1,9 @@
 #pragma once
-// The pen dialogs. The pen style dialog and the pen-style drop-down are real toolkit dialogs
-// (pendlgs.cpp); the arrowhead sizes have theirs (arrowsizedlg.h). LEAST FORM, until the
-// drafting dialogs are built: the line weight dialog and the line-font dialog, each answered by
-// a test's responder when one is set, otherwise cancelled with nothing changed. The line-font
-// command over the dialog (LFM_DialogMgr) is the real one.
+// The pen dialogs. The pen style dialog and the pen-style drop-down are toolkit dialogs
+// (pendlgs.cpp); the arrowhead sizes have theirs (arrowsizedlg.h), the text size and weight
+// theirs (fontsizedlg.h), the line pattern its own (linepatterndlg.h). A test's responder
+// answers the size and line-font dialogs in place of the user when one is set. The line-font
+// command over the dialog is LFM_DialogMgr.
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -83,14 +83,12 @@ inline PenDialogResponders& DLG_PenDialogResponders() {
     return r;
 }
 
-inline short DLG_FontSize(float* value, const char* symbol, const char* title) {
-    auto& f = DLG_PenDialogResponders().fontSize;
-    return f && value ? f(value, symbol, title) : 0;
-}
-inline short DLG_LineFontMgr(short* font, double* scale, const char* title) {
-    auto& f = DLG_PenDialogResponders().lineFontMgr;
-    return f && font && scale ? f(font, scale, title) : 0;
-}
+// The size dialog on a signed size (v >= 0 points, v < 0 inches) with the caller's unit text
+// and a title: 1 after OK with *value set, 0 otherwise.
+short DLG_FontSize(float* value, const char* symbol, const char* title);
+// The line pattern dialog on a line font (0 when null) and a pattern scale (1 when null), with
+// its title: 1 after OK with both written back where given, 0 after Cancel.
+short DLG_LineFontMgr(short* font, double* scale, const char* title);
 
 // The line-font command: the font and pattern scale of the last selected entity (else of the
 // default pen), shown at the drawing view's scale, go to the selected entities, or to the

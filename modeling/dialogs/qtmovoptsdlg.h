@@ -1,35 +1,23 @@
 #pragma once
-// LEAST FORM of the movie options dialog, until the utility dialogs are built: it is answered by
-// a responder (a test's script) with the record option, and is cancelled (0) without one.
+// The movie options dialog that a journal movie asks before it records: the current drawing
+// window (capture mode 1) or the whole screen (3). Capture mode 200 stands for the saved
+// "CaptureMode" of its section in the dialogs file, whose default 100 means the screen.
 
-#include <functional>
+#include "modeling/ui/dialogc.h"
 
-// Answers the dialog: fills the record option (1 the drawing window with its frame, 2 its
-// content, 3 the screen); 1 confirmed, 0 cancelled.
-using DLG_QTMovOptsResponder = std::function<short(short* recordOption)>;
-inline DLG_QTMovOptsResponder& DLG_QTMovOptsResponderSlot() {
-    static DLG_QTMovOptsResponder responder;
-    return responder;
-}
-
-class kvoQTMovOptsDlgC {
+class kvoQTMovOptsDlgC : public kvoDialog {
 public:
-    explicit kvoQTMovOptsDlgC(short recordOption) : m_option(recordOption) {}
-    // Runs the dialog modally; 1 when confirmed.
-    short Manage() {
-        auto const& answer = DLG_QTMovOptsResponderSlot();
-        return answer ? answer(&m_option) : 0;
-    }
-    short RecordOption() const { return m_option; }
+    enum : unsigned { kWindow = 102, kScreen = 104 };
+    kvoQTMovOptsDlgC(unsigned captureMode, unsigned mode, unsigned flags);
+    ~kvoQTMovOptsDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    unsigned CaptureMode() const { return m_captureMode; }
 
 private:
-    short m_option;
+    unsigned m_captureMode;
+    bool m_built = false;
 };
 
-// The dialog as the journal movies ask for it (JOURN_SetMovieOptionsProc, installed at start-up).
-inline short DLG_AskMovieOptions(short* recordOption) {
-    kvoQTMovOptsDlgC dialog(*recordOption);
-    if (!dialog.Manage()) return 0;
-    *recordOption = dialog.RecordOption();
-    return 1;
-}
+// The dialog as the journal movies ask for it (JOURN_SetMovieOptionsProc, installed at
+// start-up): 1 with the record option set after OK, 0 after Cancel.
+short DLG_AskMovieOptions(short* recordOption);

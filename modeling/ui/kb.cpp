@@ -210,6 +210,10 @@ void KB_CharToName(char key, char* name) {
 
 // ---- Life cycle and key sets
 
+bool KB_KeySetNameIsValid(const char* name) {
+    return name && *name && !std::strpbrk(name, "[]=\r\n");
+}
+
 void KB_Sort() {
     if (!kb || !kb->m_entries) return;
     std::stable_sort(kb->m_entries, kb->m_entries + kb->m_count,
@@ -224,7 +228,7 @@ void KB_Init() {
         IniFile ini(ShortcutsFile(), false);
         char name[64] = {};
         ini.GetStr(kDefaultSet, kCurSetEntry, kDefaultSet, name, sizeof name);
-        kb->_SetKeySetName(name[0] ? name : kDefaultSet);
+        kb->_SetKeySetName(KB_KeySetNameIsValid(name) ? name : kDefaultSet);
     }
     KB_Read(nullptr);
     KB_Sort();
@@ -260,6 +264,7 @@ short KB_Read(const char* keySetName) {
 short KB_Save(const char* keySetName) {
     if (!kb) return 0;
     const char* section = keySetName ? keySetName : kb->m_keySetName;
+    if (!KB_KeySetNameIsValid(section)) return 0;
     IniFile ini(ShortcutsFile(), true);
     ini.PurgeSection(section);
     ini.PutStr(kDefaultSet, kCurSetEntry, section);
@@ -274,7 +279,7 @@ short KB_Save(const char* keySetName) {
 }
 
 short KB_Purge(const char* keySetName) {
-    if (!kb || !keySetName) return 0;
+    if (!kb || !KB_KeySetNameIsValid(keySetName)) return 0;
     IniFile ini(ShortcutsFile(), true);
     ini.PurgeSection(keySetName);
     return 1;

@@ -54,7 +54,14 @@ extern KBClass* kb;
 // Life cycle and key sets.
 void KB_Init();
 void KB_CleanUp();
+// Whether a key-set name can be a section of "Shortcuts.ini": not empty, and without "[", "]",
+// "=" or a line break, which would break the file's lines.
+bool KB_KeySetNameIsValid(const char* name);
+// The factory keys, then the set's keys over them (the current set when keySetName is null);
+// a damaged or missing file leaves the factory keys. 1 when a saved key was applied.
 short KB_Read(const char* keySetName);
+// Writes the table's keys as the set (the current one when keySetName is null) and makes it
+// the file's current set; 0 (nothing written) for a name KB_KeySetNameIsValid refuses.
 short KB_Save(const char* keySetName);
 short KB_Purge(const char* keySetName);
 void KB_Manager();

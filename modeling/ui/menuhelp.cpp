@@ -13,6 +13,7 @@
 #include "modeling/base/strutil.h"
 #include "modeling/base/ticket/ticket.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/splashdlg.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -179,11 +180,7 @@ void menu_Help(short item) {
             break;
         }
     if (section.empty()) {
-        if (item == 128) {
-            // The splash window is not built yet: the program and its build in a box.
-            const std::string title = std::string("About ") + kvoAppTitle;
-            SYS_AlertDialog(1, APP_VersionLine().c_str(), title.c_str());
-        }
+        if (item == 128) DLG_SplashSetUp(1);
         return;
     }
     const char* s = section.c_str();

@@ -9,8 +9,6 @@ struct MenuCommandRef {
 };
 
 inline constexpr MenuCommandRef kUnbuiltCommands[] = {
-    // File: keyboard shortcuts.
-    {129, 15},
     // Edit: select all, chain select, selectable points, change direction, resolution, layer,
     // simplify, show points, resolve and remove links.
     {130, 9},
@@ -38,9 +36,6 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {148, 0},
     // Planes: new named work plane.
     {133, 11},
-    // Pen: other weight, other pattern.
-    {189, 15},
-    {190, 13},
     // Verify: angle and distance measuring.
     {137, 2},
     {137, 3},

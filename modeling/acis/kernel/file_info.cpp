@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <Standard_Version.hxx>
+
 #include "modeling/acis/kernel/occ_operation.h"
 
 namespace {
@@ -20,6 +22,12 @@ int get_major_version() {
 }
 int get_minor_version() {
     return kMinorVersion;
+}
+
+void get_library_version(int& major, int& minor, int& maintenance) {
+    major = OCC_VERSION_MAJOR;
+    minor = OCC_VERSION_MINOR;
+    maintenance = OCC_VERSION_MAINTENANCE;
 }
 
 outcome api_save_version(int major, int minor) {

@@ -10,6 +10,8 @@
 // The version of the modeler layer itself, which saves write unless told otherwise.
 int get_major_version();
 int get_minor_version();
+// The version of the solid-modelling library beneath the layer (major, minor, maintenance).
+void get_library_version(int& major, int& minor, int& maintenance);
 
 // Sets the version later saves write: 1.0 up to the layer's own version (BAD_ARGUMENT otherwise).
 outcome api_save_version(int major, int minor);

@@ -3,7 +3,6 @@
 
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_journalmovie.h"
@@ -15,8 +14,19 @@ extern "C" {
 }
 
 #include <filesystem>
+#include <functional>
 
 namespace {
+
+// The options dialog as the journal sees it: answered by the test, cancelled without an answer.
+std::function<short(short*)>& DLG_QTMovOptsResponderSlot() {
+    static std::function<short(short*)> responder;
+    return responder;
+}
+short DLG_AskMovieOptions(short* recordOption) {
+    auto const& answer = DLG_QTMovOptsResponderSlot();
+    return answer ? answer(recordOption) : 0;
+}
 
 TEST(JournalMovieTimer, RunsEvery60TicksDividedByTheRateRounded) {
     struct Case {
