@@ -67,6 +67,7 @@
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditinst.h"
 #include "modeling/dialogs/equationsdlg.h"
+#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/layerdlgs.h"
@@ -74,10 +75,10 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
-#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
+#include "modeling/dialogs/viewdlgs.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
@@ -493,6 +494,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFSDLG_Install();
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
+    // View > New View and Named Views, the perspective distance and Edit > Change Resolution.
+    DLG_InstallViewDialogs();
     DLG_InstallFalseColor();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();

@@ -11,13 +11,12 @@ struct MenuCommandRef {
 inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     // File: keyboard shortcuts.
     {129, 15},
-    // Edit: select all, chain select, selectable points, change direction, resolution, layer,
-    // simplify, show points, resolve and remove links.
+    // Edit: select all, chain select, selectable points, change direction, layer, simplify,
+    // show points, resolve and remove links.
     {130, 9},
     {130, 10},
     {130, 11},
     {130, 13},
-    {130, 14},
     {130, 15},
     {130, 17},
     {130, 19},
@@ -29,15 +28,11 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {131, 3},
     {131, 13},
     {183, 0},
-    // View: new view, named views, show axis, show grid, the user-view lists.
-    {132, 17},
-    {132, 20},
+    // View: show axis, show grid, the user-view lists.
     {132, 32},
     {132, 117},
     {140, 0},
     {148, 0},
-    // Planes: new named work plane.
-    {133, 11},
     // Pen: other weight, other pattern.
     {189, 15},
     {190, 13},
