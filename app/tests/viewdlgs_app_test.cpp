@@ -6,10 +6,12 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/objectresdlg.h"
+#include "modeling/dialogs/perspdistdlg.h"
 #include "modeling/dialogs/viewpropsdlg.h"
 #include "modeling/dialogs/viewrotdlg.h"
 #include "modeling/dialogs/workplndlg.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/viewtools.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/tball.h"
@@ -245,6 +247,41 @@ TEST_F(ViewDialogsApp, ANewNamedPlaneTakesTheTypedFrame) {
         EXPECT_NEAR(f.normal.y, -0.8, 1e-9);
         EXPECT_NEAR(f.normal.z, 0.6, 1e-9);
         EXPECT_NEAR(f.xAxis.x, 1, 1e-9);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The perspective distance command: a value below the slider's range greys OK, a typed value
+// above it is taken, and OK puts the current view in perspective when the application-wide
+// flag asks for it.
+TEST_F(ViewDialogsApp, ThePerspectiveDistanceCommandTakesTheTypedDistance) {
+    bool ended = false;
+    Step([&] {
+        globals->m_perspective = 1;
+        // The dialog is modal: the steps after this one run while it waits.
+        VIEWUIO_SetPerspective(2);
+        ended = true;
+    });
+    Step([this] {
+        auto* d = Open<kvoPerspectiveDistDlgC>();
+        ASSERT_NE(d, nullptr) << "the command opens the dialog";
+        double shown = 0;
+        d->GetControlText(kvoPerspectiveDistDlgC::kDistance, &shown);
+        EXPECT_DOUBLE_EQ(shown, 0.8) << "the application-wide distance";
+        dlgev::Type(*d, kvoPerspectiveDistDlgC::kDistance, "0");
+        EXPECT_TRUE(d->Invalid());
+        dlgev::Type(*d, kvoPerspectiveDistDlgC::kDistance, "3");
+        EXPECT_FALSE(d->Invalid());
+        Click(*d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(Open<kvoPerspectiveDistDlgC>(), nullptr);
+        EXPECT_DOUBLE_EQ(globals->m_perspDistance, 3);
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_TRUE(curDrawView->Perspective());
+        globals->m_perspective = 0;
         Quit();
     });
     EXPECT_EQ(Run(), 0);
