@@ -118,12 +118,16 @@ TEST_F(ObjectRes, CountsFollowTheFieldsAndForceUV) {
         d.MergeUVSil(c.typedInto == D::kU ? 6 : 4, 6, 0, 0);
         Show(d);
         EXPECT_EQ(d.ForceEqual(), c.force ? 1 : 0);
-        if (c.typedInto == D::kU) EXPECT_EQ(dlgev::Text(d, D::kU), "") << "a mixed U is empty";
+        if (c.typedInto == D::kU) {
+            EXPECT_EQ(dlgev::Text(d, D::kU), "") << "a mixed U is empty";
+        }
         dlgev::Type(d, c.typedInto, c.text);
         dlgev::Press(d, kvoIdOK);
         short uc = -1, vc = -1;
         const unsigned short u = d.GetU(&uc), v = d.GetV(&vc);
-        if (c.typedInto == D::kU || c.force) EXPECT_EQ(u, c.u);
+        if (c.typedInto == D::kU || c.force) {
+            EXPECT_EQ(u, c.u);
+        }
         EXPECT_EQ(uc, c.uChanged);
         EXPECT_EQ(v, c.v);
         EXPECT_EQ(vc, c.vChanged);

@@ -161,8 +161,12 @@ TEST_F(ViewDialogs, NamesMustBeGivenAndFreeIgnoringCase) {
         dlgev::Press(d, kvoIdOK);
         EXPECT_EQ(d.IsDone() != 0, c.accepted);
         EXPECT_EQ(boxes.size(), c.accepted ? 0u : 1u);
-        if (!c.accepted) EXPECT_EQ(boxes[0], c.name[0] ? "Name used" : "No name");
-        if (c.accepted) EXPECT_STREQ(a->name, c.name);
+        if (!c.accepted) {
+            EXPECT_EQ(boxes[0], c.name[0] ? "Name used" : "No name");
+        }
+        if (c.accepted) {
+            EXPECT_STREQ(a->name, c.name);
+        }
         EXPECT_EQ(UserViews(), 2) << "an edit adds no view";
     }
     // Defining a new view refuses even the current view's own name.
