@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/objectresdlg.h"
 #include "modeling/dialogs/perspdistdlg.h"
@@ -153,7 +154,9 @@ TEST_F(ViewDialogsApp, TheTrackballsDoubleClickEditsItsAngleAndOrigin) {
             script.PostMouseUp(x, y);
         }
     };
-    Step([] {
+    Step([this] {
+        // A dialog waiting on no input set waits for the next step as for a user who pauses.
+        script.waitForSteps = true;
         prefs->m_units->m_unitType = 4;
         TrackBall->displayMode = 2;
         TrackBall->originMode = 1;
@@ -174,6 +177,40 @@ TEST_F(ViewDialogsApp, TheTrackballsDoubleClickEditsItsAngleAndOrigin) {
         EXPECT_DOUBLE_EQ(TrackBall->angle, 15);
         EXPECT_NEAR(TrackBall->origin.x, 1, 1e-12) << "back in inches";
         EXPECT_EQ(TrackBall->originMode, 1);
+        Line(Pt3D(0, 0, 0), Pt3D(2, 4, 6));
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    // The centre of the drawing's extents, then kept as the given point.
+    Step(doubleClick);
+    Step([this] {
+        auto* d = Open<kvoViewRotationDlgC>();
+        ASSERT_NE(d, nullptr);
+        Click(*d, kvoViewRotationDlgC::kOriginCenter);
+    });
+    Step([this] {
+        auto* d = Open<kvoViewRotationDlgC>();
+        ASSERT_NE(d, nullptr);
+        double z = 0;
+        d->GetControlText(kvoViewRotationDlgC::kOriginZ, &z);
+        EXPECT_NEAR(z, 3 * 25.4, 1e-6) << "the centre, in millimetres";
+        EXPECT_TRUE(dlgev::Checked(*d, kvoViewRotationDlgC::kKindModel) ||
+                    dlgev::Checked(*d, kvoViewRotationDlgC::kKindScreen))
+            << "the rotation kind keeps its radio";
+        Click(*d, kvoViewRotationDlgC::kOriginModel);
+    });
+    Step([this] {
+        auto* d = Open<kvoViewRotationDlgC>();
+        ASSERT_NE(d, nullptr);
+        double z = 0;
+        d->GetControlText(kvoViewRotationDlgC::kOriginZ, &z);
+        EXPECT_NEAR(z, 3 * 25.4, 1e-6) << "the centre stays as the point to edit";
+        Click(*d, kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(TrackBall->originMode, 1);
+        EXPECT_NEAR(TrackBall->origin.y, 2, 1e-9);
+        EXPECT_NEAR(TrackBall->origin.z, 3, 1e-9);
+        EXPECT_EQ(TrackBall->rotationMode, 2) << "the kind was not touched";
         prefs->m_units->m_unitType = 1;
         Quit();
     });
