@@ -11,6 +11,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/core/meshuio.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
@@ -262,9 +263,14 @@ bool Layout(short item) {
     return true;
 }
 
-// Edit > Change Type stands above the Edit menu's own commands.
+// Edit > Change Resolution and Change Type stand above the Edit menu's own commands.
+constexpr short kChangeResolutionItem = 14;
 constexpr short kChangeTypeItem = 16;
 bool Edit(short item) {
+    if (item == kChangeResolutionItem) {
+        ENTLIST_ChangeResolution();
+        return true;
+    }
     if (item == kChangeTypeItem) {
         if (thelist) CONVERT_Entity();
         return true;
@@ -272,7 +278,7 @@ bool Edit(short item) {
     return INSTREAM_Edit(item);
 }
 bool EditHas(short item) {
-    return item == kChangeTypeItem || INSTREAM_EditHas(item);
+    return item == kChangeResolutionItem || item == kChangeTypeItem || INSTREAM_EditHas(item);
 }
 
 bool Never(short) {

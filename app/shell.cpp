@@ -80,6 +80,7 @@
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
 #include "modeling/dialogs/splashdlg.h"
+#include "modeling/dialogs/viewdlgs.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
@@ -495,6 +496,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFSDLG_Install();
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
+    // View > New View and Named Views, the perspective distance and Edit > Change Resolution.
+    DLG_InstallViewDialogs();
     DLG_InstallFalseColor();
     // View > Surface Analysis > Environment Map and the property palette edit the map.
     DLG_InstallEnvMapEditor();

@@ -37,8 +37,10 @@
 #include "modeling/dialogs/meshparamsdlg.h"
 #include "modeling/dialogs/msgboxdlg.h"
 #include "modeling/dialogs/objcountdlg.h"
+#include "modeling/dialogs/objectresdlg.h"
 #include "modeling/dialogs/pdfoptionsdlg.h"
 #include "modeling/dialogs/pendlgs.h"
+#include "modeling/dialogs/perspdistdlg.h"
 #include "modeling/dialogs/popupmgr.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/progress.h"
@@ -48,6 +50,9 @@
 #include "modeling/dialogs/symlibdlg.h"
 #include "modeling/dialogs/symmanagerdlg.h"
 #include "modeling/dialogs/verifydlgs.h"
+#include "modeling/dialogs/viewpropsdlg.h"
+#include "modeling/dialogs/viewrotdlg.h"
+#include "modeling/dialogs/workplndlg.h"
 #include "modeling/dialogs/xhatchpalette.h"
 #include "modeling/dimensions/dimenstruct.h"
 #include "modeling/dimensions/ndimgdtdata.h"
@@ -188,6 +193,19 @@ TEST_F(DialogLabels, EveryCaptionOfEveryDialogFitsItsControl) {
             {"Progress", [&] { return make(new kvoProgressDlgC(2, 0, 0)); }},
             {"Message Log", [&] { return make(new kvoMsgLogDlgC(0)); }},
             {"Validation Log", [&] { return make(new kvoValidateObjLogDlgC(0)); }},
+            {"View Properties", [&] { return make(new kvoViewPropsDlgC(nullptr, 1, 1)); }},
+            {"View Rotation Options",
+             [&] { return make(new kvoViewRotationDlgC(2, 1, point, 5, 2, 1)); }},
+            {"Perspective Distance", [&] { return make(new kvoPerspectiveDistDlgC(0, 1)); }},
+            {"Define Work Plane", [&] { return make(new kvoWorkPlnDlgC(5, 1)); }},
+            {"Object Resolution",
+             [&] {
+                 auto* d = new kvoObjectResDlgC(0, 1);
+                 d->MergeResolution(3);
+                 d->MergeUVSil(4, 4, 1, 0);
+                 d->MergeEvenDistribution(1);
+                 return make(d);
+             }},
             {"Button Grid",
              [&] { return make(new kvoPopupMgrDlg(100, 100, 3, 2, nullptr, 0, 1)); }},
         };

@@ -1,86 +1,71 @@
 #pragma once
-// LEAST FORM of the object-resolution dialog, until the utility dialogs are built: the values of
-// the entities are merged (mixed values show as undetermined), and the dialog is answered by a
-// responder (a test's script) that sets the values the user chose; without one it is cancelled.
+// The Object Resolution dialog: the facet level, the U and V iso lines, silhouettes, precise
+// facets and even distribution of the selected objects. Values on which the objects differ show
+// as mixed and come back unchanged unless the user sets them.
 
-#include <functional>
+#include "modeling/cad_entities/core/resolutionchoice.h"
+#include "modeling/ui/dialogc.h"
 
-class kvoObjectResDlgC;
-
-// Answers the dialog: non-zero for OK, after setting values through Choose.
-using kvoObjectResDlgResponder = std::function<short(kvoObjectResDlgC&)>;
-inline kvoObjectResDlgResponder& kvoObjectResDlgResponderSlot() {
-    static kvoObjectResDlgResponder responder;
-    return responder;
-}
-
-class kvoObjectResDlgC {
+class kvoObjectResDlgC : public kvoDialog, public ResolutionChoice {
 public:
-    // The dialog's fields.
-    enum Field { Resolution, U, V, ShowSilhouettes, DoPrecise, EvenDistribution, FieldCount };
-
-    struct Value {
-        int value = 0;
-        bool merged = false;  // some entity gave a value
-        bool mixed = false;   // the entities gave different values
-        bool changed = false; // the user chose a value
+    enum : unsigned {
+        kLevel4 = 102,
+        kLevel5 = 103,
+        kLevel3 = 104,
+        kLevel2 = 105,
+        kLevel1 = 106,
+        kCustom = 107,
+        kCustomSlider = 108,
+        kCustomField = 110,
+        kIsoGroup = 111,
+        kU = 113,
+        kV = 115,
+        kForceUV = 116,
+        kSilhouettes = 117,
+        kPrecise = 118,
+        kEvenDist = 119,
     };
+    // The marker of a mixed count.
+    static constexpr unsigned short kMixedCount = 0xFFFF;
 
-    void MergeResolution(unsigned char level) { Merge(Resolution, level); }
-    void MergeUVSil(unsigned short u, unsigned short v, short displayMethod, short precise) {
-        Merge(U, u);
-        Merge(V, v);
-        Merge(ShowSilhouettes, displayMethod);
-        Merge(DoPrecise, precise);
-    }
-    void MergeEvenDistribution(short on) { Merge(EvenDistribution, on); }
+    kvoObjectResDlgC(unsigned value, unsigned flags);
+    ~kvoObjectResDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short Manage() override;
 
-    // Shows the dialog modally; non-zero on OK.
-    short Manage() {
-        auto& responder = kvoObjectResDlgResponderSlot();
-        return responder ? responder(*this) : 0;
-    }
+    void MergeResolution(unsigned char level) override;
+    void MergeUVSil(unsigned short u, unsigned short v, short silhouettes, short precise) override;
+    void MergeEvenDistribution(short even) override;
 
-    // What the user chose for a field.
-    void Choose(Field f, int value) {
-        m_values[f].value = value;
-        m_values[f].changed = true;
-    }
-    Value const& Get(Field f) const { return m_values[f]; }
+    unsigned char GetResolution(short* changed) const override;
+    unsigned short GetU(short* changed) const override;
+    unsigned short GetV(short* changed) const override;
+    short GetShowSilhouettes(short* changed) const override;
+    short GetDoPrecise(short* changed) const override;
+    short GetEvenDistribution(short* changed) const override;
 
-    unsigned char GetResolution(short* changed) const {
-        return static_cast<unsigned char>(Read(Resolution, changed));
-    }
-    unsigned short GetU(short* changed) const {
-        return static_cast<unsigned short>(Read(U, changed));
-    }
-    unsigned short GetV(short* changed) const {
-        return static_cast<unsigned short>(Read(V, changed));
-    }
-    short GetShowSilhouettes(short* changed) const {
-        return static_cast<short>(Read(ShowSilhouettes, changed));
-    }
-    short GetDoPrecise(short* changed) const {
-        return static_cast<short>(Read(DoPrecise, changed));
-    }
-    short GetEvenDistribution(short* changed) const {
-        return static_cast<short>(Read(EvenDistribution, changed));
-    }
+    short ForceEqual() const { return m_forceUV; }
 
 private:
-    void Merge(Field f, int value) {
-        Value& v = m_values[f];
-        if (!v.merged) {
-            v.value = value;
-            v.merged = true;
-        } else if (v.value != value) {
-            v.mixed = true;
-        }
-    }
-    int Read(Field f, short* changed) const {
-        if (changed) *changed = m_values[f].changed ? 1 : 0;
-        return m_values[f].value;
-    }
+    void _SyncRadioBtns();
+    void evtDLG_ObjectRes();
+    void evtRADResolution();
+    void evtSLD_Resolution(kvoEvent& event);
+    void evtES_Resolution(kvoEvent& event);
+    void evtES_Count(unsigned id, kvoEvent& event);
+    void evtCHK_ForceUV();
+    void evtCHK_Box(unsigned id);
+    void evtSYS_OID_OK();
 
-    Value m_values[FieldCount];
+    short m_resolution = 2;
+    unsigned short m_u = 0, m_v = 0;
+    short m_silhouettes = 0, m_precise = 0, m_even = 0;
+    short m_resMixed = 0, m_uMixed = 0, m_vMixed = 0, m_silMixed = 0, m_preciseMixed = 0,
+          m_evenMixed = 0;
+    short m_shownRes = 2;
+    unsigned short m_shownU = 0, m_shownV = 0;
+    short m_shownSil = 0, m_shownPrecise = 0, m_shownEven = 0;
+    short m_firstRes = 1, m_firstUV = 1, m_firstEven = 1;
+    short m_forceUV = 0;
+    unsigned m_lastCount = kU;
 };

@@ -1,37 +1,46 @@
 #pragma once
-// LEAST FORM of the view rotation dialog, until the view dialogs are built: the dialog is not
-// shown and is cancelled, unless a responder (a test's script) answers for it.
+// The View Rotation Options dialog: the trackball's rotation kind, its step angle, and the
+// origin it turns about (a given point, or the centre of the drawing's extents).
 
 #include "modeling/math/pt3d.h"
+#include "modeling/ui/dialogc.h"
 
-#include <functional>
+class kvoInputSet;
 
-// The trackball's settings: rotation mode (1 model axes, 2 screen axes), origin mode (1 the
-// stored origin, 2 the objects' centre), the origin in display units, the angle and the display
-// mode.
-class kvoViewRotationDlgC {
+class kvoViewRotationDlgC : public kvoDialog {
 public:
-    kvoViewRotationDlgC(short rotation, short originKind, Pt3D const& at, double degrees,
-                        short display)
-        : rotationMode(rotation), originMode(originKind), origin(at), angle(degrees),
-          displayMode(display) {}
-    // 1 when confirmed, 0 when cancelled.
-    short Manage();
+    enum : unsigned {
+        kKindModel = 102,
+        kKindScreen = 103,
+        kAngleGroup = 104,
+        kAngle = 105,
+        kOriginModel = 106,
+        kOriginCenter = 107,
+        kOriginX = 109,
+        kOriginY = 111,
+        kOriginZ = 113,
+    };
+    // origin in inches; after OK it holds the fields' values in the user's length unit. mode 1
+    // keeps the rotation kind and the angle out of reach.
+    kvoViewRotationDlgC(short rotationKind, short originKind, const Pt3D& origin, double angle,
+                        unsigned mode, unsigned flags);
+    ~kvoViewRotationDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short Manage() override;
 
-    short rotationMode, originMode;
+    short rotationKind;
+    short originKind;
     Pt3D origin;
     double angle;
-    short displayMode;
+
+private:
+    void evtDLG_ViewRotation();
+    void _OriginChange();
+    void _ShowKind();
+    void evtSYS_OID_OK();
+
+    unsigned m_mode;
+    short m_kindShown = 2;
+    kvoInputSet* m_xyz = nullptr;
+    kvoInputSet* m_plain = nullptr;
 };
-
-using DLG_ViewRotationResponder = std::function<short(kvoViewRotationDlgC& dialog)>;
-
-inline DLG_ViewRotationResponder& DLG_ViewRotationResponderSlot() {
-    static DLG_ViewRotationResponder responder;
-    return responder;
-}
-
-inline short kvoViewRotationDlgC::Manage() {
-    DLG_ViewRotationResponder& responder = DLG_ViewRotationResponderSlot();
-    return responder && responder(*this) ? 1 : 0;
-}

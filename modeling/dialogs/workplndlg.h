@@ -1,41 +1,38 @@
 #pragma once
-// LEAST FORM of the work plane dialog, until the view and work-plane dialogs are built: the
-// dialog is not shown and is cancelled, unless a responder (a test's script) answers for it.
+// The Define Work Plane dialog: a work plane's origin, normal and X direction typed, and
+// optionally its name. The caller builds the plane's frame from what comes back.
 
 #include "modeling/math/pt3d.h"
+#include "modeling/ui/dialogc.h"
 
-#include <cstring>
-#include <functional>
+class kvoInputSet;
 
-// The work plane dialog: a name (flag 1 shows it, 2 makes it read-only), the origin in display
-// units and the x and y axes; flag 4 gives it the alternative title (string 5220, else 2517).
-class kvoWorkPlnDlgC {
+class kvoWorkPlnDlgC : public kvoDialog {
 public:
-    kvoWorkPlnDlgC(short flags, const char* planeName, Pt3D const& at, Pt3D const& x, Pt3D const& y)
-        : flags(flags), origin(at), xAxis(x), yAxis(y) {
-        if (planeName) std::strncpy(name, planeName, sizeof name - 1);
-    }
-    // 1 when confirmed (the axes then normalised), 0 when cancelled.
-    short Manage();
-    unsigned TitleId() const { return flags & 4 ? 5220u : 2517u; }
+    enum : unsigned { kName = 102, kOriginX = 104, kNormalX = 110, kXDirX = 116 };
+    // options: 1 shows the name row, 2 keeps the name from being edited, 4 the editing caption.
+    kvoWorkPlnDlgC(unsigned options, unsigned flags);
+    ~kvoWorkPlnDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
+    short Manage() override;
 
-    short flags;
-    char name[128] = {};
-    Pt3D origin, xAxis, yAxis;
+    // The name, cut to 127 characters; null leaves it empty.
+    void SetName(const char* name);
+    // Copies the name into dst (cut to len - 1) and answers dst; without dst or len, the
+    // dialog's own buffer.
+    const char* GetName(char* dst, unsigned len) const;
+
+    // The origin in the user's length unit, the normal and the X direction; after OK the
+    // directions are unit vectors, or (0, 0, 0) for a zero vector.
+    Pt3D origin{0, 0, 0};
+    Pt3D normal{0, 0, 0};
+    Pt3D xDir{0, 0, 0};
+
+private:
+    void _SetWorkingPlane();
+
+    short m_nameRow;
+    short m_nameFixed;
+    char m_name[128] = {};
+    kvoInputSet* m_sets[3] = {};
 };
-
-// Answers the dialog: edits its fields and returns 1 to confirm, 0 to cancel.
-using DLG_WorkPlnResponder = std::function<short(kvoWorkPlnDlgC& dialog)>;
-
-inline DLG_WorkPlnResponder& DLG_WorkPlnResponderSlot() {
-    static DLG_WorkPlnResponder responder;
-    return responder;
-}
-
-inline short kvoWorkPlnDlgC::Manage() {
-    DLG_WorkPlnResponder& responder = DLG_WorkPlnResponderSlot();
-    if (!responder || !responder(*this)) return 0;
-    xAxis = xAxis.normal();
-    yAxis = yAxis.normal();
-    return 1;
-}

@@ -1,10 +1,10 @@
 // The drawing's view list: standard, work-plane, dynamic and named views, making them current,
 // identifying orientations, and the view record.
 #include "modeling/display/viewlist.h"
+#include "modeling/display/viewdialogs.h"
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
-#include "modeling/dialogs/viewdefdlg.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
@@ -420,6 +420,16 @@ void View_ConPlane() {
         VIEW_AddNewView(eye, Pt3D(0, 0, 0), yAxis, VIEW_ID_WORKPLANE, name.c_str());
     ViewChanged();
     if (curDrawView) curDrawView->Repaint(1, 1, 1, nullptr);
+}
+
+DLG_ViewDefinitionRunner& DLG_ViewDefinitionSlot() {
+    static DLG_ViewDefinitionRunner runner;
+    return runner;
+}
+
+short DLG_ViewDefinition(short asNew, ViewClass* view) {
+    DLG_ViewDefinitionRunner& runner = DLG_ViewDefinitionSlot();
+    return runner ? runner(asNew, view) : 0;
 }
 
 short VIEW_ModifyUserView(short) {

@@ -9,6 +9,7 @@
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewdialogs.h"
 #include "modeling/display/viewinput.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/viewpalettes.h"
@@ -221,8 +222,24 @@ void VIEWUIO_PageZoom(short kind) {
     globals->SetExecuteWhenShiftHit(shift);
 }
 
-void VIEWUIO_SetPerspective(short) {
-    if (curDrawView) VIEW_SetPerspective(curDrawView->Perspective() ? 0 : 1);
+VIEWUIO_PerspectiveDistRunner& VIEWUIO_PerspectiveDistSlot() {
+    static VIEWUIO_PerspectiveDistRunner runner;
+    return runner;
+}
+
+void VIEWUIO_SetPerspective(short how) {
+    if (how != 2) {
+        if (curDrawView) VIEW_SetPerspective(curDrawView->Perspective() ? 0 : 1);
+        return;
+    }
+    VIEWUIO_PerspectiveDistRunner& dialog = VIEWUIO_PerspectiveDistSlot();
+    if (!dialog || !globals) return;
+    double distance = globals->m_perspDistance;
+    if (!dialog(distance)) return;
+    if (distance > 0) globals->m_perspDistance = distance;
+    VIEW_SetPerspective(globals->m_perspective);
+    if (VIEWINPUT_CurWindow() >= 0) SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
+    if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
 }
 
 void QBModifyViewScale(char* field, unsigned size) {

@@ -33,8 +33,10 @@ short ZoomOptions(short unused);
 short ZoomExit(short unused);
 // The quick bar with the current view's scale field.
 void AddScaleQB();
-// Toggles the perspective of the drawing window's view.
-void VIEWUIO_SetPerspective(short unused);
+// 2: the perspective distance dialog, then the application-wide perspective flag applied to
+// the current view and the view repainted; otherwise toggles the drawing window's view's
+// perspective.
+void VIEWUIO_SetPerspective(short how);
 // The scale field of the quick bar: the typed scale (its magnitude) applied to the current view;
 // a value that is not a number or is below 1e-6 puts the current scale back into the field.
 void QBModifyViewScale(char* field, unsigned size);

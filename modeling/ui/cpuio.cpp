@@ -465,22 +465,22 @@ short cp_DefineFromDialog(char* name, unsigned len, Pt3D* x, Pt3D* y, Pt3D* norm
                           short nameReadOnly, short altTitle) {
     if (!x || !y || !normal || !origin) return 0;
     SnapsOff snaps;
-    const short flags =
-        static_cast<short>((name ? 1 : 0) | (nameReadOnly ? 2 : 0) | (altTitle ? 4 : 0));
-    kvoWorkPlnDlgC dialog(flags, name, UNIT_ConvertXYZTo(*origin, -1), *x, *y);
-    const short result = dialog.Manage();
-    if (!result) return 0;
-    if (name && len && !nameReadOnly) {
-        std::strncpy(name, dialog.name, len - 1);
-        name[len - 1] = '\0';
-    }
+    const unsigned options = (name ? 1u : 0u) | (nameReadOnly ? 2u : 0u) | (altTitle ? 4u : 0u);
+    kvoWorkPlnDlgC dialog(options, kvoFlagModal);
+    dialog.SetName(name);
+    dialog.origin = UNIT_ConvertXYZTo(*origin, -1);
+    dialog.normal = *normal;
+    dialog.xDir = *x;
+    if (dialog.Manage() != 1) return 0;
+    if (name && len && !nameReadOnly) dialog.GetName(name, len);
     *origin = UNIT_ConvertXYZFrom(dialog.origin, -1);
-    Pt3D n = dialog.xAxis ^ dialog.yAxis;
-    Pt3D yy = n ^ dialog.xAxis;
-    *x = dialog.xAxis.normal();
+    const Pt3D n = dialog.normal;
+    const Pt3D yy = n ^ dialog.xDir;
+    const Pt3D xx = yy ^ n;
+    *x = xx.normal();
     *y = yy.normal();
     *normal = n.normal();
-    return result;
+    return 1;
 }
 
 short CPFromEntity(EntData* e, long face, double u, double v, Pt3D* normal) {

@@ -417,11 +417,11 @@ void kvoTrackBall::DoubleClick(short x, short y) {
         return;
     }
     busy = true;
-    kvoViewRotationDlgC dialog(rotationMode, originMode, UNIT_ConvertXYZTo(origin, -1), angle,
-                               displayMode);
-    if (dialog.Manage()) {
-        rotationMode = dialog.rotationMode;
-        originMode = dialog.originMode;
+    kvoViewRotationDlgC dialog(rotationMode, originMode, origin, angle,
+                               static_cast<unsigned>(displayMode), kvoFlagModal);
+    if (dialog.Manage() == 1) {
+        rotationMode = dialog.rotationKind;
+        originMode = dialog.originKind;
         origin = UNIT_ConvertXYZFrom(dialog.origin, -1);
         angle = dialog.angle;
     }

@@ -9,13 +9,12 @@ struct MenuCommandRef {
 };
 
 inline constexpr MenuCommandRef kUnbuiltCommands[] = {
-    // Edit: select all, chain select, selectable points, change direction, resolution, layer,
-    // simplify, show points, resolve and remove links.
+    // Edit: select all, chain select, selectable points, change direction, layer, simplify,
+    // show points, resolve and remove links.
     {130, 9},
     {130, 10},
     {130, 11},
     {130, 13},
-    {130, 14},
     {130, 15},
     {130, 17},
     {130, 19},
@@ -27,15 +26,11 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {131, 3},
     {131, 13},
     {183, 0},
-    // View: new view, named views, show axis, show grid, the user-view lists.
-    {132, 17},
-    {132, 20},
+    // View: show axis, show grid, the user-view lists.
     {132, 32},
     {132, 117},
     {140, 0},
     {148, 0},
-    // Planes: new named work plane.
-    {133, 11},
     // Verify: angle and distance measuring.
     {137, 2},
     {137, 3},

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/resolutionchoice.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -16,7 +17,6 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/msgbox.h"
-#include "modeling/dialogs/objectresdlg.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/drafting/auxview.h"
@@ -262,9 +262,16 @@ unsigned short FindDefaultLayer() {
     return layerlist ? layerlist->GetWork() : 0;
 }
 
+ResolutionChoiceMaker& ENTLIST_ResolutionDialogSlot() {
+    static ResolutionChoiceMaker maker;
+    return maker;
+}
+
 void ENTLIST_ChangeResolution() {
-    if (!thelist) return;
-    kvoObjectResDlgC dialog;
+    if (!thelist || !ENTLIST_ResolutionDialogSlot()) return;
+    std::unique_ptr<ResolutionChoice> made = ENTLIST_ResolutionDialogSlot()();
+    if (!made) return;
+    ResolutionChoice& dialog = *made;
     long counted = 0;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();

@@ -1,5 +1,5 @@
 #include "modeling/base/istring/testing/teststrings.h"
-#include "modeling/dialogs/viewdefdlg.h"
+#include "modeling/display/viewdialogs.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
@@ -130,7 +130,7 @@ TEST_F(ViewList, ModifyingTheViewMarksTheDrawingOnlyWhenTheDialogChangedIt) {
     ViewClass* v = User("A");
     std::vector<ViewClass*> edited;
     short answer = 0;
-    DLG_ViewDefinitionResponderSlot() = [&](short asNew, ViewClass* view) {
+    DLG_ViewDefinitionSlot() = [&](short asNew, ViewClass* view) {
         EXPECT_EQ(asNew, 0);
         edited.push_back(view);
         if (answer) view->MakeView(Pt3D(10, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
@@ -143,7 +143,7 @@ TEST_F(ViewList, ModifyingTheViewMarksTheDrawingOnlyWhenTheDialogChangedIt) {
     EXPECT_EQ(VIEW_ModifyUserView(0), 1);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(edited, (std::vector<ViewClass*>{v, v})) << "the current view is edited";
-    DLG_ViewDefinitionResponderSlot() = nullptr;
+    DLG_ViewDefinitionSlot() = nullptr;
     EXPECT_EQ(VIEW_ModifyUserView(0), 0) << "no dialog yet: nothing changes";
     curview = nullptr;
     EXPECT_EQ(VIEW_ModifyUserView(0), 0);

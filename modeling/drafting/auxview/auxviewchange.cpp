@@ -8,9 +8,9 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/dialogs/changeviewdlg.h"
-#include "modeling/dialogs/viewdefdlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewdialogs.h"
 #include "modeling/display/viewlist.h"
 
 #include <cmath>

@@ -4,9 +4,11 @@
 
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
+#include "modeling/dialogs/viewdlgscript.h"
 #include "modeling/dialogs/workplndlg.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/testing/dialog_events.h"
 #include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ protected:
         prefs->m_general->m_aerospaceViewDefs = 0;
     }
     void TearDown() override {
-        DLG_WorkPlnResponderSlot() = nullptr;
+        DLG_ViewDialogScriptSlot() = nullptr;
         CP_SetServices(CPServices{});
         cp = nullptr;
         menuBar = nullptr;
@@ -84,13 +86,18 @@ protected:
     // Answers every work plane dialog with the names in turn (keeping the frame); an exhausted
     // list cancels.
     void Names(std::vector<std::string> names) {
-        DLG_WorkPlnResponderSlot() = [this, names](kvoWorkPlnDlgC& d) mutable {
-            titles_.push_back(d.TitleId());
-            proposed_.push_back(d.name);
-            if (names.empty()) return short(0);
-            if (!(d.flags & 2)) std::snprintf(d.name, sizeof d.name, "%s", names.front().c_str());
+        DLG_ViewDialogScriptSlot() = [this, names](kvoDialog& d) mutable {
+            titles_.push_back(d.GetUserValue() & 4 ? 5220u : 2517u);
+            proposed_.push_back(dlgev::Text(d, kvoWorkPlnDlgC::kName));
+            if (names.empty()) {
+                dlgev::Press(d, kvoIdCancel);
+                return short(0);
+            }
+            if (!(d.GetUserValue() & 2))
+                dlgev::Type(d, kvoWorkPlnDlgC::kName, names.front().c_str());
             names.erase(names.begin());
-            return short(1);
+            dlgev::Press(d, kvoIdOK);
+            return short(0);
         };
     }
     long Entities() {
@@ -184,9 +191,12 @@ TEST_F(WorkPlaneCommands, ADegenerateFrameIsRefusedWithTheAlert) {
     CPClass* dynamic = cp_FindDynWorkPln(0);
     ASSERT_NE(dynamic, nullptr);
     // Parallel axes typed into the dialog of sub-menu 13.
-    DLG_WorkPlnResponderSlot() = [](kvoWorkPlnDlgC& d) {
-        d.yAxis = d.xAxis;
-        return short(1);
+    DLG_ViewDialogScriptSlot() = [](kvoDialog& d) {
+        dlgev::Type(d, kvoWorkPlnDlgC::kXDirX, "0");
+        dlgev::Type(d, kvoWorkPlnDlgC::kXDirX + 2, "0");
+        dlgev::Type(d, kvoWorkPlnDlgC::kXDirX + 4, "3");
+        dlgev::Press(d, kvoIdOK);
+        return short(0);
     };
     cp_MenuAction(13, static_cast<unsigned>(dynamic->m_flags.entityId));
     ASSERT_EQ(boxes_.size(), 1u);

@@ -5,10 +5,12 @@
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
+#include "modeling/dialogs/viewdlgscript.h"
 #include "modeling/dialogs/viewrotdlg.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/testing/dialog_events.h"
 
 #include <gtest/gtest.h>
 
@@ -167,21 +169,27 @@ TEST_F(TrackBallTest, ScreenRollsStepByTheAngle) {
 }
 
 TEST_F(TrackBallTest, TheOptionsIconOpensTheRotationDialog) {
-    DLG_ViewRotationResponderSlot() = [](kvoViewRotationDlgC& d) {
-        d.angle = 30;
-        d.rotationMode = 1;
-        return short(1);
+    ball_->displayMode = 2;
+    DLG_ViewDialogScriptSlot() = [](kvoDialog& d) {
+        dlgev::Type(d, kvoViewRotationDlgC::kAngle, "30");
+        dlgev::ClickRadio(d, kvoViewRotationDlgC::kKindModel,
+                          {kvoViewRotationDlgC::kKindScreen, kvoViewRotationDlgC::kOriginModel,
+                           kvoViewRotationDlgC::kOriginCenter});
+        dlgev::Press(d, kvoIdOK);
+        return short(0);
     };
     PressBall(5, 5);
     EXPECT_DOUBLE_EQ(ball_->angle, 30);
     EXPECT_EQ(ball_->rotationMode, 1);
-    DLG_ViewRotationResponderSlot() = [](kvoViewRotationDlgC& d) {
-        d.angle = 90;
+    DLG_ViewDialogScriptSlot() = [](kvoDialog& d) {
+        dlgev::Type(d, kvoViewRotationDlgC::kAngle, "90");
+        dlgev::Press(d, kvoIdCancel);
         return short(0);
     };
     PressBall(5, 5);
     EXPECT_DOUBLE_EQ(ball_->angle, 30) << "a cancelled dialog changes nothing";
-    DLG_ViewRotationResponderSlot() = nullptr;
+    DLG_ViewDialogScriptSlot() = nullptr;
+    ball_->displayMode = 1;
     PressBall(90, 5); // the mode icon
     EXPECT_EQ(ball_->displayMode, 2);
 }

@@ -1,15 +1,47 @@
 #include "modeling/cad_entities/core/entlistedit.h"
 
+#include "modeling/cad_entities/core/resolutionchoice.h"
 #include "modeling/cad_entities/core/tests/edit_fixture.h"
 #include "modeling/cad_entities/misc/poly.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/layerdlgs.h"
-#include "modeling/dialogs/objectresdlg.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
+
+// The resolution dialog as the command sees it: the levels merged in, and the values a user
+// chose (each reported changed), or a cancel.
+struct ScriptedResolution : ResolutionChoice {
+    struct Script {
+        std::vector<int> levels;
+        int resolution = -1, u = -1;
+        short ok = 1;
+    };
+    explicit ScriptedResolution(Script* s) : script(s) {}
+    void MergeResolution(unsigned char level) override { script->levels.push_back(level); }
+    void MergeUVSil(unsigned short, unsigned short, short, short) override {}
+    void MergeEvenDistribution(short) override {}
+    short Manage() override { return script->ok; }
+    unsigned char GetResolution(short* changed) const override {
+        *changed = script->resolution >= 0;
+        const int level = script->resolution >= 0 ? script->resolution : script->levels.front();
+        return static_cast<unsigned char>(level);
+    }
+    unsigned short GetU(short* changed) const override {
+        *changed = script->u >= 0;
+        return static_cast<unsigned short>(script->u);
+    }
+    unsigned short GetV(short* changed) const override { return *changed = 0; }
+    short GetShowSilhouettes(short* changed) const override { return *changed = 0; }
+    short GetDoPrecise(short* changed) const override { return *changed = 0; }
+    short GetEvenDistribution(short* changed) const override { return *changed = 0; }
+    Script* script;
+};
 
 class SelectionEditTest : public EditTest {
 protected:
@@ -20,7 +52,7 @@ protected:
     void TearDown() override {
         entlist_EDFlags = saved_;
         DLG_LayerChangeResponderSlot() = nullptr;
-        kvoObjectResDlgResponderSlot() = nullptr;
+        ENTLIST_ResolutionDialogSlot() = nullptr;
         EditTest::TearDown();
     }
 
@@ -248,33 +280,34 @@ TEST_F(SelectionEditTest, ResolutionIsDecidedForEachEntity) {
     solid->m_flags.resolution = 4;
     solid->data.IsoU = 2;
     poly->m_flags.selected = solid->m_flags.selected = 1;
-    int merged = -1;
-    kvoObjectResDlgResponderSlot() = [&](kvoObjectResDlgC& dlg) -> short {
-        merged = dlg.Get(kvoObjectResDlgC::Resolution).mixed;
-        dlg.Choose(kvoObjectResDlgC::U, 7);
-        return 1;
+    ScriptedResolution::Script script;
+    ENTLIST_ResolutionDialogSlot() = [&script] {
+        return std::unique_ptr<ResolutionChoice>(new ScriptedResolution(&script));
     };
+    script.u = 7;
     ENTLIST_ChangeResolution();
-    EXPECT_EQ(merged, 1) << "different resolutions show as mixed";
+    EXPECT_EQ(script.levels, (std::vector<int>{1, 4})) << "each object's level is merged";
     EXPECT_EQ(solid->data.IsoU, 7);
     EXPECT_EQ(solid->m_flags.resolution, 4) << "the polygon's resolution does not leak";
     EXPECT_EQ(poly->m_flags.resolution, 1) << "a polygon takes the dialog's resolution";
     EXPECT_EQ(undo->UndoCount(), 1);
 
-    kvoObjectResDlgResponderSlot() = [](kvoObjectResDlgC& dlg) -> short {
-        dlg.Choose(kvoObjectResDlgC::Resolution, 3);
-        return 1;
-    };
+    script = {};
+    script.resolution = 3;
     ENTLIST_ChangeResolution();
     EXPECT_EQ(solid->m_flags.resolution, 3);
     EXPECT_EQ(poly->m_flags.resolution, 3);
 
-    kvoObjectResDlgResponderSlot() = [](kvoObjectResDlgC&) -> short { return 1; };
+    script = {};
     ENTLIST_ChangeResolution();
     EXPECT_EQ(undo->UndoCount(), 2) << "nothing changed: no command";
-    kvoObjectResDlgResponderSlot() = nullptr;
+    script.resolution = 5;
+    script.ok = 0;
     ENTLIST_ChangeResolution();
     EXPECT_EQ(undo->UndoCount(), 2) << "cancelled";
+    ENTLIST_ResolutionDialogSlot() = nullptr;
+    ENTLIST_ChangeResolution();
+    EXPECT_EQ(undo->UndoCount(), 2) << "no dialog: nothing changes";
 }
 
 TEST_F(SelectionEditTest, ShowPoints) {

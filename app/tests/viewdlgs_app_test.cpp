@@ -1,0 +1,327 @@
+// The view, work-plane and resolution dialogs in the running application, reached from their
+// menu items and the trackball and driven through the platform's event seam.
+#include "app/tests/running_app.h"
+
+#include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/dialogs/objectresdlg.h"
+#include "modeling/dialogs/perspdistdlg.h"
+#include "modeling/dialogs/viewpropsdlg.h"
+#include "modeling/dialogs/viewrotdlg.h"
+#include "modeling/dialogs/workplndlg.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/display/viewtools.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/preferences/prefs.h"
+#include "modeling/ui/tball.h"
+#include "modeling/ui/testing/dialog_events.h"
+#include "modeling/undo/undo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+template <class Dialog> Dialog* Open() {
+    for (kvoDialog* d : DLGC_ActiveDialogs())
+        if (auto* found = dynamic_cast<Dialog*>(d); found && found->IsManaged()) return found;
+    return nullptr;
+}
+
+class ViewDialogsApp : public RunningApp {
+protected:
+    // A click on a control of a shown dialog, as the mouse gives it.
+    void Click(kvoDialog& d, unsigned id) {
+        kvoControl* c = d.FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    static std::vector<std::string> MenuItems(short menuId) {
+        std::vector<std::string> out;
+        if (const SysMenu* m = SYS_MenuRecord(SYS_MenuOfId(menuId)))
+            for (const SysMenuItem& i : m->items)
+                out.push_back(i.text);
+        return out;
+    }
+    static void Quit() { WINDOW_SetFileChanged(0); }
+};
+
+// View > New View on the view Top, with a Top-1 already there, proposes Top-2; azimuth 0 and
+// elevation 90 look straight down with up along Y, and the view comes back with the drawing.
+TEST_F(ViewDialogsApp, ANewViewByAzimuthAndElevationLooksDownAndIsSavedWithTheDrawing) {
+    const std::string path = root + "docs/views.vc6";
+    Step([] {
+        VIEW_AddNewView(Pt3D(0, -10, 10), Pt3D(0, 0, 0), Pt3D(0, 0, 1), VIEW_ID_USER, "Top-1");
+        ASSERT_NE(VIEW_SetCurview(2, 0, "Top"), 0) << "the standard top view";
+    });
+    Step([this] { PickFromMenu(script, 132, 17); });
+    Step([this] {
+        auto* d = Open<kvoViewPropsDlgC>();
+        ASSERT_NE(d, nullptr) << "View > New View opens the dialog";
+        EXPECT_EQ(dlgev::Text(*d, kvoViewPropsDlgC::kName), "Top-2");
+        dlgev::Choose(*d, kvoViewPropsDlgC::kCreateBy, 1);
+        dlgev::Type(*d, 104, "0");
+        dlgev::Type(*d, 110, "90");
+        Click(*d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Open<kvoViewPropsDlgC>(), nullptr) << "OK closed it";
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_STREQ(curDrawView->name, "Top-2");
+        const Pt3D look = curDrawView->refPt - curDrawView->eyePt;
+        EXPECT_NEAR(look.x, 0, 1e-9);
+        EXPECT_NEAR(look.y, 0, 1e-9);
+        EXPECT_LT(look.z, 0) << "straight down";
+        EXPECT_NEAR(curDrawView->upPt.x, 0, 1e-9);
+        EXPECT_NEAR(curDrawView->upPt.y, 1, 1e-9);
+        EXPECT_NEAR(curDrawView->upPt.z, 0, 1e-9);
+        const std::vector<std::string> shown = MenuItems(140);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "Top-2"), shown.end());
+        SaveAndReopen(path, 2);
+    });
+    Step([&] {
+        ViewClass* back = VIEW_FindViewName("Top-2");
+        ASSERT_NE(back, nullptr);
+        EXPECT_NEAR(back->upPt.y, 1, 1e-9);
+        EXPECT_LT(back->refPt.z - back->eyePt.z, 0);
+        const std::vector<std::string> shown = MenuItems(140);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "Top-2"), shown.end())
+            << "the reopened drawing's view menu";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// View > Named Views on a user view: a name another view bears is refused, and the dialog
+// stays open until a free one is given.
+TEST_F(ViewDialogsApp, RenamingAViewToATakenNameIsRefused) {
+    Step([] {
+        VIEW_AddNewView(Pt3D(0, -10, 10), Pt3D(0, 0, 0), Pt3D(0, 0, 1), VIEW_ID_USER, "Side");
+        VIEW_AddNewView(Pt3D(10, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), VIEW_ID_USER, "Plan");
+    });
+    Step([this] { PickFromMenu(script, 132, 20); });
+    Step([this] {
+        auto* d = Open<kvoViewPropsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(dlgev::Text(*d, kvoViewPropsDlgC::kName), "Plan");
+        dlgev::Type(*d, kvoViewPropsDlgC::kName, "SIDE");
+        Click(*d, kvoIdOK);
+    });
+    Step([this] {
+        auto* d = Open<kvoViewPropsDlgC>();
+        ASSERT_NE(d, nullptr) << "a refused name keeps the dialog open";
+        ASSERT_EQ(boxes.size(), 1u);
+        dlgev::Type(*d, kvoViewPropsDlgC::kName, "Elevation");
+        Click(*d, kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(Open<kvoViewPropsDlgC>(), nullptr);
+        EXPECT_NE(VIEW_FindViewName("Elevation"), nullptr);
+        EXPECT_EQ(VIEW_FindViewName("Plan"), nullptr);
+        EXPECT_EQ(VIEW_UserViews().size(), 2u);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The trackball's double click opens its rotation options: the angle typed there is the one
+// the trackball turns by, and in millimetres an origin of 1 inch shows as 25.4 and comes back
+// as 1 inch.
+TEST_F(ViewDialogsApp, TheTrackballsDoubleClickEditsItsAngleAndOrigin) {
+    auto doubleClick = [this] {
+        ASSERT_NE(TrackBall, nullptr);
+        WindowRef w = SYS_WindowOfId(TrackBall->window);
+        ASSERT_NE(w, nullptr);
+        const short x = short(w->content.left + 97), y = short(w->content.top + 97);
+        script.PostMove(x, y);
+        for (int i = 0; i < 2; ++i) {
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
+        }
+    };
+    Step([this] {
+        // A dialog waiting on no input set waits for the next step as for a user who pauses.
+        script.waitForSteps = true;
+        prefs->m_units->m_unitType = 4;
+        TrackBall->displayMode = 2;
+        TrackBall->originMode = 1;
+        TrackBall->origin = Pt3D(1, 0, 0);
+    });
+    Step(doubleClick);
+    Step([this] {
+        auto* d = Open<kvoViewRotationDlgC>();
+        ASSERT_NE(d, nullptr) << "the double click opens the options";
+        double shown = 0;
+        d->GetControlText(kvoViewRotationDlgC::kOriginX, &shown);
+        EXPECT_NEAR(shown, 25.4, 1e-9);
+        dlgev::Type(*d, kvoViewRotationDlgC::kAngle, "15");
+        Click(*d, kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(Open<kvoViewRotationDlgC>(), nullptr);
+        EXPECT_DOUBLE_EQ(TrackBall->angle, 15);
+        EXPECT_NEAR(TrackBall->origin.x, 1, 1e-12) << "back in inches";
+        EXPECT_EQ(TrackBall->originMode, 1);
+        Line(Pt3D(0, 0, 0), Pt3D(2, 4, 6));
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    // The centre of the drawing's extents, then kept as the given point.
+    Step(doubleClick);
+    Step([this] {
+        auto* d = Open<kvoViewRotationDlgC>();
+        ASSERT_NE(d, nullptr);
+        Click(*d, kvoViewRotationDlgC::kOriginCenter);
+    });
+    Step([this] {
+        auto* d = Open<kvoViewRotationDlgC>();
+        ASSERT_NE(d, nullptr);
+        double z = 0;
+        d->GetControlText(kvoViewRotationDlgC::kOriginZ, &z);
+        EXPECT_NEAR(z, 3 * 25.4, 1e-6) << "the centre, in millimetres";
+        EXPECT_TRUE(dlgev::Checked(*d, kvoViewRotationDlgC::kKindModel) ||
+                    dlgev::Checked(*d, kvoViewRotationDlgC::kKindScreen))
+            << "the rotation kind keeps its radio";
+        Click(*d, kvoViewRotationDlgC::kOriginModel);
+    });
+    Step([this] {
+        auto* d = Open<kvoViewRotationDlgC>();
+        ASSERT_NE(d, nullptr);
+        double z = 0;
+        d->GetControlText(kvoViewRotationDlgC::kOriginZ, &z);
+        EXPECT_NEAR(z, 3 * 25.4, 1e-6) << "the centre stays as the point to edit";
+        Click(*d, kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(TrackBall->originMode, 1);
+        EXPECT_NEAR(TrackBall->origin.y, 2, 1e-9);
+        EXPECT_NEAR(TrackBall->origin.z, 3, 1e-9);
+        EXPECT_EQ(TrackBall->rotationMode, 2) << "the kind was not touched";
+        prefs->m_units->m_unitType = 1;
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Edit > Change Resolution on two solids at levels 2 and 4: no level is checked; level 5
+// refacets both in one undo step.
+TEST_F(ViewDialogsApp, ResolutionOnTwoSolidsShowsNoLevelAndLevelFiveRefacetsBoth) {
+    BlockClass* a = nullptr;
+    BlockClass* b = nullptr;
+    long before = 0;
+    Step([&] {
+        a = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+        b = new BlockClass(Pt3D(3, 0, 0), 1, 1, 1);
+        a->m_flags.resolution = 2;
+        b->m_flags.resolution = 4;
+        for (BlockClass* s : {a, b}) {
+            ASSERT_EQ(s->Regen(), 1);
+            thelist->Insert(s);
+            gSelect->SelectOne(s, 0, 1, 1);
+        }
+        before = undo->UndoCount();
+    });
+    Step([this] { PickFromMenu(script, 130, 14); });
+    Step([&] {
+        auto* d = Open<kvoObjectResDlgC>();
+        ASSERT_NE(d, nullptr) << "Edit > Change Resolution opens the dialog";
+        for (unsigned id = kvoObjectResDlgC::kLevel4; id <= kvoObjectResDlgC::kLevel1; ++id)
+            EXPECT_FALSE(dlgev::Checked(*d, id)) << id;
+        Click(*d, kvoObjectResDlgC::kLevel5);
+    });
+    Step([this] {
+        auto* d = Open<kvoObjectResDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(dlgev::Checked(*d, kvoObjectResDlgC::kLevel5));
+        Click(*d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Open<kvoObjectResDlgC>(), nullptr);
+        EXPECT_EQ(a->m_flags.resolution, 5);
+        EXPECT_EQ(b->m_flags.resolution, 5);
+        EXPECT_EQ(undo->UndoCount(), before + 1) << "one undo step";
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(a->m_flags.resolution, 2);
+        EXPECT_EQ(b->m_flags.resolution, 4);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Planes > New Named Plane takes a typed origin, normal and X direction.
+TEST_F(ViewDialogsApp, ANewNamedPlaneTakesTheTypedFrame) {
+    Step([this] { PickFromMenu(script, 133, 11); });
+    Step([this] {
+        auto* d = Open<kvoWorkPlnDlgC>();
+        ASSERT_NE(d, nullptr) << "Planes > New Named Plane opens the dialog";
+        dlgev::Type(*d, kvoWorkPlnDlgC::kName, "Slope");
+        const char* values[9] = {"1", "2", "3", "0", "-4", "3", "2", "0", "0"};
+        for (int i = 0; i < 9; ++i)
+            dlgev::Type(*d, unsigned(kvoWorkPlnDlgC::kOriginX + 2 * i), values[i]);
+        Click(*d, kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(Open<kvoWorkPlnDlgC>(), nullptr);
+        ASSERT_NE(cp, nullptr);
+        EXPECT_STREQ(cp->m_name, "Slope");
+        const CPClass::CPStruct& f = cp->Data();
+        EXPECT_NEAR(f.origin.x, 1, 1e-9);
+        EXPECT_NEAR(f.origin.z, 3, 1e-9);
+        EXPECT_NEAR(f.normal.y, -0.8, 1e-9);
+        EXPECT_NEAR(f.normal.z, 0.6, 1e-9);
+        EXPECT_NEAR(f.xAxis.x, 1, 1e-9);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The perspective distance command: a value below the slider's range greys OK, a typed value
+// above it is taken, and OK puts the current view in perspective when the application-wide
+// flag asks for it.
+TEST_F(ViewDialogsApp, ThePerspectiveDistanceCommandTakesTheTypedDistance) {
+    bool ended = false;
+    Step([&] {
+        globals->m_perspective = 1;
+        // The dialog is modal: the steps after this one run while it waits.
+        VIEWUIO_SetPerspective(2);
+        ended = true;
+    });
+    Step([this] {
+        auto* d = Open<kvoPerspectiveDistDlgC>();
+        ASSERT_NE(d, nullptr) << "the command opens the dialog";
+        double shown = 0;
+        d->GetControlText(kvoPerspectiveDistDlgC::kDistance, &shown);
+        EXPECT_DOUBLE_EQ(shown, 0.8) << "the application-wide distance";
+        dlgev::Type(*d, kvoPerspectiveDistDlgC::kDistance, "0");
+        EXPECT_TRUE(d->Invalid());
+        dlgev::Type(*d, kvoPerspectiveDistDlgC::kDistance, "3");
+        EXPECT_FALSE(d->Invalid());
+        Click(*d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(Open<kvoPerspectiveDistDlgC>(), nullptr);
+        EXPECT_DOUBLE_EQ(globals->m_perspDistance, 3);
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_TRUE(curDrawView->Perspective());
+        globals->m_perspective = 0;
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
