@@ -67,18 +67,21 @@
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditinst.h"
 #include "modeling/dialogs/equationsdlg.h"
+#include "modeling/dialogs/eyedropdlg.h"
+#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
-#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
 #include "modeling/dialogs/xhatchdlg.h"
+#include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/hideshow.h"
@@ -494,6 +497,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
     DLG_InstallFalseColor();
+    // View > Ambient Light, the zebra analyses' settings and the eyedropper's filters.
+    DLG_InstallLightProps();
+    DLG_InstallZebraSettings();
+    DLG_InstallEyeDropFilters();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     // Its instance pages change instances through the instance tools.
