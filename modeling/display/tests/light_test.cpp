@@ -380,6 +380,12 @@ TEST_F(LightEdits, TheAmbientCommandMakesAHiddenLightOrUndoablyChangesTheOne) {
     LIGHTUIO_AmbientDialogSlot() = nullptr;
     LIGHTUIO_MenuAmbLightSettingsCB(132, 60);
     EXPECT_DOUBLE_EQ(made->m_intensity, 0.6);
+
+    // Undoing the light's making leaves the drawing on the default ambient light again.
+    UNDO_UndoCmd(0);
+    ASSERT_NE(made->m_flags.deleted, 0);
+    ASSERT_EQ(LIGHT_SetLights(0), 2);
+    EXPECT_NE(LIGHT_Data[0], made) << "a deleted ambient light lights nothing";
 }
 
 TEST(LightTools, TheAreaRectangleLiesOnTheSideOfTheThirdPoint) {
