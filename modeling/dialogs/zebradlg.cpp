@@ -63,6 +63,8 @@ kvoZebraSettingsDlgC::kvoZebraSettingsDlgC(const char* title, CZebraPlotData& pl
       m_stripe(plot.dark), m_back(plot.light), m_picker(PickerIds()), m_edited(&m_stripe),
       m_editedSwatch(&m_stripeSwatch), m_entities(entities), m_plot(&plot) {
     PlaceBesideDrawing(*this);
+    // Beside a drawing window that reaches the screen's edge it comes back into view.
+    ForceOnScreen();
     auto text = [this](unsigned id, unsigned caption, kvoRect r) {
         AddControl(new kvoTextControl(this, id, 4, SS_Text(caption).c_str(), r));
     };
