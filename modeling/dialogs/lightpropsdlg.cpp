@@ -80,7 +80,7 @@ void kvoLightSourcePropsDlgC::Open(kvoEvent& event) {
 }
 
 // Texts the dialog sets itself (from a slider or a chosen name) only move the slider.
-void kvoLightSourcePropsDlgC::Channel(int channel, kvoEvent& event) {
+void kvoLightSourcePropsDlgC::Channel(int channel) {
     kvoControl* field = FindCtl(m_picker.FieldId(channel));
     unsigned v = 0;
     const bool read = kvoNamedColorPicker::ReadChannel(*this, m_picker.FieldId(channel), &v);
@@ -88,7 +88,6 @@ void kvoLightSourcePropsDlgC::Channel(int channel, kvoEvent& event) {
         if (read) m_picker.SetSlider(*this, channel, v);
         return;
     }
-    (void)event;
     // A text that does not read is a 0.
     if (!read) v = 0;
     kvoNamedColorPicker::Channel(m_colour, channel) = static_cast<unsigned char>(v);
@@ -148,7 +147,7 @@ short kvoLightSourcePropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             kvoNamedColorPicker::InvalidateSwatch(*this, Swatch());
         }
     } else if (field >= 0 && reason == 0x800) {
-        Channel(field, event);
+        Channel(field);
     } else if (slider >= 0 && reason >= 0x900 && reason <= 0x908) {
         Slider(slider, reason);
     } else if (id == kIntensity && reason == 0x800) {

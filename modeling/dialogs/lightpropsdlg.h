@@ -30,7 +30,7 @@ public:
 
 private:
     void Open(kvoEvent& event);
-    void Channel(int channel, kvoEvent& event);
+    void Channel(int channel);
     void Slider(int channel, unsigned reason);
     void IntensitySlider();
     void OK();
