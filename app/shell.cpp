@@ -68,10 +68,12 @@
 #include "modeling/dialogs/enteditinst.h"
 #include "modeling/dialogs/envmapdlg.h"
 #include "modeling/dialogs/equationsdlg.h"
+#include "modeling/dialogs/eyedropdlg.h"
 #include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
@@ -82,6 +84,7 @@
 #include "modeling/dialogs/splashdlg.h"
 #include "modeling/dialogs/viewdlgs.h"
 #include "modeling/dialogs/xhatchdlg.h"
+#include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/hideshow.h"
@@ -501,6 +504,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DLG_InstallFalseColor();
     // View > Surface Analysis > Environment Map and the property palette edit the map.
     DLG_InstallEnvMapEditor();
+    // View > Ambient Light, the zebra analyses' settings and the eyedropper's filters.
+    DLG_InstallLightProps();
+    DLG_InstallZebraSettings();
+    DLG_InstallEyeDropFilters();
     // Window > Edit Object, the entity menu's edit item and the double click open the palette.
     DLG_InstallEntEdit();
     // Its instance pages change instances through the instance tools.

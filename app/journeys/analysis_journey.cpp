@@ -1,15 +1,20 @@
 // View > Surface Analysis > Draft Angle as a person reaches it: two shaded blocks, all selected,
 // the submenu's Draft Angle row; the dialog opens beside the drawing with its colour bar, and
 // the blocks turn red, green and blue by how their faces lean against the work plane. The same
-// submenu's Environment Map row opens its settings dialog, where a plain colour typed in shows
-// in the swatch.
+// submenu's zebra stripes follow their settings, and its Environment Map row opens its settings
+// dialog, where a plain colour typed in shows in the swatch.
 #include "app/journeys/journey.h"
+
+#include <chrono>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kIsometricRow = 7, kRenderRow = 28;
 // Rows of the surface analysis submenu.
-constexpr int kDraftAngleRow = 2, kEnvironmentMapRow = 0;
+constexpr int kDraftAngleRow = 2, kZebraRow = 4, kEnvironmentMapRow = 0;
+// The toolkit's dialog ground.
+constexpr uint32_t kDialogGround = 0xECECEC;
 
 bool Red(uint32_t c) {
     const int r = int((c >> 16) & 255), g = int((c >> 8) & 255), b = int(c & 255);
@@ -24,9 +29,38 @@ bool Blue(uint32_t c) {
     return b > 170 && r < 90 && g < 90;
 }
 
+bool Grey(uint32_t c) {
+    const int r = int((c >> 16) & 255), g = int((c >> 8) & 255), b = int(c & 255);
+    return std::abs(r - g) <= 8 && std::abs(g - b) <= 8;
+}
+bool DarkGrey(uint32_t c) {
+    return Grey(c) && ((c >> 8) & 255) < 60;
+}
+bool LightGrey(uint32_t c) {
+    const int g = int((c >> 8) & 255);
+    return Grey(c) && g > 120 && g < 230;
+}
+
 class AnalysisJourney : public Journey {
 protected:
-    // Opens the surface analysis submenu and clicks its row.
+    // Every entity boxed with the select tool, then the drawing rendered; the drawing's area.
+    Rect SelectAllAndRender() {
+        Choose(kView, kIsometricRow);
+        const Shot wire = AtRest();
+        const Rect drawing = DrawingArea(wire);
+        if (drawing.Empty()) return drawing;
+        const Rect ink = wire.Bounds(drawing.Inset(20), Dark);
+        PickTool(0);
+        AtRest();
+        X().Drag(ink.x - 15, ink.y - 15, ink.Right() + 15, ink.Bottom() + 15);
+        Barrier();
+        AtRest();
+        Choose(kView, kRenderRow);
+        AtRest();
+        return drawing;
+    }
+    // A row of the surface analysis submenu, which opens beside its row, the third from the View
+    // menu's end.
     void ChooseAnalysis(int row) {
         const Menu view = OpenMenu(kView);
         ASSERT_GE(view.rows.size(), 3u);
@@ -64,7 +98,23 @@ TEST_F(AnalysisJourney, TheDraftAnglePlotColoursTheBlocksBesideItsDialog) {
     const int red0 = plain.Count(area, Red), green0 = plain.Count(area, Green),
               blue0 = plain.Count(area, Blue);
 
-    ChooseAnalysis(kDraftAngleRow);
+    // The submenu opens beside its row, the third from the View menu's end.
+    const Menu view = OpenMenu(kView);
+    ASSERT_GE(view.rows.size(), 3u);
+    const Rect last = view.rows[view.rows.size() - 3];
+    MoveTo(last.x + 40, last.CentreY());
+    Shot sub;
+    ASSERT_TRUE(Await(
+        "the surface analysis submenu",
+        [&](const Shot& s) {
+            const Rect right{view.box.Right() + 2, last.y, 60, last.h};
+            return s.Count(right, Dark) > 10;
+        },
+        &sub));
+    const int pitch = last.h;
+    MoveTo(view.box.Right() + 40, last.CentreY());
+    ClickAt(view.box.Right() + 40, last.y + kDraftAngleRow * pitch + pitch / 2);
+    Rest();
 
     Shot coloured;
     const bool shown = Await(
@@ -82,6 +132,41 @@ TEST_F(AnalysisJourney, TheDraftAnglePlotColoursTheBlocksBesideItsDialog) {
     EXPECT_GT(coloured.Count(besideOnScreen, Red), 100) << "the bar's red end";
     EXPECT_GT(coloured.Count(besideOnScreen, Blue), 100) << "the bar's blue end";
     Keep("the draft angle plot", coloured);
+}
+
+// View > Surface Analysis > Zebra Stripes: the blocks striped in greys beside the settings; 8
+// stripes typed there repaint them with wider stripes.
+TEST_F(AnalysisJourney, ZebraStripesTypedInTheSettingsRepaintTheBlocks) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    const Rect drawing = SelectAllAndRender();
+    ASSERT_FALSE(drawing.Empty());
+    const Rect area{drawing.x, drawing.y, drawing.w / 2, drawing.h};
+    ChooseAnalysis(kZebraRow);
+    if (HasFatalFailure()) return;
+    Shot striped;
+    const bool shown = Await(
+        "the blocks striped",
+        [&](const Shot& s) {
+            return s.Count(area, DarkGrey) > 300 && s.Count(area, LightGrey) > 300;
+        },
+        &striped);
+    if (!shown) Fail("the zebra analysis left the blocks unstriped", striped);
+    striped = Settled(std::chrono::milliseconds(1500));
+    // The settings beside the drawing: the stripe count's field at its top (120, 4 to 150, 27).
+    const Rect right{drawing.Right() - 260, drawing.y, 260 + 400, drawing.h};
+    const Rect dialog = striped.Bounds(right.Intersect(striped.Area()),
+                                       [](uint32_t c) { return c == kDialogGround; });
+    ASSERT_GT(dialog.w, 150) << dialog.Text();
+    ClickAt(dialog.x + 146, dialog.y + 15);
+    for (int i = 0; i < 3; ++i)
+        Key("BackSpace");
+    Type("8");
+    Shot wider;
+    const bool repainted = Await(
+        "the stripes repainted",
+        [&](const Shot& s) { return !s.Crop(area).Looks(striped.Crop(area)); }, &wider);
+    if (!repainted) Fail("8 stripes left the picture as it was", wider);
+    Keep("eight zebra stripes", Settled());
 }
 
 TEST_F(AnalysisJourney, APlainColourTypedInTheEnvironmentMapDialogShowsInItsSwatch) {

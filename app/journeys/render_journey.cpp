@@ -1,12 +1,15 @@
 // View > Render Options as a person reaches it: in the Isometric view of two blocks, the Shade
 // Options dialog's static mode set to Hidden takes the blocks' hidden edges away, and Redraw
-// keeps them away.
+// keeps them away. View > Ambient Light on the shaded blocks: the red channel typed to 0 turns
+// their shading, and Ctrl+Z brings it back.
 #include "app/journeys/journey.h"
+
+#include <cstdlib>
 
 namespace {
 
 // View menu rows (separators not counted).
-constexpr int kIsometricRow = 7, kRenderOptionsRow = 29;
+constexpr int kIsometricRow = 7, kRenderRow = 28, kRenderOptionsRow = 29;
 
 class RenderJourney : public Journey {};
 
@@ -48,6 +51,57 @@ TEST_F(RenderJourney, RenderOptionsSetsTheHiddenLineModeThatRedrawKeeps) {
     if (!changed.Empty()) {
         Keep("hidden lines, before Redraw", hidden);
         Fail("Redraw changed " + std::to_string(count) + " pixels in " + changed.Text(), redrawn);
+    }
+}
+
+TEST_F(RenderJourney, AmbientLightTypedInItsDialogTurnsTheShadingUntilUndone) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    Choose(kView, kIsometricRow);
+    const Rect area = DrawingArea(AtRest());
+    ASSERT_FALSE(area.Empty());
+    Choose(kView, kRenderRow);
+    const Shot shaded = AtRest();
+    const Rect blocks{area.x, area.y, area.w - 17, area.h - 17};
+
+    // The ambient light's row stands above the surface analysis submenu and its two rows.
+    const Menu view = OpenMenu(kView);
+    ASSERT_GE(view.rows.size(), 4u);
+    Pick(view, int(view.rows.size()) - 4);
+    Rest();
+    ASSERT_TRUE(Await("the Ambient Light Settings dialog",
+                      [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    const Rect box = ModalBox(Settled());
+    // The red field opens with the focus and its text selected: white becomes cyan.
+    Type("0");
+    Settled();
+    // OK, at the dialog's upper right (315, 9 to 390, 32).
+    ClickAt(box.x + 352, box.y + 20);
+    Rest();
+    ASSERT_TRUE(Await("the dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    Shot turned;
+    const bool changed = Await(
+        "the shading turned",
+        [&](const Shot& s) { return !s.Crop(blocks).Looks(shaded.Crop(blocks)); }, &turned);
+    if (!changed) Fail("the ambient light left the shading as it was", turned);
+    turned = AtRest();
+    // Cyan light takes red from the faces and leaves their green.
+    int lessRed = 0;
+    for (int y = blocks.y; y < blocks.Bottom(); ++y)
+        for (int x = blocks.x; x < blocks.Right(); ++x) {
+            const uint32_t a = shaded.At(x, y), b = turned.At(x, y);
+            lessRed += Red(b) + 8 <= Red(a) && std::abs(Green(b) - Green(a)) <= 4;
+        }
+    EXPECT_GT(lessRed, 500) << "faces without the ambient light's red";
+
+    Key("ctrl+z");
+    Rest();
+    Shot back;
+    const bool restored = Await(
+        "the shading back",
+        [&](const Shot& s) { return s.Crop(blocks).Looks(shaded.Crop(blocks)); }, &back);
+    if (!restored) {
+        Keep("the ambient light's shading", turned);
+        Fail("Ctrl+Z left the ambient light's shading", back);
     }
 }
 

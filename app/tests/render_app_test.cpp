@@ -4,20 +4,25 @@
 // run once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
 #include "app/tests/running_app.h"
 
+#include "app/tests/dialog_typing.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/tests/station_fixture.h"
 #include "modeling/dialogs/falsecolordlg.h"
+#include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/zebra.h"
+#include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -25,9 +30,11 @@
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
+#include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -62,6 +69,12 @@ protected:
     void SetUp() override {
         RunningApp::SetUp();
         RenderOptions = RenderClass{};
+    }
+    // The shown dialog of a kind; null when none is.
+    template <class T> static T* Shown() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* t = dynamic_cast<T*>(d); t && t->IsManaged()) return t;
+        return nullptr;
     }
 };
 
@@ -196,20 +209,17 @@ TEST_F(RenderApp, AClippingStationCapsTheCubeItCuts) {
     EXPECT_EQ(Run(), 0);
 }
 
-// View > Surface Analysis > Zebra Stripes paints the drawing striped until the next command,
-// which puts the four render modes back.
+// View > Surface Analysis > Zebra Stripes paints the drawing striped beside its settings until
+// the next command, which puts the four render modes back.
 TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
     const CZebraPlotData saved = ZebraPlotData;
-    std::string title;
-    ZebraDlgResponderSlot() = [&title](std::string const& t, CZebraPlotData& z,
-                                       std::vector<EntData*> const&) {
-        title = t;
-        z.SetAxis(2);
-        z.SetRadius(3);
-        z.SetNumStripes(40);
-        z.centre = Pt3D(1, 1, 1);
-    };
+    // The settings' first update waits for the clock, which this test does not move.
+    SYS_UseManualClock(SYS_Timer(nullptr));
     Step([] {
+        ZebraPlotData.SetAxis(2);
+        ZebraPlotData.SetRadius(3);
+        ZebraPlotData.SetNumStripes(40);
+        ZebraPlotData.centre = Pt3D(1, 1, 1);
         thelist->Insert(Cube());
         VIEW_SetCurview(1, 7, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
@@ -222,8 +232,12 @@ TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
         ASSERT_NE(menuBar, nullptr);
         menuBar->Action(204u * 256 + 1);
     });
-    Step([this, &title] {
-        EXPECT_EQ(title, "Zebra Stripes") << "the settings come first";
+    Step([this] {
+        kvoZebraSettingsDlgC* d = Shown<kvoZebraSettingsDlgC>();
+        ASSERT_NE(d, nullptr) << "the settings beside the stripes";
+        char title[64] = {};
+        d->GetText(title, sizeof title);
+        EXPECT_STREQ(title, "Zebra Stripes");
         EXPECT_EQ(globals->m_menuId, 204);
         EXPECT_EQ(RenderOptions.staticMode, 33);
         EXPECT_EQ(RenderOptions.dynamicMode, 5);
@@ -251,14 +265,152 @@ TEST_F(RenderApp, ZebraStripesRunUntilTheNextCommand) {
     });
     Step([] {
         EXPECT_EQ(globals->m_menuId, 100);
+        EXPECT_EQ(Shown<kvoZebraSettingsDlgC>(), nullptr) << "the settings go with the command";
         EXPECT_EQ(RenderOptions.staticMode, 6);
         EXPECT_EQ(RenderOptions.nowMode, 4);
         EXPECT_EQ(RenderOptions.dynamicMode, 2);
         EXPECT_EQ(RenderOptions.renderMode, 6);
     });
     EXPECT_EQ(Run(), 0);
-    ZebraDlgResponderSlot() = nullptr;
+    SYS_UseSystemClock();
     ZebraPlotData = saved;
+}
+
+// Stripes typed into the zebra settings: the plot waits for a second after the last key, then
+// takes 30 stripes and the drawing is painted once.
+TEST_F(RenderApp, TypedStripesRepaintOnceASecondAfterTheLastKey) {
+    const CZebraPlotData saved = ZebraPlotData;
+    SYS_UseManualClock(SYS_Timer(nullptr));
+    SolidClass* cube = Cube();
+    long repaints = 0;
+    Step([cube] {
+        cube->m_flags.selected = 1;
+        thelist->Insert(cube);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        RenderOptions.staticMode = RenderOptions.renderMode = 4;
+    });
+    Step([] { menuBar->Action(204u * 256 + 1); });
+    // The first update: the cylinder about the cube.
+    Step([] { SYS_AdvanceManualClock(61); });
+    Step([this, &repaints] {
+        kvoZebraSettingsDlgC* d = Shown<kvoZebraSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->UpdatePending(), 0);
+        EXPECT_TRUE(ZebraPlotData.centre == Pt3D(1, 1, 1)) << "the cube's centre";
+        repaints = curview->RepaintCount();
+        kvoControl* field = d->FindCtl(kvoZebraSettingsDlgC::kStripes);
+        ASSERT_NE(field, nullptr);
+        kvoRect r;
+        ASSERT_TRUE(field->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        // Into the field, its text selected, then 3 and 0.
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([this] {
+        kvoZebraSettingsDlgC* d = Shown<kvoZebraSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        SYS_SetEditSelect(d->FindCtl(kvoZebraSettingsDlgC::kStripes)->GetSysObj(), 0, -1);
+        for (char key : {'3', '0'}) {
+            script.PostKeyDown(static_cast<unsigned char>(key), 0);
+            script.PostKeyUp(static_cast<unsigned char>(key), 0);
+        }
+    });
+    Step([&repaints] {
+        kvoZebraSettingsDlgC* d = Shown<kvoZebraSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Stripes(), 30);
+        EXPECT_NE(ZebraPlotData.NumStripes(), 30) << "not before the second is up";
+        EXPECT_EQ(curview->RepaintCount(), repaints);
+        SYS_AdvanceManualClock(61);
+    });
+    Step([this, &repaints] {
+        EXPECT_EQ(ZebraPlotData.NumStripes(), 30);
+        EXPECT_EQ(curview->RepaintCount(), repaints + 1) << "one repaint for both keys";
+        kvoZebraSettingsDlgC* d = Shown<kvoZebraSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        kvoEventDlg close(259);
+        close.m_fromSysObj = d->GetSysObj();
+        kvoDialog::SysDispatchEvent(d, kvoIdDialog, close);
+        script.PostMove(5, 300);
+    });
+    Step([] { EXPECT_EQ(Shown<kvoZebraSettingsDlgC>(), nullptr) << "closed, the command ended"; });
+    EXPECT_EQ(Run(), 0);
+    SYS_UseSystemClock();
+    ZebraPlotData = saved;
+}
+
+// View > Ambient Light with a listed colour and half the intensity: the shaded cube changes, and
+// the undo puts its pixels back.
+TEST_F(RenderApp, AmbientLightFromTheListChangesTheShadingAndUndoRestoresIt) {
+    std::vector<uint32_t> before;
+    auto shot = [this] {
+        int w = 0, h = 0;
+        return WindowShot(&w, &h);
+    };
+    auto differing = [](std::vector<uint32_t> const& a, std::vector<uint32_t> const& b) {
+        long n = 0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            n += (a[i] & 0xFFFFFFu) != (b[i] & 0xFFFFFFu);
+        return n;
+    };
+    Step([] {
+        thelist->Insert(Cube());
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+    });
+    Step([this] {
+        script.PostKeyDown('t', 0, kModCmd);
+        script.PostKeyUp('t', 0, kModCmd);
+    });
+    Step([&] {
+        before = shot();
+        ASSERT_FALSE(before.empty());
+        menuBar->Action(132u * 256 + 60);
+    });
+    Step([this] {
+        kvoLightSourcePropsDlgC* d = Shown<kvoLightSourcePropsDlgC>();
+        ASSERT_NE(d, nullptr) << "View > Ambient Light opens the dialog";
+        EXPECT_EQ(d->WorkingColour(), RGB8(255, 255, 255)) << "no ambient light yet: white";
+        // A listed name: the table's first pure red.
+        const int32_t red = rgbTable->RGBToIndex(255, 0, 0, -1, 0);
+        ASSERT_GE(red, 0);
+        unsigned position = 0;
+        while (position < 256 && std::strcmp(rgbTable->entries[d->Picker().Order()[position]].name,
+                                             rgbTable->entries[red].name) != 0)
+            ++position;
+        ASSERT_LT(position, 256u);
+        auto* names =
+            dynamic_cast<kvoDropDownControl*>(d->FindCtl(kvoLightSourcePropsDlgC::kNames));
+        ASSERT_NE(names, nullptr);
+        names->SetCurItem(position);
+        kvoEventDropDown chosen(0xE00, names);
+        kvoDialog::SysDispatchEvent(d, kvoLightSourcePropsDlgC::kNames, chosen);
+        EXPECT_EQ(d->WorkingColour(), RGB8(255, 0, 0));
+        TypeInto(*d, kvoLightSourcePropsDlgC::kIntensity, "0.5");
+        kvoRect r;
+        ASSERT_TRUE(d->FindCtl(kvoIdOK)->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(Shown<kvoLightSourcePropsDlgC>(), nullptr) << "OK closed it";
+        LightClass* ambient = nullptr;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (auto* l = dynamic_cast<LightClass*>(e->Data()); l && l->Kind() == kLightAmbient)
+                ambient = l;
+        ASSERT_NE(ambient, nullptr);
+        EXPECT_EQ(ambient->Color(), RGB8(255, 0, 0));
+        EXPECT_DOUBLE_EQ(ambient->m_intensity, 0.5);
+        EXPECT_GT(differing(before, shot()), 500) << "the shading changed";
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([&] { EXPECT_EQ(differing(before, shot()), 0) << "the undo restores the pixels"; });
+    EXPECT_EQ(Run(), 0);
 }
 
 // View > Surface Analysis > Draft Angle paints the selected cube in the draft colours: its walls

@@ -4,14 +4,20 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/macfiles/sys_mouse.h"
 
+#include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/dialogs/eyedropdlg.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/popup.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,3 +182,81 @@ TEST_F(SelectTool, IdlePassesLookOnlyAtWhatLiesNearThePointer) {
 }
 
 } // namespace
+
+// The eyedropper's Option key shows its filters, all off; the layer's box checked there moves
+// the next target onto the source's layer.
+TEST_F(SelectTool, TheEyedropperFiltersShowOnOptionAndTheirLayerBoxCopiesTheLayer) {
+    LineClass *source = nullptr, *target = nullptr;
+    unsigned short sourceLayer = 0;
+    short sx = 0, sy = 0, tx = 0, ty = 0;
+    auto dialog = [] { return dynamic_cast<kvoEyeDropperFiltersDlgC*>(entlist_pEyeDropDlg); };
+    Step([&] {
+        // The tool waits for the script's next clicks rather than ending when it runs dry.
+        script.waitForSteps = true;
+        short r[4];
+        curDrawView->WinRect(r);
+        auto at = [&](short y) {
+            Pt3D a, b;
+            curDrawView->WinToMod(r[0] + 100, y, &a.x, &a.y, &a.z);
+            curDrawView->WinToMod(r[2] - 100, y, &b.x, &b.y, &b.z);
+            auto* line = new LineClass(a, b);
+            thelist->Insert(line);
+            line->Regen();
+            return line;
+        };
+        const short y1 = short(r[1] + (r[3] - r[1]) / 3), y2 = short(r[1] + 2 * (r[3] - r[1]) / 3);
+        source = at(y1);
+        target = at(y2);
+        sourceLayer = layerlist->AddLayerUser("Source", 0, 0);
+        source->m_flags.layerId = sourceLayer;
+        ENTLIST_UpdateWindowExtents(1);
+        sx = tx = short((r[0] + r[2]) / 2);
+        sy = y1;
+        ty = y2;
+        SYS_LocalToGlobal(globals->m_curWindow, &sx, &sy);
+        SYS_LocalToGlobal(globals->m_curWindow, &tx, &ty);
+        ASSERT_NE(select_popup, nullptr);
+        select_popup->SetCurOption(1, 0);
+        NewOption = 1; // the palette's choice restarts the tool
+    });
+    // Option held as the pointer moves: a key of its own would end the pick.
+    Step([&] {
+        script.PostMove(sx, short(sy + 40), kModOption);
+        script.PostMove(sx, short(sy + 41), 0);
+    });
+    Step([&] {
+        kvoEyeDropperFiltersDlgC* d = dialog();
+        ASSERT_NE(d, nullptr) << "Option shows the filters";
+        EXPECT_TRUE(d->IsShown());
+        for (unsigned id = 101; id <= 104; ++id)
+            EXPECT_EQ(static_cast<kvoCheckBtnControl*>(d->FindCtl(id))->IsChecked(), 0) << id;
+        const ControlClass* reserved =
+            SYS_ControlRecord(d->FindCtl(kvoEyeDropperFiltersDlgC::kReserved)->GetSysObj());
+        ASSERT_NE(reserved, nullptr);
+        EXPECT_FALSE(reserved->nativeActive);
+        kvoRect b;
+        ASSERT_TRUE(d->FindCtl(kvoEyeDropperFiltersDlgC::kLayer)->GetBounds(b, 0));
+        const short x = short(b.left + 8), y = short((b.top + b.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(entlist_EDFlags.copyLayer, 1) << "written at once";
+        EXPECT_EQ(entlist_EDFlags.copyPen + entlist_EDFlags.copyColor, 0);
+        // The source, then the target.
+        for (auto [x, y] : {std::pair{sx, sy}, std::pair{tx, ty}}) {
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+            script.PostMouseUp(x, y);
+        }
+    });
+    Step([&] {
+        EXPECT_EQ(target->LayerId(), sourceLayer) << "the target went to the source's layer";
+        entlist_EDFlags = kvoEyeDropFlags();
+        select_popup->SetCurOption(0, 0);
+        NewOption = 1;
+    });
+    EXPECT_EQ(Run(), 0);
+    entlist_EDFlags = kvoEyeDropFlags();
+}

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/importexportdlg.h"
+#include "modeling/display/lighttools.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -284,6 +285,9 @@ TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
         EXPECT_EQ(commands[0], (std::pair<short, short>{132, 5})) << "Command-1 is the top view";
         // Convert Files opens its modal dialog: answered here as cancelled.
         DLG_ImportExportResponderSlot() = [](short) { return short(0); };
+        // So does View > Ambient Light, cancelled the same way.
+        const LightPropsDialog ambient = LIGHTUIO_AmbientDialogSlot();
+        LIGHTUIO_AmbientDialogSlot() = [](RGB8&, double&) { return short(0); };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             commands.clear();
@@ -291,6 +295,7 @@ TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
             ASSERT_EQ(commands.size(), 1u);
             EXPECT_EQ(commands[0], c.command);
         }
+        LIGHTUIO_AmbientDialogSlot() = ambient;
         commands.clear();
         menuBar->Action(129, 3); // a separator
         EXPECT_TRUE(commands.empty());

@@ -5,9 +5,11 @@
 
 #include "modeling/ui/promptbar.h"
 
+#include "app/tests/dialog_typing.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/dupdlgs.h"
+#include "modeling/dialogs/lineardupdlg.h"
 #include "modeling/dialogs/polardupdlg.h"
 
 #include "modeling/base/store/tooloptions.h"
@@ -31,6 +33,7 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -294,6 +297,72 @@ TEST_F(XFormApp, APolarDuplicateAboutTwoClickedPointsTurnsTheCopyAboutTheirLine)
         EXPECT_EQ(polarDuplicateType, 5) << "the choice is kept";
         DLG_PolarDupResponderSlot() = nullptr;
         polarDuplicateType = 0;
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The linear duplicate dialog: five columns over a total of 8 along X copy the line to x = 2,
+// 4, 6 and 8 in one undo step, and the next opening shows the total of 8 again.
+TEST_F(XFormApp, TheLinearDuplicateDialogSpreadsFiveColumnsOverTheTotalAndRemembersIt) {
+    script.waitForSteps = true;
+    SelectedLine(Pt3D(0, 0.25, 0), Pt3D(1, 0.25, 0));
+    auto dialog = [] {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* p = dynamic_cast<kvoLinearDupDlgC*>(d); p && p->IsManaged()) return p;
+        return static_cast<kvoLinearDupDlgC*>(nullptr);
+    };
+    auto click = [this, dialog](unsigned id) {
+        kvoControl* c = dialog() ? dialog()->FindCtl(id) : nullptr;
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    };
+    long before = 0;
+    Step([&] { before = undo->UndoCount(); });
+    PickTransform(5);
+    Step([&] {
+        kvoLinearDupDlgC* d = dialog();
+        ASSERT_NE(d, nullptr) << "the dialog is open";
+        TypeInto(*d, kvoLinearDupDlgC::kColCount, "5");
+        TypeInto(*d, kvoLinearDupDlgC::kColX, "8");
+        TypeInto(*d, kvoLinearDupDlgC::kColY, "0");
+        TypeInto(*d, kvoLinearDupDlgC::kColZ, "0");
+        TypeInto(*d, kvoLinearDupDlgC::kRowCount, "1");
+        click(kvoLinearDupDlgC::kColTotal);
+    });
+    Step([&] { click(kvoIdOK); });
+    Step([&] {
+        EXPECT_EQ(dialog(), nullptr) << "OK closed it";
+        std::vector<double> xs;
+        for (LineClass* l : Lines())
+            xs.push_back(l->m_pts[0].x);
+        std::sort(xs.begin(), xs.end());
+        ASSERT_EQ(xs.size(), 5u) << "four copies and the line";
+        for (size_t i = 0; i < xs.size(); ++i)
+            EXPECT_NEAR(xs[i], 2.0 * double(i), 1e-9) << i;
+        EXPECT_EQ(undo->UndoCount(), before + 1) << "the copies are one undo step";
+        IniFile ini(FILE_BuildIniFile(2, 1), false);
+        double x = 0, y = 0, z = 0;
+        ASSERT_TRUE(ini.GetDFLOAT3("Linear Duplicate", "DeltaCol", &x, &y, &z));
+        EXPECT_DOUBLE_EQ(x, 2) << "kept per step";
+    });
+    PickTransform(5);
+    Step([&] {
+        kvoLinearDupDlgC* d = dialog();
+        ASSERT_NE(d, nullptr);
+        double total = 0;
+        ASSERT_TRUE(d->GetControlText(kvoLinearDupDlgC::kColX, &total));
+        EXPECT_DOUBLE_EQ(total, 8);
+        click(kvoIdCancel);
+    });
+    Step([&] {
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_EQ(Lines().size(), 5u) << "Cancel copies nothing";
         Quit();
     });
     EXPECT_EQ(Run(), 0);

@@ -1,15 +1,10 @@
 #pragma once
-// The values of the duplicate dialogs as the transform tools take them. The spherical and
-// cylindrical dialogs are real (spherdupdlg.h, cylindupdlg.h).
-//
-// LEAST FORM of the linear array dialog, until the utility dialogs are built: the values go to a
-// responder (a test's script) that may change them; without one the message box asks whether to
-// go on with the values as they are. The polar dialog is real (polardupdlg.h).
+// The values of the duplicate dialogs as the transform tools take them: the linear, polar,
+// spherical and cylindrical dialogs (lineardupdlg.h, polardupdlg.h, spherdupdlg.h,
+// cylindupdlg.h), each answered by a test's responder instead when one is set.
 
-#include "modeling/dialogs/msgbox.h"
 #include "modeling/math/pt3d.h"
 
-#include <cstdio>
 #include <functional>
 
 struct LinearDupValues {
@@ -26,14 +21,9 @@ inline LinearDupResponder& DLG_LinearDupResponderSlot() {
     return responder;
 }
 
-inline short DLG_LinearDuplicate(LinearDupValues& v) {
-    if (LinearDupResponder& responder = DLG_LinearDupResponderSlot()) return responder(v);
-    char text[200];
-    std::snprintf(text, sizeof text, "%ld columns by (%g, %g, %g), %ld rows by (%g, %g, %g)",
-                  v.cols, v.deltaCol.x, v.deltaCol.y, v.deltaCol.z, v.rows, v.deltaRow.x,
-                  v.deltaRow.y, v.deltaRow.z);
-    return DLG_MessageBox(text, "Linear Duplicate", 2);
-}
+// The Linear Duplicate dialog from its last settings; on OK 1 and the values (steps in
+// inches, counts at least 1).
+short DLG_LinearDuplicate(LinearDupValues& v);
 
 struct PolarDupValues {
     long copies = 4, rings = 1;

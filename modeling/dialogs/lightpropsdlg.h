@@ -1,21 +1,48 @@
 #pragma once
-// LEAST FORM of the light-source properties dialog, until the view and utility dialogs are
-// built: it is answered by a responder (a test's script) that edits the colour and intensity;
-// without one it is cancelled.
+// The Ambient Light Settings dialog: the ambient light's colour by name or channels and its
+// intensity, written to the caller's values on OK.
 
-#include "modeling/cad_entities/core/pen.h"
+#include "modeling/dialogs/colorpicker.h"
+#include "modeling/ui/dialogc.h"
 
-#include <functional>
+class kvoLightSourcePropsDlgC : public kvoDialog {
+public:
+    enum : unsigned {
+        kNames = 101,
+        kRed = 103,
+        kRedSlider = 104,
+        kGreen = 106,
+        kGreenSlider = 107,
+        kBlue = 109,
+        kBlueSlider = 110,
+        kIntensity = 112,
+        kIntensitySlider = 113,
+    };
 
-// Answers the dialog: non-zero for OK, after changing the values.
-using LightPropsDlgResponder = std::function<short(RGB8& colour, double& intensity)>;
-inline LightPropsDlgResponder& LightPropsDlgResponderSlot() {
-    static LightPropsDlgResponder responder;
-    return responder;
-}
+    kvoLightSourcePropsDlgC(RGB8* colour, double* intensity, unsigned userValue, unsigned flags);
+    ~kvoLightSourcePropsDlgC() override;
+    short DispatchEvent(unsigned id, kvoEvent& event) override;
 
-// Runs the dialog on the values; non-zero on OK.
-inline short DLG_LightSourceProps(RGB8& colour, double& intensity) {
-    auto& responder = LightPropsDlgResponderSlot();
-    return responder ? responder(colour, intensity) : 0;
-}
+    void _SyncDropDown() { m_picker.SyncDropDown(*this, m_colour); }
+    RGB8 const& WorkingColour() const { return m_colour; }
+    kvoNamedColorPicker const& Picker() const { return m_picker; }
+    static kvoRect Swatch() { return kvoRect(231, 48, 291, 113); }
+
+private:
+    void Open(kvoEvent& event);
+    void Channel(int channel);
+    void Slider(int channel, unsigned reason);
+    void IntensitySlider();
+    void OK();
+
+    RGB8* m_result;
+    double* m_intensity;
+    RGB8 m_colour;
+    kvoNamedColorPicker m_picker;
+    bool m_built = false;
+};
+
+// Runs the dialog on the values; 1 after OK with the values changed.
+short DLG_LightSourceProps(RGB8& colour, double& intensity);
+// View > Ambient Light opens the dialog.
+void DLG_InstallLightProps();

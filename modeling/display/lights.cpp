@@ -70,8 +70,10 @@ short LIGHT_SetLights(short send) {
         if (!e || e->m_flags.type != ENT_LIGHT || LIGHT_Qty >= kMaxLights) continue;
         LightClass* light = static_cast<LightClass*>(e);
         const bool isAmbient = light->m_flags.subtype == kLightAmbient;
-        // Ambient lights light the drawing even while hidden.
-        if (!light->m_on || (!isAmbient && !light->CheckFlags())) continue;
+        // Ambient lights light the drawing even while hidden, but not once deleted (an undone
+        // ambient light stays in the list until the undo step is forgotten).
+        if (!light->m_on || light->m_flags.deleted || (!isAmbient && !light->CheckFlags()))
+            continue;
         if (send) SYS_Add3DLight(*light);
         (isAmbient ? ambient : other) = true;
         gLights[LIGHT_Qty++] = light;

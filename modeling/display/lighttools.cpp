@@ -8,7 +8,6 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lights.h"
@@ -266,6 +265,11 @@ short LIGHT_MakeRectangle(LightClass* light, Pt3D const& p0, Pt3D const& p1, Pt3
     return 1;
 }
 
+LightPropsDialog& LIGHTUIO_AmbientDialogSlot() {
+    static LightPropsDialog dialog;
+    return dialog;
+}
+
 short LIGHTUIO_MenuAmbLightSettingsCB(short, short) {
     LightClass* ambient = nullptr;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el && !ambient;
@@ -277,7 +281,8 @@ short LIGHTUIO_MenuAmbLightSettingsCB(short, short) {
     }
     RGB8 colour = ambient ? ambient->Color() : RGB8(255, 255, 255);
     double intensity = ambient ? ambient->m_intensity : LIGHT_DefAmbientIntensity;
-    if (!DLG_LightSourceProps(colour, intensity) || !thelist) return 1;
+    LightPropsDialog& dialog = LIGHTUIO_AmbientDialogSlot();
+    if (!dialog || !dialog(colour, intensity) || !thelist) return 1;
     const bool opened = undo && undo->InitList(SS_Text(3325).c_str(), 1);
     if (ambient) {
         // The light was there before: its data and colour come back on undo.

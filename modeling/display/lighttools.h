@@ -3,8 +3,11 @@
 // area lights from picked points, each light one undoable command, and the ambient light's
 // settings command.
 
+#include "modeling/macfiles/sys_rgb.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/menuids.h"
+
+#include <functional>
 
 class LightClass;
 
@@ -15,6 +18,10 @@ void LIGHTUIO_Toolbar();
 // The ambient-light settings: the dialog on the drawing's ambient light (or the defaults), then
 // the light changed or a hidden one made, one undoable command. 1.
 short LIGHTUIO_MenuAmbLightSettingsCB(short menu, short item);
+// The dialog the ambient settings run on the colour and intensity, installed by the shell: 1
+// after OK with the values changed. Without one the command changes nothing.
+using LightPropsDialog = std::function<short(RGB8& colour, double& intensity)>;
+LightPropsDialog& LIGHTUIO_AmbientDialogSlot();
 // An area light's rectangle on the plane of the two axes: corners p0 and p1, the side across
 // through the third point c (on either side); its eight points, normal and emitter face. 0 for
 // corners that coincide.

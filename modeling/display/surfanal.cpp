@@ -9,7 +9,6 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
-#include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/envmap.h"
@@ -19,6 +18,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/window/drawsettings.h"
 #include "modeling/display/window/window.h"
+#include "modeling/display/zebra.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/events/events.h"
@@ -160,6 +160,11 @@ void EnvMapSettings() {
     RepaintCurrent(RenderOptions.renderMode);
 }
 
+ZebraSettingsRun& RND_ZebraSettingsHook() {
+    static ZebraSettingsRun run = nullptr;
+    return run;
+}
+
 void RND_SurfaceAnalysis(short kind) {
     std::vector<EntData*> analysed, others;
     bool anySelected = false;
@@ -189,8 +194,9 @@ void RND_SurfaceAnalysis(short kind) {
             for (EntData* e : others)
                 e->m_flags.shown = 0;
             NewOption = 0;
-            DLG_ZebraSettings(SS_Text(kind == 1 ? 3553 : 3550), ZebraPlotData, analysed);
             RepaintCurrent(zebra);
+            if (ZebraSettingsRun run = RND_ZebraSettingsHook())
+                run(SS_Text(kind == 1 ? 3553 : 3550).c_str(), ZebraPlotData, analysed);
             WaitForCommand();
             Enable(132, 34, 1);
         }

@@ -2,6 +2,9 @@
 // The surface-analysis commands (zebra stripes in reflection or along the normals, the
 // environment-map settings) and the finer faceting the analysis asks for.
 
+#include <vector>
+
+class CZebraPlotData;
 class EntData;
 
 // Kinds: 1 reflection zebra, 5 normal zebra, 6 curvature plot, 7 draft-angle plot, 8 the
@@ -20,3 +23,8 @@ void RND_SetFineFacetter(void (*facet)(EntData* entity, double const tolerances[
 long oldRND_EntFacets(EntData* entity, short mode);
 // Turns layer weights into the alphas of layers drawn one over another (see CalcValues).
 void _CalcValues(double* weights, double* alphas, int n);
+// The zebra settings the analysis runs beside the striped drawing, installed by the shell: it
+// returns when another command is chosen. Without one the stripes stay as they are.
+using ZebraSettingsRun = void (*)(const char* title, CZebraPlotData& plot,
+                                  std::vector<EntData*> const& bodies);
+ZebraSettingsRun& RND_ZebraSettingsHook();

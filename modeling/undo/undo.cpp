@@ -499,6 +499,20 @@ short UndoList::GetSavedXForm(Matrix4& m) const {
     return 1;
 }
 
+namespace {
+
+// 1: a view came back, drawn in the static mode; 2: a light came back, so the shading in use is
+// drawn again (a wireframe shows no light).
+void RepaintAfter(short repaintNeeded) {
+    if (!curDrawView) return;
+    if (repaintNeeded == 1)
+        curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+    else if (repaintNeeded == 2 && RenderOptions.renderMode != 1)
+        curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+}
+
+} // namespace
+
 void UndoList::PerformUndo(short mode) {
     Trace("PerformUndo");
     UndoCmd* cmd = m_topUndo;
@@ -521,7 +535,7 @@ void UndoList::PerformUndo(short mode) {
     LINKUIO_RegenAll(0);
     ENTLIST_UpdateWindowExtents(1);
     MarkOverallExtentsStale();
-    if (repaintNeeded && curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+    RepaintAfter(repaintNeeded);
     {
         // The drawing differs from its file, but taking a command back is no change to count:
         // PopUndo has taken its count off already.
@@ -551,7 +565,7 @@ void UndoList::PerformRedo(short mode) {
     LINKUIO_RegenAll(0);
     ENTLIST_UpdateWindowExtents(1);
     MarkOverallExtentsStale();
-    if (repaintNeeded && curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+    RepaintAfter(repaintNeeded);
     WINDOW_SetFileChanged(1);
     ENTSEL_NotifySelect(2);
     m_running = false;

@@ -961,7 +961,17 @@ short UndoAct::RestoreBBox() {
 
 // ---- running ----
 
+namespace {
+bool IsLight(EntData const* e) {
+    return e && e->m_flags.type == ENT_LIGHT;
+}
+} // namespace
+
 short UndoAct::UndoAction(short* repaintNeeded) {
+    // A light is not drawn by itself: what shows it is the shading it falls on, which only a
+    // repaint in the mode in use brings back.
+    if (repaintNeeded && !*repaintNeeded && (IsLight(m_ent) || IsLight(m_second)))
+        *repaintNeeded = 2;
     Trace("UndoAction...");
     if (m_kind == UNDO_REDO_DELETE) {
         TraceIgnored("UNDO_REDO_DELETE");
@@ -1010,6 +1020,10 @@ short UndoAct::UndoAction(short* repaintNeeded) {
 }
 
 short UndoAct::RedoAction(short* repaintNeeded) {
+    // A light is not drawn by itself: what shows it is the shading it falls on, which only a
+    // repaint in the mode in use brings back.
+    if (repaintNeeded && !*repaintNeeded && (IsLight(m_ent) || IsLight(m_second)))
+        *repaintNeeded = 2;
     Trace("RedoAction...");
     if (m_kind <= UNDO_MIN_ACTION_TYPE || m_kind >= UNDO_MAX_ACTION_TYPE || !Redoable()) {
         TraceIgnored(m_kind == UNDO_LAYER_REMOVE ? kKindNames[m_kind] : "Default");

@@ -4,17 +4,16 @@
 // palette's fields, the layer change, the display resolution and the show-points toggle; and the
 // menu items that depend on the selection.
 
-#include "modeling/dialogs/eyedropdlg.h"
+#include "modeling/cad_entities/core/eyedropflags.h"
 
 #include <vector>
 
 class EntData;
 
-// The eyedropper's filters (pen, colour, third, layer), 1 each when the program starts; its
-// filter dialog, made on demand while the eyedropper runs; and the reset of a running eyedropper
-// when a drawing closes.
+// The eyedropper's filters, kept while the program runs; its filter window, made on demand
+// while the eyedropper runs; and the reset of a running eyedropper when a drawing closes.
 extern kvoEyeDropFlags entlist_EDFlags;
-extern kvoEyeDropperFiltersDlgC* entlist_pEyeDropDlg;
+extern EyeDropFilterWindow* entlist_pEyeDropDlg;
 extern short gResetDropper;
 
 // The eyedropper tool loop.

@@ -15,7 +15,12 @@
 #include <string>
 
 kvoEyeDropFlags entlist_EDFlags;
-kvoEyeDropperFiltersDlgC* entlist_pEyeDropDlg = nullptr;
+EyeDropFilterWindow* entlist_pEyeDropDlg = nullptr;
+
+EyeDropFilterFactory& ENTLIST_EyeDropFilterFactory() {
+    static EyeDropFilterFactory factory = nullptr;
+    return factory;
+}
 short gResetDropper = 0;
 
 namespace {
@@ -38,7 +43,7 @@ void DropOnto(EntData* source) {
         if (e == source) continue;
         e->DrawAllWindows(kDrawErase);
         bool regen = false;
-        if (entlist_EDFlags.pen) {
+        if (entlist_EDFlags.copyPen) {
             const RGB8 kept = e->m_flags.pen.GetRGB();
             e->m_flags.pen = source->m_flags.pen;
             if (e->m_flags.pen.GetRGB() != kept) e->m_flags.pen.SetRGB(kept);
@@ -51,8 +56,8 @@ void DropOnto(EntData* source) {
                 regen = true;
             }
         }
-        if (entlist_EDFlags.color) e->Color(source->m_flags.pen.GetRGB());
-        if (entlist_EDFlags.layer) e->ChangeLayer(source->LayerId(), nullptr);
+        if (entlist_EDFlags.copyColor) e->Color(source->m_flags.pen.GetRGB());
+        if (entlist_EDFlags.copyLayer) e->ChangeLayer(source->LayerId(), nullptr);
         auto* fromText =
             source->m_flags.type == ENT_TEXT ? dynamic_cast<TextClass*>(source) : nullptr;
         auto* toText = e->m_flags.type == ENT_TEXT ? dynamic_cast<TextClass*>(e) : nullptr;
@@ -76,9 +81,9 @@ void DropOnto(EntData* source) {
 
 short EyeDropOptionsCallback(short state) {
     if (state == 0) {
-        if (!entlist_pEyeDropDlg)
-            entlist_pEyeDropDlg = new kvoEyeDropperFiltersDlgC(entlist_EDFlags, 0, 0);
-        if (!entlist_pEyeDropDlg->IsShown()) entlist_pEyeDropDlg->Manage();
+        EyeDropFilterFactory make = ENTLIST_EyeDropFilterFactory();
+        if (!entlist_pEyeDropDlg && make) entlist_pEyeDropDlg = make(entlist_EDFlags);
+        if (entlist_pEyeDropDlg && !entlist_pEyeDropDlg->IsShown()) entlist_pEyeDropDlg->Manage();
     }
     return 1;
 }

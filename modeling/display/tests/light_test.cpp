@@ -7,7 +7,6 @@
 #include "modeling/cad_entities/core/tests/entity_fixture.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lights.h"
 #include "modeling/display/lighttools.h"
@@ -346,7 +345,7 @@ TEST_F(LightEdits, ACopyIsMovedAndKeepsTheData) {
 }
 
 TEST_F(LightEdits, TheAmbientCommandMakesAHiddenLightOrUndoablyChangesTheOne) {
-    LightPropsDlgResponderSlot() = [](RGB8& colour, double& intensity) {
+    LIGHTUIO_AmbientDialogSlot() = [](RGB8& colour, double& intensity) {
         EXPECT_DOUBLE_EQ(intensity, LIGHT_DefAmbientIntensity);
         colour = RGB8(10, 20, 30);
         intensity = 0.6;
@@ -363,7 +362,7 @@ TEST_F(LightEdits, TheAmbientCommandMakesAHiddenLightOrUndoablyChangesTheOne) {
     EXPECT_EQ(LIGHT_Data[0], made) << "collected instead of the default ambient light";
 
     // The second run changes that light; its undo puts the values back and keeps the light.
-    LightPropsDlgResponderSlot() = [](RGB8& colour, double& intensity) {
+    LIGHTUIO_AmbientDialogSlot() = [](RGB8& colour, double& intensity) {
         EXPECT_DOUBLE_EQ(intensity, 0.6);
         colour = RGB8(200, 0, 0);
         intensity = 0.9;
@@ -378,9 +377,15 @@ TEST_F(LightEdits, TheAmbientCommandMakesAHiddenLightOrUndoablyChangesTheOne) {
     EXPECT_EQ(made->Color(), RGB8(10, 20, 30));
 
     // A cancelled dialog changes nothing.
-    LightPropsDlgResponderSlot() = nullptr;
+    LIGHTUIO_AmbientDialogSlot() = nullptr;
     LIGHTUIO_MenuAmbLightSettingsCB(132, 60);
     EXPECT_DOUBLE_EQ(made->m_intensity, 0.6);
+
+    // Undoing the light's making leaves the drawing on the default ambient light again.
+    UNDO_UndoCmd(0);
+    ASSERT_NE(made->m_flags.deleted, 0);
+    ASSERT_EQ(LIGHT_SetLights(0), 2);
+    EXPECT_NE(LIGHT_Data[0], made) << "a deleted ambient light lights nothing";
 }
 
 TEST(LightTools, TheAreaRectangleLiesOnTheSideOfTheThirdPoint) {

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/misc/bom.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/dupdlgs.h"
+#include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3.h"

@@ -6,6 +6,8 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/objectresdlg.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +59,10 @@ protected:
     }
 
     void Filters(short pen, short color, short third, short layer) {
-        entlist_EDFlags.pen = pen;
-        entlist_EDFlags.color = color;
-        entlist_EDFlags.third = third;
-        entlist_EDFlags.layer = layer;
+        entlist_EDFlags.copyPen = pen;
+        entlist_EDFlags.copyColor = color;
+        entlist_EDFlags.copyReserved = third;
+        entlist_EDFlags.copyLayer = layer;
     }
     // A horizontal test entity from (x, y) to (x + 40, y) with a pen.
     TestEnt* Pen(double x, double y, RGB8 colour, float width) {
@@ -135,16 +137,31 @@ TEST_F(SelectionEditTest, EyedropperCopiesTextSettingsWhateverTheFilters) {
     EXPECT_EQ(target->m_flags.pen.GetRGB(), kBlue) << "the colour flag is off";
 }
 
+// The filter window as the dialogs make it, reduced to what the tool asks of it.
+class FilterWindow : public EyeDropFilterWindow {
+public:
+    short Manage() override { return shown = true, 1; }
+    short Unmanage() override { return shown = false, 1; }
+    bool IsShown() const override { return shown; }
+    short ShowMsgBox(short kind, const char* text, const char* title) override {
+        return DLG_MessageBox(text, title, kind);
+    }
+    bool shown = false;
+};
+
 TEST_F(SelectionEditTest, EyedropperWithEveryFilterOffRefusesToRun) {
     TestEnt* source = Pen(100, 100, kRed, 3);
     TestEnt* target = Pen(100, 200, kBlue, 1);
     AnswerBoxes(1);
+    const EyeDropFilterFactory saved = ENTLIST_EyeDropFilterFactory();
+    ENTLIST_EyeDropFilterFactory() = [](kvoEyeDropFlags&) -> EyeDropFilterWindow* {
+        return new FilterWindow;
+    };
     EXPECT_EQ(EyeDropOptionsCallback(0), 1);
+    ENTLIST_EyeDropFilterFactory() = saved;
     ASSERT_NE(entlist_pEyeDropDlg, nullptr);
-    entlist_pEyeDropDlg->SetCheck(101, 0);
-    entlist_pEyeDropDlg->SetCheck(102, 0);
-    entlist_pEyeDropDlg->SetCheck(103, 0);
-    entlist_pEyeDropDlg->SetCheck(104, 0);
+    EXPECT_TRUE(entlist_pEyeDropDlg->IsShown());
+    Filters(0, 0, 0, 0);
     Click(120, 100);
     Click(120, 200);
     ENTLIST_EyeDrop();

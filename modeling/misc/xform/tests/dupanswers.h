@@ -4,6 +4,7 @@
 
 #include "modeling/dialogs/cylindupdlg.h"
 #include "modeling/dialogs/dupdlgs.h"
+#include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/spherdupdlg.h"
 
 // Whether the dialog's associative box stands where the user can reach it.

@@ -7,6 +7,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/testing/workplane.h"
 #include "modeling/dialogs/dupdlgs.h"
+#include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/misc/xform/tests/dupanswers.h"
 #include "modeling/misc/xform/xform.h"
