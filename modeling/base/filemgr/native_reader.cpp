@@ -118,7 +118,8 @@ Group GroupOf(short type) {
     case 15:
     case 16:
     case 17:
-    case 34: // render properties, when their reader is installed
+    case 34: // render properties and the drawing's render settings, when their readers are
+    case 35: // installed
     case 37:
         return Group::direct;
     case 5:
