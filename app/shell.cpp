@@ -18,6 +18,8 @@
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
 #include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/sunlight.h"
 
 #include "app/fontbars.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -67,6 +69,7 @@
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditinst.h"
 #include "modeling/dialogs/equationsdlg.h"
+#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/layerdlgs.h"
@@ -74,7 +77,6 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
-#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
@@ -172,10 +174,14 @@ constexpr int kIdlePolls = 2000;
 int gConsoleOut = -1;
 int gConsoleErr = -1;
 
-// Polygons read from drawings as themselves, and filled in the views; render properties
-// rebuilt from their records.
+// Polygons read from drawings as themselves, and filled in the views; render properties and
+// the drawing's render settings rebuilt from their records, which set the render menu's marks.
 void InstallPolygons() {
     RENPROPS_RegisterReader();
+    MODELRENPROPS_RegisterReader();
+    RENPROPS_SetMenuCheck([](short menu, short item, short on) {
+        if (menuBar) menuBar->CheckItem(menu, item, on);
+    });
     NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new (std::nothrow) PolyClass(); });
     NATIVE_SetEntityMaker(ENT_HATCH, []() -> EntData* {
         return new (std::nothrow) HatchClass(static_cast<const HatchClass::HatchStruct*>(nullptr));
