@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/sunlight.h"
@@ -174,11 +175,13 @@ constexpr int kIdlePolls = 2000;
 int gConsoleOut = -1;
 int gConsoleErr = -1;
 
-// Polygons read from drawings as themselves, and filled in the views; render properties and
-// the drawing's render settings rebuilt from their records, which set the render menu's marks.
+// Polygons read from drawings as themselves, and filled in the views; render properties, decals
+// and the drawing's render settings rebuilt from their records, which set the render menu's
+// marks.
 void InstallPolygons() {
     RENPROPS_RegisterReader();
     MODELRENPROPS_RegisterReader();
+    DECAL_RegisterReader();
     RENPROPS_SetMenuCheck([](short menu, short item, short on) {
         if (menuBar) menuBar->CheckItem(menu, item, on);
     });

@@ -3,12 +3,15 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/native_save.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/ui/menubar.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -106,6 +109,62 @@ TEST_F(RenderSettingsApp, OlderSettingsOpenLiveAndSaveInTheNewForm) {
     ASSERT_EQ(Run({root + "docs/older.vq3"}), 0);
     const std::string third = Bytes(root + "docs/third.vq3");
     EXPECT_EQ(third.substr(111), saved.substr(111)) << "a second save is the same";
+}
+
+// A decal a drawing holds opens as a decal with its modes and placement, and saves as it was.
+TEST_F(RenderSettingsApp, ADecalOpensLiveAndSavesAsItWas) {
+    Step([this] {
+        std::filesystem::create_directories(root + "user/PhotoRender/Textures");
+        std::ofstream(root + "user/PhotoRender/Textures/Stripes.png") << "x";
+        auto* d = new kvoRenderDecal();
+        d->SetWidth(2);
+        d->SetMaskAsStencil("Stripes.png");
+        // A colour logo is the entity's colour (the pen's when a decal is dropped).
+        d->Color(RGB8(200, 10, 10));
+        d->SetLogoAsColor();
+        d->EditData().faceId = 4;
+        ASSERT_EQ(d->Regen(Pt3D(1, 2, 3), Pt3D(0, 0, 1), 0.5, 0, 0), 1);
+        thelist->Insert(d);
+        ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/decal.vq3").c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    const std::string first = Bytes(root + "docs/decal.vq3");
+    script.steps.clear();
+    Step([this] {
+        SYS_FileDialogResponder().openFile = [this](FileNameSpec* f, short) {
+            *f = FileNameSpec((root + "docs").c_str(), "decal.vq3");
+            return short(1);
+        };
+    });
+    CommandKey('o');
+    Step([this] {
+        kvoRenderDecal* d = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data())) d = x;
+        ASSERT_NE(d, nullptr) << "the decal is live";
+        EXPECT_EQ(d->GetWrapMode(), DECAL_WRAP_CYLINDRICAL) << "a cylinder of radius 2";
+        EXPECT_NEAR(d->GetWrapRadius(), 2, 1e-9);
+        EXPECT_EQ(d->GetMaskStencil(), "Stripes.png");
+        EXPECT_EQ(d->GetLogoAsColor(), RGB8(200, 10, 10));
+        EXPECT_EQ(d->Data().faceId, 4);
+        EXPECT_EQ(d->GetWidth(), 2);
+        ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/again.vq3").c_str(), 2, 0), 1);
+    });
+    ASSERT_EQ(Run(), 0);
+    // The decal's record, behind its size: version 2, then face id 4.
+    auto record = [](const std::string& file) {
+        const size_t at = file.find(std::string("\0\x02\0\0\0\x04", 6));
+        if (at == std::string::npos || at < 4) return std::string();
+        const uint32_t size = uint32_t((unsigned char)file[at - 4]) << 24 |
+                              uint32_t((unsigned char)file[at - 3]) << 16 |
+                              uint32_t((unsigned char)file[at - 2]) << 8 |
+                              uint32_t((unsigned char)file[at - 1]);
+        return file.substr(at - 4, size);
+    };
+    const std::string before = record(first);
+    ASSERT_GT(before.size(), 60u);
+    EXPECT_EQ(record(Bytes(root + "docs/again.vq3")), before) << "saved as it was";
 }
 
 } // namespace
