@@ -7,6 +7,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entheader.h"
+#include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -816,9 +817,85 @@ void kvoRenderDecal::Undo(UndoActionType action, UndoFlagType flag) {
     }
 }
 
+EntData* kvoRenderDecal::_GetContainerParent() const {
+    EntData* parent = nullptr;
+    if (!LINK_GetPLink(m_links, LINK_RENDER_DECAL, 1, &parent) || !parent) return nullptr;
+    if (auto* s = dynamic_cast<SolidClass*>(parent)) {
+        SolidClass* c = parent->m_flags.type == ENT_SOLID ? SOLIDU_GetHistoryContainer(s, 1)
+                                                          : SOLIDU_GetLastHistory(s, 0, 1, 0);
+        return c ? c : parent;
+    }
+    return parent;
+}
+
+void kvoRenderDecal::ApplyRotation(const Matrix4& m) {
+    if (!(m.Type() & MAT_TYPE_ROTATE) || !DataIsValid()) return;
+    const Pt3D loc = GetLocation();
+    const Pt3D D = loc * m;
+    const Pt3D E = WithLength(D - GetWrapCenter() * m, 1.0);
+    Pt3D F, G, unused;
+    if (!GEOMU_AxisFromNormal(Normal(), &F, &unused) || !GEOMU_AxisFromNormal(E, &G, &unused))
+        return;
+    const Pt3D K = (loc + F) * m - D;
+    auto angle = [](const Pt3D& a, const Pt3D& b) {
+        const double la = Length(a), lb = Length(b);
+        if (la < 1e-12 || lb < 1e-12) return 0.0;
+        return std::acos(std::clamp(Dot(a, b) / (la * lb), -1.0, 1.0)) * 180.0 / kPi;
+    };
+    const double alpha = angle(G, K);
+    const Pt3D X = G ^ K;
+    const double beta = angle(X, E);
+    m_data.rotation += beta <= 90.0 ? alpha : -alpha;
+}
+
+short kvoRenderDecal::Modify(short mode, Matrix4 m, Pt3D* pt) {
+    if (m_numSelectPIds <= 0 || !DataIsValid()) mode = 2;
+    const bool scaling = m.Type() == MAT_TYPE_SCALE;
+    bool locationSelected = mode != 1;
+    for (int32_t i = 0; i < m_numSelectPIds && !locationSelected; ++i)
+        locationSelected = m_selectPIds[i].kind == ENT_PID_POINT && m_selectPIds[i].id == 0;
+    if (locationSelected) {
+        if (scaling) {
+            SetWidth(m_data.width * m.Scale());
+            SetHeight(m_data.height * m.Scale());
+        } else {
+            // Away from its body a decal has no face to be carried on.
+            if (!_GetDisplayParent()) return 0;
+            // A dragged location needs the face under the pointer, which the pick of the render
+            // library gives; here it is refused.
+            if (pt && m.Type() != MAT_TYPE_IDENTITY) return 0;
+            ApplyRotation(m);
+        }
+    }
+    if (mode == 1) {
+        const Pt3D t(m(3, 0), m(3, 1), m(3, 2));
+        for (int32_t i = 0; i < m_numSelectPIds; ++i) {
+            const int32_t index = m_selectPIds[i].id;
+            if (m_selectPIds[i].kind != ENT_PID_POINT || index < 0 || index >= NumDefPts) continue;
+            m_pts[index] = m_pts[index] + t;
+        }
+    } else if (!scaling && DataIsValid()) {
+        for (int32_t i = 0; i < NumDefPts; ++i)
+            m_pts[i] = m_pts[i] * m;
+    }
+    if (!Regen() && DataIsValid()) {
+        // Not on a face: the outline follows the points as they are.
+        CalcDisplayPts(0, 0);
+        _SetShaderData(GetLocation(), GetWrapCenter());
+    }
+    if (mode != 3) LINK_SetRegenDue(0, this);
+    return 1;
+}
+
 EntData* kvoRenderDecal::Copy(Matrix4 const& m) {
     auto* c = new (std::nothrow) kvoRenderDecal(*this);
     if (!c) return nullptr;
+    if (EntData* container = _GetContainerParent()) {
+        LINK_AddPCLink(container, c, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL);
+        // A copy for the clipboard only points to its container.
+        if (globals && globals->m_clipboard && globals->m_clipboard == thelist)
+            LINK_RemoveOneWayLink(c, container);
+    }
     c->Modify(2, m, nullptr);
     return c;
 }

@@ -140,6 +140,9 @@ public:
     short WriteOther(long file, char mode, short flavour) override;
     short ReadOther(long file, char mode) override;
     void Undo(UndoActionType action, UndoFlagType flag) override;
+    short Modify(short mode, Matrix4 m, Pt3D* pt) override;
+    // Keeps the picture's orientation on its face through a rotation.
+    void ApplyRotation(const Matrix4& m);
     EntData* Copy(Matrix4 const& m) override;
     using EntData::Copy;
     char* GetSubName(char* buf, short len, short full) override;
@@ -149,6 +152,8 @@ public:
 
     // The body whose faces carry the decal: its kind-99 parent (a solid's history container).
     EntData* _GetDisplayParent() const;
+    // The entity copies are linked below: a solid's history container (made when missing).
+    EntData* _GetContainerParent() const;
 
     kvoShaderColor* Logo() { return &m_logo; }
     kvoShaderTrans* Mask() { return &m_mask; }

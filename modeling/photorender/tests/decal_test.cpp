@@ -5,6 +5,7 @@
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/generic.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/folder_c.h"
 #include "modeling/photorender/kvorenderdecal.h"
@@ -254,6 +255,70 @@ TEST_F(Decals, UndoOfItsPointsGivesTheWholeBlockBack) {
     EXPECT_EQ(d->GetWidth(), 8);
     list.Clear();
     undo = saved;
+}
+
+TEST_F(Decals, UndoingAScaleGivesTheSizeBack) {
+    UndoList list;
+    UndoList* saved = undo;
+    undo = &list;
+    kvoRenderDecal* d = Placed();
+    Matrix4 scale;
+    scale.Type(MAT_TYPE_SCALE);
+    scale.Scale(3);
+    list.InitList("scale", 1);
+    d->Undo(UNDO_PTS, UndoFlagType(0));
+    ASSERT_EQ(d->Modify(2, scale, nullptr), 1);
+    list.CloseList();
+    EXPECT_EQ(d->GetWidth(), 6);
+    EXPECT_EQ(d->GetHeight(), 3);
+    EXPECT_TRUE(d->GetLocation() == Pt3D(1, 2, 3)) << "a scale leaves the place";
+    list.PerformUndo(0);
+    EXPECT_EQ(d->GetWidth(), 2);
+    EXPECT_EQ(d->GetHeight(), 1);
+    scale.Scale(0);
+    d->Modify(2, scale, nullptr);
+    EXPECT_EQ(d->GetWidth(), 1.0) << "never tiny";
+    list.Clear();
+    undo = saved;
+}
+
+TEST_F(Decals, ThePictureKeepsItsOrientationThroughARotation) {
+    for (Matrix4 m : {Matrix4(3, 30), Matrix4(1, 40), Matrix4(2, -75)}) {
+        kvoRenderDecal* d = Placed();
+        d->SetRotation(10);
+        Pt3D right, up;
+        ASSERT_TRUE(d->_CalcXYAxis(d->Normal(), right, up));
+        const Pt3D loc = d->GetLocation();
+        const Pt3D carried = (loc + right) * m - loc * m;
+        d->ApplyRotation(m);
+        for (int i = 0; i < 2; ++i)
+            d->m_pts[i] = d->m_pts[i] * m;
+        Pt3D after, upAfter;
+        ASSERT_TRUE(d->_CalcXYAxis(d->Normal(), after, upAfter));
+        EXPECT_NEAR(Dist(after, carried), 0, 1e-9) << "the right axis turns with the body";
+    }
+}
+
+TEST_F(Decals, ACopyHangsBelowTheContainerUnlessItGoesToTheClipboard) {
+    kvoRenderDecal* d = Placed();
+    ASSERT_EQ(LINK_AddPCLink(owner, d, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+    EntData* copy = d->Copy(Matrix4());
+    ASSERT_NE(copy, nullptr);
+    thelist->Insert(copy);
+    EXPECT_NE(LINK_GetLinkFromParent(owner, copy, LINK_RENDER_DECAL), nullptr);
+    EXPECT_EQ(static_cast<kvoRenderDecal*>(copy)->GetWidth(), 2);
+    EXPECT_NE(copy->m_flags.entityId, d->m_flags.entityId);
+    const long children = LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+    globals->m_clipboard = thelist;
+    EntData* clip = d->Copy(Matrix4());
+    globals->m_clipboard = nullptr;
+    ASSERT_NE(clip, nullptr);
+    thelist->Insert(clip);
+    EXPECT_EQ(LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_DECAL), children)
+        << "the container has no new child";
+    EntData* parent = nullptr;
+    EXPECT_EQ(LINK_GetPLink(clip->m_links, LINK_RENDER_DECAL, 1, &parent), 1);
+    EXPECT_EQ(parent, owner) << "the copy still points to its container";
 }
 
 TEST_F(Decals, WithoutItsBodyADecalKeepsItsPlacement) {
