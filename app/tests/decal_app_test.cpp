@@ -1,0 +1,133 @@
+// A decal laid on the top face of a block in the running application: it sits on the face,
+// bends with the face's curvature, shows its outline and axes, and follows the block when the
+// block moves and regenerates.
+#include "app/tests/solidtools_app.h"
+
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_projectpt.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformtools.h"
+#include "modeling/photorender/kvorenderdecal.h"
+
+#include <cmath>
+
+namespace {
+
+class DecalApp : public SolidToolsApp {};
+
+double Dist(const Pt3D& a, const Pt3D& b) {
+    const Pt3D d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+TEST_F(DecalApp, ADecalOnTheTopFaceFollowsItsBlock) {
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        // The top face under a ray from above.
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0.5, 0.5, 10), 0.001, hit, &normal,
+                                &u, &v, &face),
+                  1);
+        EXPECT_NEAR(hit[0].z, 2, 1e-6);
+        auto* decal = new kvoRenderDecal();
+        decal->SetWidth(1);
+        decal->SetHeight(1);
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        SolidClass* container = SOLIDU_GetHistoryContainer(block, 1);
+        ASSERT_NE(container, nullptr);
+        thelist->Insert(decal);
+        ASSERT_EQ(LINK_AddPCLink(container, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        // Placed as the render library's drop places it; then regenerated from its face.
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        ASSERT_EQ(decal->Regen(), 1) << "the face gives the point again";
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
+        EXPECT_NEAR(decal->GetLocation().x, 0.5, 1e-6);
+        EXPECT_NEAR(decal->Normal().z, 1, 1e-9);
+        EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_PLANAR) << "a flat face";
+        EXPECT_EQ(decal->m_numDPts, 8 + 6) << "its outline and axes";
+
+        // The Move command carries the block up by 3 and to the side by 1; the decal follows
+        // its face, and undo puts both back.
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 1, 1, 0);
+        Update_gXFormQList();
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 3)};
+        ASSERT_EQ(DoTranslate(0, pts, "Move"), 1);
+        gSelect->DeSelect(0);
+        EXPECT_NEAR(decal->GetLocation().z, 5, 1e-6) << "regenerated with its block";
+        EXPECT_NEAR(decal->GetLocation().x, 1.5, 1e-6);
+        UNDO_UndoCmd(1);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "undone with its block";
+        EXPECT_NEAR(decal->GetLocation().x, 0.5, 1e-6);
+
+        // Away from its block the decal keeps where it was.
+        LINK_RemovePCLink(container, decal);
+        const Pt3D kept = decal->GetLocation();
+        EXPECT_EQ(decal->Regen(), 0);
+        EXPECT_TRUE(decal->GetLocation() == kept);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The union tool leaves the decal on the result's history container, on the same face at the
+// same place.
+TEST_F(DecalApp, TheUnionKeepsTheDecalOnItsFace) {
+    static SolidClass* blocks[2] = {};
+    static kvoRenderDecal* decal = nullptr;
+    static Pt3D at;
+    Step([] {
+        FreeSnapping();
+        blocks[0] = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        blocks[1] = AddBlock(Pt3D(2.5, 0, 0), 2, 2, 2);
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(blocks[0], 1, Pt3D(0, 0, -1), Pt3D(-1, 0.5, 10), 0.001, hit,
+                                &normal, &u, &v, &face),
+                  1);
+        decal = new kvoRenderDecal();
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        thelist->Insert(decal);
+        LINK_AddPCLink(SOLIDU_GetHistoryContainer(blocks[0], 1), decal, LINK_RENDER_DECAL, 0,
+                       LINK_CLASS_NORMAL);
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        at = decal->GetLocation();
+    });
+    Choose(utils_popup, 3, 0);
+    ClickAt({{[] {
+                 blocks[0]->CalcExtents(0);
+                 const Pt3D a = blocks[0]->m_extents->modelMin, b = blocks[0]->m_extents->modelMax;
+                 return Pt3D(a.x, 0.5 * (a.y + b.y), a.z);
+             }},
+             {[] {
+                 blocks[1]->CalcExtents(0);
+                 const Pt3D a = blocks[1]->m_extents->modelMin, b = blocks[1]->m_extents->modelMax;
+                 return Pt3D(b.x, 0.5 * (a.y + b.y), a.z);
+             }}});
+    Step([this] {
+        const std::vector<SolidClass*> unions = Live(200);
+        ASSERT_EQ(unions.size(), 1u);
+        SolidClass* container = SOLIDU_GetHistoryContainer(unions[0], 0);
+        ASSERT_NE(container, nullptr);
+        EXPECT_NE(LINK_GetLinkFromParent(container, decal, LINK_RENDER_DECAL), nullptr);
+        EXPECT_EQ(decal->_GetDisplayParent(), container);
+        ASSERT_EQ(decal->Regen(), 1) << "its face is on the result";
+        EXPECT_NEAR(Dist(decal->GetLocation(), at), 0, 1e-6);
+        Escape();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
