@@ -78,6 +78,65 @@ TEST_F(DecalApp, ADecalOnTheTopFaceFollowsItsBlock) {
     EXPECT_EQ(Run(), 0);
 }
 
+// On the screen: the decal's outline (a square inside the block's top) and its axes in its own
+// colour.
+TEST_F(DecalApp, ADecalShowsItsOutlineOnTheFace) {
+    static kvoRenderDecal* decal = nullptr;
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 10), 0.001, hit, &normal, &u,
+                                &v, &face),
+                  1);
+        decal = new kvoRenderDecal();
+        decal->SetWidth(2);
+        decal->SetHeight(2);
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        decal->Color(RGB8(230, 0, 0));
+        decal->SetLogoAsColor();
+        thelist->Insert(decal);
+        LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), decal, LINK_RENDER_DECAL, 0,
+                       LINK_CLASS_NORMAL);
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        decal->DrawAllWindows(kDrawNormal);
+    });
+    Step([this] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        ASSERT_FALSE(shot.empty());
+        auto red = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curview->ModToWin(p, &x, &y);
+            int found = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                    const uint32_t c = shot[size_t(py) * size_t(w) + size_t(px)];
+                    if (((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80)
+                        found = 1;
+                }
+            return found;
+        };
+        // The middles of the four sides (the axes run from the centre, so the left and bottom
+        // sides are the outline's alone), and none well inside the square.
+        const Pt3D centre = decal->GetLocation();
+        for (const Pt3D& side :
+             {Pt3D(-1, 0.5, 0), Pt3D(0.5, -1, 0), Pt3D(1, -0.5, 0), Pt3D(-0.5, 1, 0)})
+            EXPECT_TRUE(red(centre + side)) << side.x << "," << side.y;
+        EXPECT_FALSE(red(centre + Pt3D(-0.5, -0.5, 0))) << "inside the outline";
+        EXPECT_TRUE(red(centre + Pt3D(0.7, 0, 0)) || red(centre + Pt3D(0, 0.7, 0)))
+            << "an axis from the centre";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The union tool leaves the decal on the result's history container, on the same face at the
 // same place.
 TEST_F(DecalApp, TheUnionKeepsTheDecalOnItsFace) {
