@@ -715,6 +715,8 @@ short kvoRenderDecal::Read(long file, char mode) {
     } else if (crop == DECAL_CROP_TILE) {
         const double s = FILEIO_read_double(file, mode), t = FILEIO_read_double(file, mode);
         SetCropAsTile(s, t);
+    } else if (crop != 0) {
+        return 100; // a mode this reader cannot keep: the record stays as it is
     } else {
         m_data.cropMode = 0;
     }
@@ -724,6 +726,8 @@ short kvoRenderDecal::Read(long file, char mode) {
         if (m_txSpace.Read(file, mode) != 101) return 100;
     } else if (wrap >= DECAL_WRAP_PLANAR && wrap <= DECAL_WRAP_NORMAL) {
         SetWrapMode(wrap, 1);
+    } else if (wrap != 0) {
+        return 100;
     }
     if (fileio_ReadFailed()) return 100;
     const auto mask = static_cast<unsigned short>(FILEIO_read_short(file, mode));
@@ -732,8 +736,9 @@ short kvoRenderDecal::Read(long file, char mode) {
         SetMaskMode(mask, 1);
         if (m_mask.Read(file, mode) != 101) return 100;
     } else if (mask == DECAL_MASK_TEXT) {
-        // A text mask has no row of its own: its text is passed over.
-        FILEIO_read_nstring(file, mode, text, sizeof text);
+        // A text mask has no row of its own and could not be written back: the record is kept
+        // as it stands.
+        return 100;
     } else if (mask == DECAL_MASK_STENCIL) {
         FILEIO_read_nstring(file, mode, text, sizeof text);
         if (!fileio_ReadFailed()) {
@@ -744,6 +749,8 @@ short kvoRenderDecal::Read(long file, char mode) {
     } else if (mask == DECAL_MASK_FACTOR) {
         const double f = FILEIO_read_double(file, mode);
         if (!fileio_ReadFailed()) SetMaskAsFactor(f);
+    } else if (mask != 0) {
+        return 100;
     }
     if (fileio_ReadFailed()) return 100;
     const auto logo = static_cast<unsigned short>(FILEIO_read_short(file, mode));
@@ -762,6 +769,8 @@ short kvoRenderDecal::Read(long file, char mode) {
     } else if (logo == 1004) {
         SetLogoMode(DECAL_LOGO_IMAGE, 1);
         FILEIO_read_nstring(file, mode, text, sizeof text);
+    } else if (logo != 0) {
+        return 100;
     }
     if (fileio_ReadFailed()) return 100;
     if (DataIsValid()) _SetShaderData(GetLocation(), GetWrapCenter());

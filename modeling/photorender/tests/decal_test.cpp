@@ -399,16 +399,26 @@ TEST_F(Decals, RecordsOfBothVersionsKeepEveryFieldAndASecondSaveIsTheSame) {
     EXPECT_EQ(DECAL_RecordVersion(9), 2);
 }
 
-TEST_F(Decals, ARecordOfAnUnknownVersionIsKeptRawAndWrittenBackUnchanged) {
+TEST_F(Decals, ARecordItCannotKeepIsKeptRawAndWrittenBackUnchanged) {
     Placed();
     const std::string bytes = Save("good.vq3", 2);
     // Version 2 follows the record's size; then the face id 7.
     const std::string head = std::string("\0\x02\0\0\0\x07", 6);
     const size_t at = bytes.find(head);
     ASSERT_NE(at, std::string::npos);
-    for (char version : {char(3), char(0)}) {
+    // The crop mode follows the fixed fields: face id, u, v, two flags, three doubles.
+    const size_t crop = at + 2 + 4 + 8 + 8 + 1 + 1 + 8 + 8 + 8;
+    struct Case {
+        const char* what;
+        size_t offset;
+        char value;
+    };
+    const Case cases[] = {
+        {"version 3", at + 1, 3}, {"version 0", at + 1, 0}, {"a crop mode of no row", crop + 1, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::string damaged = bytes;
-        damaged[at + 1] = version;
+        damaged[c.offset] = c.value;
         Put(Path("bad.vq3"), damaged);
         NewDocument();
         ASSERT_EQ(Open("bad.vq3", 2), 1) << NATIVE_LastReadReport();
