@@ -5,6 +5,7 @@
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_projectpt.h"
+#include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/misc/xform/xform.h"
@@ -12,6 +13,7 @@
 #include "modeling/photorender/kvorenderdecal.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -132,6 +134,49 @@ TEST_F(DecalApp, ADecalShowsItsOutlineOnTheFace) {
         EXPECT_FALSE(red(centre + Pt3D(-0.5, -0.5, 0))) << "inside the outline";
         EXPECT_TRUE(red(centre + Pt3D(0.7, 0, 0)) || red(centre + Pt3D(0, 0.7, 0)))
             << "an axis from the centre";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The journeys' drawing of a block with a red decal on its top face, in the binary form
+// (QM_UPDATE_GOLDEN writes it anew); the kept file opens with the decal on the block's face.
+TEST_F(DecalApp, TheJourneysDrawingOpensWithItsDecal) {
+    Step([] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/decal.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            FreeSnapping();
+            SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+            Pt3D hit[2], normal;
+            double u = 0, v = 0;
+            long face = -1;
+            ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 10), 0.001, hit, &normal,
+                                    &u, &v, &face),
+                      1);
+            auto* d = new kvoRenderDecal();
+            d->SetWidth(2);
+            d->SetHeight(2);
+            d->EditData().faceId = int32_t(face);
+            d->EditData().u = u;
+            d->EditData().v = v;
+            d->Color(RGB8(230, 0, 0));
+            d->SetLogoAsColor();
+            thelist->Insert(d);
+            LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), d, LINK_RENDER_DECAL, 0,
+                           LINK_CLASS_NORMAL);
+            ASSERT_EQ(d->Regen(hit[0], normal, 0, 0, 0), 1);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        kvoRenderDecal* decal = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
+                decal = x;
+        ASSERT_NE(decal, nullptr);
+        ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its block";
+        EXPECT_EQ(decal->Regen(), 1);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
+        EXPECT_EQ(decal->Color(), RGB8(230, 0, 0));
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
