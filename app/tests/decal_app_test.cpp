@@ -139,6 +139,41 @@ TEST_F(DecalApp, ADecalShowsItsOutlineOnTheFace) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A click on the decal's axis where it runs past the block picks the decal.
+TEST_F(DecalApp, AClickOnItsAxisPicksTheDecal) {
+    static kvoRenderDecal* decal = nullptr;
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1.5, 0, 10), 0.001, hit, &normal, &u,
+                                &v, &face),
+                  1);
+        decal = new kvoRenderDecal();
+        decal->SetWidth(2);
+        decal->SetHeight(1);
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        thelist->Insert(decal);
+        LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), decal, LINK_RENDER_DECAL, 0,
+                       LINK_CLASS_NORMAL);
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        decal->DrawAllWindows(kDrawNormal);
+        gSelect->DeSelect(1);
+    });
+    // The right axis runs 2 from the centre at x 1.5, past the block's side at x 2.
+    ClickAt({{[] { return decal->GetLocation() + Pt3D(1.5, 0, 0); }}});
+    Step([] {
+        EXPECT_NE(decal->m_flags.selected, 0) << "picked by its axis";
+        EXPECT_EQ(gSelect->count, 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The journeys' drawing of a block with a red decal on its top face, in the binary form
 // (QM_UPDATE_GOLDEN writes it anew); the kept file opens with the decal on the block's face.
 TEST_F(DecalApp, TheJourneysDrawingOpensWithItsDecal) {
