@@ -17,7 +17,10 @@
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/sunlight.h"
 
 #include "app/fontbars.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -178,10 +181,16 @@ constexpr int kIdlePolls = 2000;
 int gConsoleOut = -1;
 int gConsoleErr = -1;
 
-// Polygons read from drawings as themselves, and filled in the views; render properties
-// rebuilt from their records.
+// Polygons read from drawings as themselves, and filled in the views; render properties, decals
+// and the drawing's render settings rebuilt from their records, which set the render menu's
+// marks.
 void InstallPolygons() {
     RENPROPS_RegisterReader();
+    MODELRENPROPS_RegisterReader();
+    DECAL_RegisterReader();
+    RENPROPS_SetMenuCheck([](short menu, short item, short on) {
+        if (menuBar) menuBar->CheckItem(menu, item, on);
+    });
     NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new (std::nothrow) PolyClass(); });
     NATIVE_SetEntityMaker(ENT_HATCH, []() -> EntData* {
         return new (std::nothrow) HatchClass(static_cast<const HatchClass::HatchStruct*>(nullptr));

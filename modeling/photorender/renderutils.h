@@ -2,6 +2,8 @@
 // The one door to objects' render materials: which material an object wears, giving it one,
 // copying it to another object, and the default material.
 
+#include "modeling/photorender/kvoshader.h"
+
 #include <string>
 
 class EntData;
@@ -32,3 +34,33 @@ short RENU_CreateDefaultMaterialForObject(EntData* entity, kvoRenderProps** prop
 bool ValidCopyType(const EntData* entity);
 // Copies the main material and primitive flags; with undo, what the target had comes back.
 short RENU_CopyRenderProps(EntData* source, EntData* target, short undo);
+
+// The drawing's render settings.
+class kvoModelRenderProps;
+class kvoLwEnvMap;
+class SunLightRenderProperties;
+class WireframeGeometryRenderProperties;
+
+// The first live model render properties of the current list (one kept raw is passed over);
+// made and inserted, without undo, when there is none and create is set.
+kvoModelRenderProps* _FindModelRenProps(short create);
+// The getters find or make the model (unless create is 0) and make the setting on demand.
+WireframeGeometryRenderProperties* RENU_GetWireframeGeometryRenderProperties(short create);
+SunLightRenderProperties* RENU_GetSunLightRenderProperties(short create);
+kvoShaderLight* RENU_GetSunShader();
+kvoLwEnvMap* RENU_GetLwEnvMap(short create);
+kvoShaderRefl* RENU_GetLwEnvMapReflectance();
+kvoShaderFGround* RENU_GetForeground();
+kvoShaderBGround* RENU_GetBackground(short create);
+short RENU_GetIsDefaultBackground();
+// The setters take the object over; with undo the model's whole state is recorded first.
+short RENU_SetWireframeGeometryRenderProperties(WireframeGeometryRenderProperties* w, short undo);
+short RENU_SetSunLightRenderProperties(SunLightRenderProperties* s, short undo);
+short RENU_SetLwEnvMap(kvoLwEnvMap* m, short undo);
+short RENU_SetLwEnvMapReflectance(kvoShaderRefl* s, short undo);
+short RENU_SetForeground(kvoShaderFGround* s, short undo);
+short RENU_SetBackground(kvoShaderBGround* s, short undo);
+short RENU_SetSunShader(kvoShaderLight* s);
+short RENU_SetIsDefaultBackground(short on);
+// The sun shader made from the sun-light settings, kept in the model.
+short RENU_CreateSunAndToneShader();

@@ -40,6 +40,7 @@ public:
     const RGB8& GetForeground() const { return m_foreground; }
     short IsGradientEnabled() const { return m_enableGradient; }
     short GetEnableBgImage() const { return m_enableBgImage; }
+    const std::string& GetBgImageName() const { return m_bgImageName; }
     void SetForeground(RGB8 colour) { m_foreground = colour; }
     void SetBackground(RGB8 colour) { m_background = m_background2 = colour; }
     void SetBackground(RGB8 first, RGB8 second) {

@@ -118,7 +118,9 @@ Group GroupOf(short type) {
     case 15:
     case 16:
     case 17:
-    case 34: // render properties, when their reader is installed
+    case 34: // render properties, the drawing's render settings and decals, when their
+    case 35: // readers are installed
+    case 36:
     case 37:
         return Group::direct;
     case 5:

@@ -1,0 +1,272 @@
+// A decal laid on the top face of a block in the running application: it sits on the face,
+// bends with the face's curvature, shows its outline and axes, and follows the block when the
+// block moves and regenerates.
+#include "app/tests/solidtools_app.h"
+
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/acis/gei_projectpt.h"
+#include "modeling/base/filemgr/native_save.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/misc/xform/xform.h"
+#include "modeling/misc/xform/xformtools.h"
+#include "modeling/photorender/kvorenderdecal.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+class DecalApp : public SolidToolsApp {};
+
+double Dist(const Pt3D& a, const Pt3D& b) {
+    const Pt3D d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+TEST_F(DecalApp, ADecalOnTheTopFaceFollowsItsBlock) {
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        // The top face under a ray from above.
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0.5, 0.5, 10), 0.001, hit, &normal,
+                                &u, &v, &face),
+                  1);
+        EXPECT_NEAR(hit[0].z, 2, 1e-6);
+        auto* decal = new kvoRenderDecal();
+        decal->SetWidth(1);
+        decal->SetHeight(1);
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        SolidClass* container = SOLIDU_GetHistoryContainer(block, 1);
+        ASSERT_NE(container, nullptr);
+        thelist->Insert(decal);
+        ASSERT_EQ(LINK_AddPCLink(container, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        // Placed as the render library's drop places it; then regenerated from its face.
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        ASSERT_EQ(decal->Regen(), 1) << "the face gives the point again";
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
+        EXPECT_NEAR(decal->GetLocation().x, 0.5, 1e-6);
+        EXPECT_NEAR(decal->Normal().z, 1, 1e-9);
+        EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_PLANAR) << "a flat face";
+        EXPECT_EQ(decal->m_numDPts, 8 + 6) << "its outline and axes";
+
+        // The Move command carries the block up by 3 and to the side by 1; the decal follows
+        // its face, and undo puts both back.
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 1, 1, 0);
+        Update_gXFormQList();
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 3)};
+        ASSERT_EQ(DoTranslate(0, pts, "Move"), 1);
+        gSelect->DeSelect(0);
+        EXPECT_NEAR(decal->GetLocation().z, 5, 1e-6) << "regenerated with its block";
+        EXPECT_NEAR(decal->GetLocation().x, 1.5, 1e-6);
+        UNDO_UndoCmd(1);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "undone with its block";
+        EXPECT_NEAR(decal->GetLocation().x, 0.5, 1e-6);
+
+        // Away from its block the decal keeps where it was.
+        LINK_RemovePCLink(container, decal);
+        const Pt3D kept = decal->GetLocation();
+        EXPECT_EQ(decal->Regen(), 0);
+        EXPECT_TRUE(decal->GetLocation() == kept);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// On the screen: the decal's outline (a square inside the block's top) and its axes in its own
+// colour.
+TEST_F(DecalApp, ADecalShowsItsOutlineOnTheFace) {
+    static kvoRenderDecal* decal = nullptr;
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 10), 0.001, hit, &normal, &u,
+                                &v, &face),
+                  1);
+        decal = new kvoRenderDecal();
+        decal->SetWidth(2);
+        decal->SetHeight(2);
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        decal->Color(RGB8(230, 0, 0));
+        decal->SetLogoAsColor();
+        thelist->Insert(decal);
+        LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), decal, LINK_RENDER_DECAL, 0,
+                       LINK_CLASS_NORMAL);
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        decal->DrawAllWindows(kDrawNormal);
+    });
+    Step([this] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        ASSERT_FALSE(shot.empty());
+        auto red = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curview->ModToWin(p, &x, &y);
+            int found = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                    const uint32_t c = shot[size_t(py) * size_t(w) + size_t(px)];
+                    if (((c >> 16) & 0xFF) > 180 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80)
+                        found = 1;
+                }
+            return found;
+        };
+        // The middles of the four sides (the axes run from the centre, so the left and bottom
+        // sides are the outline's alone), and none well inside the square.
+        const Pt3D centre = decal->GetLocation();
+        for (const Pt3D& side :
+             {Pt3D(-1, 0.5, 0), Pt3D(0.5, -1, 0), Pt3D(1, -0.5, 0), Pt3D(-0.5, 1, 0)})
+            EXPECT_TRUE(red(centre + side)) << side.x << "," << side.y;
+        EXPECT_FALSE(red(centre + Pt3D(-0.5, -0.5, 0))) << "inside the outline";
+        EXPECT_TRUE(red(centre + Pt3D(0.7, 0, 0)) || red(centre + Pt3D(0, 0.7, 0)))
+            << "an axis from the centre";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A click on the decal's axis where it runs past the block picks the decal.
+TEST_F(DecalApp, AClickOnItsAxisPicksTheDecal) {
+    static kvoRenderDecal* decal = nullptr;
+    Step([] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1.5, 0, 10), 0.001, hit, &normal, &u,
+                                &v, &face),
+                  1);
+        decal = new kvoRenderDecal();
+        decal->SetWidth(2);
+        decal->SetHeight(1);
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        thelist->Insert(decal);
+        LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), decal, LINK_RENDER_DECAL, 0,
+                       LINK_CLASS_NORMAL);
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        decal->DrawAllWindows(kDrawNormal);
+        gSelect->DeSelect(1);
+    });
+    // The right axis runs 2 from the centre at x 1.5, past the block's side at x 2.
+    ClickAt({{[] { return decal->GetLocation() + Pt3D(1.5, 0, 0); }}});
+    Step([] {
+        EXPECT_NE(decal->m_flags.selected, 0) << "picked by its axis";
+        EXPECT_EQ(gSelect->count, 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The journeys' drawing of a block with a red decal on its top face, in the binary form
+// (QM_UPDATE_GOLDEN writes it anew); the kept file opens with the decal on the block's face.
+TEST_F(DecalApp, TheJourneysDrawingOpensWithItsDecal) {
+    Step([] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/decal.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            FreeSnapping();
+            SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+            Pt3D hit[2], normal;
+            double u = 0, v = 0;
+            long face = -1;
+            ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 10), 0.001, hit, &normal,
+                                    &u, &v, &face),
+                      1);
+            auto* d = new kvoRenderDecal();
+            d->SetWidth(2);
+            d->SetHeight(2);
+            d->EditData().faceId = int32_t(face);
+            d->EditData().u = u;
+            d->EditData().v = v;
+            d->Color(RGB8(230, 0, 0));
+            d->SetLogoAsColor();
+            thelist->Insert(d);
+            LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), d, LINK_RENDER_DECAL, 0,
+                           LINK_CLASS_NORMAL);
+            ASSERT_EQ(d->Regen(hit[0], normal, 0, 0, 0), 1);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        kvoRenderDecal* decal = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
+                decal = x;
+        ASSERT_NE(decal, nullptr);
+        ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its block";
+        EXPECT_EQ(decal->Regen(), 1);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
+        EXPECT_EQ(decal->Color(), RGB8(230, 0, 0));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The union tool leaves the decal on the result's history container, on the same face at the
+// same place.
+TEST_F(DecalApp, TheUnionKeepsTheDecalOnItsFace) {
+    static SolidClass* blocks[2] = {};
+    static kvoRenderDecal* decal = nullptr;
+    static Pt3D at;
+    Step([] {
+        FreeSnapping();
+        blocks[0] = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        blocks[1] = AddBlock(Pt3D(2.5, 0, 0), 2, 2, 2);
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(blocks[0], 1, Pt3D(0, 0, -1), Pt3D(-1, 0.5, 10), 0.001, hit,
+                                &normal, &u, &v, &face),
+                  1);
+        decal = new kvoRenderDecal();
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        thelist->Insert(decal);
+        LINK_AddPCLink(SOLIDU_GetHistoryContainer(blocks[0], 1), decal, LINK_RENDER_DECAL, 0,
+                       LINK_CLASS_NORMAL);
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        at = decal->GetLocation();
+    });
+    Choose(utils_popup, 3, 0);
+    ClickAt({{[] {
+                 blocks[0]->CalcExtents(0);
+                 const Pt3D a = blocks[0]->m_extents->modelMin, b = blocks[0]->m_extents->modelMax;
+                 return Pt3D(a.x, 0.5 * (a.y + b.y), a.z);
+             }},
+             {[] {
+                 blocks[1]->CalcExtents(0);
+                 const Pt3D a = blocks[1]->m_extents->modelMin, b = blocks[1]->m_extents->modelMax;
+                 return Pt3D(b.x, 0.5 * (a.y + b.y), a.z);
+             }}});
+    Step([this] {
+        const std::vector<SolidClass*> unions = Live(200);
+        ASSERT_EQ(unions.size(), 1u);
+        SolidClass* container = SOLIDU_GetHistoryContainer(unions[0], 0);
+        ASSERT_NE(container, nullptr);
+        EXPECT_NE(LINK_GetLinkFromParent(container, decal, LINK_RENDER_DECAL), nullptr);
+        EXPECT_EQ(decal->_GetDisplayParent(), container);
+        ASSERT_EQ(decal->Regen(), 1) << "its face is on the result";
+        EXPECT_NEAR(Dist(decal->GetLocation(), at), 0, 1e-6);
+        Escape();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
