@@ -18,6 +18,8 @@
 #include "modeling/misc/xform/xformfa.h"
 #include "modeling/ui/ctrllist.h"
 
+#include <cstdlib>
+
 namespace {
 
 using namespace solidpages_app;
@@ -606,6 +608,36 @@ TEST_F(ProfilePagesApp, TheOptionsButtonRunsThePolarDialogOnEachArrayAsItsOwnSte
             WINDOW_SetFileChanged(0);
         });
     }
+    ASSERT_EQ(Run(), 0);
+}
+
+// The drawing the profile page journey opens: one extrusion of a 2 x 2 square along x, 2 long,
+// in view of the drawing window, kept in the source tree in the binary form (QM_UPDATE_GOLDEN
+// writes it anew); the kept file must open with it.
+TEST_F(ProfilePagesApp, TheJourneysExtrusionDrawingOpensWithItsExtrusion) {
+    Step([&] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/extrusion.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            const Pt3D at = Model(260, 200);
+            const Pt3D c(std::round(at.x), std::round(at.y) - 1, 0);
+            undo->InitList("Draw", 1);
+            Feature(4,
+                    {Curve({c + Pt3D(0, -1, 0), c + Pt3D(0, 1, 0), c + Pt3D(0, 1, 2),
+                            c + Pt3D(0, -1, 2), c + Pt3D(0, -1, 0)})},
+                    LINK_SOLID_EXTRUDE_VEC, 2, 0, Pt3D(1, 0, 0), 0, 1);
+            undo->CloseList();
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        const std::vector<SolidClass*> e = Live(4);
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_NEAR(e[0]->data.D1, 2, 1e-12);
+        if (!e[0]->data.Body) {
+            EXPECT_EQ(e[0]->Regen(), 1);
+        }
+        ExpectRelNear(Volume(e[0]), 8);
+        WINDOW_SetFileChanged(0);
+    });
     ASSERT_EQ(Run(), 0);
 }
 
