@@ -722,9 +722,23 @@ TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius)
         EXPECT_TRUE(Shown(1409)) << "a constant-radius fillet has a setback";
         EXPECT_EQ(Text(1411), SS_Text(2489)) << "no row chosen";
     });
-    // The drawing as it shows with the palette up, once it has settled.
+    // The screen as it shows with the palette up, once it has settled; the palette itself left
+    // out, as its list and tabs change with the row and the tab.
+    auto drawing = [this](int* sw, int* sh) {
+        const std::string path = root + "screen.png";
+        std::vector<uint32_t> px;
+        EXPECT_TRUE(SYS_WriteScreenshot(path.c_str()) && SYS_ReadPNG(path.c_str(), &px, sw, sh));
+        kvoRect r;
+        EXPECT_TRUE(Palette()->GetBounds(r, 0));
+        for (int y = std::max<int>(0, r.top - 30); y < std::min<int>(*sh, r.bottom + 8); ++y)
+            for (int x = std::max<int>(0, r.left - 8); x < std::min<int>(*sw, r.right + 8); ++x)
+                px[size_t(y) * size_t(*sw) + size_t(x)] = 0;
+        return px;
+    };
+    // Beside the drawing, so that the block shows.
+    Step([] { Palette()->Slide(kvoPoint(330, 0)); });
     Step([] {});
-    Step([&] { plain = PresentedShot(CurrentId(), &w, &h); });
+    Step([&] { plain = drawing(&w, &h); });
     Step([&] {
         auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
         ASSERT_TRUE(list->SetCurItem(0u));
@@ -739,7 +753,7 @@ TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius)
     });
     Step([&] {
         int w2 = 0, h2 = 0;
-        const std::vector<uint32_t> lit = PresentedShot(CurrentId(), &w2, &h2);
+        const std::vector<uint32_t> lit = drawing(&w2, &h2);
         ASSERT_EQ(lit.size(), plain.size());
         long differ = 0;
         for (size_t i = 0; i < lit.size(); ++i)
@@ -754,9 +768,13 @@ TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius)
     });
     long undos = 0;
     Step([&] {
-        // The page drew the edge a second time as it went (counted above); that the screen then
-        // shows the drawing as before is not yet so, and is left to the platform's inverting pen.
-        EXPECT_FALSE(edgePixels.empty());
+        int w3 = 0, h3 = 0;
+        const std::vector<uint32_t> gone = drawing(&w3, &h3);
+        ASSERT_EQ(gone.size(), plain.size());
+        long left = 0;
+        for (size_t i = 0; i < gone.size(); ++i)
+            left += gone[i] != plain[i];
+        EXPECT_EQ(left, 0) << "the drawing shows as before once the page went";
         Palette()->getTabPageMgr()->SetCurTab(34u);
         auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
         ASSERT_TRUE(list->SetCurItem(0u));
