@@ -10,6 +10,7 @@
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/dialogs/cylindupdlg.h"
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/dialogs/enteditarray.h"
 #include "modeling/dialogs/enteditprofile.h"
@@ -609,6 +610,115 @@ TEST_F(ProfilePagesApp, TheOptionsButtonRunsThePolarDialogOnEachArrayAsItsOwnSte
         });
     }
     ASSERT_EQ(Run(), 0);
+}
+
+// Two thin walls growing to different sides: no side shows, and the side chosen goes to both.
+// One add-on: a typed direction that points nowhere leaves its own, a new distance is applied.
+TEST_F(ProfilePagesApp, ThinWallsOfTwoSidesTakeTheChosenOneAndAnAddOnKeepsItsDirection) {
+    SolidClass *a = nullptr, *b = nullptr, *block = nullptr, *addOn = nullptr;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        a = Feature(241, {Curve({{10, 0, 0}, {14, 0, 0}})}, LINK_SOLID_THIN, 3, 0.5, Pt3D(0, 0, 1),
+                    1, 0);
+        b = Feature(241, {Curve({{10, 5, 0}, {14, 5, 0}})}, LINK_SOLID_THIN, 3, 0.5, Pt3D(0, 0, 1),
+                    2, 0);
+        block = Feature(4, {Square(Pt3D(0, 0, 0), 1)}, LINK_SOLID_EXTRUDE_VEC, 2, 0, Pt3D(0, 0, 1),
+                        0, 1);
+        addOn = Feature(219, {block, Square(Pt3D(0, 0, 2), 0.5)}, LINK_SOLID_ADDON, 1, 0,
+                        Pt3D(0, 0, 1));
+        undo->CloseList();
+        ExpectRelNear(Volume(addOn), 9);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({a, b});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(43));
+        Palette()->getTabPageMgr()->SetCurTab(43u);
+        EXPECT_EQ(ChosenKind(), -1) << "the sides differ";
+        EXPECT_FALSE(Shown(1853)) << "thin walls carry no draft";
+        ChooseKind(0);
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(a->data.S1, 1);
+        EXPECT_EQ(b->data.S1, 1);
+        EXPECT_EQ(ChosenKind(), 1);
+        SelectOnly({addOn});
+        ASSERT_TRUE(HasTab(41));
+        EXPECT_FALSE(HasTab(40));
+        Palette()->getTabPageMgr()->SetCurTab(41u);
+        EXPECT_NEAR(Num(1750), 1, 1e-9);
+        EXPECT_NEAR(Num(1754), 1, 1e-9);
+        PostTyping(1754, "0");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NEAR(addOn->data.D7, 1, 1e-12) << "no direction is no change";
+        ExpectRelNear(Volume(addOn), 9);
+        SelectOnly({addOn});
+        Palette()->getTabPageMgr()->SetCurTab(41u);
+        PostTyping(1750, "2");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NEAR(addOn->data.D1, 2, 1e-12);
+        ExpectRelNear(Volume(addOn), 10);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A cylindrical array through the options button: its dialog opens filled from it, and three
+// copies confirmed there are one undo step that makes three holes.
+TEST_F(ProfilePagesApp, TheOptionsButtonRunsTheCylindricalDialogOnACylindricalArray) {
+    SolidClass* array = nullptr;
+    unsigned shown = 0;
+    DLG_CylDupResponderSlot() = [&](kvoCylinDupDlgC& d) {
+        shown = d.count;
+        d.count = 3;
+        return short(1);
+    };
+    Step([&] {
+        undo->InitList("Array", 1);
+        SolidClass* plate = Plate(Pt3D(0, 0, 0));
+        PickHole(plate, Pt3D(0, 0, 0));
+        CylDupValues v;
+        v.copies = 4;
+        v.step = 90;
+        v.total = 360;
+        v.levels = 1;
+        v.centre = Pt3D(0, 0, 0);
+        array = XFORM_FA_Cylindrical(v, -1);
+        EXPECT_EQ(_FA_Create_Spec(array), 1);
+        undo->CloseList();
+        _ResetFaData();
+        ExpectRelNear(Volume(array), Holes(4));
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({array});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(97));
+        Palette()->getTabPageMgr()->SetCurTab(97u);
+        undos = undo->UndoCount();
+        PostClickOn(4280);
+    });
+    Step([&] {
+        DLG_CylDupResponderSlot() = nullptr;
+        EXPECT_EQ(shown, 4u) << "filled from the array";
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_EQ(array->data.S1, 3);
+        ExpectRelNear(Volume(array), Holes(3));
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    DLG_CylDupResponderSlot() = nullptr;
 }
 
 // The drawing the profile page journey opens: one extrusion of a 2 x 2 square along x, 2 long,
