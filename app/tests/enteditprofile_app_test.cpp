@@ -10,6 +10,7 @@
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/cylindupdlg.h"
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/dialogs/enteditarray.h"
@@ -719,6 +720,49 @@ TEST_F(ProfilePagesApp, TheOptionsButtonRunsTheCylindricalDialogOnACylindricalAr
     });
     ASSERT_EQ(Run(), 0);
     DLG_CylDupResponderSlot() = nullptr;
+}
+
+// Two solids thickened inward by different amounts: the field is blank, and a typed thickness
+// goes to both, to the one that had it too, each rebuilt to the cube it leaves.
+TEST_F(ProfilePagesApp, ATypedThicknessGoesToEveryThickenedSolid) {
+    std::vector<SolidClass*> shells;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        for (double t : {-0.1, -0.2}) {
+            auto* cube = new BlockClass(Pt3D(20 * t, 0, 0), 2, 2, 2);
+            thelist->Insert(cube);
+            ASSERT_EQ(cube->Regen(), 1);
+            cube->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            shells.push_back(Feature(242, {cube}, LINK_SOLID_THICKEN, t, 0, Pt3D(0, 0, 0), 1, 0));
+            cube->m_flags.membership = 1;
+        }
+        undo->CloseList();
+        ExpectRelNear(Volume(shells[0]), 1.8 * 1.8 * 1.8);
+        ExpectRelNear(Volume(shells[1]), 1.6 * 1.6 * 1.6);
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({shells[0], shells[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(68));
+        Palette()->getTabPageMgr()->SetCurTab(68u);
+        EXPECT_EQ(Text(3100), "");
+        undos = undo->UndoCount();
+        PostTyping(3100, "-0.2");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (SolidClass* s : shells) {
+            EXPECT_NEAR(s->data.D1, -0.2, 1e-12);
+            ExpectRelNear(Volume(s), 1.6 * 1.6 * 1.6);
+        }
+        EXPECT_NEAR(Num(3100), -0.2, 1e-9);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
 }
 
 // The drawing the profile page journey opens: one extrusion of a 2 x 2 square along x, 2 long,
