@@ -16,6 +16,7 @@
 #include "modeling/dialogs/enteditarray.h"
 #include "modeling/dialogs/enteditprofile.h"
 #include "modeling/dialogs/polardupdlg.h"
+#include "modeling/dialogs/spherdupdlg.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/xform/xformfa.h"
 #include "modeling/ui/ctrllist.h"
@@ -673,14 +674,21 @@ TEST_F(ProfilePagesApp, ThinWallsOfTwoSidesTakeTheChosenOneAndAnAddOnKeepsItsDir
     ASSERT_EQ(Run(), 0);
 }
 
-// A cylindrical array through the options button: its dialog opens filled from it, and three
-// copies confirmed there are one undo step that makes three holes.
-TEST_F(ProfilePagesApp, TheOptionsButtonRunsTheCylindricalDialogOnACylindricalArray) {
-    SolidClass* array = nullptr;
+// A cylindrical and a spherical array through the options button: each one's dialog opens
+// filled from it, and what is confirmed there is one undo step: three holes about the centre, a
+// half turn made a quarter.
+TEST_F(ProfilePagesApp, TheOptionsButtonRunsTheCylindricalAndSphericalDialogsOnTheirArrays) {
+    SolidClass *array = nullptr, *sphere = nullptr;
     unsigned shown = 0;
+    double shownStep = 0;
     DLG_CylDupResponderSlot() = [&](kvoCylinDupDlgC& d) {
         shown = d.count;
         d.count = 3;
+        return short(1);
+    };
+    DLG_SpherDupResponderSlot() = [&](kvoSpherDupDlgC& d) {
+        shownStep = d.GetHorStepAngle();
+        d.SetHorStepAngle(90);
         return short(1);
     };
     Step([&] {
@@ -698,6 +706,24 @@ TEST_F(ProfilePagesApp, TheOptionsButtonRunsTheCylindricalDialogOnACylindricalAr
         undo->CloseList();
         _ResetFaData();
         ExpectRelNear(Volume(array), Holes(4));
+        // A half turn about the upright through (-0.5, -0.5) of the second plate.
+        const Pt3D c(10, 0, 0);
+        undo->InitList("Array", 1);
+        SolidClass* other = Plate(c);
+        PickHole(other, c);
+        SpherDupValues h;
+        h.vCopies = 1;
+        h.hCopies = 2;
+        h.hStep = 180;
+        h.centre = c + Pt3D(-0.5, -0.5, 0);
+        h.ref1 = c + Pt3D(-0.5, -0.5, 1);
+        h.ref2 = c + Pt3D(0.5, -0.5, 0);
+        sphere = XFORM_FA_Spherical(h);
+        EXPECT_EQ(_FA_Create_Spec(sphere), 1);
+        undo->CloseList();
+        _ResetFaData();
+        gSelect->DeSelect(0);
+        ExpectRelNear(Volume(sphere), Holes(2));
         ENTLIST_UpdateWindowExtents(1);
         SelectOnly({array});
     });
@@ -716,10 +742,26 @@ TEST_F(ProfilePagesApp, TheOptionsButtonRunsTheCylindricalDialogOnACylindricalAr
         EXPECT_EQ(undo->UndoCount(), undos + 1);
         EXPECT_EQ(array->data.S1, 3);
         ExpectRelNear(Volume(array), Holes(3));
+        SelectOnly({array, sphere});
+        EXPECT_FALSE(HasTab(97)) << "arrays of two kinds";
+        SelectOnly({sphere});
+        ASSERT_TRUE(HasTab(97));
+        Palette()->getTabPageMgr()->SetCurTab(97u);
+        undos = undo->UndoCount();
+        PostClickOn(4280);
+    });
+    Step([&] {
+        DLG_SpherDupResponderSlot() = nullptr;
+        EXPECT_NEAR(shownStep, 180, 1e-9) << "filled from the array";
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(sphere->data.D2, 90, 1e-9);
+        ExpectRelNear(Volume(sphere), Holes(2));
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
     DLG_CylDupResponderSlot() = nullptr;
+    DLG_SpherDupResponderSlot() = nullptr;
 }
 
 // Two solids thickened inward by different amounts: the field is blank, and a typed thickness
