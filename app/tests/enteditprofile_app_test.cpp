@@ -523,6 +523,44 @@ TEST_F(ProfilePagesApp, ALinearArrayTakesCountsItsSlotsCanHoldAndANegativeRowSpa
     ASSERT_EQ(Run(), 0);
 }
 
+// Two linear arrays of equal counts and different spacings: the spacings show blank, a typed row
+// spacing goes to each, and the spacing left blank keeps each one's own.
+TEST_F(ProfilePagesApp, TwoLinearArraysKeepTheSpacingLeftBlankAndTakeTheTypedOne) {
+    SolidClass *a = nullptr, *b = nullptr;
+    Step([&] {
+        a = LinearArray(Pt3D(0, 0, 0), 2, 2, 1, 1);
+        b = LinearArray(Pt3D(10, 0, 0), 2, 2, 1.5, 1.5);
+        ExpectRelNear(Volume(a), Holes(4));
+        ExpectRelNear(Volume(b), Holes(4));
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({a, b});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(97));
+        Palette()->getTabPageMgr()->SetCurTab(97u);
+        EXPECT_NEAR(Num(4260), 2, 1e-9);
+        EXPECT_NEAR(Num(4261), 2, 1e-9);
+        EXPECT_EQ(Text(4262), "");
+        EXPECT_EQ(Text(4263), "");
+        undos = undo->UndoCount();
+        PostTyping(4263, "0.5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_NEAR(a->data.D2, 0.5, 1e-12);
+        EXPECT_NEAR(b->data.D2, 0.5, 1e-12) << "from 1.5";
+        EXPECT_NEAR(a->data.D1, 1, 1e-12);
+        EXPECT_NEAR(b->data.D1, 1.5, 1e-12);
+        ExpectRelNear(Volume(a), Holes(4));
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
 // Two polar arrays through the options button: the dialog opens once for each, filled from
 // it; the first cancelled and the second given three copies is one undo step that changes the
 // second only. Confirmed unchanged, the step it opened goes at once. A polar array selected
