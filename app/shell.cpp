@@ -68,6 +68,7 @@
 #include "modeling/dialogs/desexplorer.h"
 #include "modeling/dialogs/dlglog/msglogdlg.h"
 #include "modeling/dialogs/entedit.h"
+#include "modeling/dialogs/enteditarray.h"
 #include "modeling/dialogs/enteditinst.h"
 #include "modeling/dialogs/envmapdlg.h"
 #include "modeling/dialogs/equationsdlg.h"
@@ -128,6 +129,7 @@
 #include "modeling/misc/corner/corner.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
+#include "modeling/misc/xform/xformfa.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/filingprefs.h"
@@ -521,6 +523,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DLG_InstallEntEdit();
     // Its instance pages change instances through the instance tools.
     ENTEDIT_InstanceHooks() = {&INST_GetXFormType, &INST_ModifyInstance, &INST_GetForceFlag};
+    // Its array page runs the duplicate dialogs on the transform tools' arrays.
+    ENTEDIT_ArraySynchHooks() = {&XFORM_Synch_FASolid_Dialog_Polar,
+                                 &XFORM_Synch_FASolid_Dialog_Cylin,
+                                 &XFORM_Synch_FASolid_Dialog_Sphere};
     DEDLG_Install();
     // Window > Snap Filters and Window > Equations.
     DLG_InstallSelectMask();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -107,6 +108,64 @@ TEST_F(SolidPagesJourney, ALengthTypedOnTheBlockPageMakesTheBlockThatLong) {
     if (grown.Empty() || std::abs(grown.Right() - (block.Right() + 72)) > 8) {
         Fail("the typed length did not make the block three inches long: its right part is " +
                  grown.Text() + ", it ended at " + std::to_string(block.Right()),
+             applied);
+        return;
+    }
+}
+
+// An extrusion's distance changed as a person does it: the drawing opened, the extrusion picked
+// by a click on its edge, Ctrl+I, a distance typed on the extrusion page and applied; the
+// extrusion on the screen grows by the inch it was given.
+TEST_F(SolidPagesJourney, ADistanceTypedOnTheExtrusionPageMakesTheExtrusionThatLong) {
+    const std::string file = Scratch().File("extrusion.vq3");
+    std::filesystem::copy_file(std::string(QM_JOURNEY_DATA) + "/extrusion.vq3", file);
+    Launch({file});
+    const Shot start = AtRest();
+    const Rect canvas = DrawingArea(start);
+    // Clear of the trackball at the left and the grid's mark at the bottom right.
+    const Rect middle{canvas.x + 200, canvas.y + 20, canvas.w - 400, canvas.h - 150};
+    const Rect solid = start.Bounds(middle, Dark);
+    ASSERT_GT(solid.w, 100) << "the two inch square: " << solid.Text();
+    ASSERT_NEAR(solid.w, solid.h, 4) << "the two inch square: " << solid.Text();
+    const int inch = solid.w / 2;
+    // Its right edge: the profile lies on the left one.
+    PickTool(kSelectTool);
+    ClickAt(solid.Right() - 1, solid.CentreY());
+    Rest();
+    const Shot selected = AtRest();
+    const Rect area{0, 22, X().Bounds().w, LowerStrips(selected).y - 22};
+    Key("ctrl+i");
+    Shot opened = AtRest();
+    Rect where = selected.Changed(opened, area);
+    if (!where.Empty() && selected.Count(where, Dark) > opened.Count(where, Dark)) {
+        const Shot hidden = opened;
+        Key("ctrl+i");
+        opened = AtRest();
+        where = hidden.Changed(opened, area);
+    }
+    if (where.w < 231 || where.h < 300) {
+        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
+        return;
+    }
+    const Rect client = PaletteClient(where);
+    const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
+    if (!Await("the extrusion page in the palette",
+               [&](const Shot& s) { return s.Count(page, Dark) > 100; }))
+        return;
+    // The distance is the extrusion page's first field; then Apply.
+    ClickAt(client.x + 150, client.y + 52);
+    for (int i = 0; i < 16; ++i)
+        Key("BackSpace");
+    Type("3");
+    ClickAt(client.x + 66, client.y + 283);
+    Rest();
+    const Shot applied = Settled();
+    // Three inches along x now: its top edge, above the palette, an inch longer.
+    const Rect top{solid.x - 4, solid.y - 2, middle.Right() - solid.x + 4, 5};
+    const Rect before = start.Bounds(top, Dark), grown = applied.Bounds(top, Dark);
+    if (grown.Empty() || std::abs(grown.w - (before.w + inch)) > 8) {
+        Fail("the typed distance did not make the extrusion three inches long: its top edge is " +
+                 grown.Text() + ", it was " + before.Text(),
              applied);
         return;
     }

@@ -3,14 +3,13 @@
 // refused and unreadable values change nothing, a regeneration that fails takes the whole
 // Apply back, and both file forms keep what was applied.
 
-#include "app/tests/solidtools_app.h"
+#include "app/tests/solidpages_app.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_edge_lists.h"
 #include "modeling/acis/gei_pid.h"
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/acis/tests/gei_test_util.h"
-
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -39,167 +38,12 @@
 #include "modeling/ui/dialogc.h"
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menuids.h"
-
 #include <cstring>
 #include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-// The edge of the solid's body whose chord has its middle at (x, y, z).
-EDGE* EdgeAt(EntData* solid, double x, double y, double z) {
-    auto* b = static_cast<BODY*>(GEI_GetEntity(solid));
-    if (!b) return nullptr;
-    for (ENTITY* e : gei_test::Edges(b)) {
-        auto* edge = static_cast<EDGE*>(e);
-        const SPAposition s = edge->start_pos(), t = edge->end_pos();
-        SPAposition m((s.x() + t.x()) / 2, (s.y() + t.y()) / 2, (s.z() + t.z()) / 2);
-        if (b->transform()) m = m * *b->transform();
-        if (std::fabs(m.x() - x) + std::fabs(m.y() - y) + std::fabs(m.z() - z) < 1e-6) return edge;
-    }
-    return nullptr;
-}
-
-// The id of the face of the solid's body whose box centre is (x, y, z); -1 when none.
-long FaceIdAt(EntData* solid, double x, double y, double z) {
-    auto* b = static_cast<BODY*>(GEI_GetEntity(solid));
-    if (!b) return -1;
-    for (ENTITY* f : gei_test::Faces(b)) {
-        SPAbox box;
-        if (!api_get_entity_box(f, box).ok()) continue;
-        const SPAposition m = box.mid();
-        if (std::fabs(m.x() - x) + std::fabs(m.y() - y) + std::fabs(m.z() - z) < 1e-6)
-            return GEI_GetId(f);
-    }
-    return -1;
-}
-
-class SolidPagesApp : public SolidToolsApp {
-protected:
-    static kvoEntEditDlgC* Palette() { return pTheEntEditDlg; }
-    static std::string Text(unsigned id) {
-        char text[128] = {};
-        if (pTheEntEditDlg) pTheEntEditDlg->GetControlText(id, text, sizeof text);
-        return text;
-    }
-    // The number a field shows; NaN for an empty or unreadable one.
-    static double Num(unsigned id) {
-        const std::string t = Text(id);
-        char* end = nullptr;
-        const double v = std::strtod(t.c_str(), &end);
-        return t.empty() || (end && *end) ? std::nan("") : v;
-    }
-    // The leading number of a field's text (an angle shows its degree sign); NaN when none.
-    static double Lead(unsigned id) {
-        const std::string t = Text(id);
-        char* end = nullptr;
-        const double v = std::strtod(t.c_str(), &end);
-        return end == t.c_str() ? std::nan("") : v;
-    }
-    static std::vector<unsigned> TabIds() {
-        std::vector<unsigned> out;
-        if (pTheEntEditDlg)
-            for (kvoEntEditCtlPage* p : pTheEntEditDlg->TabPages())
-                out.push_back(p->GetId());
-        return out;
-    }
-    static bool HasTab(unsigned id) {
-        const std::vector<unsigned> tabs = TabIds();
-        return std::find(tabs.begin(), tabs.end(), id) != tabs.end();
-    }
-    // A click on a control of the palette, posted at once.
-    void PostClickOn(unsigned id) {
-        ASSERT_NE(Palette(), nullptr);
-        kvoControl* c = Palette()->FindCtl(id);
-        ASSERT_NE(c, nullptr) << id;
-        kvoRect r;
-        ASSERT_TRUE(c->GetBounds(r, 0));
-        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
-        script.PostMove(x, y);
-        script.PostMouseDown(x, y);
-        script.PostMouseUp(x, y);
-    }
-    // The field emptied, clicked and typed into, as a person replaces its text.
-    void PostTyping(unsigned id, const std::string& text) {
-        if (kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr) c->SetText("");
-        PostClickOn(id);
-        for (char ch : text) {
-            const unsigned char k = static_cast<unsigned char>(ch);
-            script.PostKeyDown(k, 0);
-            script.PostKeyUp(k, 0);
-        }
-    }
-    void Apply() {
-        Step([this] { PostClickOn(kvoIdApply); });
-    }
-    // Window > Edit Object, by its place in the menu.
-    void WindowItem18() {
-        Step([this] {
-            kvoMenuItem* it = menuBar->Menu()->FindItem(unsigned(kWindowMenu) * 256 + 18u);
-            ASSERT_NE(it, nullptr);
-            ASSERT_NE(it->Menu(), nullptr);
-            PickFromMenu(script, kWindowMenu, short(it->Menu()->IndexOf(it)));
-        });
-    }
-    static void SelectOnly(std::vector<EntData*> const& ents) {
-        gSelect->DeSelect(1);
-        for (EntData* e : ents)
-            gSelect->SelectOne(e, 0, 1, 1);
-        ENTEDIT_Update(0);
-    }
-    // e put into the drawing as one command of its own, drawn.
-    template <class T> static T* Made(T* e) {
-        undo->InitList("Draw", 1);
-        thelist->Insert(e);
-        EXPECT_EQ(e->Regen(), 1);
-        e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        undo->CloseList();
-        e->DrawAllWindows(kDrawNormal);
-        ENTLIST_UpdateWindowExtents(1);
-        return e;
-    }
-    static std::vector<SolidClass*> AllSolids() {
-        std::vector<SolidClass*> out;
-        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
-            if (auto* s = dynamic_cast<SolidClass*>(e->Data()); s && !s->m_flags.deleted)
-                out.push_back(s);
-        return out;
-    }
-    static void ExpectRelNear(double got, double want, double rel = 1e-6) {
-        EXPECT_NEAR(got, want, rel * std::fabs(want)) << "want " << want;
-    }
-    // The palette as the screen shows it.
-    void ExpectPaletteLooksLike(const std::string& name) {
-        const std::string path = root + "palette.png";
-        std::vector<uint32_t> screen, out;
-        int sw = 0, sh = 0;
-        ASSERT_TRUE(SYS_WriteScreenshot(path.c_str()) &&
-                    SYS_ReadPNG(path.c_str(), &screen, &sw, &sh));
-        kvoRect r;
-        ASSERT_TRUE(Palette()->GetBounds(r, 0));
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                out.push_back(x >= 0 && y >= 0 && x < sw && y < sh
-                                  ? screen[size_t(y) * size_t(sw) + size_t(x)] | 0xFF000000u
-                                  : 0u);
-        ExpectGoldenImage(out, r.right - r.left, r.bottom - r.top, name);
-    }
-    static bool Enabled(unsigned id) {
-        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
-        ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
-        return r && r->nativeActive;
-    }
-    static bool Shown(unsigned id) {
-        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
-        return c && c->IsVisible();
-    }
-    size_t Alerts(unsigned message) const {
-        const std::string text = SS_Text(message);
-        return size_t(std::count_if(boxes.begin(), boxes.end(),
-                                    [&](const AnsweredBox& b) { return b.text == text; }));
-    }
-};
+using namespace solidpages_app;
 
 // The block of the Done-when: from the Solids palette, Window item 18, a new height applied as
 // one step, Ctrl+Z and Ctrl+Y, then both file forms.
@@ -878,9 +722,23 @@ TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius)
         EXPECT_TRUE(Shown(1409)) << "a constant-radius fillet has a setback";
         EXPECT_EQ(Text(1411), SS_Text(2489)) << "no row chosen";
     });
-    // The drawing as it shows with the palette up, once it has settled.
+    // The screen as it shows with the palette up, once it has settled; the palette itself left
+    // out, as its list and tabs change with the row and the tab.
+    auto drawing = [this](int* sw, int* sh) {
+        const std::string path = root + "screen.png";
+        std::vector<uint32_t> px;
+        EXPECT_TRUE(SYS_WriteScreenshot(path.c_str()) && SYS_ReadPNG(path.c_str(), &px, sw, sh));
+        kvoRect r;
+        EXPECT_TRUE(Palette()->GetBounds(r, 0));
+        for (int y = std::max<int>(0, r.top - 30); y < std::min<int>(*sh, r.bottom + 8); ++y)
+            for (int x = std::max<int>(0, r.left - 8); x < std::min<int>(*sw, r.right + 8); ++x)
+                px[size_t(y) * size_t(*sw) + size_t(x)] = 0;
+        return px;
+    };
+    // Beside the drawing, so that the block shows.
+    Step([] { Palette()->Slide(kvoPoint(330, 0)); });
     Step([] {});
-    Step([&] { plain = PresentedShot(CurrentId(), &w, &h); });
+    Step([&] { plain = drawing(&w, &h); });
     Step([&] {
         auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
         ASSERT_TRUE(list->SetCurItem(0u));
@@ -895,7 +753,7 @@ TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius)
     });
     Step([&] {
         int w2 = 0, h2 = 0;
-        const std::vector<uint32_t> lit = PresentedShot(CurrentId(), &w2, &h2);
+        const std::vector<uint32_t> lit = drawing(&w2, &h2);
         ASSERT_EQ(lit.size(), plain.size());
         long differ = 0;
         for (size_t i = 0; i < lit.size(); ++i)
@@ -910,9 +768,13 @@ TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius)
     });
     long undos = 0;
     Step([&] {
-        // The page drew the edge a second time as it went (counted above); that the screen then
-        // shows the drawing as before is not yet so, and is left to the platform's inverting pen.
-        EXPECT_FALSE(edgePixels.empty());
+        int w3 = 0, h3 = 0;
+        const std::vector<uint32_t> gone = drawing(&w3, &h3);
+        ASSERT_EQ(gone.size(), plain.size());
+        long left = 0;
+        for (size_t i = 0; i < gone.size(); ++i)
+            left += gone[i] != plain[i];
+        EXPECT_EQ(left, 0) << "the drawing shows as before once the page went";
         Palette()->getTabPageMgr()->SetCurTab(34u);
         auto* list = dynamic_cast<kvoListControl*>(Palette()->FindCtl(1410));
         ASSERT_TRUE(list->SetCurItem(0u));

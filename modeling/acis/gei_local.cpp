@@ -2,6 +2,7 @@
 
 #include "modeling/acis/gei_local.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -92,25 +93,47 @@ short GEI_SolidTaper(SolidClass* parent, SolidClass* feature) {
         Report(result, feature);
         return 0;
     }
-    double angle = 0;
-    std::vector<FACE*> faces = RecordFaces(copy, feature, kGEIMaxLocalFaces, &angle);
-    if (angle > -1e-7 && angle < 1e-7) {
+    // Each face keeps its own angle: the faces of one angle are tapered together, one angle
+    // after the other, in the order the records first name them.
+    struct Group {
+        double angle;
+        std::vector<long> ids;
+    };
+    std::vector<Group> groups;
+    bool drafted = false;
+    for (long i = 0; i < feature->MiscCount(); ++i) {
+        const SolidMiscClass* r = feature->MiscAt(i);
+        if (!r || (r->V1 > -1e-7 && r->V1 < 1e-7)) continue;
+        drafted = true;
+        if (!ACISIdToFace(copy, r->Id, 0)) continue;
+        auto g = std::find_if(groups.begin(), groups.end(),
+                              [&](const Group& x) { return std::fabs(x.angle - r->V1) < 1e-9; });
+        if (g == groups.end()) g = groups.insert(groups.end(), Group{r->V1, {}});
+        if (int(g->ids.size()) < kGEIMaxLocalFaces) g->ids.push_back(r->Id);
+    }
+    if (!drafted) {
         // No draft: the feature follows its parent's current body.
         Assign(feature, copy);
         return 1;
     }
-    if (faces.empty()) {
+    if (groups.empty()) {
         Drop(copy);
         Report(result, feature);
         return 0;
     }
-    result = api_taper_faces(int(faces.size()), faces.data(), SPAposition(p.x, p.y, p.z),
-                             SPAunit_vector(axis.x, axis.y, axis.z), angle * kDegrees, kNoBox,
-                             kNoBox, 1);
-    if (!result.ok()) {
-        Drop(copy);
-        Report(result, feature);
-        return 0;
+    for (const Group& g : groups) {
+        std::vector<FACE*> faces;
+        for (long id : g.ids)
+            if (FACE* f = ACISIdToFace(copy, id, 0)) faces.push_back(f);
+        if (faces.empty()) continue;
+        result = api_taper_faces(int(faces.size()), faces.data(), SPAposition(p.x, p.y, p.z),
+                                 SPAunit_vector(axis.x, axis.y, axis.z), g.angle * kDegrees, kNoBox,
+                                 kNoBox, 1);
+        if (!result.ok()) {
+            Drop(copy);
+            Report(result, feature);
+            return 0;
+        }
     }
     Assign(feature, copy);
     // Ids came through the draft's history; positions only fill what it left without one.

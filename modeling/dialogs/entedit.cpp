@@ -17,6 +17,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/deobjects.h"
+#include "modeling/dialogs/enteditarray.h"
 #include "modeling/dialogs/enteditasm.h"
 #include "modeling/dialogs/enteditcurves.h"
 #include "modeling/dialogs/enteditdata.h"
@@ -29,6 +30,7 @@
 #include "modeling/dialogs/enteditmisc.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditpoly.h"
+#include "modeling/dialogs/enteditprofile.h"
 #include "modeling/dialogs/enteditsolid.h"
 #include "modeling/dialogs/enteditspline.h"
 #include "modeling/dialogs/msgbox.h"
@@ -233,11 +235,22 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoSolBlendMultiEdgeEditPage(this, 0));
     m_pages.push_back(new kvoSolBlend2ValueEditPage(this, 0));
     m_pages.push_back(new kvoSolBlend1ValueEditPage(this, 0));
+    m_pages.push_back(new kvoSolLinearArrayEditPage(this, 0));
+    m_pages.push_back(new kvoSolDuplicateEditPage(this, 0));
     m_pages.push_back(new kvoSolHoleEditPage(this, 0));
     m_pages.push_back(new kvoSolBossEditPage(this, 0));
     m_pages.push_back(new kvoSolDraftEditPage(this, 0));
+    m_pages.push_back(new kvoSolPartingEditPage(this, 0));
+    m_pages.push_back(new kvoSolCutoutEditPage(this, 0));
+    m_pages.push_back(new kvoSolAddonEditPage(this, 0));
+    m_pages.push_back(new kvoSolThickenEditPage(this, 0));
+    m_pages.push_back(new kvoSolLoftEditPage(this, 0));
     m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
+    m_pages.push_back(new kvoSolLatheEditPage(this, 0));
+    m_pages.push_back(new kvoSolExtrudeEditPage(this, 0));
+    m_pages.push_back(new kvoSolSweepEditPage(this, 0));
     m_pages.push_back(new kvoSolPipeEditPage(this, 0));
+    m_pages.push_back(new kvoSolSketchEditPage(this, 0));
     m_pages.push_back(new kvoSolRibEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
     m_pages.push_back(new kvoDimEditPage(this, 0));

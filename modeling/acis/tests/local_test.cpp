@@ -193,6 +193,24 @@ TEST_F(LocalOps, RefusalsKeepTheFeatureBodyAndSayWhy) {
     }
 }
 
+// Each face takes its own record's angle: two opposite sides of 5 and 10 degrees take wedges of
+// 4 tan 5 and 4 tan 10 off the cube, and a side of angle 0 stays upright.
+TEST_F(LocalOps, EachTaperedFaceTakesItsOwnAngle) {
+    SolidClass* cube = Cube();
+    SolidClass* f = MakeSolid("taper");
+    const double angles[3] = {5, 10, 0};
+    const Pt3D sides[3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}};
+    for (int i = 0; i < 3; ++i)
+        f->SetMiscClass(3, FaceIdAt(cube, sides[i]), 0, angles[i]);
+    f->data.XAxis = Pt3D(0, 0, 1);
+    Points(f, {0, 0, -1}, {0, 0, -1});
+    ASSERT_EQ(GEI_SolidTaper(cube, f), 1) << (boxes.empty() ? "" : boxes[0].message);
+    const double t10 = std::tan(10 * 0.017453292519943295);
+    EXPECT_NEAR(VolumeOf(f), 8 - 4 * kTan5 - 4 * t10, 1e-6);
+    EXPECT_NE(FaceIdAt(f, {0, 1, 0}), -1) << "the upright side is where it was";
+    EXPECT_EQ(FaceIdAt(f, {0, 1, 0}), FaceIdAt(cube, {0, 1, 0}));
+}
+
 TEST_F(LocalOps, ZeroTaperFollowsTheParentsCurrentBody) {
     SolidClass* cube = Cube();
     SolidClass* f = Feature(cube, {{1, 0, 0}}, 0);
