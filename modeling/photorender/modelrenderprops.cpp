@@ -94,12 +94,12 @@ short MODELRENPROPS_ModelVersion(short fileVersion) {
 
 kvoModelRenderProps::kvoModelRenderProps() {
     m_flags.type = ENT_MODELRENDERPROPS;
-    m_flags.subtype = 1;
+    m_flags.subtype = kModelRenderPropsSubtype;
 }
 
 kvoModelRenderProps::kvoModelRenderProps(const kvoModelRenderProps& other) : kvoRenderProps(other) {
     m_flags.type = ENT_MODELRENDERPROPS;
-    m_flags.subtype = 1;
+    m_flags.subtype = kModelRenderPropsSubtype;
     *this = other;
 }
 

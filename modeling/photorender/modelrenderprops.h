@@ -10,6 +10,9 @@ class kvoLwEnvMap;
 class SunLightRenderProperties;
 class WireframeGeometryRenderProperties;
 
+// The one subtype the live settings have; a record the reader kept raw has another.
+inline constexpr short kModelRenderPropsSubtype = 1;
+
 class kvoModelRenderProps : public kvoRenderProps {
 public:
     kvoModelRenderProps();

@@ -36,7 +36,7 @@ kvoModelRenderProps* _FindModelRenProps(short create) {
         EntData* e = el->Data();
         // A record the reader kept raw has the generic type and no class of its own.
         if (!e || e->m_flags.deleted || e->m_flags.type != ENT_MODELRENDERPROPS ||
-            e->m_flags.subtype != 1)
+            e->m_flags.subtype != kModelRenderPropsSubtype)
             continue;
         if (auto* model = dynamic_cast<kvoModelRenderProps*>(e)) return model;
     }
