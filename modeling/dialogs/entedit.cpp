@@ -31,6 +31,7 @@
 #include "modeling/dialogs/enteditpoly.h"
 #include "modeling/dialogs/enteditsolid.h"
 #include "modeling/dialogs/enteditspline.h"
+#include "modeling/dialogs/enteditsurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/files/folder_c.h"
@@ -221,6 +222,19 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoHelixEditPage(this, 0));
     m_pages.push_back(new kvoMeshArbEditPage(this, 0));
     m_pages.push_back(new kvoMeshCCrvEditPage(this, 0));
+    m_pages.push_back(new kvoSurfPlnEditPage(this, 0));
+    m_pages.push_back(new kvoSurfRevEditPage(this, 0));
+    m_pages.push_back(new kvoSurfSweepEditPage(this, 0));
+    m_pages.push_back(new kvoSurfPipeEditPage(this, 0));
+    m_pages.push_back(new kvoSurfDraftEditPage(this, 0));
+    m_pages.push_back(new kvoSurfPolyCEditPage(this, 0));
+    m_pages.push_back(new kvoSurfTangentEditPage(this, 0));
+    m_pages.push_back(new kvoSurfBlendEditPage(this, 0));
+    m_pages.push_back(new kvoSurfOffsetEditPage(this, 0));
+    m_pages.push_back(new kvoSurfFaceEditPage(this, 0));
+    m_pages.push_back(new kvoSurfMatchEditPage(this, 0));
+    m_pages.push_back(new kvoSurfTanCoverEditPage(this, 0));
+    m_pages.push_back(new kvoSurfCapPage(this, 0));
     m_pages.push_back(new kvoSolSphereEditPage(this, 0));
     m_pages.push_back(new kvoSolBlockEditPage(this, 0));
     m_pages.push_back(new kvoSolSlabEditPage(this, 0));
