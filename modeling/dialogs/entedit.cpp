@@ -29,6 +29,7 @@
 #include "modeling/dialogs/enteditmisc.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditpoly.h"
+#include "modeling/dialogs/enteditskin.h"
 #include "modeling/dialogs/enteditsolid.h"
 #include "modeling/dialogs/enteditspline.h"
 #include "modeling/dialogs/enteditsurf.h"
@@ -232,6 +233,8 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoSurfBlendEditPage(this, 0));
     m_pages.push_back(new kvoSurfOffsetEditPage(this, 0));
     m_pages.push_back(new kvoSurfFaceEditPage(this, 0));
+    m_pages.push_back(new kvoSurfSkinEditPage(this, 0));
+    m_pages.push_back(new kvoSurfDeformEditPage(this, 0));
     m_pages.push_back(new kvoSurfMatchEditPage(this, 0));
     m_pages.push_back(new kvoSurfTanCoverEditPage(this, 0));
     m_pages.push_back(new kvoSurfCapPage(this, 0));
@@ -250,9 +253,17 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoSolHoleEditPage(this, 0));
     m_pages.push_back(new kvoSolBossEditPage(this, 0));
     m_pages.push_back(new kvoSolDraftEditPage(this, 0));
+    m_pages.push_back(new kvoSolFaceMoveEditPage(this, 0));
+    m_pages.push_back(new kvoSolDeformEditPage(this, 0));
     m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
+    m_pages.push_back(new kvoSolOffsetFacePage(this, 0));
     m_pages.push_back(new kvoSolPipeEditPage(this, 0));
+    m_pages.push_back(new kvoSolBendEditPage(this, 0));
+    m_pages.push_back(new kvoSolStitchEditPage(this, 0));
     m_pages.push_back(new kvoSolRibEditPage(this, 0));
+    m_pages.push_back(new kvoSolTwistEditPage(this, 0));
+    m_pages.push_back(new kvoSolStretchEditPage(this, 0));
+    m_pages.push_back(new kvoSolSkinEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
     m_pages.push_back(new kvoDimEditPage(this, 0));
     m_pages.push_back(new kvoDimBalloonEditPage(this, 0));
