@@ -5,14 +5,18 @@
 
 #include "app/tests/surftools_app.h"
 
+#include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfuio_create.h"
 #include "modeling/cad_entities/surfaces/surfuio_station.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditsurf.h"
@@ -27,6 +31,7 @@
 #include "modeling/ui/menuids.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -61,9 +66,18 @@ protected:
         });
     }
     static kvoEntEditDlgC* Palette() { return pTheEntEditDlg; }
+    // The control of the shown tab with the id, else the palette's first: pages that are never
+    // tabs together may use the same ids.
+    static kvoControl* Ctl(unsigned id) {
+        if (!pTheEntEditDlg) return nullptr;
+        if (kvoCtlPage* p = pTheEntEditDlg->getTabPageMgr()->PageMgr().ActivePage())
+            for (kvoControl* c : p->Controls())
+                if (c->GetId() == id) return c;
+        return pTheEntEditDlg->FindCtl(id);
+    }
     static std::string Text(unsigned id) {
         char text[128] = {};
-        if (pTheEntEditDlg) pTheEntEditDlg->GetControlText(id, text, sizeof text);
+        if (kvoControl* c = Ctl(id)) c->GetText(text, sizeof text);
         return text;
     }
     // The number a field shows; NaN for an empty or unreadable one.
@@ -87,18 +101,18 @@ protected:
         return false;
     }
     static bool Shown(unsigned id) {
-        kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr;
+        kvoControl* c = Ctl(id);
         return c && c->IsVisible();
     }
     // The state a check box shows: 0, 1, or 2 mixed; -1 without the box.
     static int Box(unsigned id) {
-        auto* c = Palette() ? dynamic_cast<kvoCheckBtnControl*>(Palette()->FindCtl(id)) : nullptr;
+        auto* c = dynamic_cast<kvoCheckBtnControl*>(Ctl(id));
         if (!c) return -1;
         return c->IsUnknown() ? 2 : c->IsChecked() ? 1 : 0;
     }
     void PostClickOn(unsigned id) {
         ASSERT_NE(Palette(), nullptr);
-        kvoControl* c = Palette()->FindCtl(id);
+        kvoControl* c = Ctl(id);
         ASSERT_NE(c, nullptr) << id;
         kvoRect r;
         ASSERT_TRUE(c->GetBounds(r, 0));
@@ -109,7 +123,7 @@ protected:
     }
     // The field emptied, clicked and typed into, as a person replaces its text.
     void PostTyping(unsigned id, const std::string& text) {
-        if (kvoControl* c = Palette() ? Palette()->FindCtl(id) : nullptr) c->SetText("");
+        if (kvoControl* c = Ctl(id)) c->SetText("");
         PostClickOn(id);
         for (char ch : text) {
             const unsigned char k = static_cast<unsigned char>(ch);
@@ -588,5 +602,466 @@ TEST_F(SurfPagesApp, ABlendsOptionsMergeAndOnlyAChangedBoxIsWritten) {
             WINDOW_SetFileChanged(0);
         });
     }
+    ASSERT_EQ(Run(), 0);
+}
+
+namespace {
+
+// The features the tests make without a parent body: their regeneration keeps their values
+// and answers success, ahead of the solids' own dispatchers.
+std::vector<SolidClass*>& Bodiless() {
+    static std::vector<SolidClass*> made;
+    return made;
+}
+
+short KeepBodiless(SolidClass* s) {
+    static SolidRegenFn next = nullptr;
+    if (!s) {
+        next = SOLIDU_RegenChain().primitive;
+        return 0;
+    }
+    if (std::find(Bodiless().begin(), Bodiless().end(), s) != Bodiless().end()) return 1;
+    return next ? next(s) : -1;
+}
+
+// A solid feature of the kind without a body, put into the drawing outside the undo history.
+SolidClass* Feature(unsigned char kind, std::function<void(SolidClass*)> const& set) {
+    if (SOLIDU_RegenChain().primitive != KeepBodiless) {
+        KeepBodiless(nullptr);
+        SOLIDU_RegenChain().primitive = KeepBodiless;
+    }
+    auto* s = new SolidClass();
+    s->m_flags.SetSubType(kind);
+    set(s);
+    thelist->Insert(s);
+    Bodiless().push_back(s);
+    return s;
+}
+
+} // namespace
+
+// Two skin surfaces, one drafted and one not: the draft box shows mixed and the differing
+// draft values blank; checking "simplify" on both writes it into both and leaves each skin's
+// own draft; a single drafted skin shows its entered angles, and unchecking its draft stores
+// none and keeps its magnitudes. Both file forms keep the options.
+TEST_F(SurfPagesApp, SkinOptionsMergeWithTheirDraftsAndOnlyAChangedDraftIsWritten) {
+    ASurfClass* skins[2] = {};
+    Step([&] {
+        // The modeler here builds no drafted skins: the drawing's skins are built without
+        // their draft, which stays in their values for the page.
+        static ASurfRegenFn plain = nullptr;
+        plain = SURFU_SetRegenRoutine(13, [](ASurfClass* s) -> short {
+            const double kept[2] = {s->m_constructDoubles[4], s->m_constructDoubles[5]};
+            s->m_constructDoubles[4] = s->m_constructDoubles[5] = 0;
+            const short made = plain ? plain(s) : 0;
+            s->m_constructDoubles[4] = kept[0];
+            s->m_constructDoubles[5] = kept[1];
+            return made;
+        });
+        for (int i = 0; i < 2; ++i) {
+            const double x = 10.0 * i;
+            EntData* a = Put(new CircleClass(Pt3D(x, 0, 0), 1, Pt3D(0, 0, 1)));
+            EntData* b = Put(new CircleClass(Pt3D(x, 0, 3), 2, Pt3D(0, 0, 1)));
+            skins[i] = Built(13, {a, b}, LINK_SURFACE_SKIN, [i](ASurfClass* s) {
+                s->m_xAxis = Pt3D(1, 1, 0);
+                if (i == 1) {
+                    s->m_constructDoubles[4] = 365;
+                    s->m_constructDoubles[5] = 355;
+                }
+            });
+        }
+        Fit(Pt3D(-3, -3, -1), Pt3D(13, 3, 4));
+        SelectOnly({skins[0], skins[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(84));
+        Palette()->getTabPageMgr()->SetCurTab(84u);
+        EXPECT_EQ(Box(3906), 2) << "one skin is drafted, the other not";
+        EXPECT_EQ(Text(3908), "") << "their start angles differ";
+        EXPECT_EQ(Box(3901), 0);
+        undos = undo->UndoCount();
+        PostClickOn(3901);
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(skins[i]->m_constructDoubles[3], 1) << "simplified";
+            EXPECT_EQ(skins[i]->m_constructDoubles[4], i ? 365 : 0) << "its own draft";
+            EXPECT_EQ(skins[i]->m_constructDoubles[5], i ? 355 : 0);
+        }
+        SelectOnly({skins[1]});
+        ASSERT_TRUE(HasTab(84));
+        Palette()->getTabPageMgr()->SetCurTab(84u);
+        EXPECT_EQ(Box(3906), 1);
+        EXPECT_NEAR(Num(3908), 5, 1e-12);
+        EXPECT_NEAR(Num(3910), -5, 1e-12);
+        PostClickOn(3906);
+    });
+    Step([&] { EXPECT_EQ(Box(3906), 0); });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(skins[1]->m_constructDoubles[4], 0) << "draft off";
+        EXPECT_EQ(skins[1]->m_constructDoubles[5], 0);
+        EXPECT_EQ(skins[1]->m_xAxis.x, 1) << "magnitudes kept";
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/skins" + std::to_string(mode) + ".qm", mode);
+            const std::vector<ASurfClass*> back = Made(13);
+            ASSERT_EQ(back.size(), 2u);
+            for (ASurfClass* s : back) {
+                EXPECT_EQ(s->m_constructDoubles[3], 1);
+                EXPECT_EQ(s->m_constructDoubles[4], 0);
+            }
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+// A deformed solid's stretch slider dragged to its middle shows 50 in its field and Apply
+// stores it; a typed 150 moves the slider to its end while the field keeps 150, and Apply
+// stores 150; a negative bend resistance typed with it is dropped.
+TEST_F(SurfPagesApp, ADeformationSliderAndItsFieldFollowEachOtherAndApplyStoresTheField) {
+    SolidClass* deformed = nullptr;
+    Step([&] {
+        deformed = Feature(244, [](SolidClass* s) {
+            s->data.D1 = 1;
+            s->data.D2 = 10;
+            s->data.D3 = 20;
+            s->data.S3 = 5;
+        });
+        SelectOnly({deformed});
+    });
+    WindowItem18();
+    auto slider = [] {
+        return dynamic_cast<kvoSliderControl*>(Palette() ? Palette()->FindCtl(3204) : nullptr);
+    };
+    Step([&] {
+        ASSERT_TRUE(HasTab(70));
+        Palette()->getTabPageMgr()->SetCurTab(70u);
+        EXPECT_NEAR(Num(3203), 10, 1e-12);
+        ASSERT_NE(slider(), nullptr);
+        double at = -1;
+        slider()->GetValue(at);
+        EXPECT_EQ(at, 10);
+        kvoEventSlider moved(2305, slider());
+        moved.m_dValue = 50;
+        moved.m_value = 50;
+        kvoDialog::SysDispatchEvent(Palette(), 3204, moved);
+    });
+    Step([&] { EXPECT_NEAR(Num(3203), 50, 1e-12) << "the field follows the slider"; });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(deformed->data.D2, 50);
+        PostTyping(3203, "150");
+        PostTyping(3206, "-3");
+    });
+    Step([&] {
+        double at = -1;
+        slider()->GetValue(at);
+        EXPECT_EQ(at, 100) << "the slider stops at its end";
+        EXPECT_NEAR(Num(3203), 150, 1e-12);
+    });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(deformed->data.D2, 150);
+        EXPECT_EQ(deformed->data.D3, 20) << "a negative resistance is dropped";
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A face move of 2 along x: the page shows distance 2 and direction (1, 0, 0); a typed distance
+// of 3 moves the second point to 3 along x, a typed direction y of 1 turns the move to (1, 1, 0)
+// keeping its length; Ctrl+Z takes the turn back.
+TEST_F(SurfPagesApp, AFaceMovesDistanceAndDirectionMoveItsSecondPoint) {
+    SolidClass* move = nullptr;
+    Step([&] {
+        move = Feature(234, [](SolidClass* s) {
+            const Pt3D pts[2] = {Pt3D(1, 1, 1), Pt3D(3, 1, 1)};
+            s->AssignPts(pts, 2);
+        });
+        SelectOnly({move});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(67));
+        Palette()->getTabPageMgr()->SetCurTab(67u);
+        EXPECT_NEAR(Num(3050), 2, 1e-12);
+        EXPECT_NEAR(Num(3051), 1, 1e-12);
+        EXPECT_NEAR(Num(3052), 0, 1e-12);
+        PostTyping(3050, "3");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NEAR(move->GetPts(1).x, 4, 1e-12);
+        PostTyping(3052, "1");
+    });
+    Apply();
+    Step([&] {
+        const Pt3D d = move->GetPts(1) - move->GetPts(0);
+        EXPECT_NEAR(d.x, 3 / std::sqrt(2.0), 1e-9);
+        EXPECT_NEAR(d.y, 3 / std::sqrt(2.0), 1e-9);
+        EXPECT_NEAR(move->GetPts(0).x, 1, 1e-12) << "the first point stays";
+    });
+    Undo();
+    Step([&] {
+        EXPECT_NEAR(move->GetPts(1).x, 4, 1e-12);
+        EXPECT_NEAR(move->GetPts(1).y, 1, 1e-12);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// The bend, twist, stretch and stitch pages: two features of a kind whose first value differs
+// show it blank; what is typed goes into both; lengths are shown in millimetres, angles and the
+// heal tolerance as plain numbers.
+TEST_F(SurfPagesApp, BendTwistStretchAndStitchNumbersAreWrittenWhereTyped) {
+    struct Case {
+        const char* name;
+        unsigned char kind;
+        unsigned page;
+        unsigned fields[2];
+        double values[2];     // of the first feature; the second has 1 more in the first value
+        double shown[2];      // the second field in millimetres where it is a length
+        std::string typed[2]; // into the fields, blank for none
+        double written[2];    // the parameters after Apply
+        int parameters[2];
+    };
+    const std::vector<Case> cases = {
+        {"bend", 50, 83, {3950, 3951}, {2, 30}, {0, 30}, {"25.4", ""}, {1, 30}, {1, 2}},
+        {"twist", 51, 98, {4341, 4342}, {0, 90}, {0, 90}, {"", "180"}, {0, 180}, {1, 2}},
+        {"stretch", 52, 99, {4361, 0}, {1, 0}, {0, 0}, {"76.2", ""}, {3, 0}, {2, 0}},
+        {"stitch",
+         223,
+         84,
+         {4000, 4001},
+         {0.1, 0.1},
+         {0, 0.1},
+         {"-1", "0.5"},
+         {-1.0 / 25.4, 0.5},
+         {1, 3}},
+    };
+    auto param = [](SolidClass* s, int n) -> double& {
+        double* p[7] = {&s->data.D1, &s->data.D2, &s->data.D3, &s->data.D4,
+                        &s->data.D5, &s->data.D6, &s->data.D7};
+        return *p[n - 1];
+    };
+    script.waitForSteps = true;
+    std::vector<std::array<SolidClass*, 2>> made(cases.size());
+    bool first = true;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Step([&, i] {
+            const Case& c = cases[i];
+            prefs->m_units->m_unitType = 4;
+            for (int k = 0; k < 2; ++k)
+                made[i][size_t(k)] = Feature(c.kind, [&](SolidClass* s) {
+                    for (int f = 0; f < 2; ++f)
+                        if (c.parameters[f])
+                            param(s, c.parameters[f]) = c.values[f] + (f == 0 ? k : 0);
+                });
+            SelectOnly({made[i][0], made[i][1]});
+        });
+        if (first) WindowItem18();
+        first = false;
+        Step([&, i] {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(HasTab(c.page));
+            Palette()->getTabPageMgr()->SetCurTab(c.page);
+            EXPECT_EQ(Text(c.fields[0]), "") << "the first values differ";
+            if (c.fields[1]) {
+                EXPECT_NEAR(Num(c.fields[1]), c.shown[1], 1e-9);
+            }
+            for (int f = 0; f < 2; ++f)
+                if (c.fields[f] && !c.typed[f].empty()) PostTyping(c.fields[f], c.typed[f]);
+        });
+        Apply();
+        Step([&, i] {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            EXPECT_TRUE(boxes.empty());
+            for (int k = 0; k < 2; ++k)
+                for (int f = 0; f < 2; ++f) {
+                    if (!c.parameters[f]) continue;
+                    const double want =
+                        c.typed[f].empty() ? c.values[f] + (f == 0 ? k : 0) : c.written[f];
+                    EXPECT_NEAR(param(made[i][size_t(k)], c.parameters[f]), want, 1e-12)
+                        << k << " " << f;
+                }
+            prefs->m_units->m_unitType = 1;
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A bicubic NURBS face of 6 by 4 control points: the face page shows the degrees and counts of
+// the face's spline surface, and no rational mark; a second face switches the page off.
+TEST_F(SurfPagesApp, TheFacePageShowsTheDegreesAndCountsOfItsSplineSurface) {
+    ASurfClass* faces[2] = {};
+    Step([&] {
+        double knotsU[10] = {0, 0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1, 1};
+        double knotsV[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+        for (int f = 0; f < 2; ++f) {
+            std::vector<Pt3D> points;
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 4; ++j)
+                    points.push_back(Pt3D(i + 10.0 * f, j, 0.1 * i * j));
+            auto* s = new ASurfClass();
+            s->m_flags.SetSubType(225);
+            ASSERT_EQ(GEI_ControlPtsToSurf(3, 0, 6, 10, knotsU, 3, 0, 4, 8, knotsV, points.data(),
+                                           nullptr, s, 0),
+                      1);
+            thelist->Insert(s);
+            s->DrawAllWindows(kDrawNormal);
+            faces[f] = s;
+        }
+        Fit(Pt3D(-1, -1, -1), Pt3D(16, 4, 2));
+        SelectOnly({faces[0]});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(83));
+        Palette()->getTabPageMgr()->SetCurTab(83u);
+        NurbSurfClass net;
+        ASSERT_EQ(GEI_SurfToArray(faces[0], &net), 1);
+        EXPECT_EQ(Text(3852), std::to_string(net.degreeU));
+        EXPECT_EQ(Text(3855), std::to_string(net.degreeV));
+        EXPECT_EQ(Text(3859), std::to_string(net.nU));
+        EXPECT_EQ(Text(3861), std::to_string(net.nV));
+        EXPECT_EQ(Text(3852) + Text(3855) + Text(3859) + Text(3861), "3364");
+        EXPECT_EQ(Text(3853) + Text(3856), "") << "not rational";
+        SelectOnly({faces[0], faces[1]});
+        EXPECT_FALSE(HasTab(83)) << "shown for one face alone";
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Poly-curve surfaces show and hide their law curve (input 5 of subtype 59, input 3 of the
+// others) through the page's box as one undo step; a surface without a law curve is skipped;
+// Ctrl+Z shows the law curves again and both file forms keep them hidden.
+TEST_F(SurfPagesApp, APolyCurveSurfacesLawCurveIsShownAndHiddenFromItsPage) {
+    struct Case {
+        unsigned char kind;
+        int inputs; // linked curves; the law curve is 5 for 59, else 3
+    };
+    const std::vector<Case> cases = {{59, 5}, {56, 3}, {15, 2}};
+    std::vector<ASurfClass*> surfaces;
+    std::vector<EntData*> laws;
+    Step([&] {
+        for (size_t k = 0; k < cases.size(); ++k) {
+            auto* s = new ASurfClass();
+            s->m_flags.SetSubType(cases[k].kind);
+            EntData* law = nullptr;
+            for (int n = 1; n <= cases[k].inputs; ++n) {
+                EntData* c = Put(new LineClass(Pt3D(10.0 * k, n, 0), Pt3D(10.0 * k + 4, n, 0)));
+                LINK_AddPCLink(c, s, LINK_POLY_SURF, 0, LINK_CLASS_NORMAL);
+                if (n == (cases[k].kind == 59 ? 5 : 3)) law = c;
+            }
+            s->m_facetsDue = 0;
+            thelist->Insert(s);
+            surfaces.push_back(s);
+            laws.push_back(law);
+        }
+        Fit(Pt3D(-1, -1, -1), Pt3D(26, 7, 2));
+        SelectOnly({surfaces.begin(), surfaces.end()});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(54));
+        Palette()->getTabPageMgr()->SetCurTab(54u);
+        EXPECT_EQ(Box(2400), 2) << "the third surface has no law curve to show";
+        undos = undo->UndoCount();
+        PostClickOn(2400);
+    });
+    Step([&] { EXPECT_EQ(Box(2400), 0); });
+    Apply();
+    Step([&] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        ASSERT_EQ(laws[2], nullptr);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(laws[size_t(k)]->m_flags.membership, 1) << "law curve " << k << " hidden";
+        EXPECT_EQ(surfaces[0]->m_constructDoubles[0], 0) << "the surfaces themselves unchanged";
+        SelectOnly({surfaces[0], surfaces[1]});
+        EXPECT_EQ(Box(2400), 0);
+    });
+    Undo();
+    Step([&] {
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(laws[size_t(k)]->m_flags.membership, 0) << "law curve " << k << " shown";
+    });
+    Redo();
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/polyc" + std::to_string(mode) + ".qm", mode);
+            long hidden = 0;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data(); e && e->m_flags.type == ENT_LINE)
+                    hidden += e->m_flags.membership ? 1 : 0;
+            EXPECT_EQ(hidden, 2);
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    ASSERT_EQ(Run(), 0);
+}
+
+// Match surfaces of continuity 0 and 1: no radio button is on; choosing curvature records and
+// changes only the surface that had tangent continuity.
+TEST_F(SurfPagesApp, AMatchChoiceWritesOnlyTheSurfacesThatDiffer) {
+    ASurfClass* matches[2] = {};
+    Step([&] {
+        // Match surfaces are rebuilt from surfaces these tests do not make: their rebuild keeps
+        // what they have.
+        SURFU_SetRegenRoutine(62, [](ASurfClass*) -> short { return 1; });
+        for (int i = 0; i < 2; ++i) {
+            auto* s = new ASurfClass();
+            s->m_flags.SetSubType(62);
+            s->m_s1 = short(i);
+            s->m_facetsDue = 0;
+            thelist->Insert(s);
+            matches[i] = s;
+        }
+        SelectOnly({matches[0], matches[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(88));
+        Palette()->getTabPageMgr()->SetCurTab(88u);
+        auto on = [](unsigned id) {
+            auto* r = dynamic_cast<kvoRadioBtnControl*>(Ctl(id));
+            return r && r->IsChecked();
+        };
+        EXPECT_FALSE(on(4100) || on(4101)) << "the continuities differ";
+        undos = undo->UndoCount();
+        PostClickOn(4101);
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_EQ(matches[0]->m_s1, 1);
+        EXPECT_EQ(matches[1]->m_s1, 1);
+    });
+    Undo();
+    Step([&] {
+        EXPECT_EQ(matches[0]->m_s1, 0);
+        EXPECT_EQ(matches[1]->m_s1, 1) << "left alone by the Apply, and so by its undo";
+        WINDOW_SetFileChanged(0);
+    });
     ASSERT_EQ(Run(), 0);
 }

@@ -453,13 +453,14 @@ void kvoSurfSkinEditPage::ApplyChanges() {
 
 // ----- Deformations
 
-void DeformRows::Build(kvoEntEditDlgC* owner, unsigned first,
+void DeformRows::Build(kvoEntEditDlgC* owner, unsigned first, unsigned gap,
                        std::function<void(kvoControl*)> const& add) {
     firstLabel = first;
     static const unsigned kLabels[4] = {2477, 2478, 2479, 2111};
     for (int r = 0; r < 4; ++r) {
         const short top = static_cast<short>(25 * r);
-        const unsigned label = first + 3u * unsigned(r);
+        // The surface page leaves one id unused after its magnitude field.
+        const unsigned label = r == 0 ? first : first + 3u * unsigned(r) - 1u + gap;
         add(new kvoTextControl(owner, label, 4, ENTEDIT_Text(kLabels[r]).c_str(),
                                kvoRect(2, short(top + 4), 77, short(top + 17))));
         if (r == 0) {
@@ -529,7 +530,7 @@ short DeformRows::Dispatch(unsigned id, kvoEvent& event, bool apiTextIsSliders) 
 
 kvoSolDeformEditPage::kvoSolDeformEditPage(kvoEntEditDlgC* owner, unsigned userData)
     : kvoSolidEditPage(owner, 70, EDIT_GEOMETRY_NAME, userData) {
-    m_rows.Build(owner, 3200, [this](kvoControl* c) { AddHidden(c); });
+    m_rows.Build(owner, 3200, 0, [this](kvoControl* c) { AddHidden(c); });
     m_set = new kvoRadioBtnSet();
     for (int i = 0; i < 6; ++i) {
         const short top = static_cast<short>(75 + 30 + 16 * i);
@@ -618,7 +619,7 @@ void kvoSolDeformEditPage::ApplyChanges() {
 
 kvoSurfDeformEditPage::kvoSurfDeformEditPage(kvoEntEditDlgC* owner, unsigned userData)
     : kvoEntEditCtlPage(owner, 87, EDIT_GEOMETRY_NAME, userData) {
-    m_rows.Build(owner, 4050, [this](kvoControl* c) { AddHidden(c); });
+    m_rows.Build(owner, 4050, 1, [this](kvoControl* c) { AddHidden(c); });
     m_tangent = new kvoCheckBtnControl(owner, 4062, 0x10000001, ENTEDIT_Text(2480).c_str(),
                                        kvoRect(2, 100, 197, 115), nullptr);
     AddHidden(m_tangent);

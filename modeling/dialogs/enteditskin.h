@@ -117,7 +117,8 @@ struct DeformRows {
     short sliderWriting[3] = {};
     unsigned firstLabel = 0;
 
-    void Build(kvoEntEditDlgC* owner, unsigned first, std::function<void(kvoControl*)> const& add);
+    void Build(kvoEntEditDlgC* owner, unsigned first, unsigned gap,
+               std::function<void(kvoControl*)> const& add);
     // The slider at a value: clamped to 0-100 and truncated to a whole position.
     static void Place(kvoSliderControl* slider, double v);
     void PlaceAll();
