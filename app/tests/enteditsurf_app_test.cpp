@@ -1065,3 +1065,105 @@ TEST_F(SurfPagesApp, AMatchChoiceWritesOnlyTheSurfacesThatDiffer) {
     });
     ASSERT_EQ(Run(), 0);
 }
+
+// Two skin solids, the second of another kind and drafted, whose minimize-twist options differ:
+// that box and the draft box show mixed; "simplify" and "arc length" checked on both simplify
+// both, give the plain skin its arc length and leave the other kind's arc length, twist and
+// draft as they were.
+TEST_F(SurfPagesApp, SkinSolidsTakeOnlyTheOptionsTheirKindAllows) {
+    SolidClass* skins[2] = {};
+    Step([&] {
+        skins[0] = Feature(224, [](SolidClass* s) { s->data.XAxis = Pt3D(1, 1, 0); });
+        skins[1] = Feature(224, [](SolidClass* s) {
+            s->data.D2 = 1;
+            s->data.S1 = 1;
+            s->data.D5 = 370;
+            s->data.D6 = 350;
+            s->data.XAxis = Pt3D(2, 3, 0);
+        });
+        SelectOnly({skins[0], skins[1]});
+    });
+    WindowItem18();
+    long undos = 0;
+    Step([&] {
+        ASSERT_TRUE(HasTab(100));
+        Palette()->getTabPageMgr()->SetCurTab(100u);
+        EXPECT_EQ(Box(4385), 2) << "minimize twist differs";
+        EXPECT_EQ(Box(4386), 2) << "one is drafted";
+        EXPECT_EQ(Box(4381), 0);
+        EXPECT_EQ(Text(4388), "");
+        undos = undo->UndoCount();
+        PostClickOn(4381);
+        PostClickOn(4384);
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        EXPECT_EQ(skins[0]->data.D4, 1);
+        EXPECT_EQ(skins[1]->data.D4, 1);
+        EXPECT_EQ(skins[0]->data.D1, 1) << "the plain skin's arc length";
+        EXPECT_EQ(skins[1]->data.D1, 0) << "another kind keeps its arc length";
+        EXPECT_EQ(skins[0]->data.D2, 0);
+        EXPECT_EQ(skins[1]->data.D2, 1);
+        EXPECT_EQ(skins[0]->data.D5, 0) << "no draft given to the undrafted skin";
+        EXPECT_EQ(skins[1]->data.D5, 370);
+        EXPECT_EQ(skins[1]->data.XAxis.y, 3);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Two deformed surfaces whose tangent switches differ: a typed magnitude goes into both and
+// each keeps its switch; a click makes the box definite and Apply writes it into both.
+TEST_F(SurfPagesApp, DeformedSurfacesKeepTheirTangentUntilItsBoxIsClicked) {
+    ASurfClass* surfaces[2] = {};
+    Step([&] {
+        // Deformed surfaces are rebuilt from surfaces these tests do not make: their rebuild
+        // keeps what they have.
+        SURFU_SetRegenRoutine(58, [](ASurfClass*) -> short { return 1; });
+        for (int i = 0; i < 2; ++i) {
+            auto* s = new ASurfClass();
+            s->m_flags.SetSubType(58);
+            s->m_s2 = short(i);
+            s->m_constructDoubles[0] = 1;
+            s->m_constructDoubles[5] = 7;
+            s->m_facetsDue = 0;
+            thelist->Insert(s);
+            surfaces[i] = s;
+        }
+        SelectOnly({surfaces[0], surfaces[1]});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(87));
+        Palette()->getTabPageMgr()->SetCurTab(87u);
+        EXPECT_EQ(Box(4062), 2);
+        EXPECT_NEAR(Num(4060), 7, 1e-12);
+        PostTyping(4051, "2.5");
+        PostTyping(4060, "7.9");
+    });
+    Apply();
+    int shown = -1;
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(surfaces[i]->m_constructDoubles[0], 2.5);
+            EXPECT_EQ(surfaces[i]->m_constructDoubles[5], 7) << "a whole resolution";
+            EXPECT_EQ(surfaces[i]->m_s2, i) << "its own tangent";
+        }
+        PostClickOn(4062);
+    });
+    Step([&] {
+        shown = Box(4062);
+        EXPECT_NE(shown, 2) << "a click leaves no mixed box";
+    });
+    Apply();
+    Step([&] {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(surfaces[i]->m_s2, shown);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}

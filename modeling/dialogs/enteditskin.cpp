@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr unsigned char kSkinSurface = 13;
 constexpr unsigned char kDeformedSurface = 58;
 constexpr unsigned char kDeformedSolid = 244;
 
@@ -159,7 +159,7 @@ short _IsSolSkin(EntData* e) {
     return IsSolidOf(e, kSolidSkin);
 }
 short _IsSurfSkin(EntData* e) {
-    return e && e->m_flags.type == ENT_ASURF && e->m_flags.subtype == kSkinSurface ? 1 : 0;
+    return e && e->m_flags.type == ENT_ASURF && e->m_flags.subtype == kASurfSkin ? 1 : 0;
 }
 short _IsSolDeform(EntData* e) {
     return IsSolidOf(e, kDeformedSolid);

@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
+#include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/dialogs/entedit.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/mathu.h"
@@ -66,40 +67,41 @@ short _IsSurfPln(EntData* e) {
     return e && e->m_flags.type == ENT_SURF && e->m_flags.subtype == SurfClass::kPlane;
 }
 short _IsSurfRev(EntData* e) {
-    return IsASurfOf(e, {12, 24});
+    return IsASurfOf(e, {kASurfLathe, kASurfFittedRevolve});
 }
 short _IsSurfSweep(EntData* e) {
-    return IsASurfOf(e, {28});
+    return IsASurfOf(e, {kASurfSweep2Points});
 }
 short _IsSurfPipe(EntData* e) {
-    return IsASurfOf(e, {20, 32});
+    return IsASurfOf(e, {kASurfTube, kASurfFitted});
 }
 short _IsSurfDraft(EntData* e) {
-    return IsASurfOf(e, {27});
+    return IsASurfOf(e, {kASurfDraft});
 }
 short _IsSurfPolyC(EntData* e) {
-    return IsASurfOf(e, {15, 26, 56, 59, 65});
+    return IsASurfOf(e, {kASurfConicSlope, kASurfConicBlend, kASurfTangentConic,
+                         kASurfEdgeTangentConic, kASurfFlatConic});
 }
 short _IsSurfTangent(EntData* e) {
-    return IsASurfOf(e, {25});
+    return IsASurfOf(e, {kASurfBlend});
 }
 short _IsSurfBlend(EntData* e) {
-    return IsASurfOf(e, {30});
+    return IsASurfOf(e, {kASurfFillet});
 }
 short _IsSurfOffset(EntData* e) {
-    return IsASurfOf(e, {223});
+    return IsASurfOf(e, {kASurfOffset});
 }
 short _IsSurfFace(EntData* e) {
-    return IsASurfOf(e, {225});
+    return IsASurfOf(e, {kASurfNurbs});
 }
 short _IsSurfMatch(EntData* e) {
-    return IsASurfOf(e, {62});
+    return IsASurfOf(e, {kASurfMatched});
 }
 short _IsSurfTanCover(EntData* e) {
-    return IsASurfOf(e, {63});
+    return IsASurfOf(e, {kASurfCoons});
 }
 short _IsSurfCap(EntData* e) {
-    return IsASurfOf(e, {64});
+    return IsASurfOf(e, {kASurfCap});
 }
 
 // ----- The shared offer
@@ -423,8 +425,8 @@ short kvoSurfRevEditPage::Reset() {
 void kvoSurfRevEditPage::Merge(EntData* e, bool first) {
     m_angle.Merge(first, Value(e, 1), false);
     if (first)
-        m_axisEditable = e->m_flags.subtype == 12;
-    else if (e->m_flags.subtype != 12)
+        m_axisEditable = e->m_flags.subtype == kASurfLathe;
+    else if (e->m_flags.subtype != kASurfLathe)
         m_axisEditable = 0;
     if (m_axisEditable && e->GetNumDefPts() >= 2) {
         m_start.MergePt(e->GetPts(0));
@@ -610,7 +612,7 @@ kvoSurfPolyCEditPage::kvoSurfPolyCEditPage(kvoEntEditDlgC* owner, unsigned)
 EntData* kvoSurfPolyCEditPage::LawCurve(ASurfClass* s) {
     if (!s) return nullptr;
     EntData* law = nullptr;
-    const long input = s->m_flags.subtype == 59 ? 5 : 3;
+    const long input = s->m_flags.subtype == kASurfEdgeTangentConic ? 5 : 3;
     if (!LINK_GetPLink(s->m_links, LINK_POLY_SURF, input, &law)) return nullptr;
     return law;
 }
