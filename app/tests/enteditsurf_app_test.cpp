@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <numbers>
@@ -1163,6 +1164,29 @@ TEST_F(SurfPagesApp, DeformedSurfacesKeepTheirTangentUntilItsBoxIsClicked) {
     Step([&] {
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(surfaces[i]->m_s2, shown);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// The drawing the surface pages' journey opens: a tube of diameter 0.5 along a line 4 long,
+// seen from the top, kept in the source tree in the binary form (QM_UPDATE_GOLDEN writes it
+// anew); the kept file must open with its tube.
+TEST_F(SurfPagesApp, TheJourneysTubeDrawingOpensWithItsTube) {
+    Step([&] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/tube.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            EntData* path = Put(new LineClass(Pt3D(-2, 0, 0), Pt3D(2, 0, 0)));
+            Built(20, {path}, LINK_TUBE_SURF,
+                  [](ASurfClass* s) { s->m_constructDoubles[0] = 0.25; });
+            Fit(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        ASurfClass* tube = Find(20);
+        ASSERT_NE(tube, nullptr);
+        EXPECT_EQ(tube->m_constructDoubles[0], 0.25);
+        ExpectRelNear(Area(tube), 2 * kPi * 0.25 * 4);
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
