@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <numbers>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
@@ -1189,5 +1190,125 @@ TEST_F(SurfPagesApp, TheJourneysTubeDrawingOpensWithItsTube) {
         ExpectRelNear(Area(tube), 2 * kPi * 0.25 * 4);
         WINDOW_SetFileChanged(0);
     });
+    ASSERT_EQ(Run(), 0);
+}
+
+namespace {
+
+// The value pages' kinds are rebuilt from surfaces these tests do not make: their rebuild
+// keeps what they have.
+short KeptRebuild(ASurfClass*) {
+    return 1;
+}
+
+} // namespace
+
+// The offset, tangent-cover and cap pages: what is typed is written (a negative or zero offset
+// as typed), and a cover resolution outside (1, 100) is dropped but the cover is still
+// recorded and rebuilt.
+TEST_F(SurfPagesApp, OffsetCoverAndCapValuesAreWrittenAsTheirPagesAllow) {
+    struct Case {
+        unsigned char kind;
+        unsigned page, field;
+        std::string typed;
+        int value;   // the value number read back
+        double want; // after Apply
+        int steps;   // undo steps the Apply left
+    };
+    const std::vector<Case> cases = {
+        {223, 78, 3600, "-2", 1, -2, 1},     {223, 78, 3600, "0", 1, 0, 1},
+        {223, 78, 3600, "-0.5", 1, -0.5, 1}, {63, 89, 4151, "100", 6, 10, 1},
+        {63, 89, 4151, "1", 6, 10, 1},       {63, 89, 4151, "50", 6, 50, 1},
+        {63, 89, 4151, "50", 6, 50, 0},      {64, 90, 4176, "3", 2, 3, 1},
+    };
+    std::map<unsigned char, ASurfClass*> made;
+    Step([&] {
+        for (unsigned char kind : {223, 63, 64}) {
+            SURFU_SetRegenRoutine(kind, KeptRebuild);
+            // A sheet of its own stands for what the kind is built from.
+            auto* s = new ASurfClass();
+            double knots[4] = {0, 0, 1, 1};
+            Pt3D corners[4] = {Pt3D(0, 0, kind), Pt3D(0, 1, kind), Pt3D(1, 0, kind),
+                               Pt3D(1, 1, kind)};
+            ASSERT_EQ(
+                GEI_ControlPtsToSurf(1, 0, 2, 4, knots, 1, 0, 2, 4, knots, corners, nullptr, s, 0),
+                1);
+            s->m_flags.SetSubType(kind);
+            s->m_constructDoubles[0] = 1;
+            s->m_constructDoubles[1] = 2;
+            s->m_constructDoubles[5] = 10;
+            thelist->Insert(s);
+            made[kind] = s;
+        }
+        SelectOnly({made[223]});
+    });
+    WindowItem18();
+    script.waitForSteps = true;
+    std::vector<int> counts(cases.size(), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Step([&, i] {
+            const Case& c = cases[i];
+            SelectOnly({made[c.kind]});
+            ASSERT_TRUE(HasTab(c.page));
+            Palette()->getTabPageMgr()->SetCurTab(c.page);
+            counts[i] = int(undo->UndoCount());
+            PostTyping(c.field, c.typed);
+        });
+        Apply();
+        Step([&, i] {
+            const Case& c = cases[i];
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(made[c.kind]->m_constructDoubles[c.value - 1], c.want);
+            EXPECT_EQ(int(undo->UndoCount()) - counts[i], c.steps);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    ASSERT_EQ(Run(), 0);
+}
+
+// A line 2 long swept 3 along z: the sweep page shows the length and direction; a new length
+// of 5 and a direction x typed beside the kept y and z tilt the sweep to (1, 0, 1), and the
+// modeler's area is the line's length times the sweep's reach across it.
+TEST_F(SurfPagesApp, ASweepsLengthAndDirectionRegenerateItToTheirArea) {
+    ASurfClass* sweep = nullptr;
+    Step([&] {
+        EntData* line = Put(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
+        sweep = Built(28, {line}, LINK_SWEEP_SURF, [](ASurfClass* s) {
+            s->m_xAxis = Pt3D(0, 0, 1);
+            s->m_constructDoubles[0] = 3;
+        });
+        ExpectRelNear(Area(sweep), 6);
+        Fit(Pt3D(-1, -1, -1), Pt3D(3, 1, 4));
+        SelectOnly({sweep});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(22));
+        Palette()->getTabPageMgr()->SetCurTab(22u);
+        EXPECT_NEAR(Num(800), 3, 1e-12);
+        EXPECT_NEAR(Num(803), 1, 1e-12);
+        PostTyping(800, "5");
+        PostTyping(801, "1");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(sweep->m_constructDoubles[0], 5);
+        EXPECT_NEAR(sweep->m_xAxis.x, 1 / std::sqrt(2.0), 1e-12);
+        EXPECT_NEAR(sweep->m_xAxis.z, 1 / std::sqrt(2.0), 1e-12);
+        ExpectRelNear(Area(sweep), 2 * 5 / std::sqrt(2.0));
+    });
+    for (char mode : {char(2), char(1)}) {
+        Step([&, mode] {
+            SCOPED_TRACE(int(mode));
+            SaveAndReopen(root + "docs/sweep" + std::to_string(mode) + ".qm", mode);
+            sweep = Find(28);
+            ASSERT_NE(sweep, nullptr);
+            EXPECT_EQ(sweep->m_constructDoubles[0], 5);
+            ExpectRelNear(Area(sweep), 2 * 5 / std::sqrt(2.0));
+            WINDOW_SetFileChanged(0);
+        });
+    }
     ASSERT_EQ(Run(), 0);
 }
