@@ -102,6 +102,11 @@ protected:
             if (p->GetId() == id) return true;
         return false;
     }
+    static bool Enabled(unsigned id) {
+        kvoControl* c = Ctl(id);
+        ControlClass* r = c ? SYS_ControlRecord(c->GetSysObj()) : nullptr;
+        return r && r->nativeActive;
+    }
     static bool Shown(unsigned id) {
         kvoControl* c = Ctl(id);
         return c && c->IsVisible();
@@ -1111,6 +1116,21 @@ TEST_F(SurfPagesApp, SkinSolidsTakeOnlyTheOptionsTheirKindAllows) {
         EXPECT_EQ(skins[0]->data.D5, 0) << "no draft given to the undrafted skin";
         EXPECT_EQ(skins[1]->data.D5, 370);
         EXPECT_EQ(skins[1]->data.XAxis.y, 3);
+        SelectOnly({skins[0]});
+        Palette()->getTabPageMgr()->SetCurTab(100u);
+        EXPECT_TRUE(Enabled(4386));
+        PostClickOn(4382);
+    });
+    // Perpendicular skins take no draft: the box and its values go grey while it is checked.
+    Step([&] {
+        EXPECT_EQ(Box(4382), 1);
+        EXPECT_FALSE(Enabled(4386));
+        EXPECT_FALSE(Enabled(4388));
+        PostClickOn(4382);
+    });
+    Step([&] {
+        EXPECT_TRUE(Enabled(4386));
+        EXPECT_FALSE(Enabled(4388)) << "the draft is still off";
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);

@@ -261,15 +261,15 @@ short SkinPageCore::Manage() {
     }
     for (int v = 0; v < kValues; ++v)
         ENTEDIT_ShowValue(m_fields[v], m_values[v], false, false, 0);
-    EnableValues();
+    EnableValues(false);
     EnableTwistAndArc();
     return 1;
 }
 
-void SkinPageCore::EnableValues() {
+void SkinPageCore::EnableValues(bool draftBox) {
     const bool perp = m_boxes[kPerp]->IsChecked();
     const bool draft = m_boxes[kDraft]->IsChecked();
-    m_boxes[kDraft]->Enable(perp ? 0 : 1);
+    if (draftBox) m_boxes[kDraft]->Enable(perp ? 0 : 1);
     for (kvoEditControl* f : m_fields)
         f->Enable(!perp && draft ? 1 : 0);
 }
@@ -292,7 +292,8 @@ short SkinPageCore::DispatchEvent(unsigned id, kvoEvent& event) {
     if (box < 0) return 0;
     Definite(m_boxes[box]);
     if (box == kClose) EnableTwistAndArc();
-    if (box == kPerp || box == kDraft) EnableValues();
+    if (box == kPerp) EnableValues(true);
+    if (box == kDraft) EnableValues(false);
     if (box == kDraft) {
         // Every click on the draft box counts as a change at the next Apply.
         m_loaded[kDraft] = m_boxes[kDraft]->IsChecked() ? 0 : 1;

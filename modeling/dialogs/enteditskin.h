@@ -60,7 +60,9 @@ public:
 
 private:
     bool HasGuides(EntData* e) const;
-    void EnableValues();
+    // The four values follow the draft and perpendicular boxes; with draftBox the draft box
+    // follows the perpendicular one too.
+    void EnableValues(bool draftBox);
     void EnableTwistAndArc();
 
     kvoEntEditCtlPage* m_page;
