@@ -402,6 +402,19 @@ TEST_F(SurfPagesApp, ARevolutionSetTo180DegreesSweepsHalfItsArea) {
         EXPECT_EQ(fitted->m_constructDoubles[0], 90);
         ExpectRelNear(Area(lathe), kPi / 2 * 1 * 2);
         EXPECT_NEAR(Area(fitted), kPi / 2 * 1 * 2, 0.01 * kPi);
+        // The lathe alone again: a typed start y moves only that coordinate of its axis, along
+        // the axis, so the revolution stays as it is.
+        SelectOnly({lathe});
+        Palette()->getTabPageMgr()->SetCurTab(21u);
+        PostTyping(752, "-1");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NEAR(lathe->GetPts(0).y, -1, 1e-12);
+        EXPECT_NEAR(lathe->GetPts(0).x, 0, 1e-12);
+        EXPECT_NEAR(lathe->GetPts(1).y, 2, 1e-12);
+        ExpectRelNear(Area(lathe), kPi / 2 * 1 * 2);
     });
     for (char mode : {char(2), char(1)}) {
         Step([&, mode] {
@@ -412,6 +425,7 @@ TEST_F(SurfPagesApp, ARevolutionSetTo180DegreesSweepsHalfItsArea) {
             ASSERT_TRUE(lathe && fitted);
             EXPECT_EQ(lathe->m_constructDoubles[0], 90);
             EXPECT_EQ(fitted->m_constructDoubles[0], 90);
+            EXPECT_NEAR(lathe->GetPts(0).y, -1, 1e-12);
             ExpectRelNear(Area(lathe), kPi / 2 * 1 * 2);
             WINDOW_SetFileChanged(0);
         });
@@ -424,6 +438,7 @@ TEST_F(SurfPagesApp, ARevolutionSetTo180DegreesSweepsHalfItsArea) {
 // one turns both planes; both file forms keep centre and normal.
 TEST_F(SurfPagesApp, PlanesMoveAndTurnOnTheirPageAndAZeroNormalTurnsNothing) {
     SurfClass* planes[2] = {};
+    double angle2 = 0;
     Step([&] {
         planes[0] = SURFUIO_MakePlane(Pt3D(0, 0, 0), Pt3D(0, 0, 1));
         planes[1] = SURFUIO_MakePlane(Pt3D(1, 2, 0), Pt3D(0, 0, 1));
@@ -468,7 +483,23 @@ TEST_F(SurfPagesApp, PlanesMoveAndTurnOnTheirPageAndAZeroNormalTurnsNothing) {
             EXPECT_NEAR(planes[i]->normal.x, 1, 1e-9);
             EXPECT_NEAR(planes[i]->GetPts(0).z, 5, 1e-12);
         }
+        angle2 = planes[1]->angle2;
+        EXPECT_NEAR(Num(707), angle2, 1e-6) << "the last plane's second angle";
+        PostTyping(706, "30");
     });
+    Apply();
+    Step([&] {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(planes[i]->angle1, 30, 1e-9);
+            EXPECT_NEAR(planes[i]->angle2, angle2, 1e-9);
+            EXPECT_NEAR(planes[i]->GetPts(0).z, 5, 1e-12) << "turned about its own centre";
+        }
+        PostTyping(703, "1");
+        PostTyping(704, "0");
+        PostTyping(705, "0");
+    });
+    Apply();
     for (char mode : {char(2), char(1)}) {
         Step([&, mode] {
             SCOPED_TRACE(int(mode));
