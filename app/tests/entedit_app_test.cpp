@@ -951,7 +951,9 @@ TEST_F(EntEditApp, SectionPlanesShowTheirRowsAndTheClipBoxSwitchesBothOnAsOneUnd
     });
     WindowItem18();
     Step([&] {
-        EXPECT_EQ(Tabs(), std::vector<std::string>{"Entity Data"});
+        // Planes have a geometry page of their own; the section rows are entity data.
+        EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        Palette()->getTabPageMgr()->SetCurTab(10u);
         EXPECT_TRUE(Shown(212));
         EXPECT_TRUE(Shown(213));
         EXPECT_TRUE(Shown(223));
@@ -972,6 +974,7 @@ TEST_F(EntEditApp, SectionPlanesShowTheirRowsAndTheClipBoxSwitchesBothOnAsOneUnd
     // From the unknown state a click or two checks the box.
     for (int i = 0; i < 2; ++i)
         Step([&] {
+            Palette()->getTabPageMgr()->SetCurTab(10u);
             if (!BoxChecked(223)) Click(223);
         });
     Step([&] {
@@ -1000,6 +1003,7 @@ TEST_F(EntEditApp, SectionPlanesShowTheirRowsAndTheClipBoxSwitchesBothOnAsOneUnd
         gSelect->SelectOne(line, 0, 1, 1);
     });
     Step([&] {
+        Palette()->getTabPageMgr()->SetCurTab(10u);
         EXPECT_FALSE(Shown(212));
         EXPECT_FALSE(Shown(223));
         EXPECT_TRUE(Shown(208));
@@ -1018,6 +1022,7 @@ TEST_F(EntEditApp, ASectionColourShowsAsItsListItemAndAFixedModeIsApplied) {
     WindowItem18();
     Step([&] {
         ASSERT_NE(rgbTable, nullptr);
+        Palette()->getTabPageMgr()->SetCurTab(10u);
         const unsigned item = CurItem(213);
         ASSERT_GE(item, 3u) << "a stored colour is one of the entries";
         auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(213));
@@ -1036,6 +1041,7 @@ TEST_F(EntEditApp, ASectionColourShowsAsItsListItemAndAFixedModeIsApplied) {
     Step([&] {
         EXPECT_EQ(plane->sectionColorMode, 1);
         EXPECT_EQ(plane->sectionColor.red, 255) << "mode 1 keeps the stored colour";
+        Palette()->getTabPageMgr()->SetCurTab(10u);
         // The picker's item, last: a picked colour becomes the plane's own.
         SYS_SetColorPickerResponder(
             [](const char*, const unsigned short*, unsigned short picked[3]) {

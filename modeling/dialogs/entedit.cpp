@@ -31,8 +31,10 @@
 #include "modeling/dialogs/enteditpage.h"
 #include "modeling/dialogs/enteditpoly.h"
 #include "modeling/dialogs/enteditprofile.h"
+#include "modeling/dialogs/enteditskin.h"
 #include "modeling/dialogs/enteditsolid.h"
 #include "modeling/dialogs/enteditspline.h"
+#include "modeling/dialogs/enteditsurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/files/folder_c.h"
@@ -223,6 +225,21 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoHelixEditPage(this, 0));
     m_pages.push_back(new kvoMeshArbEditPage(this, 0));
     m_pages.push_back(new kvoMeshCCrvEditPage(this, 0));
+    m_pages.push_back(new kvoSurfPlnEditPage(this, 0));
+    m_pages.push_back(new kvoSurfRevEditPage(this, 0));
+    m_pages.push_back(new kvoSurfSweepEditPage(this, 0));
+    m_pages.push_back(new kvoSurfPipeEditPage(this, 0));
+    m_pages.push_back(new kvoSurfDraftEditPage(this, 0));
+    m_pages.push_back(new kvoSurfPolyCEditPage(this, 0));
+    m_pages.push_back(new kvoSurfTangentEditPage(this, 0));
+    m_pages.push_back(new kvoSurfBlendEditPage(this, 0));
+    m_pages.push_back(new kvoSurfOffsetEditPage(this, 0));
+    m_pages.push_back(new kvoSurfFaceEditPage(this, 0));
+    m_pages.push_back(new kvoSurfSkinEditPage(this, 0));
+    m_pages.push_back(new kvoSurfDeformEditPage(this, 0));
+    m_pages.push_back(new kvoSurfMatchEditPage(this, 0));
+    m_pages.push_back(new kvoSurfTanCoverEditPage(this, 0));
+    m_pages.push_back(new kvoSurfCapPage(this, 0));
     m_pages.push_back(new kvoSolSphereEditPage(this, 0));
     m_pages.push_back(new kvoSolBlockEditPage(this, 0));
     m_pages.push_back(new kvoSolSlabEditPage(this, 0));
@@ -243,15 +260,23 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     m_pages.push_back(new kvoSolPartingEditPage(this, 0));
     m_pages.push_back(new kvoSolCutoutEditPage(this, 0));
     m_pages.push_back(new kvoSolAddonEditPage(this, 0));
+    m_pages.push_back(new kvoSolFaceMoveEditPage(this, 0));
     m_pages.push_back(new kvoSolThickenEditPage(this, 0));
+    m_pages.push_back(new kvoSolDeformEditPage(this, 0));
     m_pages.push_back(new kvoSolLoftEditPage(this, 0));
     m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
+    m_pages.push_back(new kvoSolOffsetFacePage(this, 0));
     m_pages.push_back(new kvoSolLatheEditPage(this, 0));
     m_pages.push_back(new kvoSolExtrudeEditPage(this, 0));
     m_pages.push_back(new kvoSolSweepEditPage(this, 0));
     m_pages.push_back(new kvoSolPipeEditPage(this, 0));
+    m_pages.push_back(new kvoSolBendEditPage(this, 0));
+    m_pages.push_back(new kvoSolStitchEditPage(this, 0));
     m_pages.push_back(new kvoSolSketchEditPage(this, 0));
     m_pages.push_back(new kvoSolRibEditPage(this, 0));
+    m_pages.push_back(new kvoSolTwistEditPage(this, 0));
+    m_pages.push_back(new kvoSolStretchEditPage(this, 0));
+    m_pages.push_back(new kvoSolSkinEditPage(this, 0));
     m_pages.push_back(new kvoTextEditPage(this, 0));
     m_pages.push_back(new kvoDimEditPage(this, 0));
     m_pages.push_back(new kvoDimBalloonEditPage(this, 0));

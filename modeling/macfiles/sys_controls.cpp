@@ -611,7 +611,9 @@ uint32_t SYS_ModalSlot(short slot) {
 
 SysToolkitControl* FastFindControl(uint32_t dialog, uint32_t id) {
     Layer& l = L();
-    if (dialog == l.cacheDialog && id == l.cacheId && l.cacheControl) return l.cacheControl;
+    // A hidden control kept from before may share its id with one shown since.
+    if (dialog == l.cacheDialog && id == l.cacheId && l.cacheControl && l.cacheControl->IsVisible())
+        return l.cacheControl;
     if (l.focus.control && l.focus.dialog == dialog && l.focus.id == id && l.focus.tk)
         return l.focus.tk;
     ControlClass* d = SYS_ControlRecord(dialog);

@@ -105,9 +105,15 @@ short kvoDialog::AddControl(kvoControl* c) {
 }
 
 kvoControl* kvoDialog::FindCtl(unsigned id) const {
-    for (auto i = m_controls.size(); i-- > 0;)
-        if (m_controls[i] && m_controls[i]->GetId() == id) return m_controls[i];
-    return nullptr;
+    // Tab pages that are never shown together may use the same ids: the shown one wins.
+    kvoControl* found = nullptr;
+    for (auto i = m_controls.size(); i-- > 0;) {
+        kvoControl* c = m_controls[i];
+        if (!c || c->GetId() != id) continue;
+        if (c->IsVisible()) return c;
+        if (!found) found = c;
+    }
+    return found;
 }
 
 kvoControl* kvoDialog::FindSysObjControl(unsigned handle) const {

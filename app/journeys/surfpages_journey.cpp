@@ -1,0 +1,88 @@
+// A tube's diameter changed as a person does it: the drawing of one tube opened, a click on the
+// tube's end with the select tool, Ctrl+I opens the Edit Object palette on the tube's page, and
+// a diameter typed there and applied makes the tube on the screen twice as wide.
+#include "app/journeys/journey.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class SurfPagesJourney : public Journey {};
+
+// The palette's inside, from where the screen changed when it came up: its frame is as wide on
+// the sides as below.
+Rect PaletteClient(const Rect& where) {
+    constexpr int kWidth = 231, kHeight = 300;
+    const int border = std::max(0, (where.w - kWidth) / 2);
+    return {where.x + border, where.Bottom() - border - kHeight, kWidth, kHeight};
+}
+
+// Ink of the drawing: its lines, selected or not.
+bool Ink(uint32_t c) {
+    return Dark(c) || Coloured(c, 60);
+}
+
+TEST_F(SurfPagesJourney, ADiameterTypedOnTheTubePageMakesTheTubeTwiceAsWide) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/tube.vq3"});
+    const Shot before = AtRest();
+    const Rect drawing = Canvas(before);
+    ASSERT_FALSE(drawing.Empty());
+    const Rect tube = before.Bounds(drawing.Inset(20), Ink);
+    ASSERT_GT(tube.w, 100) << tube.Text();
+    ASSERT_GT(tube.h, 10) << tube.Text();
+
+    // Selected by a click on the top of its left end, clear of its path through the middle.
+    PickTool(kSelectTool);
+    ClickAt(tube.x, tube.y + tube.h / 4);
+    Rest();
+    const Shot selected = AtRest();
+    const Rect area{0, 22, X().Bounds().w, LowerStrips(selected).y - 22};
+    Key("ctrl+i");
+    Shot opened = AtRest();
+    Rect where = selected.Changed(opened, area);
+    // A palette left shown by an earlier run came back at start-up: the key hid it.
+    if (!where.Empty() && selected.Count(where, Dark) > opened.Count(where, Dark)) {
+        const Shot hidden = opened;
+        Key("ctrl+i");
+        opened = AtRest();
+        where = hidden.Changed(opened, area);
+    }
+    if (where.w < 231 || where.h < 300) {
+        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
+        return;
+    }
+    const Rect client = PaletteClient(where);
+    const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
+    if (!Await("the pipe page in the palette",
+               [&](const Shot& s) { return s.Count(page, Dark) > 60; }))
+        return;
+    // The diameter is the pipe page's only field; then Apply.
+    ClickAt(client.x + 150, client.y + 55);
+    for (int i = 0; i < 16; ++i)
+        Key("BackSpace");
+    Type("1");
+    ClickAt(client.x + 66, client.y + 283);
+    Rest();
+    const Shot applied = Settled();
+    // The tube's height on the screen where the palette does not cover it.
+    Rect band = tube;
+    if (where.x > tube.x + 20)
+        band.w = std::min(where.x - 2, tube.Right()) - tube.x;
+    else {
+        band.x = std::max(where.Right() + 2, tube.x);
+        band.w = tube.Right() - band.x;
+    }
+    band.y = drawing.y + 20;
+    band.h = drawing.h - 40;
+    const Rect wide = applied.Bounds(band, Ink);
+    if (wide.Empty() || std::abs(wide.h - 2 * tube.h) > 6) {
+        Fail("the typed diameter did not make the tube twice as wide: it is " + wide.Text() +
+                 ", it was " + tube.Text(),
+             applied);
+        return;
+    }
+}
+
+} // namespace
