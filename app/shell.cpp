@@ -18,6 +18,7 @@
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
 #include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/renderworld.h"
 
 #include "app/fontbars.h"
 #include "modeling/acis/gei_face_queries.h"
@@ -67,6 +68,7 @@
 #include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditinst.h"
 #include "modeling/dialogs/equationsdlg.h"
+#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/importexportdlg.h"
 #include "modeling/dialogs/itemlist.h"
 #include "modeling/dialogs/layerdlgs.h"
@@ -74,7 +76,6 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
-#include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
@@ -538,6 +539,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFS_Init();
     if (prefs && prefs->m_color && prefs->m_color->GetEnableBgImage())
         prefs->m_color->ReadBackgroundImage();
+    // The render world after the preferences; it finds the renderer, if one is installed.
+    REN2_Init(1);
+    if (REN2_pRenderWorld)
+        REN2_pRenderWorld->_TextureFolders = {_GetInstallDirectory() + "PhotoRender/Textures/"};
     KB_Init();
     // Grid snapping starts as the grid preferences say.
     if (SmartCursor && prefs && prefs->m_grid)
@@ -753,6 +758,7 @@ int SHELL_ShutDown() {
     SYS_SetMenuLayer(nullptr);
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
+    REN2_Init(0);
     PREFS_CleanUp();
     PREFS_AutoSaveHost() = kvoAutoSaveHost();
     PREFS_LayoutSlot() = nullptr;

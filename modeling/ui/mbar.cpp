@@ -94,6 +94,11 @@ kvoMenu* ViewMenu() {
     view->AddItem(NewMenu(140, kStr1863_ShowView, 0));
     view->AddItem(NewMenu(148, kStr1861_DeleteView, 0));
     AddRows(view, 132, kViewRowsAfter);
+    // Photo Render, after Render Options.
+    kvoMenu* photo = NewMenu(139, 5990, 0);
+    AddItem(photo, 139, 1, Label(4404), 0);
+    AddItem(photo, 139, 3, Label(5991), 0);
+    view->AddItem(photo);
     // The ambient light's settings.
     AddItem(view, 132, 60, Label(kStr3163_AmbientLight), 0);
     // The surface analysis, until its own menu comes.

@@ -76,8 +76,8 @@ double PercentOf(const std::string& line) {
     const size_t end = line.rfind("%)");
     if (end == std::string::npos) return -1;
     size_t start = end;
-    while (start > 0 && (std::isdigit(static_cast<unsigned char>(line[start - 1])) ||
-                         line[start - 1] == '.'))
+    while (start > 0 &&
+           (std::isdigit(static_cast<unsigned char>(line[start - 1])) || line[start - 1] == '.'))
         --start;
     if (start == end) return -1;
     return std::atof(line.substr(start, end - start).c_str());
@@ -250,7 +250,7 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
         h != job.height || pixels.size() != size_t(w) * size_t(h)) {
         output->error = !firstError.empty() ? firstError
                         : exited            ? "The renderer wrote no image of the size asked for."
-                                            : (lastLine.empty() ? "The renderer failed." : lastLine);
+                                 : (lastLine.empty() ? "The renderer failed." : lastLine);
         return 1;
     }
     output->width = w;

@@ -38,7 +38,9 @@ public:
     }
     Text& operator<<(size_t v) { return *this << long(v); }
     Text& operator<<(uint32_t v) { return *this << long(v); }
-    Text& operator<<(const LiVec3& v) { return *this << "<" << v.x << "," << v.y << "," << v.z << ">"; }
+    Text& operator<<(const LiVec3& v) {
+        return *this << "<" << v.x << "," << v.y << "," << v.z << ">";
+    }
     std::string& str() { return m_out; }
 
 private:
@@ -291,8 +293,7 @@ private:
         // The right vector's sign makes the ray tracer's frame right-handed, as the model is.
         if (c.perspective) {
             double fov = std::clamp(c.fieldOfView, 0.01, 179.0);
-            if (aspect > 1)
-                fov = 2 * std::atan(std::tan(fov * M_PI / 360) * aspect) * 180 / M_PI;
+            if (aspect > 1) fov = 2 * std::atan(std::tan(fov * M_PI / 360) * aspect) * 180 / M_PI;
             m_t << "camera { perspective location " << eye << " right <" << -aspect
                 << ",0,0> up <0,1,0> direction <0,0,1> sky " << sky << " look_at " << c.ref
                 << " angle " << std::min(fov, 179.0) << " }\n";
@@ -362,7 +363,8 @@ private:
     void Mesh(const LiMesh& mesh) {
         const size_t nv = mesh.positions.size(), nn = mesh.normals.size();
         const bool apart = !mesh.normalIndices.empty();
-        bool normals = nn > 0 && (apart ? mesh.normalIndices.size() == mesh.indices.size() : nn == nv);
+        bool normals =
+            nn > 0 && (apart ? mesh.normalIndices.size() == mesh.indices.size() : nn == nv);
         for (const LiVec3& n : mesh.normals)
             if (!(Length(n) > 0)) normals = false;
         const bool uv = HasUv(mesh);

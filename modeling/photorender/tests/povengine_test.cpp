@@ -131,9 +131,9 @@ TEST_F(PovEngine, SceneTextHoldsThePrimitivesTheLightAndTheCamera) {
     for (const char* expected :
          {"#version 3.7;", "assumed_gamma 1.0", "sphere { <0,0,1>, 1 texture { QM_Texture",
           "mesh2 {", "vertex_vectors { 4, <-5,-5,0>, <5,-5,0>, <5,5,0>, <-5,5,0> }",
-          "normal_vectors { 4,", "face_indices { 2, <0,1,2>, <2,3,0> }", " parallel point_at <0,0,0>",
-          "camera { perspective location <0,-12,4>", "look_at <0,0,1>",
-          "finish { ambient 1 diffuse 1 }"})
+          "normal_vectors { 4,", "face_indices { 2, <0,1,2>, <2,3,0> }",
+          " parallel point_at <0,0,0>", "camera { perspective location <0,-12,4>",
+          "look_at <0,0,1>", "finish { ambient 1 diffuse 1 }"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("sphere { <3,3,3>"), std::string::npos);
     EXPECT_EQ(text.find("shadowless"), std::string::npos) << "the light casts shadows";

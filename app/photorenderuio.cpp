@@ -1,0 +1,281 @@
+#include "app/photorenderuio.h"
+
+#include "kxbase/besidefile.h"
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/dialogs/progress.h"
+#include "modeling/display/light.h"
+#include "modeling/display/lights.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_quartz.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderworld.h"
+#include "modeling/ui/menubar.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned kStrRender = 4404;
+constexpr unsigned kStrRendering = 3179;
+constexpr unsigned kStrNoRenderer = 5992;
+constexpr unsigned kStrRenderFailed = 5993;
+constexpr unsigned kStrRenderFileFailed = 5994;
+constexpr short kRenderItem = 1, kRenderToFileItem = 3;
+constexpr short kPngFileType = 69;
+constexpr char kEscape = 27;
+
+void Alert(unsigned text, const std::string& detail = "") {
+    std::string message = SS_Text(text);
+    if (!detail.empty()) message += "\r" + detail;
+    DLG_MessageBox(message.c_str(), SS_Text(kStrRender).c_str(), 1);
+}
+
+struct Progress {
+    kvoProgressDlgC* dialog = nullptr;
+    bool stopped = false;
+};
+
+void OnProgress(double percent, void* user) {
+    auto* p = static_cast<Progress*>(user);
+    if (p->dialog) p->dialog->SetProgressVal1(percent / 100.0);
+    SYS_FlushDlgEvents(0);
+}
+
+// Escape, or the progress window's Cancel, ends the render.
+bool OnInterrupt(void* user) {
+    auto* p = static_cast<Progress*>(user);
+    SYS_FlushDlgEvents(0);
+    if (SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit())) p->stopped = true;
+    return p->stopped;
+}
+
+bool Visible(EntData* e) {
+    return e && e->CheckFlags() && (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
+}
+
+Pt3D ToMod(const ViewClass& v, double x, double y, double z) {
+    Pt3D p;
+    v.ViewToMod(x, y, z, &p.x, &p.y, &p.z);
+    return p;
+}
+
+// The camera along the view: a parallel view looks along its normal at the middle of the
+// window, from beyond the drawing; a perspective view from its own eye. The image covers the
+// window's drawing area pixel for pixel.
+void PointCamera(kvoRenderWorld& world, ViewClass& view) {
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    view.WinToView(view.SMinX, view.SMinY, &x0, &y0, &z0);
+    view.WinToView(short(view.SMaxX + 1), short(view.SMaxY + 1), &x1, &y1, &z1);
+    const double w = std::fabs(x1 - x0), h = std::fabs(y1 - y0);
+    const Pt3D centre = ToMod(view, (x0 + x1) / 2, (y0 + y1) / 2, 0);
+    if (view.Perspective()) {
+        Pt3D eye, target;
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(&view, eye, target, nearD, farD, 0, 1);
+        world.SetViewProjection(1);
+        world.SetViewCamera(DPt3D(eye), DPt3D(target), DPt3D(view.upPt));
+        world.SetViewPerspFieldOfView(view.ZoomFieldOfView(1) * 57.29577951308232);
+    } else {
+        const double back = 1e4 + (view.viewMax.z - view.viewMin.z);
+        const Pt3D eye(centre.x - view.viewNorm.x * back, centre.y - view.viewNorm.y * back,
+                       centre.z - view.viewNorm.z * back);
+        world.SetViewProjection(2);
+        world.SetViewCamera(DPt3D(eye), DPt3D(centre), DPt3D(view.upPt));
+    }
+    world.SetViewOrthoFieldOfView(std::min(w, h));
+    world._ImgWidth = uint32_t(std::max(1, view.SMaxX - view.SMinX + 1));
+    world._ImgHeight = uint32_t(std::max(1, view.SMaxY - view.SMinY + 1));
+}
+
+RGBFloat Float(RGB8 c) {
+    RGBFloat f;
+    f.Set(c);
+    return f;
+}
+
+void AddLights(kvoRenderWorld& world) {
+    LIGHT_SetLights(0);
+    const double scale = world._DefaultLightIntensity;
+    for (short i = 0; i < LIGHT_Qty; ++i) {
+        LightClass* light = LIGHT_Data ? LIGHT_Data[i] : nullptr;
+        if (!light || !light->m_on) continue;
+        const RGBFloat colour = Float(light->Color());
+        const Pt3D from = light->Position();
+        const Pt3D dir = light->Direction();
+        const Pt3D to(from.x + dir.x, from.y + dir.y, from.z + dir.z);
+        const double intensity = light->m_intensity * scale;
+        const short shadows = light->m_castsShadows ? 1 : 0;
+        switch (light->Kind()) {
+        case kLightDistant:
+            world.AddDistantLight(intensity, colour, from, to, shadows);
+            break;
+        case kLightPoint:
+            world.AddPointLight(intensity, colour, from, shadows);
+            break;
+        case kLightSpot:
+            world.AddSpotLight(intensity, colour, from, to, light->m_coneAngle / 2,
+                               light->m_coneDelta, light->m_beam, shadows);
+            break;
+        case kLightAmbient:
+            if (world._PhotoProps->use_ambient_light)
+                world.AddAmbientLight(light->m_intensity, colour);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Fills the world from the current drawing and renders it; 0 rendered into image.
+int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
+                  std::string* error) {
+    world.ResetWorld();
+    world._Crop = 0;
+    PointCamera(world, view);
+    kvoProgressDlgC dialog(2, 0, 0);
+    dialog.SetLabel1(SS_Text(kStrRendering).c_str());
+    dialog.Manage();
+    Progress progress{&dialog};
+    SYS_FlushDlgEvents(0);
+    long total = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        ++total;
+    long done = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        ++done;
+        if (!Visible(e)) continue;
+        world.AddObject(e);
+        dialog.SetProgressVal1(double(done) / double(std::max(total, 1L)));
+    }
+    AddLights(world);
+    world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
+    dialog.SetProgressVal1(0);
+    const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
+    const int status = world.RenderToImage(image, callbacks, error);
+    dialog.Unmanage();
+    return status;
+}
+
+// The image over the view's drawing area of the current window.
+void ShowImage(const ViewClass& view, const kvoRenderImage& image) {
+    const short id = globals ? globals->m_curWindow : -1;
+    if (id < 0 || !image.IsValid()) return;
+    std::vector<unsigned char> rgba(size_t(image.Width()) * image.Height() * 4);
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const unsigned char* p = image.Pixel(x, y);
+            unsigned char* q = &rgba[(size_t(y) * image.Width() + x) * 4];
+            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
+        }
+    CGImageRef picture = CreateCGImageFromRGBABitmap(image.Width(), image.Height(), rgba.data());
+    if (!picture) return;
+    SYS_2DWinClip(id, -1, -1, -1, -1);
+    // The 2D layer draws one pixel left of the rectangle it is given.
+    G2D_DrawCGImage(short(view.SMinX + 1), view.SMinY, short(view.SMinX + 1 + image.Width()),
+                    short(view.SMinY + image.Height()), picture);
+    SYS_ReleaseImage(picture);
+}
+
+// The image as a PNG file: written beside the target and renamed over it, so that a good file
+// is replaced only by a whole one.
+bool WritePng(const std::string& target, const kvoRenderImage& image) {
+    std::string temporary;
+    const int fd = FILE_OpenTemporaryBeside(target, &temporary);
+    if (fd < 0) return false;
+    close(fd);
+    std::vector<uint32_t> argb(size_t(image.Width()) * image.Height());
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const unsigned char* p = image.Pixel(x, y);
+            argb[size_t(y) * image.Width() + x] =
+                0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+    if (!SYS_WritePNG(temporary.c_str(), argb.data(), image.Width(), image.Height()) ||
+        std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ren2_MenuRender(unsigned mode, short toFile, short) {
+    kvoRenderWorld* world = REN2_pRenderWorld;
+    if (!world || !thelist || !curDrawView) return;
+    // Without a renderer nothing is built or attached: the drawing stays as it was.
+    if (!kvoRenderWorld::EngineStarted()) {
+        Alert(kStrNoRenderer);
+        return;
+    }
+    std::string target;
+    if (toFile) {
+        FileNameSpec file;
+        if (!SYS_SafeSaveFile(kPngFileType, &file)) return;
+        char full[1024] = {};
+        file.FullName(full, sizeof full);
+        target = full;
+        if (target.empty()) return;
+        // A name the world cannot hold whole is refused rather than cut to another file's.
+        if (target.size() >= sizeof world->_ImgFileName) {
+            Alert(kStrRenderFileFailed, target);
+            return;
+        }
+        std::snprintf(world->_ImgFileName, sizeof world->_ImgFileName, "%s", target.c_str());
+        world->_ImgType = 19;
+    }
+    const double savedFov = world->_PerspFieldOfView;
+    world->_RenderMode = int32_t(mode);
+    kvoRenderImage image;
+    std::string error;
+    const int status = RenderDrawing(*world, *curDrawView, image, &error);
+    if (savedFov > 0) world->_PerspFieldOfView = savedFov;
+    if (status == 64) return;
+    if (status != 0) {
+        MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
+        Alert(kStrRenderFailed, error);
+        return;
+    }
+    if (toFile) {
+        if (!WritePng(target, image)) Alert(kStrRenderFileFailed, target);
+        return;
+    }
+    ShowImage(*curDrawView, image);
+}
+
+short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea) {
+    ren2_MenuRender(mode, 0, askArea ? 1 : 0);
+    return menuBar ? 1 : 0;
+}
+
+short REN2_MenuRenToFileCB(unsigned mode, unsigned) {
+    ren2_MenuRender(mode, 1, 0);
+    return menuBar ? 1 : 0;
+}
+
+bool PHOTORENDER_MenuHas(short item) {
+    return item == kRenderItem || item == kRenderToFileItem;
+}
+
+bool PHOTORENDER_Menu(short item) {
+    if (item == kRenderItem) REN2_MenuRenToWindowCB(unsigned(-1), 0);
+    if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
+    return PHOTORENDER_MenuHas(item);
+}
