@@ -207,7 +207,7 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
         return 1;
     }
 
-    std::string pending, firstError, lastLine;
+    std::string pending, firstError, firstWarning, lastLine;
     bool open = true;
     while (open) {
         if (job.interrupt && job.interrupt(job.user)) {
@@ -233,6 +233,9 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
             if (line.empty()) continue;
             lastLine = line;
             if (firstError.empty() && IsErrorLine(line)) firstError = line;
+            if (firstWarning.empty() && line.find("Warning") != std::string::npos &&
+                line.find("Warning Stream") == std::string::npos && line.find("Warning_") == std::string::npos)
+                firstWarning = line;
             if (line.rfind("Rendered ", 0) == 0) {
                 const double pct = PercentOf(line);
                 if (pct >= 0 && job.progress) job.progress(pct, job.user);
@@ -255,6 +258,7 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
     }
     output->width = w;
     output->height = h;
+    output->warning = firstWarning;
     output->rgb.resize(pixels.size() * 3);
     for (size_t i = 0; i < pixels.size(); ++i) {
         output->rgb[i * 3] = static_cast<unsigned char>(pixels[i] & 0xFF);

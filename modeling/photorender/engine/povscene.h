@@ -101,8 +101,8 @@ struct LiRenderOutput {
     int width = 0, height = 0;
     // width x height x 3 bytes, row 0 the top row.
     std::vector<unsigned char> rgb;
-    // The renderer's first error line when it failed.
-    std::string error;
+    // The renderer's first error line when it failed, and its first warning.
+    std::string error, warning;
 };
 
 // 0 rendered; 2 no renderer; 64 interrupted; 1 the renderer failed (its first error line in

@@ -1,5 +1,6 @@
 // The product engine's renderer: the scene text it writes, names that cannot leave their
 // strings, finding the ray tracer, and real renders through it (it is a package of ours).
+#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/engine/povscene.h"
 
@@ -215,6 +216,44 @@ TEST_F(PovEngine, RendersTheLitSideBrighterAndTheShadowOnTheFloor) {
         if (Grey(out, 130, y) > 50 && Grey(out, 64, y) < Grey(out, 130, y) / 2) shadowRow = y;
     EXPECT_GT(shadowRow, 0) << "the sphere's shadow darkens the floor";
     EXPECT_EQ(LeftOver(), 0u);
+}
+
+// Every shader type of the catalogue's material classes takes a form the ray tracer reads
+// without a warning, with its defaults and with the arguments that change its form.
+TEST_F(PovEngine, EveryMaterialShaderTypeRendersWithoutAWarning) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string texture = m_root + "/check.png";
+    const uint32_t argb[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    ASSERT_TRUE(SYS_WritePNG(texture.c_str(), argb, 2, 2));
+    for (uint32_t cls = 1; cls <= 4; ++cls) {
+        uint32_t count = 0;
+        const char* const* names = nullptr;
+        ASSERT_EQ(LiShaderGetPrototypes(LI_SHADER_CLASS_BASE + cls, &count, &names), 0);
+        for (uint32_t i = 0; i < count; ++i) {
+            LtMaterial m = Matte(0.5f, 0.5f, 0.5f);
+            LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + cls, names[i]);
+            ASSERT_NE(s, nullptr);
+            m_shaders.push_back(s);
+            LtValue v;
+            v.type = LI_STRING;
+            v.str = texture.c_str();
+            LiShaderSetArg(s, "file name", &v);
+            v = LtValue{};
+            v.type = LI_DFLOAT;
+            v.df = 0.5;
+            for (const char* arg : {"amplitude", "mirror factor"})
+                LiShaderSetArg(s, arg, &v);
+            LiMaterialSetShader(m, s);
+            LiScene scene = SphereOnFloor("material");
+            scene.spheres[0].dress.material = m;
+            LiRenderJob job;
+            job.width = 16;
+            job.height = 12;
+            LiRenderOutput out;
+            EXPECT_EQ(LiRenderScene(scene, job, &out), 0) << names[i] << ": " << out.error;
+            EXPECT_EQ(out.warning, "") << "class " << cls << " " << names[i];
+        }
+    }
 }
 
 TEST_F(PovEngine, AnInterruptEndsTheRendererAndLeavesNothing) {
