@@ -3,7 +3,7 @@
 // through a configuration of our own (it may read the scene and the texture folders and write
 // only into that folder). The folder goes on every path out.
 #include "kxbase/privatefolder.h"
-#include "modeling/macfiles/sys_images.h"
+#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/photorender/engine/povscene.h"
 
 #include <cerrno>
@@ -234,7 +234,8 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
             lastLine = line;
             if (firstError.empty() && IsErrorLine(line)) firstError = line;
             if (firstWarning.empty() && line.find("Warning") != std::string::npos &&
-                line.find("Warning Stream") == std::string::npos && line.find("Warning_") == std::string::npos)
+                line.find("Warning Stream") == std::string::npos &&
+                line.find("Warning_") == std::string::npos)
                 firstWarning = line;
             if (line.rfind("Rendered ", 0) == 0) {
                 const double pct = PercentOf(line);
@@ -247,9 +248,11 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    int32_t w = 0, h = 0;
+    // Read as the file holds it: the output is linear, as the shaded display's colours are, and
+    // a decoder that honours the file's gamma would turn it for a screen.
+    int w = 0, h = 0;
     std::vector<uint32_t> pixels;
-    if (!exited || !SYS_ReadImageFile(imagePath.c_str(), &w, &h, &pixels) || w != job.width ||
+    if (!exited || !SYS_ReadPNG(imagePath.c_str(), &pixels, &w, &h) || w != job.width ||
         h != job.height || pixels.size() != size_t(w) * size_t(h)) {
         output->error = !firstError.empty() ? firstError
                         : exited            ? "The renderer wrote no image of the size asked for."
@@ -261,9 +264,9 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
     output->warning = firstWarning;
     output->rgb.resize(pixels.size() * 3);
     for (size_t i = 0; i < pixels.size(); ++i) {
-        output->rgb[i * 3] = static_cast<unsigned char>(pixels[i] & 0xFF);
+        output->rgb[i * 3] = static_cast<unsigned char>((pixels[i] >> 16) & 0xFF);
         output->rgb[i * 3 + 1] = static_cast<unsigned char>((pixels[i] >> 8) & 0xFF);
-        output->rgb[i * 3 + 2] = static_cast<unsigned char>((pixels[i] >> 16) & 0xFF);
+        output->rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i] & 0xFF);
     }
     if (job.progress) job.progress(100, job.user);
     return 0;

@@ -147,9 +147,10 @@ void WriteTexture(Text& t, LtMaterial m, const std::vector<std::string>& folders
     const LtShader colour = ShaderOf(m, 1), refl = ShaderOf(m, 2), trans = ShaderOf(m, 3),
                    displ = ShaderOf(m, 4);
     double filter = 0;
+    // A plain transparency's colour is what the surface holds back: white is opaque.
     if (TypeOf(trans) == "plain") {
         const Rgb c = Colour(trans, "colour", {1, 1, 1});
-        filter = Clamp01((c.r + c.g + c.b) / 3);
+        filter = Clamp01(1 - (c.r + c.g + c.b) / 3);
     }
     auto filtered = [&](Rgb c) {
         Text s;

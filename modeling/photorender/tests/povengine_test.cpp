@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,28 @@ TEST_F(PovEngine, SceneTextHoldsThePrimitivesTheLightAndTheCamera) {
     EXPECT_NE(text.find("ambient_light rgb <0,0,0>"), std::string::npos);
 }
 
+// A plain transparency's colour is what the surface holds back: white is opaque, black lets
+// everything through.
+TEST_F(PovEngine, TransparencyBecomesThePigmentsFilter) {
+    struct Case {
+        float grey;
+        const char* pigment;
+    } cases[] = {{1, "rgbf <1,1,1,0>"}, {0, "rgbf <1,1,1,1>"}, {0.25f, "rgbf <1,1,1,0.75>"}};
+    for (const Case& c : cases) {
+        LtMaterial m = Matte(1, 1, 1);
+        LtShader trans = LiShaderCreate(LI_SHADER_CLASS_BASE + 3, "plain");
+        m_shaders.push_back(trans);
+        LtValue v;
+        v.type = LI_COLOR;
+        v.f[0] = v.f[1] = v.f[2] = c.grey;
+        LiShaderSetArg(trans, "colour", &v);
+        LiMaterialSetShader(m, trans);
+        LiScene scene;
+        scene.spheres.push_back({{0, 0, 0}, 1, {m, "glass"}});
+        EXPECT_NE(Text(scene).find(c.pigment), std::string::npos) << c.grey << "\n" << Text(scene);
+    }
+}
+
 TEST(PovEngineText, NamesStayInsideTheirStrings) {
     struct Case {
         std::string name, quoted;
@@ -216,6 +239,31 @@ TEST_F(PovEngine, RendersTheLitSideBrighterAndTheShadowOnTheFloor) {
         if (Grey(out, 130, y) > 50 && Grey(out, 64, y) < Grey(out, 130, y) / 2) shadowRow = y;
     EXPECT_GT(shadowRow, 0) << "the sphere's shadow darkens the floor";
     EXPECT_EQ(LeftOver(), 0u);
+}
+
+// A white matte sphere under one distant light from +x, seen along +y in a parallel view: along
+// the row through its centre the brightness is the cosine of the angle to the light, which is
+// the distance from the centre over the radius (the output is linear).
+TEST_F(PovEngine, TheLitSideFallsOffAsTheCosineToTheLight) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    LiScene scene;
+    scene.spheres.push_back({{0, 0, 0}, 1, {Matte(1, 1, 1), "white"}});
+    scene.lights.push_back(Light("distant", {10, 0, 0}, {0, 0, 0}, false));
+    scene.camera.eye = {0, -10, 0};
+    scene.camera.ref = {0, 0, 0};
+    scene.camera.perspective = false;
+    scene.camera.fieldOfView = 2.5; // model units across the image's height
+    LiRenderJob job;
+    job.width = 200;
+    job.height = 200;
+    LiRenderOutput out;
+    ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+    const double radius = 200 / 2.5; // pixels
+    for (int dx = -70; dx <= 75; dx += 5) {
+        const double u = (dx + 0.5) / radius;
+        const double expected = 255 * std::max(u, 0.0);
+        EXPECT_NEAR(Grey(out, 100 + dx, 100), expected, 0.03 * 255) << "at " << dx;
+    }
 }
 
 // Every shader type of the catalogue's material classes takes a form the ray tracer reads
