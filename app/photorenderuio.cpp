@@ -84,12 +84,31 @@ void PointCamera(kvoRenderWorld& world, ViewClass& view) {
     view.WinToView(short(view.SMaxX + 1), short(view.SMaxY + 1), &x1, &y1, &z1);
     const double w = std::fabs(x1 - x0), h = std::fabs(y1 - y0);
     const Pt3D centre = ToMod(view, (x0 + x1) / 2, (y0 + y1) / 2, 0);
+    world._FrameRight = world._FrameUp = DPt3D(0, 0, 0);
     if (view.Perspective()) {
+        // As the shaded display sees it: the eye in front of the middle of the view's limits,
+        // the picture plane through the reference point, the window's extents on that plane.
         Pt3D eye, target;
         double nearD = 0, farD = 0;
         VIEW_GetEyePtAndLimits(&view, eye, target, nearD, farD, 0, 1);
+        const Pt3D o = ToMod(view, 0, 0, 0);
+        Pt3D ux = ToMod(view, 1, 0, 0) - o, uy = ToMod(view, 0, 1, 0) - o;
+        const double lx = ux.length(), ly = uy.length();
+        if (lx > 0) ux = ux * (1 / lx);
+        if (ly > 0) uy = uy * (1 / ly);
+        Pt3D ref = view.refPt;
+        view.ModToView(1, &ref, 0);
+        const double cx = (view.viewMin.x + view.viewMax.x) / 2;
+        const double cy = (view.viewMin.y + view.viewMax.y) / 2;
+        const Pt3D shift = ux * (cx - ref.x) + uy * (cy - ref.y);
+        const double top = std::max(y0, y1), bottom = std::min(y0, y1);
+        const double left = std::min(x0, x1), right = std::max(x0, x1);
+        const Pt3D centre =
+            target + shift + ux * ((left + right) / 2 - cx) + uy * ((top + bottom) / 2 - cy);
         world.SetViewProjection(1);
-        world.SetViewCamera(DPt3D(eye), DPt3D(target), DPt3D(view.upPt));
+        world.SetViewCamera(DPt3D(eye + shift), DPt3D(centre), DPt3D(view.upPt));
+        world._FrameRight = DPt3D(ux * (right - left));
+        world._FrameUp = DPt3D(uy * (top - bottom));
         world.SetViewPerspFieldOfView(view.ZoomFieldOfView(1) * 57.29577951308232);
     } else {
         const double back = 1e4 + (view.viewMax.z - view.viewMin.z);

@@ -117,9 +117,16 @@ protected:
     }
 };
 
-TEST_F(PhotoRenderApp, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
+// Parallel and in perspective.
+class RenderPlacement : public PhotoRenderApp, public ::testing::WithParamInterface<short> {};
+
+TEST_P(RenderPlacement, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
     Scene();
     Step([] {
+        if (GetParam()) {
+            curDrawView->FocalLength(25);
+            VIEW_SetPerspective(1);
+        }
         ASSERT_NE(menuBar, nullptr);
         menuBar->Action(kRenderCommand);
     });
@@ -186,6 +193,8 @@ TEST_F(PhotoRenderApp, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
     });
     EXPECT_EQ(Run(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, RenderPlacement, ::testing::Values(short(0), short(1)));
 
 TEST_F(PhotoRenderApp, WithoutTheRendererOneAlertSaysSoAndNothingChanges) {
     setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);

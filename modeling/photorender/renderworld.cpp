@@ -326,6 +326,8 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
     m_scene.camera.up = Vec(_Up);
     m_scene.camera.perspective = _Projection == 1;
     m_scene.camera.fieldOfView = _Projection == 1 ? _PerspFieldOfView : _OrthoFieldOfView;
+    m_scene.camera.frameRight = Vec(_FrameRight);
+    m_scene.camera.frameUp = Vec(_FrameUp);
     m_scene.shadows = _Shadows != 0;
     LiRenderJob job;
     job.width = int(std::min<uint32_t>(_ImgWidth, 16384));

@@ -125,6 +125,10 @@ public:
     DPt3D _Eye{10, 10, 10};
     DPt3D _Ref{0, 0, 0};
     DPt3D _Up{0, 0, 1};
+    // When set, the image's window around _Ref (model vectors across its width and up its
+    // height, spanning the picture plane), in place of the field of view: a view's window seen
+    // off its axis.
+    DPt3D _FrameRight{0, 0, 0}, _FrameUp{0, 0, 0};
     int32_t _RenderMode = 1;
     unsigned short _Projection = 1;
     double _OrthoFieldOfView = 12.0;

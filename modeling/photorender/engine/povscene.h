@@ -60,6 +60,9 @@ struct LiCamera {
     // Perspective: the angle across the smaller image side, degrees. Parallel: the model
     // length across the smaller image side.
     double fieldOfView = 65;
+    // When both are set, the image instead covers ref +- frameRight / 2 +- frameUp / 2, on the
+    // plane through ref that they span (a window seen off its axis); up is then not used.
+    LiVec3 frameRight, frameUp;
 };
 
 struct LiScene {

@@ -291,6 +291,23 @@ private:
         const double d = Length(dir), s = Length(sky);
         if (s <= 0 || std::fabs((dir.x * sky.x + dir.y * sky.y + dir.z * sky.z) / (d * s)) > 0.9999)
             sky = std::fabs(dir.z) / d > 0.9 ? LiVec3{0, 1, 0} : LiVec3{0, 0, 1};
+        if (Length(c.frameRight) > 0 && Length(c.frameUp) > 0) {
+            // Rays through the window's points: direction + u * right + v * up, u and v from
+            // -1/2 to 1/2, whatever the handedness.
+            const LiVec3 axis{dir.x / float(d), dir.y / float(d), dir.z / float(d)};
+            if (c.perspective) {
+                m_t << "camera { perspective location " << eye << " direction " << dir << " right "
+                    << c.frameRight << " up " << c.frameUp << " }\n";
+            } else {
+                // From far behind the window, so that nothing in front of it is cut away.
+                const double back = 1e4 + d;
+                const LiVec3 from{float(c.ref.x - axis.x * back), float(c.ref.y - axis.y * back),
+                                  float(c.ref.z - axis.z * back)};
+                m_t << "camera { orthographic location " << from << " direction " << axis
+                    << " right " << c.frameRight << " up " << c.frameUp << " }\n";
+            }
+            return;
+        }
         // The right vector's sign makes the ray tracer's frame right-handed, as the model is.
         if (c.perspective) {
             double fov = std::clamp(c.fieldOfView, 0.01, 179.0);
