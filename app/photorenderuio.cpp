@@ -1,12 +1,12 @@
 #include "app/photorenderuio.h"
 
-#include "kxbase/besidefile.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/dialogs/progress.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lights.h"
@@ -16,7 +16,6 @@
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_quartz.h"
-#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
@@ -27,7 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -212,26 +210,12 @@ void ShowImage(const ViewClass& view, const kvoRenderImage& image) {
     SYS_ReleaseImage(picture);
 }
 
-// The image as a PNG file: written beside the target and renamed over it, so that a good file
-// is replaced only by a whole one.
-bool WritePng(const std::string& target, const kvoRenderImage& image) {
-    std::string temporary;
-    const int fd = FILE_OpenTemporaryBeside(target, &temporary);
-    if (fd < 0) return false;
-    close(fd);
-    std::vector<uint32_t> argb(size_t(image.Width()) * image.Height());
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const unsigned char* p = image.Pixel(x, y);
-            argb[size_t(y) * image.Width() + x] =
-                0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-        }
-    if (!SYS_WritePNG(temporary.c_str(), argb.data(), image.Width(), image.Height()) ||
-        std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+// The image as a file of the kind its extension names (PNG, TIFF, JPEG, BMP, Targa, ...),
+// written beside the target and renamed over it, so that a good file is replaced only by a
+// whole one.
+bool WriteImage(const std::string& target, kvoRenderImage& image) {
+    PictClass picture(image, false);
+    return !picture.Invalid() && picture.SaveToFile(target) == 1;
 }
 
 } // namespace
@@ -252,8 +236,10 @@ void ren2_MenuRender(unsigned mode, short toFile, short) {
         file.FullName(full, sizeof full);
         target = full;
         if (target.empty()) return;
-        // A name the world cannot hold whole is refused rather than cut to another file's.
-        if (target.size() >= sizeof world->_ImgFileName) {
+        // A name the world cannot hold whole is refused rather than cut to another file's, and
+        // so is one of no image kind, before anything is rendered.
+        if (target.size() >= sizeof world->_ImgFileName ||
+            PictClass::GetFormatFromFileName(target) < 0) {
             Alert(kStrRenderFileFailed, target);
             return;
         }
@@ -273,7 +259,7 @@ void ren2_MenuRender(unsigned mode, short toFile, short) {
         return;
     }
     if (toFile) {
-        if (!WritePng(target, image)) Alert(kStrRenderFileFailed, target);
+        if (!WriteImage(target, image)) Alert(kStrRenderFileFailed, target);
         return;
     }
     ShowImage(*curDrawView, image);

@@ -1,8 +1,8 @@
 #pragma once
 // The Photo Render menu's commands: the active view rendered photo-realistically into its
-// window (item 1) or into an image file (item 3), through the application's render world, with
-// a progress window that Escape cancels. Without a renderer every command says so in one alert
-// and changes nothing.
+// window (item 1) or into an image file of the kind its extension names (item 3), through the
+// application's render world, with a progress window that Escape cancels. Without a renderer every
+// command says so in one alert and changes nothing.
 
 // The render command: mode -1 renders with the user's own settings; toFile asks for an image
 // file and renders into it; askArea is not offered yet (the whole view is rendered).

@@ -270,10 +270,11 @@ TEST_F(PhotoRenderApp, AFailedOrStoppedRenderLeavesTheWindowAsItWas) {
 TEST_F(PhotoRenderApp, RenderToFileReplacesTheTargetOnlyWithAWholeImage) {
     const std::string target = root + "docs/cube.png";
     std::ofstream(target) << "an older file";
+    std::string chosen = target;
     Scene();
     Step([&] {
         SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
-            *f = FileNameSpec(target.c_str());
+            *f = FileNameSpec(chosen.c_str());
             return short(1);
         };
         // A failing renderer first: the older file stays.
@@ -290,23 +291,34 @@ TEST_F(PhotoRenderApp, RenderToFileReplacesTheTargetOnlyWithAWholeImage) {
         unsetenv("QM_POVRAY");
         ASSERT_EQ(LiSystemInitialise(), 0);
         boxes.clear();
-        menuBar->Action(kRenderToFileCommand);
     });
+    // The kind of file follows the name's extension.
+    for (const char* name : {"cube.png", "cube.tif", "cube.jpg", "cube.bmp"})
+        Step([&, name] {
+            chosen = root + "docs/" + name;
+            menuBar->Action(kRenderToFileCommand);
+            EXPECT_TRUE(boxes.empty()) << name << ": " << (boxes.empty() ? "" : boxes[0].text);
+            int32_t w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            ASSERT_TRUE(SYS_ReadImageFile(chosen.c_str(), &w, &h, &pixels)) << name;
+            EXPECT_EQ(w, curDrawView->SMaxX - curDrawView->SMinX + 1) << name;
+            EXPECT_EQ(h, curDrawView->SMaxY - curDrawView->SMinY + 1) << name;
+            long lit = 0;
+            for (uint32_t p : pixels)
+                lit += (p & 0xFFFFFF) > 0x101010;
+            EXPECT_GT(lit, 100) << name << ": the cube is in the image";
+        });
     Step([&] {
-        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int32_t w = 0, h = 0;
-        std::vector<uint32_t> pixels;
-        ASSERT_TRUE(SYS_ReadImageFile(target.c_str(), &w, &h, &pixels));
-        EXPECT_EQ(w, curDrawView->SMaxX - curDrawView->SMinX + 1);
-        EXPECT_EQ(h, curDrawView->SMaxY - curDrawView->SMinY + 1);
-        long lit = 0;
-        for (uint32_t p : pixels)
-            lit += (p & 0xFFFFFF) != 0;
-        EXPECT_GT(lit, 100) << "the cube is in the image";
         size_t files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(root + "docs"))
             files += entry.is_regular_file();
-        EXPECT_EQ(files, 1u) << "no temporary file is left beside the target";
+        EXPECT_EQ(files, 4u) << "no temporary file is left beside the targets";
+        // A name of no image kind is refused, and nothing is written.
+        chosen = root + "docs/cube.txt";
+        menuBar->Action(kRenderToFileCommand);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The rendered image could not be written:\r" + chosen);
+        EXPECT_FALSE(std::filesystem::exists(chosen));
     });
     EXPECT_EQ(Run(), 0);
 }
