@@ -20,6 +20,7 @@
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr unsigned kStrRender = 4404;
 constexpr unsigned kStrRendering = 3179;
+constexpr unsigned kStrPass = 3774, kStrElapsed = 3775, kStrRemaining = 3785;
 constexpr unsigned kStrNoRenderer = 5992;
 constexpr unsigned kStrRenderFailed = 5993;
 constexpr unsigned kStrRenderFileFailed = 5994;
@@ -46,12 +48,31 @@ void Alert(unsigned text, const std::string& detail = "") {
 
 struct Progress {
     kvoProgressDlgC* dialog = nullptr;
+    kvoRenderWorld* world = nullptr;
     bool stopped = false;
+    // Elapsed seconds at the last message in the prompt bar (-1 before the first).
+    double shownAt = -1;
 };
 
+// The bar, and about once a second (and at the end) the pass, the percentage, the time so far
+// and the time left in the prompt bar.
 void OnProgress(double percent, void* user) {
     auto* p = static_cast<Progress*>(user);
     if (p->dialog) p->dialog->SetProgressVal1(percent / 100.0);
+    if (p->world) {
+        unsigned eh = 0, em = 0, es = 0, rh = 0, rm = 0, rs = 0;
+        const double elapsed = p->world->GetElapsedTime(&eh, &em, &es);
+        p->world->GetRemainingTime(percent, &rh, &rm, &rs);
+        if (p->shownAt < 0 || elapsed - p->shownAt > 1 || percent >= 100) {
+            char text[256];
+            std::snprintf(text, sizeof text,
+                          "%s: %d/%d...%3.2f%%  %s: %02u:%02u:%02u  %s: %02u:%02u:%02u",
+                          SS_Text(kStrPass).c_str(), 1, 1, percent, SS_Text(kStrElapsed).c_str(),
+                          eh, em, es, SS_Text(kStrRemaining).c_str(), rh, rm, rs);
+            PROMPT_Message(4, 0, text);
+            p->shownAt = elapsed;
+        }
+    }
     SYS_FlushDlgEvents(0);
 }
 
@@ -168,7 +189,7 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
     dialog.Manage();
-    Progress progress{&dialog};
+    Progress progress{&dialog, &world};
     SYS_FlushDlgEvents(0);
     long total = 0;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())

@@ -14,6 +14,7 @@
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/photorender/engine/li.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -187,7 +188,12 @@ TEST_P(RenderPlacement, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
         EXPECT_GT(best, worst);
         EXPECT_GT(bright, dark + 20) << "the lit side is brighter";
         EXPECT_GT(dark, 0) << "the drawing's ambient light reaches the far side";
+        EXPECT_EQ(promptState.text.rfind("Pass: 1/1...100.00%  Elapsed: 00:00:0", 0), 0u)
+            << promptState.text;
+        EXPECT_NE(promptState.text.find("  Remaining: 00:00:00"), std::string::npos)
+            << promptState.text;
         EXPECT_EQ(WINDOW_fileChangedState, 0) << "a render changes nothing in the drawing";
+
         EXPECT_EQ(RenderProps(), 0) << "no material was attached";
         EXPECT_EQ(RenderLeftovers(), 0u);
     });
