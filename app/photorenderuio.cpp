@@ -12,6 +12,8 @@
 #include "modeling/display/lights.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_mouse.h"
@@ -19,6 +21,7 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 
@@ -36,7 +39,8 @@ constexpr unsigned kStrPass = 3774, kStrElapsed = 3775, kStrRemaining = 3785;
 constexpr unsigned kStrNoRenderer = 5992;
 constexpr unsigned kStrRenderFailed = 5993;
 constexpr unsigned kStrRenderFileFailed = 5994;
-constexpr short kRenderItem = 1, kRenderToFileItem = 3;
+constexpr unsigned kStrAskArea = 3178;
+constexpr short kRenderItem = 1, kRenderAreaItem = 2, kRenderToFileItem = 3;
 constexpr short kPngFileType = 69;
 constexpr char kEscape = 27;
 
@@ -184,7 +188,6 @@ void AddLights(kvoRenderWorld& world) {
 int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
                   std::string* error) {
     world.ResetWorld();
-    world._Crop = 0;
     PointCamera(world, view);
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
@@ -211,24 +214,53 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     return status;
 }
 
-// The image over the view's drawing area of the current window.
-void ShowImage(const ViewClass& view, const kvoRenderImage& image) {
+// The image's pixels from (left, top) to (right, bottom), inclusive, over the view's drawing
+// area of the current window, where they belong.
+void ShowImage(const ViewClass& view, const kvoRenderImage& image, int left, int top, int right,
+               int bottom) {
     const short id = globals ? globals->m_curWindow : -1;
     if (id < 0 || !image.IsValid()) return;
-    std::vector<unsigned char> rgba(size_t(image.Width()) * image.Height() * 4);
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const unsigned char* p = image.Pixel(x, y);
-            unsigned char* q = &rgba[(size_t(y) * image.Width() + x) * 4];
+    left = std::clamp(left, 0, image.Width() - 1),
+    right = std::clamp(right, left, image.Width() - 1);
+    top = std::clamp(top, 0, image.Height() - 1),
+    bottom = std::clamp(bottom, top, image.Height() - 1);
+    const int w = right - left + 1, h = bottom - top + 1;
+    std::vector<unsigned char> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = image.Pixel(left + x, top + y);
+            unsigned char* q = &rgba[(size_t(y) * w + x) * 4];
             q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
         }
-    CGImageRef picture = CreateCGImageFromRGBABitmap(image.Width(), image.Height(), rgba.data());
+    CGImageRef picture = CreateCGImageFromRGBABitmap(w, h, rgba.data());
     if (!picture) return;
     SYS_2DWinClip(id, -1, -1, -1, -1);
     // The 2D layer draws one pixel left of the rectangle it is given.
-    G2D_DrawCGImage(short(view.SMinX + 1), view.SMinY, short(view.SMinX + 1 + image.Width()),
-                    short(view.SMinY + image.Height()), picture);
+    const short x0 = short(view.SMinX + left + 1), y0 = short(view.SMinY + top);
+    G2D_DrawCGImage(x0, y0, short(x0 + w), short(y0 + h), picture);
     SYS_ReleaseImage(picture);
+}
+
+// The rectangle to render, dragged over the drawing area: the world's crop insets from it.
+// False when the drag was cancelled, missed the drawing or was a click.
+bool AskArea(kvoRenderWorld& world, const ViewClass& view) {
+    PROMPT_Message(4, 0, SS_Text(kStrAskArea).c_str());
+    short l = 0, t = 0, r = 0, b = 0, small = 0;
+    const bool picked = EVT_GetArea(&l, &t, &r, &b, 0, &small) && !small && !NewOption;
+    PROMPT_Message(5, 0, " ");
+    const int w = view.SMaxX - view.SMinX + 1, h = view.SMaxY - view.SMinY + 1;
+    const int left = std::max(l - view.SMinX, 0), top = std::max(t - view.SMinY, 0);
+    const int right = std::min(r - view.SMinX, w - 1), bottom = std::min(b - view.SMinY, h - 1);
+    if (!picked || left > right || top > bottom) {
+        SYS_Beep(1);
+        return false;
+    }
+    world._Crop = 1;
+    world._CropInsets[0] = uint32_t(left);
+    world._CropInsets[1] = uint32_t(w - 1 - right);
+    world._CropInsets[2] = uint32_t(top);
+    world._CropInsets[3] = uint32_t(h - 1 - bottom);
+    return true;
 }
 
 // The image as a file of the kind its extension names (PNG, TIFF, JPEG, BMP, Targa, ...),
@@ -241,7 +273,7 @@ bool WriteImage(const std::string& target, kvoRenderImage& image) {
 
 } // namespace
 
-void ren2_MenuRender(unsigned mode, short toFile, short) {
+void ren2_MenuRender(unsigned mode, short toFile, short askArea) {
     kvoRenderWorld* world = REN2_pRenderWorld;
     if (!world || !thelist || !curDrawView) return;
     // Without a renderer nothing is built or attached: the drawing stays as it was.
@@ -267,6 +299,8 @@ void ren2_MenuRender(unsigned mode, short toFile, short) {
         std::snprintf(world->_ImgFileName, sizeof world->_ImgFileName, "%s", target.c_str());
         world->_ImgType = 19;
     }
+    world->_Crop = 0;
+    if (!toFile && askArea && !AskArea(*world, *curDrawView)) return;
     const double savedFov = world->_PerspFieldOfView;
     world->_RenderMode = int32_t(mode);
     kvoRenderImage image;
@@ -283,7 +317,12 @@ void ren2_MenuRender(unsigned mode, short toFile, short) {
         if (!WriteImage(target, image)) Alert(kStrRenderFileFailed, target);
         return;
     }
-    ShowImage(*curDrawView, image);
+    if (world->_Crop)
+        ShowImage(*curDrawView, image, int(world->_CropInsets[0]), int(world->_CropInsets[2]),
+                  image.Width() - 1 - int(world->_CropInsets[1]),
+                  image.Height() - 1 - int(world->_CropInsets[3]));
+    else
+        ShowImage(*curDrawView, image, 0, 0, image.Width() - 1, image.Height() - 1);
 }
 
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea) {
@@ -297,11 +336,12 @@ short REN2_MenuRenToFileCB(unsigned mode, unsigned) {
 }
 
 bool PHOTORENDER_MenuHas(short item) {
-    return item == kRenderItem || item == kRenderToFileItem;
+    return item == kRenderItem || item == kRenderAreaItem || item == kRenderToFileItem;
 }
 
 bool PHOTORENDER_Menu(short item) {
     if (item == kRenderItem) REN2_MenuRenToWindowCB(unsigned(-1), 0);
+    if (item == kRenderAreaItem) REN2_MenuRenToWindowCB(unsigned(-1), 1);
     if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
     return PHOTORENDER_MenuHas(item);
 }

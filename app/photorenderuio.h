@@ -1,16 +1,16 @@
 #pragma once
 // The Photo Render menu's commands: the active view rendered photo-realistically into its
-// window (item 1) or into an image file of the kind its extension names (item 3), through the
-// application's render world, with a progress window that Escape cancels. Without a renderer every
-// command says so in one alert and changes nothing.
+// window (item 1), a dragged rectangle of it (item 2) or into an image file of the kind its
+// extension names (item 3), through the application's render world, with a progress window that
+// Escape cancels. Without a renderer every command says so in one alert and changes nothing.
 
 // The render command: mode -1 renders with the user's own settings; toFile asks for an image
-// file and renders into it; askArea is not offered yet (the whole view is rendered).
+// file and renders into it; askArea renders only a rectangle dragged over the window.
 void ren2_MenuRender(unsigned mode, short toFile, short askArea);
 // Menu callbacks (menu id 139): the render into the window and into a file. 1.
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea);
 short REN2_MenuRenToFileCB(unsigned mode, unsigned unused);
 
-// The command table's handler of menu 139: items 1 and 3; false for the others.
+// The command table's handler of menu 139: items 1 to 3; false for the others.
 bool PHOTORENDER_Menu(short item);
 bool PHOTORENDER_MenuHas(short item);

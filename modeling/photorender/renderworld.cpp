@@ -333,6 +333,18 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
     job.width = int(std::min<uint32_t>(_ImgWidth, 16384));
     job.height = int(std::min<uint32_t>(_ImgHeight, 16384));
     job.antialias = _PhotoProps->anti_aliasing ? 3 : 1;
+    if (_Crop) {
+        const int64_t l = _CropInsets[0], r = int64_t(job.width) - 1 - _CropInsets[1],
+                      t = _CropInsets[2], b = int64_t(job.height) - 1 - _CropInsets[3];
+        // Insets that leave nothing render nothing.
+        if (l > r || t > b) {
+            if (error) *error = "The area to render is empty.";
+            return 1;
+        }
+        job.crop = true;
+        job.cropLeft = int(l), job.cropRight = int(r), job.cropTop = int(t),
+        job.cropBottom = int(b);
+    }
     job.textureFolders = _TextureFolders;
     job.progress = callbacks.progress;
     job.interrupt = callbacks.interrupt;

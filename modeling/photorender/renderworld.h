@@ -138,6 +138,8 @@ public:
     char _ImgFileName[256] = {};
     unsigned short _ImgType = 19;
     uint32_t _ImgWidth = 64, _ImgHeight = 64;
+    // With _Crop, only the image less these insets (pixels from its left, right, top and
+    // bottom edges) is rendered; the rest of the image stays black.
     short _Crop = 0;
     uint32_t _CropInsets[4] = {1, 0, 1, 0};
     uint32_t _TimerStart = 0, _TimerStop = 0;

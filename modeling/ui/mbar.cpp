@@ -97,6 +97,7 @@ kvoMenu* ViewMenu() {
     // Photo Render, after Render Options.
     kvoMenu* photo = NewMenu(139, 5990, 0);
     AddItem(photo, 139, 1, Label(4404), 0);
+    AddItem(photo, 139, 2, Label(5995), 0);
     AddItem(photo, 139, 3, Label(5991), 0);
     view->AddItem(photo);
     // The ambient light's settings.

@@ -6,6 +6,7 @@
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/photorender/engine/povscene.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -160,6 +161,14 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
             << "Output_Alpha=off\nWidth=" << job.width << "\nHeight=" << job.height
             << "\nDisplay=off\nPause_When_Done=off\nVerbose=on\nFile_Gamma=1.0\n"
             << "Work_Threads=2\nWarning_Level=5\n";
+        if (job.crop) {
+            const int l = std::clamp(job.cropLeft, 0, job.width - 1),
+                      r = std::clamp(job.cropRight, l, job.width - 1),
+                      t = std::clamp(job.cropTop, 0, job.height - 1),
+                      b = std::clamp(job.cropBottom, t, job.height - 1);
+            ini << "Start_Column=" << l + 1 << "\nEnd_Column=" << r + 1 << "\nStart_Row=" << t + 1
+                << "\nEnd_Row=" << b + 1 << "\n";
+        }
         if (job.antialias > 1)
             ini << "Antialias=on\nSampling_Method=2\nAntialias_Depth=" << std::min(job.antialias, 9)
                 << "\nAntialias_Threshold=0.1\n";

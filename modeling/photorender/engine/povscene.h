@@ -92,6 +92,9 @@ struct LiRenderJob {
     int width = 64, height = 64;
     // 1 no anti-aliasing, higher values sample more.
     int antialias = 1;
+    // Only these pixels are rendered (inclusive, row 0 the top row); the others stay black.
+    bool crop = false;
+    int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
     std::vector<std::string> textureFolders;
     // Called with the percentage done as the render goes.
     void (*progress)(double percent, void* user) = nullptr;

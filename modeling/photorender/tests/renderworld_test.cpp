@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -176,6 +177,20 @@ TEST_F(RenderWorld, ARenderFillsTheImageAtTheWorldsSize) {
     ASSERT_EQ(image.Height(), 30);
     EXPECT_GT(image.Pixel(24, 13)[0], 50) << "the sphere's lit side faces the camera's right";
     EXPECT_EQ(image.Pixel(0, 0)[0], 0) << "the background";
+    // With crop insets only the rest is rendered; the insets' pixels stay black.
+    world._Crop = 1;
+    const uint32_t insets[4] = {24, 0, 0, 0};
+    std::copy(insets, insets + 4, world._CropInsets);
+    kvoRenderImage cropped;
+    ASSERT_EQ(world.RenderToImage(cropped, {}, &error), 0) << error;
+    EXPECT_EQ(cropped.Pixel(24, 13)[0], image.Pixel(24, 13)[0]) << "inside the area";
+    EXPECT_EQ(cropped.Pixel(23, 13)[0], 0) << "left of it";
+    EXPECT_GT(image.Pixel(23, 13)[0], 0);
+    // Insets that leave nothing render nothing.
+    world._CropInsets[1] = 20;
+    EXPECT_EQ(world.RenderToImage(cropped, {}, &error), 1);
+    EXPECT_EQ(error, "The area to render is empty.");
+    world._Crop = 0;
     EXPECT_EQ(world.ResetWorld(), 1);
     EXPECT_TRUE(world.Scene().spheres.empty());
     EXPECT_EQ(world.LightCount(), 0u);
