@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,18 @@ constexpr unsigned kStrNoRenderer = 5992;
 constexpr unsigned kStrRenderFailed = 5993;
 constexpr unsigned kStrRenderFileFailed = 5994;
 constexpr unsigned kStrAskArea = 3178;
-constexpr short kRenderItem = 1, kRenderAreaItem = 2, kRenderToFileItem = 3;
+constexpr short kRenderItem = 1, kRenderAreaItem = 2, kRenderToFileItem = 3, kLastImageItem = 11;
+
+// The last image rendered into a window: its pixels, the part of them shown and the window.
+struct LastImage {
+    kvoRenderImage image;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    short window = -1;
+};
+LastImage& Last() {
+    static LastImage last;
+    return last;
+}
 constexpr short kPngFileType = 69;
 constexpr char kEscape = 27;
 
@@ -317,12 +329,15 @@ void ren2_MenuRender(unsigned mode, short toFile, short askArea) {
         if (!WriteImage(target, image)) Alert(kStrRenderFileFailed, target);
         return;
     }
-    if (world->_Crop)
-        ShowImage(*curDrawView, image, int(world->_CropInsets[0]), int(world->_CropInsets[2]),
-                  image.Width() - 1 - int(world->_CropInsets[1]),
-                  image.Height() - 1 - int(world->_CropInsets[3]));
-    else
-        ShowImage(*curDrawView, image, 0, 0, image.Width() - 1, image.Height() - 1);
+    LastImage& last = Last();
+    last.left = world->_Crop ? int(world->_CropInsets[0]) : 0;
+    last.top = world->_Crop ? int(world->_CropInsets[2]) : 0;
+    last.right = image.Width() - 1 - (world->_Crop ? int(world->_CropInsets[1]) : 0);
+    last.bottom = image.Height() - 1 - (world->_Crop ? int(world->_CropInsets[3]) : 0);
+    last.window = globals ? globals->m_curWindow : -1;
+    last.image = std::move(image);
+    ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
+    if (menuBar) menuBar->EnableItem(139, kLastImageItem, 1);
 }
 
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea) {
@@ -336,12 +351,22 @@ short REN2_MenuRenToFileCB(unsigned mode, unsigned) {
 }
 
 bool PHOTORENDER_MenuHas(short item) {
-    return item == kRenderItem || item == kRenderAreaItem || item == kRenderToFileItem;
+    return item == kRenderItem || item == kRenderAreaItem || item == kRenderToFileItem ||
+           item == kLastImageItem;
+}
+
+// The last image again, over the window it was rendered into while that window is current.
+void REN2_DisplayLastImage() {
+    const LastImage& last = Last();
+    if (!last.image.IsValid() || !curDrawView || !globals || globals->m_curWindow != last.window)
+        return;
+    ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
 }
 
 bool PHOTORENDER_Menu(short item) {
     if (item == kRenderItem) REN2_MenuRenToWindowCB(unsigned(-1), 0);
     if (item == kRenderAreaItem) REN2_MenuRenToWindowCB(unsigned(-1), 1);
     if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
+    if (item == kLastImageItem) REN2_DisplayLastImage();
     return PHOTORENDER_MenuHas(item);
 }

@@ -11,6 +11,10 @@ void ren2_MenuRender(unsigned mode, short toFile, short askArea);
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea);
 short REN2_MenuRenToFileCB(unsigned mode, unsigned unused);
 
-// The command table's handler of menu 139: items 1 to 3; false for the others.
+// Paints the last image rendered into a window over that window again (item 11, enabled by the
+// first render into a window); nothing while another window is current.
+void REN2_DisplayLastImage();
+
+// The command table's handler of menu 139: items 1 to 3 and 11; false for the others.
 bool PHOTORENDER_Menu(short item);
 bool PHOTORENDER_MenuHas(short item);

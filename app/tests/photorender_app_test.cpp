@@ -202,6 +202,34 @@ TEST_P(RenderPlacement, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Views, RenderPlacement, ::testing::Values(short(0), short(1)));
 
+// Display Last Image is there only after a render into the window, and paints that image again
+// after a redraw took it away.
+TEST_F(PhotoRenderApp, DisplayLastImagePaintsTheRenderAgainAfterARedraw) {
+    constexpr unsigned kLastImage = 139u * 256 + 11;
+    Scene();
+    std::vector<uint32_t> rendered;
+    Step([] {
+        EXPECT_EQ(menuBar->Menu()->FindItem(kLastImage)->IsEnabled(), 0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_EQ(menuBar->Menu()->FindItem(kLastImage)->IsEnabled(), 1);
+        int w = 0, h = 0;
+        rendered = WindowShot(&w, &h);
+    });
+    CommandKey('r');
+    Step([&] {
+        int w = 0, h = 0;
+        EXPECT_NE(WindowShot(&w, &h), rendered) << "the redraw painted the drawing";
+        menuBar->Action(kLastImage);
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        EXPECT_EQ(WindowShot(&w, &h), rendered);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(PhotoRenderApp, WithoutTheRendererOneAlertSaysSoAndNothingChanges) {
     setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
     Scene();
