@@ -26,7 +26,6 @@
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +41,8 @@ constexpr unsigned kStrRenderFailed = 5993;
 constexpr unsigned kStrRenderFileFailed = 5994;
 constexpr unsigned kStrAskArea = 3178;
 constexpr short kRenderItem = 1, kRenderAreaItem = 2, kRenderToFileItem = 3, kLastImageItem = 11;
+constexpr short kPngFileType = 69;
+constexpr char kEscape = 27;
 
 // The last image rendered into a window: its pixels, the part of them shown and the window.
 struct LastImage {
@@ -53,8 +54,6 @@ LastImage& Last() {
     static LastImage last;
     return last;
 }
-constexpr short kPngFileType = 69;
-constexpr char kEscape = 27;
 
 void Alert(unsigned text, const std::string& detail = "") {
     std::string message = SS_Text(text);
