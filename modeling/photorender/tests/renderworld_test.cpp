@@ -1,5 +1,8 @@
 // The render world: its settings' refusals, its timer, the engine it starts and stops, the
 // facet meshes it makes, and a render through it.
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/math/facet.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
@@ -157,6 +160,32 @@ TEST_F(RenderWorld, FacetMeshesSplitQuadsAndLeaveOutFacetsOutsideTheirArrays) {
         << "no facet left: no mesh";
     EXPECT_EQ(world.AddTriFacetMesh(&outside, 0, verts, 4, norms, 4, nullptr, 1, 1, 0, 0), 0);
     EXPECT_TRUE(world.Scene().meshes.empty());
+}
+
+// Meshes and faceted bodies become facet meshes of the scene; other entities add nothing.
+TEST_F(RenderWorld, TheDrawingsBodiesBecomeFacetMeshes) {
+    kvoRenderWorld world;
+    Pt3D quad[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    MeshClass mesh(quad, 4);
+    auto* solid = new SolidClass;
+    solid->data.Facets.Prepare(1, 4, 1, 4, false);
+    for (const Pt3D& p : quad) {
+        solid->data.Facets.AddVertex(1, p.x, p.y, 2);
+        solid->data.Facets.AddNormal(1, 0, 0, 1);
+    }
+    const int32_t corners[4] = {0, 1, 2, 3};
+    solid->data.Facets.AddFacet(1, corners, corners);
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    EXPECT_EQ(world.AddObject(&mesh), 1);
+    EXPECT_EQ(world.AddObject(solid), 1);
+    EXPECT_EQ(world.AddObject(&line), 0);
+    ASSERT_EQ(world.Scene().meshes.size(), 2u);
+    for (const LiMesh& m : world.Scene().meshes) {
+        EXPECT_EQ(m.indices.size(), 6u) << "a quadrilateral is two triangles";
+        EXPECT_NE(m.dress.material, nullptr) << "dressed with the default material";
+    }
+    EXPECT_EQ(world.Scene().meshes[1].positions[0].z, 2);
+    delete solid;
 }
 
 TEST_F(RenderWorld, ARenderFillsTheImageAtTheWorldsSize) {
