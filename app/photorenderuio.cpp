@@ -285,6 +285,10 @@ bool WriteImage(const std::string& target, kvoRenderImage& image) {
 } // namespace
 
 void ren2_MenuRender(unsigned mode, short toFile, short askArea) {
+    REN2_MenuRender(mode, toFile, askArea, true);
+}
+
+void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
     kvoRenderWorld* world = REN2_pRenderWorld;
     if (!world || !thelist || !curDrawView) return;
     // Without a renderer nothing is built or attached: the drawing stays as it was.
@@ -321,7 +325,10 @@ void ren2_MenuRender(unsigned mode, short toFile, short askArea) {
     if (status == 64) return;
     if (status != 0) {
         MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
-        Alert(kStrRenderFailed, error);
+        if (alerts)
+            Alert(kStrRenderFailed, error);
+        else
+            PROMPT_Message(4, 0, (SS_Text(kStrRenderFailed) + " " + error).c_str());
         return;
     }
     if (toFile) {
@@ -337,6 +344,21 @@ void ren2_MenuRender(unsigned mode, short toFile, short askArea) {
     last.image = std::move(image);
     ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
     if (menuBar) menuBar->EnableItem(139, kLastImageItem, 1);
+}
+
+bool PHOTORENDER_Repaint(ViewClass* view, short mode) {
+    // A render's own repaints (its progress window lets paint events through) paint nothing.
+    static bool rendering = false;
+    if (rendering) return true;
+    if (!kvoRenderWorld::EngineStarted() || !REN2_pRenderWorld) {
+        PROMPT_Message(4, 0, SS_Text(kStrNoRenderer).c_str());
+        return false;
+    }
+    if (!view || view != curDrawView) return false;
+    rendering = true;
+    REN2_MenuRender(mode == 27 ? unsigned(-1) : unsigned(mode - 20), 0, 0, false);
+    rendering = false;
+    return true;
 }
 
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea) {

@@ -7,6 +7,14 @@
 // The render command: mode -1 renders with the user's own settings; toFile asks for an image
 // file and renders into it; askArea renders only a rectangle dragged over the window.
 void ren2_MenuRender(unsigned mode, short toFile, short askArea);
+// The same; a failed render is told in the prompt bar instead of an alert when alerts is false
+// (a repaint).
+void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts);
+// The view repaint of the photo-render modes 21 to 26 (modes 1 to 6 of the renderer) and 27
+// (the user's own settings): renders the view into its window; without a renderer it puts the
+// reason in the prompt bar and answers false (the view is then painted shaded).
+class ViewClass;
+bool PHOTORENDER_Repaint(ViewClass* view, short mode);
 // Menu callbacks (menu id 139): the render into the window and into a file. 1.
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea);
 short REN2_MenuRenToFileCB(unsigned mode, unsigned unused);

@@ -21,6 +21,7 @@
 #include "modeling/photorender/renderworld.h"
 
 #include "app/fontbars.h"
+#include "app/photorenderuio.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_native.h"
@@ -541,6 +542,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         prefs->m_color->ReadBackgroundImage();
     // The render world after the preferences; it finds the renderer, if one is installed.
     REN2_Init(1);
+    VIEW_SetPhotoRepaintHook(&PHOTORENDER_Repaint);
     if (REN2_pRenderWorld)
         REN2_pRenderWorld->_TextureFolders = {_GetInstallDirectory() + "PhotoRender/Textures/"};
     KB_Init();
@@ -758,6 +760,7 @@ int SHELL_ShutDown() {
     SYS_SetMenuLayer(nullptr);
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
+    VIEW_SetPhotoRepaintHook(nullptr);
     REN2_Init(0);
     PREFS_CleanUp();
     PREFS_AutoSaveHost() = kvoAutoSaveHost();

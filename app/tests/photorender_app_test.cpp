@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/macfiles/sys_images.h"
@@ -84,6 +85,7 @@ protected:
     void SetUp() override {
         RunningApp::SetUp();
         unsetenv("QM_POVRAY");
+        RenderOptions = RenderClass{};
     }
     void TearDown() override {
         unsetenv("QM_POVRAY");
@@ -228,6 +230,37 @@ TEST_F(PhotoRenderApp, DisplayLastImagePaintsTheRenderAgainAfterARedraw) {
         EXPECT_EQ(WindowShot(&w, &h), rendered);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// View > Render in a photo-render mode renders the view; without the renderer the view is
+// shaded instead and the prompt bar says why, with no alert.
+TEST_F(PhotoRenderApp, ThePhotoRenderModesRenderOrShadeTheView) {
+    for (bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "with the renderer" : "without it");
+        if (!installed) setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+        boxes.clear();
+        Scene();
+        Step([] { RenderOptions.nowMode = 23; });
+        CommandKey('t');
+        Step([this, installed] {
+            EXPECT_TRUE(boxes.empty());
+            int w = 0, h = 0;
+            const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+            long black = 0, blue = 0;
+            for (uint32_t p : pixels) {
+                black += (p & 0xFFFFFF) == 0;
+                blue += (p & 255) > 100 && ((p >> 16) & 255) < 100;
+            }
+            if (installed) {
+                EXPECT_GT(black, long(pixels.size()) / 2) << "the rendered image";
+            } else {
+                EXPECT_EQ(RenderOptions.renderMode, 5);
+                EXPECT_GT(blue, 2000) << "the cube is shaded";
+                EXPECT_EQ(promptState.text, kNoRenderer);
+            }
+        });
+        EXPECT_EQ(Run(), 0);
+    }
 }
 
 TEST_F(PhotoRenderApp, WithoutTheRendererOneAlertSaysSoAndNothingChanges) {
