@@ -5,6 +5,7 @@
 #include "app/dimenmenus.h"
 #include "app/dimentools.h"
 #include "app/groupuio.h"
+#include "app/photorenderuio.h"
 #include "app/sketchtool.h"
 #include "app/sketchuio.h"
 #include "app/symboluio.h"
@@ -296,6 +297,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kGroupMenu, Run<GROUP_uio>, nullptr},
     {CommandKind::kMenu, kArrangeMenu, Arrange, Never},
     {CommandKind::kMenu, kSurfaceAnalysisMenu, SurfaceAnalysisMenu, nullptr},
+    {CommandKind::kMenu, kPhotoRenderMenu, PHOTORENDER_Menu, PHOTORENDER_MenuHas},
     {CommandKind::kMenu, kShortcutCommandsMenu, ConstructionLine, ConstructionLineHas},
     {CommandKind::kMenu, kHelpMenu, Run<menu_Help>, nullptr},
     {CommandKind::kMenu, kJournalMenu, INSTREAM_Journal, INSTREAM_JournalHas},

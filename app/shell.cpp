@@ -21,8 +21,10 @@
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/sunlight.h"
+#include "modeling/photorender/renderworld.h"
 
 #include "app/fontbars.h"
+#include "app/photorenderuio.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_native.h"
@@ -567,6 +569,11 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFS_Init();
     if (prefs && prefs->m_color && prefs->m_color->GetEnableBgImage())
         prefs->m_color->ReadBackgroundImage();
+    // The render world after the preferences; it finds the renderer, if one is installed.
+    REN2_Init(1);
+    VIEW_SetPhotoRepaintHook(&PHOTORENDER_Repaint);
+    if (REN2_pRenderWorld)
+        REN2_pRenderWorld->_TextureFolders = {_GetInstallDirectory() + "PhotoRender/Textures/"};
     KB_Init();
     // Grid snapping starts as the grid preferences say.
     if (SmartCursor && prefs && prefs->m_grid)
@@ -785,6 +792,8 @@ int SHELL_ShutDown() {
     SYS_SetMenuLayer(nullptr);
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
+    VIEW_SetPhotoRepaintHook(nullptr);
+    REN2_Init(0);
     PREFS_CleanUp();
     PREFS_AutoSaveHost() = kvoAutoSaveHost();
     PREFS_LayoutSlot() = nullptr;

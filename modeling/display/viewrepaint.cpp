@@ -52,6 +52,7 @@
 namespace {
 
 DrawingViewsHook gDrawingViews = nullptr;
+PhotoRepaintHook gPhotoRepaint = nullptr;
 
 short CurWindow() {
     return globals ? globals->m_curWindow : -1;
@@ -406,7 +407,12 @@ void RepaintView(ViewClass* view, short mode, short setWindow, short status, Pic
         OldRepaint(view, mode, 1);
         break;
     default:
-        if (mode >= 21 && mode <= 27) break; // no photo-realistic renderer
+        if (mode >= 21 && mode <= 27) {
+            if (gPhotoRepaint && gPhotoRepaint(view, mode)) break;
+            // Without a render the view is shaded.
+            mode = 5;
+            RenderOptions.renderMode = 5;
+        }
         if (gl) {
             Repaint3D(view, mode, setWindow);
             break;
@@ -636,6 +642,12 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
     curview = saved;
     G2D_setcolor(0);
     G2D_pendrawmode(1, 1, 1);
+}
+
+PhotoRepaintHook VIEW_SetPhotoRepaintHook(PhotoRepaintHook hook) {
+    PhotoRepaintHook previous = gPhotoRepaint;
+    gPhotoRepaint = hook;
+    return previous;
 }
 
 DrawingViewsHook VIEW_SetDrawingViewsHook(DrawingViewsHook hook) {

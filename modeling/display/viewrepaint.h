@@ -13,6 +13,11 @@ void VIEW_InstallServices();
 // installs it; null draws none). Answers the hook it replaces.
 using DrawingViewsHook = void (*)(short mode);
 DrawingViewsHook VIEW_SetDrawingViewsHook(DrawingViewsHook hook);
+// Paints a view in a photo-render mode (21 to 27) through the renderer (the shell installs it);
+// false when it did not, and the view is then painted shaded (mode 5). Answers the hook it
+// replaces.
+using PhotoRepaintHook = bool (*)(ViewClass* view, short mode);
+PhotoRepaintHook VIEW_SetPhotoRepaintHook(PhotoRepaintHook hook);
 // The 2D path: clears the window when asked and draws the drawing's entities in the mode.
 void OldRepaint(ViewClass* view, short mode, short clear);
 // The 3D layer's camera for a view.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class kvoRenderImage {
@@ -34,6 +35,17 @@ public:
     }
     // 1 read; 0 leaves the image as it was.
     short Read(const char* path);
+    // Takes width x height x 3 bytes (row 0 the top row); 0 and the image as it was for a size
+    // that does not match or an image too large to hold.
+    short Assign(int32_t width, int32_t height, std::vector<unsigned char> rgb) {
+        if (width <= 0 || height <= 0 || int64_t(width) * height > (int64_t(1) << 26) ||
+            rgb.size() != size_t(width) * size_t(height) * 3)
+            return 0;
+        m_width = width;
+        m_height = height;
+        m_rgb = std::move(rgb);
+        return 1;
+    }
     // 1 written; 0 here, there is no render driver to write with.
     short SaveToFile(const char*) const { return 0; }
 

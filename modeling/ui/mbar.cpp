@@ -94,6 +94,16 @@ kvoMenu* ViewMenu() {
     view->AddItem(NewMenu(140, kStr1863_ShowView, 0));
     view->AddItem(NewMenu(148, kStr1861_DeleteView, 0));
     AddRows(view, 132, kViewRowsAfter);
+    // Photo Render, after Render Options.
+    kvoMenu* photo = NewMenu(139, 5990, 0);
+    AddItem(photo, 139, 1, Label(4404), 0);
+    AddItem(photo, 139, 2, Label(5995), 0);
+    AddItem(photo, 139, 3, Label(5991), 0);
+    photo->AddSeparatorItem();
+    // Display Last Image: there is none until a render into a window.
+    AddItem(photo, 139, 11, Label(5996), 0);
+    if (kvoMenuItem* last = photo->FindItem(139 * 256 + 11)) last->SetEnabled(0);
+    view->AddItem(photo);
     // The ambient light's settings.
     AddItem(view, 132, 60, Label(kStr3163_AmbientLight), 0);
     // The surface analysis, until its own menu comes.

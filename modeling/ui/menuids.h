@@ -18,6 +18,8 @@ enum MenuId : short {
     kDimensionMenu = 136,
     kVerifyMenu = 137,
     kWindowMenu = 138,
+    // View > Photo Render.
+    kPhotoRenderMenu = 139,
     kShowViewMenu = 140,
     kGroupMenu = 141,
     kHelpMenu = 142,

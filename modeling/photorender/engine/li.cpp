@@ -1,11 +1,17 @@
 #include "modeling/photorender/engine/li.h"
 
+#include "modeling/photorender/engine/povscene.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
 #include <strings.h>
 #include <unordered_set>
 #include <vector>
+
+// The product binding's renderer (povrun.cpp).
+LtStatus POV_SystemInitialise();
+LtStatus POV_RenderScene(const LiScene&, const LiRenderJob&, LiRenderOutput*);
 
 namespace {
 
@@ -523,9 +529,6 @@ LtStatus MaterialSetShader(LtMaterial h, LtShader sh) {
 LtStatus NoShadow(LtShader) {
     return 0;
 }
-LtStatus NoRenderer() {
-    return 2;
-}
 
 const LiBinding kProduct = {Create,
                             CreateOpen,
@@ -544,7 +547,8 @@ const LiBinding kProduct = {Create,
                             MaterialGetShader,
                             MaterialSetShader,
                             NoShadow,
-                            NoRenderer};
+                            POV_SystemInitialise,
+                            POV_RenderScene};
 
 const LiBinding* gBinding = &kProduct;
 
@@ -624,4 +628,7 @@ LtStatus LiLightDestroyShadow(LtShader s) {
 }
 LtStatus LiSystemInitialise() {
     return gBinding->SystemInitialise();
+}
+LtStatus LiRenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderOutput* output) {
+    return gBinding->RenderScene(scene, job, output);
 }

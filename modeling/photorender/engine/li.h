@@ -1,9 +1,9 @@
 #pragma once
 // The rendering engine's entry points. Every call goes through one binding table; the product
 // binding keeps shaders and materials in our own engine-neutral store (every argument set is
-// kept, whether a renderer uses it or not); a test may install another table. What renders
-// (views, drivers, primitives, files) is the renderer's and answers status 2 or null until one
-// is behind the binding.
+// kept, whether a renderer uses it or not); a test may install another table. The product
+// binding renders whole scenes (povscene.h) through the ray tracer POV-Ray, run as a child
+// process; without it installed, starting the engine and rendering answer status 2.
 
 #include <cstdint>
 
@@ -13,6 +13,10 @@ using LtMaterial = void*;
 using LtPrototype = void*;
 using LtParameter = void*;
 using LtImage = void*;
+
+struct LiScene;
+struct LiRenderJob;
+struct LiRenderOutput;
 
 inline constexpr uint32_t LI_SHADER_CLASS_BASE = 0x50000;
 
@@ -94,6 +98,7 @@ struct LiBinding {
     LtStatus (*MaterialSetShader)(LtMaterial, LtShader);
     LtStatus (*LightDestroyShadow)(LtShader);
     LtStatus (*SystemInitialise)();
+    LtStatus (*RenderScene)(const LiScene&, const LiRenderJob&, LiRenderOutput*);
 };
 
 // The product binding, and the one in force (never null). Installing null restores the
@@ -127,4 +132,5 @@ LtStatus LiMaterialDestroy(LtMaterial);
 LtShader LiMaterialGetShader(LtMaterial, uint32_t classNumber);
 LtStatus LiMaterialSetShader(LtMaterial, LtShader);
 LtStatus LiLightDestroyShadow(LtShader);
+// Finds the renderer (povscene.h, LI_FindRenderer): 0 found, 2 none.
 LtStatus LiSystemInitialise();

@@ -1,0 +1,96 @@
+// View > Photo Render > Render as a person reaches it: in the Isometric view of two blocks, the
+// submenu beside its row renders the view through POV-Ray into the window: the background goes
+// black, and the blocks' faces (drawn in black, rendered near black) show in a shade a face as
+// the light falls on them.
+#include "app/journeys/journey.h"
+
+#include <set>
+
+namespace {
+
+// View menu rows (separators not counted).
+constexpr int kIsometricRow = 7, kPhotoRenderRow = 30;
+
+bool Black(uint32_t c) {
+    return (c & 0xFFFFFF) == 0;
+}
+
+class PhotoRenderJourney : public Journey {
+protected:
+    // Opens View > Photo Render and picks the row'th row of its submenu.
+    void PickPhotoRender(int subRow) {
+        const Menu view = OpenMenu(kView);
+        ASSERT_GT(view.rows.size(), size_t(kPhotoRenderRow));
+        const Rect row = view.rows[kPhotoRenderRow];
+        MoveTo(row.x + 40, row.CentreY());
+        ASSERT_TRUE(Await("the Photo Render submenu", [&](const Shot& s) {
+            const Rect right{view.box.Right() + 2, row.y, 60, row.h};
+            return s.Count(right, Dark) > 10;
+        }));
+        MoveTo(view.box.Right() + 40, row.CentreY());
+        ClickAt(view.box.Right() + 40, row.CentreY() + subRow * row.h);
+    }
+};
+
+TEST_F(PhotoRenderJourney, RenderPaintsTheRayTracedBlocksIntoTheWindow) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    const Rect area = Canvas(wire);
+    ASSERT_FALSE(area.Empty());
+    const int black0 = wire.Count(area, Black);
+
+    // The submenu opens beside its row; Render is its first row.
+    PickPhotoRender(0);
+
+    Shot rendered;
+    const bool shown = Await(
+        "the rendered image",
+        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
+        &rendered);
+    if (!shown) Fail("Render left the window without the rendered image", rendered);
+    rendered = Settled();
+    // The blocks: their faces in shades of their own over the black background.
+    std::set<uint32_t> shades;
+    int lit = 0;
+    for (int y = area.y; y < area.Bottom(); y += 2)
+        for (int x = area.x; x < area.Right(); x += 2) {
+            const uint32_t c = rendered.At(x, y) & 0xFFFFFF;
+            if (c == 0) continue;
+            ++lit;
+            shades.insert(c);
+        }
+    EXPECT_GT(lit, 500) << "the blocks are in the image";
+    EXPECT_GE(shades.size(), 3u) << "their faces take the light differently";
+    Keep("the rendered blocks", rendered);
+}
+
+// Render Area: the rectangle dragged after choosing it is rendered, the rest of the window
+// stays as it was.
+TEST_F(PhotoRenderJourney, RenderAreaRendersOnlyTheDraggedRectangle) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    const Rect area = Canvas(wire);
+    ASSERT_FALSE(area.Empty());
+    const Rect ink = wire.Bounds(area.Inset(20), Dark);
+    ASSERT_GT(ink.w, 100) << ink.Text();
+    // Over the left half of the blocks.
+    const Rect box{ink.x - 10, ink.y - 10, ink.w / 2 + 10, ink.h + 20};
+    PickPhotoRender(1);
+    X().Drag(box.x, box.y, box.Right(), box.Bottom());
+    Rest();
+    Shot rendered;
+    const bool shown = Await(
+        "the rendered rectangle",
+        [&](const Shot& s) { return s.Count(box.Inset(3), Black) > box.w * box.h / 3; }, &rendered);
+    if (!shown) Fail("Render Area rendered nothing in the rectangle", rendered);
+    rendered = Settled();
+    // The blocks' right half, outside the rectangle, is still drawn as before.
+    const Rect right{box.Right() + 4, ink.y, ink.Right() - box.Right() - 4, ink.h};
+    EXPECT_EQ(rendered.Count(right, Black), wire.Count(right, Black)) << "outside the rectangle";
+    EXPECT_GT(rendered.Count(right, Dark), 50) << "the wireframe outside it";
+    Keep("the rendered rectangle", rendered);
+}
+
+} // namespace

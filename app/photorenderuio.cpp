@@ -1,0 +1,393 @@
+#include "app/photorenderuio.h"
+
+#include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/base/globals/globals.h"
+#include "modeling/base/istring/istring.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/misc/pict.h"
+#include "modeling/dialogs/progress.h"
+#include "modeling/display/light.h"
+#include "modeling/display/lights.h"
+#include "modeling/display/view.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_quartz.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderworld.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr unsigned kStrRender = 4404;
+constexpr unsigned kStrRendering = 3179;
+constexpr unsigned kStrPass = 3774, kStrElapsed = 3775, kStrRemaining = 3785;
+constexpr unsigned kStrNoRenderer = 5992;
+constexpr unsigned kStrRenderFailed = 5993;
+constexpr unsigned kStrRenderFileFailed = 5994;
+constexpr unsigned kStrAskArea = 3178;
+constexpr short kRenderItem = 1, kRenderAreaItem = 2, kRenderToFileItem = 3, kLastImageItem = 11;
+constexpr short kPngFileType = 69;
+constexpr char kEscape = 27;
+
+// The last image rendered into a window: its pixels, the part of them shown and the window.
+struct LastImage {
+    kvoRenderImage image;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    short window = -1;
+};
+LastImage& Last() {
+    static LastImage last;
+    return last;
+}
+
+void Alert(unsigned text, const std::string& detail = "") {
+    std::string message = SS_Text(text);
+    if (!detail.empty()) message += "\r" + detail;
+    DLG_MessageBox(message.c_str(), SS_Text(kStrRender).c_str(), 1);
+}
+
+struct Progress {
+    kvoProgressDlgC* dialog = nullptr;
+    kvoRenderWorld* world = nullptr;
+    bool stopped = false;
+    // Elapsed seconds at the last message in the prompt bar (-1 before the first).
+    double shownAt = -1;
+};
+
+// The bar, and about once a second (and at the end) the pass, the percentage, the time so far
+// and the time left in the prompt bar.
+void OnProgress(double percent, void* user) {
+    auto* p = static_cast<Progress*>(user);
+    if (p->dialog) p->dialog->SetProgressVal1(percent / 100.0);
+    if (p->world) {
+        unsigned eh = 0, em = 0, es = 0, rh = 0, rm = 0, rs = 0;
+        const double elapsed = p->world->GetElapsedTime(&eh, &em, &es);
+        p->world->GetRemainingTime(percent, &rh, &rm, &rs);
+        if (p->shownAt < 0 || elapsed - p->shownAt > 1 || percent >= 100) {
+            char text[256];
+            std::snprintf(text, sizeof text,
+                          "%s: %d/%d...%3.2f%%  %s: %02u:%02u:%02u  %s: %02u:%02u:%02u",
+                          SS_Text(kStrPass).c_str(), 1, 1, percent, SS_Text(kStrElapsed).c_str(),
+                          eh, em, es, SS_Text(kStrRemaining).c_str(), rh, rm, rs);
+            PROMPT_Message(4, 0, text);
+            p->shownAt = elapsed;
+        }
+    }
+    SYS_FlushDlgEvents(0);
+}
+
+// Escape, or the progress window's Cancel, ends the render.
+bool OnInterrupt(void* user) {
+    auto* p = static_cast<Progress*>(user);
+    SYS_FlushDlgEvents(0);
+    if (SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit())) p->stopped = true;
+    return p->stopped;
+}
+
+bool Visible(EntData* e) {
+    return e && e->CheckFlags() && (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
+}
+
+Pt3D ToMod(const ViewClass& v, double x, double y, double z) {
+    Pt3D p;
+    v.ViewToMod(x, y, z, &p.x, &p.y, &p.z);
+    return p;
+}
+
+// The camera along the view: a parallel view looks along its normal at the middle of the
+// window, from beyond the drawing; a perspective view from its own eye. The image covers the
+// window's drawing area pixel for pixel.
+void PointCamera(kvoRenderWorld& world, ViewClass& view) {
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    view.WinToView(view.SMinX, view.SMinY, &x0, &y0, &z0);
+    view.WinToView(short(view.SMaxX + 1), short(view.SMaxY + 1), &x1, &y1, &z1);
+    const double w = std::fabs(x1 - x0), h = std::fabs(y1 - y0);
+    const Pt3D centre = ToMod(view, (x0 + x1) / 2, (y0 + y1) / 2, 0);
+    world._FrameRight = world._FrameUp = DPt3D(0, 0, 0);
+    if (view.Perspective()) {
+        // As the shaded display sees it: the eye in front of the middle of the view's limits,
+        // the picture plane through the reference point, the window's extents on that plane.
+        Pt3D eye, target;
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(&view, eye, target, nearD, farD, 0, 1);
+        const Pt3D o = ToMod(view, 0, 0, 0);
+        Pt3D ux = ToMod(view, 1, 0, 0) - o, uy = ToMod(view, 0, 1, 0) - o;
+        const double lx = ux.length(), ly = uy.length();
+        if (lx > 0) ux = ux * (1 / lx);
+        if (ly > 0) uy = uy * (1 / ly);
+        Pt3D ref = view.refPt;
+        view.ModToView(1, &ref, 0);
+        const double cx = (view.viewMin.x + view.viewMax.x) / 2;
+        const double cy = (view.viewMin.y + view.viewMax.y) / 2;
+        const Pt3D shift = ux * (cx - ref.x) + uy * (cy - ref.y);
+        const double top = std::max(y0, y1), bottom = std::min(y0, y1);
+        const double left = std::min(x0, x1), right = std::max(x0, x1);
+        const Pt3D centre =
+            target + shift + ux * ((left + right) / 2 - cx) + uy * ((top + bottom) / 2 - cy);
+        world.SetViewProjection(1);
+        world.SetViewCamera(DPt3D(eye + shift), DPt3D(centre), DPt3D(view.upPt));
+        world._FrameRight = DPt3D(ux * (right - left));
+        world._FrameUp = DPt3D(uy * (top - bottom));
+        world.SetViewPerspFieldOfView(view.ZoomFieldOfView(1) * 57.29577951308232);
+    } else {
+        const double back = 1e4 + (view.viewMax.z - view.viewMin.z);
+        const Pt3D eye(centre.x - view.viewNorm.x * back, centre.y - view.viewNorm.y * back,
+                       centre.z - view.viewNorm.z * back);
+        world.SetViewProjection(2);
+        world.SetViewCamera(DPt3D(eye), DPt3D(centre), DPt3D(view.upPt));
+    }
+    world.SetViewOrthoFieldOfView(std::min(w, h));
+    world._ImgWidth = uint32_t(std::max(1, view.SMaxX - view.SMinX + 1));
+    world._ImgHeight = uint32_t(std::max(1, view.SMaxY - view.SMinY + 1));
+}
+
+RGBFloat Float(RGB8 c) {
+    RGBFloat f;
+    f.Set(c);
+    return f;
+}
+
+void AddLights(kvoRenderWorld& world) {
+    LIGHT_SetLights(0);
+    const double scale = world._DefaultLightIntensity;
+    for (short i = 0; i < LIGHT_Qty; ++i) {
+        LightClass* light = LIGHT_Data ? LIGHT_Data[i] : nullptr;
+        if (!light || !light->m_on) continue;
+        const RGBFloat colour = Float(light->Color());
+        const Pt3D from = light->Position();
+        const Pt3D dir = light->Direction();
+        const Pt3D to(from.x + dir.x, from.y + dir.y, from.z + dir.z);
+        const double intensity = light->m_intensity * scale;
+        const short shadows = light->m_castsShadows ? 1 : 0;
+        switch (light->Kind()) {
+        case kLightDistant:
+            world.AddDistantLight(intensity, colour, from, to, shadows);
+            break;
+        case kLightPoint:
+            world.AddPointLight(intensity, colour, from, shadows);
+            break;
+        case kLightSpot:
+            world.AddSpotLight(intensity, colour, from, to, light->m_coneAngle / 2,
+                               light->m_coneDelta, light->m_beam, shadows);
+            break;
+        case kLightAmbient:
+            if (world._PhotoProps->use_ambient_light)
+                world.AddAmbientLight(light->m_intensity, colour);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Fills the world from the current drawing and renders it; 0 rendered into image.
+int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
+                  std::string* error) {
+    world.ResetWorld();
+    PointCamera(world, view);
+    kvoProgressDlgC dialog(2, 0, 0);
+    dialog.SetLabel1(SS_Text(kStrRendering).c_str());
+    dialog.Manage();
+    Progress progress{&dialog, &world};
+    SYS_FlushDlgEvents(0);
+    long total = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        ++total;
+    long done = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        ++done;
+        if (!Visible(e)) continue;
+        world.AddObject(e);
+        dialog.SetProgressVal1(double(done) / double(std::max(total, 1L)));
+    }
+    AddLights(world);
+    world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
+    dialog.SetProgressVal1(0);
+    const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
+    const int status = world.RenderToImage(image, callbacks, error);
+    dialog.Unmanage();
+    return status;
+}
+
+// The image's pixels from (left, top) to (right, bottom), inclusive, over the view's drawing
+// area of the current window, where they belong.
+void ShowImage(const ViewClass& view, const kvoRenderImage& image, int left, int top, int right,
+               int bottom) {
+    const short id = globals ? globals->m_curWindow : -1;
+    if (id < 0 || !image.IsValid()) return;
+    left = std::clamp(left, 0, image.Width() - 1),
+    right = std::clamp(right, left, image.Width() - 1);
+    top = std::clamp(top, 0, image.Height() - 1),
+    bottom = std::clamp(bottom, top, image.Height() - 1);
+    const int w = right - left + 1, h = bottom - top + 1;
+    std::vector<unsigned char> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = image.Pixel(left + x, top + y);
+            unsigned char* q = &rgba[(size_t(y) * w + x) * 4];
+            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
+        }
+    CGImageRef picture = CreateCGImageFromRGBABitmap(w, h, rgba.data());
+    if (!picture) return;
+    SYS_2DWinClip(id, -1, -1, -1, -1);
+    // The 2D layer draws one pixel left of the rectangle it is given.
+    const short x0 = short(view.SMinX + left + 1), y0 = short(view.SMinY + top);
+    G2D_DrawCGImage(x0, y0, short(x0 + w), short(y0 + h), picture);
+    SYS_ReleaseImage(picture);
+}
+
+// The rectangle to render, dragged over the drawing area: the world's crop insets from it.
+// False when the drag was cancelled, missed the drawing or was a click.
+bool AskArea(kvoRenderWorld& world, const ViewClass& view) {
+    PROMPT_Message(4, 0, SS_Text(kStrAskArea).c_str());
+    short l = 0, t = 0, r = 0, b = 0, small = 0;
+    const bool picked = EVT_GetArea(&l, &t, &r, &b, 0, &small) && !small && !NewOption;
+    PROMPT_Message(5, 0, " ");
+    const int w = view.SMaxX - view.SMinX + 1, h = view.SMaxY - view.SMinY + 1;
+    const int left = std::max(l - view.SMinX, 0), top = std::max(t - view.SMinY, 0);
+    const int right = std::min(r - view.SMinX, w - 1), bottom = std::min(b - view.SMinY, h - 1);
+    if (!picked || left > right || top > bottom) {
+        SYS_Beep(1);
+        return false;
+    }
+    world._Crop = 1;
+    world._CropInsets[0] = uint32_t(left);
+    world._CropInsets[1] = uint32_t(w - 1 - right);
+    world._CropInsets[2] = uint32_t(top);
+    world._CropInsets[3] = uint32_t(h - 1 - bottom);
+    return true;
+}
+
+// The image as a file of the kind its extension names (PNG, TIFF, JPEG, BMP, Targa, ...),
+// written beside the target and renamed over it, so that a good file is replaced only by a
+// whole one.
+bool WriteImage(const std::string& target, kvoRenderImage& image) {
+    PictClass picture(image, false);
+    return !picture.Invalid() && picture.SaveToFile(target) == 1;
+}
+
+} // namespace
+
+void ren2_MenuRender(unsigned mode, short toFile, short askArea) {
+    REN2_MenuRender(mode, toFile, askArea, true);
+}
+
+void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
+    kvoRenderWorld* world = REN2_pRenderWorld;
+    if (!world || !thelist || !curDrawView) return;
+    // Without a renderer nothing is built or attached: the drawing stays as it was.
+    if (!kvoRenderWorld::EngineStarted()) {
+        Alert(kStrNoRenderer);
+        return;
+    }
+    std::string target;
+    if (toFile) {
+        FileNameSpec file;
+        if (!SYS_SafeSaveFile(kPngFileType, &file)) return;
+        char full[1024] = {};
+        file.FullName(full, sizeof full);
+        target = full;
+        if (target.empty()) return;
+        // A name the world cannot hold whole is refused rather than cut to another file's, and
+        // so is one of no image kind, before anything is rendered.
+        if (target.size() >= sizeof world->_ImgFileName ||
+            PictClass::GetFormatFromFileName(target) < 0) {
+            Alert(kStrRenderFileFailed, target);
+            return;
+        }
+        std::snprintf(world->_ImgFileName, sizeof world->_ImgFileName, "%s", target.c_str());
+        world->_ImgType = 19;
+    }
+    world->_Crop = 0;
+    if (!toFile && askArea && !AskArea(*world, *curDrawView)) return;
+    const double savedFov = world->_PerspFieldOfView;
+    world->_RenderMode = int32_t(mode);
+    kvoRenderImage image;
+    std::string error;
+    const int status = RenderDrawing(*world, *curDrawView, image, &error);
+    if (savedFov > 0) world->_PerspFieldOfView = savedFov;
+    if (status == 64) return;
+    if (status != 0) {
+        MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
+        if (alerts)
+            Alert(kStrRenderFailed, error);
+        else
+            PROMPT_Message(4, 0, (SS_Text(kStrRenderFailed) + " " + error).c_str());
+        return;
+    }
+    if (toFile) {
+        if (!WriteImage(target, image)) Alert(kStrRenderFileFailed, target);
+        return;
+    }
+    LastImage& last = Last();
+    last.left = world->_Crop ? int(world->_CropInsets[0]) : 0;
+    last.top = world->_Crop ? int(world->_CropInsets[2]) : 0;
+    last.right = image.Width() - 1 - (world->_Crop ? int(world->_CropInsets[1]) : 0);
+    last.bottom = image.Height() - 1 - (world->_Crop ? int(world->_CropInsets[3]) : 0);
+    last.window = globals ? globals->m_curWindow : -1;
+    last.image = std::move(image);
+    ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
+    if (menuBar) menuBar->EnableItem(139, kLastImageItem, 1);
+}
+
+bool PHOTORENDER_Repaint(ViewClass* view, short mode) {
+    // A render's own repaints (its progress window lets paint events through) paint nothing.
+    static bool rendering = false;
+    if (rendering) return true;
+    if (!kvoRenderWorld::EngineStarted() || !REN2_pRenderWorld) {
+        PROMPT_Message(4, 0, SS_Text(kStrNoRenderer).c_str());
+        return false;
+    }
+    if (!view || view != curDrawView) return false;
+    rendering = true;
+    REN2_MenuRender(mode == 27 ? unsigned(-1) : unsigned(mode - 20), 0, 0, false);
+    rendering = false;
+    return true;
+}
+
+short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea) {
+    ren2_MenuRender(mode, 0, askArea ? 1 : 0);
+    return menuBar ? 1 : 0;
+}
+
+short REN2_MenuRenToFileCB(unsigned mode, unsigned) {
+    ren2_MenuRender(mode, 1, 0);
+    return menuBar ? 1 : 0;
+}
+
+bool PHOTORENDER_MenuHas(short item) {
+    return item == kRenderItem || item == kRenderAreaItem || item == kRenderToFileItem ||
+           item == kLastImageItem;
+}
+
+// The last image again, over the window it was rendered into while that window is current.
+void REN2_DisplayLastImage() {
+    const LastImage& last = Last();
+    if (!last.image.IsValid() || !curDrawView || !globals || globals->m_curWindow != last.window)
+        return;
+    ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
+}
+
+bool PHOTORENDER_Menu(short item) {
+    if (item == kRenderItem) REN2_MenuRenToWindowCB(unsigned(-1), 0);
+    if (item == kRenderAreaItem) REN2_MenuRenToWindowCB(unsigned(-1), 1);
+    if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
+    if (item == kLastImageItem) REN2_DisplayLastImage();
+    return PHOTORENDER_MenuHas(item);
+}

@@ -1,0 +1,393 @@
+// View > Photo Render in the running application: Render paints the ray-traced image of the
+// active view into its window (the cube where the view puts it, lit from the light's side);
+// Escape ends it with the window as it was; without the renderer, or when it fails, one alert
+// says so and nothing changes; Render to File writes a PNG beside its target and renames it.
+#include "app/tests/running_app.h"
+
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/display/light.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/macfiles/sys_images.h"
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/photorender/engine/li.h"
+#include "modeling/ui/menubar.h"
+#include "modeling/ui/prompt.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr unsigned kRenderCommand = 139u * 256 + 1, kRenderToFileCommand = 139u * 256 + 3;
+
+const char* const kNoRenderer =
+    "No photo-realistic renderer is installed (POV-Ray). Materials, decals and render settings "
+    "are kept with the drawing; nothing was rendered.";
+
+// A cube of side 2 at the origin, one quadrilateral a face.
+SolidClass* Cube() {
+    auto* s = new SolidClass;
+    const float n[6][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const float c[6][4][3] = {
+        {{0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}}, {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}},
+        {{2, 0, 0}, {2, 2, 0}, {2, 2, 2}, {2, 0, 2}}, {{0, 0, 0}, {0, 0, 2}, {0, 2, 2}, {0, 2, 0}},
+        {{0, 2, 0}, {0, 2, 2}, {2, 2, 2}, {2, 2, 0}}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}},
+    };
+    for (int i = 0; i < 6; ++i) {
+        s->data.Facets.Prepare(i + 1, 4, 1, 4, false);
+        for (const auto& p : c[i]) {
+            s->data.Facets.AddVertex(i + 1, p[0], p[1], p[2]);
+            s->data.Facets.AddNormal(i + 1, n[i][0], n[i][1], n[i][2]);
+        }
+        const int32_t v[4] = {0, 1, 2, 3};
+        s->data.Facets.AddFacet(i + 1, v, v);
+    }
+    Pt3D corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = Pt3D((i & 1) * 2, (i & 2), (i & 4) / 2);
+    s->AssignPts(corners, 8);
+    s->Color(RGB8(60, 130, 210));
+    return s;
+}
+
+// The light comes from +x, a little from -y and above.
+const Pt3D kLightFrom(10, -3, 5);
+
+double Dot(const Pt3D& a, const Pt3D& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+int Grey(uint32_t p) {
+    return (int(p & 255) + int((p >> 8) & 255) + int((p >> 16) & 255)) / 3;
+}
+
+long Entities() {
+    long n = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        ++n;
+    return n;
+}
+long RenderProps() {
+    long n = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        n += el->Data() && el->Data()->m_flags.type == 34;
+    return n;
+}
+
+class PhotoRenderApp : public RunningApp {
+protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        unsetenv("QM_POVRAY");
+        RenderOptions = RenderClass{};
+    }
+    void TearDown() override {
+        unsetenv("QM_POVRAY");
+        RunningApp::TearDown();
+    }
+    // The cube under one distant light in the isometric view, the drawing saved as unchanged.
+    void Scene() {
+        Step([] {
+            thelist->Insert(Cube());
+            auto* light = new LightClass(kLightDistant, kLightFrom,
+                                         Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0);
+            thelist->Insert(light);
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    // What the render folder holds (the renderer's work folders go with each render).
+    size_t RenderLeftovers() const {
+        const std::filesystem::path folder = root + "run/quillmark";
+        size_t n = 0;
+        if (std::filesystem::exists(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                n += entry.path().filename().string().rfind("render-", 0) == 0;
+        return n;
+    }
+    std::string Script(const std::string& body) {
+        const std::string path = root + "fake-renderer";
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    }
+};
+
+// Parallel and in perspective.
+class RenderPlacement : public PhotoRenderApp, public ::testing::WithParamInterface<short> {};
+
+TEST_P(RenderPlacement, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
+    Scene();
+    Step([] {
+        if (GetParam()) {
+            curDrawView->FocalLength(25);
+            VIEW_SetPerspective(1);
+        }
+        ASSERT_NE(menuBar, nullptr);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        // The background is the render's: black over the drawing area, the cube not.
+        const ViewClass& v = *curDrawView;
+        long black = 0, all = 0;
+        for (int y = v.SMinY; y <= v.SMaxY && y < h; ++y)
+            for (int x = v.SMinX; x <= v.SMaxX && x < w; ++x, ++all)
+                black += (pixels[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF) == 0;
+        EXPECT_GT(black, all / 2) << "the rendered image covers the drawing area";
+        // The cube's pixels fill the box of its corners' window positions (the palettes over
+        // the window lie farther out).
+        double clo[2] = {1e9, 1e9}, chi[2] = {-1e9, -1e9};
+        for (int i = 0; i < 8; ++i) {
+            double wx = 0, wy = 0;
+            curDrawView->ModToWin((i & 1) * 2.0, (i & 2) ? 2.0 : 0.0, (i & 4) ? 2.0 : 0.0, &wx,
+                                  &wy);
+            clo[0] = std::min(clo[0], wx), clo[1] = std::min(clo[1], wy);
+            chi[0] = std::max(chi[0], wx), chi[1] = std::max(chi[1], wy);
+        }
+        int lo[2] = {w, h}, hi[2] = {-1, -1};
+        for (int y = std::max(0, int(clo[1]) - 20); y < std::min(h, int(chi[1]) + 20); ++y)
+            for (int x = std::max(0, int(clo[0]) - 20); x < std::min(w, int(chi[0]) + 20); ++x) {
+                if ((pixels[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF) == 0) continue;
+                lo[0] = std::min(lo[0], x), lo[1] = std::min(lo[1], y);
+                hi[0] = std::max(hi[0], x), hi[1] = std::max(hi[1], y);
+            }
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(lo[k], clo[k], 2.5) << "axis " << k;
+            EXPECT_NEAR(hi[k], chi[k], 2.5) << "axis " << k;
+        }
+        // Of the faces the view shows, the one turned most to the light is the brightest and
+        // the one turned least the darkest.
+        struct Face {
+            Pt3D centre, normal;
+        } faces[] = {{{2, 1, 1}, {1, 0, 0}},  {{0, 1, 1}, {-1, 0, 0}}, {{1, 2, 1}, {0, 1, 0}},
+                     {{1, 0, 1}, {0, -1, 0}}, {{1, 1, 2}, {0, 0, 1}},  {{1, 1, 0}, {0, 0, -1}}};
+        const double len = kLightFrom.length();
+        double best = -2, worst = 2;
+        int bright = -1, dark = -1;
+        for (const Face& f : faces) {
+            if (Dot(f.normal, v.viewNorm) >= 0) continue; // turned away from the eye
+            const double lit = Dot(f.normal, kLightFrom) / len;
+            const int g = Grey(at(f.centre));
+            if (lit > best) best = lit, bright = g;
+            if (lit < worst) worst = lit, dark = g;
+        }
+        EXPECT_GT(best, worst);
+        EXPECT_GT(bright, dark + 20) << "the lit side is brighter";
+        EXPECT_GT(dark, 0) << "the drawing's ambient light reaches the far side";
+        EXPECT_EQ(promptState.text.rfind("Pass: 1/1...100.00%  Elapsed: 00:00:0", 0), 0u)
+            << promptState.text;
+        EXPECT_NE(promptState.text.find("  Remaining: 00:00:00"), std::string::npos)
+            << promptState.text;
+        EXPECT_EQ(WINDOW_fileChangedState, 0) << "a render changes nothing in the drawing";
+
+        EXPECT_EQ(RenderProps(), 0) << "no material was attached";
+        EXPECT_EQ(RenderLeftovers(), 0u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RenderPlacement, ::testing::Values(short(0), short(1)));
+
+// Display Last Image is there only after a render into the window, and paints that image again
+// after a redraw took it away.
+TEST_F(PhotoRenderApp, DisplayLastImagePaintsTheRenderAgainAfterARedraw) {
+    constexpr unsigned kLastImage = 139u * 256 + 11;
+    Scene();
+    std::vector<uint32_t> rendered;
+    Step([] {
+        EXPECT_EQ(menuBar->Menu()->FindItem(kLastImage)->IsEnabled(), 0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_EQ(menuBar->Menu()->FindItem(kLastImage)->IsEnabled(), 1);
+        int w = 0, h = 0;
+        rendered = WindowShot(&w, &h);
+    });
+    CommandKey('r');
+    Step([&] {
+        int w = 0, h = 0;
+        EXPECT_NE(WindowShot(&w, &h), rendered) << "the redraw painted the drawing";
+        menuBar->Action(kLastImage);
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        EXPECT_EQ(WindowShot(&w, &h), rendered);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// View > Render in a photo-render mode renders the view; without the renderer the view is
+// shaded instead and the prompt bar says why, with no alert.
+TEST_F(PhotoRenderApp, ThePhotoRenderModesRenderOrShadeTheView) {
+    for (bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "with the renderer" : "without it");
+        if (!installed) setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+        boxes.clear();
+        Scene();
+        Step([] { RenderOptions.nowMode = 23; });
+        CommandKey('t');
+        Step([this, installed] {
+            EXPECT_TRUE(boxes.empty());
+            int w = 0, h = 0;
+            const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+            long black = 0, blue = 0;
+            for (uint32_t p : pixels) {
+                black += (p & 0xFFFFFF) == 0;
+                blue += (p & 255) > 100 && ((p >> 16) & 255) < 100;
+            }
+            if (installed) {
+                EXPECT_GT(black, long(pixels.size()) / 2) << "the rendered image";
+            } else {
+                EXPECT_EQ(RenderOptions.renderMode, 5);
+                EXPECT_GT(blue, 2000) << "the cube is shaded";
+                EXPECT_EQ(promptState.text, kNoRenderer);
+            }
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+TEST_F(PhotoRenderApp, WithoutTheRendererOneAlertSaysSoAndNothingChanges) {
+    setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+    Scene();
+    long before = 0;
+    std::vector<uint32_t> shown;
+    Step([&] {
+        before = Entities();
+        int w = 0, h = 0;
+        shown = WindowShot(&w, &h);
+        // Render, then Render to File: each its one alert, neither a file dialog.
+        SYS_FileDialogResponder().saveFile = [](short, FileNameSpec*) {
+            ADD_FAILURE() << "no file is asked for";
+            return short(0);
+        };
+        menuBar->Action(kRenderCommand);
+        menuBar->Action(kRenderToFileCommand);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const AnsweredBox& box : boxes) {
+            EXPECT_EQ(box.title, "Render");
+            EXPECT_EQ(box.text, kNoRenderer);
+        }
+        EXPECT_EQ(Entities(), before);
+        EXPECT_EQ(RenderProps(), 0);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+        int w = 0, h = 0;
+        EXPECT_EQ(WindowShot(&w, &h), shown) << "the window is as it was";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A renderer that fails, and a render stopped by Escape: the window as it was, nothing left.
+TEST_F(PhotoRenderApp, AFailedOrStoppedRenderLeavesTheWindowAsItWas) {
+    const std::string failing = Script(
+        "echo \"File 'scene.pov' line 3: Parse Error: Expected 'object'\"; echo 'Render failed'; "
+        "exit 1");
+    std::vector<uint32_t> shown;
+    Scene();
+    Step([&] {
+        int w = 0, h = 0;
+        shown = WindowShot(&w, &h);
+        // The renderer goes away for one render: the engine started, its program fails.
+        setenv("QM_POVRAY", failing.c_str(), 1);
+        ASSERT_EQ(LiSystemInitialise(), 0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Render");
+        EXPECT_EQ(boxes[0].text,
+                  "The render failed:\rFile 'scene.pov' line 3: Parse Error: Expected 'object'");
+        int w = 0, h = 0;
+        EXPECT_EQ(WindowShot(&w, &h), shown);
+        EXPECT_EQ(RenderLeftovers(), 0u);
+        // The real renderer again, and Escape waiting as the render starts.
+        unsetenv("QM_POVRAY");
+        ASSERT_EQ(LiSystemInitialise(), 0);
+        boxes.clear();
+        script.PostKeyDown(27, 0, 0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty());
+        int w = 0, h = 0;
+        EXPECT_EQ(WindowShot(&w, &h), shown) << "a stopped render shows nothing";
+        EXPECT_EQ(RenderLeftovers(), 0u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(PhotoRenderApp, RenderToFileReplacesTheTargetOnlyWithAWholeImage) {
+    const std::string target = root + "docs/cube.png";
+    std::ofstream(target) << "an older file";
+    std::string chosen = target;
+    Scene();
+    Step([&] {
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(chosen.c_str());
+            return short(1);
+        };
+        // A failing renderer first: the older file stays.
+        setenv("QM_POVRAY", Script("echo 'Parse Error: no'; exit 1").c_str(), 1);
+        ASSERT_EQ(LiSystemInitialise(), 0);
+        menuBar->Action(kRenderToFileCommand);
+    });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        std::ifstream in(target);
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "an older file");
+        unsetenv("QM_POVRAY");
+        ASSERT_EQ(LiSystemInitialise(), 0);
+        boxes.clear();
+    });
+    // The kind of file follows the name's extension.
+    for (const char* name : {"cube.png", "cube.tif", "cube.jpg", "cube.bmp"})
+        Step([&, name] {
+            chosen = root + "docs/" + name;
+            menuBar->Action(kRenderToFileCommand);
+            EXPECT_TRUE(boxes.empty()) << name << ": " << (boxes.empty() ? "" : boxes[0].text);
+            int32_t w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            ASSERT_TRUE(SYS_ReadImageFile(chosen.c_str(), &w, &h, &pixels)) << name;
+            EXPECT_EQ(w, curDrawView->SMaxX - curDrawView->SMinX + 1) << name;
+            EXPECT_EQ(h, curDrawView->SMaxY - curDrawView->SMinY + 1) << name;
+            long lit = 0;
+            for (uint32_t p : pixels)
+                lit += (p & 0xFFFFFF) > 0x101010;
+            EXPECT_GT(lit, 100) << name << ": the cube is in the image";
+        });
+    Step([&] {
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(root + "docs"))
+            files += entry.is_regular_file();
+        EXPECT_EQ(files, 4u) << "no temporary file is left beside the targets";
+        // A name of no image kind is refused, and nothing is written.
+        chosen = root + "docs/cube.txt";
+        menuBar->Action(kRenderToFileCommand);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The rendered image could not be written:\r" + chosen);
+        EXPECT_FALSE(std::filesystem::exists(chosen));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// A scene as the engine renders it: primitives dressed with engine materials, light shaders, a
+// camera and a background, written as one scene file for the ray tracer behind the engine
+// (see README.md for the shader types and the forms they take there).
+
+#include "modeling/photorender/engine/li.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct LiVec3 {
+    float x = 0, y = 0, z = 0;
+};
+
+// What every primitive carries: its material (an engine material, may be null: plain white),
+// the name the drawing gives that material, and the primitive flags.
+struct LiDress {
+    LtMaterial material = nullptr;
+    std::string materialName;
+    bool castShadows = true;
+    bool doubleSided = false;
+};
+
+// Triangles by index into positions; normals either by vertex (normalIndices empty, one
+// normal a position) or indexed apart (three normal indices a triangle). uvs, when given, one
+// pair a position.
+struct LiMesh {
+    std::vector<LiVec3> positions;
+    std::vector<LiVec3> normals;
+    std::vector<float> uvs;
+    std::vector<uint32_t> indices;
+    std::vector<uint32_t> normalIndices;
+    LiDress dress;
+};
+
+struct LiSphere {
+    LiVec3 centre;
+    float radius = 1;
+    LiDress dress;
+};
+
+// A cylinder when both radii are equal, else a cone (a radius may be 0); closed at its ends.
+struct LiCone {
+    LiVec3 base, top;
+    float baseRadius = 1, topRadius = 1;
+    LiDress dress;
+};
+
+struct LiDisc {
+    LiVec3 centre, normal{0, 0, 1};
+    float inner = 0, outer = 1;
+    LiDress dress;
+};
+
+struct LiCamera {
+    LiVec3 eye{10, 10, 10}, ref{0, 0, 0}, up{0, 0, 1};
+    bool perspective = true;
+    // Perspective: the angle across the smaller image side, degrees. Parallel: the model
+    // length across the smaller image side.
+    double fieldOfView = 65;
+    // When both are set, the image instead covers ref +- frameRight / 2 +- frameUp / 2, on the
+    // plane through ref that they span (a window seen off its axis); up is then not used.
+    LiVec3 frameRight, frameUp;
+};
+
+struct LiScene {
+    std::vector<LiMesh> meshes;
+    std::vector<LiSphere> spheres;
+    std::vector<LiCone> cones;
+    std::vector<LiDisc> discs;
+    // Light shaders (class 8) of the catalogue: ambient, distant, point, spot, sun. The scene
+    // refers to them; their owner keeps them.
+    std::vector<LtShader> lights;
+    float background[3] = {0, 0, 0};
+    LiCamera camera;
+    bool shadows = true;
+};
+
+// Text between double quotes in the scene language: quotes and backslashes escaped, control
+// characters dropped, so that no name can end the string.
+std::string LI_QuoteSceneString(const std::string& text);
+
+// Writes the scene file for an image of width x height pixels. Texture files named by the
+// materials are read from the folders given (a relative name is looked for in each in turn).
+void LI_WriteScene(const LiScene& scene, int width, int height,
+                   const std::vector<std::string>& textureFolders, std::ostream& out);
+
+// A render request and its answer.
+struct LiRenderJob {
+    int width = 64, height = 64;
+    // 1 no anti-aliasing, higher values sample more.
+    int antialias = 1;
+    // Only these pixels are rendered (inclusive, row 0 the top row); the others stay black.
+    bool crop = false;
+    int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
+    std::vector<std::string> textureFolders;
+    // Called with the percentage done as the render goes.
+    void (*progress)(double percent, void* user) = nullptr;
+    // Asked now and then; true ends the render (status 64).
+    bool (*interrupt)(void* user) = nullptr;
+    void* user = nullptr;
+};
+
+struct LiRenderOutput {
+    int width = 0, height = 0;
+    // width x height x 3 bytes, row 0 the top row.
+    std::vector<unsigned char> rgb;
+    // The renderer's first error line when it failed, and its first warning.
+    std::string error, warning;
+};
+
+// 0 rendered; 2 no renderer; 64 interrupted; 1 the renderer failed (its first error line in
+// output->error). Nothing is left in the temporary folder on any path.
+LtStatus LiRenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderOutput* output);
+
+// The renderer found by LiSystemInitialise ("" before, or when there is none).
+const std::string& LI_RendererPath();
+// The renderer's program: QM_POVRAY when set (then nothing else), else "povray" on PATH; ""
+// when neither names an executable file.
+std::string LI_FindRenderer(const char* configured, const char* path);

@@ -1,0 +1,376 @@
+#include "modeling/photorender/renderworld.h"
+
+#include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/macfiles/sys_clock.h"
+#include "modeling/math/facet.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderutils.h"
+
+#include <algorithm>
+#include <cmath>
+
+kvoRenderWorld* REN2_pRenderWorld = nullptr;
+short kvoRenderWorld::_LoadCnt = 0;
+
+namespace {
+
+bool gEngineStarted = false;
+
+unsigned Ticks() {
+    return SYS_Timer(nullptr);
+}
+
+// Seconds into hours, minutes and seconds, rounded to the nearest second.
+void Parts(double seconds, unsigned* hours, unsigned* minutes, unsigned* secs) {
+    double r = seconds + 0.5;
+    r = std::isfinite(r) ? std::clamp(r, 0.0, 4294967295.0) : 0.0;
+    const auto n = static_cast<uint32_t>(r);
+    if (hours) *hours = n / 3600;
+    if (minutes) *minutes = (n % 3600) / 60;
+    if (secs) *secs = n % 60;
+}
+
+LiVec3 Vec(const Pt3D& p) {
+    return {float(p.x), float(p.y), float(p.z)};
+}
+LiVec3 Vec(const DPt3D& p) {
+    return {p.x, p.y, p.z};
+}
+
+void SetColour(LtShader s, const char* arg, RGBFloat c) {
+    LtValue v;
+    v.type = LI_COLOR;
+    v.f[0] = float(c.red), v.f[1] = float(c.green), v.f[2] = float(c.blue);
+    LiShaderSetArg(s, arg, &v);
+}
+
+} // namespace
+
+kvoRenderWorld::kvoRenderWorld() : _PhotoProps(std::make_unique<PhotorealisticRenderProperties>()) {
+    if (_LoadCnt++ == 0) gEngineStarted = (LiSystemInitialise() & 2) == 0;
+}
+
+kvoRenderWorld::~kvoRenderWorld() {
+    ResetWorld();
+    if (--_LoadCnt == 0) gEngineStarted = false;
+}
+
+bool kvoRenderWorld::EngineStarted() {
+    return _LoadCnt > 0 && gEngineStarted;
+}
+
+short kvoRenderWorld::SetViewCamera(const DPt3D& eye, const DPt3D& ref, const DPt3D& up) {
+    _Eye = eye;
+    _Ref = ref;
+    _Up = up;
+    return 1;
+}
+
+void kvoRenderWorld::GetViewCamera(DPt3D& eye, DPt3D& ref, DPt3D& up) const {
+    eye = _Eye;
+    ref = _Ref;
+    up = _Up;
+}
+
+short kvoRenderWorld::SetViewProjection(unsigned short projection) {
+    if (projection != 1 && projection != 2) return 0;
+    _Projection = projection;
+    return 1;
+}
+
+short kvoRenderWorld::SetViewOrthoFieldOfView(double fov) {
+    if (!(fov > 0) || !std::isfinite(fov)) return 0;
+    _OrthoFieldOfView = fov;
+    return 1;
+}
+
+short kvoRenderWorld::SetViewPerspFieldOfView(double fov) {
+    if (!(fov > 0) || !std::isfinite(fov)) return 0;
+    _PerspFieldOfView = fov;
+    return 1;
+}
+
+short kvoRenderWorld::SetClipping(double nearD, double farD) {
+    if (!(nearD < farD)) return 0;
+    _PhotoProps->clip_near = nearD;
+    _PhotoProps->clip_far = farD;
+    return 1;
+}
+
+double kvoRenderWorld::GetElapsedTime(unsigned* hours, unsigned* minutes, unsigned* seconds) const {
+    const uint32_t end = _TimerStop ? _TimerStop : Ticks();
+    const double s = double(uint32_t(end - _TimerStart)) / 60.0;
+    Parts(s, hours, minutes, seconds);
+    return s;
+}
+
+double kvoRenderWorld::RestartTimer(unsigned* hours, unsigned* minutes, unsigned* seconds) {
+    const double s = GetElapsedTime(hours, minutes, seconds);
+    _TimerStop = 0;
+    _TimerStart = Ticks();
+    return s;
+}
+
+void kvoRenderWorld::StopTimer() {
+    _TimerStop = Ticks();
+    if (_TimerStop == 0) _TimerStop = 1;
+}
+
+double kvoRenderWorld::GetRemainingTime(double percentDone, unsigned* hours, unsigned* minutes,
+                                        unsigned* seconds) const {
+    // A percentage that is no number says nothing of the time left.
+    double remaining = 0;
+    if (percentDone > 0 && std::isfinite(percentDone)) {
+        remaining = (100.0 / percentDone - 1.0) * GetElapsedTime(nullptr, nullptr, nullptr);
+        if (!(remaining > 0)) remaining = 0;
+    }
+    Parts(remaining, hours, minutes, seconds);
+    return remaining;
+}
+
+short kvoRenderWorld::ResetWorld() {
+    m_scene = LiScene{};
+    for (LtShader light : _Lights)
+        LiShaderDestroy(light);
+    _Lights.clear();
+    _TempMaterials.clear();
+    return 1;
+}
+
+LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided) {
+    LiDress dress;
+    if (material) {
+        material->EnsureEngineMaterial();
+        dress.material = material->EngineMaterial();
+        char name[256] = {};
+        material->Name(name, sizeof name);
+        dress.materialName = name;
+    }
+    dress.castShadows = castShadows != 0;
+    dress.doubleSided = doubleSided != 0;
+    return dress;
+}
+
+short kvoRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetCount,
+                                      const DPt3D* vertices, unsigned vertexCount,
+                                      const DPt3D* normals, unsigned normalCount,
+                                      kvoRenderMaterial* material, short castShadows, short,
+                                      short doubleSided, short) {
+    if (!facets || !vertices || !normals || facetCount == 0 || vertexCount < 3 || normalCount == 0)
+        return 0;
+    LiMesh mesh;
+    mesh.positions.reserve(vertexCount);
+    for (unsigned i = 0; i < vertexCount; ++i)
+        mesh.positions.push_back(Vec(vertices[i]));
+    mesh.normals.reserve(normalCount);
+    for (unsigned i = 0; i < normalCount; ++i)
+        mesh.normals.push_back(Vec(normals[i]));
+    const bool byVertex = vertexCount == normalCount;
+    auto inRange = [](int32_t i, unsigned n) { return i >= 0 && uint32_t(i) < n; };
+    for (unsigned f = 0; f < facetCount; ++f) {
+        const FacetStruct& k = facets[f];
+        const bool quad = k.vertex[3] != -1;
+        const int corners = quad ? 4 : 3;
+        bool ok = true;
+        for (int c = 0; c < corners && ok; ++c)
+            ok = inRange(k.vertex[c], vertexCount) &&
+                 (byVertex || inRange(k.normal[c], normalCount));
+        // A facet that points outside the arrays is left out.
+        if (!ok) continue;
+        const int tris[2][3] = {{0, 1, 2}, {2, 3, 0}};
+        for (int t = 0; t < (quad ? 2 : 1); ++t)
+            for (int c : tris[t]) {
+                mesh.indices.push_back(uint32_t(k.vertex[c]));
+                if (!byVertex) mesh.normalIndices.push_back(uint32_t(k.normal[c]));
+            }
+    }
+    if (mesh.indices.empty()) return 0;
+    mesh.dress = DressOf(material, castShadows, doubleSided);
+    m_scene.meshes.push_back(std::move(mesh));
+    return 1;
+}
+
+short kvoRenderWorld::AddPrimSphere(const Pt3D& centre, double radius, kvoRenderMaterial* material,
+                                    short castShadows, short, short doubleSided, short) {
+    if (!(radius > 0)) return 0;
+    m_scene.spheres.push_back(
+        {Vec(centre), float(radius), DressOf(material, castShadows, doubleSided)});
+    return 1;
+}
+
+kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMaterial* given) {
+    kvoRenderMaterial* material = given;
+    if (!material && _UseMaterials) {
+        kvoRenderProps* props = nullptr;
+        kvoShaderTxSpace* space = nullptr;
+        RENU_GetEntMainRenderProps(entity, &props, &material, &space);
+    }
+    if (!material) {
+        // The default material dresses this render only: the drawing keeps what it had.
+        char path[256] = {};
+        RENU_DefaultMaterialFile(path, sizeof path);
+        auto made = std::make_unique<kvoRenderMaterial>(path[0] ? path : nullptr);
+        material = made.get();
+        _TempMaterials.push_back(std::move(made));
+    }
+    if (material->UseEntityColor()) {
+        // The entity's colour on a copy: the material the drawing holds stays as it is.
+        RGB8 c = entity->Color();
+        if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
+        auto copy = std::make_unique<kvoRenderMaterial>(*material);
+        copy->SetColor(c, 1);
+        material = copy.get();
+        _TempMaterials.push_back(std::move(copy));
+    }
+    return material;
+}
+
+short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
+    if (!entity) return 0;
+    const unsigned char type = entity->m_flags.type;
+    if (type == ENT_GROUP) {
+        kvoList members;
+        if (!GROUP_Expand(entity, &members, 1, nullptr)) return 0;
+        short added = 0;
+        for (long i = 0; i < members.Qty(); ++i) {
+            auto* member = static_cast<EntData*>(members.Data(i));
+            if (member && member->m_flags.type != ENT_GROUP && AddObject(member, material))
+                added = 1;
+        }
+        return added;
+    }
+    if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
+    FacetStruct* facets = nullptr;
+    DPt3D *verts = nullptr, *norms = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    SURFU_GetFacetPtr(entity, &facets, &nv, &nf, &nn, &verts, &norms, 2);
+    if (!facets || nf <= 0 || nv < 3 || nn <= 0) return 0;
+    kvoRenderMaterial* dress = MaterialFor(entity, material);
+    return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
+                           1, 0, 0);
+}
+
+short kvoRenderWorld::AddLightShader(const char* type, double intensity, RGBFloat colour,
+                                     const Pt3D* from, const Pt3D* to, short shadows) {
+    LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + 8, type);
+    if (!s) return 0;
+    LtValue v;
+    v.type = LI_SFLOAT;
+    v.sf = std::isfinite(intensity) ? float(std::max(intensity, 0.0)) : 0.0f;
+    LiShaderSetArg(s, "intensity", &v);
+    SetColour(s, "colour", colour);
+    auto point = [&](const char* arg, const Pt3D& p) {
+        LtValue pv;
+        pv.type = LI_POINT;
+        pv.f[0] = float(p.x), pv.f[1] = float(p.y), pv.f[2] = float(p.z);
+        LiShaderSetArg(s, arg, &pv);
+    };
+    if (from) point("location", *from);
+    if (to) point("to", *to);
+    LtValue b;
+    b.type = LI_BOOLEAN;
+    b.u32 = shadows ? 1 : 0;
+    LiShaderSetArg(s, "shadows", &b);
+    _Lights.push_back(s);
+    m_scene.lights.push_back(s);
+    return 1;
+}
+
+short kvoRenderWorld::AddDistantLight(double intensity, RGBFloat colour, const Pt3D& from,
+                                      const Pt3D& to, short shadows) {
+    return AddLightShader("distant", intensity, colour, &from, &to, shadows);
+}
+
+short kvoRenderWorld::AddPointLight(double intensity, RGBFloat colour, const Pt3D& at,
+                                    short shadows) {
+    return AddLightShader("point", intensity, colour, &at, nullptr, shadows);
+}
+
+short kvoRenderWorld::AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from,
+                                   const Pt3D& to, double coneAngle, double coneDelta, double beam,
+                                   short shadows) {
+    if (!AddLightShader("spot", intensity, colour, &from, &to, shadows)) return 0;
+    LtShader s = _Lights.back();
+    LtValue v;
+    v.type = LI_DFLOAT;
+    v.df = coneAngle;
+    LiShaderSetArg(s, "cone angle", &v);
+    v.df = coneDelta;
+    LiShaderSetArg(s, "cone delta angle", &v);
+    v.df = beam;
+    LiShaderSetArg(s, "beam distribution", &v);
+    return 1;
+}
+
+short kvoRenderWorld::AddAmbientLight(double intensity, RGBFloat colour) {
+    return AddLightShader("ambient", intensity, colour, nullptr, nullptr, 0);
+}
+
+void kvoRenderWorld::SetBackgroundColor(RGBFloat colour) {
+    m_scene.background[0] = float(colour.red);
+    m_scene.background[1] = float(colour.green);
+    m_scene.background[2] = float(colour.blue);
+}
+
+int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallbacks& callbacks,
+                                  std::string* error) {
+    if (!EngineStarted()) return 2;
+    m_scene.camera.eye = Vec(_Eye);
+    m_scene.camera.ref = Vec(_Ref);
+    m_scene.camera.up = Vec(_Up);
+    m_scene.camera.perspective = _Projection == 1;
+    m_scene.camera.fieldOfView = _Projection == 1 ? _PerspFieldOfView : _OrthoFieldOfView;
+    m_scene.camera.frameRight = Vec(_FrameRight);
+    m_scene.camera.frameUp = Vec(_FrameUp);
+    m_scene.shadows = _Shadows != 0;
+    LiRenderJob job;
+    job.width = int(std::min<uint32_t>(_ImgWidth, 16384));
+    job.height = int(std::min<uint32_t>(_ImgHeight, 16384));
+    job.antialias = _PhotoProps->anti_aliasing ? 3 : 1;
+    if (_Crop) {
+        const int64_t l = _CropInsets[0], r = int64_t(job.width) - 1 - _CropInsets[1],
+                      t = _CropInsets[2], b = int64_t(job.height) - 1 - _CropInsets[3];
+        // Insets that leave nothing render nothing.
+        if (l > r || t > b) {
+            if (error) *error = "The area to render is empty.";
+            return 1;
+        }
+        job.crop = true;
+        job.cropLeft = int(l), job.cropRight = int(r), job.cropTop = int(t),
+        job.cropBottom = int(b);
+    }
+    job.textureFolders = _TextureFolders;
+    job.progress = callbacks.progress;
+    job.interrupt = callbacks.interrupt;
+    job.user = callbacks.user;
+    LiRenderOutput out;
+    _TimerStop = 0;
+    _TimerStart = Ticks();
+    const LtStatus status = LiRenderScene(m_scene, job, &out);
+    StopTimer();
+    if (status != 0) {
+        if (error) *error = out.error;
+        return status;
+    }
+    if (!image.Assign(out.width, out.height, std::move(out.rgb))) {
+        if (error) *error = "The rendered image cannot be held.";
+        return 1;
+    }
+    return 0;
+}
+
+short REN2_Init(short on) {
+    if (on) {
+        if (!REN2_pRenderWorld) REN2_pRenderWorld = new kvoRenderWorld;
+        return 1;
+    }
+    delete REN2_pRenderWorld;
+    REN2_pRenderWorld = nullptr;
+    return 0;
+}

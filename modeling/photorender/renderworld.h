@@ -1,0 +1,163 @@
+#pragma once
+// The render world: the scene the render engine is given (primitives made from the drawing and
+// dressed with render materials, the light shaders, the camera), the settings of a render and
+// its timer. The first live world starts the engine and the last one stops it; a world whose
+// engine did not start (no renderer installed) still holds data, and its renders fail.
+
+#include "modeling/macfiles/sys_rgb.h"
+#include "modeling/math/dpt3d.h"
+#include "modeling/math/pt3d.h"
+#include "modeling/photorender/engine/povscene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class EntData;
+class kvoRenderImage;
+class kvoRenderMaterial;
+struct FacetStruct;
+
+// The user's photo-realistic settings.
+struct PhotorealisticRenderProperties {
+    short allow_shadows = 0;
+    unsigned short max_refl = 16;
+    double sample_cutoff = 0.1;
+    short transp_shadows = 0;
+    short auto_clip = 1;
+    double clip_near = 1.0;
+    double clip_far = 100.0;
+    short use_ambient_light = 1;
+    short transparency = 1;
+    short reflections = 1;
+    short anti_aliasing = 0;
+    uint32_t max_ray_bounces = 6;
+    double min_ray_contribution = 5.0;
+    short anti_alias_edges = 0;
+    uint32_t texture_quality = 0;
+    short anti_alias_reflections = 0;
+    short anti_alias_shadows = 0;
+    short override_global_bounces = 0;
+    uint32_t max_reflections = 3;
+    uint32_t max_refractions = 3;
+    uint32_t oversampling_level = 1;
+};
+
+// What a render reports to the command that runs it.
+struct kvoRenderCallbacks {
+    void (*progress)(double percent, void* user) = nullptr;
+    // True asks the engine to stop.
+    bool (*interrupt)(void* user) = nullptr;
+    void* user = nullptr;
+};
+
+class kvoRenderWorld {
+public:
+    kvoRenderWorld();
+    ~kvoRenderWorld();
+    kvoRenderWorld(const kvoRenderWorld&) = delete;
+    kvoRenderWorld& operator=(const kvoRenderWorld&) = delete;
+
+    // Whether the engine started (LiSystemInitialise found a renderer) for the live worlds.
+    static bool EngineStarted();
+    static short LoadCount() { return _LoadCnt; }
+
+    // ---- Camera, projection, clipping
+    short SetViewCamera(const DPt3D& eye, const DPt3D& ref, const DPt3D& up);
+    void GetViewCamera(DPt3D& eye, DPt3D& ref, DPt3D& up) const;
+    // 1 perspective, 2 parallel; anything else refused (0).
+    short SetViewProjection(unsigned short projection);
+    // Above 0 stored (1); 0, negative or not a number refused (0).
+    short SetViewOrthoFieldOfView(double fov);
+    short SetViewPerspFieldOfView(double fov);
+    short SetClipping(double nearD, double farD);
+
+    // ---- Timer (ticks of a sixtieth of a second); each gives seconds and fills the parts given
+    double GetElapsedTime(unsigned* hours, unsigned* minutes, unsigned* seconds) const;
+    double RestartTimer(unsigned* hours, unsigned* minutes, unsigned* seconds);
+    // The time left when percentDone of the work took the elapsed time; 0 for a percentage that
+    // is not above 0 or not a number.
+    double GetRemainingTime(double percentDone, unsigned* hours, unsigned* minutes,
+                            unsigned* seconds) const;
+    void StopTimer();
+
+    // ---- Scene
+    // Empties the primitives, lights and the materials made for one render. 1.
+    short ResetWorld();
+    // A facet mesh; facets with a corner outside the vertex or normal counts are left out.
+    // Normals by vertex when the counts agree, else by the facets' own normal indices.
+    short AddTriFacetMesh(const FacetStruct* facets, unsigned facetCount, const DPt3D* vertices,
+                          unsigned vertexCount, const DPt3D* normals, unsigned normalCount,
+                          kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                          short doubleSided, short backdrop);
+    short AddPrimSphere(const Pt3D& centre, double radius, kvoRenderMaterial* material,
+                        short castShadows, short receiveShadows, short doubleSided, short backdrop);
+    // A mesh, solid or modeler surface (faceted through the modeler when it has no facets yet)
+    // or every member of a group, dressed with the material given, else the entity's own, else
+    // the default material (for this render only: the drawing is not changed). 1 when
+    // something was added.
+    short AddObject(EntData* entity, kvoRenderMaterial* material = nullptr);
+    // Lights, made as light shaders the world owns. 1 when made.
+    short AddDistantLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
+                          short shadows);
+    short AddPointLight(double intensity, RGBFloat colour, const Pt3D& at, short shadows);
+    short AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
+                       double coneAngle, double coneDelta, double beam, short shadows);
+    short AddAmbientLight(double intensity, RGBFloat colour);
+    void SetBackgroundColor(RGBFloat colour);
+    const LiScene& Scene() const { return m_scene; }
+    size_t LightCount() const { return _Lights.size(); }
+
+    // ---- Rendering
+    // Renders the scene at _ImgWidth x _ImgHeight into the image. 0 rendered; 2 the engine did
+    // not start; 64 interrupted; another status failed with the engine's first error line in
+    // *error. The image is changed only on success.
+    int RenderToImage(kvoRenderImage& image, const kvoRenderCallbacks& callbacks,
+                      std::string* error);
+
+    // Folders the engine may read texture files from.
+    std::vector<std::string> _TextureFolders;
+
+    short _UseSunLight = 1;
+    std::string _PresetName;
+    short _UseMaterials = 1;
+    double _DefaultLightIntensity = 1.0;
+    DPt3D _Eye{10, 10, 10};
+    DPt3D _Ref{0, 0, 0};
+    DPt3D _Up{0, 0, 1};
+    // When set, the image's window around _Ref (model vectors across its width and up its
+    // height, spanning the picture plane), in place of the field of view: a view's window seen
+    // off its axis.
+    DPt3D _FrameRight{0, 0, 0}, _FrameUp{0, 0, 0};
+    int32_t _RenderMode = 1;
+    unsigned short _Projection = 1;
+    double _OrthoFieldOfView = 12.0;
+    double _PerspFieldOfView = 65.0;
+    short _Shadows = 1;
+    short _FeatureFollow = 0;
+    char _ImgFileName[256] = {};
+    unsigned short _ImgType = 19;
+    uint32_t _ImgWidth = 64, _ImgHeight = 64;
+    // With _Crop, only the image less these insets (pixels from its left, right, top and
+    // bottom edges) is rendered; the rest of the image stays black.
+    short _Crop = 0;
+    uint32_t _CropInsets[4] = {1, 0, 1, 0};
+    uint32_t _TimerStart = 0, _TimerStop = 0;
+    std::unique_ptr<PhotorealisticRenderProperties> _PhotoProps;
+
+private:
+    LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided);
+    kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
+    short AddLightShader(const char* type, double intensity, RGBFloat colour, const Pt3D* from,
+                         const Pt3D* to, short shadows);
+
+    static short _LoadCnt;
+    LiScene m_scene;
+    std::vector<LtShader> _Lights;
+    std::vector<std::unique_ptr<kvoRenderMaterial>> _TempMaterials;
+};
+
+// The application's render world, null until REN2_Init(1) and after REN2_Init(0).
+extern kvoRenderWorld* REN2_pRenderWorld;
+// 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
+short REN2_Init(short on);

@@ -1,0 +1,344 @@
+// The product engine's renderer: the scene text it writes, names that cannot leave their
+// strings, finding the ray tracer, and real renders through it (it is a package of ours).
+#include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/engine/povscene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private temporary folder of the test's own, so that what a render leaves is seen.
+class PovEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qm_povengine_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_root = tmpl;
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_oldXdg = old ? old : "";
+        m_hadXdg = old != nullptr;
+        setenv("XDG_RUNTIME_DIR", m_root.c_str(), 1);
+        unsetenv("QM_POVRAY");
+    }
+    void TearDown() override {
+        if (m_hadXdg)
+            setenv("XDG_RUNTIME_DIR", m_oldXdg.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("QM_POVRAY");
+        for (LtShader s : m_shaders)
+            LiShaderDestroy(s);
+        for (LtMaterial m : m_materials)
+            LiMaterialDestroy(m);
+        fs::remove_all(m_root);
+    }
+    // Entries the renders left in the private temporary folder.
+    size_t LeftOver() const {
+        const fs::path folder = fs::path(m_root) / "quillmark";
+        if (!fs::exists(folder)) return 0;
+        return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+    LtShader Light(const char* type, LiVec3 from, LiVec3 to, bool shadows) {
+        LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + 8, type);
+        LtValue v;
+        v.type = LI_POINT;
+        v.f[0] = from.x, v.f[1] = from.y, v.f[2] = from.z;
+        LiShaderSetArg(s, "location", &v);
+        v.f[0] = to.x, v.f[1] = to.y, v.f[2] = to.z;
+        LiShaderSetArg(s, "to", &v);
+        v = LtValue{};
+        v.type = LI_BOOLEAN;
+        v.u32 = shadows ? 1 : 0;
+        LiShaderSetArg(s, "shadows", &v);
+        m_shaders.push_back(s);
+        return s;
+    }
+    // A matte material of one colour.
+    LtMaterial Matte(float r, float g, float b) {
+        LtMaterial m = LiMaterialCreate();
+        LtShader colour = LiShaderCreate(LI_SHADER_CLASS_BASE + 1, "plain");
+        LtValue v;
+        v.type = LI_COLOR;
+        v.f[0] = r, v.f[1] = g, v.f[2] = b;
+        LiShaderSetArg(colour, "colour", &v);
+        LtShader refl = LiShaderCreate(LI_SHADER_CLASS_BASE + 2, "matte");
+        v = LtValue{};
+        v.type = LI_DFLOAT;
+        v.df = 1.0;
+        LiShaderSetArg(refl, "diffuse factor", &v);
+        LiMaterialSetShader(m, colour);
+        LiMaterialSetShader(m, refl);
+        m_shaders.push_back(colour);
+        m_shaders.push_back(refl);
+        m_materials.push_back(m);
+        return m;
+    }
+    // A sphere of radius 1 at (0, 0, 1) on a square floor, seen from the front (-y), lit from
+    // the right (+x) and above.
+    LiScene SphereOnFloor(const std::string& materialName) {
+        LiScene scene;
+        scene.spheres.push_back({{0, 0, 1}, 1, {Matte(1, 1, 1), materialName}});
+        LiMesh floor;
+        floor.positions = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}};
+        floor.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        floor.indices = {0, 1, 2, 2, 3, 0};
+        floor.dress = {Matte(0.8f, 0.8f, 0.8f), "floor"};
+        scene.meshes.push_back(floor);
+        scene.lights.push_back(Light("distant", {10, 0, 10}, {0, 0, 0}, true));
+        scene.camera.eye = {0, -12, 4};
+        scene.camera.ref = {0, 0, 1};
+        scene.camera.up = {0, 0, 1};
+        scene.camera.fieldOfView = 30;
+        return scene;
+    }
+    static std::string Text(const LiScene& scene, int w = 80, int h = 60) {
+        std::ostringstream out;
+        LI_WriteScene(scene, w, h, {}, out);
+        return out.str();
+    }
+    static int Grey(const LiRenderOutput& out, int x, int y) {
+        const unsigned char* p = &out.rgb[(size_t(y) * out.width + x) * 3];
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+    // A stand-in renderer: a shell script of the given body.
+    std::string Script(const std::string& body) {
+        const std::string path = m_root + "/fake-renderer";
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
+    }
+
+    std::string m_root, m_oldXdg;
+    bool m_hadXdg = false;
+    std::vector<LtShader> m_shaders;
+    std::vector<LtMaterial> m_materials;
+};
+
+TEST_F(PovEngine, SceneTextHoldsThePrimitivesTheLightAndTheCamera) {
+    LiScene scene = SphereOnFloor("white");
+    // A triangle with a corner outside the vertex list is left out; so is a sphere of no size.
+    scene.meshes[0].indices.insert(scene.meshes[0].indices.end(), {0, 1, 9});
+    scene.spheres.push_back({{3, 3, 3}, 0, {}});
+    const std::string text = Text(scene);
+    for (const char* expected :
+         {"#version 3.7;", "assumed_gamma 1.0", "sphere { <0,0,1>, 1 texture { QM_Texture",
+          "mesh2 {", "vertex_vectors { 4, <-5,-5,0>, <5,-5,0>, <5,5,0>, <-5,5,0> }",
+          "normal_vectors { 4,", "face_indices { 2, <0,1,2>, <2,3,0> }",
+          " parallel point_at <0,0,0>", "camera { perspective location <0,-12,4>",
+          "look_at <0,0,1>", "finish { ambient 1 diffuse 1 }"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("sphere { <3,3,3>"), std::string::npos);
+    EXPECT_EQ(text.find("shadowless"), std::string::npos) << "the light casts shadows";
+    // Without ambient lights the ambient factor lights nothing.
+    EXPECT_NE(text.find("ambient_light rgb <0,0,0>"), std::string::npos);
+}
+
+// A plain transparency's colour is what the surface holds back: white is opaque, black lets
+// everything through.
+TEST_F(PovEngine, TransparencyBecomesThePigmentsFilter) {
+    struct Case {
+        float grey;
+        const char* pigment;
+    } cases[] = {{1, "rgbf <1,1,1,0>"}, {0, "rgbf <1,1,1,1>"}, {0.25f, "rgbf <1,1,1,0.75>"}};
+    for (const Case& c : cases) {
+        LtMaterial m = Matte(1, 1, 1);
+        LtShader trans = LiShaderCreate(LI_SHADER_CLASS_BASE + 3, "plain");
+        m_shaders.push_back(trans);
+        LtValue v;
+        v.type = LI_COLOR;
+        v.f[0] = v.f[1] = v.f[2] = c.grey;
+        LiShaderSetArg(trans, "colour", &v);
+        LiMaterialSetShader(m, trans);
+        LiScene scene;
+        scene.spheres.push_back({{0, 0, 0}, 1, {m, "glass"}});
+        EXPECT_NE(Text(scene).find(c.pigment), std::string::npos) << c.grey << "\n" << Text(scene);
+    }
+}
+
+TEST(PovEngineText, NamesStayInsideTheirStrings) {
+    struct Case {
+        std::string name, quoted;
+    } cases[] = {
+        {"Opaque Rough", "\"Opaque Rough\""},
+        {"\"} #declare", "\"\\\"} #declare\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
+        {"two\nlines\r", "\"twolines\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LI_QuoteSceneString(c.name), c.quoted) << c.name;
+}
+
+TEST_F(PovEngine, TheRendererIsFoundOnThePathOrWhereConfigured) {
+    const std::string script = Script("exit 0");
+    const std::string folder = fs::path(script).parent_path().string();
+    struct Case {
+        const char* configured;
+        std::string path, expected;
+    } cases[] = {
+        {nullptr, "/nonexistent:" + folder, ""}, // the path holds no "povray"
+        {script.c_str(), "", script},
+        {"/nonexistent/povray", "/usr/bin:/bin", ""}, // configured wins, even when missing
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LI_FindRenderer(c.configured, c.path.c_str()), c.expected)
+            << (c.configured ? c.configured : "(none)") << " " << c.path;
+}
+
+TEST_F(PovEngine, WithoutTheRendererNothingStartsAndNothingRenders) {
+    setenv("QM_POVRAY", (m_root + "/missing/povray").c_str(), 1);
+    EXPECT_EQ(LiSystemInitialise(), 2);
+    EXPECT_EQ(LI_RendererPath(), "");
+    LiRenderOutput out;
+    EXPECT_EQ(LiRenderScene(SphereOnFloor("white"), LiRenderJob{}, &out), 2);
+    EXPECT_TRUE(out.rgb.empty());
+    EXPECT_EQ(LeftOver(), 0u);
+}
+
+TEST_F(PovEngine, RendersTheLitSideBrighterAndTheShadowOnTheFloor) {
+    ASSERT_EQ(LiSystemInitialise(), 0) << "POV-Ray (Debian povray) is a package of ours";
+    // A material named to break out of its string renders as a material of that name.
+    LiScene scene = SphereOnFloor("\"} #declare");
+    LiRenderJob job;
+    job.width = 160;
+    job.height = 120;
+    struct Seen {
+        int reports = 0;
+        double last = -1;
+    } seen;
+    job.user = &seen;
+    job.progress = [](double pct, void* user) {
+        auto* s = static_cast<Seen*>(user);
+        ++s->reports;
+        s->last = pct;
+    };
+    LiRenderOutput out;
+    ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+    ASSERT_EQ(out.width, 160);
+    ASSERT_EQ(out.height, 120);
+    EXPECT_GT(seen.reports, 0);
+    EXPECT_EQ(seen.last, 100);
+    // The sphere's centre is the image's: its right side faces the light.
+    const int row = 60;
+    const int lit = Grey(out, 80 + 12, row), dark = Grey(out, 80 - 12, row);
+    EXPECT_GT(lit, 100);
+    EXPECT_LT(dark, 10) << "no ambient light: the far side is black";
+    // The floor left of the sphere lies in its shadow, the floor right of it in the light.
+    int shadowRow = 0;
+    for (int y = 119; y > 60 && !shadowRow; --y)
+        if (Grey(out, 130, y) > 50 && Grey(out, 64, y) < Grey(out, 130, y) / 2) shadowRow = y;
+    EXPECT_GT(shadowRow, 0) << "the sphere's shadow darkens the floor";
+    EXPECT_EQ(LeftOver(), 0u);
+}
+
+// A white matte sphere under one distant light from +x, seen along +y in a parallel view: along
+// the row through its centre the brightness is the cosine of the angle to the light, which is
+// the distance from the centre over the radius (the output is linear).
+TEST_F(PovEngine, TheLitSideFallsOffAsTheCosineToTheLight) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    LiScene scene;
+    scene.spheres.push_back({{0, 0, 0}, 1, {Matte(1, 1, 1), "white"}});
+    scene.lights.push_back(Light("distant", {10, 0, 0}, {0, 0, 0}, false));
+    scene.camera.eye = {0, -10, 0};
+    scene.camera.ref = {0, 0, 0};
+    scene.camera.perspective = false;
+    scene.camera.fieldOfView = 2.5; // model units across the image's height
+    LiRenderJob job;
+    job.width = 200;
+    job.height = 200;
+    LiRenderOutput out;
+    ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+    const double radius = 200 / 2.5; // pixels
+    for (int dx = -70; dx <= 75; dx += 5) {
+        const double u = (dx + 0.5) / radius;
+        const double expected = 255 * std::max(u, 0.0);
+        EXPECT_NEAR(Grey(out, 100 + dx, 100), expected, 0.03 * 255) << "at " << dx;
+    }
+}
+
+// Every shader type of the catalogue's material classes takes a form the ray tracer reads
+// without a warning, with its defaults and with the arguments that change its form.
+TEST_F(PovEngine, EveryMaterialShaderTypeRendersWithoutAWarning) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string texture = m_root + "/check.png";
+    const uint32_t argb[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    ASSERT_TRUE(SYS_WritePNG(texture.c_str(), argb, 2, 2));
+    for (uint32_t cls = 1; cls <= 4; ++cls) {
+        uint32_t count = 0;
+        const char* const* names = nullptr;
+        ASSERT_EQ(LiShaderGetPrototypes(LI_SHADER_CLASS_BASE + cls, &count, &names), 0);
+        for (uint32_t i = 0; i < count; ++i) {
+            LtMaterial m = Matte(0.5f, 0.5f, 0.5f);
+            LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + cls, names[i]);
+            ASSERT_NE(s, nullptr);
+            m_shaders.push_back(s);
+            LtValue v;
+            v.type = LI_STRING;
+            v.str = texture.c_str();
+            LiShaderSetArg(s, "file name", &v);
+            v = LtValue{};
+            v.type = LI_DFLOAT;
+            v.df = 0.5;
+            for (const char* arg : {"amplitude", "mirror factor"})
+                LiShaderSetArg(s, arg, &v);
+            LiMaterialSetShader(m, s);
+            LiScene scene = SphereOnFloor("material");
+            scene.spheres[0].dress.material = m;
+            LiRenderJob job;
+            job.width = 16;
+            job.height = 12;
+            LiRenderOutput out;
+            EXPECT_EQ(LiRenderScene(scene, job, &out), 0) << names[i] << ": " << out.error;
+            EXPECT_EQ(out.warning, "") << "class " << cls << " " << names[i];
+        }
+    }
+}
+
+TEST_F(PovEngine, AnInterruptEndsTheRendererAndLeavesNothing) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    LiScene scene = SphereOnFloor("white");
+    LiRenderJob job;
+    job.width = 2000;
+    job.height = 1500;
+    job.antialias = 9;
+    int asked = 0;
+    job.user = &asked;
+    job.interrupt = [](void* user) { return ++*static_cast<int*>(user) > 3; };
+    LiRenderOutput out;
+    EXPECT_EQ(LiRenderScene(scene, job, &out), 64);
+    EXPECT_TRUE(out.rgb.empty());
+    EXPECT_EQ(LeftOver(), 0u);
+}
+
+TEST_F(PovEngine, AFailedRenderGivesTheRenderersFirstErrorLine) {
+    struct Case {
+        std::string body, error;
+    } cases[] = {
+        {"echo 'Parsing...'; echo \"File 'scene.pov' line 3: Parse Error: Expected 'object'\"; "
+         "echo 'Fatal error in parser: Cannot parse input.'; exit 1",
+         "File 'scene.pov' line 3: Parse Error: Expected 'object'"},
+        // Success without an image is a failure too.
+        {"exit 0", "The renderer wrote no image of the size asked for."},
+    };
+    for (const Case& c : cases) {
+        setenv("QM_POVRAY", Script(c.body).c_str(), 1);
+        ASSERT_EQ(LiSystemInitialise(), 0);
+        LiRenderOutput out;
+        EXPECT_EQ(LiRenderScene(SphereOnFloor("white"), LiRenderJob{}, &out), 1);
+        EXPECT_EQ(out.error, c.error);
+        EXPECT_TRUE(out.rgb.empty());
+        EXPECT_EQ(LeftOver(), 0u);
+    }
+}
+
+} // namespace

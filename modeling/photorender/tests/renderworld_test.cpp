@@ -1,0 +1,228 @@
+// The render world: its settings' refusals, its timer, the engine it starts and stops, the
+// facet meshes it makes, and a render through it.
+#include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/math/facet.h"
+#include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderworld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+class RenderWorld : public ::testing::Test {
+protected:
+    void SetUp() override { unsetenv("QM_POVRAY"); }
+    void TearDown() override { unsetenv("QM_POVRAY"); }
+};
+
+TEST_F(RenderWorld, SettingsRefuseWhatTheyCannotHold) {
+    kvoRenderWorld world;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        short result;
+    };
+    const Case cases[] = {
+        {"parallel", world.SetViewProjection(2)},
+        {"projection 3", short(!world.SetViewProjection(3))},
+        {"projection 0", short(!world.SetViewProjection(0))},
+        {"field 20", world.SetViewOrthoFieldOfView(20)},
+        {"field 0", short(!world.SetViewOrthoFieldOfView(0))},
+        {"field -1", short(!world.SetViewPerspFieldOfView(-1))},
+        {"field NaN", short(!world.SetViewPerspFieldOfView(nan))},
+        {"clipping 1..50", world.SetClipping(1, 50)},
+        {"clipping 5..5", short(!world.SetClipping(5, 5))},
+        {"clipping 10..1", short(!world.SetClipping(10, 1))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, 1) << c.what;
+    EXPECT_EQ(world._Projection, 2);
+    EXPECT_EQ(world._OrthoFieldOfView, 20);
+    EXPECT_EQ(world._PerspFieldOfView, 65) << "refused values leave the default";
+    EXPECT_EQ(world._PhotoProps->clip_near, 1);
+    EXPECT_EQ(world._PhotoProps->clip_far, 50);
+}
+
+TEST_F(RenderWorld, TheTimerGivesHoursMinutesAndSecondsAndTheTimeLeft) {
+    kvoRenderWorld world;
+    unsigned h = 9, m = 9, s = 9;
+    world._TimerStart = 1000;
+    world._TimerStop = 1000 + 439356; // 7,322.6 seconds
+    EXPECT_NEAR(world.GetElapsedTime(&h, &m, &s), 7322.6, 1e-9);
+    EXPECT_EQ(h, 2u);
+    EXPECT_EQ(m, 2u);
+    EXPECT_EQ(s, 3u);
+    world._TimerStop = 1000 + 30 * 60;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double percent, remaining;
+        unsigned minutes, seconds;
+    } cases[] = {{25, 90, 1, 30}, {100, 0, 0, 0}, {0, 0, 0, 0}, {-5, 0, 0, 0}, {nan, 0, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(world.GetRemainingTime(c.percent, &h, &m, &s), c.remaining) << c.percent;
+        EXPECT_EQ(m, c.minutes) << c.percent;
+        EXPECT_EQ(s, c.seconds) << c.percent;
+    }
+    // Restarting gives the time so far and runs from now.
+    EXPECT_EQ(world.RestartTimer(nullptr, nullptr, &s), 30);
+    EXPECT_EQ(world._TimerStop, 0u);
+    EXPECT_LT(world.GetElapsedTime(nullptr, nullptr, nullptr), 5);
+}
+
+TEST_F(RenderWorld, TheFirstWorldStartsTheEngineAndTheLastStopsIt) {
+    setenv("QM_POVRAY", "/nonexistent/povray", 1);
+    {
+        kvoRenderWorld world;
+        EXPECT_FALSE(kvoRenderWorld::EngineStarted()) << "no renderer: not started";
+        world.AddPrimSphere(Pt3D(0, 0, 0), 1, nullptr, 1, 1, 0, 0);
+        kvoRenderImage image(3, 2);
+        std::string error;
+        EXPECT_EQ(world.RenderToImage(image, {}, &error), 2);
+        EXPECT_EQ(image.Width(), 3) << "the image is left as it was";
+    }
+    unsetenv("QM_POVRAY");
+    EXPECT_EQ(kvoRenderWorld::LoadCount(), 0);
+    {
+        kvoRenderWorld first;
+        EXPECT_TRUE(kvoRenderWorld::EngineStarted())
+            << "POV-Ray (Debian povray) is a package of ours";
+        {
+            kvoRenderWorld second;
+            EXPECT_EQ(kvoRenderWorld::LoadCount(), 2);
+        }
+        EXPECT_TRUE(kvoRenderWorld::EngineStarted()) << "the first world still stands";
+    }
+    EXPECT_EQ(kvoRenderWorld::LoadCount(), 0);
+    EXPECT_FALSE(kvoRenderWorld::EngineStarted());
+    // The application's world comes and goes with REN2_Init.
+    EXPECT_EQ(REN2_Init(1), 1);
+    ASSERT_NE(REN2_pRenderWorld, nullptr);
+    EXPECT_EQ(REN2_Init(0), 0);
+    EXPECT_EQ(REN2_pRenderWorld, nullptr);
+}
+
+FacetStruct Facet(int a, int b, int c, int d = -1, int na = -1, int nb = -1, int nc = -1) {
+    FacetStruct f{};
+    const int v[4] = {a, b, c, d};
+    const int n[4] = {na < 0 ? a : na, nb < 0 ? b : nb, nc < 0 ? c : nc, d};
+    for (int i = 0; i < 4; ++i)
+        f.vertex[i] = v[i], f.normal[i] = n[i];
+    return f;
+}
+
+TEST_F(RenderWorld, FacetMeshesSplitQuadsAndLeaveOutFacetsOutsideTheirArrays) {
+    const DPt3D verts[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const DPt3D norms[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    struct Case {
+        const char* what;
+        std::vector<FacetStruct> facets;
+        unsigned normalCount;
+        std::vector<uint32_t> indices, normalIndices;
+    } cases[] = {
+        {"two triangles and a quadrilateral",
+         {Facet(0, 1, 2), Facet(2, 3, 0), Facet(0, 1, 2, 3)},
+         4,
+         {0, 1, 2, 2, 3, 0, 0, 1, 2, 2, 3, 0},
+         {}},
+        {"a corner past the vertices", {Facet(0, 1, 9), Facet(0, 1, 2)}, 4, {0, 1, 2}, {}},
+        {"a negative corner", {Facet(-2, 1, 2), Facet(2, 3, 0)}, 4, {2, 3, 0}, {}},
+        {"normals apart",
+         {Facet(0, 1, 2, -1, 1, 1, 1), Facet(2, 3, 0, -1, 0, 1, 1)},
+         2,
+         {0, 1, 2, 2, 3, 0},
+         {1, 1, 1, 0, 1, 1}},
+        {"a normal past the normals",
+         {Facet(0, 1, 2, -1, 0, 0, 5), Facet(0, 2, 3, -1, 0, 0, 0)},
+         2,
+         {0, 2, 3},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        kvoRenderWorld world;
+        ASSERT_EQ(world.AddTriFacetMesh(c.facets.data(), unsigned(c.facets.size()), verts, 4, norms,
+                                        c.normalCount, nullptr, 1, 1, 0, 0),
+                  1)
+            << c.what;
+        ASSERT_EQ(world.Scene().meshes.size(), 1u);
+        EXPECT_EQ(world.Scene().meshes[0].indices, c.indices) << c.what;
+        EXPECT_EQ(world.Scene().meshes[0].normalIndices, c.normalIndices) << c.what;
+    }
+    kvoRenderWorld world;
+    const FacetStruct outside = Facet(5, 6, 7);
+    EXPECT_EQ(world.AddTriFacetMesh(&outside, 1, verts, 4, norms, 4, nullptr, 1, 1, 0, 0), 0)
+        << "no facet left: no mesh";
+    EXPECT_EQ(world.AddTriFacetMesh(&outside, 0, verts, 4, norms, 4, nullptr, 1, 1, 0, 0), 0);
+    EXPECT_TRUE(world.Scene().meshes.empty());
+}
+
+// Meshes and faceted bodies become facet meshes of the scene; other entities add nothing.
+TEST_F(RenderWorld, TheDrawingsBodiesBecomeFacetMeshes) {
+    kvoRenderWorld world;
+    Pt3D quad[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    MeshClass mesh(quad, 4);
+    auto* solid = new SolidClass;
+    solid->data.Facets.Prepare(1, 4, 1, 4, false);
+    for (const Pt3D& p : quad) {
+        solid->data.Facets.AddVertex(1, p.x, p.y, 2);
+        solid->data.Facets.AddNormal(1, 0, 0, 1);
+    }
+    const int32_t corners[4] = {0, 1, 2, 3};
+    solid->data.Facets.AddFacet(1, corners, corners);
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    EXPECT_EQ(world.AddObject(&mesh), 1);
+    EXPECT_EQ(world.AddObject(solid), 1);
+    EXPECT_EQ(world.AddObject(&line), 0);
+    ASSERT_EQ(world.Scene().meshes.size(), 2u);
+    for (const LiMesh& m : world.Scene().meshes) {
+        EXPECT_EQ(m.indices.size(), 6u) << "a quadrilateral is two triangles";
+        EXPECT_NE(m.dress.material, nullptr) << "dressed with the default material";
+    }
+    EXPECT_EQ(world.Scene().meshes[1].positions[0].z, 2);
+    delete solid;
+}
+
+TEST_F(RenderWorld, ARenderFillsTheImageAtTheWorldsSize) {
+    kvoRenderWorld world;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    world.AddPrimSphere(Pt3D(0, 0, 0), 1, nullptr, 1, 1, 0, 0);
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    world.AddDistantLight(1, white, Pt3D(5, -5, 5), Pt3D(0, 0, 0), 1);
+    world.SetViewCamera(DPt3D(0, -10, 0), DPt3D(0, 0, 0), DPt3D(0, 0, 1));
+    world.SetViewPerspFieldOfView(20);
+    world._ImgWidth = 40;
+    world._ImgHeight = 30;
+    kvoRenderImage image;
+    std::string error;
+    ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+    ASSERT_EQ(image.Width(), 40);
+    ASSERT_EQ(image.Height(), 30);
+    EXPECT_GT(image.Pixel(24, 13)[0], 50) << "the sphere's lit side faces the camera's right";
+    EXPECT_EQ(image.Pixel(0, 0)[0], 0) << "the background";
+    // With crop insets only the rest is rendered; the insets' pixels stay black.
+    world._Crop = 1;
+    const uint32_t insets[4] = {24, 0, 0, 0};
+    std::copy(insets, insets + 4, world._CropInsets);
+    kvoRenderImage cropped;
+    ASSERT_EQ(world.RenderToImage(cropped, {}, &error), 0) << error;
+    EXPECT_EQ(cropped.Pixel(24, 13)[0], image.Pixel(24, 13)[0]) << "inside the area";
+    EXPECT_EQ(cropped.Pixel(23, 13)[0], 0) << "left of it";
+    EXPECT_GT(image.Pixel(23, 13)[0], 0);
+    // Insets that leave nothing render nothing.
+    world._CropInsets[1] = 20;
+    EXPECT_EQ(world.RenderToImage(cropped, {}, &error), 1);
+    EXPECT_EQ(error, "The area to render is empty.");
+    world._Crop = 0;
+    EXPECT_EQ(world.ResetWorld(), 1);
+    EXPECT_TRUE(world.Scene().spheres.empty());
+    EXPECT_EQ(world.LightCount(), 0u);
+}
+
+} // namespace
