@@ -23,6 +23,7 @@
 #include "modeling/photorender/renderworld.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/menuids.h"
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
@@ -343,7 +344,7 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
     last.window = globals ? globals->m_curWindow : -1;
     last.image = std::move(image);
     ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
-    if (menuBar) menuBar->EnableItem(139, kLastImageItem, 1);
+    if (menuBar) menuBar->EnableItem(kPhotoRenderMenu, kLastImageItem, 1);
 }
 
 bool PHOTORENDER_Repaint(ViewClass* view, short mode) {
