@@ -217,6 +217,9 @@ TEST_F(UtilityDialogsApp, AFunctionKeyAssignedInTheManagerIsSavedAndRunsItsComma
     Step([&] {
         globals->SetExecuteInstreamCmd(nullptr);
         EXPECT_EQ(Ran(), (std::vector<std::pair<short, short>>{{menuId, item}})) << "F5 ran it";
+        // The command may open its dialog: it is cancelled, so that the program can quit.
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (d && d->IsManaged()) d->Terminate(0);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

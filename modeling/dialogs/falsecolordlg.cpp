@@ -103,9 +103,14 @@ double* ZeroedPairs(long count) {
     return p;
 }
 
-// The saved place, else at the right edge of the current drawing window, vertically centred.
+// The saved place, else beside the current drawing window on its right, vertically centred;
+// without a window at its right edge.
 void PlaceBesideDrawing(kvoDialog& d) {
-    if (d.RestorePosition(0x20000082u, 0)) return;
+    // Just outside the window's right edge, which may lie off the screen.
+    if (d.RestorePosition(0x20000082u, 0)) {
+        d.ForceOnScreen();
+        return;
+    }
     WindowRef w = globals ? SYS_WindowOfId(globals->m_curWindow) : nullptr;
     kvoRect b;
     if (!w || !d.GetBounds(b, 0)) return;

@@ -1,4 +1,5 @@
 #include "modeling/photorender/kvorenderdecal.h"
+#include "modeling/photorender/wholecopyundo.h"
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_surface_eval.h"
@@ -166,29 +167,6 @@ short RestoreData(EntData* e, long* data, long length) {
     d->EditData() = saved;
     std::memcpy(data, &now, sizeof now);
     return 1;
-}
-
-short RestoreCopy(EntData* e, long* data, long length) {
-    if (!e || !data || e->m_flags.type != ENT_DECAL || length != long(sizeof(void*))) return 0;
-    kvoRenderDecal* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
-    if (!saved) return 0;
-    auto* d = static_cast<kvoRenderDecal*>(e);
-    auto* now = new (std::nothrow) kvoRenderDecal(*d);
-    if (!now) return 0;
-    const FlagData flags = d->m_flags;
-    *d = *saved;
-    d->m_flags = flags;
-    delete saved;
-    std::memcpy(data, &now, sizeof now);
-    return 1;
-}
-
-void ReleaseCopy(long* data) {
-    if (!data) return;
-    kvoRenderDecal* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
-    delete saved;
 }
 
 } // namespace
@@ -808,14 +786,9 @@ void kvoRenderDecal::Undo(UndoActionType action, UndoFlagType flag) {
                            nullptr, true);
         undo->SavePts(this);
         break;
-    case UNDO_MISC_DATA: {
-        auto* copy = new (std::nothrow) kvoRenderDecal(*this);
-        if (!copy) return;
-        if (!undo->SaveMiscData(this, reinterpret_cast<long*>(&copy), long(sizeof copy),
-                                RestoreCopy, ReleaseCopy, true))
-            delete copy;
+    case UNDO_MISC_DATA:
+        WholeCopyUndo<kvoRenderDecal, ENT_DECAL, true>::Save(this);
         break;
-    }
     case UNDO_FLAGS:
     case UNDO_REMOVE:
     case UNDO_FLAG:

@@ -1,4 +1,5 @@
 #include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/wholecopyundo.h"
 
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/base/iniutils/iniutils.h"
@@ -20,29 +21,6 @@ short DoubleSidedOf(const kvoRenderMaterial* m) {
     if (!m || std::strlen(m->FileName()) <= 1) return 0;
     IniFile ini(m->FileName(), false);
     return ini.GetBool("Preview", "DoubleSided", false) ? 1 : 0;
-}
-
-// The saved copy is exchanged with the entity's state, so that the same record redoes.
-short RestoreCopy(EntData* e, long* data, long length) {
-    if (!e || !data || e->m_flags.type != ENT_RENDERPROPS || length != long(sizeof(void*)))
-        return 0;
-    kvoRenderProps* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
-    if (!saved) return 0;
-    auto* props = static_cast<kvoRenderProps*>(e);
-    auto* now = new (std::nothrow) kvoRenderProps(*props);
-    if (!now) return 0;
-    *props = *saved;
-    delete saved;
-    std::memcpy(data, &now, sizeof now);
-    return 1;
-}
-
-void ReleaseCopy(long* data) {
-    if (!data) return;
-    kvoRenderProps* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
-    delete saved;
 }
 
 } // namespace
@@ -189,15 +167,9 @@ short kvoRenderProps::ReadOther(long file, char mode) {
 void kvoRenderProps::Undo(UndoActionType action, UndoFlagType flag) {
     if (!UndoActionInRange(action, __FILE__, __LINE__)) return;
     switch (action) {
-    case UNDO_MISC_DATA: {
-        if (!undo) return;
-        auto* copy = new (std::nothrow) kvoRenderProps(*this);
-        if (!copy) return;
-        if (!undo->SaveMiscData(this, reinterpret_cast<long*>(&copy), long(sizeof copy),
-                                RestoreCopy, ReleaseCopy, true))
-            delete copy;
+    case UNDO_MISC_DATA:
+        WholeCopyUndo<kvoRenderProps, ENT_RENDERPROPS>::Save(this);
         break;
-    }
     case UNDO_PTS:
     case UNDO_FLAGS:
     case UNDO_REMOVE:

@@ -1,4 +1,5 @@
 #include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/wholecopyundo.h"
 
 #include "modeling/base/filemgr/native_reader.h"
 #include "modeling/cad_entities/core/entheader.h"
@@ -61,29 +62,6 @@ template <class T> short ReadOwned(long file, char mode, T*& held) {
     if (!held) return 102;
     const int r = held->Read(file, mode);
     return fileio_ReadFailed() || r == 100 ? 100 : 101;
-}
-
-short RestoreCopy(EntData* e, long* data, long length) {
-    if (!e || !data || e->m_flags.type != ENT_MODELRENDERPROPS || length != long(sizeof(void*)))
-        return 0;
-    kvoModelRenderProps* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
-    if (!saved) return 0;
-    auto* props = static_cast<kvoModelRenderProps*>(e);
-    // The state now is kept in the record, so that the same record redoes.
-    auto* now = new (std::nothrow) kvoModelRenderProps(*props);
-    if (!now) return 0;
-    *props = *saved;
-    delete saved;
-    std::memcpy(data, &now, sizeof now);
-    return 1;
-}
-
-void ReleaseCopy(long* data) {
-    if (!data) return;
-    kvoModelRenderProps* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
-    delete saved;
 }
 
 } // namespace
@@ -260,12 +238,7 @@ void kvoModelRenderProps::Undo(UndoActionType action, UndoFlagType flag) {
         kvoRenderProps::Undo(action, flag);
         return;
     }
-    if (!undo) return;
-    auto* copy = new (std::nothrow) kvoModelRenderProps(*this);
-    if (!copy) return;
-    if (!undo->SaveMiscData(this, reinterpret_cast<long*>(&copy), long(sizeof copy), RestoreCopy,
-                            ReleaseCopy, true))
-        delete copy;
+    WholeCopyUndo<kvoModelRenderProps, ENT_MODELRENDERPROPS>::Save(this);
 }
 
 void MODELRENPROPS_RegisterReader() {

@@ -11,6 +11,7 @@
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_system.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/dialogc.h"
 
@@ -146,16 +147,14 @@ short kvoDialog::Move(unsigned placement, unsigned reference) {
     if (ref == 0x10000000u) {
         short ok = 0;
         SYS_GetScreenSize(R.left, R.top, R.right, R.bottom, ok, 1, 1);
+    } else if (ref == 0x20000000u) {
+        // A window's handle names no control: its frame is read from the window itself.
+        WindowRef w = globals ? SYS_WindowOfId(globals->m_curWindow) : nullptr;
+        if (!w) return 0;
+        R = kvoRect(w->content.left, w->content.top, w->content.right, w->content.bottom);
     } else {
-        unsigned handle = reference;
-        if (ref == 0x20000000u) {
-            long os = 0;
-            handle = 0;
-            if (globals && SYS_GetOSWinId(globals->m_curWindow, os))
-                handle = static_cast<unsigned>(os);
-        } else if (ref == 0x40000000u) {
-            handle = m_parent ? m_parent->GetSysObj() : 0;
-        }
+        const unsigned handle =
+            ref == 0x40000000u ? (m_parent ? m_parent->GetSysObj() : 0u) : reference;
         if (handle) {
             if (!SYS_GetBounds(handle, &R, 0)) return 0;
         } else if (ref == 0x40000000u) {
