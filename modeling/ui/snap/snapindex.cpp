@@ -207,7 +207,7 @@ void WalkAll(std::vector<EntData*>& out) {
 // what their CursorSelect answers by.
 bool Ready(Index& ix) {
     if (!ix.use || !Indexable(curview)) return false;
-    ENTLIST_UpdateWindowExtents(0);
+    if (ENTLIST_UpdateWindowExtents(0)) ix.dirty = true;
     if (ix.dirty || ix.list != thelist || ix.listChanges != ENTLIST_changeCount ||
         !Serves(ix, *curview))
         Build(ix);
