@@ -250,6 +250,12 @@ TEST_F(KeptExtents, ZoomsPansTurnsAndEditsAnswerAsAComputationFromNothing) {
     Step([&] { EXPECT_NE(gone->m_flags.deleted, 0) << "Delete took it away"; });
     View(22);
     Check("a line deleted, then a zoom in");
+    // Turned while the line is deleted: it comes back in the turned frame.
+    Step([&] {
+        script.PostKeyDown(131, 125, kModShift);
+        script.PostKeyUp(131, 125, kModShift);
+    });
+    View(22);
     CommandKey('z');
     Step([&] { EXPECT_EQ(gone->m_flags.deleted, 0) << "the undo brought it back"; });
     View(23);
