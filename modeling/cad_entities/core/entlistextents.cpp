@@ -189,7 +189,10 @@ bool ENTLIST_UpdateWindowExtents(short force) {
                 continue;
             }
             if (e->m_flags.type == ENT_AUXVIEW) viewMet = true;
-            if (e->m_flags.ownerViewId == 0) e->CalcExtents(what);
+            // Solids and surfaces hand the pass on to their edge curves, which a surface does
+            // only for the whole of it.
+            const bool parts = e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF;
+            if (e->m_flags.ownerViewId == 0) e->CalcExtents(parts ? short(28) : what);
         }
     }
     if (!keepBoxes && curDrawView) {

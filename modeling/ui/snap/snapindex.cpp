@@ -116,6 +116,14 @@ bool PickArea(EntData* e, ViewClass const& v, double r[4]) {
     };
     EntExtents const& x = *e->m_extents;
     if (!x.ModelEmpty()) grow(x.viewMin.x, x.viewMin.y, x.viewMax.x, x.viewMax.y);
+    // A pick also takes an entity by its defining points, which may lie off what it shows (a
+    // text's before its layout, a spline's control points).
+    if (e->m_pts)
+        for (int32_t i = 0; i < e->NumDefPts; ++i) {
+            Pt3D p = e->m_pts[i];
+            v.ModToView(1, &p, 0);
+            grow(p.x, p.y, p.x, p.y);
+        }
     if (e->m_flags.type == ENT_CIRCLE) {
         if (auto* c = dynamic_cast<CircleClass*>(e)) {
             Pt3D centre = c->Center();
