@@ -44,6 +44,9 @@ struct State {
     uint64_t context = 0;
     uint32_t generation = 0; // the 3D layer's, which the kept ids belong to
     std::unordered_map<unsigned short, uint64_t> layers; // this pass's colour of a layer
+    unsigned short lastLayer = 0;                        // and the last one asked for
+    uint64_t lastLayerKey = 0;
+    bool lastLayerKnown = false;
 };
 
 State& S() {
@@ -86,10 +89,15 @@ uint64_t Bits(float f) {
     return v;
 }
 
-// The colour a layer gives its entities in this pass, looked up once a pass.
+// The colour a layer gives its entities in this pass, looked up once a pass; a big drawing's
+// entities mostly come in runs of one layer.
 uint64_t LayerKey(unsigned short id) {
-    auto& layers = S().layers;
-    if (auto it = layers.find(id); it != layers.end()) return it->second;
+    State& s = S();
+    if (s.lastLayerKnown && s.lastLayer == id) return s.lastLayerKey;
+    auto& layers = s.layers;
+    s.lastLayer = id;
+    s.lastLayerKnown = true;
+    if (auto it = layers.find(id); it != layers.end()) return s.lastLayerKey = it->second;
     uint64_t key = id;
     if (layerlist && layerlist->IsUseColor(id)) {
         RGB8 c;
@@ -97,7 +105,7 @@ uint64_t LayerKey(unsigned short id) {
         key = Mix(key, 0x1000000u | (uint64_t(c.red) << 16) | (uint64_t(c.green) << 8) | c.blue);
     }
     layers.emplace(id, key);
-    return key;
+    return s.lastLayerKey = key;
 }
 
 // Everything the strips of a kept entity follow from: its kind, pen and layer colour, its
@@ -151,6 +159,7 @@ void BeginPass(short mode) {
     s.scene = nullptr;
     s.next = 0;
     s.layers.clear();
+    s.lastLayerKnown = false;
     // Dimming outside the work plane colours a curve by where the plane lies.
     if (!RND_ModeIsLineLike(unsigned(mode)) || !thelist || RenderOptions.useTransparency ||
         gCPDimOutside)
@@ -232,6 +241,7 @@ void EndPass() {
         ForgetSlots(*s.scene, std::min(s.next, s.scene->kept.size()), s.scene->kept.size());
     s.scene = nullptr;
     s.layers.clear();
+    s.lastLayerKnown = false;
 }
 
 void Forget() {

@@ -259,10 +259,6 @@ double ViewClass::Scroll(short vertical, double code) {
         return std::clamp((code - VIEW_SCROLL_TRACK) / 100.0, 0.0, 1.0);
     else
         relative = false;
-    Pt3D lo, hi;
-    DrawingExtents(2, &lo, &hi);
-    if (!Bounded(lo.x) || !Bounded(hi.x)) lo = hi = Pt3D(0, 0, 0);
-    const double gw = hi.x - lo.x, gh = hi.y - lo.y;
     const double w = viewMax.x - viewMin.x, h = viewMax.y - viewMin.y;
     double xmin = viewMin.x, ymin = viewMin.y;
     if (relative) {
@@ -271,6 +267,11 @@ double ViewClass::Scroll(short vertical, double code) {
         else
             xmin -= step * w;
     } else {
+        // Only a place on the bar is taken against the drawing's extents: a walk of them all.
+        Pt3D lo, hi;
+        DrawingExtents(2, &lo, &hi);
+        if (!Bounded(lo.x) || !Bounded(hi.x)) lo = hi = Pt3D(0, 0, 0);
+        const double gw = hi.x - lo.x, gh = hi.y - lo.y;
         double p = std::clamp(code, 0.0, 1.0);
         if (vertical) {
             if (gh > h) p = 1 - p;

@@ -123,32 +123,84 @@ void Output(Box const& b, double* xmin, double* ymin, double* zmin, double* xmax
     *zmax = b.max.z;
 }
 
+// The frame the drawing's view boxes were all made in by the last full pass, while no entity's
+// view box has been made in another since.
+struct ViewBoxFrame {
+    ViewClass const* view = nullptr;
+    Matrix4 matrix;
+    // Entities put (back) in the list since may bring boxes of another frame.
+    EntListClass const* list = nullptr;
+    unsigned long listChanges = 0;
+    bool valid = false;
+
+    // A parallel view's view coordinates follow its matrix alone.
+    bool Holds(ViewClass const* v) const {
+        return valid && v && v == view && !v->Perspective() &&
+               std::memcmp(&v->ViewMatrix(), &matrix, sizeof matrix) == 0;
+    }
+    bool HoldsList(ViewClass const* v) const {
+        return Holds(v) && list == thelist && listChanges == ENTLIST_changeCount;
+    }
+};
+
+ViewBoxFrame& Frame() {
+    static ViewBoxFrame frame;
+    return frame;
+}
+
 } // namespace
+
+void ENTLIST_NoteViewBox(ViewClass const* view) {
+    ViewBoxFrame& f = Frame();
+    if (f.valid && !f.Holds(view)) f.valid = false;
+}
 
 void ENTLIST_AssignObjectUpdate(short stale) {
     if (globals) globals->m_extentsStale = static_cast<unsigned char>(stale);
 }
 
-void ENTLIST_UpdateWindowExtents(short force) {
+bool ENTLIST_UpdateWindowExtents(short force) {
     if (!thelist) {
         ENTLIST_AssignObjectUpdate(0);
-        return;
+        return false;
     }
-    if (!force && !Stale()) return;
+    if (!force && !Stale()) return false;
     VisibleLayers layers;
     auto passes = [&layers](EntData const* e) {
         const FlagData& f = e->m_flags;
         return f.deleted == 0 && (f.membership == 0 || f.membership == 2) && f.shown && layers(e);
     };
     bool viewMet = false;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || !passes(e)) continue;
-        if (e->m_flags.type == ENT_AUXVIEW) viewMet = true;
-        if (e->m_flags.ownerViewId == 0) {
-            CurrentViewScope scope(curDrawView);
-            e->CalcExtents(28);
+    ViewBoxFrame& frame = Frame();
+    const bool keepBoxes = frame.HoldsList(curDrawView);
+    {
+        CurrentViewScope scope(curDrawView);
+        // Bit 4 makes the view box anew; 8 and 16 alone only the pixels.
+        const short what = keepBoxes ? 24 : 28;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e) continue;
+            if (!passes(e)) {
+                // A hidden or deleted entity shown again later keeps its view box: it is made
+                // in the new frame too.
+                EntExtents* x = e->m_extents;
+                if (!keepBoxes && x && e->m_flags.ownerViewId == 0 && !x->ModelEmpty())
+                    DSP_BoxViewExtents(x->modelMin, x->modelMax, &x->viewMin, &x->viewMax);
+                continue;
+            }
+            if (e->m_flags.type == ENT_AUXVIEW) viewMet = true;
+            // Solids and surfaces hand the pass on to their edge curves, which a surface does
+            // only for the whole of it.
+            const bool parts = e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_ASURF;
+            if (e->m_flags.ownerViewId == 0) e->CalcExtents(parts ? short(28) : what);
         }
+    }
+    if (!keepBoxes && curDrawView) {
+        frame.view = curDrawView;
+        frame.matrix = curDrawView->ViewMatrix();
+        frame.list = thelist;
+        frame.listChanges = ENTLIST_changeCount;
+        frame.valid = !curDrawView->Perspective();
     }
     AuxViewClass* active = globals ? globals->m_activeAuxView : nullptr;
     if (viewMet && active) {
@@ -167,6 +219,7 @@ void ENTLIST_UpdateWindowExtents(short force) {
         }
     }
     ENTLIST_AssignObjectUpdate(0);
+    return !keepBoxes;
 }
 
 namespace {

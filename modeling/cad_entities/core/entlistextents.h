@@ -6,13 +6,18 @@
 class EntData;
 class kvoList;
 class Pt3D;
+class ViewClass;
 
 // Marks (1) or clears the staleness of the window extents; every change of the view's mapping
 // marks them.
 void ENTLIST_AssignObjectUpdate(short stale);
 // Recomputes the view extents and window rectangles of the visible entities when they are stale
-// or force is set.
-void ENTLIST_UpdateWindowExtents(short force);
+// or force is set. The view boxes are kept when all were made in the frame of the current
+// drawing view as it is now (a zoom or a pan of a parallel view): then only the pixels move.
+// True when it made the view boxes anew.
+bool ENTLIST_UpdateWindowExtents(short force);
+// Tells the pass above that an entity's view box was made in the frame of view (null: none).
+void ENTLIST_NoteViewBox(ViewClass const* view);
 // Grows the global model extents by e's box (its rotated bounding box when it has one).
 void ENTLIST_UpdateGlobalExtents(EntData* e);
 // The extents of the current drawing by mode: -1 all, 1 visible model boxes (rebuilding the

@@ -1,5 +1,6 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -253,9 +254,12 @@ void EntData::CalcExtents(short what) {
         m_extents->modelMin = lo;
         m_extents->modelMax = hi;
         if (globals) globals->m_extValid = 0;
+        // A new model box needs its view box.
+        what |= 4;
     }
     EntExtents& x = *m_extents;
     if (what & 7) {
+        if (m_flags.ownerViewId == 0) ENTLIST_NoteViewBox(curview);
         if (x.ModelEmpty()) {
             x.viewMin = Pt3D(1e12, 1e12, 1e12);
             x.viewMax = Pt3D(-1e12, -1e12, -1e12);

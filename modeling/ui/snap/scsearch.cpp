@@ -517,10 +517,9 @@ void SCData::CheckCursorSnaps(short* x, short* y, short buttons, char key) {
     snapEntity = prevSnapEntity = snapCurve = snapCurve2 = nullptr;
     if (!toolSnapsOn || !userSnapsOn) return;
 
-    if (globals && globals->m_extentsStale) {
-        ENTLIST_UpdateWindowExtents(0);
+    // A zoom or a pan moves only the pixels, which the index does not hold.
+    if (globals && globals->m_extentsStale && ENTLIST_UpdateWindowExtents(0))
         SNAPINDEX_Invalidate();
-    }
     oldX = *x;
     oldY = *y;
     align.segCount = 0;

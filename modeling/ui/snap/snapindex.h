@@ -1,8 +1,9 @@
 #pragma once
-// The snap search's index over the entities' window extents: a grid of pixel cells, each
+// The snap search's index over the entities' boxes: a grid of cells in view coordinates, each
 // holding the entities whose pick area reaches it, in list order, so that one search visits the
-// few entities near the cursor instead of walking the whole list. It is rebuilt on first use
-// after the list, an entity's geometry or the view changed.
+// few entities near the cursor instead of walking the whole list. It is laid on first use after
+// the list changed or the view turned; zooms and pans of a parallel view keep it, and an
+// entity's regeneration only adds it to those visited everywhere.
 
 #include <vector>
 
@@ -21,3 +22,5 @@ void SNAPINDEX_CandidatesInRect(short left, short top, short right, short bottom
                                 std::vector<EntData*>& out);
 // Tests compare the index with the plain walk: with false every entity is a candidate.
 void SNAPINDEX_Use(bool on);
+// How many times the cells were laid.
+long SNAPINDEX_Builds();

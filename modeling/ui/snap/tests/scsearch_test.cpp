@@ -2,9 +2,11 @@
 // model (x, y) at pixel (x, 400 - y)).
 
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/math/mat.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/snapindex.h"
 #include "modeling/ui/snap/testing/smartcursor_scope.h"
@@ -237,7 +239,52 @@ TEST_F(SnapSearchTest, TheIndexFindsWhatThePlainWalkFinds) {
         }
         if (i == 100) Line(Pt3D(x, y + 2, 0), Pt3D(x + 5, y + 2, 0));
         if (i == 200) thelist->GetLastData()->m_flags.deleted = 1;
+        // Zooms and pans in between, the window extents brought up to date as a repaint does:
+        // the index kept over them finds what the walk finds at the new pixels.
+        if (i % 40 == 15) {
+            const double k = (i / 40) % 2 ? 1.7 : 0.6;
+            const Pt3D c((view_.viewMin.x + view_.viewMax.x) / 2 + 23,
+                         (view_.viewMin.y + view_.viewMax.y) / 2 - 11, 0);
+            const double hw = (view_.viewMax.x - view_.viewMin.x) / 2 * k,
+                         hh = (view_.viewMax.y - view_.viewMin.y) / 2 * k;
+            view_.UpdateExtents(Pt3D(c.x - hw, c.y - hh, -1000), Pt3D(c.x + hw, c.y + hh, 1000));
+            ENTLIST_UpdateWindowExtents(1);
+        }
     }
+}
+
+TEST_F(SnapSearchTest, ZoomsAndPansKeepTheIndexAndATurnLaysItAnew) {
+    for (int i = 0; i < 50; ++i)
+        Line(Pt3D(i * 8, 10, 0), Pt3D(i * 8 + 5, 300, 0));
+    ENTLIST_UpdateWindowExtents(1);
+    Search(101, 150);
+    const long laid = SNAPINDEX_Builds();
+    struct Case {
+        const char* name;
+        Pt3D min, max;
+        bool laidAgain;
+    } cases[] = {
+        {"zoom in", Pt3D(100, 100, -1000), Pt3D(300, 300, 1000), false},
+        {"pan", Pt3D(150, 60, -1000), Pt3D(350, 260, 1000), false},
+        {"zoom out", Pt3D(-100, -100, -1000), Pt3D(500, 500, 1000), false},
+        {"far away", Pt3D(5000, 5000, -1000), Pt3D(5400, 5400, 1000), true},
+    };
+    long before = laid;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_.UpdateExtents(c.min, c.max);
+        ENTLIST_UpdateWindowExtents(1);
+        Search(101, 150);
+        EXPECT_EQ(SNAPINDEX_Builds() > before, c.laidAgain);
+        before = SNAPINDEX_Builds();
+    }
+    // A turned view puts every entity somewhere else in view coordinates.
+    Matrix4 turn;
+    MAT_RotateArbAxis(Pt3D(200, 200, 0), Pt3D(0, 0, 1), 30, &turn);
+    view_.viewMatrix = turn;
+    ENTLIST_UpdateWindowExtents(1);
+    Search(101, 150);
+    EXPECT_GT(SNAPINDEX_Builds(), before);
 }
 
 // ---- Alignment guides
