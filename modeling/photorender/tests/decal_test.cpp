@@ -309,9 +309,10 @@ TEST_F(Decals, ACopyHangsBelowTheContainerUnlessItGoesToTheClipboard) {
     EXPECT_EQ(static_cast<kvoRenderDecal*>(copy)->GetWidth(), 2);
     EXPECT_NE(copy->m_flags.entityId, d->m_flags.entityId);
     const long children = LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+    EntListClass* const clipboard = globals->m_clipboard;
     globals->m_clipboard = thelist;
     EntData* clip = d->Copy(Matrix4());
-    globals->m_clipboard = nullptr;
+    globals->m_clipboard = clipboard;
     ASSERT_NE(clip, nullptr);
     thelist->Insert(clip);
     EXPECT_EQ(LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_DECAL), children)
@@ -343,8 +344,10 @@ TEST_F(Decals, RecordsOfBothVersionsKeepEveryFieldAndASecondSaveIsTheSame) {
     b->Color(RGB8(10, 20, 30));
     b->SetLogoAsColor();
     b->SetWrapMode(DECAL_WRAP_CYLINDRICAL, 1);
-    for (char mode : {char(2), char(1)})
-        for (short flavour : {short(8), short(10)}) {
+    // The version-1 records are written from the decals made here, before a reopened document
+    // replaces them.
+    for (short flavour : {short(8), short(10)})
+        for (char mode : {char(2), char(1)}) {
             SCOPED_TRACE(std::to_string(mode) + "/" + std::to_string(flavour));
             if (flavour == 8) {
                 // Drawings of that version no longer open: the record alone, version 1.
