@@ -25,8 +25,8 @@ struct Library {
         const std::string folder = root + "user/PhotoRender/Materials/";
         std::filesystem::create_directories(folder);
         for (int i = 0; i < kSpecs; ++i) {
-            const std::string path = folder + "Spec" + std::to_string(i) + ".pwm";
-            std::ofstream(path) << "[Material]\nCategory=Cat" << i % 40 << "\nName=Spec" << i
+            const std::string path = folder + "Material" + std::to_string(i) + ".pwm";
+            std::ofstream(path) << "[Material]\nCategory=Cat" << i % 40 << "\nName=Material" << i
                                 << "\n[Color]\nClass=Color\nType=plain\ncolour=150,100,50\n"
                                    "[Reflectance]\nClass=Reflectance\nType=mirror\n"
                                    "mirror factor=0.2\n";

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-// One row of a mode table: id, name in spec files and the user interface, and the shader class a
+// One row of a mode table: id, name in decal files and the user interface, and the shader class a
 // change to the mode creates (null: the user names it).
 struct DECAL_MODETXT {
     unsigned short id;
@@ -63,7 +63,7 @@ struct DecalData {
 
 class kvoRenderDecal : public EntData {
 public:
-    // A new decal read from a decal spec file (null: the defaults).
+    // A new decal read from a decal file (null: the defaults).
     explicit kvoRenderDecal(const char* specFile = nullptr);
     kvoRenderDecal(const kvoRenderDecal& other);
     kvoRenderDecal& operator=(const kvoRenderDecal& other);

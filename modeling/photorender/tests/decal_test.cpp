@@ -1,5 +1,5 @@
 // Decals: the mode tables and setters, placement and outlines, the record through whole drawing
-// files, undo, the spec files and the mask and logo split from an image.
+// files, undo, the decal files and the mask and logo split from an image.
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
@@ -487,7 +487,7 @@ TEST_F(Decals, SpecFilesWriteAndReadTheirModes) {
         if (c.wrap == DECAL_WRAP_CYLINDRICAL) {
             EXPECT_NEAR(e.GetMaskFactor(), 0.5, 1e-6);
             ASSERT_EQ(e.Regen(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0, 0, 0), 1);
-            EXPECT_NEAR(e.GetWrapRadius(), 4, 1e-9) << "the spec's radius at the first placement";
+            EXPECT_NEAR(e.GetWrapRadius(), 4, 1e-9) << "the file's radius at the first placement";
         }
     }
 }
@@ -533,7 +533,7 @@ TEST_F(Decals, AnImageSplitsIntoAMaskAndALogoInTheTexturesFolder) {
     EXPECT_TRUE(std::filesystem::is_empty(root + "outside"));
 }
 
-// With QM_UPDATE_GOLDEN=1 decal records and spec files become the seeds of their fuzzers.
+// With QM_UPDATE_GOLDEN=1 decal records and decal files become the seeds of their fuzzers.
 TEST_F(Decals, SeedsWrittenOnRequest) {
     if (!std::getenv("QM_UPDATE_GOLDEN")) GTEST_SKIP() << "seeds are written on request";
     kvoRenderDecal* d = Placed();
@@ -541,7 +541,7 @@ TEST_F(Decals, SeedsWrittenOnRequest) {
     d->SetMaskAsFactor(0.5);
     d->SetLogoAsColor(RGB8(1, 2, 3));
     std::filesystem::create_directories(QM_FUZZ_DECAL_CORPUS);
-    std::filesystem::create_directories(QM_FUZZ_DECALSPEC_CORPUS);
+    std::filesystem::create_directories(QM_FUZZ_DECALFILE_CORPUS);
     for (char mode : {char(1), char(2)})
         for (short level : {short(8), short(10)}) {
             std::FILE* f = std::tmpfile();
@@ -557,9 +557,9 @@ TEST_F(Decals, SeedsWrittenOnRequest) {
                     (mode == 2 ? "_binary" : "_text"),
                 bytes);
         }
-    d->WriteSpecFile((std::string(QM_FUZZ_DECALSPEC_CORPUS) + "/color.pwd").c_str(), "Seed",
+    d->WriteSpecFile((std::string(QM_FUZZ_DECALFILE_CORPUS) + "/color.pwd").c_str(), "Seed",
                      "Color");
-    std::ofstream(std::string(QM_FUZZ_DECALSPEC_CORPUS) + "/shaders.pwd")
+    std::ofstream(std::string(QM_FUZZ_DECALFILE_CORPUS) + "/shaders.pwd")
         << "[Decal]\nCropMode=Shader\nWrapMode=Spherical\nMaskMode=Shader\nLogoMode=Shader\n"
            "[Crop]\nType=plain\n[Wrap]\nWrapRadius=2\n[Mask]\nType=plain\ncolour=1,1,1\n"
            "[Logo]\nType=checker\nscale=2\n";

@@ -316,7 +316,7 @@ TEST_F(Library, CacheFilesStayInTheLibrary) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = root + "spec.pwm";
+        const std::string path = root + "oak.pwm";
         Touch(path, std::string("[Material]\nCategory=") + c.category + "\nName=" + c.name + "\n");
         kvoMaterialSpec spec(path.c_str());
         const char* file = spec._MakeFileName("bmp", "pwi");
@@ -330,11 +330,11 @@ TEST_F(Library, CacheFilesStayInTheLibrary) {
         EXPECT_EQ(std::string(file), Materials(user) + "pwi/" + c.file);
     }
     // A cached preview is read into the item's image.
-    Touch(root + "spec.pwm", "[Material]\nCategory=Wood\nName=Oak\n");
+    Touch(root + "oak.pwm", "[Material]\nCategory=Wood\nName=Oak\n");
     const std::string bmp = Materials(all) + "pwi/WoodOak.bmp";
     std::filesystem::create_directories(Materials(all) + "pwi");
     ASSERT_EQ(std::system(("convert -size 3x2 xc:'rgb(10,20,30)' BMP3:'" + bmp + "'").c_str()), 0);
-    kvoMaterialSpec spec((root + "spec.pwm").c_str());
+    kvoMaterialSpec spec((root + "oak.pwm").c_str());
     const kvoRenderImage& img = spec.GetPreviewImg();
     ASSERT_EQ(img.Width(), 3);
     EXPECT_EQ(img.Pixel(2, 1)[2], 30);
@@ -367,7 +367,7 @@ TEST_F(Library, TheMaterialDatabaseLoadsItsThreeFoldersByItsRules) {
     ASSERT_NE(glass, nullptr);
     EXPECT_EQ(db.DeleteSpec(glass), 1);
     delete glass;
-    EXPECT_FALSE(db.IsCategory("Glass")) << "its last spec took the category";
+    EXPECT_FALSE(db.IsCategory("Glass")) << "its last material took the category";
 }
 
 // ImageMagick's BMP, Targa and PNG files of one picture read into a render image pixel for

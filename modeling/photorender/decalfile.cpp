@@ -1,4 +1,4 @@
-// The decal's spec files, its texture names and the splitting of an image into a mask and a
+// The decal's own files, its texture names and the splitting of an image into a mask and a
 // logo.
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/msglog/msglog.h"
@@ -124,7 +124,7 @@ short kvoRenderDecal::ReadSpecFile(const char* file) {
         } else if (id) {
             m_data.autoWrap = 0;
             if (!SetWrapMode(id, 0)) return 0;
-            // A decal made from a spec has no points yet: the radius waits for its first
+            // A decal made from a decal file has no points yet: the radius waits for its first
             // placement, and the mask and logo are read on.
             SetWrapRadius(ini.GetDFLOAT(section.c_str(), "WrapRadius", 1));
             m_txSpace._LoadShaderArgsIni(ini, section.c_str());

@@ -1,4 +1,4 @@
-// Feeds random text as a decal spec file; a decal that reads it writes its own spec, which a
+// Feeds random text as a decal file; a decal that reads it writes its own file, which a
 // second decal reads again.
 #include "modeling/photorender/kvorenderdecal.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 std::string TempName(const char* what) {
     static unsigned serial = 0;
-    return "/tmp/qm_fuzz_decalspec_" + std::to_string(getpid()) + "_" + std::to_string(++serial) +
+    return "/tmp/qm_fuzz_decalfile_" + std::to_string(getpid()) + "_" + std::to_string(++serial) +
            what;
 }
 
