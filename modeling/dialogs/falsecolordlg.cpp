@@ -103,22 +103,6 @@ double* ZeroedPairs(long count) {
     return p;
 }
 
-// The saved place, else beside the current drawing window on its right, vertically centred;
-// without a window at its right edge.
-void PlaceBesideDrawing(kvoDialog& d) {
-    // Just outside the window's right edge, which may lie off the screen.
-    if (d.RestorePosition(0x20000082u, 0)) {
-        d.ForceOnScreen();
-        return;
-    }
-    WindowRef w = globals ? SYS_WindowOfId(globals->m_curWindow) : nullptr;
-    kvoRect b;
-    if (!w || !d.GetBounds(b, 0)) return;
-    const short h = short(b.bottom - b.top + 1), width = short(b.right - b.left + 1);
-    const short top = short((w->content.top + w->content.bottom) / 2 - h / 2);
-    d.Move(kvoPoint(short(w->content.right - width), top), 1);
-}
-
 void RepaintCurrentView() {
     if (!globals || !curview) return;
     if (globals->m_curWindow >= 0) {
@@ -534,8 +518,7 @@ kvoCrvPlotSettingsDlgC::kvoCrvPlotSettingsDlgC(kvoList* entities, unsigned flags
     kvoRect r(12, 17, 88, 34);
     for (unsigned id = 102; id <= 105; ++id, r.OffsetBy(0, 18))
         AddControl(new kvoRadioBtnControl(this, id, 0, SS_Text(3564 + (id - 102)).c_str(), r));
-    PlaceBesideDrawing(*this);
-    ForceOnScreen();
+    PlaceBesideDrawing();
     SurfAnalSettings* s = WindowSettings();
     m_style = 102 + unsigned(s ? std::clamp(int(s->curvatureKind), 0, 3) : 0);
     for (unsigned id = 102; id <= 105; ++id)
@@ -646,8 +629,7 @@ kvoDraftAnglePlotSettingsDlgC::kvoDraftAnglePlotSettingsDlgC(kvoList* entities, 
                                                              unsigned flagsB)
     : kvoFalseColorDlgC(kvoIdDialog, SS_Text(1030).c_str(), entities, kvoRect(0, 0, 100, 275),
                         kvoRect(), "Draft Angle", 1, flagsA, flagsB) {
-    PlaceBesideDrawing(*this);
-    ForceOnScreen();
+    PlaceBesideDrawing();
 }
 
 kvoDraftAnglePlotSettingsDlgC::~kvoDraftAnglePlotSettingsDlgC() {

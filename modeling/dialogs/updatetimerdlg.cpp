@@ -27,3 +27,9 @@ short kvoUpdateTimerDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     }
     return 0;
 }
+
+void kvoUpdateTimerDlgC::PlaceBesideDrawing() {
+    // A drawing window that reaches the screen's edge would leave the dialog out of view.
+    RestorePosition(0x20000082u, 0);
+    ForceOnScreen();
+}

@@ -32,6 +32,9 @@ public:
     virtual void CheckForUpdate(short repaint) = 0;
 
     DlgUpdateTimer& UpdateTimer() { return m_timer; }
+    // The place saved, else just outside the current drawing window's right edge, centred on
+    // it; kept on the screen.
+    void PlaceBesideDrawing();
 
 protected:
     DlgUpdateTimer m_timer;

@@ -39,18 +39,6 @@ void Check(kvoDialog& d, unsigned id, short on) {
     if (auto* r = dynamic_cast<kvoRadioBtnControl*>(d.FindCtl(id))) r->SetChecked(on);
 }
 
-// The place saved, else just outside the drawing window's right edge, centred on it.
-void PlaceBesideDrawing(kvoDialog& d) {
-    if (d.RestorePosition(0x20000082u, 0)) return;
-    WindowRef w = globals ? SYS_WindowOfId(globals->m_curWindow) : nullptr;
-    kvoRect b;
-    if (!w || !d.GetBounds(b, 0)) return;
-    const short h = short(b.bottom - b.top + 1);
-    d.Move(kvoPoint(short(w->content.right + 1),
-                    short((w->content.top + w->content.bottom) / 2 - h / 2)),
-           1);
-}
-
 } // namespace
 
 kvoZebraSettingsDlgC::kvoZebraSettingsDlgC(const char* title, CZebraPlotData& plot,
@@ -62,9 +50,7 @@ kvoZebraSettingsDlgC::kvoZebraSettingsDlgC(const char* title, CZebraPlotData& pl
       m_centre(plot.centre), m_radii{plot.Ratio(), plot.Radius(), plot.Radius(), plot.Radius()},
       m_stripe(plot.dark), m_back(plot.light), m_picker(PickerIds()), m_edited(&m_stripe),
       m_editedSwatch(&m_stripeSwatch), m_entities(entities), m_plot(&plot) {
-    PlaceBesideDrawing(*this);
-    // Beside a drawing window that reaches the screen's edge it comes back into view.
-    ForceOnScreen();
+    PlaceBesideDrawing();
     auto text = [this](unsigned id, unsigned caption, kvoRect r) {
         AddControl(new kvoTextControl(this, id, 4, SS_Text(caption).c_str(), r));
     };
