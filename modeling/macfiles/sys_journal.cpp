@@ -15,6 +15,7 @@
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -200,9 +202,19 @@ void CloseNote() {
 }
 
 // The journal's floating note: yellow, filled, its lines (separated by '/') in black.
-void OpenNote(const Rect& r, const std::string& text, long ticks) {
+void OpenNote(Rect r, const std::string& text, long ticks) {
     CloseNote();
     State& s = S();
+    // A note larger than the screen would only cost memory: it is cut to the screen.
+    short screenWidth = 0, screenHeight = 0;
+    SYS_GetScreenPixels(&screenWidth, &screenHeight);
+    if (screenWidth > 0 && screenHeight > 0) {
+        r.left = std::max<short>(r.left, 0);
+        r.top = std::max<short>(r.top, 0);
+        r.right = std::min(r.right, screenWidth);
+        r.bottom = std::min(r.bottom, screenHeight);
+    }
+    if (r.right <= r.left || r.bottom <= r.top) return;
     SysWindow* port = WM_GetPort();
     SysWindow* w = WM_NewWindow(r, 2, false, true, false, nullptr, kRefConNone);
     if (!w) return;
@@ -266,6 +278,20 @@ FILE* OpenPlayFile(const std::string& name) {
     FILE* f = OpenRegular(name);
     if (!f && !name.empty() && name[0] != '/') f = OpenRegular(S().folder + name);
     return f;
+}
+
+// Whether an opened file is one of those being played (the same file by any name).
+bool AlreadyPlaying(FILE* f) {
+    struct stat opened {};
+    if (::fstat(::fileno(f), &opened) != 0) return false;
+    const State& s = S();
+    for (int i = 0; i <= s.active; ++i) {
+        struct stat playing {};
+        if (s.files[i] && ::fstat(::fileno(s.files[i]), &playing) == 0 &&
+            playing.st_dev == opened.st_dev && playing.st_ino == opened.st_ino)
+            return true;
+    }
+    return false;
 }
 
 // A NOTE or TOOLTIP: the position and the wait of its fields.
@@ -350,7 +376,14 @@ void Directive(const std::string& line) {
         s.delay = s.savedDelay;
     } else if (w == "LOADJOURN") {
         if (f.size() < 2 || s.active + 1 >= kMaxFiles) return;
-        if (FILE* nested = OpenPlayFile(f[1])) s.files[++s.active] = nested;
+        FILE* nested = OpenPlayFile(f[1]);
+        if (!nested) return;
+        // A journal that loads one already playing would replay itself over and over.
+        if (AlreadyPlaying(nested)) {
+            std::fclose(nested);
+            return;
+        }
+        s.files[++s.active] = nested;
     } else if (w == "LOADPW") {
         if (f.size() >= 2 && hooks.loadDrawing)
             hooks.loadDrawing((f[1][0] == '/' ? f[1] : s.folder + f[1]).c_str());

@@ -125,9 +125,13 @@ std::string FILE_MarkerFolderFrom(const char* xdgConfigHome, const char* home) {
     return homeFolder.empty() ? std::string() : WithSlash(homeFolder) + ".config/quillmark/";
 }
 
-void FILE_OverrideBaseFolders(const std::string& user, const std::string& allUsers,
-                              const std::string& install) {
-    Overrides() = {WithSlash(user), WithSlash(allUsers), WithSlash(install)};
+std::array<std::string, 3> FILE_OverrideBaseFolders(const std::string& user,
+                                                    const std::string& allUsers,
+                                                    const std::string& install) {
+    BaseFolderOverrides& o = Overrides();
+    std::array<std::string, 3> previous{o.user, o.allUsers, o.install};
+    o = {WithSlash(user), WithSlash(allUsers), WithSlash(install)};
+    return previous;
 }
 
 std::string _GetUserDirectory() {

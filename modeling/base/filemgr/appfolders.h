@@ -15,6 +15,7 @@
 
 #include "kxbase/privatefolder.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,11 @@ std::string _GetNetworkDirectory();
 std::string _GetTempDirectory();
 
 // Points the user, all-users and installation folders elsewhere for the rest of the run (tests
-// use scratch folders); an empty text puts back the system's folder.
-void FILE_OverrideBaseFolders(const std::string& user, const std::string& allUsers,
-                              const std::string& install);
+// use scratch folders); an empty text puts back the system's folder. Returns the overrides it
+// replaced (user, all users, installation), so that a caller can put them back.
+std::array<std::string, 3> FILE_OverrideBaseFolders(const std::string& user,
+                                                    const std::string& allUsers,
+                                                    const std::string& install);
 
 // The sub-path of a folder id; empty for -2, -1, 5 and 28. An id outside -2 to 34 is a
 // programming error (failed assertion).

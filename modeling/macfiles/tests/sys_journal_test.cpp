@@ -6,7 +6,11 @@
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_journal.h"
+#include "modeling/macfiles/sys_screen.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/tests/layer_fixture.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -242,6 +246,45 @@ TEST_F(Journal, ANestedJournalReturnsToItsCaller) {
     EXPECT_EQ(Completions(), 1) << "only the outermost file's end";
     EXPECT_EQ(JOURN_RecallEvents(), 0);
     EXPECT_EQ(PlayOneFile("missing.jou", scratch.Path().c_str()), 0);
+}
+
+TEST_F(Journal, AJournalThatLoadsItselfPlaysOnce) {
+    // Directly, and through a second name of the same file.
+    Write("self.jou", "DELAY:0\n0 22224 0 0 0  1 0  \nLOADJOURN:self.jou\n"
+                      "LOADJOURN:again.jou\n0 22224 0 0 0  2 0  \n");
+    ASSERT_EQ(::link(scratch.File("self.jou").c_str(), scratch.File("again.jou").c_str()), 0);
+    ASSERT_EQ(PlayOneFile("self.jou", scratch.Path().c_str()), 1);
+    EXPECT_EQ(Replay(), (std::vector<std::string>{"22224@1", "22224@2", "end"}));
+    EXPECT_EQ(Completions(), 1);
+}
+
+TEST_F(Journal, AWindowNoteIsCutToTheScreen) {
+    short sw = 0, sh = 0;
+    SYS_GetScreenPixels(&sw, &sh);
+    ASSERT_GT(sw, 300);
+    const struct {
+        const char* rect;
+        bool shown;
+    } cases[] = {{"100 100 20000 22222", true},
+                 {"-30000 -30000 200 200", true},
+                 {"30000 30000 32000 32000", false}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.rect);
+        Write("big.jou",
+              std::string("DELAY:0\nWINDOWNOTE:") + c.rect + ":30:Big\n0 22224 0 0 0  1 0  \n");
+        ASSERT_EQ(PlayOneFile("big.jou", scratch.Path().c_str()), 1);
+        JournEventClass j;
+        ASSERT_EQ(JOURN_GetNextEvent(j), 1);
+        EXPECT_EQ(JOURN_NoteWindow() != 0, c.shown);
+        if (c.shown) {
+            SysWindow* w = WM_FromHandle(JOURN_NoteWindow());
+            ASSERT_NE(w, nullptr);
+            EXPECT_LE(w->content.right, sw);
+            EXPECT_LE(w->content.bottom, sh);
+            EXPECT_GE(w->content.left, 0);
+        }
+        JOURN_Stop();
+    }
 }
 
 TEST_F(Journal, PlaybackDrivesThePollAndEscapeEndsIt) {

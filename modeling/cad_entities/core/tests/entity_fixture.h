@@ -29,9 +29,10 @@
 inline RGBTableClass* TestColourTable() {
     static RGBTableClass* table = [] {
         const std::string none = ::testing::TempDir() + "entity_tests_no_colours/";
-        FILE_OverrideBaseFolders(none, none, none);
+        // The caller's folders (a dialog test's scratch folders) come back afterwards.
+        const auto outer = FILE_OverrideBaseFolders(none, none, none);
         auto* t = new RGBTableClass;
-        FILE_OverrideBaseFolders("", "", "");
+        FILE_OverrideBaseFolders(outer[0], outer[1], outer[2]);
         return t;
     }();
     return table;
