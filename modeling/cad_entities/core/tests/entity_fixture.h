@@ -3,6 +3,7 @@
 // layers, an entity list and a current view mapping model x, y one to one onto window pixels
 // (y downwards), all installed as the current globals and removed afterwards.
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -38,9 +39,19 @@ inline RGBTableClass* TestColourTable() {
     return table;
 }
 
+// Tests never write the user's own settings (tests running at once would share them): the user
+// folder is a scratch one of this program, unless the test has set folders of its own.
+inline void TestUserFolder() {
+    static ScratchDir dir("qm-entity-test-");
+    auto outer = FILE_OverrideBaseFolders("", "", "");
+    if (outer[0].empty()) outer[0] = dir.File("user/");
+    FILE_OverrideBaseFolders(outer[0], outer[1], outer[2]);
+}
+
 class EntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestUserFolder();
         PREFS_Init();
         rgbTable = TestColourTable();
         app_ = std::make_unique<GlobalClass>();
