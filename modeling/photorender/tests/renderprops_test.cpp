@@ -170,8 +170,13 @@ TEST_F(RenderProps, ADamagedRecordIsKeptRawAndWrittenBackUnchanged) {
         size_t offset;
         char value;
     };
-    // Version 7; a material record of version 9 inside.
-    const Case cases[] = {{"version", at + 1, 7}, {"material version", at + 6 + 5 + 4 + 1, 9}};
+    // The reflectance shader's type name, a 2-byte length and its text.
+    const size_t name = bytes.find(std::string("\0\x06mirror", 8), at);
+    ASSERT_NE(name, std::string::npos);
+    // Version 7; a material record of version 9 inside; a name whose length runs past the block.
+    const Case cases[] = {{"version", at + 1, 7},
+                          {"material version", at + 6 + 5 + 4 + 1, 9},
+                          {"length past the block", name, 0x7f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string damaged = bytes;
