@@ -1,7 +1,9 @@
 // Render materials in the running application: a modeler surface wearing a material from the
 // user's library, copy-dragged with Alt held, gives its copy a material of its own; Ctrl+Z takes
 // the copy and its render properties away, Ctrl+Y gives both back; both file forms bring the
-// materials back live, and the reopened drawing writes the same render-properties records.
+// materials back live, and the reopened drawing writes the same render-properties records. A
+// picture a material names that is missing from the textures folder is asked about once per
+// reading, and a picked file is copied there.
 #include "app/tests/running_app.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
@@ -11,15 +13,19 @@
 #include "modeling/acis/kernel/api_project.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/dialogs/skiptexturesdlg.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/photorender/kvorendermaterial.h"
@@ -147,6 +153,24 @@ protected:
             script.PostMouseUp(hx, hy, mods);
         });
     }
+    static kvoSkipUnexistedTexturesDlg* Question() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* q = dynamic_cast<kvoSkipUnexistedTexturesDlg*>(d); q && q->IsManaged())
+                return q;
+        return nullptr;
+    }
+    // A real click on a control of a dialog.
+    void ClickIn(kvoDialog* d, unsigned id) {
+        ASSERT_NE(d, nullptr);
+        kvoControl* c = d->FindCtl(id);
+        ASSERT_NE(c, nullptr) << id;
+        kvoRect r;
+        ASSERT_TRUE(c->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
     void Key(unsigned char key, short code) {
         Step([this, key, code] {
             script.PostKeyDown(key, code, kModCmd);
@@ -220,6 +244,101 @@ TEST_F(MaterialApp, AnAltDraggedSurfaceCopyWearsItsOwnMaterialThroughUndoAndBoth
             EXPECT_EQ(Records(mode), written) << "the reopened records save the same bytes";
             WINDOW_SetFileChanged(0);
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The question's size follows its message's longest line and its number of lines, within limits.
+TEST(MissingPictureQuestion, SizeFollowsTheMessage) {
+    struct Case {
+        const char* what;
+        std::string message;
+        short width, height;
+    };
+    std::string tall;
+    for (int i = 0; i < 99; ++i)
+        tall += "line\r";
+    tall += "line";
+    const Case cases[] = {
+        {"short", "Where is it?", 225, 86},
+        {"fifty characters", std::string(50, 'x'), 295, 86},
+        {"two lines", std::string(40, 'x') + "\r" + std::string(10, 'x'), 245, 98},
+        {"wide", std::string(400, 'x'), 825, 86},
+        {"a hundred lines", tall, 225, 638},
+    };
+    for (const Case& c : cases) {
+        const kvoRect r = kvoSkipUnexistedTexturesDlg::Bounds(c.message);
+        EXPECT_EQ(r.right - r.left, c.width) << c.what;
+        EXPECT_EQ(r.bottom - r.top, c.height) << c.what;
+    }
+}
+
+// Two sheets whose materials name one picture that is not in the textures folder: reading the
+// drawing asks once, in its dialog; Yes and a picked file copy it into the folder under the
+// stored name, and the message says where it went. Reading it again asks again; Cancel stops
+// the questions for that reading.
+TEST_F(MaterialApp, AMissingPictureIsAskedOnceAndAPickedFileIsCopiedIntoTheFolder) {
+    const std::string picked = root + "elsewhere/stone.png";
+    const std::string path = root + "docs/pictures.vq3";
+    const std::string copied = root + "user/PhotoRender/Textures/stone.png";
+    std::filesystem::create_directories(root + "elsewhere");
+    std::ofstream(picked) << "picked bytes";
+    Step([&] {
+        for (short x : {short(100), short(400)}) {
+            ASurfClass* s = Sheet(x, 100, short(x + 150), 250);
+            kvoRenderMaterial m;
+            ASSERT_EQ(m.EnsureEngineMaterial(), 1);
+            m.Edit(4).Enable = 1;
+            ASSERT_TRUE(m.SetTextureFile("/far/away/stone.png"));
+            ASSERT_EQ(RENU_SetEntMaterial(s, m, nullptr), 1);
+        }
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        SYS_FileDialogResponder().openFile = [picked](FileNameSpec* f, short) {
+            *f = FileNameSpec(picked.c_str());
+            return short(1);
+        };
+        // Modal: the next step runs inside the question.
+        ASSERT_NO_FATAL_FAILURE(Reopen(path, 2));
+        EXPECT_EQ(Sheets().size(), 2u) << "the drawing is read whole";
+        std::ifstream in(copied, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, "picked bytes");
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text.rfind(SS_Text(5265), 0), 0u) << boxes.back().text;
+        EXPECT_NE(boxes.back().text.find(copied), std::string::npos) << boxes.back().text;
+    });
+    Step([&] {
+        kvoSkipUnexistedTexturesDlg* q = Question();
+        ASSERT_NE(q, nullptr) << "the missing picture is asked about";
+        char shown[512] = "";
+        ASSERT_TRUE(q->GetControlText(kvoSkipUnexistedTexturesDlg::kMessage, shown, sizeof shown));
+        const std::string message = shown;
+        EXPECT_NE(message.find("stone.png"), std::string::npos) << message;
+        EXPECT_NE(message.find(SS_Text(5263)), std::string::npos) << message;
+        ClickIn(q, kvoSkipUnexistedTexturesDlg::kYes);
+    });
+    Step([&] {
+        if (kvoSkipUnexistedTexturesDlg* q = Question()) {
+            ADD_FAILURE() << "asked a second time in one reading";
+            ClickIn(q, kvoSkipUnexistedTexturesDlg::kCancel);
+            return;
+        }
+        // Without the picture again, the next reading asks again.
+        std::filesystem::remove(copied);
+        boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(Reopen(path, 2));
+        EXPECT_TRUE(boxes.empty()) << "Cancel copies nothing";
+        EXPECT_FALSE(std::filesystem::exists(copied));
+    });
+    Step([&] {
+        kvoSkipUnexistedTexturesDlg* q = Question();
+        ASSERT_NE(q, nullptr) << "a new reading asks again";
+        ClickIn(q, kvoSkipUnexistedTexturesDlg::kCancel);
+    });
+    Step([&] {
+        EXPECT_EQ(Question(), nullptr);
+        SYS_FileDialogResponder() = {};
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
