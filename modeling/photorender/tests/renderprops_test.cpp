@@ -255,6 +255,36 @@ TEST_F(RenderProps, CopiesWhatTheSourceHasAndUndoGivesBackWhatTheTargetHad) {
     undo = saved;
 }
 
+// Taking a material away is one step that undo takes back: the child, its link and its state
+// come back, and redo takes them away again.
+TEST_F(RenderProps, RemovingAMaterialIsUndoneWithItsLink) {
+    UndoList list;
+    UndoList* saved = undo;
+    undo = &list;
+    kvoMaterialSpec spec(oak.c_str());
+    kvoRenderProps* props = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(owner, spec, &props), 1);
+    kvoMaterialSpec none;
+    list.InitList("remove", 1);
+    ASSERT_EQ(RENU_SetEntMaterial(owner, none, nullptr), 1);
+    list.CloseList();
+    EXPECT_EQ(LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_PROPS), 0);
+    EXPECT_NE(props->m_flags.deleted, 0);
+    list.PerformUndo(0);
+    EXPECT_EQ(props->m_flags.deleted, 0);
+    EXPECT_EQ(LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_PROPS), 1);
+    kvoRenderProps* found = nullptr;
+    kvoRenderMaterial* m = nullptr;
+    ASSERT_EQ(RENU_GetEntMainRenderProps(owner, &found, &m, nullptr), 1);
+    EXPECT_EQ(found, props);
+    ExpectOak(m);
+    list.PerformRedo(0);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(owner, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_PROPS), 0);
+    list.Clear();
+    undo = saved;
+}
+
 // Applying a library item: only selected, renderable objects; a first material goes with undo, a
 // later one gives back what was there.
 TEST_F(RenderProps, ApplyingASpecRecordsWhatUndoNeeds) {
