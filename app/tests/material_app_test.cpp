@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -338,6 +339,45 @@ TEST_F(MaterialApp, AMissingPictureIsAskedOnceAndAPickedFileIsCopiedIntoTheFolde
     Step([&] {
         EXPECT_EQ(Question(), nullptr);
         SYS_FileDialogResponder() = {};
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The journeys' drawing of a sheet whose material names a picture missing from the textures
+// folder, in the binary form (QM_UPDATE_GOLDEN writes it anew): reading it asks about the
+// picture, and No reads the drawing whole with the name kept as stored.
+TEST_F(MaterialApp, TheJourneysDrawingAsksAboutItsMissingPicture) {
+    const std::string kept = std::string(QM_JOURNEY_DATA) + "/picture.vq3";
+    Step([&] {
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            ASurfClass* s = Sheet(150, 120, 450, 320);
+            kvoRenderMaterial m;
+            ASSERT_EQ(m.EnsureEngineMaterial(), 1);
+            m.Edit(4).Enable = 1;
+            ASSERT_TRUE(m.SetTextureFile("/far/away/stone.png"));
+            ASSERT_EQ(RENU_SetEntMaterial(s, m, nullptr), 1);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        // Modal: the next step runs inside the question.
+        ASSERT_NO_FATAL_FAILURE(Reopen(kept, 2));
+        const std::vector<ASurfClass*> sheets = Sheets();
+        ASSERT_EQ(sheets.size(), 1u);
+        kvoRenderProps* props = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        ASSERT_EQ(RENU_GetEntMainRenderProps(sheets[0], &props, &m, nullptr), 1);
+        char picture[256] = "";
+        EXPECT_TRUE(m->GetTextureFile(picture, sizeof picture));
+        EXPECT_STREQ(picture, "stone.png");
+        EXPECT_TRUE(boxes.empty()) << "No tells nothing";
+    });
+    Step([&] {
+        kvoSkipUnexistedTexturesDlg* q = Question();
+        ASSERT_NE(q, nullptr);
+        ClickIn(q, kvoSkipUnexistedTexturesDlg::kNo);
+    });
+    Step([&] {
+        EXPECT_EQ(Question(), nullptr);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
