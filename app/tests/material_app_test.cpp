@@ -1,9 +1,10 @@
 // Render materials in the running application: a modeler surface wearing a material from the
 // user's library, copy-dragged with Alt held, gives its copy a material of its own; Ctrl+Z takes
-// the copy and its render properties away, Ctrl+Y gives both back; both file forms bring the
-// materials back live, and the reopened drawing writes the same render-properties records. A
-// picture a material names that is missing from the textures folder is asked about once per
-// reading, and a picked file is copied there.
+// the copy and its render properties away, Ctrl+Y gives both back, and Copy Without History from
+// the surface's own menu does the same; both file forms bring the materials back live, and the
+// reopened drawing writes the same render-properties records. A picture a material names that is
+// missing from the textures folder is asked about once per reading, and a picked file is copied
+// there.
 #include "app/tests/running_app.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
@@ -31,6 +32,8 @@
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/ui/popupmenu.h"
+#include "modeling/ui/smartpop.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -57,6 +60,25 @@ const char* kOak = "[Material]\nCategory=Wood\nName=Oak\n"
                    "[EditReflectivity]\nArgName=mirror factor\nArgShClass=Reflectance\n"
                    "ArgShType=mirror\n"
                    "[EditScale]\nArgName=scale\nArgShClass=TextureSpace\nArgShType=auto axis\n";
+
+// The entity menu answers the item of this label, as if picked.
+std::string gPick;
+bool gPickShown = false;
+bool PickByLabel(kvoPopupMenu& menu, unsigned* menuId, int* item) {
+    *menuId = 0;
+    *item = 0;
+    kvoMenu* m = menu.Menu();
+    for (long p = 1; p <= m->Records(); ++p) {
+        if (m->SubmenuAt(static_cast<int>(p))) continue;
+        kvoMenuItem* it = m->ItemAt(static_cast<int>(p));
+        if (it && it->Label() && gPick == it->Label()) {
+            *menuId = m->Cmd() / 256;
+            *item = static_cast<int>(it->Cmd() & 0xFF);
+            gPickShown = true;
+        }
+    }
+    return true;
+}
 
 class MaterialApp : public RunningApp {
 protected:
@@ -245,6 +267,51 @@ TEST_F(MaterialApp, AnAltDraggedSurfaceCopyWearsItsOwnMaterialThroughUndoAndBoth
             EXPECT_EQ(Records(mode), written) << "the reopened records save the same bytes";
             WINDOW_SetFileChanged(0);
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Copy Without History from a modeler surface's own menu (Control and a click on its edge)
+// gives the copy a material of its own in the same step; Ctrl+Z takes both away.
+TEST_F(MaterialApp, CopyWithoutHistoryFromASurfacesMenuCarriesItsMaterial) {
+    const std::string folder = root + "user/PhotoRender/Materials/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "WoodOak.pwm") << kOak;
+    ASurfClass* sheet = nullptr;
+    long commands = 0;
+    Step([&] {
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        sheet = Sheet(100, 100, 300, 250);
+        kvoMaterialSpec oak((folder + "WoodOak.pwm").c_str());
+        ASSERT_EQ(RENU_SetEntMaterial(sheet, oak, nullptr), 1);
+        commands = undo->UndoCount();
+        gPick = SS_Text(5274);
+        gPickShown = false;
+        SMARTPOP_menuObserver = &PickByLabel;
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        ClickLocal(100, 175, kModControl);
+    });
+    Step([&] {
+        SMARTPOP_menuObserver = nullptr;
+        EXPECT_TRUE(gPickShown) << "the surface's menu offers the copy";
+        const std::vector<ASurfClass*> sheets = Sheets();
+        ASSERT_EQ(sheets.size(), 2u);
+        ASurfClass* copy = sheets[0] == sheet ? sheets[1] : sheets[0];
+        EXPECT_NE(ExpectOak(copy), ExpectOak(sheet));
+        EXPECT_EQ(LiveProps(), 2);
+        EXPECT_EQ(undo->UndoCount(), commands + 1) << "one command";
+    });
+    Key('z', 6);
+    Step([&] {
+        ASSERT_EQ(Sheets().size(), 1u);
+        EXPECT_EQ(LiveProps(), 1);
+    });
+    Key('y', 16);
+    Step([&] {
+        ASSERT_EQ(Sheets().size(), 2u);
+        EXPECT_EQ(LiveProps(), 2);
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
