@@ -86,6 +86,7 @@
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
+#include "modeling/dialogs/skiptexturesdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
 #include "modeling/dialogs/splashdlg.h"
 #include "modeling/dialogs/viewdlgs.h"
@@ -192,6 +193,8 @@ void InstallPolygons() {
     RENPROPS_RegisterReader();
     MODELRENPROPS_RegisterReader();
     DECAL_RegisterReader();
+    // A picture a material or decal names that is not in its folder is asked about.
+    DLG_InstallTextureAsk();
     RENPROPS_SetMenuCheck([](short menu, short item, short on) {
         if (menuBar) menuBar->CheckItem(menu, item, on);
     });

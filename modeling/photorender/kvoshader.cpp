@@ -247,7 +247,22 @@ unsigned kvoShader::_DrillDownArgType(const char* arg, char* leaf, unsigned len,
     if (target) *target = current;
     if (!leaf || !leaf[0]) return 0;
     LtValue v;
-    if (LiShaderParameterEnquire(current, leaf, LI_PARAM_TYPE, &v) != 0) return 0;
+    if (LiShaderParameterEnquire(current, leaf, LI_PARAM_TYPE, &v) != 0) {
+        // Another name for the argument, as "RenderFix.ini" maps it for the shader's type.
+        IniFile* fix = RENDERFIX_Ini();
+        uint32_t number = 0;
+        const char* typeName = nullptr;
+        if (!fix || LiShaderEnquire(current, &number, &typeName, nullptr, nullptr) != 0) return 0;
+        const char* cls = GetClassIdName(number & 0xFFFF, nullptr, 0);
+        if (!cls) return 0;
+        char key[256];
+        std::snprintf(key, sizeof key, "%s.%s.%s", cls, typeName ? typeName : "", leaf);
+        char alias[64] = "";
+        fix->GetStr("AttributeMap", key, "", alias, sizeof alias);
+        if (!alias[0]) return 0;
+        Copy(leaf, alias, len);
+        if (LiShaderParameterEnquire(current, leaf, LI_PARAM_TYPE, &v) != 0) return 0;
+    }
     return v.type == LI_ENUM ? v.u32 : 0;
 }
 

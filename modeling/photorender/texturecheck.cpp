@@ -1,6 +1,7 @@
 #include "modeling/photorender/texturecheck.h"
 
 #include "kxbase/besidefile.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/files/folder_c.h"
 
 #include <cstdio>
@@ -85,8 +86,8 @@ short CheckTextureFileExist(const char* name, short folderId) {
         if (id == folderId && strcasecmp(asked.c_str(), name) == 0) return 0;
     s.asked.emplace_back(name, folderId);
     if (!s.hooks.ask) return 0;
-    const std::string message = std::string(" The image \"") + name +
-                                "\" is not in the textures folder. Do you want to find it?";
+    const std::string message =
+        " " + SS_Text(5262) + " " + name + " " + SS_Text(5263) + " " + SS_Text(5264);
     switch (s.hooks.ask(message)) {
     case TEXTURE_PICK: {
         std::string picked;
@@ -100,10 +101,9 @@ short CheckTextureFileExist(const char* name, short folderId) {
         const bool ok = !bare.empty() && bare != "." && bare != ".." &&
                         folder.BuildFullName(bare, target) && CopyBeside(picked, target);
         if (s.hooks.tell)
-            s.hooks.tell(
-                std::string(ok ? "The image was copied." : "The image could not be copied.") +
-                    "\r\rFrom:\r" + picked + "\r\rTo:\r" + target,
-                !ok);
+            s.hooks.tell(SS_Text(ok ? 5265 : 5266) + "\r\r" + SS_Text(5267) + "\r" + picked +
+                             "\r\r" + SS_Text(5268) + "\r" + target,
+                         !ok);
         break;
     }
     case TEXTURE_SKIP_ALL:

@@ -35,6 +35,7 @@
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_resdialogs.h"
 #include "modeling/misc/inst/inst.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
@@ -130,6 +131,8 @@ void CopyObjectWithoutHistory(EntData* e) {
         return;
     }
     copy->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    // A modeler surface's copy wears a material of its own, in the same command.
+    if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 1);
     SMARTPOP_Select::Add(copy);
     if (opened) undo->CloseList();
     FEAT_SetFromSelections(0);

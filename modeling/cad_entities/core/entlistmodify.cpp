@@ -650,8 +650,14 @@ void modifyselects(kvoList* list, Matrix4 const& step, short* first, short noDra
         g_moveOpen = undo && undo->InitList(ENTU_StringText(kMoveName).c_str(), 1);
         if (*first == 2 && g_moveOpen)
             for (long i = 0; i < list->Qty(); ++i)
-                if (EntData* e = At(*list, i); e && e->m_flags.selected)
+                if (EntData* e = At(*list, i); e && e->m_flags.selected) {
                     e->Undo(UNDO_REMOVE, UNDO_ADD_ASIS);
+                    // The material the copy was given goes and comes back with it.
+                    for (SmartStruct* r = e->m_links; r; r = r->next)
+                        if (r->kind == LINK_RENDER_PROPS && r->direction == LINK_DIR_CHILD &&
+                            r->target)
+                            r->target->Undo(UNDO_REMOVE, UNDO_ADD_ASIS);
+                }
     }
     const Pt3D total = *current - start;
     if (g_moveOpen) undo->SaveXForm(Translation(total));
@@ -885,8 +891,9 @@ void SimpleCopy(EntData* e, kvoList* list) {
         return;
     }
     // The material goes onto a copy that is in the drawing, so that nothing links to one that
-    // was thrown away.
-    if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 1);
+    // was thrown away. The drag's undo command opens with its first step, which records the
+    // copies and their render properties for removal.
+    if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 0);
     if (list) list->Add(copy);
     gSelect->SelectOne(copy, 0, 1, 0);
 }
@@ -901,7 +908,7 @@ void CopyAsInstance(EntData* e, kvoList* list) {
     }
     if (list) list->Add(instance);
     if (e->m_flags.type == ENT_SOLID) SOLIDU_CopyPartData(e, instance, kvoBitField{15});
-    if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, instance, 1);
+    if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, instance, 0);
     gSelect->SelectOne(instance, 0, 1, 1);
 }
 

@@ -301,6 +301,88 @@ TEST_F(Library, AnOutsideIniReaderAgrees) {
     EXPECT_EQ(back.Color()->UseEntityColor(), 1);
 }
 
+// Every file we write, whatever preview block its category brings and whichever shipped material
+// it started from, and a user file the library rewrote: python3's reader, strict about repeated
+// sections and keys, finds only the sections the material file has, each shader with its class
+// and type, and the material's own category and name.
+TEST_F(Library, TheOutsideReaderReadsEveryFileWeWrite) {
+    const std::string check = root + "strict.py";
+    Touch(check,
+          "import configparser, sys\n"
+          "c = configparser.ConfigParser(interpolation=None, strict=True)\n"
+          "c.optionxform = str\n"
+          "c.read_file(open(sys.argv[1]))\n"
+          "known = {'Material', 'Preview', 'PreviewLights', 'Prev01', 'Prev02', 'Amb01',\n"
+          "         'PreviewBackground', 'FloorColor'}\n"
+          "slots = ['Reflectance', 'Color', 'Transparency', 'Displacement', 'TextureSpace']\n"
+          "known |= set(slots) | {'Preview' + s for s in slots}\n"
+          "known |= {'Edit' + e for e in ['Reflectivity', 'Transparency', 'Roughness', 'Scale',\n"
+          "                               'TextureFile']}\n"
+          "extra = set(c.sections()) - known\n"
+          "assert not extra, extra\n"
+          "assert c['Material']['Category'] == sys.argv[2], c['Material']['Category']\n"
+          "assert c['Material']['Name'] == sys.argv[3], c['Material']['Name']\n"
+          "for s in slots:\n"
+          "    if s in c:\n"
+          "        assert c[s]['Class'] == s and c[s]['Type'], s\n"
+          "for s in c.sections():\n"
+          "    for k, v in c[s].items():\n"
+          "        if v in ('TRUE', 'FALSE', 'true', 'false'):\n"
+          "            c.getboolean(s, k)\n");
+    auto agrees = [&](const std::string& file, const std::string& category,
+                      const std::string& name) {
+        const std::string command = "/usr/bin/python3 '" + check + "' '" + file + "' '" + category +
+                                    "' '" + name + "' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    };
+    const std::string oak = Materials(user) + "WoodOak.pwm";
+    Touch(oak, kOak);
+    // One category for each preview block, a code without one, and the flat shape.
+    struct Case {
+        const char* category;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {"Floors", "Sphere"},    {"Glass", "Flat"},     {"Masonry", "Cube"},  {"Metal", "Torus"},
+        {"Misc", "Cone"},        {"Natural", "Sphere"}, {"Patterns", "Flat"}, {"Plastic", "Cube"},
+        {"Roofing", "Cylinder"}, {"Stone", "Sphere"},   {"Tile", "Sphere"},   {"Walls", "Sphere"},
+        {"Wood", "Sphere"},      {"Woven", "Sphere"},   {"Xyz", "Sphere"},    {"glass", "Sphere"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        kvoRenderMaterial m(oak.c_str());
+        m.SetPreviewShapeType(c.shape);
+        const std::string out = root + "written.pwm";
+        ASSERT_EQ(m.WriteSpecFile(out.c_str(), c.category, "Oak"), 1);
+        EXPECT_TRUE(agrees(out, c.category, "Oak")) << Contents(out);
+        kvoRenderMaterial back(out.c_str());
+        double v = 0;
+        EXPECT_TRUE(back.GetReflectivity(v));
+        EXPECT_NEAR(v, 0.2, 1e-9);
+    }
+    // The shipped materials, written again.
+    int shipped = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(QM_SOURCE_DIR "/app/data/PhotoRender/Materials")) {
+        SCOPED_TRACE(entry.path().string());
+        kvoRenderMaterial m(entry.path().c_str());
+        ASSERT_TRUE(m.IsValidSpec());
+        const std::string out = root + "shipped.pwm";
+        ASSERT_EQ(m.WriteSpecFile(out.c_str()), 1);
+        EXPECT_TRUE(agrees(out, m.Category(), m.Name())) << Contents(out);
+        ++shipped;
+    }
+    EXPECT_EQ(shipped, 6);
+    // The library rewrites a user file's info section only.
+    {
+        kvoRenderMaterialDB library(1);
+        kvoRenderSpec* spec = library.FindSpec("Wood", "Oak");
+        ASSERT_NE(spec, nullptr);
+        spec->SetImgAllowed(0);
+        ASSERT_EQ(library.WriteDB(), 1);
+    }
+    EXPECT_TRUE(agrees(oak, "Wood", "Oak")) << Contents(oak);
+}
+
 TEST_F(Library, CacheFilesStayInTheLibrary) {
     struct Case {
         const char* category;

@@ -170,8 +170,13 @@ TEST_F(RenderProps, ADamagedRecordIsKeptRawAndWrittenBackUnchanged) {
         size_t offset;
         char value;
     };
-    // Version 7; a material record of version 9 inside.
-    const Case cases[] = {{"version", at + 1, 7}, {"material version", at + 6 + 5 + 4 + 1, 9}};
+    // The reflectance shader's type name, a 2-byte length and its text.
+    const size_t name = bytes.find(std::string("\0\x06mirror", 8), at);
+    ASSERT_NE(name, std::string::npos);
+    // Version 7; a material record of version 9 inside; a name whose length runs past the block.
+    const Case cases[] = {{"version", at + 1, 7},
+                          {"material version", at + 6 + 5 + 4 + 1, 9},
+                          {"length past the block", name, 0x7f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string damaged = bytes;
@@ -246,6 +251,36 @@ TEST_F(RenderProps, CopiesWhatTheSourceHasAndUndoGivesBackWhatTheTargetHad) {
     EXPECT_TRUE(m->GetReflectivity(v));
     EXPECT_NEAR(v, 0.9, 1e-6);
     EXPECT_EQ(Props().size(), 2u) << "no second child was added";
+    list.Clear();
+    undo = saved;
+}
+
+// Taking a material away is one step that undo takes back: the child, its link and its state
+// come back, and redo takes them away again.
+TEST_F(RenderProps, RemovingAMaterialIsUndoneWithItsLink) {
+    UndoList list;
+    UndoList* saved = undo;
+    undo = &list;
+    kvoMaterialSpec spec(oak.c_str());
+    kvoRenderProps* props = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(owner, spec, &props), 1);
+    kvoMaterialSpec none;
+    list.InitList("remove", 1);
+    ASSERT_EQ(RENU_SetEntMaterial(owner, none, nullptr), 1);
+    list.CloseList();
+    EXPECT_EQ(LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_PROPS), 0);
+    EXPECT_NE(props->m_flags.deleted, 0);
+    list.PerformUndo(0);
+    EXPECT_EQ(props->m_flags.deleted, 0);
+    EXPECT_EQ(LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_PROPS), 1);
+    kvoRenderProps* found = nullptr;
+    kvoRenderMaterial* m = nullptr;
+    ASSERT_EQ(RENU_GetEntMainRenderProps(owner, &found, &m, nullptr), 1);
+    EXPECT_EQ(found, props);
+    ExpectOak(m);
+    list.PerformRedo(0);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(owner, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(LINK_CountLinks(owner, LINK_DIR_CHILD, LINK_RENDER_PROPS), 0);
     list.Clear();
     undo = saved;
 }

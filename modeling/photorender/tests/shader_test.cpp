@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -367,3 +369,65 @@ TEST(ShaderKinds, ColourFromTheEntity) {
 }
 
 } // namespace
+
+// The fixed render settings file leaves out shader types and arguments by its three key forms,
+// the first present one deciding, and gives old argument names their new ones.
+TEST_F(ShaderIni, TheFixedSettingsFileExcludesAndRenamesArguments) {
+    const std::string text = "[Excluded Shaders]\nColor.plain=TRUE\n"
+                             "[Excluded Attributes]\n"
+                             "Reflectance.mirror.roughness=TRUE\n"
+                             "Reflectance.*.ambient factor=TRUE\n"
+                             "*.*.diffuse factor=TRUE\n"
+                             "Reflectance.mirror.specular factor=FALSE\n"
+                             "*.*.specular factor=TRUE\n"
+                             "[AttributeMap]\nReflectance.mirror.reflection=mirror factor\n";
+    for (const char* base : {"user/", "all/", "app/"}) {
+        std::filesystem::create_directories(root + base + "Environ");
+        std::ofstream(root + base + "Environ/RenderFix.ini") << text;
+    }
+    kvoShader mirror(2, "mirror");
+    ASSERT_NE(mirror.GetShPtr(), nullptr);
+    std::vector<std::string> listed;
+    char name[64];
+    for (short more = mirror.FirstArg(name, sizeof name); more;
+         more = mirror.NextArg(name, sizeof name))
+        listed.push_back(name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"specular factor", "mirror factor"}));
+    {
+        IniFile ini(root + "stored.ini", true);
+        EXPECT_EQ(mirror._StoreShaderArgsIni(ini, "Reflectance"), 1);
+        std::list<std::string> keys;
+        ini.GetSectionLVals("Reflectance", keys);
+        EXPECT_EQ(keys,
+                  (std::list<std::string>{"Class", "Type", "specular factor", "mirror factor"}))
+            << "excluded arguments are not stored";
+    }
+    bool plain = false, wrapped = false;
+    unsigned cursor = 0;
+    for (short more = mirror.FirstType(1, name, sizeof name, &cursor); more;
+         more = mirror.NextType(1, name, sizeof name, &cursor)) {
+        plain = plain || std::strcmp(name, "plain") == 0;
+        wrapped = wrapped || std::strcmp(name, "wrapped image") == 0;
+    }
+    EXPECT_FALSE(plain) << "an excluded type is not offered";
+    EXPECT_TRUE(wrapped);
+
+    // The mapped name reaches the argument, also through a sub-shader's path.
+    EXPECT_TRUE(mirror.SetArg("reflection", 0.3));
+    double d = 0;
+    EXPECT_TRUE(mirror.GetArg("mirror factor", d));
+    EXPECT_NEAR(d, 0.3, 1e-9);
+    d = 0;
+    EXPECT_TRUE(mirror.GetArg("reflection", d));
+    EXPECT_NEAR(d, 0.3, 1e-9);
+    EXPECT_FALSE(mirror.GetArg("shine", d)) << "no mapping, no argument";
+    kvoShader cube(2, "ray cube");
+    ASSERT_TRUE(cube.SetArg("primary shader", mirror));
+    mirror.SetDestroyShOnDestruct(0);
+    EXPECT_TRUE(cube.SetArg("primary shader.reflection", 0.6));
+    EXPECT_TRUE(cube.GetArg("primary shader.mirror factor", d));
+    EXPECT_NEAR(d, 0.6, 1e-9);
+    kvoShader plainColour(1, "plain");
+    RGB8 c;
+    EXPECT_FALSE(plainColour.GetArg("reflection", c)) << "the mapping is the mirror type's";
+}
