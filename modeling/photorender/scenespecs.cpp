@@ -24,14 +24,14 @@ constexpr short kEnvMapMenuItem = 14;
 
 // The shader of the kind from the library file's section named after the shader's class:
 // "Type" gives the engine type, the section the arguments. Null when any step fails.
-template <class Shader> Shader* ShaderFromSpec(const kvoRenderSpec& spec) {
+template <class Shader, unsigned ClassId> Shader* ShaderFromSpec(const kvoRenderSpec& spec) {
     if (!spec.FileName()[0]) return nullptr;
     auto* shader = new (std::nothrow) Shader();
     if (!shader) return nullptr;
     IniFile ini(spec.FileName(), false);
     char section[64] = "";
     char type[64] = "";
-    const char* cls = shader->GetClassIdName(section, sizeof section);
+    const char* cls = kvoShader::GetClassIdName(ClassId, section, sizeof section);
     if (cls && cls[0]) ini.GetStr(section, "Type", "", type, sizeof type);
     if (!type[0] || !shader->Create(type) || !shader->LoadShaderArgsIni(ini, section)) {
         delete shader;
@@ -118,14 +118,14 @@ std::unique_ptr<kvoRenderSpec> kvoEnvMapSpecDB::AllocSpec(const char* path) {
 short RENU_SetBackground(kvoBackgroundSpec* spec, short undo) {
     if (!spec || spec->IsNoneCat())
         return RENU_SetBackground(static_cast<kvoShaderBGround*>(nullptr), undo);
-    kvoShaderBGround* shader = ShaderFromSpec<kvoShaderBGround>(*spec);
+    kvoShaderBGround* shader = ShaderFromSpec<kvoShaderBGround, 7>(*spec);
     return shader ? RENU_SetBackground(shader, undo) : 0;
 }
 
 short RENU_SetForeground(kvoForegroundSpec* spec, short undo) {
     if (!spec || spec->IsNoneCat())
         return RENU_SetForeground(static_cast<kvoShaderFGround*>(nullptr), undo);
-    kvoShaderFGround* shader = ShaderFromSpec<kvoShaderFGround>(*spec);
+    kvoShaderFGround* shader = ShaderFromSpec<kvoShaderFGround, 6>(*spec);
     return shader ? RENU_SetForeground(shader, undo) : 0;
 }
 
