@@ -12,10 +12,12 @@
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/renumaterialdlg.h"
 #include "modeling/photorender/scenespecs.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -347,6 +349,117 @@ TEST_F(SceneSpecs, FaceMaterialsShareOutTheFacesAndAskBeforeOneGoes) {
     EXPECT_EQ(RENU_AddFaceMaterial(other, {}, oak), 0) << "no face";
     kvoBackgroundSpec notMaterial;
     EXPECT_EQ(RENU_AddFaceMaterial(other, {1}, notMaterial), 0) << "only a material";
+}
+
+// A material saved into the library is named by its category and name inside the materials
+// folder, whatever those texts hold; the dialog's answers reach it and the library hears of it.
+TEST_F(SceneSpecs, AMaterialSavedToTheLibraryStaysInItsFolder) {
+    Touch(root + "user/PhotoRender/Materials/oak.pwm",
+          "[Material]\nCategory=Wood\nName=Oak\n[Color]\nClass=Color\nType=plain\n"
+          "colour=150,100,50\n");
+    const std::string folder = root + "user/PhotoRender/Materials/";
+    struct Case {
+        const char* category;
+        const char* name;
+        const char* file; // null: refused
+    };
+    const Case cases[] = {
+        {"Wood", "Pine", "WoodPine.pwm"},
+        {"../../", "Escape", "Escape.pwm"},
+        {"Metal", "/etc/Steel", "Steel.pwm"},
+        {"Stone/", "..", nullptr},
+        {"", "Nameless", nullptr},
+        {"Glass", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + "|" + c.name);
+        kvoRenderMaterial m((folder + "oak.pwm").c_str());
+        m.SetSysDefined(1);
+        const short saved = RENU_AddMaterialToLib(m, c.category, c.name);
+        EXPECT_EQ(saved, c.file ? 1 : 0);
+        if (!c.file) continue;
+        EXPECT_EQ(std::string(m.FileName()), folder + c.file);
+        kvoRenderMaterial back((folder + c.file).c_str());
+        EXPECT_STREQ(back.Category(), c.category);
+        EXPECT_STREQ(back.Name(), c.name);
+        EXPECT_EQ(back.IsSysDefined(), 0);
+        ASSERT_NE(back.Color(), nullptr);
+        RGB8 colour;
+        back.Color()->GetColor(colour);
+        EXPECT_EQ(colour, RGB8(150, 100, 50));
+    }
+    // Nothing was written anywhere else, and no temporary file stayed behind.
+    std::vector<std::string> written;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file()) written.push_back(e.path().string().substr(root.size()));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, std::vector<std::string>({"user/PhotoRender/Materials/Escape.pwm",
+                                                 "user/PhotoRender/Materials/Steel.pwm",
+                                                 "user/PhotoRender/Materials/WoodPine.pwm",
+                                                 "user/PhotoRender/Materials/oak.pwm"}));
+
+    kvoRenderMaterial m((folder + "oak.pwm").c_str());
+    EXPECT_EQ(RENU_AddMaterialToLibDlg(m), 0) << "no dialog";
+    static std::string heard;
+    RenderMaterialDialogs dialogs;
+    dialogs.askNameAndCategory = [](std::string* category, std::string* name) {
+        *category = "Wood";
+        *name = "Ash";
+        return short(1);
+    };
+    dialogs.addUserMaterial = [](kvoRenderMaterial& added) { heard = added.FullName(); };
+    RENU_SetMaterialDialogs(dialogs);
+    EXPECT_EQ(RENU_AddMaterialToLibDlg(m), 1);
+    EXPECT_EQ(heard, "Wood.Ash");
+    EXPECT_TRUE(std::filesystem::exists(folder + "WoodAsh.pwm"));
+    RENU_SetMaterialDialogs({});
+}
+
+// The material editor opens on the object's main material, or on a render-properties entity's
+// own; OK marks it edited and the drawing changed.
+TEST_F(SceneSpecs, TheMaterialEditorEditsTheObjectsMaterialInPlace) {
+    Touch(root + "user/PhotoRender/Materials/oak.pwm",
+          "[Material]\nCategory=Wood\nName=Oak\n[Color]\nClass=Color\nType=plain\n");
+    kvoMaterialSpec oak((root + "user/PhotoRender/Materials/oak.pwm").c_str());
+    auto* mesh = Add<TestPoint>();
+    mesh->m_flags.type = ENT_MESH;
+    EXPECT_EQ(RENU_EditMaterialDlg(mesh), 0) << "no material";
+    kvoRenderProps* props = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(mesh, oak, &props), 1);
+    EXPECT_EQ(RENU_EditMaterialDlg(mesh), 0) << "no editor";
+    static EntData* shownOwner = nullptr;
+    static short answer = 0;
+    static int changed = 0;
+    RenderMaterialDialogs dialogs;
+    dialogs.editMaterial = [](kvoRenderMaterial* material, EntData* owner) {
+        shownOwner = owner;
+        material->SetColor(RGB8(1, 2, 3), 1);
+        return answer;
+    };
+    dialogs.markChanged = [] { ++changed; };
+    RENU_SetMaterialDialogs(dialogs);
+    answer = 0;
+    EXPECT_EQ(RENU_EditMaterialDlg(mesh), 0) << "cancelled";
+    EXPECT_EQ(props->m_edited, 0);
+    EXPECT_EQ(changed, 0);
+    answer = 1;
+    shownOwner = nullptr;
+    EXPECT_EQ(RENU_EditMaterialDlg(props), 1) << "the render properties themselves";
+    EXPECT_EQ(shownOwner, mesh) << "shown with their owner";
+    EXPECT_EQ(props->m_edited, 1);
+    EXPECT_EQ(changed, 1);
+    RGB8 c;
+    props->GetMaterial()->Color()->GetColor(c);
+    EXPECT_EQ(c, RGB8(1, 2, 3)) << "edited in place";
+    // A face material is edited without an owner.
+    ASSERT_EQ(RENU_AddFaceMaterial(mesh, {2}, oak), 1);
+    kvoList all;
+    RENU_GetEntRenderProps(mesh, all);
+    ASSERT_EQ(all.Qty(), 2);
+    shownOwner = mesh;
+    EXPECT_EQ(RENU_EditMaterialDlg(static_cast<EntData*>(all.Data(1))), 1);
+    EXPECT_EQ(shownOwner, nullptr);
+    RENU_SetMaterialDialogs({});
 }
 
 } // namespace
