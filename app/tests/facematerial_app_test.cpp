@@ -12,6 +12,7 @@
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/renderlibrary.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/ui/prompt.h"
 
 #include <string>
@@ -139,6 +140,41 @@ TEST_F(FaceMaterialApp, AMaterialOnAPickedFaceAsksBeforeItReplacesAnother) {
             EXPECT_EQ(kept[0]->GetMaterial()->FaceIds(), std::vector<int32_t>({int32_t(top)}));
             block = reopened;
         }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Without apply-to-faces the material dresses each selected object whole: a selected block gets
+// it on its history container, and no face is asked for.
+TEST_F(FaceMaterialApp, WithoutFacesTheSelectedBlockWearsTheMaterialWhole) {
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        WatchPrompts();
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(block, 1, 1, 0);
+        kvoRenderMaterialDB library(1);
+        kvoRenderSpec* spec = library.FindSpec("Misc", "Phong");
+        ASSERT_NE(spec, nullptr);
+        undo->InitList(spec->FullName(), 1);
+        EXPECT_EQ(spec->Apply(gSelect, nullptr), 1);
+        undo->CloseList();
+        EXPECT_EQ(std::find(prompts.begin(), prompts.end(), SS_Text(5840)), prompts.end())
+            << "no face asked for";
+        EXPECT_TRUE(FaceMaterials(block).empty());
+        kvoRenderProps* props = nullptr;
+        kvoRenderMaterial* material = nullptr;
+        ASSERT_EQ(RENU_GetEntMainRenderProps(block, &props, &material, nullptr), 1);
+        EXPECT_EQ(LINK_GetLinkFromParent(SOLIDU_GetHistoryContainer(block, 0), props,
+                                         LINK_RENDER_PROPS) != nullptr,
+                  true)
+            << "on the history container";
+        EXPECT_EQ(std::string(material->Refl()->GetTypeName()), "plastic");
+    });
+    Undo();
+    Step([] {
+        EXPECT_EQ(RENU_GetEntMainRenderProps(block, nullptr, nullptr, nullptr), 0) << "undone";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
