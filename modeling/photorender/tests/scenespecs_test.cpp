@@ -5,6 +5,7 @@
 #include "modeling/base/filemgr/tests/native_fixture.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/folder_c.h"
 #include "modeling/photorender/facematerial.h"
 #include "modeling/photorender/kvorendermaterial.h"
@@ -460,6 +461,63 @@ TEST_F(SceneSpecs, TheMaterialEditorEditsTheObjectsMaterialInPlace) {
     EXPECT_EQ(RENU_EditMaterialDlg(static_cast<EntData*>(all.Data(1))), 1);
     EXPECT_EQ(shownOwner, nullptr);
     RENU_SetMaterialDialogs({});
+}
+
+// Applying to a selection: the picked faces of one solid add up to one face material, other
+// items take the library item one at a time, and faces are asked for only when nothing is
+// selected.
+TEST_F(SceneSpecs, ASelectionsFacesAddUpByBody) {
+    Touch(root + "user/PhotoRender/Materials/oak.pwm",
+          "[Material]\nCategory=Wood\nName=Oak\n[Color]\nClass=Color\nType=plain\n");
+    kvoMaterialSpec oak((root + "user/PhotoRender/Materials/oak.pwm").c_str());
+    auto* body = Add<SolidClass>();
+    auto* mesh = Add<TestPoint>();
+    mesh->m_flags.type = ENT_MESH;
+    mesh->m_flags.selected = 1;
+    struct Picked {
+        EntData* entity;
+        std::vector<int32_t> faces;
+    };
+    static std::vector<Picked> selection;
+    static int picks = 0, finished = 0;
+    selection = {{body, {3}}, {mesh, {}}, {body, {5, -1}}};
+    picks = finished = 0;
+    RenderSelectionHooks hooks;
+    hooks.count = [](SelectClass*) { return long(selection.size()); };
+    hooks.item = [](SelectClass*, long i, std::vector<int32_t>* faces) {
+        *faces = selection[size_t(i)].faces;
+        return selection[size_t(i)].entity;
+    };
+    hooks.pickFaces = [](SelectClass*) { ++picks; };
+    hooks.finish = [] { ++finished; };
+    RENU_SetSelectionHooks(hooks);
+    auto* anySelection = reinterpret_cast<SelectClass*>(&selection);
+
+    oak.SetApplyToFaces(1);
+    EXPECT_EQ(oak.Apply(anySelection, nullptr), 2) << "the mesh whole, the body's faces";
+    EXPECT_EQ(picks, 0) << "something was selected";
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(mesh, nullptr, nullptr, nullptr), 1);
+    kvoList props;
+    RENU_GetEntRenderProps(body, props);
+    ASSERT_EQ(props.Qty(), 1);
+    EXPECT_EQ(static_cast<kvoRenderProps*>(props.Data(0))->GetMaterial()->FaceIds(),
+              std::vector<int32_t>({3, 5}));
+    kvoMaterialSpec copy(oak);
+    EXPECT_EQ(copy.ApplyToFaces(), 0) << "a copy starts without it";
+
+    // Without the flag the body wears it whole; with nothing selected faces are asked for.
+    oak.SetApplyToFaces(0);
+    selection = {{body, {7}}};
+    body->m_flags.selected = 1;
+    EXPECT_EQ(oak.Apply(anySelection, nullptr), 1);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(body, nullptr, nullptr, nullptr), 1);
+    selection.clear();
+    oak.SetApplyToFaces(1);
+    EXPECT_EQ(oak.Apply(anySelection, nullptr), 0) << "nothing picked";
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(finished, 3);
+    RENU_SetSelectionHooks({});
 }
 
 } // namespace
