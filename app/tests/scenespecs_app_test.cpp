@@ -12,6 +12,7 @@
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/scenespecs.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,7 @@ TEST_F(SceneSpecsApp, TheShippedLibrariesLoadAndABackgroundAppliesWithUndo) {
 // The shipped decal (planar, a colour logo) laid on the top face of a block shows its outline
 // and axes there.
 TEST_F(SceneSpecsApp, TheShippedDecalLiesOnABlocksTopFace) {
+    static kvoRenderDecal* shown = nullptr;
     Step([] {
         FreeSnapping();
         SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
@@ -94,6 +96,34 @@ TEST_F(SceneSpecsApp, TheShippedDecalLiesOnABlocksTopFace) {
         EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
         EXPECT_EQ(decal->m_numDPts, 8 + 6) << "its outline and axes";
         EXPECT_EQ(decal->GetWidth(), 1);
+        decal->DrawAllWindows(kDrawNormal);
+        shown = decal;
+    });
+    // On the screen: the outline's sides in the decal's own colour, nothing of it inside.
+    Step([this] {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = WindowShot(&w, &h);
+        ASSERT_FALSE(shot.empty());
+        const RGB8 pen = shown->Color();
+        auto drawn = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curview->ModToWin(p, &x, &y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+                    const uint32_t c = shot[size_t(py) * size_t(w) + size_t(px)];
+                    if (std::abs(int((c >> 16) & 0xFF) - pen.red) < 40 &&
+                        std::abs(int((c >> 8) & 0xFF) - pen.green) < 40 &&
+                        std::abs(int(c & 0xFF) - pen.blue) < 40)
+                        return true;
+                }
+            return false;
+        };
+        const Pt3D centre = shown->GetLocation();
+        for (const Pt3D& side : {Pt3D(-0.5, 0.25, 0), Pt3D(0.25, -0.5, 0)})
+            EXPECT_TRUE(drawn(centre + side)) << side.x << "," << side.y;
+        EXPECT_FALSE(drawn(centre + Pt3D(-0.25, -0.25, 0))) << "inside the outline";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
