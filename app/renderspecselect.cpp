@@ -1,10 +1,12 @@
 #include "app/renderspecselect.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/photorender/facematerial.h"
+#include "modeling/photorender/renumaterialdlg.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
@@ -62,4 +64,5 @@ void RENDERSPEC_InstallSelectionHooks() {
     hooks.pickFaces = PickFaces;
     hooks.finish = Finish;
     RENU_SetSelectionHooks(hooks);
+    RENU_MaterialDialogs().markChanged = [] { WINDOW_SetFileChanged(1); };
 }

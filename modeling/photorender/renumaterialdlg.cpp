@@ -47,8 +47,8 @@ std::string PlainName(const std::string& text) {
 
 } // namespace
 
-void RENU_SetMaterialDialogs(const RenderMaterialDialogs& dialogs) {
-    gDialogs = dialogs;
+RenderMaterialDialogs& RENU_MaterialDialogs() {
+    return gDialogs;
 }
 
 short RENU_EditMaterialDlg(EntData* entity) {

@@ -1,7 +1,7 @@
 #pragma once
 // The material editor for an object's material, and a material saved into the material
 // library under a name and category the user gives. The dialogs live above the render model;
-// they install themselves here.
+// each installs its own entry here, the shell the drawing's changed mark.
 
 #include <string>
 
@@ -19,7 +19,7 @@ struct RenderMaterialDialogs {
     // The current drawing marked changed.
     void (*markChanged)() = nullptr;
 };
-void RENU_SetMaterialDialogs(const RenderMaterialDialogs& dialogs);
+RenderMaterialDialogs& RENU_MaterialDialogs();
 
 // Edits the object's main material (that of a render-properties entity itself); on OK the
 // property editor follows, the material counts as edited and the drawing as changed. 1 on OK.

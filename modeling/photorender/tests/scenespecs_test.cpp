@@ -409,11 +409,11 @@ TEST_F(SceneSpecs, AMaterialSavedToTheLibraryStaysInItsFolder) {
         return short(1);
     };
     dialogs.addUserMaterial = [](kvoRenderMaterial& added) { heard = added.FullName(); };
-    RENU_SetMaterialDialogs(dialogs);
+    RENU_MaterialDialogs() = dialogs;
     EXPECT_EQ(RENU_AddMaterialToLibDlg(m), 1);
     EXPECT_EQ(heard, "Wood.Ash");
     EXPECT_TRUE(std::filesystem::exists(folder + "WoodAsh.pwm"));
-    RENU_SetMaterialDialogs({});
+    RENU_MaterialDialogs() = {};
 }
 
 // The material editor opens on the object's main material, or on a render-properties entity's
@@ -438,7 +438,7 @@ TEST_F(SceneSpecs, TheMaterialEditorEditsTheObjectsMaterialInPlace) {
         return answer;
     };
     dialogs.markChanged = [] { ++changed; };
-    RENU_SetMaterialDialogs(dialogs);
+    RENU_MaterialDialogs() = dialogs;
     answer = 0;
     EXPECT_EQ(RENU_EditMaterialDlg(mesh), 0) << "cancelled";
     EXPECT_EQ(props->m_edited, 0);
@@ -460,7 +460,7 @@ TEST_F(SceneSpecs, TheMaterialEditorEditsTheObjectsMaterialInPlace) {
     shownOwner = mesh;
     EXPECT_EQ(RENU_EditMaterialDlg(static_cast<EntData*>(all.Data(1))), 1);
     EXPECT_EQ(shownOwner, nullptr);
-    RENU_SetMaterialDialogs({});
+    RENU_MaterialDialogs() = {};
 }
 
 // Applying to a selection: the picked faces of one solid add up to one face material, other
