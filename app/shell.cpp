@@ -10,6 +10,7 @@
 #include "app/hotbuttonuio.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
+#include "app/renderspecselect.h"
 #include "app/sketchuio.h"
 #include "app/soundicon.h"
 #include "app/symboluio.h"
@@ -198,6 +199,7 @@ void InstallPolygons() {
     RENPROPS_SetMenuCheck([](short menu, short item, short on) {
         if (menuBar) menuBar->CheckItem(menu, item, on);
     });
+    RENDERSPEC_InstallSelectionHooks();
     NATIVE_SetEntityMaker(ENT_POLY, []() -> EntData* { return new (std::nothrow) PolyClass(); });
     NATIVE_SetEntityMaker(ENT_HATCH, []() -> EntData* {
         return new (std::nothrow) HatchClass(static_cast<const HatchClass::HatchStruct*>(nullptr));

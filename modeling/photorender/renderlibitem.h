@@ -6,6 +6,7 @@
 #include "modeling/photorender/renderimage.h"
 
 class EntData;
+class SelectClass;
 
 class kvoRenderSpec {
 public:
@@ -18,6 +19,9 @@ public:
     virtual short WriteSpecFile(const char* path = nullptr, const char* category = nullptr,
                                 const char* name = nullptr);
     virtual short Apply(EntData*) { return 0; }
+    // Applies spec (this library item when null) to the selection, one entity at a time; a
+    // material with apply-to-faces set dresses the picked faces of solids (facematerial.cpp).
+    virtual short Apply(SelectClass* selection, kvoRenderSpec* spec);
     virtual bool IsValidSpec() const;
     virtual bool IsRenderableEnt(unsigned char type, unsigned char subtype) const;
 
@@ -39,6 +43,9 @@ public:
     void SetImgAllowed(short on) { m_imgAllowed = on ? 1 : 0; }
     short ImgAllowed() const { return m_imgAllowed; }
     long KindFolderId() const { return m_kindFolder; }
+    // Set by the render library before a material is applied; a copy starts without it.
+    void SetApplyToFaces(short on) { m_applyToFaces = on ? 1 : 0; }
+    short ApplyToFaces() const { return m_applyToFaces; }
 
     const char* _MakeName(short full, char* buf, unsigned short len, const char* separator) const;
     // A file of the library item in a subfolder of its kind's folder, named by category and name. A
@@ -63,6 +70,7 @@ protected:
     char m_infoSection[32] = "Info";
     long m_kindFolder = -1;
     kvoRenderImage m_preview;
+    short m_applyToFaces = 0;
 
 private:
     const char* MakeFile(const char* extension, const char* subfolder, const char* base, char* buf,
@@ -75,4 +83,5 @@ public:
     // Gives one entity the material of this library item with undo (a solid: its history
     // container).
     short Apply(EntData* entity) override;
+    using kvoRenderSpec::Apply;
 };

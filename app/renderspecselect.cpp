@@ -1,0 +1,68 @@
+#include "app/renderspecselect.h"
+
+#include "modeling/base/istring/istring.h"
+#include "modeling/display/docwindow.h"
+#include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/photorender/facematerial.h"
+#include "modeling/photorender/renumaterialdlg.h"
+#include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
+#include "modeling/ui/promptbar.h"
+#include "modeling/ui/toolsmenu.h"
+
+namespace {
+
+constexpr unsigned kClickFaces = 5840;
+
+long Count(SelectClass* s) {
+    return s ? s->count : 0;
+}
+
+EntData* Item(SelectClass* s, long i, std::vector<int32_t>* faceIds) {
+    if (!s || !s->records || i < 0 || i >= s->count) return nullptr;
+    const SelectInfoStruct& r = s->records[i];
+    if (faceIds && r.pickIds)
+        for (int32_t k = 0; k < r.pickCount; ++k)
+            if (r.pickIds[k] > 0) faceIds->push_back(r.pickIds[k]);
+    return r.entity;
+}
+
+bool Dry() {
+    SysEventSource* source = SYS_EventSource();
+    return source && source->Exhausted();
+}
+
+void PickFaces(SelectClass* s) {
+    if (!s) return;
+    if (tools_popup) tools_popup->SetCurOption(0, 0);
+    if (Prompt) Prompt->Remove();
+    PROMPT_Message(1, 0, SS_Text(kClickFaces).c_str());
+    SelectStruct request = s->filter;
+    ENTSEL_SetMask(request.typeMask, 4, 3);
+    request.pickFlags = 4;
+    request.countWanted = 0;
+    request.maxCount = 1000;
+    // One pick after another until one finds a face; a scripted run that has no more events
+    // ends like a person choosing another tool.
+    while (s->count == 0 && !NewOption && !Dry())
+        s->GetSelect(request, 0, false);
+}
+
+void Finish() {
+    if (Prompt) Prompt->Remove();
+    MENU_SetArrowTool();
+}
+
+} // namespace
+
+void RENDERSPEC_InstallSelectionHooks() {
+    RenderSelectionHooks hooks;
+    hooks.count = Count;
+    hooks.item = Item;
+    hooks.pickFaces = PickFaces;
+    hooks.finish = Finish;
+    RENU_SetSelectionHooks(hooks);
+    RENU_MaterialDialogs().markChanged = [] { WINDOW_SetFileChanged(1); };
+}

@@ -1,0 +1,47 @@
+// Feeds random text as a background, foreground, environment-map and decal library file: each
+// kind reads it and applies it to a drawing's render settings, answering the question about the
+// environment's background by the first byte.
+#include "modeling/cad_entities/core/entlist.h"
+#include "modeling/macfiles/sys_alert.h"
+#include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/scenespecs.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    char in[] = "/tmp/qm-fuzz-scenespec-XXXXXX";
+    const int fd = mkstemp(in);
+    if (fd < 0) return 0;
+    if (size > 0 && write(fd, data, size) != ssize_t(size)) {
+        close(fd);
+        unlink(in);
+        return 0;
+    }
+    close(fd);
+    const short yes = size > 0 && (data[0] & 1) ? 1 : 0;
+    DLG_MessageBoxResponderSlot() = [yes](const char*, const char*, short) { return yes; };
+    {
+        EntListClass list;
+        EntListClass* saved = thelist;
+        thelist = &list;
+        kvoBackgroundSpec background(in);
+        background.Apply(nullptr);
+        kvoForegroundSpec foreground(in);
+        foreground.Apply(nullptr);
+        kvoEnvMapSpec envMap(in);
+        envMap.Apply(nullptr);
+        kvoDecalSpec decal(in);
+        decal.Apply(nullptr);
+        // The settings made are whole enough to copy.
+        if (kvoModelRenderProps* model = _FindModelRenProps(0)) kvoModelRenderProps copy(*model);
+        list.FreeList(1);
+        thelist = saved;
+    }
+    DLG_MessageBoxResponderSlot() = nullptr;
+    unlink(in);
+    return 0;
+}
