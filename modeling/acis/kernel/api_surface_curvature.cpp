@@ -5,8 +5,15 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_Surface.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TopoDS.hxx>
 #include <gp_Dir.hxx>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
@@ -44,7 +51,98 @@ void curvatures(const Handle(Geom_Surface) & surface, double u, double v, double
     }
 }
 
+// A mesh node by its position in single precision, as the display keeps facet vertices.
+struct NodeKey {
+    float x, y, z;
+    bool operator==(const NodeKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct NodeHash {
+    size_t operator()(const NodeKey& k) const {
+        uint32_t b[3];
+        std::memcpy(b, &k, sizeof b);
+        return size_t(b[0]) * 73856093u ^ size_t(b[1]) * 19349663u ^ size_t(b[2]) * 83492791u;
+    }
+};
+NodeKey key_of(double x, double y, double z) {
+    return {float(x), float(y), float(z)};
+}
+
+// The parameters of the nodes of the face's mesh, when it has one with them.
+std::unordered_map<NodeKey, gp_Pnt2d, NodeHash> node_parameters(const TopoDS_Face& f) {
+    std::unordered_map<NodeKey, gp_Pnt2d, NodeHash> nodes;
+    TopLoc_Location at;
+    const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, at);
+    if (t.IsNull() || !t->HasUVNodes()) return nodes;
+    nodes.reserve(size_t(t->NbNodes()));
+    const gp_Trsf place = at.Transformation();
+    for (int i = 1; i <= t->NbNodes(); ++i) {
+        const gp_Pnt p = t->Node(i).Transformed(place);
+        nodes.emplace(key_of(p.X(), p.Y(), p.Z()), t->UVNode(i));
+    }
+    return nodes;
+}
+
+// The foot of p from a start close to it (a node the point rounds from): Gauss-Newton steps on
+// the distance, which converge at once since p lies on the surface up to its rounding.
+bool foot_from(const Handle(Geom_Surface) & surface, const gp_Pnt& p, double& u, double& v) {
+    for (int step = 0; step < 3; ++step) {
+        gp_Pnt s;
+        gp_Vec su, sv;
+        surface->D1(u, v, s, su, sv);
+        const gp_Vec r(s, p);
+        const double a = su.Dot(su), b = su.Dot(sv), c = sv.Dot(sv);
+        const double det = a * c - b * b;
+        if (!(std::fabs(det) > 1e-300)) return false;
+        const double ru = su.Dot(r), rv = sv.Dot(r);
+        const double du = (c * ru - b * rv) / det, dv = (a * rv - b * ru) / det;
+        u += du;
+        v += dv;
+        if (std::fabs(du) + std::fabs(dv) < 1e-15 * (1 + std::fabs(u) + std::fabs(v))) break;
+    }
+    return true;
+}
+
 } // namespace
+
+outcome api_surface_curvatures_near(const FACE* face, int n, const SPAposition* near, double* k1,
+                                    double* k2, SPAunit_vector* dir1, SPAunit_vector* dir2,
+                                    int& answered) {
+    answered = 0;
+    if (n <= 0) return outcome();
+    std::vector<double> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+    std::vector<gp_Dir> d1(dir1 && dir2 ? size_t(n) : 0), d2(d1.size());
+    int done = 0;
+    const outcome r = run_api("api_surface_curvatures_near", [&] {
+        const Handle(Geom_Surface) surface = surface_of(face);
+        const auto nodes = node_parameters(TopoDS::Face(shape_of(face)));
+        const bool directions = !d1.empty();
+        for (int j = 0; j < n; ++j) {
+            const gp_Pnt p = to_gp(near[j]);
+            double u = 0, v = 0;
+            const auto node = nodes.find(key_of(p.X(), p.Y(), p.Z()));
+            if (node == nodes.end() ||
+                !(u = node->second.X(), v = node->second.Y(), foot_from(surface, p, u, v))) {
+                GeomAPI_ProjectPointOnSurf projection(p, surface);
+                if (projection.NbPoints() < 1) fail(ALGORITHM_FAILED, "no foot on the surface");
+                projection.LowerDistanceParameters(u, v);
+            }
+            curvatures(surface, u, v, a[size_t(j)], b[size_t(j)],
+                       directions ? &d1[size_t(j)] : nullptr,
+                       directions ? &d2[size_t(j)] : nullptr);
+            done = j + 1;
+        }
+    });
+    for (int j = 0; j < done; ++j) {
+        k1[j] = a[size_t(j)];
+        k2[j] = b[size_t(j)];
+        if (!d1.empty()) {
+            dir1[j] = SPAunit_vector(d1[size_t(j)].X(), d1[size_t(j)].Y(), d1[size_t(j)].Z());
+            dir2[j] = SPAunit_vector(d2[size_t(j)].X(), d2[size_t(j)].Y(), d2[size_t(j)].Z());
+        }
+    }
+    answered = done;
+    return r;
+}
 
 outcome api_surface_curvature_near(const FACE* face, const SPAposition& near, SPAposition& foot,
                                    double& k1, double& k2, SPAunit_vector& dir1,
