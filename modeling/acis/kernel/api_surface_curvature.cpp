@@ -1,20 +1,19 @@
 // Principal curvatures on Open CASCADE's surface projection and local properties.
 #include "modeling/acis/kernel/api_surface_curvature.h"
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepLProp_SLProps.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_Surface.hxx>
-#include <Poly_Triangulation.hxx>
 #include <TopoDS.hxx>
 #include <gp_Dir.hxx>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <unordered_map>
 #include <vector>
 
+#include "modeling/acis/kernel/mesh_node_parameters.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/topology.h"
@@ -33,9 +32,8 @@ Handle(Geom_Surface) surface_of(const FACE* face) {
     return surface;
 }
 
-void curvatures(const Handle(Geom_Surface) & surface, double u, double v, double& k1, double& k2,
-                gp_Dir* d1, gp_Dir* d2) {
-    GeomLProp_SLProps props(surface, u, v, 2, 1e-9);
+template <class Props>
+void read_curvatures(Props& props, double& k1, double& k2, gp_Dir* d1, gp_Dir* d2) {
     if (!props.IsCurvatureDefined()) fail(ALGORITHM_FAILED, "no curvature here");
     k1 = props.MaxCurvature();
     k2 = props.MinCurvature();
@@ -51,44 +49,21 @@ void curvatures(const Handle(Geom_Surface) & surface, double u, double v, double
     }
 }
 
-// A mesh node by its position in single precision, as the display keeps facet vertices.
-struct NodeKey {
-    float x, y, z;
-    bool operator==(const NodeKey& o) const { return x == o.x && y == o.y && z == o.z; }
-};
-struct NodeHash {
-    size_t operator()(const NodeKey& k) const {
-        uint32_t b[3];
-        std::memcpy(b, &k, sizeof b);
-        return size_t(b[0]) * 73856093u ^ size_t(b[1]) * 19349663u ^ size_t(b[2]) * 83492791u;
-    }
-};
-NodeKey key_of(double x, double y, double z) {
-    return {float(x), float(y), float(z)};
-}
-
-// The parameters of the nodes of the face's mesh, when it has one with them.
-std::unordered_map<NodeKey, gp_Pnt2d, NodeHash> node_parameters(const TopoDS_Face& f) {
-    std::unordered_map<NodeKey, gp_Pnt2d, NodeHash> nodes;
-    TopLoc_Location at;
-    const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, at);
-    if (t.IsNull() || !t->HasUVNodes()) return nodes;
-    nodes.reserve(size_t(t->NbNodes()));
-    const gp_Trsf place = at.Transformation();
-    for (int i = 1; i <= t->NbNodes(); ++i) {
-        const gp_Pnt p = t->Node(i).Transformed(place);
-        nodes.emplace(key_of(p.X(), p.Y(), p.Z()), t->UVNode(i));
-    }
-    return nodes;
+void curvatures(const Handle(Geom_Surface) & surface, double u, double v, double& k1, double& k2,
+                gp_Dir* d1, gp_Dir* d2) {
+    GeomLProp_SLProps props(surface, u, v, 2, 1e-9);
+    read_curvatures(props, k1, k2, d1, d2);
 }
 
 // The foot of p from a start close to it (a node the point rounds from): Gauss-Newton steps on
-// the distance, which converge at once since p lies on the surface up to its rounding.
-bool foot_from(const Handle(Geom_Surface) & surface, const gp_Pnt& p, double& u, double& v) {
-    for (int step = 0; step < 3; ++step) {
+// the distance. From a node the first step is the rounding alone, and what it leaves is of the
+// order of its square: a step that short ends the search. False when the steps do not settle.
+bool foot_from(const BRepAdaptor_Surface& surface, const gp_Pnt& p, double& u, double& v) {
+    const double settled = 1e-6 * (1.0 + p.XYZ().Modulus());
+    for (int step = 0; step < 4; ++step) {
         gp_Pnt s;
         gp_Vec su, sv;
-        surface->D1(u, v, s, su, sv);
+        surface.D1(u, v, s, su, sv);
         const gp_Vec r(s, p);
         const double a = su.Dot(su), b = su.Dot(sv), c = sv.Dot(sv);
         const double det = a * c - b * b;
@@ -97,12 +72,63 @@ bool foot_from(const Handle(Geom_Surface) & surface, const gp_Pnt& p, double& u,
         const double du = (c * ru - b * rv) / det, dv = (a * rv - b * ru) / det;
         u += du;
         v += dv;
-        if (std::fabs(du) + std::fabs(dv) < 1e-15 * (1 + std::fabs(u) + std::fabs(v))) break;
+        if ((su * du + sv * dv).Magnitude() < settled) return true;
     }
-    return true;
+    return false;
 }
 
+struct KeptFace {
+    TopoDS_Shape shape;
+    NodeParameters nodes;
+};
+std::unordered_map<const ENTITY*, KeptFace>& kept_faces() {
+    static std::unordered_map<const ENTITY*, KeptFace> kept;
+    return kept;
+}
+size_t& kept_nodes() {
+    static size_t n = 0;
+    return n;
+}
+constexpr size_t kMaxKeptNodes = 1500000;
+
 } // namespace
+
+namespace kernel {
+
+void remember_node_parameters(const ENTITY* face, const std::vector<gp_Pnt>& points,
+                              const std::vector<gp_Pnt2d>& parameters) {
+    auto& kept = kept_faces();
+    if (auto old = kept.find(face); old != kept.end()) {
+        kept_nodes() -= old->second.nodes.size();
+        kept.erase(old);
+    }
+    const TopoDS_Shape shape = shape_of(face);
+    if (shape.IsNull() || points.size() != parameters.size()) return;
+    if (kept_nodes() + points.size() > kMaxKeptNodes) {
+        kept.clear();
+        kept_nodes() = 0;
+    }
+    KeptFace& k = kept[face];
+    k.shape = shape;
+    k.nodes.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        k.nodes.emplace(node_key(points[i]), parameters[i]);
+    kept_nodes() += k.nodes.size();
+}
+
+const NodeParameters* node_parameters_of(const ENTITY* face) {
+    auto& kept = kept_faces();
+    const auto k = kept.find(face);
+    if (k == kept.end()) return nullptr;
+    if (!k->second.shape.IsEqual(shape_of(face))) {
+        kept_nodes() -= k->second.nodes.size();
+        kept.erase(k);
+        return nullptr;
+    }
+    return &k->second.nodes;
+}
+
+} // namespace kernel
 
 outcome api_surface_curvatures_near(const FACE* face, int n, const SPAposition* near, double* k1,
                                     double* k2, SPAunit_vector* dir1, SPAunit_vector* dir2,
@@ -114,21 +140,31 @@ outcome api_surface_curvatures_near(const FACE* face, int n, const SPAposition* 
     int done = 0;
     const outcome r = run_api("api_surface_curvatures_near", [&] {
         const Handle(Geom_Surface) surface = surface_of(face);
-        const auto nodes = node_parameters(TopoDS::Face(shape_of(face)));
+        // The adaptor evaluates B-splines through its span cache.
+        const BRepAdaptor_Surface adaptor(TopoDS::Face(shape_of(face)), false);
+        const NodeParameters* nodes = node_parameters_of(face);
         const bool directions = !d1.empty();
         for (int j = 0; j < n; ++j) {
             const gp_Pnt p = to_gp(near[j]);
             double u = 0, v = 0;
-            const auto node = nodes.find(key_of(p.X(), p.Y(), p.Z()));
-            if (node == nodes.end() ||
-                !(u = node->second.X(), v = node->second.Y(), foot_from(surface, p, u, v))) {
+            bool placed = false;
+            if (nodes) {
+                const auto node = nodes->find(node_key(p));
+                if (node != nodes->end()) {
+                    u = node->second.X();
+                    v = node->second.Y();
+                    placed = foot_from(adaptor, p, u, v);
+                }
+            }
+            if (!placed) {
                 GeomAPI_ProjectPointOnSurf projection(p, surface);
                 if (projection.NbPoints() < 1) fail(ALGORITHM_FAILED, "no foot on the surface");
                 projection.LowerDistanceParameters(u, v);
             }
-            curvatures(surface, u, v, a[size_t(j)], b[size_t(j)],
-                       directions ? &d1[size_t(j)] : nullptr,
-                       directions ? &d2[size_t(j)] : nullptr);
+            BRepLProp_SLProps props(adaptor, u, v, 2, 1e-9);
+            read_curvatures(props, a[size_t(j)], b[size_t(j)],
+                            directions ? &d1[size_t(j)] : nullptr,
+                            directions ? &d2[size_t(j)] : nullptr);
             done = j + 1;
         }
     });
