@@ -7,11 +7,13 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/cad_entities/core/surfanal.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/dialogs/curvatureoptsdlg.h"
 #include "modeling/dialogs/falsecolordlg.h"
+#include "modeling/display/dsp.h"
 #include "modeling/display/falsecolor.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/viewlist.h"
@@ -20,6 +22,7 @@
 #include "modeling/macfiles/sys_timer.h"
 #include "modeling/ui/menubar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,6 +61,40 @@ long Coloured(SolidClass* s, RGB8 colour, bool draft = false) {
         n += c[i] == colour;
     return n;
 }
+
+// The polylines the display primitives draw, in window pixels or model points alike.
+class PolylineRecorder : public DspOutput {
+public:
+    void MoveTo(short, short) override { lines.push_back(1); }
+    void LineTo(short, short) override {
+        if (lines.empty()) lines.push_back(1);
+        ++lines.back();
+    }
+    void Poly(short, const short*, const short*, short) override {}
+    void Triangle(RGB8 const&, short, short, short, short, short, short) override {}
+    void Oval(short, short, short, short, short) override {}
+    void ShowPoint(short, short) override {}
+    void HilitePoint(short, short, short) override {}
+    void Colour(RGB8 const&) override {}
+    void ColourIndex(short) override {}
+    void Line3D(const Pt3D*, long count) override { lines.push_back(count); }
+    void Point3D(short, Pt3D const&) override {}
+    // Combs drawn: a run of n teeth (two points each) closed by the line through their n tips.
+    std::vector<long> Combs() const {
+        std::vector<long> combs;
+        long teeth = 0;
+        for (long n : lines) {
+            if (n == 2) {
+                ++teeth;
+                continue;
+            }
+            if (teeth > 2 && n == teeth) combs.push_back(n);
+            teeth = 0;
+        }
+        return combs;
+    }
+    std::vector<long> lines; // the points of each polyline
+};
 
 class AnalysisApp : public RunningApp {
 protected:
@@ -140,6 +177,14 @@ TEST_F(AnalysisApp, TheCurvaturePlotColoursRecoloursMarksAndKeepsItsRange) {
         for (long i = 0; i < sphere->data.Analysis.m_count; ++i) {
             ASSERT_NEAR(std::fabs(k[2 * i]), 0.5, 1e-9) << i;
             ASSERT_NEAR(std::fabs(k[2 * i + 1]), 0.5, 1e-9) << i;
+        }
+        // The cylinder's 1/4 and 0 (its side is its first face, which every vertex is taken to).
+        const double* kc = cylinder->data.Analysis.m_curvatures;
+        ASSERT_NE(kc, nullptr);
+        for (long i = 0; i < cylinder->data.Analysis.m_count; ++i) {
+            const double a = std::fabs(kc[2 * i]), b = std::fabs(kc[2 * i + 1]);
+            ASSERT_NEAR(std::max(a, b), 0.25, 1e-9) << i;
+            ASSERT_NEAR(std::min(a, b), 0.0, 1e-9) << i;
         }
         EXPECT_EQ(d->Kind(), 0) << "Gaussian";
         EXPECT_NEAR(d->ShownMax(), 0.25, 1e-9);
@@ -257,10 +302,30 @@ TEST_F(AnalysisApp, TheDraftAngleOfABlockIsNinetyOnTopNoneOnTheSidesAndMinusNine
 }
 
 // Verify > Curvature Settings: OK stays off for 9 evaluations, then 100 and a scale of 2 are
-// kept by a click on OK.
+// kept by a click on OK, which redraws the comb of a selected circle with 100 teeth.
 TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
-    Step([] { menuBar->Action(137u * 256 + 14); });
-    Step([this] {
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 0, 360);
+    PolylineRecorder drawn;
+    DspOutput* output = nullptr;
+    Step([&] {
+        ASSERT_EQ(circle->Regen(), 1) << "with its modeler edge";
+        thelist->Insert(circle);
+        circle->m_flags.selected = 1;
+        VIEW_SetCurview(1, 1, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-6, -6, -1), Pt3D(6, 6, 1));
+        // Verify > Curvature shows its comb, of the 40 teeth the settings start with.
+        output = DSP_SetOutput(&drawn);
+        menuBar->Action(137u * 256 + 13);
+        DSP_SetOutput(output);
+    });
+    Step([&] {
+        ASSERT_NE(circle->m_flags.displayBits & ENT_SHOW_CURVATURE, 0);
+        ASSERT_DOUBLE_EQ(globals->m_curvatureSamples, 40);
+        EXPECT_EQ(drawn.Combs(), std::vector<long>{40});
+        drawn.lines.clear();
+        menuBar->Action(137u * 256 + 14);
+    });
+    Step([&] {
         auto* d = OpenDialog<kvoCurvatureOptsDlgC>();
         ASSERT_NE(d, nullptr) << "the modal dialog";
         auto enabled = [d](unsigned id) {
@@ -280,11 +345,19 @@ TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
         d->ClientToScreen(p);
         script.PostMouseDown(p.x, p.y);
         script.PostMouseUp(p.x, p.y);
+        output = DSP_SetOutput(&drawn);
     });
-    Step([] {
+    Step([&] {
+        DSP_SetOutput(output);
         EXPECT_EQ(OpenDialog<kvoCurvatureOptsDlgC>(), nullptr) << "OK closes it";
         EXPECT_DOUBLE_EQ(globals->m_curvatureSamples, 100);
         EXPECT_DOUBLE_EQ(globals->m_curvatureScale, 2);
+        const std::vector<long> combs = drawn.Combs();
+        ASSERT_FALSE(combs.empty()) << "OK redraws the view";
+        for (long teeth : combs)
+            EXPECT_EQ(teeth, 100);
+        circle->m_flags.selected = 0;
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
