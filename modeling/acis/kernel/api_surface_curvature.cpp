@@ -7,7 +7,9 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_Surface.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_TShape.hxx>
 #include <gp_Dir.hxx>
 
 #include <cmath>
@@ -72,14 +74,23 @@ bool foot_from(const BRepAdaptor_Surface& surface, const gp_Pnt& p, double& u, d
         const double du = (c * ru - b * rv) / det, dv = (a * rv - b * ru) / det;
         u += du;
         v += dv;
-        if ((su * du + sv * dv).Magnitude() < settled) return true;
+        // Settled, and on the surface: a start from another face's node (a face that took the
+        // address of a deleted one) ends elsewhere or not at all.
+        if ((su * du + sv * dv).Magnitude() < settled)
+            return surface.Value(u, v).Distance(p) < 10 * settled;
     }
     return false;
 }
 
+// The face by its shape's identity and place, without holding the shape, so that what is kept
+// for deleted bodies holds none of their geometry.
 struct KeptFace {
-    TopoDS_Shape shape;
+    const TopoDS_TShape* tshape = nullptr;
+    TopLoc_Location place;
     NodeParameters nodes;
+    bool Is(const TopoDS_Shape& s) const {
+        return s.TShape().get() == tshape && s.Location().IsEqual(place);
+    }
 };
 std::unordered_map<const ENTITY*, KeptFace>& kept_faces() {
     static std::unordered_map<const ENTITY*, KeptFace> kept;
@@ -89,7 +100,7 @@ size_t& kept_nodes() {
     static size_t n = 0;
     return n;
 }
-constexpr size_t kMaxKeptNodes = 1500000;
+constexpr size_t kMaxKeptNodes = 1000000;
 
 } // namespace
 
@@ -109,7 +120,8 @@ void remember_node_parameters(const ENTITY* face, const std::vector<gp_Pnt>& poi
         kept_nodes() = 0;
     }
     KeptFace& k = kept[face];
-    k.shape = shape;
+    k.tshape = shape.TShape().get();
+    k.place = shape.Location();
     k.nodes.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i)
         k.nodes.emplace(node_key(points[i]), parameters[i]);
@@ -120,7 +132,7 @@ const NodeParameters* node_parameters_of(const ENTITY* face) {
     auto& kept = kept_faces();
     const auto k = kept.find(face);
     if (k == kept.end()) return nullptr;
-    if (!k->second.shape.IsEqual(shape_of(face))) {
+    if (!k->second.Is(shape_of(face))) {
         kept_nodes() -= k->second.nodes.size();
         kept.erase(k);
         return nullptr;

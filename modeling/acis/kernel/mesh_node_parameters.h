@@ -33,7 +33,7 @@ struct NodeKeyHash {
 using NodeParameters = std::unordered_map<NodeKey, gp_Pnt2d, NodeKeyHash>;
 
 // Replaces what is kept for the face. The whole store is dropped once it would hold more than
-// a million and a half nodes: it only saves time.
+// a million nodes: it only saves time.
 void remember_node_parameters(const ENTITY* face, const std::vector<gp_Pnt>& points,
                               const std::vector<gp_Pnt2d>& parameters);
 // What is kept for the face while it is still the face that was faceted (same shape, same

@@ -23,9 +23,14 @@
 #include <cmath>
 #include <vector>
 
+#include "modeling/acis/gei_facets.h"
+#include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/entity_list.h"
+#include "modeling/acis/kernel/mesh_node_parameters.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/tests/gei_test_util.h"
+#include "modeling/cad_entities/surfaces/surfutil.h"
 
 namespace {
 
@@ -62,22 +67,60 @@ protected:
     }
 };
 
-TEST_F(SurfaceCurvatureOracle, EveryMeshNodeMatchesTheLocalPropertiesOfTheFirstFace) {
-    // An ellipsoid as a B-spline solid: its curvatures differ from node to node.
+// A 3 x 2 x 1 ellipsoid as a B-spline solid: its curvatures differ from node to node.
+TopoDS_Shape Ellipsoid() {
     gp_GTrsf stretch;
     stretch.SetValue(1, 1, 3.0);
     stretch.SetValue(2, 2, 2.0);
     stretch.SetValue(3, 3, 1.0);
     const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(1.0).Shape();
-    const TopoDS_Shape ellipsoid =
-        BRepBuilderAPI_GTransform(BRepBuilderAPI_NurbsConvert(sphere).Shape(), stretch, true)
-            .Shape();
+    return BRepBuilderAPI_GTransform(BRepBuilderAPI_NurbsConvert(sphere).Shape(), stretch, true)
+        .Shape();
+}
+
+// Each pair against Open CASCADE's local properties of the body's first face at the foot of its
+// point; a point where they define no curvature must have kept the marker. The number compared.
+long CompareWithTheFirstFace(SolidClass* s, std::vector<DPt3D> const& nodes,
+                             std::vector<double> const& k) {
+    TopExp_Explorer first(kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s))), TopAbs_FACE);
+    if (!first.More()) {
+        ADD_FAILURE() << "no face";
+        return 0;
+    }
+    const TopoDS_Face face = TopoDS::Face(first.Current());
+    const BRepAdaptor_Surface adaptor(face, false);
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    long compared = 0;
+    for (size_t j = 0; j < nodes.size(); ++j) {
+        const gp_Pnt p(nodes[j].x, nodes[j].y, nodes[j].z);
+        GeomAPI_ProjectPointOnSurf project(p, surface);
+        if (project.NbPoints() < 1) {
+            ADD_FAILURE() << "no foot for " << j;
+            continue;
+        }
+        double u = 0, v = 0;
+        project.LowerDistanceParameters(u, v);
+        BRepLProp_SLProps props(adaptor, u, v, 2, 1e-9);
+        if (!props.IsCurvatureDefined()) {
+            // A pole of the parameters: no answer.
+            EXPECT_EQ(k[2 * j], kGEICurvatureNotComputed) << j;
+            continue;
+        }
+        EXPECT_NEAR(k[2 * j], props.MaxCurvature(), 1e-9) << j;
+        EXPECT_NEAR(k[2 * j + 1], props.MinCurvature(), 1e-9) << j;
+        if (std::fabs(k[2 * j] - props.MaxCurvature()) > 1e-9) return compared; // one is enough
+        ++compared;
+    }
+    return compared;
+}
+
+TEST_F(SurfaceCurvatureOracle, EveryMeshNodeMatchesTheLocalPropertiesOfTheFirstFace) {
     struct Case {
         const char* name;
         TopoDS_Shape shape;
     };
     const Case cases[] = {
-        {"a B-spline ellipsoid", ellipsoid},
+        {"a B-spline ellipsoid", Ellipsoid()},
         {"a cylinder of radius 4", BRepPrimAPI_MakeCylinder(4.0, 6.0).Shape()},
     };
     for (Case const& c : cases) {
@@ -85,33 +128,43 @@ TEST_F(SurfaceCurvatureOracle, EveryMeshNodeMatchesTheLocalPropertiesOfTheFirstF
         SolidClass* s = Body(c.shape);
         std::vector<DPt3D> nodes = MeshNodes(c.shape, 0.05);
         ASSERT_GT(nodes.size(), 200u);
-        const long n = long(nodes.size());
         const std::vector<double> k = EachOnItsOwn(s, nodes);
         // Every point is taken to the first face's unbounded surface.
-        TopExp_Explorer first(kernel::body_shape(static_cast<BODY*>(GEI_GetEntity(s))),
-                              TopAbs_FACE);
-        ASSERT_TRUE(first.More());
-        const TopoDS_Face face = TopoDS::Face(first.Current());
-        const BRepAdaptor_Surface adaptor(face, false);
-        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-        long compared = 0;
-        for (long j = 0; j < n; ++j) {
-            const gp_Pnt p(nodes[size_t(j)].x, nodes[size_t(j)].y, nodes[size_t(j)].z);
-            GeomAPI_ProjectPointOnSurf project(p, surface);
-            ASSERT_GE(project.NbPoints(), 1) << j;
-            double u = 0, v = 0;
-            project.LowerDistanceParameters(u, v);
-            BRepLProp_SLProps props(adaptor, u, v, 2, 1e-9);
-            if (!props.IsCurvatureDefined()) {
-                // A pole of the parameters: no answer.
-                EXPECT_EQ(k[size_t(2 * j)], kGEICurvatureNotComputed) << j;
-                continue;
-            }
-            ASSERT_NEAR(k[size_t(2 * j)], props.MaxCurvature(), 1e-9) << j;
-            ASSERT_NEAR(k[size_t(2 * j + 1)], props.MinCurvature(), 1e-9) << j;
-            ++compared;
+        EXPECT_GT(CompareWithTheFirstFace(s, nodes, k), long(nodes.size()) * 9 / 10);
+    }
+}
+
+// The display's own facet vertices, asked together as the plots ask them: they start from the
+// parameters the faceter handed over, and end where the projection does. The points after an
+// unanswered one (a pole) are asked again from the next one on.
+TEST_F(SurfaceCurvatureOracle, TheDisplaysFacetVerticesAskedTogetherMatchToo) {
+    for (const TopoDS_Shape& shape : {Ellipsoid(), BRepPrimAPI_MakeCylinder(4.0, 6.0).Shape()}) {
+        SolidClass* s = Body(shape);
+        double tolerances[4] = {0, 0.001, 8.0, 0.8};
+        long count = 0;
+        ASSERT_GT(GEI_EntityMesh(s, tolerances, 0, 0, &count), 0);
+        DPt3D* v = nullptr;
+        SURFU_GetFacetPtr(s, nullptr, &count, nullptr, nullptr, &v, nullptr, 0);
+        ASSERT_GT(count, 200);
+        std::vector<DPt3D> nodes(v, v + count);
+        // The faceter kept the parameters of the first face's vertices.
+        ENTITY_LIST faces;
+        ASSERT_TRUE(api_get_faces(GEI_GetEntity(s), faces).ok());
+        const kernel::NodeParameters* kept = kernel::node_parameters_of(faces[0]);
+        ASSERT_NE(kept, nullptr);
+        long known = 0;
+        for (const DPt3D& p : nodes)
+            known += kept->count(kernel::NodeKey{p.x, p.y, p.z}) ? 1 : 0;
+        EXPECT_GT(known, count / 2);
+        std::vector<double> k(size_t(2 * count), 0.0);
+        for (long start = 0; start < count;) {
+            GEI_SurfaceCurvature(s, count - start, &k[size_t(2 * start)], nullptr,
+                                 &nodes[size_t(start)], nullptr);
+            while (start < count && k[size_t(2 * start)] != kGEICurvatureNotComputed)
+                ++start;
+            ++start; // past the one left
         }
-        EXPECT_GT(compared, n * 9 / 10);
+        EXPECT_GT(CompareWithTheFirstFace(s, nodes, k), count * 9 / 10);
     }
 }
 
