@@ -3,23 +3,34 @@
 // recolours at once for a typed range and repaints at the next timer check, marks a band black,
 // and keeps its range in the window and the drawing file. The dialog's look is compared with
 // tests/golden/curvature_dialog.png (QM_UPDATE_GOLDEN=1 rewrites it: look at it, then commit).
+// The curvature settings redraw the combs, and the blend tool's options dialog sets the tangent
+// chain of the next picked edge.
 #include "app/tests/dialog_typing.h"
 #include "app/tests/running_app.h"
+#include "app/tests/solidtools_app.h"
 
+#include "modeling/acis/gei_curve_services.h"
 #include "modeling/cad_entities/core/surfanal.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/solids/blendsolid.h"
 #include "modeling/cad_entities/solids/primitives.h"
+#include "modeling/cad_entities/solids/solidfilletuio.h"
 #include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/dialogs/advblendoptsdlg.h"
 #include "modeling/dialogs/curvatureoptsdlg.h"
 #include "modeling/dialogs/falsecolordlg.h"
+#include "modeling/display/dsp.h"
 #include "modeling/display/falsecolor.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/window/drawsettings.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_timer.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/menubar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -58,6 +69,40 @@ long Coloured(SolidClass* s, RGB8 colour, bool draft = false) {
         n += c[i] == colour;
     return n;
 }
+
+// The polylines the display primitives draw, in window pixels or model points alike.
+class PolylineRecorder : public DspOutput {
+public:
+    void MoveTo(short, short) override { lines.push_back(1); }
+    void LineTo(short, short) override {
+        if (lines.empty()) lines.push_back(1);
+        ++lines.back();
+    }
+    void Poly(short, const short*, const short*, short) override {}
+    void Triangle(RGB8 const&, short, short, short, short, short, short) override {}
+    void Oval(short, short, short, short, short) override {}
+    void ShowPoint(short, short) override {}
+    void HilitePoint(short, short, short) override {}
+    void Colour(RGB8 const&) override {}
+    void ColourIndex(short) override {}
+    void Line3D(const Pt3D*, long count) override { lines.push_back(count); }
+    void Point3D(short, Pt3D const&) override {}
+    // Combs drawn: a run of n teeth (two points each) closed by the line through their n tips.
+    std::vector<long> Combs() const {
+        std::vector<long> combs;
+        long teeth = 0;
+        for (long n : lines) {
+            if (n == 2) {
+                ++teeth;
+                continue;
+            }
+            if (teeth > 2 && n == teeth) combs.push_back(n);
+            teeth = 0;
+        }
+        return combs;
+    }
+    std::vector<long> lines; // the points of each polyline
+};
 
 class AnalysisApp : public RunningApp {
 protected:
@@ -140,6 +185,14 @@ TEST_F(AnalysisApp, TheCurvaturePlotColoursRecoloursMarksAndKeepsItsRange) {
         for (long i = 0; i < sphere->data.Analysis.m_count; ++i) {
             ASSERT_NEAR(std::fabs(k[2 * i]), 0.5, 1e-9) << i;
             ASSERT_NEAR(std::fabs(k[2 * i + 1]), 0.5, 1e-9) << i;
+        }
+        // The cylinder's 1/4 and 0 (its side is its first face, which every vertex is taken to).
+        const double* kc = cylinder->data.Analysis.m_curvatures;
+        ASSERT_NE(kc, nullptr);
+        for (long i = 0; i < cylinder->data.Analysis.m_count; ++i) {
+            const double a = std::fabs(kc[2 * i]), b = std::fabs(kc[2 * i + 1]);
+            ASSERT_NEAR(std::max(a, b), 0.25, 1e-9) << i;
+            ASSERT_NEAR(std::min(a, b), 0.0, 1e-9) << i;
         }
         EXPECT_EQ(d->Kind(), 0) << "Gaussian";
         EXPECT_NEAR(d->ShownMax(), 0.25, 1e-9);
@@ -257,10 +310,30 @@ TEST_F(AnalysisApp, TheDraftAngleOfABlockIsNinetyOnTopNoneOnTheSidesAndMinusNine
 }
 
 // Verify > Curvature Settings: OK stays off for 9 evaluations, then 100 and a scale of 2 are
-// kept by a click on OK.
+// kept by a click on OK, which redraws the comb of a selected circle with 100 teeth.
 TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
-    Step([] { menuBar->Action(137u * 256 + 14); });
-    Step([this] {
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 0, 360);
+    PolylineRecorder drawn;
+    DspOutput* output = nullptr;
+    Step([&] {
+        ASSERT_EQ(circle->Regen(), 1) << "with its modeler edge";
+        thelist->Insert(circle);
+        circle->m_flags.selected = 1;
+        VIEW_SetCurview(1, 1, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-6, -6, -1), Pt3D(6, 6, 1));
+        // Verify > Curvature shows its comb, of the 40 teeth the settings start with.
+        output = DSP_SetOutput(&drawn);
+        menuBar->Action(137u * 256 + 13);
+        DSP_SetOutput(output);
+    });
+    Step([&] {
+        ASSERT_NE(circle->m_flags.displayBits & ENT_SHOW_CURVATURE, 0);
+        ASSERT_DOUBLE_EQ(globals->m_curvatureSamples, 40);
+        EXPECT_EQ(drawn.Combs(), std::vector<long>{40});
+        drawn.lines.clear();
+        menuBar->Action(137u * 256 + 14);
+    });
+    Step([&] {
         auto* d = OpenDialog<kvoCurvatureOptsDlgC>();
         ASSERT_NE(d, nullptr) << "the modal dialog";
         auto enabled = [d](unsigned id) {
@@ -280,11 +353,122 @@ TEST_F(AnalysisApp, CurvatureSettingsKeepTheCombsEvaluationsAndScale) {
         d->ClientToScreen(p);
         script.PostMouseDown(p.x, p.y);
         script.PostMouseUp(p.x, p.y);
+        output = DSP_SetOutput(&drawn);
     });
-    Step([] {
+    Step([&] {
+        DSP_SetOutput(output);
         EXPECT_EQ(OpenDialog<kvoCurvatureOptsDlgC>(), nullptr) << "OK closes it";
         EXPECT_DOUBLE_EQ(globals->m_curvatureSamples, 100);
         EXPECT_DOUBLE_EQ(globals->m_curvatureScale, 2);
+        const std::vector<long> combs = drawn.Combs();
+        ASSERT_FALSE(combs.empty()) << "OK redraws the view";
+        for (long teeth : combs)
+            EXPECT_EQ(teeth, 100);
+        circle->m_flags.selected = 0;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The fixed-width blend tool's Option tap opens Advanced Blend Options with the tool's tangent
+// chain ticked; unticked and OK, the next picked edge is blended without its tangent chain. The
+// dialog opened again shows what OK kept, and Cancel after ticking it keeps that.
+class BlendOptionsApp : public SolidToolsApp {
+protected:
+    void TearDown() override {
+        gVarFilletType = 0;
+        gGetTangents = 1;
+        SolidToolsApp::TearDown();
+    }
+    static kvoAdvBlendOptsDlgC* Options() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* o = dynamic_cast<kvoAdvBlendOptsDlgC*>(d); o && o->IsManaged()) return o;
+        return nullptr;
+    }
+    static short Ticked(kvoDialog& d, unsigned id) {
+        auto* box = dynamic_cast<kvoCheckBtnControl*>(d.FindCtl(id));
+        return box ? box->IsChecked() : -1;
+    }
+    void Press(kvoDialog& d, unsigned id) {
+        kvoRect r;
+        ASSERT_TRUE(d.GetControlBounds(id, r)) << id;
+        kvoPoint p(short((r.left + r.right) / 2), short((r.top + r.bottom) / 2));
+        d.ClientToScreen(p);
+        script.PostMove(p.x, p.y);
+        script.PostMouseDown(p.x, p.y);
+        script.PostMouseUp(p.x, p.y);
+    }
+};
+
+TEST_F(BlendOptionsApp, TangentChainUntickedAndOkLeavesTheNextEdgeWithoutItsChain) {
+    ASSERT_FALSE(DLG_AdvBlendOptsResponderSlot()) << "the dialog itself runs";
+    SolidClass* block = nullptr;
+    Pt3D lo, hi;
+    Step([] { gVarFilletType = 3; });
+    BlockFromTheTool();
+    Step([&] {
+        const std::vector<SolidClass*> blocks = Live(120);
+        ASSERT_EQ(blocks.size(), 1u);
+        block = blocks[0];
+        ASSERT_EQ(block->CheckDisplayStatus(), 1);
+        lo = Pt3D(1e30, 1e30, 1e30);
+        hi = Pt3D(-1e30, -1e30, -1e30);
+        for (SolidEdgeCurve const& c : block->data.EdgeCurves)
+            for (double t : {0.0, 1.0}) {
+                Pt3D p, tangent;
+                ASSERT_EQ(GEI_CurveEvalPoint(c.curve, t, &p, &tangent), 1);
+                lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+            }
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(lo - Pt3D(2, 2, 2), hi + Pt3D(2, 2, 2));
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    Choose(features_popup, 2, 0);
+    Step([] { EXPECT_EQ(gGetTangents, 1) << "the tool starts with the tangent chain"; });
+    OptionTap();
+    Step([this] {
+        kvoAdvBlendOptsDlgC* d = Options();
+        ASSERT_NE(d, nullptr) << "the Option tap opened the dialog";
+        EXPECT_EQ(d->Kind(), 0) << "the fillet tools' form";
+        EXPECT_EQ(Ticked(*d, kvoAdvBlendOptsDlgC::kTangents), 1);
+        Press(*d, kvoAdvBlendOptsDlgC::kTangents);
+        Press(*d, kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(Options(), nullptr) << "OK closed it";
+        EXPECT_EQ(gGetTangents, 0);
+    });
+    // The vertical edge nearest the eye, a quarter up.
+    ClickAt({{[&] { return Pt3D(hi.x, lo.y, lo.z + (hi.z - lo.z) / 4); }}});
+    Step([&] {
+        const std::vector<SolidClass*> made = Live(235);
+        ASSERT_EQ(made.size(), 1u) << "the pick made a blend";
+        SolidClass* blend = made[0];
+        ASSERT_EQ(blend->MiscCount(), 1) << "the picked edge alone";
+        short chain = -1;
+        ASSERT_EQ(BlendSolidClass::GetEdgeProperties(*blend, blend->MiscAt(0)->Id, nullptr, nullptr,
+                                                     nullptr, &chain),
+                  1);
+        EXPECT_EQ(chain, 0) << "without its tangent chain";
+    });
+    OptionTap();
+    Step([this] {
+        kvoAdvBlendOptsDlgC* d = Options();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Ticked(*d, kvoAdvBlendOptsDlgC::kTangents), 0) << "as OK kept it";
+        Press(*d, kvoAdvBlendOptsDlgC::kTangents);
+    });
+    Step([this] {
+        kvoAdvBlendOptsDlgC* d = Options();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Ticked(*d, kvoAdvBlendOptsDlgC::kTangents), 1) << "ticked again";
+        Press(*d, kvoIdCancel);
+    });
+    Step([this] {
+        EXPECT_EQ(Options(), nullptr) << "Cancel closed it";
+        EXPECT_EQ(gGetTangents, 0) << "Cancel kept the settings";
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

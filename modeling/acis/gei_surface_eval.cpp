@@ -82,24 +82,41 @@ void GEI_SurfaceCurvature(EntData* entity, long n, double* curvatures, Pt3D* poi
     for (long j = 0; j < 2 * n; ++j)
         curvatures[j] = kGEICurvatureNotComputed;
     const OwnFrame own(body);
+    std::vector<long> left;
+    std::vector<SPAposition> at;
+    std::vector<double> k1, k2;
+    std::vector<SPAunit_vector> d1, d2;
     for (int f = 0; f < faces.count(); ++f) {
-        auto* face = static_cast<FACE*>(faces[f]);
+        // The points still at the marker, asked of this face together.
+        left.clear();
+        at.clear();
         for (long j = 0; j < n; ++j) {
             if (curvatures[2 * j] != kGEICurvatureNotComputed) continue;
             const Pt3D p = points ? points[j] : Pt3D(floatPoints[j]);
-            SPAposition foot;
-            SPAunit_vector d1, d2;
-            double k1 = 0, k2 = 0;
-            if (!api_surface_curvature_near(face, SPAposition(p.x, p.y, p.z), foot, k1, k2, d1, d2)
-                     .ok())
-                return; // the rest keep the marker
-            curvatures[2 * j] = Clean(own.Curvature(k1));
-            curvatures[2 * j + 1] = Clean(own.Curvature(k2));
+            left.push_back(j);
+            at.emplace_back(p.x, p.y, p.z);
+        }
+        if (left.empty()) break;
+        const size_t m = left.size();
+        k1.resize(m);
+        k2.resize(m);
+        d1.resize(normals ? m : 0);
+        d2.resize(d1.size());
+        int answered = 0;
+        const bool ok = api_surface_curvatures_near(
+                            static_cast<FACE*>(faces[f]), int(m), at.data(), k1.data(), k2.data(),
+                            normals ? d1.data() : nullptr, normals ? d2.data() : nullptr, answered)
+                            .ok();
+        for (int i = 0; i < answered; ++i) {
+            const long j = left[size_t(i)];
+            curvatures[2 * j] = Clean(own.Curvature(k1[size_t(i)]));
+            curvatures[2 * j + 1] = Clean(own.Curvature(k2[size_t(i)]));
             if (normals) {
-                const SPAvector c = own.Direction(d1) * own.Direction(d2);
+                const SPAvector c = own.Direction(d1[size_t(i)]) * own.Direction(d2[size_t(i)]);
                 normals[j] = Pt3D(c.x(), c.y(), c.z());
             }
         }
+        if (!ok) return; // the rest keep the marker
     }
 }
 

@@ -29,10 +29,12 @@
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/events/events.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace {
@@ -733,6 +735,7 @@ void ModelerCurvatures(EntData* e, long n, double* k, DPt3D* points) {
     // A body the modeler does not know writes nothing, not even its marks.
     const double first = k[0];
     k[0] = std::numeric_limits<double>::quiet_NaN();
+    std::map<std::array<float, 3>, std::array<double, 2>> nudged;
     long start = 0;
     while (start < n) {
         GEI_SurfaceCurvature(e, n - start, k + 2 * start, nullptr, points + start, nullptr);
@@ -745,6 +748,13 @@ void ModelerCurvatures(EntData* e, long n, double* k, DPt3D* points) {
             ++failed;
         if (failed >= n) break;
         const DPt3D& p = points[failed];
+        // A pole is one point that many vertices share: nudged once.
+        if (const auto same = nudged.find({p.x, p.y, p.z}); same != nudged.end()) {
+            k[2 * failed] = same->second[0];
+            k[2 * failed + 1] = same->second[1];
+            start = failed + 1;
+            continue;
+        }
         const DPt3D& q = points[failed + 1 < n ? failed + 1 : (failed > 0 ? failed - 1 : failed)];
         const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
         const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -757,6 +767,7 @@ void ModelerCurvatures(EntData* e, long n, double* k, DPt3D* points) {
             k[2 * failed] = pair[0];
             k[2 * failed + 1] = pair[1];
         }
+        nudged[{p.x, p.y, p.z}] = {k[2 * failed], k[2 * failed + 1]};
         start = failed + 1;
     }
     // What no nudge reached takes the curvatures of the nearest vertex the modeler answered.

@@ -30,6 +30,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
+#include "modeling/acis/kernel/mesh_node_parameters.h"
 #include "modeling/acis/kernel/occ_body.h"
 #include "modeling/acis/kernel/occ_operation.h"
 
@@ -220,6 +221,14 @@ void hand_over(MESH_MANAGER& mm, ENTITY* face, const FaceMesh& m) {
         mm.end_indexed_polygon(int(t));
     }
     mm.end_mesh_output(face, nullptr, nullptr);
+    // Curvatures asked later at these nodes start from their parameters.
+    std::vector<gp_Pnt> points(m.nodes.size());
+    std::vector<gp_Pnt2d> parameters(m.nodes.size());
+    for (size_t i = 0; i < m.nodes.size(); ++i) {
+        points[i] = m.nodes[i].p;
+        parameters[i] = m.nodes[i].uv;
+    }
+    kernel::remember_node_parameters(face, points, parameters);
 }
 
 } // namespace

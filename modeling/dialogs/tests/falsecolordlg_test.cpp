@@ -15,6 +15,20 @@
 #include <limits>
 #include <memory>
 
+// A failed allocation, for the tests that need one: while gFailBytes is set, a block of exactly
+// that size is refused. The sanitizers bring their own allocator.
+#if !defined(__SANITIZE_ADDRESS__)
+#define QM_FAILING_MALLOC 1
+namespace {
+size_t gFailBytes = 0;
+}
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* malloc(size_t n) {
+    if (gFailBytes != 0 && n == gFailBytes) return nullptr;
+    return __libc_malloc(n);
+}
+#endif
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -425,6 +439,42 @@ TEST_F(FalseColorDlg, TheDraftAngleRunsFromTheWorkPlanesNormal) {
             EXPECT_EQ(colours[8 + i], band(c.bottom)) << i;
         }
     }
+}
+
+TEST_F(FalseColorDlg, AFailedAllocationLeavesThatBodyUncolouredUntilTheNextCheck) {
+#if !defined(QM_FAILING_MALLOC)
+    GTEST_SKIP() << "the sanitizers' allocator cannot be made to fail";
+#else
+    // 61 x 67 vertices: a colour buffer no other block of the check has the size of.
+    SolidClass* plate = Grid(60, 66, [](double u, double v, double* p, double* n) {
+        p[0] = u * 6;
+        p[1] = v * 6;
+        p[2] = 0;
+        n[0] = n[1] = 0;
+        n[2] = 1;
+    });
+    SolidClass* ball = Sphere(2.0);
+    for (SolidClass* s : {plate, ball}) {
+        thelist->Insert(s);
+        list.Add(s);
+    }
+    ASSERT_EQ(Vertices(plate), 61 * 67);
+    {
+        kvoCrvPlotSettingsDlgC d(&list, 0, 0);
+        gFailBytes = size_t(61 * 67) * sizeof(RGB8);
+        d.CheckForUpdate(0);
+        gFailBytes = 0;
+        EXPECT_EQ(plate->data.Analysis.m_curvatureColors, nullptr) << "left uncoloured";
+        ASSERT_NE(ball->data.Analysis.m_curvatureColors, nullptr) << "the other body is coloured";
+        const RGB8 top = ball->data.Analysis.m_curvatureColors[0];
+        EXPECT_TRUE(top == d.ColorTable().back() || top == d.ColorTable()[size_t(d.Bands() - 2)]);
+    }
+    // The next colouring finds the memory.
+    kvoCrvPlotSettingsDlgC d(&list, 0, 0);
+    d.CheckForUpdate(0);
+    ASSERT_NE(plate->data.Analysis.m_curvatureColors, nullptr);
+    EXPECT_EQ(plate->data.Analysis.m_curvatureColors[0], d.ColorTable().front());
+#endif
 }
 
 TEST_F(FalseColorDlg, BodiesWithoutFacetsAreSkipped) {
