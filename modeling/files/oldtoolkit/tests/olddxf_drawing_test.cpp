@@ -3,6 +3,7 @@
 // the file), and a critical toolkit error ends a read or a write with 0 and no file touched.
 #include "modeling/files/oldtoolkit/adprobe.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
+#include "modeling/files/oldtoolkit/tests/olddxf_kinds.h"
 
 #include "modeling/acis/gei_primitives.h"
 #include "modeling/base/filemgr/appfolders.h"
@@ -804,6 +805,109 @@ TEST_F(OldDxfDrawing, ThicknessIsAnExtrudedMeshAndGoesBackAsThickness) {
     const std::vector<std::string> f = Oracle(out);
     EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
     EXPECT_TRUE(Has(f, "thickness LINE 2.000000")) << Dump(f);
+}
+
+} // namespace
+
+namespace {
+
+// One text per line of two points, circle, point, text and symbol instance of the drawing
+// outside the symbol definitions, sorted, to 1e-9.
+std::vector<std::string> Signatures() {
+    std::vector<std::string> out;
+    auto num = [](double v) {
+        char buf[40];
+        const double r = std::round(v * 1e9) / 1e9;
+        std::snprintf(buf, sizeof buf, "%.9f", r == 0 ? 0.0 : r);
+        return std::string(buf);
+    };
+    auto pt = [&](const Pt3D& p) { return num(p.x) + "," + num(p.y) + "," + num(p.z); };
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.deleted || e->LayerId() == kSymbolStorageLayer || !e->m_pts) continue;
+        if (e->m_flags.type == ENT_LINE && e->NumDefPts == 2 && e->m_flags.subtype != 3)
+            out.push_back("line " + pt(e->m_pts[0]) + " " + pt(e->m_pts[1]));
+        else if (auto* c = dynamic_cast<CircleClass*>(e))
+            out.push_back("circle " + pt(c->Center()) + " " + num(c->Radius()) + " " +
+                          std::to_string(std::lround(std::fabs(c->Angle()))));
+        else if (e->m_flags.type == ENT_POINT)
+            out.push_back("point " + pt(e->m_pts[0]));
+        else if (auto* t = dynamic_cast<TextClass*>(e))
+            out.push_back(std::string("text ") + t->m_text + " " + pt(t->m_pts[0]));
+        else if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance)
+            out.push_back("insert " + pt(e->m_pts[0]));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+long KindCount(const std::vector<std::string>& facts, const std::string& kind) {
+    for (const std::string& f : facts)
+        if (f.rfind("count " + kind + " ", 0) == 0) return std::stol(f.substr(7 + kind.size()));
+    return 0;
+}
+
+TEST_F(OldDxfDrawing, EveryKindWritesInEveryVersionAndReadsBack) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    const OldDxfKinds made = OldDxfEveryKind();
+    const std::vector<std::string> before = Signatures();
+    ASSERT_GE(before.size(), 7u) << ::testing::PrintToString(before);
+    const long entities = CountLive();
+    struct Case {
+        unsigned short version;
+        const char* acadver;
+    } const cases[] = {{0, "AC1009"}, {1, "AC1012"}, {2, "AC1014"}, {3, "AC1015"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.acadver);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = c.version;
+        filter.ExportUnits = 0;
+        const std::string path = root + "every" + std::to_string(c.version) + ".dxf";
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        EXPECT_EQ(CountLive(), entities) << "the write adds nothing to the drawing";
+        const std::vector<std::string> f = Oracle(path);
+        const std::string all = Dump(f);
+        EXPECT_TRUE(Has(f, std::string("acadver ") + c.acadver)) << all;
+        EXPECT_TRUE(Has(f, "errors 0")) << all;
+        const bool r12 = c.version == 0;
+        // Lines: the line, the symbol's line in its block, the group's two, the hatch's lines,
+        // the dimension pieces and the drawing view's.
+        EXPECT_GE(KindCount(f, "LINE"), 4) << all;
+        EXPECT_EQ(KindCount(f, "CIRCLE"), 1) << all;
+        EXPECT_EQ(KindCount(f, "ARC"), 1) << all;
+        EXPECT_EQ(KindCount(f, "POINT"), 1) << all;
+        EXPECT_GE(KindCount(f, "TEXT"), 1) << all;
+        EXPECT_EQ(KindCount(f, "SOLID"), 1) << all;
+        EXPECT_EQ(KindCount(f, "INSERT"), 1) << all;
+        EXPECT_EQ(KindCount(f, "DIMENSION"), 2) << all;
+        // The polygon's outline, the three-point line, and in R12 the curves it has no form of.
+        EXPECT_GE(KindCount(f, "POLYLINE"), r12 ? 5 : 2) << all;
+        // The mesh facet, and in R12 the solid's and the sheet's facets.
+        EXPECT_GE(KindCount(f, "3DFACE"), r12 ? 3 : 1) << all;
+        EXPECT_EQ(KindCount(f, "ELLIPSE"), r12 ? 0 : 1) << all;
+        // Two B-splines, the conic and the half ellipse.
+        EXPECT_EQ(KindCount(f, "SPLINE"), r12 ? 0 : 4) << all;
+        EXPECT_GE(KindCount(f, "3DSOLID"), r12 ? 0 : 2) << all;
+        if (r12) EXPECT_EQ(KindCount(f, "3DSOLID"), 0) << all;
+        EXPECT_TRUE(Has(f, "text Room %%D")) << all;
+
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC in(nullptr, 0, nullptr, "");
+        in.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &in), 1);
+        const std::vector<std::string> back = Signatures();
+        EXPECT_TRUE(std::includes(back.begin(), back.end(), before.begin(), before.end()))
+            << "before " << ::testing::PrintToString(before) << "\nback "
+            << ::testing::PrintToString(back);
+        scratch.FreeList(1);
+        thelist = kept;
+    }
+    (void)made;
 }
 
 } // namespace
