@@ -151,9 +151,10 @@ TEST_F(OldDxfDoors, ConvertedDrawingWritesBackAsR14ScaledToInches) {
         EXPECT_NE(all.find("count 3DFACE "), std::string::npos) << all;
         EXPECT_TRUE(Has(back, "count SOLID 2")) << all;
         EXPECT_TRUE(Has(back, "text Plan %%C50")) << all;
-        // The rotated, aligned, radius, diameter and both angular dimensions come in and go out
-        // again, the angles as three-point angles.
-        EXPECT_TRUE(Has(back, "count DIMENSION 6")) << all;
+        // The two rotated, aligned, radius, diameter, both angular and the ordinate dimensions
+        // come in and go out again, the angles as three-point angles.
+        EXPECT_TRUE(Has(back, "count DIMENSION 8")) << all;
+        EXPECT_NE(all.find("dimtype 6 "), std::string::npos) << all;
         EXPECT_NE(all.find("dimtype 2 "), std::string::npos) << all;
     }
 }

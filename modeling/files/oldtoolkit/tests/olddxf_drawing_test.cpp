@@ -10,6 +10,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/bspline.h"
@@ -637,8 +638,10 @@ TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
         filter.Units = 0;
         EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
         std::map<std::string, std::string> texts; // string -> name
-        std::vector<double> dimTextHeights;
-        long groups = 0, meshes = 0, polygons = 0;
+        std::vector<DimenClass*> dims;
+        std::vector<LineClass*> construction, polylines3d;
+        std::vector<CircleClass*> groupArcs;
+        long groups = 0, meshes = 0, polygons = 0, splines = 0, ellipses = 0, instances = 0;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
             EntData* e = el->Data();
             if (!e || e->m_flags.deleted) continue;
@@ -648,12 +651,28 @@ TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
                 pw_nameEntity(e, name, short(sizeof name));
                 texts[s] = name;
             }
-            if (auto* d = dynamic_cast<DimenClass*>(e)) dimTextHeights.push_back(d->TextHeight(1));
+            if (auto* d = dynamic_cast<DimenClass*>(e)) dims.push_back(d);
             // Outside the blocks (a dimension's block has its own pieces).
             if (e->m_flags.membership != 0) continue;
+            if (e->m_flags.type == ENT_GROUP)
+                LINK_ForEachChild(
+                    e, 34,
+                    [](EntData* member, void* arcs) -> short {
+                        if (auto* c = dynamic_cast<CircleClass*>(member))
+                            static_cast<std::vector<CircleClass*>*>(arcs)->push_back(c);
+                        return 1;
+                    },
+                    &groupArcs);
             groups += e->m_flags.type == ENT_GROUP;
             meshes += e->m_flags.type == ENT_MESH;
             polygons += e->m_flags.type == ENT_POLY;
+            splines += e->m_flags.type == ENT_BSPL;
+            ellipses += e->m_flags.type == ENT_ELLIPSE;
+            instances += e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance;
+            if (auto* l = dynamic_cast<LineClass*>(e)) {
+                if (l->m_flags.subtype == 3) construction.push_back(l);
+                if (l->NumDefPts == 3) polylines3d.push_back(l);
+            }
         }
         // The attribute definition shows its prompt and is named by its tag; the attribute
         // shows its value.
@@ -662,16 +681,54 @@ TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
         EXPECT_TRUE(texts.count("Plan \xa5"
                                 "50"))
             << "%%c is the diameter sign";
-        // Rotated, aligned, radius, diameter and the two angular ones; the first with its
-        // DSTYLE text height.
-        EXPECT_EQ(dimTextHeights.size(), 6u);
-        if (!dimTextHeights.empty()) EXPECT_NEAR(dimTextHeights.front(), 0.5, 1e-9);
+        EXPECT_EQ(instances, 1);
+        // Types 0, 4, 3, 2, 5 and 6 by their classes and subtypes; ezdxf writes its aligned
+        // dimension as a rotated one (type 0 at 36.87 degrees), vertical by the rule.
+        std::multiset<int> subtypes;
+        for (DimenClass* d : dims)
+            subtypes.insert(d->m_flags.subtype);
+        EXPECT_EQ(subtypes, (std::multiset<int>{kDimSubHorizontal, kDimSubHorizontal,
+                                                kDimSubVertical, kDimSubRadius, kDimSubDiameter,
+                                                kDimSubAngular, kDimSubAngular, kDimSubOrdinateH}));
+        std::vector<DimenClass*> linear;
+        for (DimenClass* d : dims) {
+            if (d->m_flags.subtype == kDimSubHorizontal) linear.push_back(d);
+            char prefix[64] = {};
+            if (TextClass* t = d->GetTextPtr(6))
+                std::snprintf(prefix, sizeof prefix, "%s", t->m_text);
+            if (d->m_flags.subtype == kDimSubRadius) EXPECT_STREQ(prefix, "R ");
+            if (d->m_flags.subtype == kDimSubDiameter) EXPECT_STREQ(prefix, "\xa5 ");
+        }
+        ASSERT_EQ(linear.size(), 2u);
+        std::sort(linear.begin(), linear.end(),
+                  [](DimenClass* a, DimenClass* b) { return a->m_pts[0].y > b->m_pts[0].y; });
+        // The first with its DSTYLE text height and extension-line overshoot.
+        EXPECT_NEAR(linear[0]->TextHeight(1), 0.5, 1e-9);
+        EXPECT_NEAR(linear[0]->WitnessOver(1), 0.2, 1e-9);
+        // The second's arrows by name (the oblique one last) and twice its measured 6.
+        EXPECT_EQ(int(linear[1]->ArrowType()), 6);
+        char value[256] = {};
+        linear[1]->GetText(value);
+        EXPECT_NEAR(std::atof(value), 12.0, 1e-9) << value;
         // The face run, the polyface and the grid are three meshes; SOLID and TRACE polygons.
         EXPECT_EQ(meshes, 3);
         EXPECT_EQ(polygons, 2);
+        // The 3D polyline is one line through its three vertices.
+        ASSERT_EQ(polylines3d.size(), 1u);
+        EXPECT_NEAR(polylines3d[0]->m_pts[2].z, 2.0, 1e-9);
         if (std::string(version) == "R2000") {
             EXPECT_EQ(groups, 1) << "the closed three-vertex LWPOLYLINE";
+            EXPECT_EQ(groupArcs.size(), 1u) << "its bulged segment";
             EXPECT_TRUE(texts.count("Notes"));
+            EXPECT_EQ(splines, 1);
+            EXPECT_EQ(ellipses, 1);
+            // The ray from its base, the construction line both ways, long enough for the view.
+            ASSERT_EQ(construction.size(), 2u);
+            double longest = 0;
+            for (LineClass* l : construction)
+                longest = std::max(longest, std::hypot(l->m_pts[1].x - l->m_pts[0].x,
+                                                       l->m_pts[1].y - l->m_pts[0].y));
+            EXPECT_GE(longest, 10000.0);
         }
         scratch.FreeList(1);
         thelist = kept;
