@@ -349,7 +349,10 @@ void AddItems(Drawing& d, List& list, const OdDbEntity& src) {
     if (src.children.empty()) return;
     for (const OdDbEntity& c : src.children)
         list.items.push_back(Fill(d, c));
+    // A SEQEND has no values of its own: its record keeps the last vertex's, whose flags the
+    // reader's closing rules ask for.
     Item end;
+    end.e = list.items.back().e;
     end.h.enttype = AD_ENT_SEQEND;
     end.h.color = 256;
     end.h.extrusion[2] = 1;

@@ -32,6 +32,7 @@
 #include "modeling/files/tests/filter_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -965,6 +966,130 @@ TEST_F(OldDxfDrawing, EveryKindWritesInEveryVersionAndReadsBack) {
         thelist = kept;
     }
     (void)made;
+}
+
+} // namespace
+
+namespace {
+
+// A POLYLINE of the flags, smoothing type and mesh counts with its vertices (x, y, z, flags,
+// bulge; a face's indices as x, y, z and the fourth in bulge) and its SEQEND.
+std::string Polyline(int flags, int smooth, std::initializer_list<std::array<double, 5>> vertices,
+                     int m = 0, int n = 0, double width = 0) {
+    auto num = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return std::string(buf);
+    };
+    std::string out = Dxf({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}});
+    out += Dxf({{70, num(flags).c_str()},
+                {71, num(m).c_str()},
+                {72, num(n).c_str()},
+                {75, num(smooth).c_str()},
+                {40, num(width).c_str()},
+                {41, num(width).c_str()}});
+    for (const auto& v : vertices) {
+        const int vf = int(v[3]);
+        out += Dxf({{0, "VERTEX"}, {8, "0"}, {70, num(vf).c_str()}});
+        if (vf == 128) {
+            out += Dxf({{10, "0"},
+                        {20, "0"},
+                        {30, "0"},
+                        {71, num(v[0]).c_str()},
+                        {72, num(v[1]).c_str()},
+                        {73, num(v[2]).c_str()},
+                        {74, num(v[4]).c_str()}});
+        } else {
+            out += Dxf({{10, num(v[0]).c_str()},
+                        {20, num(v[1]).c_str()},
+                        {30, num(v[2]).c_str()},
+                        {42, num(v[4]).c_str()}});
+        }
+    }
+    return out + Dxf({{0, "SEQEND"}, {8, "0"}});
+}
+
+TEST_F(OldDxfDrawing, PolylinesComeInByTheirFlagsSmoothingAndClosing) {
+    struct Case {
+        const char* name;
+        std::string entity;
+        long lines, arcs, chains, splines, facets; // chains: line entities of 3 or more points
+        long chainPoints;
+        float width;
+    } const cases[] = {
+        {"an open 2D polyline of width 0.5",
+         Polyline(0, 0, {{0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {2, 2, 0, 0, 0}}, 0, 0, 0.5), 2, 0, 0, 0,
+         0, 0, -0.5f},
+        {"a closed 2D polyline closes with its last bulge",
+         Polyline(1, 0, {{0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {2, 2, 0, 0, 1}}), 2, 1, 0, 0, 0, 0,
+         1.0f},
+        {"a closed 3D polyline is one line back to its start",
+         Polyline(9, 0, {{0, 0, 0, 32, 0}, {1, 0, 1, 32, 0}, {1, 1, 2, 32, 0}}), 0, 0, 1, 0, 0, 4,
+         1.0f},
+        {"spline vertices with cubic smoothing are a B-spline, the frame points left out",
+         Polyline(4, 6,
+                  {{0, 0, 0, 16, 0},
+                   {0, 0, 0, 8, 0},
+                   {1, 1, 0, 8, 0},
+                   {2, 0, 0, 8, 0},
+                   {3, 1, 0, 8, 0}}),
+         0, 0, 0, 1, 0, 0, 1.0f},
+        {"fitted vertices of flags 0 without smoothing are a line through them",
+         Polyline(4, 0, {{0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 0, 0, 0, 0}}), 0, 0,
+         1, 0, 0, 3, 1.0f},
+        {"another smoothing type makes nothing",
+         Polyline(4, 3, {{0, 0, 0, 8, 0}, {1, 1, 0, 8, 0}, {2, 0, 0, 8, 0}}), 0, 0, 0, 0, 0, 0,
+         1.0f},
+        // The quadrilateral is two facets.
+        {"a polyface of a triangle and a quadrilateral; a face past the list drops",
+         Polyline(64, 0,
+                  {{0, 0, 0, 192, 0},
+                   {1, 0, 0, 192, 0},
+                   {1, 1, 0, 192, 0},
+                   {0, 1, 0, 192, 0},
+                   {1, 2, 3, 128, 0},
+                   {1, 2, 3, 128, 4},
+                   {1, 2, 9, 128, 0}},
+                  4, 2),
+         0, 0, 0, 0, 3, 0, 1.0f},
+        {"a 2 by 2 grid mesh",
+         Polyline(16, 0, {{0, 0, 0, 64, 0}, {0, 1, 0, 64, 0}, {1, 0, 0, 64, 0}, {1, 1, 1, 64, 0}},
+                  2, 2),
+         0, 0, 0, 0, 1, 0, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + "poly.dxf";
+        WriteBytes(path, EntitiesFile(c.entity));
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+        long lines = 0, arcs = 0, chains = 0, splines = 0, facets = 0, chainPoints = 0;
+        float width = 1.0f;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.deleted) continue;
+            if (e->m_flags.type == ENT_LINE && e->NumDefPts == 2)
+                ++lines, width = e->m_flags.pen.GetWidth();
+            if (e->m_flags.type == ENT_LINE && e->NumDefPts >= 3)
+                ++chains, chainPoints = e->NumDefPts;
+            if (e->m_flags.type == ENT_CIRCLE) ++arcs;
+            if (e->m_flags.type == ENT_BSPL) ++splines;
+            if (auto* m = dynamic_cast<MeshClass*>(e)) facets += m->NumFacets();
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(arcs, c.arcs);
+        EXPECT_EQ(chains, c.chains);
+        EXPECT_EQ(splines, c.splines);
+        EXPECT_EQ(facets, c.facets);
+        if (c.chains) EXPECT_EQ(chainPoints, c.chainPoints);
+        if (c.lines) EXPECT_FLOAT_EQ(width, c.width);
+        scratch.FreeList(1);
+        thelist = kept;
+    }
 }
 
 } // namespace
