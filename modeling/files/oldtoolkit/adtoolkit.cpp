@@ -484,6 +484,10 @@ std::function<short()>& AD_CriticalProbe() {
     static std::function<short()> probe;
     return probe;
 }
+std::vector<std::string>& AD_DimensionStyles() {
+    static std::vector<std::string> styles;
+    return styles;
+}
 
 void AD_MakeHandle(unsigned char* out, int kind, long index) {
     std::memset(out, 0, 8);
@@ -1002,6 +1006,7 @@ bool Translate(Drawing& d, List* list, const AdEntHeader& h, const AdEntity& e) 
         }
         const auto style = d.dimstyles.find(Key(e.dimstylehandle));
         if (style != d.dimstyles.end()) Overrides(w, style->second);
+        AD_DimensionStyles().push_back(style != d.dimstyles.end() ? style->second.name : "");
         break;
     }
     default:
@@ -1018,6 +1023,7 @@ AdDwgHandle adNewFile(void*, void*, void*, short version) {
         SetError(eBadValue, "The version of the new drawing is not known.");
         return nullptr;
     }
+    AD_DimensionStyles().clear();
     auto d = std::make_unique<Drawing>();
     d->wr = createDatabase(true, 0);
     d->wr->summary = "Quillmark DXF export";

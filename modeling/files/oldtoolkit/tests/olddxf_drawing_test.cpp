@@ -33,10 +33,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -331,8 +333,22 @@ TEST_F(OldDxfDrawing, WriteLeavesTheDrawingsNamesAndMembersAsTheyWere) {
         thelist->Insert(line);
         pw_SymbolAdd(def, line);
     }
+    // A group whose members keep their membership.
+    GroupClass* group = nullptr;
+    ASSERT_EQ(pw_Group(nullptr, &group), 0);
+    std::vector<std::pair<LineClass*, int>> members;
+    for (double y : {5.0, 6.0}) {
+        LineClass* member = nullptr;
+        ASSERT_EQ(pw_Line(Pt3D(0, y, 0), Pt3D(1, y, 0), &member), 0);
+        pw_GroupAdd(member, group);
+        thelist->Insert(member);
+        members.emplace_back(member, int(member->m_flags.membership));
+    }
+    thelist->Insert(group);
     const std::string path = root + "names.dxf";
     ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 1);
+    for (const auto& [member, membership] : members)
+        EXPECT_EQ(int(member->m_flags.membership), membership);
     const std::vector<std::string> facts = Oracle(path);
     EXPECT_TRUE(Has(facts, "errors 0")) << Dump(facts);
     EXPECT_TRUE(Has(facts, "block N 1")) << Dump(facts);
@@ -446,7 +462,9 @@ TEST_F(OldDxfDrawing, TranslatorsWriteTheirDxfForms) {
     MeshClass* mesh = nullptr;
     ASSERT_EQ(pw_Mesh(Pt3D(20, 0, 0), Pt3D(21, 0, 0), Pt3D(21, 1, 0), Pt3D(20, 0, 0), &mesh), 0);
     thelist->Insert(reinterpret_cast<EntData*>(mesh));
-    for (double sweep : {360.0, 359.9}) {
+    // A full circle about the downward normal.
+    thelist->Insert(new CircleClass(Pt3D(40, 0, 0), 1.0, Pt3D(0, 0, -1)));
+    for (double sweep : {359.99995, 359.9}) {
         EllipseClass* e = nullptr;
         ASSERT_EQ(pw_Ellipse(Pt3D(30, 0, 0), Pt3D(34, 0, 0), 0.5, 0.0, sweep, &e), 0);
         thelist->Insert(reinterpret_cast<EntData*>(e));
@@ -468,7 +486,10 @@ TEST_F(OldDxfDrawing, TranslatorsWriteTheirDxfForms) {
                        "12.000000 2.000000"))
         << all;
     EXPECT_TRUE(Has(f, "3dface flags 8 closes 1")) << all;
-    // Only the full one is an ELLIPSE; the other is the spline fitted to it.
+    EXPECT_TRUE(Has(f, "circle-extrusion 1.000000")) << all;
+    EXPECT_FALSE(Has(f, "circle-extrusion -1.000000")) << all;
+    // Only the full one (within 0.0001 degrees) is an ELLIPSE; the other is the spline fitted
+    // to it.
     EXPECT_TRUE(Has(f, "count ELLIPSE 1")) << all;
     EXPECT_TRUE(Has(f, "count SPLINE 1")) << all;
     EXPECT_TRUE(Has(f, "ellipse 4.000000 0.000000 ratio 0.500000 sweep 6.283185")) << all;
@@ -1089,6 +1110,183 @@ TEST_F(OldDxfDrawing, PolylinesComeInByTheirFlagsSmoothingAndClosing) {
         if (c.lines) EXPECT_FLOAT_EQ(width, c.width);
         scratch.FreeList(1);
         thelist = kept;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A horizontal DIMENSION from (0, 0) to (6, 0) with the extended data's groups after it.
+std::string Dimension(const std::string& xdata) {
+    return Dxf({{0, "DIMENSION"},
+                {8, "0"},
+                {3, "STANDARD"},
+                {10, "6"},
+                {20, "2"},
+                {30, "0"},
+                {11, "3"},
+                {21, "2"},
+                {31, "0"},
+                {70, "0"},
+                {13, "0"},
+                {23, "0"},
+                {33, "0"},
+                {14, "6"},
+                {24, "0"},
+                {34, "0"},
+                {1001, "ACAD"}}) +
+           xdata;
+}
+std::string Dstyle(std::initializer_list<std::pair<int, const char*>> pairs) {
+    std::string out = Dxf({{1000, "DSTYLE"}, {1002, "{"}});
+    for (const auto& [code, value] : pairs) {
+        out += Dxf({{1070, std::to_string(code).c_str()}});
+        // The value's kind by its look: a name, an integer or a real.
+        const std::string v = value;
+        const bool name =
+            !v.empty() && (v[0] == '_' || std::isalpha(static_cast<unsigned char>(v[0])));
+        const int group = name ? 1000 : v.find('.') == std::string::npos ? 1070 : 1040;
+        out += Dxf({{group, value}});
+    }
+    return out + Dxf({{1002, "}"}});
+}
+
+TEST_F(OldDxfDrawing, DimensionStyleOverridesAndArrowNames) {
+    struct Case {
+        const char* name;
+        std::string xdata;
+        std::function<void(DimenClass*)> check;
+    } const cases[] = {
+        {"overall scale", Dstyle({{40, "2.0"}}),
+         [](DimenClass* d) {
+             EXPECT_NEAR(d->ArrowHeight(1), 0.36, 1e-9);
+             EXPECT_NEAR(d->ArrowWidth(1), 0.72, 1e-9);
+             EXPECT_NEAR(d->TextHeight(1), 0.36, 1e-9);
+             EXPECT_NEAR(d->WitnessGap(1), 0.36, 1e-9);
+         }},
+        {"arrow size", Dstyle({{41, "0.3"}}),
+         [](DimenClass* d) {
+             EXPECT_NEAR(d->ArrowHeight(1), 0.3, 1e-9);
+             EXPECT_NEAR(d->ArrowWidth(1), 0.6, 1e-9);
+         }},
+        {"gap and overshoot", Dstyle({{42, "0.1"}, {44, "0.25"}}),
+         [](DimenClass* d) {
+             EXPECT_NEAR(d->WitnessGap(1), 0.1, 1e-9);
+             EXPECT_NEAR(d->WitnessOver(1), 0.25, 1e-9);
+         }},
+        {"tolerance limits", Dstyle({{47, "0.01"}, {48, "0.02"}}),
+         [](DimenClass* d) {
+             EXPECT_NEAR(d->TolUpper(), 0.01, 1e-9);
+             EXPECT_NEAR(d->TolLower(), 0.02, 1e-9);
+             EXPECT_EQ(d->ToleranceType(), 3);
+         }},
+        {"tolerance on", Dstyle({{71, "1"}}),
+         [](DimenClass* d) { EXPECT_EQ(d->ToleranceType(), 2); }},
+        {"negative gap", Dstyle({{147, "-0.5"}}),
+         [](DimenClass* d) { EXPECT_EQ(d->ToleranceType(), 7); }},
+        {"extension lines", Dstyle({{75, "1"}, {76, "0"}}),
+         [](DimenClass* d) {
+             EXPECT_EQ(d->WitnessStart(), 0);
+             EXPECT_NE(d->WitnessEnd(), 0);
+         }},
+        {"text height and tolerance text scale", Dstyle({{140, "0.4"}, {146, "0.7"}}),
+         [](DimenClass* d) {
+             EXPECT_NEAR(d->TextHeight(1), 0.4, 1e-9);
+             EXPECT_NEAR(d->TolTextPercent(), 0.7, 1e-9);
+         }},
+        {"decimals and zeros", Dstyle({{271, "2"}, {272, "3"}, {284, "1"}}),
+         [](DimenClass* d) {
+             EXPECT_EQ(d->DimNumDecimals(), 2);
+             EXPECT_EQ(d->TolNumDecimals(), 3);
+             EXPECT_EQ(d->TolLeadingZeros(), 1);
+         }},
+        {"linear factor", Dstyle({{144, "-2.0"}}),
+         [](DimenClass* d) {
+             char text[256] = {};
+             d->GetText(text);
+             EXPECT_NEAR(std::atof(text), 12.0, 1e-9) << text;
+         }},
+        {"an arrow by name", Dstyle({{6, "_INTEGRAL"}}),
+         [](DimenClass* d) { EXPECT_EQ(int(d->ArrowType()), 5); }},
+        {"an arrow of a name not known", Dstyle({{7, "MYARROW"}}),
+         [](DimenClass* d) { EXPECT_EQ(int(d->ArrowType()), 1); }},
+        {"a later DSTYLE starts again", Dstyle({{140, "0.9"}}) + Dstyle({{44, "0.25"}}),
+         [](DimenClass* d) {
+             EXPECT_NEAR(d->TextHeight(1), 0.18, 1e-9);
+             EXPECT_NEAR(d->WitnessOver(1), 0.25, 1e-9);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + "dstyle.dxf";
+        WriteBytes(path, EntitiesFile(Dimension(c.xdata)));
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+        DimenClass* dim = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* d = dynamic_cast<DimenClass*>(el->Data())) dim = d;
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->m_flags.subtype, kDimSubHorizontal);
+        c.check(dim);
+        scratch.FreeList(1);
+        thelist = kept;
+    }
+}
+
+TEST(OldDxfTables, ArrowNames) {
+    struct Case {
+        const char* name;
+        short type;
+    } const cases[] = {
+        {"_NONE", 4},         {"_CLOSED", 3},      {"_DOT", 7},
+        {"_CLOSEDFILLED", 2}, {"_CLOSEDBLANK", 3}, {"_OBLIQUE", 6},
+        {"_ARCHTICK", 6},     {"_OPEN", 3},        {"_ORIGIN", 8},
+        {"_OPEN90", 3},       {"_OPEN30", 3},      {"_DOTBLANK", 8},
+        {"_DOTSMALL", 7},     {"_BOXFILLED", 7},   {"_BOXBLANK", 8},
+        {"_DATUMFILLED", 2},  {"_DATUMBLANK", 3},  {"_INTEGRAL", 5},
+        {"_dot", 1},          {"DOT", 1},          {"", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dxfread_ArrowByName(c.name), c.type);
+    }
+    EXPECT_EQ(dxfread_ArrowByName(nullptr), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, DimensionsReferToNumberedStylesAndBlocksOfTheirIds) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    std::vector<long> ids;
+    for (double y : {0.0, 10.0}) {
+        auto* dim = new HVPDim(&gDimenData, kDimSubHorizontal);
+        const Pt3D pts[3] = {Pt3D(0, y, 0), Pt3D(6, y, 0), Pt3D(3, y + 2, 0)};
+        dim->AssignPts(pts, 3);
+        dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        dim->Regen();
+        thelist->Insert(dim);
+        ids.push_back(long(dim->m_flags.entityId));
+    }
+    const std::string path = root + "styles.dxf";
+    // Each write numbers its styles from 0 again.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 1);
+        EXPECT_EQ(AD_DimensionStyles(), (std::vector<std::string>{"PWDIMSTYLE0", "PWDIMSTYLE1"}));
+        const std::vector<std::string> f = Oracle(path);
+        EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+        for (long id : ids)
+            EXPECT_TRUE(Has(f, "dimtype 0 block *D" + std::to_string(id))) << Dump(f);
     }
 }
 

@@ -115,6 +115,7 @@ def read(path):
         elif t == "CIRCLE":
             c = e.dxf.center
             print("circle %.6f %.6f %.6f" % (c.x, c.y, e.dxf.radius))
+            print("circle-extrusion %.6f" % e.dxf.extrusion.z)
         elif t == "INSERT":
             p = e.dxf.insert
             print("insert %s %.6f %.6f" % (e.dxf.name, p.x, p.y))
