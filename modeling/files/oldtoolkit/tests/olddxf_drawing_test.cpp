@@ -198,6 +198,7 @@ TEST_F(OldDxfDrawing, DamagedFileGivesTheKitsErrorAndInsertsNothing) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].title.find(c.error), std::string::npos) << boxes[0].title;
         EXPECT_FALSE(boxes[0].title.empty());
+        EXPECT_EQ(boxes[0].text, SS_Text(757));
         EXPECT_EQ(CountLive(), before);
     }
 }
