@@ -1129,8 +1129,12 @@ void adGenerateObjhandle(AdDwgHandle handle, unsigned char* field) {
 short adAddLayer(AdDwgHandle handle, AdTable* r) {
     Drawing* d = Of(handle);
     if (!d || !d->wr || !r || !r->name[0]) return 0;
-    if (d->wr->hasLayer(r->name)) return 0;
-    OdWrLayer& l = d->wr->addLayer(r->name);
+    // Layer "0" is in every new drawing: a drawing layer of that name (one that came in from a
+    // DXF file) gives it its settings instead of failing as a second one.
+    const bool zero =
+        std::strcmp(r->name, "0") == 0 && !d->wr->layers.empty() && d->wr->layers[0].name == "0";
+    if (!zero && d->wr->hasLayer(r->name)) return 0;
+    OdWrLayer& l = zero ? d->wr->layers[0] : d->wr->addLayer(r->name);
     l.color = r->color == 0 ? 7 : std::abs(r->color);
     l.off = r->color < 0;
     l.frozen = (r->flag & 1) != 0;
@@ -1138,6 +1142,11 @@ short adAddLayer(AdDwgHandle handle, AdTable* r) {
     const std::string lt = LinetypeName(*d, r->ltypehandle);
     if (!lt.empty()) l.linetype = lt;
     // The handle is the layer's place in the write database.
+    if (zero) {
+        AD_MakeHandle(r->objhandle, kLayerH, 0);
+        d->tables[tLayer][0] = *r;
+        return 1;
+    }
     AD_MakeHandle(r->objhandle, kLayerH, long(d->wr->layers.size() - 1));
     d->tables[tLayer].push_back(*r);
     return 1;

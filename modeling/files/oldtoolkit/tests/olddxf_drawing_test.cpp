@@ -1292,3 +1292,114 @@ TEST_F(OldDxfDrawing, DimensionsReferToNumberedStylesAndBlocksOfTheirIds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, CriticalErrorKindsByTheirAlertsForReadAndWrite) {
+    Fill();
+    const std::string good = root + "critical.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(good.c_str()), 0, 2, 1, nullptr), 1);
+    const std::string goodBytes = Read(good);
+    struct Case {
+        short kind, answer;
+        short code;                     // the alert's kind
+        unsigned readTitle, writeTitle; // 0: the title is the line itself
+        short result;                   // of the read and of the write
+    } const cases[] = {
+        {1, 1, 2, 750, 750, 0}, {2, 1, 1, 752, 752, 0}, {3, 1, 2, 750, 750, 1},
+        {3, 0, 2, 750, 750, 0}, {4, 1, 1, 751, 751, 0}, {5, 1, 2, 5325, 0, 0},
+        {6, 1, 1, 755, 755, 0}, {7, 1, 1, 0, 0, 0},
+    };
+    const std::string line = SS_Text(749) + ": ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " answer " << c.answer);
+        for (const bool write : {false, true}) {
+            SCOPED_TRACE(write ? "write" : "read");
+            bool raised = false;
+            AD_CriticalProbe() = [&raised, &c] {
+                if (raised) return short(0);
+                raised = true;
+                return c.kind;
+            };
+            boxes.clear();
+            answers.assign(8, c.answer);
+            const long before = CountLive();
+            const std::string out = root + "critical_out.dxf";
+            WriteBytes(out, "old contents");
+            const short result = write ? DXF_Write(FileNameSpec(out.c_str()), 0, 2, 1, nullptr)
+                                       : DXF_Read(FileNameSpec(good.c_str()), 0, nullptr);
+            AD_CriticalProbe() = nullptr;
+            EXPECT_EQ(result, c.result);
+            // The critical alert, past any the write made of layers that meet after
+            // sanitising (the reads bring the file's own layers in).
+            const ShownBox* found = nullptr;
+            for (const ShownBox& b : boxes)
+                if (!found && (b.text.rfind(line, 0) == 0 || b.title.rfind(line, 0) == 0))
+                    found = &b;
+            ASSERT_NE(found, nullptr);
+            const ShownBox& box = *found;
+            // The message box's button set of the alert's kind.
+            const short code = write && c.kind == 5 ? 1 : c.code;
+            EXPECT_EQ(box.code, code == 2 ? 260 : 769);
+            const unsigned title = write ? c.writeTitle : c.readTitle;
+            if (c.kind == 7) {
+                EXPECT_EQ(box.title.rfind(line, 0), 0u) << box.title;
+                EXPECT_EQ(box.text, SS_Text(write ? 758 : 756));
+            } else {
+                EXPECT_EQ(box.text.rfind(line, 0), 0u) << box.text;
+                if (c.kind == 2)
+                    EXPECT_EQ(box.title.rfind(SS_Text(752) + " # 2\n" + SS_Text(753) + " ", 0), 0u)
+                        << box.title;
+                else
+                    EXPECT_EQ(box.title, SS_Text(title ? title : 754));
+            }
+            if (write) {
+                if (c.result)
+                    EXPECT_NE(Read(out), "old contents");
+                else
+                    EXPECT_EQ(Read(out), "old contents") << "an aborted write leaves the target";
+            } else if (!c.result) {
+                EXPECT_EQ(CountLive(), before) << "an aborted read inserts nothing";
+            } else {
+                EXPECT_GT(CountLive(), before);
+            }
+        }
+    }
+    EXPECT_EQ(Read(good), goodBytes);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, ADrawingLayerNamedZeroIsTheFilesLayerZero) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    // A DXF file's layer 0 holding a line comes in as a user layer of that name; written, it
+    // is the new drawing's own layer 0, not a second one refused with an alert.
+    std::string file = Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"}});
+    file += Layer("0", "0", "1");
+    file += Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}});
+    file += EntitiesFile(Dxf(
+        {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}}));
+    const std::string in = root + "zero_in.dxf";
+    WriteBytes(in, file);
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Units = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(in.c_str()), 0, &filter), 1);
+    boxes.clear();
+    const std::string path = root + "zero.dxf";
+    ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, nullptr), 1);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    const std::vector<std::string> f = Oracle(path);
+    EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
+    long zeros = 0;
+    for (const std::string& l : f)
+        zeros += l.rfind("layer 0 ", 0) == 0;
+    EXPECT_EQ(zeros, 1) << Dump(f);
+    EXPECT_TRUE(Has(f, "line 0.000000 0.000000 1.000000 0.000000 0")) << Dump(f);
+}
+
+} // namespace
