@@ -27,6 +27,7 @@
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimradial.h"
+#include "modeling/display/rgbtable.h"
 #include "modeling/files/dxfprogress.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/tests/filter_fixture.h"
@@ -405,6 +406,9 @@ TEST_F(OldDxfDrawing, ReportListsWhatWasNotConverted) {
         {"an empty paragraph text alone",
          Dxf({{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, ""}}),
          {}},
+        {"an entity of a kind not known",
+         Dxf({{0, "WIPEOUT"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}),
+         {743}},
         {"a shape and a hatch",
          Dxf({{0, "SHAPE"},
               {8, "0"},
@@ -432,8 +436,12 @@ TEST_F(OldDxfDrawing, ReportListsWhatWasNotConverted) {
         for (unsigned id : c.strings) {
             char line[256];
             const std::string s = SS_Text(id);
+            // One tab after the longer names, two after the others.
+            const bool oneTab = id == 734 || id == 740 || id == 743 || id == 744 || id == 745;
             if (id == 733)
                 std::snprintf(line, sizeof line, "%s:\t\t%4d", s.c_str(), 1);
+            else if (oneTab)
+                std::snprintf(line, sizeof line, "%c%s:\t%4d", 13, s.c_str(), 1);
             else
                 std::snprintf(line, sizeof line, "%c%s:\t\t%4d", 13, s.c_str(), 1);
             expected += line;
@@ -1372,7 +1380,7 @@ TEST_F(OldDxfDrawing, CriticalErrorKindsByTheirAlertsForReadAndWrite) {
 
 namespace {
 
-TEST_F(OldDxfDrawing, ADrawingLayerNamedZeroIsTheFilesLayerZero) {
+TEST_F(OldDxfDrawing, LayersGoOutByNameColourAndVisibilityAndZeroIsTheFilesOwn) {
     if (!Ezdxf()) {
         if (InCI()) FAIL() << "python3-ezdxf is missing";
         GTEST_SKIP() << "python3-ezdxf is missing";
@@ -1380,14 +1388,24 @@ TEST_F(OldDxfDrawing, ADrawingLayerNamedZeroIsTheFilesLayerZero) {
     // A DXF file's layer 0 holding a line comes in as a user layer of that name; written, it
     // is the new drawing's own layer 0, not a second one refused with an alert.
     std::string file = Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "1"}});
-    file += Layer("0", "0", "1");
+    file += Layer("0", "0", "1") + Layer("Hid", "0", "-1") + Layer("a b/c", "4", "5");
     file += Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}});
-    file += EntitiesFile(Dxf(
-        {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}}));
+    file += EntitiesFile(
+        Dxf({{0, "LINE"},  {8, "0"},     {10, "0"},  {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"},
+             {31, "0"},    {0, "POINT"}, {8, "Hid"}, {10, "1"}, {20, "1"}, {30, "0"}, {0, "LINE"},
+             {8, "a b/c"}, {10, "0"},    {20, "5"},  {30, "0"}, {11, "1"}, {21, "5"}, {31, "0"}}));
     const std::string in = root + "zero_in.dxf";
     WriteBytes(in, file);
+    // Layer colours go by the drawing's colour table.
+    RGBTableClass table;
+    struct Restore {
+        RGBTableClass* kept = rgbTable;
+        ~Restore() { rgbTable = kept; }
+    } restore;
+    rgbTable = &table;
     kvoDXFFilterC filter(nullptr, 0, nullptr, "");
     filter.Units = 0;
+    filter.DisplayAllLayers = 0;
     ASSERT_EQ(DXF_Read(FileNameSpec(in.c_str()), 0, &filter), 1);
     boxes.clear();
     const std::string path = root + "zero.dxf";
@@ -1400,6 +1418,56 @@ TEST_F(OldDxfDrawing, ADrawingLayerNamedZeroIsTheFilesLayerZero) {
         zeros += l.rfind("layer 0 ", 0) == 0;
     EXPECT_EQ(zeros, 1) << Dump(f);
     EXPECT_TRUE(Has(f, "line 0.000000 0.000000 1.000000 0.000000 0")) << Dump(f);
+    // A hidden layer of colour index 2 is colour number -1; a blank and a slash become
+    // underscores, in the table and on the layer's entities.
+    EXPECT_TRUE(Has(f, "layer Hid -1")) << Dump(f);
+    EXPECT_TRUE(Has(f, "line 0.000000 5.000000 1.000000 5.000000 a_b_c")) << Dump(f);
+    EXPECT_TRUE(Has(f, "layer a_b_c 5")) << Dump(f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, UnitChoicesScaleTheReadAndOthersKeepTheLastCode) {
+    const std::string path = root + "units.dxf";
+    WriteBytes(path, EntitiesFile(Dxf({{0, "LINE"},
+                                       {8, "0"},
+                                       {10, "0"},
+                                       {20, "0"},
+                                       {30, "0"},
+                                       {11, "1"},
+                                       {21, "0"},
+                                       {31, "0"}})));
+    struct Case {
+        unsigned short choice;
+        double end; // the line's end in inches
+    } const cases[] = {
+        {0, 1.0},
+        {1, 12.0},
+        {2, 1 / 25.4},
+        {3, 1 / 2.54},
+        {4, 1 / 0.0254},
+        // Not a choice: the metres of the last read stay, then the feet.
+        {9, 1 / 0.0254},
+        {1, 12.0},
+        {7, 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Units = c.choice;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+        const std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0]->m_pts[1].x, c.end, 1e-12);
+        EXPECT_NEAR(lines[0]->m_pts[0].x, 0.0, 1e-12);
+        scratch.FreeList(1);
+        thelist = kept;
+    }
 }
 
 } // namespace
