@@ -376,7 +376,137 @@ AdTable Named(const std::string& name, int kind, long index) {
     return t;
 }
 
-void Build(Drawing& d) {
+// The toolkit's defaults of a dimension style.
+void StyleDefaults(AdTable& s) {
+    s.dimasz = s.dimexo = s.dimexe = s.dimtxt = 0.18;
+    s.dimdec = s.dimtdec = 4;
+    s.dimtfac = s.dimscale = s.dimlfac = 1;
+    s.dimgap = 0.09;
+}
+
+// The DIMSTYLE table of a text DXF file, which the kit's database does not keep: each record
+// from the defaults with the variables it sets. Empty for a binary file or one without the table.
+std::vector<AdTable> Dimstyles(const std::string& bytes) {
+    std::vector<AdTable> out;
+    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) return out;
+    auto trim = [](const std::string& t, size_t from, size_t to) {
+        while (from < to && (t[from] == ' ' || t[from] == '\t'))
+            ++from;
+        while (to > from && (t[to - 1] == ' ' || t[to - 1] == '\t' || t[to - 1] == '\r'))
+            --to;
+        return t.substr(from, to - from);
+    };
+    size_t at = 0;
+    auto next = [&](std::string& line) {
+        if (at >= bytes.size()) return false;
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        line = trim(bytes, at, end);
+        at = end + 1;
+        return true;
+    };
+    bool table = false, record = false, named = false, afterTable = false;
+    std::string code, value;
+    while (next(code) && next(value)) {
+        char* end = nullptr;
+        const long c = std::strtol(code.c_str(), &end, 10);
+        if (end == code.c_str() || *end) break;
+        const bool tableName = afterTable && c == 2;
+        afterTable = c == 0 && value == "TABLE";
+        if (c == 0) {
+            if (record) out.back().purgedflag = named ? 0 : 1;
+            record = false;
+            if (value == "ENDTAB" && table) break;
+            if (value == "DIMSTYLE" && table) {
+                out.emplace_back();
+                StyleDefaults(out.back());
+                record = true;
+                named = false;
+            }
+            continue;
+        }
+        if (tableName) {
+            if (value == "DIMSTYLE") table = true;
+            continue;
+        }
+        if (!record) continue;
+        AdTable& t = out.back();
+        if (c == 2) {
+            Copy(t.name, sizeof t.name, value);
+            named = true;
+            continue;
+        }
+        const double v = std::strtod(value.c_str(), &end);
+        if (end == value.c_str() || !std::isfinite(v) || std::fabs(v) > 1e9) continue;
+        const short i = short(v);
+        switch (c) {
+        case 40:
+            t.dimscale = v;
+            break;
+        case 41:
+            t.dimasz = v;
+            break;
+        case 42:
+            t.dimexo = v;
+            break;
+        case 44:
+            t.dimexe = v;
+            break;
+        case 47:
+            t.dimtp = v;
+            break;
+        case 48:
+            t.dimtm = v;
+            break;
+        case 71:
+            t.dimtol = i;
+            break;
+        case 75:
+            t.dimse1 = i;
+            break;
+        case 76:
+            t.dimse2 = i;
+            break;
+        case 77:
+            t.dimtad = i;
+            break;
+        case 140:
+            t.dimtxt = v;
+            break;
+        case 144:
+            t.dimlfac = v;
+            break;
+        case 146:
+            t.dimtfac = v;
+            break;
+        case 147:
+            t.dimgap = v;
+            break;
+        case 174:
+            t.dimtix = i;
+            break;
+        case 271:
+            t.dimdec = i;
+            break;
+        case 272:
+            t.dimtdec = i;
+            break;
+        case 284:
+            t.dimtzin = i;
+            break;
+        default:
+            break;
+        }
+    }
+    if (record) out.back().purgedflag = named ? 0 : 1;
+    // Records without a name are no styles.
+    std::vector<AdTable> kept;
+    for (const AdTable& t : out)
+        if (!t.purgedflag) kept.push_back(t);
+    return kept;
+}
+
+void Build(Drawing& d, const std::string& bytes) {
     const OdDbDatabase& db = *d.db;
     for (size_t i = 0; i < db.layers.size(); ++i) {
         const OdDbLayerRecord& l = db.layers[i];
@@ -398,20 +528,15 @@ void Build(Drawing& d) {
         }
         d.tables[tLinetype].push_back(t);
     }
-    // Dimension styles: the kit keeps their names in the header only as DIMSTYLE; the
-    // standard one stands for them all.
-    d.tables[tDimstyle].push_back(Named("STANDARD", kDimstyleH, 0));
-    {
-        AdTable& s = d.tables[tDimstyle].back();
-        s.dimasz = s.dimexo = 0.18;
-        s.dimexe = 0.18;
-        s.dimtxt = 0.18;
-        s.dimdec = 4;
-        s.dimtdec = 4;
-        s.dimtfac = 1;
-        s.dimscale = 1;
-        s.dimgap = 0.09;
-        s.dimlfac = 1;
+    // Dimension styles: the file's own table, else the standard one.
+    for (const AdTable& t : Dimstyles(bytes)) {
+        d.tables[tDimstyle].push_back(t);
+        AD_MakeHandle(d.tables[tDimstyle].back().objhandle, kDimstyleH,
+                      long(d.tables[tDimstyle].size() - 1));
+    }
+    if (d.tables[tDimstyle].empty()) {
+        d.tables[tDimstyle].push_back(Named("STANDARD", kDimstyleH, 0));
+        StyleDefaults(d.tables[tDimstyle].back());
     }
     d.tables[tRegapp].push_back(Named("ACAD", kRegappH, 0));
     // User blocks first, then exactly two layouts: model space and paper space (the reader
@@ -584,7 +709,7 @@ AdDwgHandle adLoadFile(const char* path, short, short) {
                           "This is not a DXF file: it does not begin with a SECTION.");
         d->db = DXF_ReadDatabase(bytes);
         if (g_load) g_load(50);
-        Build(*d);
+        Build(*d, bytes);
         if (g_load) g_load(99);
     } catch (const OdError& e) {
         SetError(short(e.code()), e.description());
@@ -1104,10 +1229,7 @@ void adSetDefaultBlockheader(AdDwgHandle, AdTable* r) {
 }
 void adSetDefaultDimstyle(AdDwgHandle, AdTable* r) {
     std::memset(r, 0, sizeof *r);
-    r->dimasz = r->dimexo = r->dimexe = r->dimtxt = 0.18;
-    r->dimdec = r->dimtdec = 4;
-    r->dimtfac = r->dimscale = r->dimlfac = 1;
-    r->dimgap = 0.09;
+    StyleDefaults(*r);
 }
 void adSetEntityDefaults(AdDwgHandle, AdEntHeader* h, AdEntity* e) {
     const short type = h->enttype;

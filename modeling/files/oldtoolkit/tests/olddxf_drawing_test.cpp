@@ -736,6 +736,15 @@ TEST_F(OldDxfDrawing, EzdxfDrawingsComeInByTheConvertersRules) {
         // The first with its DSTYLE text height and extension-line overshoot.
         EXPECT_NEAR(linear[0]->TextHeight(1), 0.5, 1e-9);
         EXPECT_NEAR(linear[0]->WitnessOver(1), 0.2, 1e-9);
+        // Without overrides a dimension takes its style of the file's table ("Standard",
+        // text and arrows 2.5 high), not the toolkit's defaults.
+        for (DimenClass* d : dims)
+            if (d->m_flags.subtype == kDimSubVertical) {
+                EXPECT_NEAR(d->TextHeight(1), 2.5, 1e-9);
+                EXPECT_NEAR(d->ArrowHeight(1), 2.5, 1e-9);
+                EXPECT_NEAR(d->WitnessOver(1), 1.25, 1e-9);
+            }
+        EXPECT_NEAR(linear[0]->ArrowHeight(1), 2.5, 1e-9) << "the style under the overrides";
         // The second's arrows by name (the oblique one last) and twice its measured 6.
         EXPECT_EQ(int(linear[1]->ArrowType()), 6);
         char value[256] = {};
@@ -1465,6 +1474,67 @@ TEST_F(OldDxfDrawing, UnitChoicesScaleTheReadAndOthersKeepTheLastCode) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NEAR(lines[0]->m_pts[1].x, c.end, 1e-12);
         EXPECT_NEAR(lines[0]->m_pts[0].x, 0.0, 1e-12);
+        scratch.FreeList(1);
+        thelist = kept;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, ADimensionFindsItsStyleOrTheOnlyOneOrIsNotMade) {
+    auto style = [](const char* name, const char* height) {
+        return Dxf({{0, "DIMSTYLE"}, {2, name}, {70, "0"}, {140, height}});
+    };
+    auto styles = [](const std::string& records, int n) {
+        return Dxf({{0, "SECTION"},
+                    {2, "TABLES"},
+                    {0, "TABLE"},
+                    {2, "DIMSTYLE"},
+                    {70, std::to_string(n).c_str()}}) +
+               records + Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}});
+    };
+    auto named = [](const char* name) {
+        std::string d = Dimension("");
+        const size_t at = d.find("STANDARD");
+        return d.replace(at, 8, name);
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        double height; // 0: no dimension made
+    } const cases[] = {
+        {"by its name", styles(style("A", "0.7") + style("B", "0.3"), 2) + EntitiesFile(named("B")),
+         0.3},
+        {"the only style of the file", styles(style("A", "0.7"), 1) + EntitiesFile(named("C")),
+         0.7},
+        {"none of two", styles(style("A", "0.7") + style("B", "0.3"), 2) + EntitiesFile(named("C")),
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = root + "styles_in.dxf";
+        WriteBytes(path, c.file);
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        boxes.clear();
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+        DimenClass* dim = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* d = dynamic_cast<DimenClass*>(el->Data())) dim = d;
+        if (c.height == 0) {
+            EXPECT_EQ(dim, nullptr);
+            EXPECT_EQ(dxfread_Stats[22], 1) << "counted as not converted";
+            EXPECT_EQ(boxes.size(), 1u) << "the report";
+        } else {
+            ASSERT_NE(dim, nullptr);
+            EXPECT_NEAR(dim->TextHeight(1), c.height, 1e-9);
+            EXPECT_EQ(dxfread_Stats[22], 0);
+        }
         scratch.FreeList(1);
         thelist = kept;
     }
