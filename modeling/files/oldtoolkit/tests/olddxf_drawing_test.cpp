@@ -822,6 +822,17 @@ TEST_F(OldDxfDrawing, SolidsTravelAsSatOfTheirVersionThroughFilesThatGo) {
         const std::string all = Dump(f);
         EXPECT_TRUE(Has(f, "errors 0")) << all;
         EXPECT_NE(all.find(c.fact), std::string::npos) << all;
+        // The SAT header counts the records.
+        if (c.version > 0) {
+            long records = -1, said = -2;
+            for (const std::string& l : f) {
+                if (l.rfind("acisrecords ", 0) == 0) records = std::stol(l.substr(12));
+                int v = 0, n = 0;
+                if (std::sscanf(l.c_str(), "acis 3DSOLID %d %d", &v, &n) == 2) said = n;
+            }
+            EXPECT_GT(records, 0) << all;
+            EXPECT_EQ(said, records) << all;
+        }
         EXPECT_EQ(leftovers(), 0);
     }
     // The 2000 file reads back as a solid.

@@ -132,6 +132,7 @@ def read(path):
         elif t in ("3DSOLID", "BODY", "REGION"):
             sat = list(e.acis_data)
             print("acis", t, sat[0] if sat else "")
+            print("acisrecords", sum(1 for line in sat if "#" in line))
         elif t == "SPLINE":
             print("spline fit %d control %d" % (len(e.fit_points), len(e.control_points)))
         elif t == "ELLIPSE":
