@@ -1552,3 +1552,47 @@ TEST_F(OldDxfDrawing, ADimensionFindsItsStyleOrTheOnlyOneOrIsNotMade) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, EmptyLayersOfTheImportGoUnlessKeptAndTheDrawingsOwnStay) {
+    std::string file = Dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "2"}});
+    file += Layer("Used", "0", "1") + Layer("Empty", "0", "3");
+    file += Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}});
+    file += EntitiesFile(Dxf({{0, "POINT"}, {8, "Used"}, {10, "1"}, {20, "1"}, {30, "0"}}));
+    const std::string path = root + "empty.dxf";
+    WriteBytes(path, file);
+    struct Case {
+        const char* name;
+        short create, keep;
+        bool used, empty;
+    } const cases[] = {
+        {"layers not created", 0, 0, false, false},
+        {"empty ones kept", 1, 1, true, true},
+        {"empty ones of the import deleted", 1, 0, true, false},
+    };
+    ASSERT_EQ(pw_layerCreate("Mine", 1, 0, 2), 0);
+    auto exists = [](const char* name) {
+        unsigned short id = 0;
+        return pw_layerId(name, &id) == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Units = 0;
+        filter.CreateLayers = c.create;
+        filter.KeepEmptyLayers = c.keep;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+        EXPECT_EQ(exists("Used"), c.used);
+        EXPECT_EQ(exists("Empty"), c.empty);
+        EXPECT_TRUE(exists("Mine")) << "the drawing's own empty layer stays";
+        // The next case starts without the file's layers.
+        thelist->FreeList(1);
+        for (const char* name : {"Used", "Empty"}) {
+            unsigned short id = 0;
+            if (pw_layerId(name, &id) == 0) layerlist->DeleteLayer(id, 0, 1);
+        }
+    }
+}
+
+} // namespace
