@@ -235,7 +235,10 @@ Item Fill(Drawing& d, const OdDbEntity& src) {
                 PutString(h.xdblob, g.text);
             continue;
         }
-        if (c >= 10 && c <= 38 && (c % 10) <= 8) {
+        // 38 is the elevation, not the z of an eighth point.
+        if (c == 38) {
+            e.elevation = g.number;
+        } else if (c >= 10 && c <= 37 && (c % 10) <= 8) {
             const int axis = c / 10 - 1, slot = c % 10;
             if (!seen[slot][axis]) e.pt[slot][axis] = g.number, seen[slot][axis] = true;
         } else if (c >= 40 && c <= 51) {
@@ -245,8 +248,6 @@ Item Fill(Drawing& d, const OdDbEntity& src) {
                 e.real[c - 40] = angle ? g.number * kFromDeg : g.number, seenReal[c - 40] = true;
         } else if (c >= 70 && c <= 79) {
             if (!seenInt[c - 70]) e.ival[c - 70] = long(g.number), seenInt[c - 70] = true;
-        } else if (c == 38) {
-            e.elevation = g.number;
         } else if (c == 90) {
             e.count90 = long(g.number);
         } else if (c == 1) {

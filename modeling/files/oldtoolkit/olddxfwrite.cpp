@@ -353,7 +353,7 @@ void dxfwrite_Spline13(EntData* e, AdEntityList list) {
     }
     Start(AD_ENT_SPLINE);
     w_aden->ival[1] = degree;
-    w_aden->ival[0] = rational ? 4 : 0;
+    w_aden->ival[0] = (rational ? 4 : 0) | (CURVE_IsPlanar(dynamic_cast<CurveClass*>(e)) ? 8 : 0);
     w_aden->real[2] = w_aden->real[3] = 1e-6;
     w_aden->blob = adCreateBlobEx(4096);
     AdBlob blob = adStartBlobWrite(w_aden->blob);
@@ -376,7 +376,8 @@ void dxfwrite_Spline13(EntData* e, AdEntityList list) {
 }
 
 void dxfwrite_Mesh(MeshClass* mesh, AdEntityList list) {
-    if (!mesh || mesh->m_facets.empty()) return;
+    // Only a mesh of its own facets: an extruded one is its profile's thickness.
+    if (!mesh || mesh->m_flags.subtype != MESH_OWN || mesh->m_facets.empty()) return;
     const long nv = mesh->NumVertices();
     for (const FacetStruct& f : mesh->m_facets) {
         auto at = [&](int k) {

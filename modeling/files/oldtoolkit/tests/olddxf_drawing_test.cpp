@@ -913,6 +913,8 @@ TEST_F(OldDxfDrawing, ThicknessIsAnExtrudedMeshAndGoesBackAsThickness) {
     const std::vector<std::string> f = Oracle(out);
     EXPECT_TRUE(Has(f, "errors 0")) << Dump(f);
     EXPECT_TRUE(Has(f, "thickness LINE 2.000000")) << Dump(f);
+    EXPECT_EQ(Dump(f).find("count 3DFACE "), std::string::npos)
+        << "the mesh is the line's thickness, not faces too";
 }
 
 } // namespace
@@ -1001,6 +1003,8 @@ TEST_F(OldDxfDrawing, EveryKindWritesInEveryVersionAndReadsBack) {
         EXPECT_GE(KindCount(f, "3DSOLID"), r12 ? 0 : 2) << all;
         if (r12) EXPECT_EQ(KindCount(f, "3DSOLID"), 0) << all;
         EXPECT_TRUE(Has(f, "text Room %%D")) << all;
+        // The control-point B-spline is planar, not rational.
+        if (!r12) EXPECT_TRUE(Has(f, "splineflags 4 8")) << all;
 
         EntListClass* kept = thelist;
         EntListClass scratch;
@@ -1593,6 +1597,41 @@ TEST_F(OldDxfDrawing, EmptyLayersOfTheImportGoUnlessKeptAndTheDrawingsOwnStay) {
             if (pw_layerId(name, &id) == 0) layerlist->DeleteLayer(id, 0, 1);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, ALightweightPolylinesArcsStandAtItsElevation) {
+    const std::string path = root + "lwpoly.dxf";
+    WriteBytes(path, EntitiesFile(Dxf({{0, "LWPOLYLINE"},
+                                       {8, "0"},
+                                       {90, "2"},
+                                       {70, "0"},
+                                       {38, "2"},
+                                       {43, "0.5"},
+                                       {10, "0"},
+                                       {20, "0"},
+                                       {42, "1"},
+                                       {10, "2"},
+                                       {20, "0"}})));
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Units = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+    std::vector<CircleClass*> arcs;
+    long groups = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        if (auto* c = dynamic_cast<CircleClass*>(el->Data())) arcs.push_back(c);
+        groups += el->Data() && el->Data()->m_flags.type == ENT_GROUP;
+    }
+    EXPECT_EQ(groups, 0) << "two vertices are one segment, not grouped";
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->Radius(), 1.0, 1e-9);
+    EXPECT_NEAR(arcs[0]->Center().x, 1.0, 1e-9);
+    EXPECT_NEAR(arcs[0]->Center().z, 2.0, 1e-9);
+    EXPECT_NEAR(arcs[0]->StartPt().z, 2.0, 1e-9);
+    EXPECT_NEAR(arcs[0]->m_flags.pen.GetWidth(), 0.5, 1e-6) << "the constant width as it is";
 }
 
 } // namespace

@@ -135,6 +135,7 @@ def read(path):
             print("acisrecords", sum(1 for line in sat if "#" in line))
         elif t == "SPLINE":
             print("spline fit %d control %d" % (len(e.fit_points), len(e.control_points)))
+            print("splineflags %d %d" % (len(e.control_points), e.dxf.flags))
         elif t == "ELLIPSE":
             print("ellipse %.6f %.6f ratio %.6f sweep %.6f" % (e.dxf.major_axis.x, e.dxf.major_axis.y,
                                                             e.dxf.ratio,
