@@ -212,6 +212,7 @@ TEST_F(OldDxfDrawing, DwgIsNotWrittenAndTheTargetStays) {
     EXPECT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 0, nullptr), 0);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().title.find("DWG"), std::string::npos) << boxes.back().title;
+    EXPECT_EQ(boxes.back().text, "DXF/DWG Write: 2856");
     EXPECT_EQ(Read(path), "old contents");
 }
 
@@ -1632,6 +1633,29 @@ TEST_F(OldDxfDrawing, ALightweightPolylinesArcsStandAtItsElevation) {
     EXPECT_NEAR(arcs[0]->Center().z, 2.0, 1e-9);
     EXPECT_NEAR(arcs[0]->StartPt().z, 2.0, 1e-9);
     EXPECT_NEAR(arcs[0]->m_flags.pen.GetWidth(), 0.5, 1e-6) << "the constant width as it is";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, TextBytesOfTheFilesCodePageComeInAsMacRoman) {
+    // e acute is 233 in the file's code page and 142 in Mac Roman, byte or %% code alike.
+    const std::string path = root + "codepage.dxf";
+    WriteBytes(path, EntitiesFile(Dxf({{0, "TEXT"},
+                                       {8, "0"},
+                                       {10, "0"},
+                                       {20, "0"},
+                                       {30, "0"},
+                                       {40, "1"},
+                                       {1, "caf\xe9 caf%%233 %%d"}})));
+    kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+    filter.Units = 0;
+    ASSERT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+    std::string text;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (auto* t = dynamic_cast<TextClass*>(el->Data())) text = t->m_text;
+    EXPECT_EQ(text, "caf\x8e caf\x8e \xa1");
 }
 
 } // namespace
