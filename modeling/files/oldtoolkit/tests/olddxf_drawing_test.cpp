@@ -274,9 +274,9 @@ TEST_F(OldDxfDrawing, LayersBlocksFaceRunsAndPolylinesComeInByTheReadersRules) {
     file += Dxf({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
     file += Block("A") + Block("A1") + Block("A");
     file += Dxf({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
-    // Three faces on one layer in one colour, then one on another layer.
+    // Three faces on one layer in one colour, one in another colour, one on another layer.
     file += Face("Faces", "2", "0") + Face("Faces", "2", "3") + Face("Faces", "2", "6");
-    file += Face("Off", "2", "9");
+    file += Face("Faces", "3", "9") + Face("Off", "3", "12");
     // A 2D polyline of constant width 0.5 with a bulge of 1 from (0, 0) to (1, 0).
     file += Dxf({{0, "POLYLINE"}, {8, "Ice"},  {66, "1"},     {10, "0"},     {20, "0"},  {30, "0"},
                  {70, "0"},       {40, "0.5"}, {41, "0.5"},   {0, "VERTEX"}, {8, "Ice"}, {10, "0"},
@@ -304,9 +304,13 @@ TEST_F(OldDxfDrawing, LayersBlocksFaceRunsAndPolylinesComeInByTheReadersRules) {
     }
     // A name already made gets the read's counter: A, then A1 taken, so A12.
     EXPECT_EQ(blocks, (std::multiset<std::string>{"A", "A1", "A12"}));
-    // The run of three faces is one mesh; the face on another layer starts its own.
-    ASSERT_EQ(facets.size(), 2u);
-    EXPECT_GT(facets[0], facets[1]);
+    // The run of three faces is one mesh; a face in another colour starts its own, and so does
+    // one on another layer.
+    ASSERT_EQ(facets.size(), 3u);
+    std::sort(facets.begin(), facets.end());
+    EXPECT_EQ(facets[0], 1);
+    EXPECT_EQ(facets[1], 1);
+    EXPECT_GT(facets[2], 2) << "the run's faces in one mesh";
     // The bulge of 1 is a half circle through (0.5, -0.5), drawn with the negated width.
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_NEAR(arcs[0]->Radius(), 0.5, 1e-9);
