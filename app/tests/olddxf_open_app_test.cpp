@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/symbol.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -108,6 +109,21 @@ TEST_F(OldDxfOpen, ConvertedDrawingOpensScaledOnItsLayers) {
                 c && std::fabs(c->Radius() - 24) < 1e-9 && std::fabs(c->Center().x - 60) < 1e-9)
                 circle = circle || LayerOf(c) == "Doors";
         }
+        bool insert = false, text = false;
+        long dims = 0;
+        for (EntData* e : Live()) {
+            if (!e->m_pts) continue;
+            if (e->m_flags.type == ENT_SYMBOL && e->m_flags.subtype == kSymbolInstance)
+                insert = insert || (std::fabs(e->m_pts[0].x - 480) < 1e-9 &&
+                                    std::fabs(e->m_pts[0].y - 480) < 1e-9);
+            if (e->m_flags.type == ENT_TEXT)
+                text = text || (std::fabs(e->m_pts[0].x - 12) < 1e-9 &&
+                                std::fabs(e->m_pts[0].y - 240) < 1e-9);
+            dims += e->m_flags.type == ENT_DIMEN;
+        }
+        EXPECT_TRUE(insert) << "the door at (40, 40) feet";
+        EXPECT_TRUE(text) << "the text at (1, 20) feet";
+        EXPECT_EQ(dims, 8) << "the dimensions of types 0 to 6";
         EXPECT_TRUE(line) << "the line (0, 0) to (10, 0) in feet, on Walls";
         EXPECT_TRUE(circle) << "the circle of radius 2 feet at (5, 5) feet, on Doors";
         answers.push_back(2);
