@@ -182,6 +182,22 @@ TEST_F(OldDxfDoors, DamagedFileInsertsNothingAndSaysWhy) {
     ASSERT_TRUE(fs::exists(temp + "dxf_copy.fn")) << err;
 }
 
+TEST_F(OldDxfDoors, ADrawingThatDoesNotOpenIsNotWritten) {
+    // Missing or not a drawing: the start-up's alert goes to the standard error, nothing waits
+    // for an answer, status 1 and no file.
+    {
+        std::ofstream f(root + "/bad.fn");
+        f << "not a drawing";
+    }
+    for (const std::string drawing : {root + "/missing.fn", root + "/bad.fn"}) {
+        SCOPED_TRACE(drawing);
+        const std::string out = root + "/never.dxf";
+        EXPECT_EQ(Run({"--write-dxf", drawing, out}), 1) << err;
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_FALSE(err.empty()) << "the alert went to the standard error";
+    }
+}
+
 TEST_F(OldDxfDoors, AWriteThatFailsLeavesTheOldFileWhole) {
     SKIP_WITHOUT_EZDXF();
     ASSERT_FALSE(Has(Oracle("make", temp + "dxf_copy", "R2000"), "failed"));
