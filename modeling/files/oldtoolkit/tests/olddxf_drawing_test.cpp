@@ -1663,3 +1663,41 @@ TEST_F(OldDxfDrawing, TextBytesOfTheFilesCodePageComeInAsMacRoman) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OldDxfDrawing, LinearDimensionTypesBySubtype) {
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* rotation;
+        int subtype;
+    } const cases[] = {
+        {"rotated by nothing", "0", "0", kDimSubHorizontal},
+        {"rotated", "0", "90", kDimSubVertical},
+        {"aligned", "1", "0", kDimSubParallel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string d = Dimension("");
+        d.replace(d.find("\n70\n0\n"), 6,
+                  std::string("\n70\n") + c.type + "\n50\n" + c.rotation + "\n");
+        const std::string path = root + "linear.dxf";
+        WriteBytes(path, EntitiesFile(d));
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &filter), 1);
+        DimenClass* dim = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* x = dynamic_cast<DimenClass*>(el->Data())) dim = x;
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(int(dim->m_flags.subtype), c.subtype);
+        scratch.FreeList(1);
+        thelist = kept;
+    }
+}
+
+} // namespace
