@@ -21,8 +21,8 @@
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/modelrenderprops.h"
-#include "modeling/photorender/sunlight.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/sunlight.h"
 
 #include "app/fontbars.h"
 #include "app/photorenderuio.h"
@@ -841,21 +841,34 @@ int SHELL_Run(int argc, char** argv) {
     std::vector<std::string> files;
     for (int i = write ? 2 : 1; i < argc && !convert && !(write && i > 2); ++i)
         files.emplace_back(argv[i]);
-    // The session sends the standard streams to its log files: the doors keep the caller's.
+    // The session sends the standard streams to its log files: the doors keep the caller's,
+    // from the start, so that the start-up's own alerts (a drawing that does not open) wait for
+    // nobody.
     static int callerErr = -1;
-    if (convert || write) callerErr = dup(2);
-    int status = 0;
-    if (!SHELL_StartUp(files, &status)) return status;
     if (convert || write) {
+        callerErr = dup(2);
         DLG_MessageBoxResponderSlot() = [](const char* message, const char* title, short) {
             dprintf(callerErr, "%s: %s\n", title ? title : "", message ? message : "");
             return short(1);
         };
+    }
+    int status = 0;
+    if (!SHELL_StartUp(files, &status)) {
+        if (convert || write) {
+            DLG_MessageBoxResponderSlot() = nullptr;
+            close(callerErr);
+        }
+        return status;
+    }
+    if (convert || write) {
         if (convert) {
             ConvertDxfToFennic();
             status = 0;
         } else {
-            status = DXF_Write(FileNameSpec(argv[3]), 0, 2, 1, nullptr) ? 0 : 1;
+            // A drawing that did not open is not written as an empty file.
+            kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
+            const bool opened = w && !w->file.untitled;
+            status = opened && DXF_Write(FileNameSpec(argv[3]), 0, 2, 1, nullptr) ? 0 : 1;
         }
         DLG_MessageBoxResponderSlot() = nullptr;
         SHELL_ShutDown();

@@ -151,9 +151,10 @@ TEST_F(OldDxfDoors, ConvertedDrawingWritesBackAsR14ScaledToInches) {
         EXPECT_NE(all.find("count 3DFACE "), std::string::npos) << all;
         EXPECT_TRUE(Has(back, "count SOLID 2")) << all;
         EXPECT_TRUE(Has(back, "text Plan %%C50")) << all;
-        // The rotated, aligned, radius, diameter and both angular dimensions come in and go out
-        // again, the angles as three-point angles.
-        EXPECT_TRUE(Has(back, "count DIMENSION 6")) << all;
+        // The two rotated, aligned, radius, diameter, both angular and the ordinate dimensions
+        // come in and go out again, the angles as three-point angles.
+        EXPECT_TRUE(Has(back, "count DIMENSION 8")) << all;
+        EXPECT_NE(all.find("dimtype 6 "), std::string::npos) << all;
         EXPECT_NE(all.find("dimtype 2 "), std::string::npos) << all;
     }
 }
@@ -179,6 +180,22 @@ TEST_F(OldDxfDoors, DamagedFileInsertsNothingAndSaysWhy) {
     EXPECT_EQ(Run({"--convert-dxf"}), 0) << err;
     EXPECT_NE(err.find("line"), std::string::npos) << "the kit's error is shown: " << err;
     ASSERT_TRUE(fs::exists(temp + "dxf_copy.fn")) << err;
+}
+
+TEST_F(OldDxfDoors, ADrawingThatDoesNotOpenIsNotWritten) {
+    // Missing or not a drawing: the start-up's alert goes to the standard error, nothing waits
+    // for an answer, status 1 and no file.
+    {
+        std::ofstream f(root + "/bad.fn");
+        f << "not a drawing";
+    }
+    for (const std::string drawing : {root + "/missing.fn", root + "/bad.fn"}) {
+        SCOPED_TRACE(drawing);
+        const std::string out = root + "/never.dxf";
+        EXPECT_EQ(Run({"--write-dxf", drawing, out}), 1) << err;
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_FALSE(err.empty()) << "the alert went to the standard error";
+    }
 }
 
 TEST_F(OldDxfDoors, AWriteThatFailsLeavesTheOldFileWhole) {

@@ -235,7 +235,10 @@ Item Fill(Drawing& d, const OdDbEntity& src) {
                 PutString(h.xdblob, g.text);
             continue;
         }
-        if (c >= 10 && c <= 38 && (c % 10) <= 8) {
+        // 38 is the elevation, not the z of an eighth point.
+        if (c == 38) {
+            e.elevation = g.number;
+        } else if (c >= 10 && c <= 37 && (c % 10) <= 8) {
             const int axis = c / 10 - 1, slot = c % 10;
             if (!seen[slot][axis]) e.pt[slot][axis] = g.number, seen[slot][axis] = true;
         } else if (c >= 40 && c <= 51) {
@@ -245,8 +248,6 @@ Item Fill(Drawing& d, const OdDbEntity& src) {
                 e.real[c - 40] = angle ? g.number * kFromDeg : g.number, seenReal[c - 40] = true;
         } else if (c >= 70 && c <= 79) {
             if (!seenInt[c - 70]) e.ival[c - 70] = long(g.number), seenInt[c - 70] = true;
-        } else if (c == 38) {
-            e.elevation = g.number;
         } else if (c == 90) {
             e.count90 = long(g.number);
         } else if (c == 1) {
@@ -349,7 +350,10 @@ void AddItems(Drawing& d, List& list, const OdDbEntity& src) {
     if (src.children.empty()) return;
     for (const OdDbEntity& c : src.children)
         list.items.push_back(Fill(d, c));
+    // A SEQEND has no values of its own: its record keeps the last vertex's, whose flags the
+    // reader's closing rules ask for.
     Item end;
+    end.e = list.items.back().e;
     end.h.enttype = AD_ENT_SEQEND;
     end.h.color = 256;
     end.h.extrusion[2] = 1;
@@ -373,7 +377,137 @@ AdTable Named(const std::string& name, int kind, long index) {
     return t;
 }
 
-void Build(Drawing& d) {
+// The toolkit's defaults of a dimension style.
+void StyleDefaults(AdTable& s) {
+    s.dimasz = s.dimexo = s.dimexe = s.dimtxt = 0.18;
+    s.dimdec = s.dimtdec = 4;
+    s.dimtfac = s.dimscale = s.dimlfac = 1;
+    s.dimgap = 0.09;
+}
+
+// The DIMSTYLE table of a text DXF file, which the kit's database does not keep: each record
+// from the defaults with the variables it sets. Empty for a binary file or one without the table.
+std::vector<AdTable> Dimstyles(const std::string& bytes) {
+    std::vector<AdTable> out;
+    if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) return out;
+    auto trim = [](const std::string& t, size_t from, size_t to) {
+        while (from < to && (t[from] == ' ' || t[from] == '\t'))
+            ++from;
+        while (to > from && (t[to - 1] == ' ' || t[to - 1] == '\t' || t[to - 1] == '\r'))
+            --to;
+        return t.substr(from, to - from);
+    };
+    size_t at = 0;
+    auto next = [&](std::string& line) {
+        if (at >= bytes.size()) return false;
+        size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        line = trim(bytes, at, end);
+        at = end + 1;
+        return true;
+    };
+    bool table = false, record = false, named = false, afterTable = false;
+    std::string code, value;
+    while (next(code) && next(value)) {
+        char* end = nullptr;
+        const long c = std::strtol(code.c_str(), &end, 10);
+        if (end == code.c_str() || *end) break;
+        const bool tableName = afterTable && c == 2;
+        afterTable = c == 0 && value == "TABLE";
+        if (c == 0) {
+            if (record) out.back().purgedflag = named ? 0 : 1;
+            record = false;
+            if (value == "ENDTAB" && table) break;
+            if (value == "DIMSTYLE" && table) {
+                out.emplace_back();
+                StyleDefaults(out.back());
+                record = true;
+                named = false;
+            }
+            continue;
+        }
+        if (tableName) {
+            if (value == "DIMSTYLE") table = true;
+            continue;
+        }
+        if (!record) continue;
+        AdTable& t = out.back();
+        if (c == 2) {
+            Copy(t.name, sizeof t.name, value);
+            named = true;
+            continue;
+        }
+        const double v = std::strtod(value.c_str(), &end);
+        if (end == value.c_str() || !std::isfinite(v) || std::fabs(v) > 1e9) continue;
+        const short i = short(v);
+        switch (c) {
+        case 40:
+            t.dimscale = v;
+            break;
+        case 41:
+            t.dimasz = v;
+            break;
+        case 42:
+            t.dimexo = v;
+            break;
+        case 44:
+            t.dimexe = v;
+            break;
+        case 47:
+            t.dimtp = v;
+            break;
+        case 48:
+            t.dimtm = v;
+            break;
+        case 71:
+            t.dimtol = i;
+            break;
+        case 75:
+            t.dimse1 = i;
+            break;
+        case 76:
+            t.dimse2 = i;
+            break;
+        case 77:
+            t.dimtad = i;
+            break;
+        case 140:
+            t.dimtxt = v;
+            break;
+        case 144:
+            t.dimlfac = v;
+            break;
+        case 146:
+            t.dimtfac = v;
+            break;
+        case 147:
+            t.dimgap = v;
+            break;
+        case 174:
+            t.dimtix = i;
+            break;
+        case 271:
+            t.dimdec = i;
+            break;
+        case 272:
+            t.dimtdec = i;
+            break;
+        case 284:
+            t.dimtzin = i;
+            break;
+        default:
+            break;
+        }
+    }
+    if (record) out.back().purgedflag = named ? 0 : 1;
+    // Records without a name are no styles.
+    std::vector<AdTable> kept;
+    for (const AdTable& t : out)
+        if (!t.purgedflag) kept.push_back(t);
+    return kept;
+}
+
+void Build(Drawing& d, const std::string& bytes) {
     const OdDbDatabase& db = *d.db;
     for (size_t i = 0; i < db.layers.size(); ++i) {
         const OdDbLayerRecord& l = db.layers[i];
@@ -395,20 +529,15 @@ void Build(Drawing& d) {
         }
         d.tables[tLinetype].push_back(t);
     }
-    // Dimension styles: the kit keeps their names in the header only as DIMSTYLE; the
-    // standard one stands for them all.
-    d.tables[tDimstyle].push_back(Named("STANDARD", kDimstyleH, 0));
-    {
-        AdTable& s = d.tables[tDimstyle].back();
-        s.dimasz = s.dimexo = 0.18;
-        s.dimexe = 0.18;
-        s.dimtxt = 0.18;
-        s.dimdec = 4;
-        s.dimtdec = 4;
-        s.dimtfac = 1;
-        s.dimscale = 1;
-        s.dimgap = 0.09;
-        s.dimlfac = 1;
+    // Dimension styles: the file's own table, else the standard one.
+    for (const AdTable& t : Dimstyles(bytes)) {
+        d.tables[tDimstyle].push_back(t);
+        AD_MakeHandle(d.tables[tDimstyle].back().objhandle, kDimstyleH,
+                      long(d.tables[tDimstyle].size() - 1));
+    }
+    if (d.tables[tDimstyle].empty()) {
+        d.tables[tDimstyle].push_back(Named("STANDARD", kDimstyleH, 0));
+        StyleDefaults(d.tables[tDimstyle].back());
     }
     d.tables[tRegapp].push_back(Named("ACAD", kRegappH, 0));
     // User blocks first, then exactly two layouts: model space and paper space (the reader
@@ -480,6 +609,10 @@ bool Probe() {
 std::function<short()>& AD_CriticalProbe() {
     static std::function<short()> probe;
     return probe;
+}
+std::vector<std::string>& AD_DimensionStyles() {
+    static std::vector<std::string> styles;
+    return styles;
 }
 
 void AD_MakeHandle(unsigned char* out, int kind, long index) {
@@ -577,7 +710,7 @@ AdDwgHandle adLoadFile(const char* path, short, short) {
                           "This is not a DXF file: it does not begin with a SECTION.");
         d->db = DXF_ReadDatabase(bytes);
         if (g_load) g_load(50);
-        Build(*d);
+        Build(*d, bytes);
         if (g_load) g_load(99);
     } catch (const OdError& e) {
         SetError(short(e.code()), e.description());
@@ -999,6 +1132,7 @@ bool Translate(Drawing& d, List* list, const AdEntHeader& h, const AdEntity& e) 
         }
         const auto style = d.dimstyles.find(Key(e.dimstylehandle));
         if (style != d.dimstyles.end()) Overrides(w, style->second);
+        AD_DimensionStyles().push_back(style != d.dimstyles.end() ? style->second.name : "");
         break;
     }
     default:
@@ -1015,6 +1149,7 @@ AdDwgHandle adNewFile(void*, void*, void*, short version) {
         SetError(eBadValue, "The version of the new drawing is not known.");
         return nullptr;
     }
+    AD_DimensionStyles().clear();
     auto d = std::make_unique<Drawing>();
     d->wr = createDatabase(true, 0);
     d->wr->summary = "Quillmark DXF export";
@@ -1095,10 +1230,7 @@ void adSetDefaultBlockheader(AdDwgHandle, AdTable* r) {
 }
 void adSetDefaultDimstyle(AdDwgHandle, AdTable* r) {
     std::memset(r, 0, sizeof *r);
-    r->dimasz = r->dimexo = r->dimexe = r->dimtxt = 0.18;
-    r->dimdec = r->dimtdec = 4;
-    r->dimtfac = r->dimscale = r->dimlfac = 1;
-    r->dimgap = 0.09;
+    StyleDefaults(*r);
 }
 void adSetEntityDefaults(AdDwgHandle, AdEntHeader* h, AdEntity* e) {
     const short type = h->enttype;
@@ -1120,8 +1252,12 @@ void adGenerateObjhandle(AdDwgHandle handle, unsigned char* field) {
 short adAddLayer(AdDwgHandle handle, AdTable* r) {
     Drawing* d = Of(handle);
     if (!d || !d->wr || !r || !r->name[0]) return 0;
-    if (d->wr->hasLayer(r->name)) return 0;
-    OdWrLayer& l = d->wr->addLayer(r->name);
+    // Layer "0" is in every new drawing: a drawing layer of that name (one that came in from a
+    // DXF file) gives it its settings instead of failing as a second one.
+    const bool zero =
+        std::strcmp(r->name, "0") == 0 && !d->wr->layers.empty() && d->wr->layers[0].name == "0";
+    if (!zero && d->wr->hasLayer(r->name)) return 0;
+    OdWrLayer& l = zero ? d->wr->layers[0] : d->wr->addLayer(r->name);
     l.color = r->color == 0 ? 7 : std::abs(r->color);
     l.off = r->color < 0;
     l.frozen = (r->flag & 1) != 0;
@@ -1129,6 +1265,11 @@ short adAddLayer(AdDwgHandle handle, AdTable* r) {
     const std::string lt = LinetypeName(*d, r->ltypehandle);
     if (!lt.empty()) l.linetype = lt;
     // The handle is the layer's place in the write database.
+    if (zero) {
+        AD_MakeHandle(r->objhandle, kLayerH, 0);
+        d->tables[tLayer][0] = *r;
+        return 1;
+    }
     AD_MakeHandle(r->objhandle, kLayerH, long(d->wr->layers.size() - 1));
     d->tables[tLayer].push_back(*r);
     return 1;

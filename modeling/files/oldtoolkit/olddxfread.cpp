@@ -457,7 +457,7 @@ void dxfread_EntLwpline() {
         if (std::fabs(a.b) > 1e-10) {
             const double dd = (1 / a.b - a.b) / 2;
             const Pt3D c((a.p.x + b.p.x - (b.p.y - a.p.y) * dd) / 2,
-                         (a.p.y + b.p.y + (b.p.x - a.p.x) * dd) / 2, 0);
+                         (a.p.y + b.p.y + (b.p.x - a.p.x) * dd) / 2, z);
             Pt3D nn = normal;
             if (a.b < 0) nn = Pt3D(-nn.x, -nn.y, -nn.z);
             CircleClass* arc = nullptr;

@@ -5,6 +5,7 @@
 #include "modeling/files/oldtoolkit/adtoolkit.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
 
+#include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_sat.h"
@@ -352,7 +353,7 @@ void dxfwrite_Spline13(EntData* e, AdEntityList list) {
     }
     Start(AD_ENT_SPLINE);
     w_aden->ival[1] = degree;
-    w_aden->ival[0] = rational ? 4 : 0;
+    w_aden->ival[0] = (rational ? 4 : 0) | (CURVE_IsPlanar(dynamic_cast<CurveClass*>(e)) ? 8 : 0);
     w_aden->real[2] = w_aden->real[3] = 1e-6;
     w_aden->blob = adCreateBlobEx(4096);
     AdBlob blob = adStartBlobWrite(w_aden->blob);
@@ -375,7 +376,8 @@ void dxfwrite_Spline13(EntData* e, AdEntityList list) {
 }
 
 void dxfwrite_Mesh(MeshClass* mesh, AdEntityList list) {
-    if (!mesh || mesh->m_facets.empty()) return;
+    // Only a mesh of its own facets: an extruded one is its profile's thickness.
+    if (!mesh || mesh->m_flags.subtype != MESH_OWN || mesh->m_facets.empty()) return;
     const long nv = mesh->NumVertices();
     for (const FacetStruct& f : mesh->m_facets) {
         auto at = [&](int k) {
@@ -482,21 +484,45 @@ void dxfwrite_ACISData(EntData* e, AdEntityList list) {
         ::unlink(name.data());
         return;
     }
+    char line[4096];
+    // A variable blend surface as the file's readers know no such surface: the body written
+    // again with its geometry made splines.
+    if (FILE* scan = std::fopen(name.data(), "r")) {
+        bool blend = false;
+        while (!blend && std::fgets(line, 512, scan))
+            blend = std::strstr(line, "spline-surface") && std::strstr(line, "varblndsur");
+        std::fclose(scan);
+        if (blend) {
+            Matrix4 identity;
+            if (EntData* copy = e->Copy(identity)) {
+                if (GEI_ConvertToSpline(copy)) GEI_SaveEntData(name.data(), copy, false, major, 0);
+                delete copy;
+            }
+        }
+    }
     FILE* f = std::fopen(name.data(), "r");
     if (!f) {
         ::unlink(name.data());
         return;
     }
+    // The header's second number is the count of records (the lines that hold "#").
+    long records = 0;
+    while (std::fgets(line, sizeof line, f))
+        records += std::strchr(line, '#') != nullptr;
+    std::rewind(f);
     Start(AD_ENT_3DSOLID);
     w_aden->blob = adCreateBlobEx(4096);
     AdBlob blob = adStartBlobWrite(w_aden->blob);
-    char line[4096];
-    bool any = false;
+    bool any = false, first = true;
     while (std::fgets(line, sizeof line, f)) {
         size_t n = std::strlen(line);
         while (n && (line[n - 1] == '\n' || line[n - 1] == '\r'))
             line[--n] = '\0';
         if (std::strncmp(line, "End-of-ACIS-data", 16) == 0) break;
+        int h[4];
+        if (first && std::sscanf(line, "%d %d %d %d", &h[0], &h[1], &h[2], &h[3]) == 4)
+            std::snprintf(line, sizeof line, "%d %ld %d %d", h[0], records, h[2], h[3]);
+        first = false;
         adWriteAcisString(blob, line);
         any = true;
     }

@@ -5,7 +5,8 @@ Usage:
   olddxf_oracle.py make FILE VERSION   writes a drawing (R12 or R2000) of the kinds the reader
                                        converts: layers, lines, arcs, polylines of every sort,
                                        3D faces, solids, traces, texts, a block with attributes,
-                                       rays, construction lines, a spline and an ellipse
+                                       dimensions of types 0 to 6 with DSTYLE overrides, rays,
+                                       construction lines, a spline and an ellipse
   olddxf_oracle.py read FILE           prints "acadver V", "errors N" (ezdxf's audit), a
                                        "count KIND N" line per kind of the model space, "layer
                                        NAME COLOUR", "ltype NAME LENGTH", "thickness KIND T", "line x0 y0 x1 y1 LAYER", "circle x y r",
@@ -27,6 +28,7 @@ def make(path, version):
     msp = doc.modelspace()
     msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Walls"})
     msp.add_circle((5, 5), 2, dxfattribs={"layer": "Doors", "color": 3})
+    msp.add_point((7, 8))
     msp.add_arc((0, 0), 3, 0, 90)
     msp.add_polyline2d([(0, 10), (2, 10), (2, 12)])
     msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])
@@ -49,12 +51,20 @@ def make(path, version):
     ref.add_attrib("TAG", "D1", (40, 41))
     msp.add_linear_dim(base=(3, -2), p1=(0, -4), p2=(6, -4),
                        override={"dimtxt": 0.5, "dimexe": 0.2}).render()
+    # Arrows by name and a linear factor of -2 (twice the measured 6), as peers write them.
+    named = msp.add_linear_dim(base=(3, -22), p1=(0, -24), p2=(6, -24),
+                               override={"dimlfac": -2})
+    named.render()
+    named.dimension.set_xdata("ACAD", [(1000, "DSTYLE"), (1002, "{"), (1070, 6),
+                                       (1000, "_DOT"), (1070, 7), (1000, "_OBLIQUE"),
+                                       (1070, 144), (1040, -2.0), (1002, "}")])
     msp.add_aligned_dim(p1=(0, -10), p2=(4, -7), distance=1).render()
     msp.add_radius_dim(center=(20, -10), radius=3, angle=45).render()
     msp.add_diameter_dim(center=(30, -10), radius=2, angle=30).render()
     msp.add_angular_dim_2l(base=(45, -5), line1=((40, -10), (50, -10)),
                            line2=((40, -10), (50, 0))).render()
     msp.add_angular_dim_3p(base=(65, -5), center=(60, -10), p1=(70, -10), p2=(60, 0)).render()
+    msp.add_ordinate_x_dim(feature_location=(80, -5), offset=(2, 3), origin=(75, -10)).render()
     if version != "R12":
         msp.add_ray((0, 50), (1, 0))
         msp.add_xline((0, 60), (0, 1))
@@ -105,6 +115,7 @@ def read(path):
         elif t == "CIRCLE":
             c = e.dxf.center
             print("circle %.6f %.6f %.6f" % (c.x, c.y, e.dxf.radius))
+            print("circle-extrusion %.6f" % e.dxf.extrusion.z)
         elif t == "INSERT":
             p = e.dxf.insert
             print("insert %s %.6f %.6f" % (e.dxf.name, p.x, p.y))
@@ -121,8 +132,10 @@ def read(path):
         elif t in ("3DSOLID", "BODY", "REGION"):
             sat = list(e.acis_data)
             print("acis", t, sat[0] if sat else "")
+            print("acisrecords", sum(1 for line in sat if "#" in line))
         elif t == "SPLINE":
             print("spline fit %d control %d" % (len(e.fit_points), len(e.control_points)))
+            print("splineflags %d %d" % (len(e.control_points), e.dxf.flags))
         elif t == "ELLIPSE":
             print("ellipse %.6f %.6f ratio %.6f sweep %.6f" % (e.dxf.major_axis.x, e.dxf.major_axis.y,
                                                             e.dxf.ratio,

@@ -3,6 +3,7 @@
 // records' allocation and the DXF line reader of the file callbacks.
 #include "modeling/files/oldtoolkit/adtoolkit.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
+#include "modeling/preferences/prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,25 @@ TEST(OldDxfTables, ColourNumbersPastThePaletteAndNegativeOnesUseTheirEntry) {
     const RGB8 off = dxfread_ConvertACADColor(-12), on = dxfread_ConvertACADColor(12);
     EXPECT_EQ(off.red, on.red);
     EXPECT_EQ(off.green, on.green);
+}
+
+TEST(OldDxfTables, TheBackgroundColourIsDrawnInTheForegroundColour) {
+    const bool made = !prefs;
+    if (made) PREFS_Init();
+    ASSERT_TRUE(prefs && prefs->m_color);
+    kvoColorPrefsGroup& c = *prefs->m_color;
+    const RGB8 background = c.GetBackground(), foreground = c.GetForeground();
+    c.SetBackground(RGB8{255, 255, 0}); // colour number 2
+    c.SetForeground(RGB8{10, 20, 30});
+    const RGB8 two = dxfread_ConvertACADColor(2), three = dxfread_ConvertACADColor(3);
+    c.SetBackground(background);
+    c.SetForeground(foreground);
+    if (made) PREFS_CleanUp();
+    EXPECT_EQ(int(two.red), 10);
+    EXPECT_EQ(int(two.green), 20);
+    EXPECT_EQ(int(two.blue), 30);
+    EXPECT_EQ(int(three.green), 255) << "other colours are their palette entry";
+    EXPECT_EQ(int(three.red), 0);
 }
 
 TEST(OldDxfTables, LayerColourNumbersMapToTheDrawingsFirstEight) {
