@@ -406,6 +406,7 @@ TEST_F(SunDlg, TheAutomaticColourIsTheComputedSunsAndTheModesEnableTheirControls
                         static_cast<unsigned char>(c.green * 255),
                         static_cast<unsigned char>(c.blue * 255));
     EXPECT_EQ(d->v.customSunColor, expected) << "overwritten by the computed colour";
+    Send(*d, kvoIdDialog, kvoEventDlg(0x104)); // the swatch painted in the computed colour
     EXPECT_GT(altitude, 60);
     EXPECT_EQ(Index(*d, Sun::kColorMode), 0);
     EXPECT_FALSE(Enabled(*d, Sun::kNewColor));
@@ -444,6 +445,7 @@ TEST_F(SunDlg, TheAutomaticColourIsTheComputedSunsAndTheModesEnableTheirControls
     EXPECT_TRUE(Enabled(*d, Sun::kTemperature));
     EXPECT_FALSE(Enabled(*d, Sun::kNewColor));
     EXPECT_TRUE(Visible(*d, Sun::kTempLabel));
+    Send(*d, kvoIdDialog, kvoEventDlg(0x104)); // no swatch by temperature
 }
 
 TEST_F(SunDlg, PresetsSetTheTemperatureAndTheSliderMakesItCustom) {

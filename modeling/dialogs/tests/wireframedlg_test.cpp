@@ -259,4 +259,17 @@ TEST_F(WireframeDlg, TheColourListFunctions) {
     EXPECT_EQ(Index(d, W::kEdgesColour), 1);
 }
 
+// The real modal loop: Escape cancels, Return presses the default OK.
+TEST_F(WireframeDlg, TheKeysEndTheRealDialog) {
+    Drawing().m_shadowCast = 1;
+    Q().PostKeyDown(27, 53);
+    EXPECT_EQ(WIREFRAMEGEOMETRYSETDLG(0, 0), 1);
+    EXPECT_EQ(WINDOW_fileChangedState, 0);
+    PressReturn();
+    WIREFRAMEGEOMETRYSETDLG(0, 0);
+    EXPECT_EQ(WINDOW_fileChangedState, 1);
+    EXPECT_EQ(Drawing().m_shadowCast, 1) << "written back as shown";
+    EXPECT_FLOAT_EQ(Drawing().m_commonLineWeight, 1.0f);
+}
+
 } // namespace
