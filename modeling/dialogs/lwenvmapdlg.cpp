@@ -11,6 +11,8 @@
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/previewsettings.h"
 #include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderlibitem.h"
+#include "modeling/photorender/renderlibrary.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
@@ -38,7 +40,16 @@ short RunScripted(kvoDialog& d) {
     return d.Result();
 }
 
+kvoRenderSpecDB* Library() {
+    return DLG_EnvMapLibrarySlot() ? DLG_EnvMapLibrarySlot()() : nullptr;
+}
+
 } // namespace
+
+DLG_EnvMapLibraryGetter& DLG_EnvMapLibrarySlot() {
+    static DLG_EnvMapLibraryGetter getter;
+    return getter;
+}
 
 DLG_LwEnvMapScript& DLG_LwEnvMapScriptSlot() {
     static DLG_LwEnvMapScript script;
@@ -188,25 +199,37 @@ void kvoLwEnvMapSettingsDlgC::_AddToRenderLibrary() {
     if (!folder.BuildFullName(std::string(category) + " - " + ask.name + ".pwe", path) ||
         path.empty())
         return;
-    IniFile ini(path, true);
-    ini.PurgeFile();
-    ini.PutStr("Info", "Category", category);
-    ini.PutStr("Info", "Name", ask.name.c_str());
-    CPreviewSectionInfo preview;
-    preview.shape = "Sphere";
-    GenDefaultPrevSettings(preview, category);
-    preview.SetParameter("Preview", "GeomPWMFile", "Environment.pwm", true);
-    preview.SetParameter("PreviewBackground", "Type", "graduated", true);
-    preview.SetParameter("PreviewBackground", "top colour", "128/1.5,128/1.5,0/1.5", true);
-    preview.SetParameter("PreviewBackground", "bottom colour", "128,128,0", true);
-    for (int i = 0; i < preview.Count(); ++i) {
-        std::string section, key, value;
-        if (preview.GetParameter(i, section, key, value))
-            ini.PutStr(section.c_str(), key.c_str(), value.c_str());
+    {
+        IniFile ini(path, true);
+        ini.PurgeFile();
+        ini.PutStr("Info", "Category", category);
+        ini.PutStr("Info", "Name", ask.name.c_str());
+        CPreviewSectionInfo preview;
+        preview.shape = "Sphere";
+        GenDefaultPrevSettings(preview, category);
+        preview.SetParameter("Preview", "GeomPWMFile", "Environment.pwm", true);
+        preview.SetParameter("PreviewBackground", "Type", "graduated", true);
+        preview.SetParameter("PreviewBackground", "top colour", "128/1.5,128/1.5,0/1.5", true);
+        preview.SetParameter("PreviewBackground", "bottom colour", "128,128,0", true);
+        for (int i = 0; i < preview.Count(); ++i) {
+            std::string section, key, value;
+            if (preview.GetParameter(i, section, key, value))
+                ini.PutStr(section.c_str(), key.c_str(), value.c_str());
+        }
+        m_map->StoreEnvMapArgsIni(ini);
+        ini.SortSections(true);
     }
-    m_map->StoreEnvMapArgsIni(ini);
-    ini.SortSections(true);
     m_added = path;
+    // A new name joins the library; a replaced one is already listed and keeps its entry.
+    kvoRenderSpecDB* db = Library();
+    if (!ask.newEntry || !db) return;
+    std::unique_ptr<kvoRenderSpec> spec = db->AllocSpec(path.c_str());
+    if (!spec) return;
+    spec->ReadSpecFile(path.c_str());
+    spec->SetSysDefined(0);
+    spec->SetImgAllowed(1);
+    spec->ClrPreviewImg();
+    db->AddSpec(spec.release());
 }
 
 short kvoLwEnvMapSettingsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
@@ -293,7 +316,18 @@ short kvoAddEnvMapToLibDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     } else if (id == kvoIdOK && r == 0x500) {
         if (LWENVMAP_NameFits(name)) {
             newEntry = 1;
-            Terminate(1);
+            kvoRenderSpecDB* db = Library();
+            const kvoRenderSpec* found =
+                db ? db->FindSpec(category.c_str(), name.c_str()) : nullptr;
+            if (!found) {
+                Terminate(1);
+            } else {
+                newEntry = 0;
+                if (found->IsSysDefined())
+                    DLG_MessageBox(SS_Text(5702).c_str(), SS_Text(5703).c_str(), 1);
+                else if (DLG_MessageBox(SS_Text(5704).c_str(), SS_Text(5705).c_str(), 4) == 1)
+                    Terminate(1);
+            }
         }
     } else {
         handled = false;

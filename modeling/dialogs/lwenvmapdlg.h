@@ -11,6 +11,7 @@
 
 class kvoLwEnvMap;
 class kvoFilesDropDownControl;
+class kvoRenderSpecDB;
 
 // The drawing's environment map edited; OK makes the edited copy the drawing's in one undo step.
 // 1.
@@ -21,6 +22,11 @@ const char* LWENVMAP_Category(short type);
 // Whether a name can stand in the file name of a library environment map: not empty, no "/",
 // neither "." nor "..".
 bool LWENVMAP_NameFits(const std::string& name);
+
+// The render library's environment-map library, or null when there is none; the render library
+// installs the getter (it lies above these dialogs).
+using DLG_EnvMapLibraryGetter = std::function<kvoRenderSpecDB*()>;
+DLG_EnvMapLibraryGetter& DLG_EnvMapLibrarySlot();
 
 // A test's script in place of the modal loops of both dialogs (see the sun light dialog's).
 using DLG_LwEnvMapScript = std::function<void(kvoDialog& dialog)>;

@@ -12,6 +12,8 @@
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/renderlibitem.h"
+#include "modeling/photorender/renderlibrary.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -69,13 +71,14 @@ protected:
         WriteBmp(textures + "ground.bmp", 8, 4);
         WriteBmp(textures + "huge.bmp", 4097, 1);
         WINDOW_fileChangedState = 0;
-        DLG_MessageBoxResponderSlot() = [this](const char* m, const char* t, short) {
+        DLG_MessageBoxResponderSlot() = [this](const char* m, const char* t, short code) {
             messages.push_back(std::string(t ? t : "") + "|" + (m ? m : ""));
-            return short(1);
+            return short(code == 4 ? answer : 1);
         };
     }
     void TearDown() override {
         DLG_LwEnvMapScriptSlot() = nullptr;
+        DLG_EnvMapLibrarySlot() = nullptr;
         drawing_.FreeList(1);
         thelist = savedList_;
         SS = savedStrings_;
@@ -119,6 +122,7 @@ protected:
 
     std::string textures;
     std::vector<std::string> messages;
+    short answer = 1;
     std::unique_ptr<InternationalString> strings_;
     InternationalString* savedStrings_ = nullptr;
     EntListClass drawing_;
@@ -292,6 +296,56 @@ TEST_F(LwEnvMapDlg, AddToRenderLibraryWritesTheMapUnderItsCategoryAndRefusesPath
                            path + "'";
     EXPECT_EQ(std::system(py.c_str()), 0);
     EXPECT_EQ(d->Result(), 0) << "the settings dialog stays open";
+}
+
+TEST_F(LwEnvMapDlg, TheNameIsCheckedAgainstTheLibraryAndANewOneJoinsIt) {
+    kvoRenderSpecDB library(30, "EnvMaps", 0, 0);
+    const std::string folder = DLGTEST_Folders().File("envmaps/");
+    fs::create_directories(folder);
+    for (auto [name, system] : {std::pair{"Stars", 1}, std::pair{"Sky", 0}}) {
+        const std::string path = folder + "Cube - " + name + ".pwe";
+        auto* spec = new kvoRenderSpec(30, path.c_str(), "Info");
+        spec->WriteSpecFile(path.c_str(), "Cube", name);
+        spec->SetSysDefined(short(system));
+        library.AddSpec(spec);
+    }
+    DLG_EnvMapLibrarySlot() = [&library] { return &library; };
+    kvoAddEnvMapToLibDlgC ask("Cube", 0, 1);
+    Send(ask, kvoIdDialog, kvoEventDlg(257));
+    Type(ask, ask.kName, "stars");
+    Press(ask, kvoIdOK);
+    EXPECT_EQ(ask.Result(), 0) << "a system map's name";
+    EXPECT_EQ(ask.newEntry, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], SS_Text(5703) + "|" + SS_Text(5702));
+    Type(ask, ask.kName, "sky");
+    answer = 0;
+    Press(ask, kvoIdOK);
+    EXPECT_EQ(ask.Result(), 0) << "No keeps the dialog";
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], SS_Text(5705) + "|" + SS_Text(5704));
+    answer = 1;
+    Press(ask, kvoIdOK);
+    EXPECT_EQ(ask.Result(), 1);
+    EXPECT_EQ(ask.newEntry, 0) << "replaces, no new entry";
+    // Through the settings dialog: a new name joins the library, a replaced one does not again.
+    kvoLwEnvMap map;
+    map.m_images[0] = "sky.bmp";
+    auto d = Open(map);
+    const char* typed = "Dawn";
+    DLG_LwEnvMapScriptSlot() = [&](kvoDialog& a) {
+        Type(a, kvoAddEnvMapToLibDlgC::kName, typed);
+        Press(a, kvoIdOK);
+    };
+    Press(*d, D::kAddToLibrary);
+    EXPECT_EQ(library.Qty(), 3);
+    const kvoRenderSpec* added = library.FindSpec("Cube", "Dawn");
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->IsSysDefined());
+    EXPECT_EQ(std::string(added->FileName()), d->AddedFile());
+    typed = "Sky";
+    Press(*d, D::kAddToLibrary);
+    EXPECT_EQ(library.Qty(), 3);
 }
 
 } // namespace
