@@ -30,12 +30,13 @@ std::string SectionOf(const IniFile& ini, const std::string& name) {
     return name;
 }
 
-short RunScriptedOr(kvoDialog& d, short (kvoDialog::*manage)()) {
-    if (!DLG_SunDialogScriptSlot()) return (d.*manage)();
+// The shown dialog handed to the test's script; false when no script runs.
+bool RunScripted(kvoDialog& d) {
+    if (!DLG_SunDialogScriptSlot()) return false;
     kvoEventDlg shown(257);
     kvoDialog::SysDispatchEvent(&d, kvoIdDialog, shown);
     DLG_SunDialogScriptSlot()(d);
-    return d.Result();
+    return true;
 }
 
 } // namespace
@@ -176,7 +177,7 @@ kvoAddCitySunLightSettingsDlgC::~kvoAddCitySunLightSettingsDlgC() {
 }
 
 short kvoAddCitySunLightSettingsDlgC::Manage() {
-    return RunScriptedOr(*this, &kvoDialog::Manage);
+    return RunScripted(*this) ? Result() : kvoDialog::Manage();
 }
 
 void kvoAddCitySunLightSettingsDlgC::_VerifyValidDlg() {
@@ -253,7 +254,7 @@ kvoOrientationSunLightDlgC::~kvoOrientationSunLightDlgC() {
 }
 
 short kvoOrientationSunLightDlgC::Manage() {
-    return RunScriptedOr(*this, &kvoDialog::Manage);
+    return RunScripted(*this) ? Result() : kvoDialog::Manage();
 }
 
 static double Dot(const Pt3D& a, const Pt3D& b) {

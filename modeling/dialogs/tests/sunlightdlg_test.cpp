@@ -677,6 +677,18 @@ TEST_F(SunDlg, TheOrientationNeedsTwoPerpendicularDirectionsAndIsNotNormalised) 
     }
 }
 
+// The two small dialogs in the real modal loop: Return ends them with OK once it is enabled.
+TEST_F(SunDlg, TheSmallDialogsRunInTheRealModalLoop) {
+    kvoOrientationSunLightDlgC o(0, 1);
+    o.north = Pt3D(0, 1, 0);
+    o.SetUp(Pt3D(0, 0, 1));
+    PressReturn();
+    EXPECT_EQ(o.Manage(), 1);
+    kvoAddCitySunLightSettingsDlgC a(0, 1);
+    Q().PostKeyDown(27, 53);
+    EXPECT_EQ(a.Manage(), 0);
+}
+
 TEST_F(SunDlg, AConfirmedOrientationStaysWhenTheSunDialogIsCancelled) {
     SunLightRenderProperties& s = Drawing();
     std::string shown[6];
