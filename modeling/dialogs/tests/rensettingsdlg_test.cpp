@@ -11,6 +11,7 @@
 #include "modeling/ui/testing/dialog_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -169,6 +170,46 @@ TEST_F(RenSettings, APresetWrittenAndAppliedGivesBackEverySettingInTableOrder) {
     static_cast<RenSettingsFields&>(d) = RenSettingsFields();
     d.WriteRenderPreset("Plain");
     EXPECT_NE(File().find("sample_cutoff=0.1000000000000000"), std::string::npos);
+}
+
+// Another program's ini reader takes the file as written, and a file it writes (its own key
+// order, lower-case flags) is applied.
+TEST_F(RenSettings, PythonsConfigParserReadsAndWritesThePresetsFile) {
+    if (std::system("python3 -c 'import configparser' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no python3 here";
+    Dlg d(0, 1);
+    static_cast<RenSettingsFields&>(d) = Unusual();
+    d.WriteRenderPreset("Studio");
+    const std::string script = path + ".py";
+    {
+        std::ofstream py(script);
+        py << "import configparser, sys\n"
+              "p = sys.argv[1]\n"
+              "c = configparser.ConfigParser()\n"
+              "c.read(p)\n"
+              "s = c['Studio']\n"
+              "keys = list(s.keys())\n"
+              "assert len(keys) == 25, keys\n"
+              "assert keys[0] == 'global_max_reflections' and keys[24] == 'ambient_light_color'\n"
+              "assert s.getboolean('feature_follow') and s['sample_cutoff'].startswith('0.1234')\n"
+              "out = configparser.ConfigParser()\n"
+              "out['Studio'] = {}\n"
+              "for k in reversed(keys):\n"
+              "    v = s[k]\n"
+              "    if v in ('TRUE', 'FALSE'): v = 'false' if v == 'TRUE' else 'true'\n"
+              "    out['Studio'][k] = v\n"
+              "out['Studio']['max_ray_bounces'] = '21'\n"
+              "with open(p, 'w') as f: out.write(f)\n";
+    }
+    ASSERT_EQ(std::system(("python3 " + script + " " + path).c_str()), 0);
+    std::remove(script.c_str());
+    d.ApplyRenderPreset("Studio");
+    EXPECT_EQ(d.max_ray_bounces, 21u);
+    EXPECT_EQ(d.feature_follow, 0) << "flipped by the other program";
+    EXPECT_EQ(d.transparency, 1);
+    EXPECT_EQ(d.allow_shadows, 0);
+    EXPECT_DOUBLE_EQ(d.clip_far, 1234.0625);
+    EXPECT_EQ(d.ambient_light_color, RGB8(255, 128, 0));
 }
 
 // A missing section, hand-written flags and texts that are no numbers give the table's

@@ -1,0 +1,103 @@
+// View > Photo Render > Render Settings in the running application: settings typed in the
+// dialog and saved as a named preset reach "RenderPresets.ini", the render world and the shaded
+// display's user preset; Cancel hands nothing over.
+#include "app/tests/running_app.h"
+
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
+#include "modeling/dialogs/rensettingsdlg.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/photorender/renderworld.h"
+#include "modeling/ui/kvoevent.h"
+#include "modeling/ui/menubar.h"
+
+namespace {
+
+constexpr unsigned kRenderSettingsCommand = 139u * 256 + 12;
+
+class RenSettingsApp : public RunningApp {
+protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        RenderOptions = RenderClass{};
+    }
+    template <class T> static T* Shown() {
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* t = dynamic_cast<T*>(d); t && t->IsManaged()) return t;
+        return nullptr;
+    }
+    void Press(kvoDialog& d, unsigned id) {
+        kvoRect r;
+        ASSERT_TRUE(d.FindCtl(id)->GetBounds(r, 0));
+        const short x = short((r.left + r.right) / 2), y = short((r.top + r.bottom) / 2);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    static void Write(kvoDialog& d, unsigned id, const char* text) {
+        d.FindCtl(id)->SetText(text);
+        kvoEventEdit changed(0x800, d.FindCtl(id));
+        kvoDialog::SysDispatchEvent(&d, id, changed);
+    }
+};
+
+TEST_F(RenSettingsApp, APresetSavedInTheDialogReachesTheFileTheWorldAndTheDisplay) {
+    Step([] {
+        kvoMenuItem* item = menuBar->Menu()->FindItem(kRenderSettingsCommand);
+        ASSERT_NE(item, nullptr) << "the Photo Render menu offers the render settings";
+        EXPECT_EQ(item->IsEnabled(), 1);
+        ASSERT_NE(REN2_pRenderWorld, nullptr);
+        menuBar->Action(kRenderSettingsCommand);
+    });
+    Step([&] {
+        auto* d = Shown<kvoRenSettingsDlgC>();
+        ASSERT_NE(d, nullptr) << "the render settings dialog is open";
+        EXPECT_EQ(d->currentPreset, RENSET_CustomName()) << "a world without a preset";
+        Write(*d, kvoRenSettingsDlgC::kMaxRayBounces, "11");
+        Write(*d, kvoRenSettingsDlgC::kOversampling, "4");
+        Press(*d, kvoRenSettingsDlgC::kSave);
+    });
+    Step([&] {
+        auto* n = Shown<kvoSaveRenderPresetDlgC>();
+        ASSERT_NE(n, nullptr) << "the preset name dialog is open";
+        Write(*n, kvoSaveRenderPresetDlgC::kName, "Studio");
+        Press(*n, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Shown<kvoSaveRenderPresetDlgC>(), nullptr);
+        auto* d = Shown<kvoRenSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->currentPreset, "Studio");
+        Press(*d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Shown<kvoRenSettingsDlgC>(), nullptr);
+        kvoRenderWorld* w = REN2_pRenderWorld;
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->_PhotoProps);
+        EXPECT_EQ(w->_PhotoProps->max_ray_bounces, 11u);
+        EXPECT_EQ(w->_PhotoProps->oversampling_level, 4u);
+        EXPECT_EQ(w->_PresetName, "Studio");
+        EXPECT_EQ(RenderOptions.renderPreset, "Studio");
+        IniFile ini(FILE_BuildIniFile(2, 32), false);
+        EXPECT_EQ(ini.GetUINT32("Studio", "max_ray_bounces", 0), 11u);
+        // Cancel hands nothing to the world.
+        menuBar->Action(kRenderSettingsCommand);
+    });
+    Step([&] {
+        auto* d = Shown<kvoRenSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->currentPreset, "Studio") << "the world's preset is current";
+        EXPECT_EQ(d->max_ray_bounces, 11u);
+        Write(*d, kvoRenSettingsDlgC::kMaxRayBounces, "3");
+        Press(*d, kvoIdCancel);
+    });
+    Step([&] {
+        EXPECT_EQ(Shown<kvoRenSettingsDlgC>(), nullptr);
+        EXPECT_EQ(REN2_pRenderWorld->_PhotoProps->max_ray_bounces, 11u);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace
