@@ -20,8 +20,8 @@
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/modelrenderprops.h"
-#include "modeling/photorender/sunlight.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/sunlight.h"
 
 #include "app/fontbars.h"
 #include "app/photorenderuio.h"
@@ -85,6 +85,7 @@
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
+#include "modeling/dialogs/renfiledlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
 #include "modeling/dialogs/splashdlg.h"
@@ -512,6 +513,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFSDLG_Install();
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
+    // View > Photo Render > Render to File asks the image's type, size and render mode first.
+    PHOTORENDER_RenderFileSlot() = [](RenderFileRequest& r) {
+        return RENFILEDLG_AskImage(r.mode, r.type, r.width, r.height) != 0;
+    };
     // View > New View and Named Views, the perspective distance and Edit > Change Resolution.
     DLG_InstallViewDialogs();
     DLG_InstallFalseColor();
