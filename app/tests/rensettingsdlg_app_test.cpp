@@ -7,7 +7,11 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/rensettingsdlg.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/sunlight.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/ctrllist.h"
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menubar.h"
 
@@ -95,6 +99,46 @@ TEST_F(RenSettingsApp, APresetSavedInTheDialogReachesTheFileTheWorldAndTheDispla
     Step([&] {
         EXPECT_EQ(Shown<kvoRenSettingsDlgC>(), nullptr);
         EXPECT_EQ(REN2_pRenderWorld->_PhotoProps->max_ray_bounces, 11u);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Deleting a preset loads the defaults, which switch the drawing's sun light off: the drawing is
+// marked changed at once, and Cancel does not bring the switch back.
+TEST_F(RenSettingsApp, DeleteSwitchesTheSunLightOffAndMarksTheDrawing) {
+    {
+        IniFile ini(FILE_BuildIniFile(2, 32), true);
+        ini.PutUINT32("Night", "max_ray_bounces", 9);
+    }
+    Step([] { menuBar->Action(kRenderSettingsCommand); });
+    Step([&] {
+        auto* d = Shown<kvoRenSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        auto* sun = static_cast<kvoCheckBtnControl*>(d->FindCtl(kvoRenSettingsDlgC::kUseSunlight));
+        sun->SetChecked(1);
+        kvoEventCheckBtn ticked(0x600, sun);
+        kvoDialog::SysDispatchEvent(d, kvoRenSettingsDlgC::kUseSunlight, ticked);
+        ASSERT_EQ(RENU_GetSunLightRenderProperties(0)->m_isOn, 1) << "the drawing's switch at once";
+        WINDOW_SetFileChanged(0);
+        auto* presets = static_cast<kvoBaseListControl*>(d->FindCtl(kvoRenSettingsDlgC::kPreset));
+        ASSERT_TRUE(presets->SetCurItem("Night"));
+        kvoEventDropDown picked(0xE00, presets);
+        kvoDialog::SysDispatchEvent(d, kvoRenSettingsDlgC::kPreset, picked);
+        Press(*d, kvoRenSettingsDlgC::kDelete);
+    });
+    Step([&] {
+        auto* d = Shown<kvoRenSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->currentPreset, RENSET_CustomName());
+        EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->m_isOn, 0);
+        EXPECT_EQ(WINDOW_fileChangedState, 1) << "the switch turned off marks the drawing";
+        Press(*d, kvoIdCancel);
+    });
+    Step([&] {
+        EXPECT_EQ(Shown<kvoRenSettingsDlgC>(), nullptr);
+        EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->m_isOn, 0);
+        EXPECT_FALSE(IniFile(FILE_BuildIniFile(2, 32), false).LookupSection("Night"));
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
