@@ -86,6 +86,7 @@
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/renfiledlg.h"
+#include "modeling/dialogs/rensettingsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
 #include "modeling/dialogs/splashdlg.h"
@@ -513,6 +514,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFSDLG_Install();
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
+    // A user preset chosen in the Shade Options reaches the render world.
+    RENSETDLG_Install();
     // View > Photo Render > Render to File asks the image's type, size and render mode first.
     PHOTORENDER_RenderFileSlot() = [](RenderFileRequest& r) {
         return RENFILEDLG_AskImage(r.mode, r.type, r.width, r.height) != 0;

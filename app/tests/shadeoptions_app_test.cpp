@@ -1,6 +1,7 @@
 // View > Render Options (the Shade Options dialog) in the running application: its transparency
 // slider repaints a see-through solid while the dialog is open, Cancel puts the first pixels
-// back, and OK keeps the chosen modes and preset in "Render.ini".
+// back, and OK keeps the chosen modes and preset in "Render.ini" and hands the preset's settings
+// to the render world.
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/initable.h"
@@ -10,6 +11,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/photorender/renderworld.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/kvoevent.h"
@@ -112,6 +114,7 @@ TEST_F(ShadeOptionsApp, OkKeepsTheChosenModesAndPresetInRenderIni) {
     {
         IniFile presets(FILE_BuildIniFile(2, 32), true);
         presets.PutBool("Studio", "allow_shadows", true);
+        presets.PutUINT32("Studio", "max_ray_bounces", 17);
     }
     OpenDialog();
     Step([&] {
@@ -126,6 +129,11 @@ TEST_F(ShadeOptionsApp, OkKeepsTheChosenModesAndPresetInRenderIni) {
         EXPECT_EQ(RenderOptions.nowMode, 27) << "a preset is the user-preset mode";
         EXPECT_EQ(RenderOptions.renderPreset, "Studio");
         EXPECT_EQ(RenderOptions.userShadedStaticMode, 5);
+        // The preset is the render world's settings for the user-preset mode.
+        ASSERT_NE(REN2_pRenderWorld, nullptr);
+        EXPECT_EQ(REN2_pRenderWorld->_PresetName, "Studio");
+        EXPECT_EQ(REN2_pRenderWorld->_PhotoProps->max_ray_bounces, 17u);
+        EXPECT_EQ(REN2_pRenderWorld->_PhotoProps->allow_shadows, 1);
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);

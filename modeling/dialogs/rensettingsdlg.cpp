@@ -8,6 +8,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/display/docwindow.h"
+#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/display/view.h"
@@ -941,6 +942,60 @@ short kvoSaveRenderPresetDlgC::evtSYS_OID_OK(kvoEvent& event) {
 
 // ---- The command
 
+namespace {
+
+// The settings into a world: its settings record, clipping, flags and ambient light.
+void FieldsToWorld(const RenSettingsFields& f, kvoRenderWorld& w) {
+    if (!w._PhotoProps) w._PhotoProps = std::make_unique<PhotorealisticRenderProperties>();
+    PhotorealisticRenderProperties& p = *w._PhotoProps;
+    p.max_refl = f.global_max_reflections;
+    p.sample_cutoff = f.sample_cutoff;
+    p.transp_shadows = f.transparent_shadows;
+    p.use_ambient_light = f.use_ambient_light;
+    p.allow_shadows = f.allow_shadows;
+    p.anti_aliasing = f.anti_aliasing;
+    p.anti_alias_edges = f.anti_alias_edges;
+    p.anti_alias_shadows = f.anti_alias_shadows;
+    p.anti_alias_reflections = f.anti_alias_reflections;
+    p.texture_quality = f.texture_quality;
+    p.oversampling_level = f.oversampling_level;
+    p.transparency = f.transparency;
+    p.reflections = f.reflections;
+    p.max_ray_bounces = f.max_ray_bounces;
+    p.min_ray_contribution = f.min_ray_contribution;
+    p.override_global_bounces = f.override_global_bounces;
+    p.max_reflections = f.max_reflections;
+    p.max_refractions = f.max_refractions;
+    p.auto_clip = f.use_clip ? 0 : 1;
+    w.SetClipping(UNIT_ConvertFrom(f.clip_near, -1), UNIT_ConvertFrom(f.clip_far, -1));
+    w._FeatureFollow = f.feature_follow;
+    w._UseMaterials = f.use_materials_for_rendering;
+    w._AmbientLightIntensity = f.ambient_light_intensity;
+    w._AmbientLightColor = f.ambient_light_color;
+}
+
+} // namespace
+
+void RENSETDLG_LoadPresetIntoWorld(const std::string& name) {
+    kvoRenderWorld* world = REN2_pRenderWorld;
+    const std::string path = FILE_BuildIniFile(kSettingsFolder, kPresetsIni);
+    if (!world || name.empty() || path.empty()) return;
+    RenSettingsFields f;
+    f.ambient_light_color = world->_AmbientLightColor;
+    {
+        IniFile ini(path, true);
+        RENSET_ReadSection(ini, name.c_str(), f, 25);
+    }
+    FieldsToWorld(f, *world);
+    world->_PresetName = name;
+}
+
+void RENSETDLG_Install() {
+    RND_RenderPresetLoaderSlot() = [](const std::string& name) {
+        RENSETDLG_LoadPresetIntoWorld(name);
+    };
+}
+
 short RENSETDLG_MenuAdvSettingsCB(unsigned, unsigned) {
     kvoRenSettingsDlgC dialog(0, 1);
     kvoRenderWorld* world = REN2_pRenderWorld;
@@ -982,34 +1037,7 @@ short RENSETDLG_MenuAdvSettingsCB(unsigned, unsigned) {
     if (dialog.Manage() != 1) return 1;
     WINDOW_SetFileChanged(1);
     if (world) {
-        if (!world->_PhotoProps)
-            world->_PhotoProps = std::make_unique<PhotorealisticRenderProperties>();
-        PhotorealisticRenderProperties& p = *world->_PhotoProps;
-        p.max_refl = dialog.global_max_reflections;
-        p.sample_cutoff = dialog.sample_cutoff;
-        p.transp_shadows = dialog.transparent_shadows;
-        p.use_ambient_light = dialog.use_ambient_light;
-        p.allow_shadows = dialog.allow_shadows;
-        p.anti_aliasing = dialog.anti_aliasing;
-        p.anti_alias_edges = dialog.anti_alias_edges;
-        p.anti_alias_shadows = dialog.anti_alias_shadows;
-        p.anti_alias_reflections = dialog.anti_alias_reflections;
-        p.texture_quality = dialog.texture_quality;
-        p.oversampling_level = dialog.oversampling_level;
-        p.transparency = dialog.transparency;
-        p.reflections = dialog.reflections;
-        p.max_ray_bounces = dialog.max_ray_bounces;
-        p.min_ray_contribution = dialog.min_ray_contribution;
-        p.override_global_bounces = dialog.override_global_bounces;
-        p.max_reflections = dialog.max_reflections;
-        p.max_refractions = dialog.max_refractions;
-        p.auto_clip = dialog.use_clip ? 0 : 1;
-        world->SetClipping(UNIT_ConvertFrom(dialog.clip_near, -1),
-                           UNIT_ConvertFrom(dialog.clip_far, -1));
-        world->_FeatureFollow = dialog.feature_follow;
-        world->_UseMaterials = dialog.use_materials_for_rendering;
-        world->_AmbientLightIntensity = dialog.ambient_light_intensity;
-        world->_AmbientLightColor = dialog.ambient_light_color;
+        FieldsToWorld(dialog, *world);
         world->_PresetName = dialog.currentPreset;
     }
     RenderOptions.renderPreset = dialog.currentPreset;

@@ -176,5 +176,11 @@ private:
 using RenSetModelEditor = short (*)(unsigned, unsigned);
 RenSetModelEditor& RENSETDLG_ModelEditor(int which);
 
+// Loads a named preset's settings into the application's render world and makes it the world's
+// preset; nothing without a world.
+void RENSETDLG_LoadPresetIntoWorld(const std::string& name);
+// Puts the loader behind the Shade Options' user presets.
+void RENSETDLG_Install();
+
 // The command: the dialog on the render world's settings; both arguments ignored. 1.
 short RENSETDLG_MenuAdvSettingsCB(unsigned menu, unsigned item);
