@@ -3,6 +3,7 @@
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/rensettingsdlg.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -381,6 +382,50 @@ TEST_F(RenSettings, APresetNameFollowsItsRule) {
          kvoEventEdit(0x800, n.FindCtl(kvoSaveRenderPresetDlgC::kName)));
     EXPECT_TRUE(SYS_ControlRecord(n.FindCtl(kvoIdOK)->GetSysObj())->nativeActive);
     EXPECT_STREQ(n.name, "Night");
+}
+
+// A name already in use, in any letter case, asks first; no keeps the name dialog open.
+TEST_F(RenSettings, SavingOverAPresetAsksFirst) {
+    IniFile(path, true).PutUINT32("Studio", "max_ray_bounces", 9);
+    std::vector<short> answers = {0, 1}; // no, then yes
+    int asked = 0;
+    DLG_MessageBoxResponderSlot() = [&](const char*, const char*, short kind) {
+        EXPECT_EQ(kind, 4) << "a yes/no question";
+        return answers[size_t(asked++)];
+    };
+    kvoSaveRenderPresetDlgC n(0, 1);
+    Send(n, kvoIdDialog, kvoEventDlg(257));
+    n.FindCtl(kvoSaveRenderPresetDlgC::kName)->SetText("STUDIO");
+    Send(n, kvoSaveRenderPresetDlgC::kName,
+         kvoEventEdit(0x800, n.FindCtl(kvoSaveRenderPresetDlgC::kName)));
+    Send(n, kvoIdOK, kvoEventPushBtn(0x500));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(n.IsDone()) << "no keeps the dialog open";
+    Send(n, kvoIdOK, kvoEventPushBtn(0x500));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(n.Result(), 1);
+    EXPECT_STREQ(n.name, "STUDIO");
+    // A new name asks nothing.
+    kvoSaveRenderPresetDlgC fresh(0, 1);
+    Send(fresh, kvoIdDialog, kvoEventDlg(257));
+    fresh.FindCtl(kvoSaveRenderPresetDlgC::kName)->SetText("Night");
+    Send(fresh, kvoSaveRenderPresetDlgC::kName,
+         kvoEventEdit(0x800, fresh.FindCtl(kvoSaveRenderPresetDlgC::kName)));
+    Send(fresh, kvoIdOK, kvoEventPushBtn(0x500));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(fresh.Result(), 1);
+}
+
+// A Rename whose name dialog is cancelled keeps the preset under its name with its values.
+TEST_F(RenSettings, ACancelledRenameKeepsThePreset) {
+    IniFile(path, true).PutUINT32("Studio", "max_ray_bounces", 9);
+    auto d = Shown("Studio");
+    allowUnscripted = true; // the name dialog gets no input: cancelled
+    Send(*d, Dlg::kRename, kvoEventPushBtn(0x500));
+    EXPECT_EQ(unscripted, 1) << "the name dialog ran";
+    EXPECT_EQ(d->currentPreset, "Studio");
+    IniFile ini(path, false);
+    EXPECT_EQ(ini.GetUINT32("Studio", "max_ray_bounces", 0), 9u);
 }
 
 } // namespace
