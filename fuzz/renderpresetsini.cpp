@@ -42,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     std::remove((path + ".out").c_str());
+    std::remove(path.c_str());
     return 0;
 }
