@@ -9,6 +9,7 @@
 #include "app/sketchtool.h"
 #include "app/sketchuio.h"
 #include "app/symboluio.h"
+#include "modeling/dialogs/rensettingsdlg.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -286,6 +287,17 @@ bool Never(short) {
     return false;
 }
 
+// The Photo Render menu: its render commands and the render settings (item 12).
+constexpr short kRenderSettingsItem = 12;
+bool PhotoRender(short item) {
+    if (item != kRenderSettingsItem) return PHOTORENDER_Menu(item);
+    RENSETDLG_MenuAdvSettingsCB(kPhotoRenderMenu, unsigned(item));
+    return true;
+}
+bool PhotoRenderHas(short item) {
+    return item == kRenderSettingsItem || PHOTORENDER_MenuHas(item);
+}
+
 constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kFileMenu, Run<menu_File>, menu_FileHas},
     {CommandKind::kMenu, kEditMenu, Edit, EditHas},
@@ -297,7 +309,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kGroupMenu, Run<GROUP_uio>, nullptr},
     {CommandKind::kMenu, kArrangeMenu, Arrange, Never},
     {CommandKind::kMenu, kSurfaceAnalysisMenu, SurfaceAnalysisMenu, nullptr},
-    {CommandKind::kMenu, kPhotoRenderMenu, PHOTORENDER_Menu, PHOTORENDER_MenuHas},
+    {CommandKind::kMenu, kPhotoRenderMenu, PhotoRender, PhotoRenderHas},
     {CommandKind::kMenu, kShortcutCommandsMenu, ConstructionLine, ConstructionLineHas},
     {CommandKind::kMenu, kHelpMenu, Run<menu_Help>, nullptr},
     {CommandKind::kMenu, kJournalMenu, INSTREAM_Journal, INSTREAM_JournalHas},

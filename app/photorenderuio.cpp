@@ -197,10 +197,12 @@ void AddLights(kvoRenderWorld& world) {
 }
 
 // Fills the world from the current drawing and renders it; 0 rendered into image.
-int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
-                  std::string* error) {
+int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image, std::string* error,
+                  const RenderFileRequest* request = nullptr) {
     world.ResetWorld();
     PointCamera(world, view);
+    if (request && request->width && request->height)
+        world._ImgWidth = request->width, world._ImgHeight = request->height;
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
     dialog.Manage();
@@ -285,6 +287,11 @@ bool WriteImage(const std::string& target, kvoRenderImage& image) {
 
 } // namespace
 
+RenderFileSetup& PHOTORENDER_RenderFileSlot() {
+    static RenderFileSetup setup = nullptr;
+    return setup;
+}
+
 void ren2_MenuRender(unsigned mode, short toFile, short askArea) {
     REN2_MenuRender(mode, toFile, askArea, true);
 }
@@ -298,9 +305,16 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
         return;
     }
     std::string target;
+    RenderFileRequest request;
+    request.mode = int32_t(mode);
+    request.type = kPngFileType;
     if (toFile) {
+        request.width = uint32_t(std::max(1, curDrawView->SMaxX - curDrawView->SMinX + 1));
+        request.height = uint32_t(std::max(1, curDrawView->SMaxY - curDrawView->SMinY + 1));
+        if (RenderFileSetup ask = PHOTORENDER_RenderFileSlot(); ask && !ask(request)) return;
+        mode = unsigned(request.mode);
         FileNameSpec file;
-        if (!SYS_SafeSaveFile(kPngFileType, &file)) return;
+        if (!SYS_SafeSaveFile(request.type, &file)) return;
         char full[1024] = {};
         file.FullName(full, sizeof full);
         target = full;
@@ -321,7 +335,8 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
     world->_RenderMode = int32_t(mode);
     kvoRenderImage image;
     std::string error;
-    const int status = RenderDrawing(*world, *curDrawView, image, &error);
+    const int status =
+        RenderDrawing(*world, *curDrawView, image, &error, toFile ? &request : nullptr);
     if (savedFov > 0) world->_PerspFieldOfView = savedFov;
     if (status == 64) return;
     if (status != 0) {

@@ -4,6 +4,20 @@
 // extension names (item 3), through the application's render world, with a progress window that
 // Escape cancels. Without a renderer every command says so in one alert and changes nothing.
 
+#include <cstdint>
+
+// What a render into a file is set up with: the render mode, the image file type and the image
+// size (0: the view's).
+struct RenderFileRequest {
+    int32_t mode = -1;
+    short type = 69;
+    uint32_t width = 0, height = 0;
+};
+// The render-to-file dialog the command asks first, on the view's size; false cancels. The shell
+// installs the dialogs' one; without one the view's size and a PNG file are rendered.
+using RenderFileSetup = bool (*)(RenderFileRequest& request);
+RenderFileSetup& PHOTORENDER_RenderFileSlot();
+
 // The render command: mode -1 renders with the user's own settings; toFile asks for an image
 // file and renders into it; askArea renders only a rectangle dragged over the window.
 void ren2_MenuRender(unsigned mode, short toFile, short askArea);

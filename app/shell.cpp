@@ -86,6 +86,8 @@
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
+#include "modeling/dialogs/renfiledlg.h"
+#include "modeling/dialogs/rensettingsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/skiptexturesdlg.h"
 #include "modeling/dialogs/snapfiltersdlg.h"
@@ -517,6 +519,12 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     PREFSDLG_Install();
     // View > Render Options and the view tools' double clicks edit the render modes.
     DLG_InstallRenderOptions();
+    // A user preset chosen in the Shade Options reaches the render world.
+    RENSETDLG_Install();
+    // View > Photo Render > Render to File asks the image's type, size and render mode first.
+    PHOTORENDER_RenderFileSlot() = [](RenderFileRequest& r) {
+        return RENFILEDLG_AskImage(r.mode, r.type, r.width, r.height) != 0;
+    };
     // View > New View and Named Views, the perspective distance and Edit > Change Resolution.
     DLG_InstallViewDialogs();
     DLG_InstallFalseColor();

@@ -1,6 +1,7 @@
 // View > Render Options as a person reaches it: in the Isometric view of two blocks, the Shade
 // Options dialog's static mode set to Hidden takes the blocks' hidden edges away, and Redraw
-// keeps them away. View > Ambient Light on the shaded blocks: the red channel typed to 0 turns
+// keeps them away; its transparency slider wakes with its switch and Cancel keeps the view.
+// View > Ambient Light on the shaded blocks: the red channel typed to 0 turns
 // their shading, and Ctrl+Z brings it back.
 #include "app/journeys/journey.h"
 
@@ -51,6 +52,58 @@ TEST_F(RenderJourney, RenderOptionsSetsTheHiddenLineModeThatRedrawKeeps) {
     if (!changed.Empty()) {
         Keep("hidden lines, before Redraw", hidden);
         Fail("Redraw changed " + std::to_string(count) + " pixels in " + changed.Text(), redrawn);
+    }
+}
+
+// The Shade Options dialog as a person sees it over the blocks: the intensity slider is
+// greyed until Use Transparency is ticked, a click on its track moves it and its number, and
+// Cancel closes the dialog over the view as it was.
+TEST_F(RenderJourney, ShadeOptionsIntensityFollowsItsSwitchAndCancelKeepsTheView) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    Choose(kView, kIsometricRow);
+    const Rect area = DrawingArea(AtRest());
+    ASSERT_FALSE(area.Empty());
+    // The dialog repaints the view in its static mode, wireframe here.
+    const Shot before = AtRest();
+    const Rect view{area.x, area.y, area.w - 17, area.h - 17};
+
+    Choose(kView, kRenderOptionsRow);
+    Rest();
+    ASSERT_TRUE(
+        Await("the Shade Options dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    const Shot opened = Settled();
+    const Rect box = ModalBox(opened);
+    // The slider and its number, right column, fourth row of switches.
+    const Rect intensity{box.x + 186, box.y + 149, 150, 20};
+    // Use Transparency, right column, third row.
+    ClickAt(box.x + 195, box.y + 140);
+    Rest();
+    Shot ticked;
+    const bool enabled = Await(
+        "the slider enabled",
+        [&](const Shot& s) { return !s.Crop(intensity).Looks(opened.Crop(intensity)); }, &ticked);
+    if (!enabled) Fail("ticking Use Transparency left the slider greyed", ticked);
+    ticked = Settled();
+    // A click on the track right of the thumb pages it on.
+    ClickAt(box.x + 330, box.y + 159);
+    Rest();
+    const Rect number{box.x + 186, box.y + 149, 36, 20};
+    Shot moved;
+    const bool paged = Await(
+        "the intensity's number changed",
+        [&](const Shot& s) { return !s.Crop(number).Looks(ticked.Crop(number)); }, &moved);
+    if (!paged) Fail("the slider's click left its number as it was", moved);
+    // Cancel, under OK.
+    ClickAt(box.x + 320, box.y + 49);
+    Rest();
+    ASSERT_TRUE(Await("the dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    Shot after;
+    const bool same = Await(
+        "the view as it was", [&](const Shot& s) { return s.Crop(view).Looks(before.Crop(view)); },
+        &after);
+    if (!same) {
+        Keep("the view before", before);
+        Fail("Cancel left the view changed", after);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/renfiledlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
@@ -149,6 +150,8 @@ protected:
             return a;
         };
         SYS_FileDialogResponder() = {};
+        // The render-to-file dialog takes the command's values unless a test drives it.
+        RENFILEDLG_ResponderSlot() = [](kvoRenFileDlgC&) { return short(1); };
         SHELL_keepConsole = true;
         // Saves give no icons unless a test asks for the helper.
         FILE_IconHelper().helper = root + "no-helper";
@@ -157,6 +160,7 @@ protected:
         SYS_SetEventSource(nullptr);
         DLG_MessageBoxResponderSlot() = nullptr;
         SYS_FileDialogResponder() = {};
+        RENFILEDLG_ResponderSlot() = nullptr;
         WM_Reset();
         SYS_SetBackend(nullptr);
         FILE_OverrideBaseFolders("", "", "");

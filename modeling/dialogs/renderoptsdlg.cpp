@@ -2,7 +2,9 @@
 
 #include "modeling/dialogs/renderoptsdlg.h"
 
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -13,14 +15,21 @@
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/kvoevent.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <list>
+#include <strings.h>
 
 namespace {
 
-// The modes the lists offer: the display's own, 1 to 8 (no photo-realistic renderer here).
+// The display's own modes, 1 to 8, lead every list.
 constexpr short kListedModes = 8;
-// Photo-render modes 21 to 26 stand at positions 20 to 25 of a mode, 8 to 13 of a list.
-constexpr short kFirstPhotoPosition = 20, kFirstPhotoItem = 8;
+// Photo-render modes 21 to 26 stand at positions 20 to 25 of a mode, 8 to 13 of a list; the
+// render-now list goes on with the user presets (mode 27) from item 14.
+constexpr short kFirstPhotoPosition = 20, kFirstPhotoItem = 8, kPhotoModes = 6;
+constexpr short kFirstPresetItem = kFirstPhotoItem + kPhotoModes;
+constexpr short kUserPresetMode = 27;
+constexpr short kSettingsFolder = 2, kPresetsIni = 32;
 
 constexpr short kEditHeight = 23;
 constexpr short kRowPitch = kEditHeight + 3;
@@ -113,6 +122,17 @@ kvoRenderOptionsDlgC::kvoRenderOptionsDlgC(short staticPos, short dynamicPos, sh
     // The environment map is edited elsewhere: its box and button are never shown.
     HideControl(kEnvMap);
     HideControl(kEdit);
+    const std::string presets = FILE_BuildIniFile(kSettingsFolder, kPresetsIni);
+    if (!presets.empty()) {
+        IniFile ini(presets, false);
+        std::list<std::string> names;
+        ini.GetSections(names);
+        m_presets.assign(names.begin(), names.end());
+        std::sort(m_presets.begin(), m_presets.end(),
+                  [](const std::string& a, const std::string& b) {
+                      return strcasecmp(a.c_str(), b.c_str()) < 0;
+                  });
+    }
 }
 
 kvoRenderOptionsDlgC::~kvoRenderOptionsDlgC() {
@@ -127,6 +147,10 @@ short kvoRenderOptionsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return evtCHK_Transparency(event);
     case kClipPlanes:
         return evtCHK_ClipPlanes(event);
+    case kEnvMap:
+        return evtCHK_EnvMap(event);
+    case kEdit:
+        return evtSYS_ITYPE_EDIT(event);
     case kIntensity:
         return evtSLD_Intensity(event);
     case kPlaneIntensity:
@@ -157,7 +181,22 @@ short kvoRenderOptionsDlgC::evtDLG_RenderOptions(kvoEvent& event) {
         m_modes[i]->Reset();
         for (short m = 1; m <= kListedModes; ++m)
             m_modes[i]->AddItem(RenderClass::GetRenderStr(unsigned(m), nullptr, 0), 0);
-        if (positions[i] >= 0 && positions[i] < kListedModes)
+        // Dragging a view is never photo-rendered; resting and render-now views may be.
+        if (i != 1)
+            for (short m = 0; m < kPhotoModes; ++m)
+                m_modes[i]->AddItem(
+                    RenderClass::GetRenderStr(unsigned(kFirstPhotoPosition + 1 + m), nullptr, 0),
+                    0);
+        if (i == 2) {
+            bool fallback = false;
+            for (const std::string& name : m_presets) {
+                m_modes[i]->AddItem(name.c_str(), 0);
+                fallback = fallback || strcasecmp(name.c_str(), "Default") == 0;
+            }
+            if (!fallback) m_modes[i]->AddItem("Default", 0);
+        }
+        const short items = i == 1 ? kListedModes : kFirstPresetItem;
+        if (positions[i] >= 0 && positions[i] < items)
             m_modes[i]->SetCurItem(unsigned(positions[i]));
         else if (i == 2 && positions[i] == 14 && !m_modes[i]->SetCurItem(preset))
             m_modes[i]->SetCurItem("Default");
@@ -197,6 +236,27 @@ short kvoRenderOptionsDlgC::evtCHK_ClipPlanes(kvoEvent& event) {
     return 0;
 }
 
+short kvoRenderOptionsDlgC::evtCHK_EnvMap(kvoEvent& event) {
+    if (event.Reason() != 0x600) return 0;
+    const short on = Switch(m_checks[kEnvMap - kFlipNormals]->IsChecked() == 1);
+    EnableControl(kEdit, on);
+    // A map never set up is edited at once.
+    if (on && envMap.colorChoice < 0 && envMap.fileChoice < 0 && envMap.thickness < 0 &&
+        envMap.orientation < 0) {
+        kvoEventPushBtn click(0x500);
+        evtSYS_ITYPE_EDIT(click);
+    }
+    return 0;
+}
+
+short kvoRenderOptionsDlgC::evtSYS_ITYPE_EDIT(kvoEvent& event) {
+    if (event.Reason() != 0x500) return 0;
+    EnvMap edited = envMap;
+    if (DLG_EnvMap(edited)) envMap = edited;
+    event.SetHandled();
+    return 1;
+}
+
 short kvoRenderOptionsDlgC::evtSLD_Intensity(kvoEvent& event) {
     if (event.Reason() < 0x900 || event.Reason() > 0x908) return 0;
     double v = 0;
@@ -234,7 +294,8 @@ short kvoRenderOptionsDlgC::evtSYS_OID_OK(kvoEvent& event) {
     // A list without a selection shows a mode it cannot offer: the modes and switches stay.
     if (selected) {
         auto photo = [](unsigned item) {
-            return item >= unsigned(kFirstPhotoItem) && item < unsigned(kFirstPhotoItem + 6);
+            return item >= unsigned(kFirstPhotoItem) &&
+                   item < unsigned(kFirstPhotoItem + kPhotoModes);
         };
         staticPosition =
             short(photo(items[0]) ? items[0] - kFirstPhotoItem + kFirstPhotoPosition : items[0]);
@@ -267,42 +328,70 @@ short kvoRenderOptionsDlgC::evtSYS_OID_CANCEL(kvoEvent& event) {
     return 1;
 }
 
-short DLG_RenderOptions(RenderOptsDlgValues& values) {
+short DLG_RenderOptions(short& staticMode, short& dynamicMode, short& nowMode, short& flipNormals,
+                        short& antiAlias, short& zBufCurves, short& eyeClip, short& facetEdges,
+                        short& useTransparency, short& useClipPlanes, float& transparencyIntensity,
+                        short& cullBackFaces, short& useEnvMap, EnvMap& envMap,
+                        float& clipPlaneIntensity, std::string& preset) {
     kvoRenderOptionsDlgC dialog(-1, -1, -1, 0, 0, 1, 0, 0, 0, 0, 20.0f, 1, 0, 0, 1, 75.0f);
-    dialog.staticPosition = short(values.staticMode - 1);
-    dialog.dynamicPosition = short(values.dynamicMode - 1);
-    dialog.nowPosition = short(values.nowMode - 1);
-    dialog.flipNormals = Switch(values.flipNormals);
-    dialog.antiAlias = Switch(values.antiAlias != 0);
-    dialog.zBufCurves = Switch(values.zBufCurves);
-    dialog.eyeClip = Switch(values.eyeClip);
-    dialog.facetEdges = Switch(values.facetEdges);
-    dialog.useTransparency = Switch(values.useTransparency);
-    dialog.useClipPlanes = Switch(values.useClipPlanes);
-    dialog.cullBackFaces = Switch(values.cullSolids != 0);
-    dialog.transparencyIntensity = values.transparencyIntensity;
-    dialog.clipPlaneIntensity = values.clipPlaneIntensity;
-    dialog.useEnvMap = Switch(values.useEnvMap);
-    std::snprintf(dialog.preset, sizeof dialog.preset, "%s", values.preset.c_str());
+    dialog.staticPosition = short(staticMode - 1);
+    dialog.dynamicPosition = short(dynamicMode - 1);
+    dialog.nowPosition = short(nowMode - 1);
+    short* in[8] = {&flipNormals, &antiAlias,       &zBufCurves,    &eyeClip,
+                    &facetEdges,  &useTransparency, &useClipPlanes, &cullBackFaces};
+    short* members[8] = {&dialog.flipNormals,   &dialog.antiAlias,    &dialog.zBufCurves,
+                         &dialog.eyeClip,       &dialog.facetEdges,   &dialog.useTransparency,
+                         &dialog.useClipPlanes, &dialog.cullBackFaces};
+    for (int i = 0; i < 8; ++i)
+        *members[i] = Switch(*in[i] != 0);
+    dialog.transparencyIntensity = transparencyIntensity;
+    dialog.clipPlaneIntensity = clipPlaneIntensity;
+    dialog.useEnvMap = useEnvMap;
+    dialog.envMap = envMap;
+    std::snprintf(dialog.preset, sizeof dialog.preset, "%s", preset.c_str());
     if (dialog.Manage() != 1) return 0;
-    values.staticMode = static_cast<unsigned char>(dialog.staticPosition + 1);
-    values.dynamicMode = static_cast<unsigned char>(dialog.dynamicPosition + 1);
-    values.nowMode = static_cast<unsigned char>(dialog.nowPosition + 1);
-    values.flipNormals = dialog.flipNormals != 0;
-    values.antiAlias = static_cast<unsigned char>(dialog.antiAlias != 0);
-    values.zBufCurves = dialog.zBufCurves != 0;
-    values.eyeClip = dialog.eyeClip != 0;
-    values.facetEdges = dialog.facetEdges != 0;
-    values.useTransparency = dialog.useTransparency != 0;
-    values.useClipPlanes = dialog.useClipPlanes != 0;
-    values.cullSolids = dialog.cullBackFaces;
-    values.transparencyIntensity = dialog.transparencyIntensity;
-    values.clipPlaneIntensity = dialog.clipPlaneIntensity;
-    values.useEnvMap = dialog.useEnvMap != 0;
-    values.preset = dialog.preset;
+    staticMode = short(dialog.staticPosition + 1);
+    dynamicMode = short(dialog.dynamicPosition + 1);
+    nowMode = short(dialog.nowPosition + 1);
+    for (int i = 0; i < 8; ++i)
+        *in[i] = Switch(*members[i] != 0);
+    transparencyIntensity = dialog.transparencyIntensity;
+    clipPlaneIntensity = dialog.clipPlaneIntensity;
+    useEnvMap = dialog.useEnvMap;
+    envMap = dialog.envMap;
+    preset = dialog.preset;
+    return 1;
+}
+
+short DLG_RenderOptions(RenderOptsDlgValues& values) {
+    short modes[3] = {values.staticMode, values.dynamicMode, values.nowMode};
+    short flip = values.flipNormals, aa = values.antiAlias, zBuf = values.zBufCurves,
+          eye = values.eyeClip, edges = values.facetEdges, transparency = values.useTransparency,
+          planes = values.useClipPlanes, cull = values.cullSolids, env = values.useEnvMap;
+    float intensity = values.transparencyIntensity, planeIntensity = values.clipPlaneIntensity;
+    std::string preset = values.preset;
+    EnvMap& map = RND_ShadedEnvMap();
+    if (!DLG_RenderOptions(modes[0], modes[1], modes[2], flip, aa, zBuf, eye, edges, transparency,
+                           planes, intensity, cull, env, map, planeIntensity, preset))
+        return 0;
+    values.staticMode = static_cast<unsigned char>(modes[0]);
+    values.dynamicMode = static_cast<unsigned char>(modes[1]);
+    values.nowMode = static_cast<unsigned char>(modes[2]);
+    values.flipNormals = flip != 0;
+    values.antiAlias = static_cast<unsigned char>(aa);
+    values.zBufCurves = zBuf != 0;
+    values.eyeClip = eye != 0;
+    values.facetEdges = edges != 0;
+    values.useTransparency = transparency != 0;
+    values.useClipPlanes = planes != 0;
+    values.cullSolids = cull;
+    values.transparencyIntensity = intensity;
+    values.clipPlaneIntensity = planeIntensity;
+    values.useEnvMap = env != 0;
+    values.preset = preset;
     return 1;
 }
 
 void DLG_InstallRenderOptions() {
-    RND_RenderOptsDlgSlot() = &DLG_RenderOptions;
+    RND_RenderOptsDlgSlot() = [](RenderOptsDlgValues& values) { return DLG_RenderOptions(values); };
 }

@@ -2,10 +2,15 @@
 // The "Shade Options" dialog: the display's static, dynamic and render-now modes, its switches
 // (flipped normals, smooth lines, curves hidden behind faces, eye clip, facet edges,
 // transparency, clip planes, culled back faces) and the two transparency intensities, which
-// the display follows while their sliders move.
+// the display follows while their sliders move. The static and render-now lists also offer the
+// photo-render modes, and the render-now list the user's presets of "RenderPresets.ini".
 
+#include "modeling/display/envmap.h"
 #include "modeling/display/rendermodes.h"
 #include "modeling/ui/dialogc.h"
+
+#include <string>
+#include <vector>
 
 class kvoCheckBtnControl;
 class kvoDropDownControl;
@@ -50,12 +55,15 @@ public:
         cullBackFaces;
     float transparencyIntensity = 20.0f, clipPlaneIntensity;
     short useEnvMap;
+    EnvMap envMap;
     char preset[256] = {};
 
 private:
     short evtDLG_RenderOptions(kvoEvent& event);
     short evtCHK_Transparency(kvoEvent& event);
     short evtCHK_ClipPlanes(kvoEvent& event);
+    short evtCHK_EnvMap(kvoEvent& event);
+    short evtSYS_ITYPE_EDIT(kvoEvent& event);
     short evtSLD_Intensity(kvoEvent& event);
     short evtSLD_SelectIntensity(kvoEvent& event);
     short evtSYS_OID_OK(kvoEvent& event);
@@ -65,10 +73,20 @@ private:
     kvoCheckBtnControl* m_checks[9] = {}; // 104 to 112
     kvoSliderControl* m_intensity = nullptr;
     kvoSliderControl* m_planeIntensity = nullptr;
+    // The section names of "RenderPresets.ini", sorted, read when the dialog is built.
+    std::vector<std::string> m_presets;
 };
 
-// Runs the dialog on the values: 1 after OK (the values as chosen), 0 after Cancel (the values
-// as they were).
+// Runs the dialog on the values, all in and out: 1 after OK (the values as chosen), 0 after
+// Cancel (the values as they were). Modes are 1 to 8, 21 to 26 and 27 (the user preset named by
+// the last argument, at most 255 characters); switches come back 0 or 1.
+short DLG_RenderOptions(short& staticMode, short& dynamicMode, short& nowMode, short& flipNormals,
+                        short& antiAlias, short& zBufCurves, short& eyeClip, short& facetEdges,
+                        short& useTransparency, short& useClipPlanes, float& transparencyIntensity,
+                        short& cullBackFaces, short& useEnvMap, EnvMap& envMap,
+                        float& clipPlaneIntensity, std::string& preset);
+
+// The same on the display command's record, with the shaded display's environment map.
 short DLG_RenderOptions(RenderOptsDlgValues& values);
 // Puts the dialog behind the display's "Shade Options" command.
 void DLG_InstallRenderOptions();

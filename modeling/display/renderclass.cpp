@@ -128,6 +128,11 @@ RenderOptsDlgRunner& RND_RenderOptsDlgSlot() {
     return runner;
 }
 
+RenderPresetLoader& RND_RenderPresetLoaderSlot() {
+    static RenderPresetLoader loader;
+    return loader;
+}
+
 void RND_SetOptions() {
     RenderClass& r = RenderOptions;
     RenderOptsDlgValues v;
@@ -182,8 +187,9 @@ void RND_SetOptions() {
     r.clipPlaneTransparencyIntensity = v.clipPlaneIntensity;
     if (globals) globals->m_renderFlags = v.cullSolids;
     r.useEnvironmentMap = v.useEnvMap;
-    // No photo-realistic render world here loads the preset.
     r.renderPreset = r.nowMode == 27 ? v.preset : std::string();
+    if (!r.renderPreset.empty())
+        if (RenderPresetLoader& load = RND_RenderPresetLoaderSlot()) load(r.renderPreset);
     if (changed) {
         RepaintStatic();
         UpdateHiliteValues();

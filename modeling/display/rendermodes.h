@@ -33,6 +33,10 @@ struct RenderOptsDlgValues {
 // (DLG_InstallRenderOptions). Without one the command is cancelled.
 using RenderOptsDlgRunner = std::function<short(RenderOptsDlgValues&)>;
 RenderOptsDlgRunner& RND_RenderOptsDlgSlot();
+// Loads a named render preset into the application's render world (the user-preset mode 27
+// renders with it); the render settings install it, and without one nothing is loaded.
+using RenderPresetLoader = std::function<void(const std::string& name)>;
+RenderPresetLoader& RND_RenderPresetLoaderSlot();
 
 // The depth offset of kind 0 (towards the eye), 1 (away), 2 and 3 (the same, 1.2 times as
 // long), from the current view's eye, target and depth range; any other kind: eye - target.

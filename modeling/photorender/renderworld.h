@@ -120,6 +120,9 @@ public:
 
     short _UseSunLight = 1;
     std::string _PresetName;
+    // The ambient light the render settings give the world.
+    double _AmbientLightIntensity = 0.2;
+    RGB8 _AmbientLightColor{255, 255, 255};
     short _UseMaterials = 1;
     double _DefaultLightIntensity = 1.0;
     DPt3D _Eye{10, 10, 10};

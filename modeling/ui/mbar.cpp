@@ -99,6 +99,7 @@ kvoMenu* ViewMenu() {
     AddItem(photo, 139, 1, Label(4404), 0);
     AddItem(photo, 139, 2, Label(5995), 0);
     AddItem(photo, 139, 3, Label(5991), 0);
+    AddItem(photo, 139, 12, Label(5998), 0);
     photo->AddSeparatorItem();
     // Display Last Image: there is none until a render into a window.
     AddItem(photo, 139, 11, Label(5996), 0);

@@ -2,6 +2,8 @@
 // ones, a mode no list offers comes back as it went in, the intensity controls follow their
 // switches and the display follows the sliders, and the environment map's controls never show.
 
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw3d.h"
@@ -10,6 +12,7 @@
 #include "modeling/ui/ctrlslider.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -79,17 +82,73 @@ TEST_F(RenderOptsDlg, TheListsOfferTheEightDisplayModesAndOkReadsTheChosenOnes) 
     EXPECT_EQ(d->cullBackFaces, 1);
 }
 
-// A photo-realistic mode has no item: OK leaves the modes and the switches as they came.
+// The user preset (position 26) has no item in the static list, nor position 40 in any: OK
+// leaves the modes and the switches as they came.
 TEST_F(RenderOptsDlg, AModeNoListOffersComesBackAsItWentIn) {
-    std::unique_ptr<Dlg> d(new Dlg(22, 0, 26, 1, 0, 0, 0, 0, 0, 0, 20.0f, 1, 0, 0, 1, 80.0f));
+    std::unique_ptr<Dlg> d(new Dlg(26, 0, 40, 1, 0, 0, 0, 0, 0, 0, 20.0f, 1, 0, 0, 1, 80.0f));
     Send(*d, kvoIdDialog, kvoEventDlg(257));
     EXPECT_EQ(Selected(*d, Dlg::kStaticMode), "");
+    EXPECT_EQ(Selected(*d, Dlg::kNowMode), "");
     Tick(*d, Dlg::kEyeClip, 1);
     Send(*d, kvoIdOK, kvoEventPushBtn(0x500));
     EXPECT_EQ(d->Result(), 1);
-    EXPECT_EQ(d->staticPosition, 22);
-    EXPECT_EQ(d->nowPosition, 26);
+    EXPECT_EQ(d->staticPosition, 26);
+    EXPECT_EQ(d->nowPosition, 40);
     EXPECT_EQ(d->eyeClip, 0);
+}
+
+// The photo-render modes follow the eight display modes in the static and render-now lists,
+// and the user's presets (sorted, case ignored) follow them in the render-now list, with
+// "Default" when the presets file has none of that name.
+TEST_F(RenderOptsDlg, PhotoModesAndPresetsFollowTheDisplayModes) {
+    const std::string path = FILE_BuildIniFile(2, 32);
+    {
+        IniFile ini(path, true);
+        ini.PurgeFile();
+        for (const char* name : {"b", "A", "Studio"})
+            ini.PutBool(name, "allow_shadows", true);
+    }
+    struct Case {
+        const char* name;
+        short staticPos, nowPos;
+        const char* preset;
+        const char* shownStatic;
+        const char* shownNow;
+        unsigned pickNow;          // the render-now item chosen before OK
+        short wantStatic, wantNow; // the positions OK gives back
+        const char* wantPreset;
+    };
+    const Case cases[] = {
+        {"photo modes show and return", 22, 20, "", "Raytrace, Sh Off", "Preview, Sh Off", 13, 22,
+         25, ""},
+        {"a stored preset is selected", 4, 26, "b", "Phong", "b", 16, 4, 26, "Studio"},
+        {"an unknown preset falls back", 4, 26, "gone", "Phong", "Default", 14, 4, 26, "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Dlg> d(
+            new Dlg(c.staticPos, 0, c.nowPos, 1, 0, 0, 0, 0, 0, 0, 20.0f, 1, 0, 0, 1, 80.0f));
+        std::snprintf(d->preset, sizeof d->preset, "%s", c.preset);
+        Send(*d, kvoIdDialog, kvoEventDlg(257));
+        EXPECT_EQ(Selected(*d, Dlg::kStaticMode), c.shownStatic);
+        EXPECT_EQ(Selected(*d, Dlg::kNowMode), c.shownNow);
+        auto* now = static_cast<kvoBaseListControl*>(d->FindCtl(Dlg::kNowMode));
+        now->SetCurItem(14u);
+        EXPECT_EQ(Selected(*d, Dlg::kNowMode), "A") << "presets after the 8 + 6 modes";
+        now->SetCurItem(17u);
+        EXPECT_EQ(Selected(*d, Dlg::kNowMode), "Default");
+        auto* dynamic = static_cast<kvoBaseListControl*>(d->FindCtl(Dlg::kDynamicMode));
+        dynamic->SetCurItem(8u);
+        EXPECT_NE(Selected(*d, Dlg::kDynamicMode), "Preview, Sh Off")
+            << "a dragged view is never photo-rendered";
+        dynamic->SetCurItem(0u);
+        Choose(*d, Dlg::kNowMode, c.pickNow);
+        Send(*d, kvoIdOK, kvoEventPushBtn(0x500));
+        EXPECT_EQ(d->staticPosition, c.wantStatic);
+        EXPECT_EQ(d->nowPosition, c.wantNow);
+        EXPECT_STREQ(d->preset, c.wantPreset);
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(RenderOptsDlg, TheIntensitiesFollowTheirSwitchesAndTheDisplayFollowsTheSliders) {
@@ -128,6 +187,38 @@ TEST_F(RenderOptsDlg, TheEnvironmentMapsControlsNeverShow) {
     EXPECT_FALSE(Record(*d, Dlg::kEdit)->nativeVisible);
     Send(*d, kvoIdOK, kvoEventPushBtn(0x500));
     EXPECT_EQ(d->useEnvMap, 1) << "comes back as it went in";
+}
+
+// Edit... runs the map editor on a copy: its OK replaces the dialog's map, its Cancel keeps
+// it; ticking the switch of a map never set up runs the editor at once.
+TEST_F(RenderOptsDlg, EditRunsTheMapEditorOnACopy) {
+    static int runs = 0;
+    static short answer = 1;
+    runs = 0;
+    ENVMAP_Editor() = [](EnvMap& m) -> short {
+        ++runs;
+        m.thickness = 4;
+        return answer;
+    };
+    std::unique_ptr<Dlg> d(Make());
+    d->envMap.thickness = 1;
+    answer = 0;
+    Send(*d, Dlg::kEdit, kvoEventPushBtn(0x500));
+    EXPECT_EQ(d->envMap.thickness, 1) << "a cancelled edit keeps the map";
+    answer = 1;
+    Send(*d, Dlg::kEdit, kvoEventPushBtn(0x500));
+    EXPECT_EQ(d->envMap.thickness, 4);
+    EXPECT_EQ(runs, 2);
+    Tick(*d, Dlg::kEnvMap, 1);
+    EXPECT_EQ(runs, 2) << "a map that was set up is not edited by the switch";
+    EXPECT_TRUE(Record(*d, Dlg::kEdit)->nativeActive);
+    d->envMap.colorChoice = d->envMap.fileChoice = d->envMap.thickness = -1;
+    d->envMap.orientation = -1;
+    Tick(*d, Dlg::kEnvMap, 0);
+    EXPECT_FALSE(Record(*d, Dlg::kEdit)->nativeActive);
+    Tick(*d, Dlg::kEnvMap, 1);
+    EXPECT_EQ(runs, 3);
+    ENVMAP_Editor() = nullptr;
 }
 
 } // namespace
