@@ -9,6 +9,7 @@
 #include "modeling/dialogs/sunlightdlg.h"
 #include "modeling/dialogs/wireframedlg.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/sunlight.h"
@@ -148,10 +149,14 @@ TEST_F(RenSettingsApp, DeleteSwitchesTheSunLightOffAndMarksTheDrawing) {
 }
 
 // The sun light and wireframe Edit buttons run their settings dialogs over the drawing's own
-// settings: OK writes the typed value into the drawing, Cancel leaves it.
+// settings: OK writes the chosen value into the drawing, Cancel leaves it.
 TEST_F(RenSettingsApp, TheEditButtonsRunTheSunLightAndWireframeSettings) {
-    RENU_GetSunLightRenderProperties(1)->m_latitude = 51.5;
-    Step([] { menuBar->Action(kRenderSettingsCommand); });
+    Step([] {
+        SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
+        ASSERT_NE(sun, nullptr);
+        sun->m_latitude = 51.5;
+        menuBar->Action(kRenderSettingsCommand);
+    });
     Step([&] {
         auto* d = Shown<kvoRenSettingsDlgC>();
         ASSERT_NE(d, nullptr);
@@ -176,12 +181,17 @@ TEST_F(RenSettingsApp, TheEditButtonsRunTheSunLightAndWireframeSettings) {
     Step([&] {
         auto* w = Shown<kvoWireframeGeometrySettingsDlgC>();
         ASSERT_NE(w, nullptr) << "the wireframe settings are open";
-        Write(*w, kvoWireframeGeometrySettingsDlgC::kEdgesWeight, "2.5");
+        // The third weight of the list, 3.
+        auto* weights = static_cast<kvoBaseListControl*>(
+            w->FindCtl(kvoWireframeGeometrySettingsDlgC::kEdgesWeight));
+        SYS_SetCurDropDownItem(weights->GetSysObj(), 2);
+        kvoEventDropDown picked(0xE00, weights);
+        kvoDialog::SysDispatchEvent(w, kvoWireframeGeometrySettingsDlgC::kEdgesWeight, picked);
         Press(*w, kvoIdOK);
     });
     Step([&] {
         EXPECT_EQ(Shown<kvoWireframeGeometrySettingsDlgC>(), nullptr);
-        EXPECT_FLOAT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_edgesLineWeight, 2.5f);
+        EXPECT_FLOAT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_edgesLineWeight, 3.0f);
         auto* d = Shown<kvoRenSettingsDlgC>();
         ASSERT_NE(d, nullptr);
         Press(*d, kvoIdCancel);
