@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -342,3 +343,163 @@ TEST_F(PovEngine, AFailedRenderGivesTheRenderersFirstErrorLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Values of a shader's arguments, by tag.
+void SetNumber(LtShader s, const char* arg, double value, uint32_t tag = LI_DFLOAT) {
+    LtValue v;
+    v.type = tag;
+    if (tag == LI_SFLOAT)
+        v.sf = float(value);
+    else if (tag == LI_INT32)
+        v.i32 = int32_t(value);
+    else if (tag == LI_ENUM || tag == LI_BOOLEAN)
+        v.u32 = uint32_t(value);
+    else
+        v.df = value;
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+void SetColour(LtShader s, const char* arg, float r, float g, float b) {
+    LtValue v;
+    v.type = LI_COLOR;
+    v.f[0] = r, v.f[1] = g, v.f[2] = b;
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+void SetText(LtShader s, const char* arg, const std::string& text) {
+    LtValue v;
+    v.type = LI_STRING;
+    v.str = text.c_str();
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+
+const unsigned char* Rgb(const LiRenderOutput& out, int x, int y) {
+    return &out.rgb[(size_t(y) * out.width + x) * 3];
+}
+
+} // namespace
+
+// A scene seen from straight above in a parallel view, over a square of the given size on z = 0:
+// the square fills the image exactly.
+class PovScene : public PovEngine {
+protected:
+    LiScene FromAbove(float half, LtMaterial floorMaterial) {
+        LiScene scene;
+        LiMesh floor;
+        floor.positions = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+        floor.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        floor.indices = {0, 1, 2, 2, 3, 0};
+        floor.dress = {floorMaterial, "floor"};
+        scene.meshes.push_back(floor);
+        scene.camera.eye = {0, 0, 10};
+        scene.camera.ref = {0, 0, 0};
+        scene.camera.up = {0, 1, 0};
+        scene.camera.perspective = false;
+        scene.camera.fieldOfView = 2 * half;
+        LtShader ambient = Make(8, "ambient");
+        m_shaders.push_back(ambient);
+        scene.lights.push_back(ambient);
+        return scene;
+    }
+    // A material that shows its colour whatever the light (ambient 1, no diffuse).
+    LtMaterial Glowing(LtShader colour, LtShader space = nullptr) {
+        LtMaterial m = LiMaterialCreate();
+        LtShader refl = LiShaderCreate(LI_SHADER_CLASS_BASE + 2, "constant");
+        LiMaterialSetShader(m, colour);
+        LiMaterialSetShader(m, refl);
+        m_shaders.push_back(colour);
+        m_shaders.push_back(refl);
+        if (space) {
+            LiMaterialSetShader(m, space);
+            m_shaders.push_back(space);
+        }
+        m_materials.push_back(m);
+        return m;
+    }
+    LiRenderOutput Render(const LiScene& scene, int w, int h, const std::string& folder = "") {
+        LiRenderJob job;
+        job.width = w;
+        job.height = h;
+        if (!folder.empty()) job.textureFolders = {folder};
+        LiRenderOutput out;
+        EXPECT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+        EXPECT_EQ(out.warning, "");
+        return out;
+    }
+    LtShader Make(uint32_t cls, const char* type) {
+        LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + cls, type);
+        EXPECT_NE(s, nullptr) << type;
+        return s;
+    }
+    // The nearest of red, green, blue and white.
+    static int Stripe(const unsigned char* p) {
+        const int palette[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        int best = 0, bestD = 1 << 30;
+        for (int i = 0; i < 4; ++i) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k)
+                d += (p[k] - palette[i][k]) * (p[k] - palette[i][k]);
+            if (d < bestD) best = i, bestD = d;
+        }
+        return best;
+    }
+    // Changes of stripe along the image's middle row.
+    static int Changes(const LiRenderOutput& out) {
+        int changes = 0;
+        const int y = out.height / 2;
+        for (int x = 1; x < out.width; ++x)
+            if (Stripe(Rgb(out, x - 1, y)) != Stripe(Rgb(out, x, y))) ++changes;
+        return changes;
+    }
+    // A PNG of four stripes, red, green, blue and white, 8 pixels each.
+    std::string Stripes() {
+        const std::string path = m_root + "/stripes.png";
+        const uint32_t colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+        std::vector<uint32_t> argb;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 32; ++x)
+                argb.push_back(colours[x / 8]);
+        EXPECT_TRUE(SYS_WritePNG(path.c_str(), argb.data(), 32, 4));
+        return path;
+    }
+};
+
+// The texture space places the image: a plane's scale is the image's size in model units, an
+// x plane projects it along x (so that a floor seen from above shows one colour along x), and a
+// cylinder wraps it once around its axis.
+TEST_F(PovScene, TheTextureSpacePlacesTheImage) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string image = Stripes();
+    // The 8-unit floor, 64 pixels across; stripe edges fall between pixel centres.
+    const struct {
+        const char* space;
+        double scale;
+        int changes;
+    } planes[] = {
+        {"z plane", 4, 7},  // the image twice across: 8 stripes
+        {"z plane", 2, 15}, // four times: 16 stripes
+        {"auto axis", 2, 15},
+        {"y plane", 2, 15}, // seen from above, a y plane still varies along x
+        {"x plane", 2, 0},  // but an x plane does not
+    };
+    for (const auto& c : planes) {
+        LtShader colour = Make(1, "wrapped image");
+        SetText(colour, "file name", image);
+        LtShader space = Make(5, c.space);
+        SetNumber(space, "scale", c.scale);
+        const LiScene scene = FromAbove(4, Glowing(colour, space));
+        const LiRenderOutput out = Render(scene, 64, 64);
+        EXPECT_EQ(Changes(out), c.changes) << c.space << " " << c.scale;
+    }
+    // Around a cylinder along z the colour follows the angle: the four sides of the floor seen
+    // from above show the four stripes (corners: clear of the stripes' edges).
+    LtShader colour = Make(1, "wrapped image");
+    SetText(colour, "file name", image);
+    const LiRenderOutput out =
+        Render(FromAbove(4, Glowing(colour, Make(5, "cylindrical"))), 64, 64);
+    std::set<int> seen;
+    for (auto [x, y] : {std::pair{56, 8}, {8, 8}, {8, 56}, {56, 56}}) {
+        seen.insert(Stripe(Rgb(out, x, y)));
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
