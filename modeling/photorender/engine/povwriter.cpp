@@ -544,7 +544,11 @@ private:
     // unless the background is the environment.
     void Environment() {
         const LiEnvironment& env = m_scene.environment;
-        if (env.kind == LiEnvironment::kNone || env.kind == LiEnvironment::kMirrorSphere) return;
+        // The ray tracer's image maps have no angular or mirror-ball projection: those two
+        // kinds are not written.
+        if (env.kind != LiEnvironment::kLatLong && env.kind != LiEnvironment::kCross &&
+            env.kind != LiEnvironment::kCube)
+            return;
         const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
         const char* finish = " finish { ambient 0 diffuse 0 emission 1 } ";
         const std::string flags = seen ? " hollow no_shadow" : " hollow no_shadow no_image";
@@ -578,11 +582,10 @@ private:
                 << finish << "}" << flags << " }\n";
             return;
         }
-        // Latitude-longitude as a spherical map, the angular map (a light probe) as its own;
-        // the ray tracer's poles lie along y, the model's along z.
+        // Latitude-longitude as a spherical map; the ray tracer's poles lie along y, the
+        // model's along z.
         m_t << "sphere { <0,0,0>, " << r << " texture { pigment { image_map { " << file
-            << " map_type " << (env.kind == LiEnvironment::kAngular ? 7 : 1)
-            << " interpolate 2 } rotate <90,0,0> }" << finish << "}" << flags << " }\n";
+            << " map_type 1 interpolate 2 } rotate <90,0,0> }" << finish << "}" << flags << " }\n";
     }
 
     void Foreground() {

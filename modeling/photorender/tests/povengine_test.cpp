@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -476,11 +476,10 @@ TEST_F(PovScene, TheTextureSpacePlacesTheImage) {
         double scale;
         int changes;
     } planes[] = {
-        {"z plane", 4, 7},  // the image twice across: 8 stripes
-        {"z plane", 2, 15}, // four times: 16 stripes
-        {"auto axis", 2, 15},
-        {"y plane", 2, 15}, // seen from above, a y plane still varies along x
-        {"x plane", 2, 0},  // but an x plane does not
+        {"z plane", 4, 7},                        // the image twice across: 8 stripes
+        {"z plane", 2, 15},                       // four times: 16 stripes
+        {"auto axis", 2, 15}, {"y plane", 2, 15}, // seen from above, a y plane still varies along x
+        {"x plane", 2, 0},                        // but an x plane does not
     };
     for (const auto& c : planes) {
         LtShader colour = Make(1, "wrapped image");
@@ -502,4 +501,166 @@ TEST_F(PovScene, TheTextureSpacePlacesTheImage) {
         seen.insert(Stripe(Rgb(out, x, y)));
     }
     EXPECT_EQ(seen.size(), 4u);
+}
+
+// The sun lights the floor from its place in the sky: the brightness is the sine of its
+// altitude; below the horizon it lights nothing; at an azimuth of 90 degrees it stands east (x,
+// with north along y and z up).
+TEST_F(PovScene, TheSunLightsFromItsAltitudeAndAzimuth) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    auto floorUnder = [&](double altitude) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        LtShader sun = Make(8, "sun");
+        m_shaders.push_back(sun);
+        SetNumber(sun, "altitude", altitude, LI_SFLOAT);
+        SetNumber(sun, "intensity", 0.8, LI_SFLOAT);
+        scene.lights = {sun};
+        return Grey(Render(scene, 16, 16), 8, 8);
+    };
+    EXPECT_NEAR(floorUnder(90), 0.8 * 255, 4);
+    EXPECT_NEAR(floorUnder(30), 0.4 * 255, 4);
+    EXPECT_EQ(floorUnder(-5), 0);
+    LiScene scene = FromAbove(4, Matte(1, 1, 1));
+    scene.meshes.clear();
+    scene.spheres.push_back({{0, 0, 0}, 3, {Matte(1, 1, 1), "ball"}});
+    LtShader sun = Make(8, "sun");
+    m_shaders.push_back(sun);
+    SetNumber(sun, "altitude", 10, LI_SFLOAT);
+    SetNumber(sun, "azimuth", 90, LI_SFLOAT);
+    scene.lights = {sun};
+    const LiRenderOutput out = Render(scene, 32, 32);
+    EXPECT_GT(Grey(out, 26, 16), 100) << "the east side faces the sun";
+    EXPECT_LT(Grey(out, 6, 16), 5);
+    EXPECT_LT(Grey(out, 16, 4), Grey(out, 26, 16));
+}
+
+// A light whose shadows are soft (shadow type 1) throws a shadow with a wide penumbra; a hard
+// one's edge is sharp.
+TEST_F(PovScene, SoftShadowsHaveAPenumbra) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    auto penumbra = [&](bool soft) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        scene.spheres.push_back({{0, 0, 2}, 1, {Matte(0, 0, 0), "dark"}});
+        scene.spheres.back().dress.castShadows = true;
+        LtShader light = Light("distant", {3, 0, 10}, {0, 0, 0}, true);
+        if (soft) {
+            SetNumber(light, "shadow type", 1, LI_ENUM);
+            SetNumber(light, "shadow softness", 20);
+            SetNumber(light, "shadow quality", 6, LI_INT32);
+        }
+        scene.lights = {light};
+        const LiRenderOutput out = Render(scene, 64, 64);
+        // Floor pixels between shadow and light along the row through the shadow, away from
+        // the sphere itself (which hides the floor's middle).
+        int grey = 0, lit = Grey(out, 2, 2);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int g = Grey(out, x, y);
+                if (g > lit / 5 && g < lit * 4 / 5) ++grey;
+            }
+        return grey;
+    };
+    const int hard = penumbra(false), soft = penumbra(true);
+    EXPECT_GT(soft, 3 * std::max(hard, 10));
+}
+
+// The background: a graduated one runs from its bottom colour at the image's foot to its top
+// colour at its head; a scaled image fills the image.
+TEST_F(PovScene, TheBackgroundFillsThePicture) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    LiScene scene = FromAbove(4, Matte(1, 1, 1));
+    scene.meshes.clear();
+    LtShader graduated = Make(7, "graduated");
+    m_shaders.push_back(graduated);
+    SetColour(graduated, "top colour", 0, 0, 1);
+    SetColour(graduated, "bottom colour", 1, 1, 0);
+    scene.backgroundShader = graduated;
+    LiRenderOutput out = Render(scene, 32, 32);
+    EXPECT_GT(Rgb(out, 16, 0)[2], 240);
+    EXPECT_LT(Rgb(out, 16, 0)[0], 15);
+    EXPECT_GT(Rgb(out, 16, 31)[0], 240);
+    EXPECT_LT(Rgb(out, 16, 31)[2], 15);
+    EXPECT_NEAR(Rgb(out, 16, 16)[2], 128, 12);
+
+    LtShader image = Make(7, "scaled image");
+    m_shaders.push_back(image);
+    SetText(image, "file name", "stripes.png");
+    Stripes();
+    scene.backgroundShader = image;
+    out = Render(scene, 32, 32, m_root);
+    EXPECT_EQ(Stripe(Rgb(out, 2, 16)), 0);
+    EXPECT_EQ(Stripe(Rgb(out, 12, 16)), 1);
+    EXPECT_EQ(Stripe(Rgb(out, 20, 16)), 2);
+    EXPECT_EQ(Stripe(Rgb(out, 29, 16)), 3);
+    EXPECT_GT(Rgb(out, 29, 16)[0], 200);
+}
+
+// The environment is seen in a mirror and, only when the background says so, behind the scene;
+// fog fades everything to its colour with distance.
+TEST_F(PovScene, TheEnvironmentShowsInReflectionsAndFogFades) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string green = m_root + "/green.png";
+    const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+    ASSERT_TRUE(SYS_WritePNG(green.c_str(), argb, 2, 2));
+    LtMaterial mirror = LiMaterialCreate();
+    m_materials.push_back(mirror);
+    LtShader refl = Make(2, "mirror");
+    m_shaders.push_back(refl);
+    SetNumber(refl, "mirror factor", 1);
+    SetNumber(refl, "diffuse factor", 0);
+    SetNumber(refl, "specular factor", 0);
+    SetNumber(refl, "ambient factor", 0);
+    LiMaterialSetShader(mirror, refl);
+    for (int kind : {LiEnvironment::kLatLong, LiEnvironment::kCross, LiEnvironment::kCube}) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        scene.meshes.clear();
+        scene.spheres.push_back({{0, 0, 0}, 3, {mirror, "mirror"}});
+        scene.environment.kind = kind;
+        for (std::string& image : scene.environment.images)
+            image = "green.png";
+        LiRenderOutput out = Render(scene, 32, 32, m_root);
+        EXPECT_GT(Rgb(out, 16, 16)[1], 200) << "kind " << kind << ": the mirror shows it";
+        EXPECT_EQ(Grey(out, 1, 1), 0) << "kind " << kind << ": the background does not";
+        LtShader environment = Make(7, "environment");
+        m_shaders.push_back(environment);
+        scene.backgroundShader = environment;
+        out = Render(scene, 32, 32, m_root);
+        EXPECT_GT(Rgb(out, 1, 1)[1], 200) << "kind " << kind << ": now the background shows it";
+    }
+    // Fog: near (distance far greater than the scene) the floor keeps its colour; with a short
+    // distance all is the fog's colour.
+    for (double distance : {1e6, 0.01}) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
+        LtShader fog = Make(6, "fog");
+        m_shaders.push_back(fog);
+        SetColour(fog, "colour", 1, 0, 0);
+        SetNumber(fog, "distance", distance);
+        scene.foreground = fog;
+        const LiRenderOutput out = Render(scene, 16, 16);
+        if (distance > 1)
+            EXPECT_GT(Rgb(out, 8, 8)[1], 240);
+        else
+            EXPECT_LT(Rgb(out, 8, 8)[1], 10);
+        EXPECT_GT(Rgb(out, 8, 8)[0], 240);
+    }
+}
+
+// A curve is a tube of its radius along its points.
+TEST_F(PovScene, ACurveIsAThinTube) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    LiScene scene = FromAbove(4, Matte(1, 1, 1));
+    scene.meshes.clear();
+    LtShader red = Make(1, "plain");
+    SetColour(red, "colour", 1, 0, 0);
+    scene.wires.push_back({{{-3, 0, 0}, {0, 0, 0}, {0, 3, 0}}, 0.25f, {Glowing(red), "wire"}});
+    const LiRenderOutput out = Render(scene, 64, 64);
+    // 8 pixels a unit: the tube is 4 pixels wide, from x = -3 to 0 along y = 0, then up to y = 3.
+    int across = 0;
+    for (int y = 0; y < 64; ++y)
+        if (Rgb(out, 16, y)[0] > 128) ++across;
+    EXPECT_NEAR(across, 4, 1);
+    EXPECT_GT(Rgb(out, 32, 12)[0], 128) << "the second piece";
+    EXPECT_EQ(Rgb(out, 48, 32)[0], 0) << "nothing beyond the last point";
+    EXPECT_EQ(Rgb(out, 4, 32)[0], 0) << "nor before the first";
 }
