@@ -19,8 +19,13 @@
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/photorender/lwenvmap.h"
+#include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/sunlight.h"
+#include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
@@ -163,12 +168,80 @@ RGBFloat Float(RGB8 c) {
     return f;
 }
 
-void AddLights(kvoRenderWorld& world) {
+// The lamp size and samples of a light's soft shadow kinds (2 medium, 3 soft, 4 blurry, 5 its
+// own); none for hard shadows.
+bool SoftShadows(const LightClass& light, double* softness, int* quality) {
+    switch (light.m_shadowType) {
+    case 2:
+        *softness = 1, *quality = 4;
+        return true;
+    case 3:
+        *softness = 3, *quality = 5;
+        return true;
+    case 4:
+        *softness = 6, *quality = 7;
+        return true;
+    case 5:
+        *softness = light.m_shadowSoftness, *quality = light.m_shadowQuality;
+        return *softness > 0;
+    default:
+        return false;
+    }
+}
+
+// The drawing's sun, when it is on; false when the scene's own lights are then left out.
+bool AddSun(kvoRenderWorld& world, kvoModelRenderProps* props) {
+    SunLightRenderProperties* sun = props ? props->SunLight() : nullptr;
+    if (!sun || !sun->m_isOn || !world._UseSunLight) return true;
+    kvoShaderLight* shader = nullptr;
+    if (sun->CreateSunAndToneShader(&shader, nullptr) && shader)
+        world.AddLightCopy(shader->GetShPtr());
+    delete shader;
+    return sun->m_useSceneLights != 0;
+}
+
+// The drawing's background, foreground and environment map.
+void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props) {
+    if (!props) return;
+    if (props->Background()) world.SetBackgroundShader(props->Background()->GetShPtr());
+    if (props->Foreground()) world.SetForegroundShader(props->Foreground()->GetShPtr());
+    const kvoLwEnvMap* map = props->LwEnvMap();
+    if (!map || !map->m_isOn) return;
+    LiEnvironment env;
+    switch (map->m_type) {
+    case kvoLwEnvMap::CUBE:
+    case kvoLwEnvMap::FIXED_CUBE:
+        env.kind = LiEnvironment::kCube;
+        break;
+    case kvoLwEnvMap::CROSS:
+    case kvoLwEnvMap::FIXED_CROSS:
+        env.kind = LiEnvironment::kCross;
+        break;
+    case kvoLwEnvMap::SPHERE:
+        env.kind = LiEnvironment::kMirrorSphere;
+        break;
+    case kvoLwEnvMap::ANGULAR:
+        env.kind = LiEnvironment::kAngular;
+        break;
+    case kvoLwEnvMap::LATLONG:
+        env.kind = LiEnvironment::kLatLong;
+        break;
+    default:
+        return;
+    }
+    for (int i = 0; i < kvoLwEnvMap::kImages; ++i)
+        env.images[i] = map->m_images[i];
+    world.SetEnvironment(env);
+}
+
+void AddLights(kvoRenderWorld& world, bool sceneLights) {
     LIGHT_SetLights(0);
     const double scale = world._DefaultLightIntensity;
     for (short i = 0; i < LIGHT_Qty; ++i) {
         LightClass* light = LIGHT_Data ? LIGHT_Data[i] : nullptr;
         if (!light || !light->m_on) continue;
+        if (!sceneLights && light->Kind() != kLightAmbient) continue;
+        const size_t before = world.LightCount();
         const RGBFloat colour = Float(light->Color());
         const Pt3D from = light->Position();
         const Pt3D dir = light->Direction();
@@ -193,6 +266,11 @@ void AddLights(kvoRenderWorld& world) {
         default:
             break;
         }
+        double softness = 0;
+        int quality = 0;
+        if (world.LightCount() > before && shadows && light->Kind() != kLightAmbient &&
+            SoftShadows(*light, &softness, &quality))
+            world.SetLastLightSoftShadows(softness, quality);
     }
 }
 
@@ -201,6 +279,20 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
                   std::string* error) {
     world.ResetWorld();
     PointCamera(world, view);
+    // What the drawing holds of its render settings is read, never made.
+    kvoModelRenderProps* props = _FindModelRenProps(0);
+    const WireframeGeometryRenderProperties* wires = props ? props->Wireframe() : nullptr;
+    world._RenderCurves = wires && wires->m_isOn && wires->m_wireframeIsOn;
+    {
+        // Tubes one pixel across for each unit of line weight, at least a pixel.
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        view.WinToView(view.SMinX, view.SMinY, &x0, &y0, &z0);
+        view.WinToView(short(view.SMaxX + 1), short(view.SMinY), &x1, &y1, &z1);
+        const double pixel = std::fabs(x1 - x0) / double(std::max<uint32_t>(world._ImgWidth, 1));
+        const double weight =
+            wires && wires->m_useCommonLineWeight ? double(wires->m_commonLineWeight) : 1.0;
+        world._WireRadius = pixel * std::max(weight, 1.0) / 2 * 1.5;
+    }
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
     dialog.Manage();
@@ -217,8 +309,9 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
         world.AddObject(e);
         dialog.SetProgressVal1(double(done) / double(std::max(total, 1L)));
     }
-    AddLights(world);
+    AddLights(world, AddSun(world, props));
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
+    AddSceneSettings(world, props);
     dialog.SetProgressVal1(0);
     const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
     const int status = world.RenderToImage(image, callbacks, error);
