@@ -8,8 +8,10 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/dialogs/progress.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lights.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
@@ -47,6 +49,10 @@ constexpr unsigned kStrRenderFailed = 5993;
 constexpr unsigned kStrRenderFileFailed = 5994;
 constexpr unsigned kStrAskArea = 3178;
 constexpr short kRenderItem = 1, kRenderAreaItem = 2, kRenderToFileItem = 3, kLastImageItem = 11;
+constexpr short kEditBackgroundItem = 9, kEditForegroundItem = 10;
+constexpr short kSunItem = 13, kEnvMapItem = 14, kWireframeItem = 15;
+
+REN2_ShaderEditor gShaderEditor = nullptr;
 constexpr short kPngFileType = 69;
 constexpr char kEscape = 27;
 
@@ -467,7 +473,88 @@ short REN2_MenuRenToFileCB(unsigned mode, unsigned) {
 
 bool PHOTORENDER_MenuHas(short item) {
     return item == kRenderItem || item == kRenderAreaItem || item == kRenderToFileItem ||
-           item == kLastImageItem;
+           item == kLastImageItem || item == kEditBackgroundItem || item == kEditForegroundItem ||
+           item == kSunItem || item == kEnvMapItem || item == kWireframeItem;
+}
+
+void REN2_SetShaderEditor(REN2_ShaderEditor editor) {
+    gShaderEditor = editor;
+}
+
+short REN2_MenuEditBgCB(unsigned, unsigned) {
+    kvoShaderBGround* background = RENU_GetBackground(0);
+    if (!background || !gShaderEditor) {
+        SYS_Beep(1);
+        return 0;
+    }
+    const short edited = gShaderEditor(*background, true);
+    if (edited) {
+        RENU_SetIsDefaultBackground(0);
+        WINDOW_SetFileChanged(1);
+    }
+    return edited;
+}
+
+short REN2_MenuEditFgCB(unsigned, unsigned) {
+    kvoShaderFGround* foreground = RENU_GetForeground();
+    if (!foreground || !gShaderEditor) {
+        SYS_Beep(1);
+        return 0;
+    }
+    const short edited = gShaderEditor(*foreground, false);
+    if (edited) WINDOW_SetFileChanged(1);
+    return edited;
+}
+
+short REN2_MenuUseSunlight(unsigned, unsigned) {
+    SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
+    if (!sun) return 0;
+    sun->m_isOn = sun->m_isOn ? 0 : 1;
+    if (menuBar) menuBar->CheckItem(kPhotoRenderMenu, kSunItem, sun->m_isOn);
+    WINDOW_SetFileChanged(1);
+    if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    return 1;
+}
+
+short REN2_MenuUseLwEnvMap(unsigned, unsigned) {
+    // A map made now is made on: that is the switch's new state.
+    const bool existed = RENU_GetLwEnvMap(0) != nullptr;
+    kvoLwEnvMap* map = RENU_GetLwEnvMap(1);
+    if (!map) return 0;
+    map->m_isOn = existed ? (map->m_isOn ? 0 : 1) : 1;
+    if (menuBar) menuBar->CheckItem(kPhotoRenderMenu, kEnvMapItem, map->m_isOn);
+    WINDOW_SetFileChanged(1);
+    return 1;
+}
+
+short REN2_MenuRenderWireframeGeometry(unsigned, unsigned) {
+    WireframeGeometryRenderProperties* wires = RENU_GetWireframeGeometryRenderProperties(1);
+    if (!wires) return 0;
+    wires->m_isOn = wires->m_isOn ? 0 : 1;
+    if (menuBar) menuBar->CheckItem(kPhotoRenderMenu, kWireframeItem, wires->m_isOn);
+    WINDOW_SetFileChanged(1);
+    return 1;
+}
+
+void REN2_UpdateMenuChecks() {
+    if (!menuBar) return;
+    // Read only: a drawing without render settings shows every switch off.
+    kvoModelRenderProps* props = thelist ? _FindModelRenProps(0) : nullptr;
+    const SunLightRenderProperties* sun = props ? props->SunLight() : nullptr;
+    const kvoLwEnvMap* map = props ? props->LwEnvMap() : nullptr;
+    const WireframeGeometryRenderProperties* wires = props ? props->Wireframe() : nullptr;
+    menuBar->CheckItem(kPhotoRenderMenu, kSunItem, sun && sun->m_isOn ? 1 : 0);
+    menuBar->CheckItem(kPhotoRenderMenu, kEnvMapItem, map && map->m_isOn ? 1 : 0);
+    menuBar->CheckItem(kPhotoRenderMenu, kWireframeItem, wires && wires->m_isOn ? 1 : 0);
+}
+
+void REN2_WindowActivated() {
+    // The marks follow the current drawing: looked at only when another window is current.
+    static short shown = -2;
+    const short current = globals ? globals->m_curWindow : -1;
+    if (current == shown) return;
+    shown = current;
+    REN2_UpdateMenuChecks();
 }
 
 // The last image again, over the window it was rendered into while that window is current.
@@ -483,5 +570,10 @@ bool PHOTORENDER_Menu(short item) {
     if (item == kRenderAreaItem) REN2_MenuRenToWindowCB(unsigned(-1), 1);
     if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
     if (item == kLastImageItem) REN2_DisplayLastImage();
+    if (item == kEditBackgroundItem) REN2_MenuEditBgCB(kPhotoRenderMenu, unsigned(item));
+    if (item == kEditForegroundItem) REN2_MenuEditFgCB(kPhotoRenderMenu, unsigned(item));
+    if (item == kSunItem) REN2_MenuUseSunlight(kPhotoRenderMenu, unsigned(item));
+    if (item == kEnvMapItem) REN2_MenuUseLwEnvMap(kPhotoRenderMenu, unsigned(item));
+    if (item == kWireframeItem) REN2_MenuRenderWireframeGeometry(kPhotoRenderMenu, unsigned(item));
     return PHOTORENDER_MenuHas(item);
 }

@@ -23,6 +23,26 @@ short REN2_MenuRenToFileCB(unsigned mode, unsigned unused);
 // first render into a window); nothing while another window is current.
 void REN2_DisplayLastImage();
 
-// The command table's handler of menu 139: items 1 to 3 and 11; false for the others.
+// The editor of the drawing's background and foreground shaders (the render settings dialogs
+// install it): answers non-zero when the shader was changed.
+class kvoShader;
+using REN2_ShaderEditor = short (*)(kvoShader& shader, bool background);
+void REN2_SetShaderEditor(REN2_ShaderEditor editor);
+// Items 9 and 10: the shader editor on the drawing's background or foreground (a beep when the
+// drawing has none or no editor is installed); the editor's answer.
+short REN2_MenuEditBgCB(unsigned menu, unsigned item);
+short REN2_MenuEditFgCB(unsigned menu, unsigned item);
+// Items 13 to 15: the drawing's sun, environment map and wireframe geometry switched over, the
+// check mark following, the drawing changed (the sun repaints the view). 1.
+short REN2_MenuUseSunlight(unsigned menu, unsigned item);
+short REN2_MenuUseLwEnvMap(unsigned menu, unsigned item);
+short REN2_MenuRenderWireframeGeometry(unsigned menu, unsigned item);
+// The check marks of items 13 to 15 from the current drawing, read without making anything;
+// REN2_WindowActivated does so when another window became current since its last call.
+void REN2_UpdateMenuChecks();
+void REN2_WindowActivated();
+
+// The command table's handler of menu 139: items 1 to 3, 9 to 11 and 13 to 15; false for the
+// others.
 bool PHOTORENDER_Menu(short item);
 bool PHOTORENDER_MenuHas(short item);

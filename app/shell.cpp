@@ -408,6 +408,7 @@ void WaitForNextCommand() {
     while (!NewOption) {
         Poll();
         window_UpdateMenuItems();
+        REN2_WindowActivated();
     }
 }
 
@@ -749,6 +750,7 @@ void SHELL_MainLoop() {
         // A hidden selection filter filters nothing.
         if (globals->m_curWindow != -1) DLG_SelectMaskAll(0);
         window_UpdateMenuItems();
+        REN2_WindowActivated();
         Perform_Option(globals->m_menuId, globals->m_menuItem);
         CheckFileClose();
         GEI_DeleteDeltaStates();

@@ -4,7 +4,10 @@
 // says so and nothing changes; Render to File writes a PNG beside its target and renames it.
 #include "app/tests/running_app.h"
 
+#include "app/photorenderuio.h"
+
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
@@ -14,6 +17,12 @@
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/kvoshader.h"
+#include "modeling/photorender/lwenvmap.h"
+#include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/sunlight.h"
+#include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 
@@ -391,3 +400,141 @@ TEST_F(PhotoRenderApp, RenderToFileReplacesTheTargetOnlyWithAWholeImage) {
 }
 
 } // namespace
+
+// The drawing's render settings reach the picture: its graduated background fills the window
+// from the bottom colour up to the top colour, its sun at noon on the equator lights the cube's
+// top (its scene lights left out), and with wireframe geometry on a line shows as a tube of its
+// pen colour. The drawing stays unchanged.
+TEST_F(PhotoRenderApp, TheDrawingsRenderSettingsReachThePicture) {
+    Scene();
+    Step([] {
+        kvoModelRenderProps* props = _FindModelRenProps(1);
+        ASSERT_NE(props, nullptr);
+        auto* background = new kvoShaderBGround("graduated");
+        RGBFloat top, bottom;
+        top.red = 0, top.green = 0, top.blue = 1;
+        bottom.red = 1, bottom.green = 1, bottom.blue = 0;
+        background->SetArg("top colour", top);
+        background->SetArg("bottom colour", bottom);
+        props->SetBackground(background);
+        SunLightRenderProperties* sun = props->GetSunLightRenderProperties();
+        sun->m_isOn = 1;
+        sun->m_useSceneLights = 0;
+        sun->m_latitude = 0, sun->m_longitude = 0, sun->m_timeZone = 0;
+        sun->m_time = {2020, 3, 20, 12, 7, 0};
+        props->GetWireframeGeometryRenderProperties()->m_isOn = 1;
+        auto* line = new LineClass(Pt3D(-3, 4, 1), Pt3D(-3, -2, 1));
+        line->Color(RGB8(255, 0, 0));
+        thelist->Insert(line);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        const ViewClass& v = *curDrawView;
+        auto px = [&](int x, int y) { return pixels[size_t(y) * size_t(w) + size_t(x)]; };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto blue = [](uint32_t p) { return int(p & 255); };
+        const int x = v.SMinX + 5;
+        EXPECT_GT(blue(px(x, v.SMinY + 1)), 200) << "the top colour at the top";
+        EXPECT_LT(red(px(x, v.SMinY + 1)), 40);
+        EXPECT_GT(red(px(x, v.SMaxY - 1)), 200) << "the bottom colour at the foot";
+        EXPECT_LT(blue(px(x, v.SMaxY - 1)), 40);
+        auto at = [&](const Pt3D& p) {
+            short wx = 0, wy = 0;
+            curDrawView->ModToWin(p, &wx, &wy);
+            return px(wx, wy);
+        };
+        // The sun stands almost overhead: the top face is lit, the face toward +x (which the
+        // drawing's own light, left out, would light best) far less.
+        EXPECT_GT(Grey(at(Pt3D(1, 1, 2))), Grey(at(Pt3D(2, 1, 1))) + 30);
+        // The line's tube: red over the gradient's middle, between its ends.
+        const uint32_t tube = at(Pt3D(-3, 1, 1));
+        EXPECT_GT(red(tube), 150);
+        EXPECT_LT(blue(tube), 60);
+        EXPECT_LT(int((tube >> 8) & 255), 60);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Items 13 to 15 switch the drawing's sun light, environment map and wireframe geometry: each
+// its check mark and the drawing changed. The marks follow the drawing that becomes current.
+TEST_F(PhotoRenderApp, TheSwitchesFollowTheCurrentDrawing) {
+    auto checked = [](short item) {
+        kvoMenuItem* it = menuBar->Menu()->FindItem(139u * 256 + unsigned(item));
+        return it ? it->IsChecked() : short(-1);
+    };
+    Scene();
+    Step([&] {
+        for (short item : {13, 14, 15})
+            EXPECT_EQ(checked(item), 0) << item;
+        for (short item : {13, 14, 15})
+            menuBar->Action(139u * 256 + unsigned(item));
+        EXPECT_EQ(WINDOW_fileChangedState, 1);
+        for (short item : {13, 14, 15})
+            EXPECT_EQ(checked(item), 1) << item;
+        EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->m_isOn, 1);
+        EXPECT_EQ(RENU_GetLwEnvMap(0)->m_isOn, 1);
+        EXPECT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_isOn, 1);
+        // Again: off.
+        menuBar->Action(139u * 256 + 15);
+        EXPECT_EQ(checked(15), 0);
+        EXPECT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_isOn, 0);
+    });
+    CommandKey('n');
+    Step([&] {
+        for (short item : {13, 14, 15})
+            EXPECT_EQ(checked(item), 0) << "a new drawing has none: " << item;
+        menuBar->Action(138u * 256 + 27); // back to the first drawing
+    });
+    Step([&] {
+        EXPECT_EQ(checked(13), 1);
+        EXPECT_EQ(checked(14), 1);
+        EXPECT_EQ(checked(15), 0);
+        menuBar->Action(138u * 256 + 28); // and to the second again
+    });
+    Step([&] {
+        EXPECT_EQ(checked(13), 0);
+        EXPECT_EQ(_FindModelRenProps(0), nullptr) << "reading the marks made nothing";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Items 9 and 10 hand the drawing's background and foreground to the shader editor the
+// settings dialogs install; a background it changed is no longer the default one. Without an
+// editor, or without a foreground, nothing is edited.
+TEST_F(PhotoRenderApp, EditBackgroundAndForegroundGoThroughTheShaderEditor) {
+    static std::vector<std::string> edited;
+    edited.clear();
+    Scene();
+    Step([] {
+        REN2_SetShaderEditor(nullptr);
+        menuBar->Action(139u * 256 + 9);
+        EXPECT_TRUE(edited.empty());
+        REN2_SetShaderEditor([](kvoShader& shader, bool background) -> short {
+            char type[64] = {};
+            kvoShader::_GetClassId(shader.GetShPtr(), type, sizeof type);
+            edited.push_back(std::string(background ? "background " : "foreground ") + type);
+            return 1;
+        });
+        RENU_GetBackground(1);
+        RENU_SetIsDefaultBackground(1);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(139u * 256 + 9);
+        EXPECT_EQ(RENU_GetIsDefaultBackground(), 0);
+        EXPECT_EQ(WINDOW_fileChangedState, 1);
+        menuBar->Action(139u * 256 + 10);
+        REN2_SetShaderEditor(nullptr);
+    });
+    Step([] {
+        ASSERT_GE(edited.size(), 1u);
+        EXPECT_EQ(edited[0].rfind("background ", 0), 0u) << edited[0];
+        for (size_t i = 1; i < edited.size(); ++i)
+            EXPECT_EQ(edited[i].rfind("foreground ", 0), 0u) << edited[i];
+    });
+    EXPECT_EQ(Run(), 0);
+}
