@@ -7,6 +7,7 @@
 #include "app/photorenderuio.h"
 
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/docwindow.h"
@@ -17,6 +18,8 @@
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
@@ -535,6 +538,46 @@ TEST_F(PhotoRenderApp, EditBackgroundAndForegroundGoThroughTheShaderEditor) {
         EXPECT_EQ(edited[0].rfind("background ", 0), 0u) << edited[0];
         for (size_t i = 1; i < edited.size(); ++i)
             EXPECT_EQ(edited[i].rfind("foreground ", 0), 0u) << edited[i];
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A material on one face of a solid dresses that face only: the cube's top in red, its sides
+// in the cube's own blue.
+TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFace) {
+    Step([] {
+        SolidClass* cube = Cube();
+        thelist->Insert(cube);
+        auto* red =
+            new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
+        red->SetWholeEntity(0);
+        red->SetUseEntityColor(0);
+        ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
+        auto* props = new kvoRenderProps(red, 1); // face 1 is the top
+        thelist->Insert(props);
+        LINK_AddPCLink(cube, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+        EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
+        EXPECT_LT(int((top >> 8) & 255), 40);
+        EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps the cube's blue";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);
 }

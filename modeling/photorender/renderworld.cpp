@@ -5,6 +5,8 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/math/facet.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 kvoRenderWorld* REN2_pRenderWorld = nullptr;
 short kvoRenderWorld::_LoadCnt = 0;
@@ -289,6 +292,10 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         return added;
     }
     if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
+    if (type == ENT_SOLID) {
+        const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
+        if (byFace >= 0) return byFace;
+    }
     FacetStruct* facets = nullptr;
     DPt3D *verts = nullptr, *norms = nullptr;
     long nv = 0, nf = 0, nn = 0;
@@ -297,6 +304,49 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     kvoRenderMaterial* dress = MaterialFor(entity, material);
     return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
                            1, 0, 0);
+}
+
+short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given) {
+    // Materials on faces, by face id; without any the solid is one mesh (-1).
+    std::map<long, kvoRenderMaterial*> onFace;
+    if (!given && _UseMaterials) {
+        kvoList props;
+        RENU_GetEntRenderProps(solid, props);
+        for (long i = 0; i < props.Qty(); ++i) {
+            auto* p = static_cast<kvoRenderProps*>(props.Data(i));
+            // The nearest owner's wins: the solid's own come before its history's.
+            if (p && p->GetFaceId() >= 0 && p->GetMaterial())
+                onFace.emplace(p->GetFaceId(), p->GetMaterial());
+        }
+    }
+    FaceListClass* faces = solid->data.Facets.List();
+    if (onFace.empty() || !faces || faces->NumFaces() == 0) return -1;
+    kvoRenderMaterial* whole = MaterialFor(solid, given);
+    short added = 0;
+    for (long pos = 0; pos < faces->NumFaces(); ++pos) {
+        const long id = faces->GetFaceId(pos);
+        const auto found = onFace.find(id);
+        kvoRenderMaterial* material = whole;
+        if (found != onFace.end()) {
+            material = found->second;
+            if (material->UseEntityColor()) {
+                RGB8 c = solid->Color();
+                if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
+                auto copy = std::make_unique<kvoRenderMaterial>(*material);
+                copy->SetColor(c, 1);
+                material = copy.get();
+                _TempMaterials.push_back(std::move(copy));
+            }
+        }
+        const long nf = faces->NumFacetsIndex(pos), nv = faces->NumVertsIndex(pos),
+                   nn = faces->NumNormsIndex(pos);
+        if (nf <= 0 || nv < 3 || nn <= 0) continue;
+        if (AddTriFacetMesh(faces->FacePtrIndex(pos), unsigned(nf), faces->VertPtrIndex(pos),
+                            unsigned(nv), faces->NormPtrIndex(pos), unsigned(nn), material, 1, 1, 0,
+                            0))
+            added = 1;
+    }
+    return added;
 }
 
 short kvoRenderWorld::AddLightShader(const char* type, double intensity, RGBFloat colour,

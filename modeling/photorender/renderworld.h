@@ -16,6 +16,7 @@
 class EntData;
 class kvoRenderImage;
 class kvoRenderMaterial;
+class SolidClass;
 struct FacetStruct;
 
 // The user's photo-realistic settings.
@@ -164,6 +165,9 @@ public:
 private:
     LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided);
     kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
+    // A solid with materials on faces as one mesh a face, each in its face's material (the
+    // others in the solid's); -1 when it has none on its faces.
+    short AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given);
     short AddLightShader(const char* type, double intensity, RGBFloat colour, const Pt3D* from,
                          const Pt3D* to, short shadows);
 

@@ -1,10 +1,13 @@
 // The render world: its settings' refusals, its timer, the engine it starts and stops, the
 // facet meshes it makes, and a render through it.
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/math/facet.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
 
@@ -283,6 +286,46 @@ TEST_F(RenderWorld, CurvesBecomeTubesAndSettingsAreCopied) {
     world.ResetWorld();
     EXPECT_EQ(world.Scene().foreground, nullptr);
     EXPECT_EQ(LI_LiveShaders(), before) << "the copies went with the reset";
+}
+
+// A solid with a material on one face is one mesh a face: that face in its material, the
+// others in the solid's; a solid without face materials stays one mesh.
+TEST_F(RenderWorld, FaceMaterialsDressTheirFaces) {
+    kvoRenderWorld world;
+    SolidClass solid;
+    for (int32_t id : {1, 2}) {
+        solid.data.Facets.Prepare(id, 3, 1, 3, false);
+        for (int k = 0; k < 3; ++k) {
+            solid.data.Facets.AddVertex(id, k == 1, k == 2, id);
+            solid.data.Facets.AddNormal(id, 0, 0, 1);
+        }
+        const int32_t corners[4] = {0, 1, 2, -1};
+        solid.data.Facets.AddFacet(id, corners, corners);
+    }
+    ASSERT_EQ(world.AddObject(&solid), 1);
+    EXPECT_EQ(world.Scene().meshes.size(), 1u) << "no face materials: one mesh";
+    world.ResetWorld();
+
+    auto* red = new kvoRenderMaterial(nullptr);
+    red->SetWholeEntity(0);
+    red->EnsureEngineMaterial();
+    ASSERT_NE(red->EngineMaterial(), nullptr);
+    kvoRenderProps props(red, 2);
+    ASSERT_EQ(LINK_AddPCLink(&solid, &props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+    ASSERT_EQ(world.AddObject(&solid), 1);
+    ASSERT_EQ(world.Scene().meshes.size(), 2u);
+    const LiMesh& first = world.Scene().meshes[0];
+    const LiMesh& second = world.Scene().meshes[1];
+    EXPECT_EQ(first.positions[0].z, 1);
+    EXPECT_EQ(second.positions[0].z, 2);
+    EXPECT_EQ(second.dress.material, red->EngineMaterial()) << "face 2 wears its own";
+    EXPECT_NE(first.dress.material, red->EngineMaterial());
+    // Rendering with a material given dresses every face in it.
+    world.ResetWorld();
+    kvoRenderMaterial given(nullptr);
+    ASSERT_EQ(world.AddObject(&solid, &given), 1);
+    EXPECT_EQ(world.Scene().meshes.size(), 1u);
+    LINK_RemoveLinks(&props, 0, 0);
 }
 
 } // namespace
