@@ -6,6 +6,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/dialogs/progress.h"
 #include "modeling/display/docwindow.h"
@@ -13,6 +14,8 @@
 #include "modeling/display/lights.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -21,11 +24,14 @@
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/rnd2.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/events/events.h"
@@ -37,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -534,6 +541,100 @@ short REN2_MenuRenderWireframeGeometry(unsigned, unsigned) {
     if (menuBar) menuBar->CheckItem(kPhotoRenderMenu, kWireframeItem, wires->m_isOn);
     WINDOW_SetFileChanged(1);
     return 1;
+}
+
+short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
+    ViewClass* own = view ? view->OwnView() : nullptr;
+    if (!own) return 0;
+    const bool printing = globals && globals->m_printing;
+    if (!kvoRenderWorld::EngineStarted()) {
+        view->Data().imageValid = 0;
+        return 0;
+    }
+    // A world of its own: the application's keeps the scene of its last render.
+    kvoRenderWorld world;
+    if (REN2_pRenderWorld) world._TextureFolders = REN2_pRenderWorld->_TextureFolders;
+    world._RenderMode = 3;
+    world._PhotoProps->auto_clip = 1;
+    world._PhotoProps->max_reflections = 5;
+    world._PhotoProps->sample_cutoff = 0.2;
+    world._PhotoProps->transp_shadows = 1;
+    world._ImgType = 19;
+    PointCamera(world, *own);
+    // Phong in the smooth render modes, plain in the others.
+    const unsigned short mode = view->Data().shadedMode;
+    const bool phong = mode == 5 || mode == 6 || mode == 19;
+    const char* name = phong ? "MiscPhong.pwm" : "MiscPlain.pwm";
+    std::string file;
+    kvoFolder materials(11, "", "", 1, 31);
+    if (!materials.GetFullName(std::string(name), file)) {
+        MSGLOG_AddErrorMsg(
+            (std::string("RND2_RenderAuxView, !folder.GetFullName(") + name + ", fullname)")
+                .c_str(),
+            "modeling/photorender/render2", 0);
+        file.clear();
+    }
+    const bool everyOne = (mode >= 3 && mode <= 6) || mode == 19;
+    std::vector<std::unique_ptr<kvoRenderMaterial>> made;
+    auto add = [&](EntData* e) {
+        kvoRenderMaterial* material = nullptr;
+        kvoRenderMaterial* ownMaterial = nullptr;
+        kvoRenderProps* props = nullptr;
+        if (everyOne || !RENU_GetEntMainRenderProps(e, &props, &ownMaterial, nullptr) ||
+            !ownMaterial) {
+            made.push_back(
+                std::make_unique<kvoRenderMaterial>(file.empty() ? nullptr : file.c_str()));
+            material = made.back().get();
+            if (RenderOptions.useTransparency && e->m_transparent)
+                material->SetTransparency(RenderOptions.transparencyIntensity / 100.0);
+        }
+        world.AddObject(e, material);
+    };
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data(); Visible(e) && e->m_flags.ownerViewId == 0) add(e);
+    // A model-to-sheet view shows the models it is made from (hidden on the sheet themselves).
+    if (view->m_flags.subtype == kAuxViewModelToSheet) {
+        kvoList models;
+        view->GetParents(LINK_AUXVIEW_PARENT, &models);
+        for (long i = 0; i < models.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(models.Data(i));
+            if (e && !e->m_flags.deleted && !AUXVIEW_Cast(e) &&
+                (!layerlist || layerlist->IsVisible(e->m_flags.layerId)))
+                add(e);
+        }
+    }
+    AddLights(world, true);
+    // White on paper; on screen a white just off the sheet's.
+    world.SetBackgroundColor(Float(printing ? RGB8(255, 255, 255) : RGB8(251, 252, 253)));
+    unsigned w = 0, h = 0;
+    view->CalculateSizeDueToDPI(
+        unsigned(std::max(1, own->SMaxX - own->SMinX)),
+        unsigned(std::max(1, own->SMaxY - own->SMinY)),
+        printing && view->Data().imageDpi > 0 ? view->Data().imageDpi : 150.0, w, h);
+    world._ImgWidth = std::max(1u, w);
+    world._ImgHeight = std::max(1u, h);
+    kvoRenderImage image;
+    std::string error;
+    const int status = world.RenderToImage(image, {}, &error);
+    if (status != 0 && status != 64)
+        MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
+    if (printing) {
+        delete view->renderImage;
+        view->renderImage = new kvoRenderImage(std::move(image));
+        view->Data().imageValid = status == 0 ? 1 : 0;
+        return status == 0 ? 1 : 0;
+    }
+    delete view->picture;
+    view->picture = nullptr;
+    if (status == 0) {
+        auto* picture = new PictClass(image, false);
+        if (picture->Invalid())
+            delete picture;
+        else
+            view->picture = picture;
+    }
+    view->Data().imageValid = 1;
+    return view->picture ? 1 : 0;
 }
 
 void REN2_UpdateMenuChecks() {

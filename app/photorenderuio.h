@@ -42,6 +42,14 @@ short REN2_MenuRenderWireframeGeometry(unsigned menu, unsigned item);
 void REN2_UpdateMenuChecks();
 void REN2_WindowActivated();
 
+// The drawing views' renderer (RND2_auxViewRenderer): the view's contents, the current list,
+// in a render world of its own, in the plain or the Phong material by the view's render mode
+// (every entity in the smooth modes, else those without a material of their own), into the
+// view's picture at 150 dots per inch, or while printing into its render image at the printer's
+// resolution. 1 made.
+class AuxViewClass;
+short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view);
+
 // The command table's handler of menu 139: items 1 to 3, 9 to 11 and 13 to 15; false for the
 // others.
 bool PHOTORENDER_Menu(short item);

@@ -22,6 +22,7 @@
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/rnd2.h"
 
 #include "app/fontbars.h"
 #include "app/photorenderuio.h"
@@ -573,6 +574,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The render world after the preferences; it finds the renderer, if one is installed.
     REN2_Init(1);
     VIEW_SetPhotoRepaintHook(&PHOTORENDER_Repaint);
+    RND2_auxViewRenderer = &PHOTORENDER_RenderAuxViewToImage;
     if (REN2_pRenderWorld)
         REN2_pRenderWorld->_TextureFolders = {_GetInstallDirectory() + "PhotoRender/Textures/"};
     KB_Init();
@@ -795,6 +797,7 @@ int SHELL_ShutDown() {
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     VIEW_SetPhotoRepaintHook(nullptr);
+    RND2_auxViewRenderer = nullptr;
     REN2_Init(0);
     PREFS_CleanUp();
     PREFS_AutoSaveHost() = kvoAutoSaveHost();

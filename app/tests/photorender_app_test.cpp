@@ -6,15 +6,21 @@
 
 #include "app/photorenderuio.h"
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/kernapi.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/photorender/engine/li.h"
@@ -578,6 +584,64 @@ TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFace) {
         EXPECT_LT(int((top >> 8) & 255), 40);
         EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps the cube's blue";
         EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drawing view set to render shows the rendered image of what it shows in its frame on the
+// sheet: the lit block over the background just off white, made at 150 dots per inch.
+TEST_F(PhotoRenderApp, ARenderedDrawingViewShowsItsImageOnTheSheet) {
+    AuxViewClass* view = nullptr;
+    Step([&] {
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_make_cuboid(4, 2, 1, body).ok());
+        auto* block = new SolidClass;
+        GEI_AssignBody(block, body, 0);
+        block->Color(RGB8(60, 130, 210));
+        thelist->Insert(block);
+        block->m_flags.shown = 0; // the sheet shows the view only
+        thelist->Insert(new LightClass(kLightDistant, Pt3D(2, -10, 3), Pt3D(-2, 10, -3), 1.0));
+        const short cx = short((curDrawView->SMinX + curDrawView->SMaxX) / 2);
+        const short cy = short((curDrawView->SMinY + curDrawView->SMaxY) / 2);
+        Pt3D corners[2] = {Model(short(cx - 120), short(cy - 70)),
+                           Model(short(cx + 120), short(cy + 70))};
+        corners[0].z = corners[1].z = 0;
+        view = new AuxViewClass(curDrawView, corners, 1.0);
+        view->m_flags.SetSubType(kAuxViewModelToSheet);
+        view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        AuxViewData& d = view->Data();
+        d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+        d.wireframeMode = 20;
+        d.shadedMode = 17;
+        view->Scale(0.5);
+        thelist->Insert(view);
+        LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(view->Regen(), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    CommandKey('r');
+    Step([&] {
+        ASSERT_NE(view->picture, nullptr) << "the view was rendered";
+        ViewClass* own = view->OwnView();
+        unsigned w = 0, h = 0;
+        view->CalculateSizeDueToDPI(unsigned(own->SMaxX - own->SMinX),
+                                    unsigned(own->SMaxY - own->SMinY), 150, w, h);
+        EXPECT_EQ(view->picture->Width(), long(w));
+        EXPECT_EQ(view->picture->Height(), long(h));
+        int sw = 0, sh = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&sw, &sh);
+        ASSERT_FALSE(pixels.empty());
+        long offWhite = 0, block = 0, all = 0;
+        for (int y = own->SMinY + 3; y < own->SMaxY - 3 && y < sh; ++y)
+            for (int x = own->SMinX + 3; x < own->SMaxX - 3 && x < sw; ++x, ++all) {
+                const uint32_t p = pixels[size_t(y) * size_t(sw) + size_t(x)];
+                const int r = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
+                offWhite += r == 251 && g == 252 && b == 253;
+                block += b > r + 40;
+            }
+        EXPECT_GT(offWhite, all / 3) << "the render's background";
+        EXPECT_GT(block, 200) << "the block, lit, in its blue";
+        EXPECT_EQ(RenderProps(), 0) << "no material was attached";
     });
     EXPECT_EQ(Run(), 0);
 }
