@@ -60,6 +60,9 @@ constexpr short kEditBackgroundItem = 9, kEditForegroundItem = 10;
 constexpr short kSunItem = 13, kEnvMapItem = 14, kWireframeItem = 15;
 
 REN2_ShaderEditor gShaderEditor = nullptr;
+REN2_RenderFileDialog gFileDialog = nullptr;
+// The accepted image types of a render to file.
+constexpr unsigned short kFileTypes[] = {12, 19, 20, 21, 22, 23, 28, 29};
 constexpr short kPngFileType = 69;
 constexpr char kEscape = 27;
 
@@ -287,11 +290,20 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
     }
 }
 
-// Fills the world from the current drawing and renders it; 0 rendered into image.
-int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
-                  std::string* error) {
+// Fills the world from the current drawing and renders it; 0 rendered into image. A size
+// given (a render to file) replaces the window's; the picture keeps the window's middle.
+int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image, std::string* error,
+                  uint32_t width = 0, uint32_t height = 0) {
     world.ResetWorld();
     PointCamera(world, view);
+    if (width > 0 && height > 0 && (width != world._ImgWidth || height != world._ImgHeight)) {
+        // Another shape than the window's: the field of view across the smaller side, not
+        // the window's frame.
+        if (uint64_t(width) * world._ImgHeight != uint64_t(height) * world._ImgWidth)
+            world._FrameRight = world._FrameUp = DPt3D(0, 0, 0);
+        world._ImgWidth = width;
+        world._ImgHeight = height;
+    }
     // What the drawing holds of its render settings is read, never made.
     kvoModelRenderProps* props = _FindModelRenProps(0);
     const WireframeGeometryRenderProperties* wires = props ? props->Wireframe() : nullptr;
@@ -404,7 +416,24 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
         return;
     }
     std::string target;
+    REN2_FileSettings settings;
     if (toFile) {
+        const ViewClass& v = *curDrawView;
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        v.WinToView(v.SMinX, v.SMinY, &x0, &y0, &z0);
+        v.WinToView(short(v.SMaxX + 1), short(v.SMaxY + 1), &x1, &y1, &z1);
+        settings.mode = mode;
+        settings.type = world->_ImgType;
+        settings.width = uint32_t(std::max(1, v.SMaxX - v.SMinX + 1));
+        settings.height = uint32_t(std::max(1, v.SMaxY - v.SMinY + 1));
+        settings.aspect = std::fabs(y1 - y0) > 0 ? std::fabs(x1 - x0) / std::fabs(y1 - y0) : 1;
+        if (gFileDialog && !gFileDialog(settings)) return;
+        // A size the ray tracer cannot make is refused before anything is asked or written.
+        if (settings.width < 1 || settings.height < 1 || settings.width > 16384 ||
+            settings.height > 16384) {
+            Alert(kStrRenderFileFailed);
+            return;
+        }
         FileNameSpec file;
         if (!SYS_SafeSaveFile(kPngFileType, &file)) return;
         char full[1024] = {};
@@ -419,7 +448,10 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
             return;
         }
         std::snprintf(world->_ImgFileName, sizeof world->_ImgFileName, "%s", target.c_str());
-        world->_ImgType = 19;
+        if (std::find(std::begin(kFileTypes), std::end(kFileTypes), settings.type) !=
+            std::end(kFileTypes))
+            world->_ImgType = settings.type;
+        mode = settings.mode;
     }
     world->_Crop = 0;
     if (!toFile && askArea && !AskArea(*world, *curDrawView)) return;
@@ -427,7 +459,9 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
     world->_RenderMode = int32_t(mode);
     kvoRenderImage image;
     std::string error;
-    const int status = RenderDrawing(*world, *curDrawView, image, &error);
+    const int status =
+        toFile ? RenderDrawing(*world, *curDrawView, image, &error, settings.width, settings.height)
+               : RenderDrawing(*world, *curDrawView, image, &error);
     if (savedFov > 0) world->_PerspFieldOfView = savedFov;
     if (status == 64) return;
     if (status != 0) {
@@ -482,6 +516,10 @@ bool PHOTORENDER_MenuHas(short item) {
     return item == kRenderItem || item == kRenderAreaItem || item == kRenderToFileItem ||
            item == kLastImageItem || item == kEditBackgroundItem || item == kEditForegroundItem ||
            item == kSunItem || item == kEnvMapItem || item == kWireframeItem;
+}
+
+void REN2_SetRenderFileDialog(REN2_RenderFileDialog dialog) {
+    gFileDialog = dialog;
 }
 
 void REN2_SetShaderEditor(REN2_ShaderEditor editor) {

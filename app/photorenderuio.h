@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // The Photo Render menu's commands: the active view rendered photo-realistically into its
 // window (item 1), a dragged rectangle of it (item 2) or into an image file of the kind its
 // extension names (item 3), through the application's render world, with a progress window that
@@ -22,6 +24,18 @@ short REN2_MenuRenToFileCB(unsigned mode, unsigned unused);
 // Paints the last image rendered into a window over that window again (item 11, enabled by the
 // first render into a window); nothing while another window is current.
 void REN2_DisplayLastImage();
+
+// The render-to-file settings (the render-to-file dialog installs the asking): proposed are the
+// mode given, the world's image type and the window's size and aspect (width over height in
+// view units); 0 cancels the render. Without a dialog the proposal stands.
+struct REN2_FileSettings {
+    unsigned mode = unsigned(-1);
+    unsigned short type = 19;
+    uint32_t width = 0, height = 0;
+    double aspect = 1;
+};
+using REN2_RenderFileDialog = short (*)(REN2_FileSettings& settings);
+void REN2_SetRenderFileDialog(REN2_RenderFileDialog dialog);
 
 // The editor of the drawing's background and foreground shaders (the render settings dialogs
 // install it): answers non-zero when the shader was changed.

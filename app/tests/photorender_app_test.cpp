@@ -645,3 +645,60 @@ TEST_F(PhotoRenderApp, ARenderedDrawingViewShowsItsImageOnTheSheet) {
     });
     EXPECT_EQ(Run(), 0);
 }
+
+// Render to File asks the render-to-file dialog (installed by the dialogs) for its settings:
+// at 640 x 480 each of PNG, TIFF and JPEG is written at that size; a cancelled dialog asks for
+// no file and renders nothing; a size beyond the ray tracer's is refused.
+TEST_F(PhotoRenderApp, RenderToFileRendersAtTheSizeTheDialogGives) {
+    static REN2_FileSettings proposed;
+    static uint32_t width = 640, height = 480;
+    static short answer = 1;
+    std::string chosen;
+    int asked = 0;
+    Scene();
+    Step([&] {
+        REN2_SetRenderFileDialog([](REN2_FileSettings& s) -> short {
+            proposed = s;
+            s.width = width, s.height = height;
+            return answer;
+        });
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            ++asked;
+            *f = FileNameSpec(chosen.c_str());
+            return short(1);
+        };
+    });
+    for (const char* name : {"big.png", "big.tif", "big.jpg"})
+        Step([&, name] {
+            chosen = root + "docs/" + name;
+            menuBar->Action(kRenderToFileCommand);
+            EXPECT_TRUE(boxes.empty()) << name << ": " << (boxes.empty() ? "" : boxes[0].text);
+            EXPECT_EQ(proposed.width, uint32_t(curDrawView->SMaxX - curDrawView->SMinX + 1));
+            EXPECT_EQ(proposed.height, uint32_t(curDrawView->SMaxY - curDrawView->SMinY + 1));
+            EXPECT_EQ(proposed.mode, unsigned(-1));
+            int32_t w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            ASSERT_TRUE(SYS_ReadImageFile(chosen.c_str(), &w, &h, &pixels)) << name;
+            EXPECT_EQ(w, 640) << name;
+            EXPECT_EQ(h, 480) << name;
+            long lit = 0;
+            for (uint32_t p : pixels)
+                lit += (p & 0xFFFFFF) > 0x101010;
+            EXPECT_GT(lit, 1000) << name << ": the cube is in the image";
+        });
+    Step([&] {
+        EXPECT_EQ(asked, 3);
+        answer = 0;
+        chosen = root + "docs/cancelled.png";
+        menuBar->Action(kRenderToFileCommand);
+        EXPECT_EQ(asked, 3) << "a cancelled dialog asks for no file";
+        EXPECT_FALSE(std::filesystem::exists(chosen));
+        answer = 1, width = 20000;
+        menuBar->Action(kRenderToFileCommand);
+        EXPECT_EQ(asked, 3);
+        ASSERT_EQ(boxes.size(), 1u) << "too large: refused";
+        REN2_SetRenderFileDialog(nullptr);
+        SYS_FileDialogResponder() = {};
+    });
+    EXPECT_EQ(Run(), 0);
+}
