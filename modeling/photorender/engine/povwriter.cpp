@@ -544,11 +544,7 @@ private:
     // unless the background is the environment.
     void Environment() {
         const LiEnvironment& env = m_scene.environment;
-        // The ray tracer's image maps have no angular or mirror-ball projection: those two
-        // kinds are not written.
-        if (env.kind != LiEnvironment::kLatLong && env.kind != LiEnvironment::kCross &&
-            env.kind != LiEnvironment::kCube)
-            return;
+        if (env.kind == LiEnvironment::kNone) return;
         const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
         const char* finish = " finish { ambient 0 diffuse 0 emission 1 } ";
         const std::string flags = seen ? " hollow no_shadow" : " hollow no_shadow no_image";
@@ -580,6 +576,34 @@ private:
             m_t << "box { <" << -r << "," << -r << "," << -r << ">, <" << r << "," << r << "," << r
                 << "> texture { uv_mapping pigment { image_map { " << file << " interpolate 2 } }"
                 << finish << "}" << flags << " }\n";
+            return;
+        }
+        if (env.kind == LiEnvironment::kAngular || env.kind == LiEnvironment::kMirrorSphere) {
+            // The image maps have no such projection: the image is looked up through functions
+            // of the direction (the probe looks along y with z up), one colour channel each,
+            // averaged back together.
+            const std::string d = "(x*x+y*y+z*z)";
+            std::string u, v;
+            if (env.kind == LiEnvironment::kAngular) {
+                // r = acos(forward) / (pi * sideways length), the image point r * sideways.
+                const std::string r =
+                    "acos(min(max(y/sqrt" + d + ",-1),1))/(pi*(sqrt(x*x+z*z)+1e-9))";
+                u = "0.5+0.5*x*" + r;
+                v = "0.5+0.5*z*" + r;
+            } else {
+                // The ball's normal halfway between the direction and the view back along it.
+                const std::string k = "(sqrt" + d + "*sqrt(2+2*y/sqrt" + d + ")+1e-9)";
+                u = "0.5+0.5*x/" + k;
+                v = "0.5+0.5*z/" + k;
+            }
+            m_t << "#declare QM_Environment = function { pigment { image_map { " << file
+                << " interpolate 2 } } }\n";
+            m_t << "sphere { <0,0,0>, " << r << " texture { pigment { average pigment_map {";
+            const char* channels[3][2] = {{"red", "3,0,0"}, {"green", "0,3,0"}, {"blue", "0,0,3"}};
+            for (const auto& c : channels)
+                m_t << " [1 function { QM_Environment(" << u << ", " << v << ", 0)." << c[0]
+                    << " } color_map { [0 rgb 0] [1 rgb <" << c[1] << ">] }]";
+            m_t << " } }" << finish << "}" << flags << " }\n";
             return;
         }
         // Latitude-longitude as a spherical map; the ray tracer's poles lie along y, the

@@ -611,7 +611,8 @@ TEST_F(PovScene, TheEnvironmentShowsInReflectionsAndFogFades) {
     SetNumber(refl, "specular factor", 0);
     SetNumber(refl, "ambient factor", 0);
     LiMaterialSetShader(mirror, refl);
-    for (int kind : {LiEnvironment::kLatLong, LiEnvironment::kCross, LiEnvironment::kCube}) {
+    for (int kind : {LiEnvironment::kLatLong, LiEnvironment::kAngular, LiEnvironment::kMirrorSphere,
+                     LiEnvironment::kCross, LiEnvironment::kCube}) {
         LiScene scene = FromAbove(4, Matte(1, 1, 1));
         scene.meshes.clear();
         scene.spheres.push_back({{0, 0, 0}, 3, {mirror, "mirror"}});
@@ -626,6 +627,24 @@ TEST_F(PovScene, TheEnvironmentShowsInReflectionsAndFogFades) {
         scene.backgroundShader = environment;
         out = Render(scene, 32, 32, m_root);
         EXPECT_GT(Rgb(out, 1, 1)[1], 200) << "kind " << kind << ": now the background shows it";
+    }
+    // Straight up, which the mirror's middle reflects to a camera above it, is the image's top
+    // in the spherical kinds: a picture red above and blue below shows red there.
+    std::vector<uint32_t> halves;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            halves.push_back(y < 8 ? 0xFFFF0000u : 0xFF0000FFu);
+    ASSERT_TRUE(SYS_WritePNG((m_root + "/halves.png").c_str(), halves.data(), 16, 16));
+    for (int kind :
+         {LiEnvironment::kLatLong, LiEnvironment::kAngular, LiEnvironment::kMirrorSphere}) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        scene.meshes.clear();
+        scene.spheres.push_back({{0, 0, 0}, 3, {mirror, "mirror"}});
+        scene.environment.kind = kind;
+        scene.environment.images[0] = "halves.png";
+        const LiRenderOutput out = Render(scene, 32, 32, m_root);
+        EXPECT_GT(Rgb(out, 16, 16)[0], 200) << "kind " << kind;
+        EXPECT_LT(Rgb(out, 16, 16)[2], 50) << "kind " << kind;
     }
     // Fog: near (distance far greater than the scene) the floor keeps its colour; with a short
     // distance all is the fog's colour.
