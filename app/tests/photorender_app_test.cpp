@@ -12,6 +12,7 @@
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -435,6 +436,10 @@ TEST_F(PhotoRenderApp, TheDrawingsRenderSettingsReachThePicture) {
         auto* line = new LineClass(Pt3D(-3, 4, 1), Pt3D(-3, -2, 1));
         line->Color(RGB8(255, 0, 0));
         thelist->Insert(line);
+        auto* ellipse =
+            new EllipseClass(Pt3D(1, 1, 4), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 1.5, 0.5, 0, 360, 0);
+        ellipse->Color(RGB8(0, 255, 0));
+        thelist->Insert(ellipse);
         WINDOW_SetFileChanged(0);
         menuBar->Action(kRenderCommand);
     });
@@ -465,6 +470,10 @@ TEST_F(PhotoRenderApp, TheDrawingsRenderSettingsReachThePicture) {
         EXPECT_GT(red(tube), 150);
         EXPECT_LT(blue(tube), 60);
         EXPECT_LT(int((tube >> 8) & 255), 60);
+        // The ellipse's: green where its minor axis ends.
+        const uint32_t oval = at(Pt3D(1, 1.75, 4));
+        EXPECT_GT(int((oval >> 8) & 255), 150);
+        EXPECT_GT(int((oval >> 8) & 255), red(oval) + 80);
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);

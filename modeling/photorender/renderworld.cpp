@@ -4,6 +4,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
@@ -251,7 +252,8 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         }
         return added;
     }
-    if (type == ENT_LINE || type == ENT_CIRCLE) {
+    if (type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
+        type == ENT_BSPL) {
         if (!_RenderCurves) return 0;
         std::vector<std::vector<Pt3D>> pieces;
         if (type == ENT_LINE) {
@@ -264,6 +266,19 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
                     pieces.push_back({pts[i], pts[i + 1]});
             else
                 pieces.emplace_back(pts, pts + n);
+        } else if (type != ENT_CIRCLE) {
+            // Along the curve's parameter, 0 at its start and 1 at its end.
+            CurveClass* curve = CRV_AsCurve(entity);
+            if (!curve) return 0;
+            std::vector<Pt3D> pts;
+            constexpr int kSteps = 64;
+            for (int i = 0; i <= kSteps; ++i) {
+                Pt3D p;
+                if (!curve->CalcOnePoint(1, double(i) / kSteps, &p, nullptr)) continue;
+                if (pts.empty() || (p - pts.back()).length() > 0) pts.push_back(p);
+            }
+            if (pts.size() < 2) return 0;
+            pieces.push_back(std::move(pts));
         } else {
             auto* circle = static_cast<CircleClass*>(entity);
             double a0 = circle->StartAngle(), a1 = circle->EndAngle();
