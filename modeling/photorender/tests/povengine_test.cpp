@@ -683,3 +683,53 @@ TEST_F(PovScene, ACurveIsAThinTube) {
     EXPECT_EQ(Rgb(out, 48, 32)[0], 0) << "nothing beyond the last point";
     EXPECT_EQ(Rgb(out, 4, 32)[0], 0) << "nor before the first";
 }
+
+// Every type of the texture-space, foreground, background and light classes takes a form the
+// ray tracer reads without a warning, with its defaults and with soft shadows on.
+TEST_F(PovScene, EverySceneShaderTypeRendersWithoutAWarning) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string image = Stripes();
+    for (uint32_t cls : {5u, 6u, 7u, 8u}) {
+        uint32_t count = 0;
+        const char* const* names = nullptr;
+        ASSERT_EQ(LiShaderGetPrototypes(LI_SHADER_CLASS_BASE + cls, &count, &names), 0);
+        ASSERT_GT(count, 0u);
+        for (uint32_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(std::string("class ") + std::to_string(cls) + " " + names[i]);
+            LtShader s = Make(cls, names[i]);
+            m_shaders.push_back(s);
+            LtValue v;
+            v.type = LI_STRING;
+            v.str = image.c_str();
+            LiShaderSetArg(s, "file name", &v);
+            LiScene scene = SphereOnFloor("material");
+            if (cls == 5) {
+                LtShader colour = Make(1, "wrapped image");
+                m_shaders.push_back(colour);
+                SetText(colour, "file name", image);
+                LiMaterialSetShader(scene.spheres[0].dress.material, colour);
+                LiMaterialSetShader(scene.spheres[0].dress.material, s);
+            } else if (cls == 6) {
+                scene.foreground = s;
+            } else if (cls == 7) {
+                scene.backgroundShader = s;
+            } else {
+                v = LtValue{};
+                v.type = LI_BOOLEAN;
+                v.u32 = 1;
+                LiShaderSetArg(s, "shadows", &v);
+                v = LtValue{};
+                v.type = LI_ENUM;
+                v.u32 = 1;
+                LiShaderSetArg(s, "shadow type", &v);
+                scene.lights.push_back(s);
+            }
+            LiRenderJob job;
+            job.width = 16;
+            job.height = 12;
+            LiRenderOutput out;
+            EXPECT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+            EXPECT_EQ(out.warning, "");
+        }
+    }
+}
