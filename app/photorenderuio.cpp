@@ -7,6 +7,9 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvevec.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/dialogs/progress.h"
 #include "modeling/display/docwindow.h"
@@ -22,8 +25,10 @@
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/lwenvmap.h"
@@ -61,6 +66,12 @@ constexpr short kSunItem = 13, kEnvMapItem = 14, kWireframeItem = 15;
 
 REN2_ShaderEditor gShaderEditor = nullptr;
 REN2_RenderFileDialog gFileDialog = nullptr;
+REN2_MovieDialog gMovieDialog = nullptr;
+constexpr unsigned kStrFrame = 3783, kStrNoMovies = 4439, kStrNoMoviesTitle = 4440;
+constexpr unsigned kStrWalkPath = 3236, kStrOrbitPath = 3234, kStrOrbitTarget = 3235;
+constexpr unsigned kStrEyePath = 3232, kStrTargetPath = 3233, kStrStaticEye = 5431,
+                   kStrStaticTarget = 5432;
+constexpr short kWalkItem = 5, kOrbitItem = 6, kTwoPathsItem = 7, kStaticItem = 8;
 // The accepted image types of a render to file.
 constexpr unsigned short kFileTypes[] = {12, 19, 20, 21, 22, 23, 28, 29};
 constexpr short kPngFileType = 69;
@@ -290,6 +301,8 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
     }
 }
 
+void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderProps* props);
+
 // Fills the world from the current drawing and renders it; 0 rendered into image. A size
 // given (a render to file) replaces the window's; the picture keeps the window's middle.
 int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image, std::string* error,
@@ -323,6 +336,15 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     dialog.Manage();
     Progress progress{&dialog, &world};
     SYS_FlushDlgEvents(0);
+    FillScene(world, dialog, props);
+    const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
+    const int status = world.RenderToImage(image, callbacks, error);
+    dialog.Unmanage();
+    return status;
+}
+
+// The drawing's entities, lights, background, foreground and environment into the world.
+void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderProps* props) {
     long total = 0;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
         ++total;
@@ -338,10 +360,6 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
     AddSceneSettings(world, props);
     dialog.SetProgressVal1(0);
-    const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
-    const int status = world.RenderToImage(image, callbacks, error);
-    dialog.Unmanage();
-    return status;
 }
 
 // The image's pixels from (left, top) to (right, bottom), inclusive, over the view's drawing
@@ -515,7 +533,228 @@ short REN2_MenuRenToFileCB(unsigned mode, unsigned) {
 bool PHOTORENDER_MenuHas(short item) {
     return item == kRenderItem || item == kRenderAreaItem || item == kRenderToFileItem ||
            item == kLastImageItem || item == kEditBackgroundItem || item == kEditForegroundItem ||
-           item == kSunItem || item == kEnvMapItem || item == kWireframeItem;
+           (item >= kWalkItem && item <= kStaticItem) || item == kSunItem || item == kEnvMapItem ||
+           item == kWireframeItem;
+}
+
+void REN2_SetMovieDialog(REN2_MovieDialog dialog) {
+    gMovieDialog = dialog;
+}
+
+REN2_CameraPath REN2_SamplePath(const std::vector<CurveClass*>& curves, int frames,
+                                const Pt3D* target, size_t maxPoints) {
+    REN2_CameraPath path;
+    if (frames < 1) return path;
+    std::vector<double> lengths;
+    double total = 0;
+    for (CurveClass* c : curves) {
+        const double len = c ? c->GetCurveLength(0, 1) : 0;
+        lengths.push_back(std::isfinite(len) && len > 0 ? len : 0);
+        total += lengths.back();
+    }
+    // A path of no length has no steps to take.
+    if (!(total > 0) || !std::isfinite(total)) return path;
+    const double step = total / frames;
+    double d = 0;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const double len = lengths[i];
+        if (len <= 0) continue;
+        const bool closedEnd = target && curves[i]->IsClosed();
+        while (len - d > -1e-8 && path.eye.size() < maxPoints) {
+            if (closedEnd && d >= len) break;
+            Pt3D p, t;
+            double u = 0;
+            curves[i]->CalcPointAtLength(std::min(d, len), &p, &t, &u);
+            const double tl = t.length();
+            const Pt3D dir = tl > 0 ? t * (1 / tl) : Pt3D(1, 0, 0);
+            path.eye.push_back(p);
+            path.ref.push_back(target ? *target : p + dir);
+            path.up.push_back(Pt3D(0, 0, 1));
+            d += step;
+        }
+        d -= len;
+    }
+    return path;
+}
+
+void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
+                     const std::vector<Pt3D>* up) {
+    kvoRenderWorld* world = REN2_pRenderWorld;
+    if (eye.empty()) {
+        MSGLOG_AddErrorMsg("pEyePts == NIL", "modeling/photorender/render2", 0);
+        return;
+    }
+    if (ref.size() < eye.size()) {
+        MSGLOG_AddErrorMsg("pRefPts == NIL", "modeling/photorender/render2", 0);
+        return;
+    }
+    if (!world || !curDrawView || !kvoRenderWorld::EngineStarted()) return;
+    const uint32_t width = world->_ImgWidth, height = world->_ImgHeight;
+    const double fov = world->_PerspFieldOfView;
+    world->ResetWorld();
+    PointCamera(*world, *curDrawView);
+    // The movie's own frame: its size, in perspective along each camera position.
+    world->_ImgWidth = width, world->_ImgHeight = height;
+    world->_FrameRight = world->_FrameUp = DPt3D(0, 0, 0);
+    world->SetViewProjection(1);
+    world->SetViewPerspFieldOfView(fov);
+    world->_Crop = 0;
+    if (!QTMOV_BeginMovie(long(width), long(height), 0, 1)) return;
+    kvoProgressDlgC dialog(2, 0, 0);
+    dialog.SetLabel1(SS_Text(kStrRendering).c_str());
+    dialog.Manage();
+    Progress progress{&dialog, world};
+    FillScene(*world, dialog, _FindModelRenProps(0));
+    const size_t n = eye.size();
+    for (size_t g = 0; g < n; ++g) {
+        SYS_FlushDlgEvents(0);
+        if (SYS_KeyHit() == kEscape || dialog.CancelBtnHit() || progress.stopped) break;
+        char label[128];
+        std::snprintf(label, sizeof label, "%s %d/%d", SS_Text(kStrFrame).c_str(), int(g + 1),
+                      int(n));
+        dialog.SetLabel1(label);
+        dialog.SetProgressVal1(double(g) / double(n));
+        const Pt3D u = up && g < up->size() ? (*up)[g] : Pt3D(0, 0, 1);
+        world->SetViewCamera(DPt3D(eye[g]), DPt3D(ref[g]), DPt3D(u));
+        kvoRenderImage image;
+        std::string error;
+        const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
+        const int status = world->RenderToImage(image, callbacks, &error);
+        if (status == 64) break;
+        // A frame that fails is left out; the movie goes on.
+        if (status == 0 && image.IsValid())
+            QTMOV_AddMovieImage(image.Pixel(0, 0), image.Width(), image.Height());
+    }
+    QTMOV_EndMovie();
+    dialog.Unmanage();
+}
+
+namespace {
+
+// Curves, groups of them included; points are never taken.
+SelectStruct CurvesMask() {
+    SelectStruct mask = ENTSEL_Filter();
+    ENTSEL_SetMask(mask.typeMask, 1, 3);
+    ENTSEL_SetMask(mask.typeMask, ENT_POINT, 2);
+    ENTSEL_SetMask(mask.typeMask, ENT_GROUP, 1);
+    return mask;
+}
+
+// The curves picked, groups expanded; empty when nothing was picked or the tool changed.
+std::vector<CurveClass*> PickPath(unsigned prompt) {
+    std::vector<CurveClass*> path;
+    if (!gSelect) return path;
+    SelectStruct mask = CurvesMask();
+    PROMPT_Message(1, 0, SS_Text(prompt).c_str());
+    if (!gSelect->GetSelect(mask, 1, false) || NewOption) return path;
+    for (int32_t i = 0; i < gSelect->count; ++i) {
+        EntData* e = gSelect->records[i].entity;
+        if (!e) continue;
+        if (e->m_flags.type == ENT_GROUP) {
+            kvoList members;
+            GROUP_Expand(e, &members, 1, nullptr);
+            for (long k = 0; k < members.Qty(); ++k)
+                if (CurveClass* c = CRV_AsCurve(members.Data(k))) path.push_back(c);
+        } else if (CurveClass* c = CRV_AsCurve(e)) {
+            path.push_back(c);
+        }
+    }
+    gSelect->DeSelect(1);
+    return path;
+}
+
+bool PickPoint(unsigned prompt, Pt3D* point) {
+    PROMPT_Message(1, 0, SS_Text(prompt).c_str());
+    EVT_DAClass acc(1, 1);
+    acc.GetModelPoints(1);
+    if (NewOption || acc.count != 1) return false;
+    *point = acc.GetPts(0);
+    return true;
+}
+
+// The movie dialog of the kind; its settings into the application's world. False cancelled.
+bool AskMovie(REN2_MovieSettings& settings, unsigned short dialog) {
+    settings.dialog = dialog;
+    if (curDrawView) {
+        const ViewClass& v = *curDrawView;
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        v.WinToView(v.SMinX, v.SMinY, &x0, &y0, &z0);
+        v.WinToView(short(v.SMaxX + 1), short(v.SMaxY + 1), &x1, &y1, &z1);
+        if (std::fabs(y1 - y0) > 0) settings.aspect = std::fabs(x1 - x0) / std::fabs(y1 - y0);
+    }
+    settings.width = 320;
+    settings.height = uint32_t(std::max(1.0, std::round(320 / std::max(settings.aspect, 1e-3))));
+    if (gMovieDialog && !gMovieDialog(settings)) return false;
+    kvoRenderWorld* world = REN2_pRenderWorld;
+    if (!world || settings.width < 1 || settings.height < 1 || settings.width > 16384 ||
+        settings.height > 16384)
+        return false;
+    PROMPT_Message(1, 0, " ");
+    world->_ImgWidth = settings.width;
+    world->_ImgHeight = settings.height;
+    if (settings.fieldOfView > 0) world->_PerspFieldOfView = settings.fieldOfView;
+    world->_RenderMode = int32_t(settings.mode);
+    world->SetViewProjection(1);
+    return true;
+}
+
+} // namespace
+
+void RENDER_AnimationUIO(short kind) {
+    if (kind != 1 && kind != 2 && kind != 3 && kind != 14) return;
+    struct NewOptionAtEnd {
+        ~NewOptionAtEnd() { NewOption = 1; }
+    } atEnd;
+    if (!QTMOV_QuickTimeInstalled()) {
+        DLG_MessageBox(SS_Text(kStrNoMovies).c_str(), SS_Text(kStrNoMoviesTitle).c_str(), 1);
+        return;
+    }
+    if (!REN2_pRenderWorld || !thelist || !curDrawView) return;
+    // Without a renderer nothing is asked for or made.
+    if (!kvoRenderWorld::EngineStarted()) {
+        Alert(kStrNoRenderer);
+        return;
+    }
+    if (gSelect) gSelect->DeSelect(1);
+    REN2_MovieSettings settings;
+    if (kind == 1 || kind == 2) {
+        const std::vector<CurveClass*> path = PickPath(kind == 1 ? kStrWalkPath : kStrOrbitPath);
+        if (path.empty()) return;
+        Pt3D target;
+        if (kind == 2 && !PickPoint(kStrOrbitTarget, &target)) return;
+        if (!AskMovie(settings, kind == 1 ? 39 : 40)) return;
+        const REN2_CameraPath cam =
+            REN2_SamplePath(path, settings.frames, kind == 2 ? &target : nullptr);
+        if (!cam.eye.empty()) ren2_RenderPath(cam.eye, cam.ref, &cam.up);
+    } else if (kind == 3) {
+        const std::vector<CurveClass*> eyes = PickPath(kStrEyePath);
+        if (eyes.empty()) return;
+        const std::vector<CurveClass*> targets = PickPath(kStrTargetPath);
+        if (targets.empty() || !AskMovie(settings, 41)) return;
+        const size_t n = size_t(std::max(settings.frames, 0));
+        const REN2_CameraPath eye = REN2_SamplePath(eyes, settings.frames, nullptr, n);
+        const REN2_CameraPath ref = REN2_SamplePath(targets, settings.frames, nullptr, n);
+        const size_t frames = std::min(eye.eye.size(), ref.eye.size());
+        if (frames == 0) return;
+        ren2_RenderPath(std::vector<Pt3D>(eye.eye.begin(), eye.eye.begin() + long(frames)),
+                        std::vector<Pt3D>(ref.eye.begin(), ref.eye.begin() + long(frames)),
+                        &eye.up);
+    } else {
+        Pt3D from, to;
+        if (!PickPoint(kStrStaticEye, &from) || !PickPoint(kStrStaticTarget, &to)) return;
+        settings.eye = from, settings.ref = to;
+        if (!AskMovie(settings, 65) || settings.frames < 1) return;
+        const size_t n = size_t(settings.frames) + 1;
+        const std::vector<Pt3D> eye(n, settings.eye), ref(n, settings.ref), up(n, Pt3D(0, 0, 1));
+        ren2_RenderPath(eye, ref, &up);
+    }
+}
+
+bool PHOTORENDER_Tool(short item) {
+    const short kinds[] = {1, 2, 3, 14};
+    if (item < kWalkItem || item > kStaticItem) return false;
+    RENDER_AnimationUIO(kinds[item - kWalkItem]);
+    return true;
 }
 
 void REN2_SetRenderFileDialog(REN2_RenderFileDialog dialog) {
@@ -709,6 +948,12 @@ bool PHOTORENDER_Menu(short item) {
     if (item == kRenderAreaItem) REN2_MenuRenToWindowCB(unsigned(-1), 1);
     if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
     if (item == kLastImageItem) REN2_DisplayLastImage();
+    if (item >= kWalkItem && item <= kStaticItem && globals) {
+        // The animations are tools: the main loop runs the one chosen next.
+        globals->m_menuId = kPhotoRenderMenu;
+        globals->m_menuItem = item;
+        NewOption = 1;
+    }
     if (item == kEditBackgroundItem) REN2_MenuEditBgCB(kPhotoRenderMenu, unsigned(item));
     if (item == kEditForegroundItem) REN2_MenuEditFgCB(kPhotoRenderMenu, unsigned(item));
     if (item == kSunItem) REN2_MenuUseSunlight(kPhotoRenderMenu, unsigned(item));

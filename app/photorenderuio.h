@@ -1,6 +1,10 @@
 #pragma once
 
+#include "modeling/math/pt3d.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 // The Photo Render menu's commands: the active view rendered photo-realistically into its
 // window (item 1), a dragged rectangle of it (item 2) or into an image file of the kind its
 // extension names (item 3), through the application's render world, with a progress window that
@@ -37,6 +41,42 @@ struct REN2_FileSettings {
 using REN2_RenderFileDialog = short (*)(REN2_FileSettings& settings);
 void REN2_SetRenderFileDialog(REN2_RenderFileDialog dialog);
 
+// The movie settings (the render-to-file dialog in its movie form installs the asking: dialog
+// 39 walk, 40 orbit, 41 two paths, 65 fixed camera); 0 cancels. Without a dialog the proposal
+// stands: 320 wide at the window's aspect, 10 frames.
+struct REN2_MovieSettings {
+    unsigned short dialog = 39;
+    uint32_t width = 320, height = 240;
+    double aspect = 1;
+    double fieldOfView = 0;
+    unsigned mode = unsigned(-1);
+    int32_t frames = 10;
+    Pt3D eye, ref;
+};
+using REN2_MovieDialog = short (*)(REN2_MovieSettings& settings);
+void REN2_SetMovieDialog(REN2_MovieDialog dialog);
+
+// A camera's path, one entry a frame.
+struct REN2_CameraPath {
+    std::vector<Pt3D> eye, ref, up;
+};
+class CurveClass;
+// Points every (total length / frames) along the curves in turn, from the start of the first:
+// eyes there looking along the curve (ref = eye + tangent), or at the target when one is given
+// (then a closed curve gives no point at its own end). At most maxPoints. None for frames below
+// 1 or a path of no length.
+REN2_CameraPath REN2_SamplePath(const std::vector<CurveClass*>& curves, int frames,
+                                const Pt3D* target, size_t maxPoints = size_t(-1));
+// Renders one frame a camera position of the drawing's scene into a movie (the movie file asked
+// for); Escape or the progress window's Cancel ends it with the frames made. The ref list (and
+// the up list when given) at least as long as the eye list.
+void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
+                     const std::vector<Pt3D>* up);
+// The animation tool, items 5 to 8: kind 1 walks along picked curves, 2 orbits a picked point
+// along them, 3 follows one path looking at points of another, 14 a fixed camera from two
+// picked points. Without a renderer one alert says so.
+void RENDER_AnimationUIO(short kind);
+
 // The editor of the drawing's background and foreground shaders (the render settings dialogs
 // install it): answers non-zero when the shader was changed.
 class kvoShader;
@@ -68,3 +108,5 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view);
 // others.
 bool PHOTORENDER_Menu(short item);
 bool PHOTORENDER_MenuHas(short item);
+// The main loop's tool of menu 139: the animation of item 5 to 8; false for the others.
+bool PHOTORENDER_Tool(short item);

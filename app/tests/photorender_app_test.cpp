@@ -23,7 +23,9 @@
 #include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_images.h"
+#include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
@@ -35,6 +37,10 @@
 #include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <algorithm>
 #include <cstdlib>
@@ -708,6 +714,87 @@ TEST_F(PhotoRenderApp, RenderToFileRendersAtTheSizeTheDialogGives) {
         ASSERT_EQ(boxes.size(), 1u) << "too large: refused";
         REN2_SetRenderFileDialog(nullptr);
         SYS_FileDialogResponder() = {};
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Photo Render > Walk Along Path: the line picked, 10 long, walked in 4 steps writes a movie of
+// 5 frames (read back through libavformat, as ffprobe counts them) at the size the movie dialog
+// gives.
+TEST_F(PhotoRenderApp, AWalkAlongALineWritesAFrameAStep) {
+    const std::string movie = root + "docs/walk.mov";
+    Scene();
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(movie.c_str());
+            return short(1);
+        };
+        QTMOV_CompressionResponder() = [](SysMovieSettings&) { return short(1); };
+        REN2_SetMovieDialog([](REN2_MovieSettings& s) -> short {
+            EXPECT_EQ(s.dialog, 39);
+            EXPECT_EQ(s.width, 320u);
+            s.frames = 4;
+            s.width = 64, s.height = 48;
+            return 1;
+        });
+        // The item starts the tool; the main loop runs it next.
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        EXPECT_EQ(promptState.text.rfind("Select the curves to walk along", 0), 0u)
+            << promptState.text;
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+
+    EXPECT_EQ(Run(), 0);
+    REN2_SetMovieDialog(nullptr);
+    QTMOV_CompressionResponder() = nullptr;
+    SYS_FileDialogResponder() = {};
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    AVFormatContext* f = nullptr;
+    ASSERT_EQ(avformat_open_input(&f, movie.c_str(), nullptr, nullptr), 0) << movie;
+    ASSERT_GE(avformat_find_stream_info(f, nullptr), 0);
+    EXPECT_EQ(f->streams[0]->codecpar->width, 64);
+    EXPECT_EQ(f->streams[0]->codecpar->height, 48);
+    int frames = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(f, packet) >= 0) {
+        frames += packet->stream_index == 0;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&f);
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(RenderLeftovers(), 0u);
+}
+
+// The path's sampling: a step of the path's length over the frame count, across curves; no
+// frames, no length: nothing.
+TEST_F(PhotoRenderApp, ThePathIsSampledAStepAFrame) {
+    Step([] {
+        LineClass a(Pt3D(0, 0, 0), Pt3D(10, 0, 0)), b(Pt3D(10, 0, 0), Pt3D(10, 5, 0));
+        REN2_CameraPath p = REN2_SamplePath({&a}, 4, nullptr);
+        ASSERT_EQ(p.eye.size(), 5u);
+        EXPECT_NEAR(p.eye[1].x, 2.5, 1e-9);
+        EXPECT_NEAR(p.ref[1].x, 3.5, 1e-9) << "looking along the line";
+        p = REN2_SamplePath({&a, &b}, 3, nullptr);
+        ASSERT_EQ(p.eye.size(), 4u);
+        EXPECT_NEAR(p.eye[2].x, 10, 1e-9);
+        EXPECT_NEAR(p.eye[2].y, 0, 1e-9);
+        EXPECT_NEAR(p.eye[3].y, 5, 1e-9);
+        const Pt3D target(1, 2, 3);
+        p = REN2_SamplePath({&a}, 2, &target);
+        ASSERT_EQ(p.ref.size(), 3u);
+        EXPECT_EQ(p.ref[2], target);
+        EXPECT_TRUE(REN2_SamplePath({&a}, 0, nullptr).eye.empty());
+        EXPECT_TRUE(REN2_SamplePath({&a}, -3, nullptr).eye.empty());
+        LineClass none(Pt3D(1, 1, 1), Pt3D(1, 1, 1));
+        EXPECT_TRUE(REN2_SamplePath({&none}, 4, nullptr).eye.empty());
+        EXPECT_TRUE(REN2_SamplePath({}, 4, nullptr).eye.empty());
+        EXPECT_EQ(REN2_SamplePath({&a}, 10, nullptr, 3).eye.size(), 3u);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -100,6 +100,12 @@ kvoMenu* ViewMenu() {
     AddItem(photo, 139, 2, Label(5995), 0);
     AddItem(photo, 139, 3, Label(5991), 0);
     photo->AddSeparatorItem();
+    // The animations: a camera walking a path, orbiting a target, following two paths, fixed.
+    AddItem(photo, 139, 5, Label(6002), 0);
+    AddItem(photo, 139, 6, Label(6003), 0);
+    AddItem(photo, 139, 7, Label(6004), 0);
+    AddItem(photo, 139, 8, Label(6005), 0);
+    photo->AddSeparatorItem();
     AddItem(photo, 139, 9, Label(5997), 0);
     AddItem(photo, 139, 10, Label(5998), 0);
     photo->AddSeparatorItem();
