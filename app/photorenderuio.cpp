@@ -754,6 +754,12 @@ bool PHOTORENDER_Tool(short item) {
     const short kinds[] = {1, 2, 3, 14};
     if (item < kWalkItem || item > kStaticItem) return false;
     RENDER_AnimationUIO(kinds[item - kWalkItem]);
+    // A tool that cannot make movies here said so once: the select tool follows, not it again.
+    if (globals &&
+        (!QTMOV_QuickTimeInstalled() || !REN2_pRenderWorld || !kvoRenderWorld::EngineStarted())) {
+        globals->m_menuId = kToolsMenu;
+        globals->m_menuItem = 0;
+    }
     return true;
 }
 

@@ -798,3 +798,48 @@ TEST_F(PhotoRenderApp, ThePathIsSampledAStepAFrame) {
     });
     EXPECT_EQ(Run(), 0);
 }
+
+// A walk of no frames asks for no movie file and leaves none; without the renderer the tool
+// says so in its one alert and asks for nothing.
+TEST_F(PhotoRenderApp, AWalkOfNoFramesOrWithoutTheRendererMakesNoMovie) {
+    static int asked = 0;
+    asked = 0;
+    Scene();
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        SYS_FileDialogResponder().saveFile = [](short, FileNameSpec*) {
+            ++asked;
+            return short(0);
+        };
+        REN2_SetMovieDialog([](REN2_MovieSettings& s) -> short {
+            s.frames = 0;
+            return 1;
+        });
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(asked, 0) << "no frames: no movie file asked for";
+        EXPECT_TRUE(boxes.empty());
+    });
+    EXPECT_EQ(Run(), 0);
+    REN2_SetMovieDialog(nullptr);
+
+    setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+    boxes.clear();
+    Scene();
+    Step([] { menuBar->Action(139u * 256 + 5); });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Render");
+        EXPECT_EQ(boxes[0].text, kNoRenderer);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    SYS_FileDialogResponder() = {};
+}
