@@ -344,6 +344,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kModifyStyleMenu, Pen<kModifyStyleMenu>, nullptr},
 
     {CommandKind::kTool, kToolsMenu, Tools, nullptr},
+    {CommandKind::kTool, kPhotoRenderMenu, PHOTORENDER_Tool, nullptr},
     {CommandKind::kTool, kPenColorPaletteMenu, ColorPalette, nullptr},
     {CommandKind::kTool, kFillColorPaletteMenu, ColorPalette, nullptr},
     {CommandKind::kTool, kMeshToolsMenu, Family<kMeshToolsMenu, MESH_uio>, nullptr},

@@ -6,21 +6,39 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/curve.h"
+#include "modeling/cad_entities/curves/curvevec.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/dialogs/progress.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/lights.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_windows.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/lwenvmap.h"
+#include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/rnd2.h"
+#include "modeling/photorender/sunlight.h"
+#include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
@@ -30,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -42,6 +61,19 @@ constexpr unsigned kStrRenderFailed = 5993;
 constexpr unsigned kStrRenderFileFailed = 5994;
 constexpr unsigned kStrAskArea = 3178;
 constexpr short kRenderItem = 1, kRenderAreaItem = 2, kRenderToFileItem = 3, kLastImageItem = 11;
+constexpr short kEditBackgroundItem = 9, kEditForegroundItem = 10;
+constexpr short kSunItem = 13, kEnvMapItem = 14, kWireframeItem = 15;
+
+REN2_ShaderEditor gShaderEditor = nullptr;
+REN2_RenderFileDialog gFileDialog = nullptr;
+REN2_MovieDialog gMovieDialog = nullptr;
+constexpr unsigned kStrFrame = 3783, kStrNoMovies = 4439, kStrNoMoviesTitle = 4440;
+constexpr unsigned kStrWalkPath = 3236, kStrOrbitPath = 3234, kStrOrbitTarget = 3235;
+constexpr unsigned kStrEyePath = 3232, kStrTargetPath = 3233, kStrStaticEye = 5431,
+                   kStrStaticTarget = 5432;
+constexpr short kWalkItem = 5, kOrbitItem = 6, kTwoPathsItem = 7, kStaticItem = 8;
+// The accepted image types of a render to file.
+constexpr unsigned short kFileTypes[] = {12, 19, 20, 21, 22, 23, 28, 29};
 constexpr short kPngFileType = 69;
 constexpr char kEscape = 27;
 
@@ -163,12 +195,80 @@ RGBFloat Float(RGB8 c) {
     return f;
 }
 
-void AddLights(kvoRenderWorld& world) {
+// The lamp size and samples of a light's soft shadow kinds (2 medium, 3 soft, 4 blurry, 5 its
+// own); none for hard shadows.
+bool SoftShadows(const LightClass& light, double* softness, int* quality) {
+    switch (light.m_shadowType) {
+    case 2:
+        *softness = 1, *quality = 4;
+        return true;
+    case 3:
+        *softness = 3, *quality = 5;
+        return true;
+    case 4:
+        *softness = 6, *quality = 7;
+        return true;
+    case 5:
+        *softness = light.m_shadowSoftness, *quality = light.m_shadowQuality;
+        return *softness > 0;
+    default:
+        return false;
+    }
+}
+
+// The drawing's sun, when it is on; false when the scene's own lights are then left out.
+bool AddSun(kvoRenderWorld& world, kvoModelRenderProps* props) {
+    SunLightRenderProperties* sun = props ? props->SunLight() : nullptr;
+    if (!sun || !sun->m_isOn || !world._UseSunLight) return true;
+    kvoShaderLight* shader = nullptr;
+    if (sun->CreateSunAndToneShader(&shader, nullptr) && shader)
+        world.AddLightCopy(shader->GetShPtr());
+    delete shader;
+    return sun->m_useSceneLights != 0;
+}
+
+// The drawing's background, foreground and environment map.
+void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props) {
+    if (!props) return;
+    if (props->Background()) world.SetBackgroundShader(props->Background()->GetShPtr());
+    if (props->Foreground()) world.SetForegroundShader(props->Foreground()->GetShPtr());
+    const kvoLwEnvMap* map = props->LwEnvMap();
+    if (!map || !map->m_isOn) return;
+    LiEnvironment env;
+    switch (map->m_type) {
+    case kvoLwEnvMap::CUBE:
+    case kvoLwEnvMap::FIXED_CUBE:
+        env.kind = LiEnvironment::kCube;
+        break;
+    case kvoLwEnvMap::CROSS:
+    case kvoLwEnvMap::FIXED_CROSS:
+        env.kind = LiEnvironment::kCross;
+        break;
+    case kvoLwEnvMap::SPHERE:
+        env.kind = LiEnvironment::kMirrorSphere;
+        break;
+    case kvoLwEnvMap::ANGULAR:
+        env.kind = LiEnvironment::kAngular;
+        break;
+    case kvoLwEnvMap::LATLONG:
+        env.kind = LiEnvironment::kLatLong;
+        break;
+    default:
+        return;
+    }
+    for (int i = 0; i < kvoLwEnvMap::kImages; ++i)
+        env.images[i] = map->m_images[i];
+    world.SetEnvironment(env);
+}
+
+void AddLights(kvoRenderWorld& world, bool sceneLights) {
     LIGHT_SetLights(0);
     const double scale = world._DefaultLightIntensity;
     for (short i = 0; i < LIGHT_Qty; ++i) {
         LightClass* light = LIGHT_Data ? LIGHT_Data[i] : nullptr;
         if (!light || !light->m_on) continue;
+        if (!sceneLights && light->Kind() != kLightAmbient) continue;
+        const size_t before = world.LightCount();
         const RGBFloat colour = Float(light->Color());
         const Pt3D from = light->Position();
         const Pt3D dir = light->Direction();
@@ -193,21 +293,58 @@ void AddLights(kvoRenderWorld& world) {
         default:
             break;
         }
+        double softness = 0;
+        int quality = 0;
+        if (world.LightCount() > before && shadows && light->Kind() != kLightAmbient &&
+            SoftShadows(*light, &softness, &quality))
+            world.SetLastLightSoftShadows(softness, quality);
     }
 }
 
-// Fills the world from the current drawing and renders it; 0 rendered into image.
+void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderProps* props);
+
+// Fills the world from the current drawing and renders it; 0 rendered into image. A size
+// given (a render to file) replaces the window's; the picture keeps the window's middle.
 int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image, std::string* error,
-                  const RenderFileRequest* request = nullptr) {
+                  uint32_t width = 0, uint32_t height = 0) {
     world.ResetWorld();
     PointCamera(world, view);
-    if (request && request->width && request->height)
-        world._ImgWidth = request->width, world._ImgHeight = request->height;
+    if (width > 0 && height > 0 && (width != world._ImgWidth || height != world._ImgHeight)) {
+        // Another shape than the window's: the field of view across the smaller side, not
+        // the window's frame.
+        if (uint64_t(width) * world._ImgHeight != uint64_t(height) * world._ImgWidth)
+            world._FrameRight = world._FrameUp = DPt3D(0, 0, 0);
+        world._ImgWidth = width;
+        world._ImgHeight = height;
+    }
+    // What the drawing holds of its render settings is read, never made.
+    kvoModelRenderProps* props = _FindModelRenProps(0);
+    const WireframeGeometryRenderProperties* wires = props ? props->Wireframe() : nullptr;
+    world._RenderCurves = wires && wires->m_isOn && wires->m_wireframeIsOn;
+    {
+        // Tubes one pixel across for each unit of line weight, at least a pixel.
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        view.WinToView(view.SMinX, view.SMinY, &x0, &y0, &z0);
+        view.WinToView(short(view.SMaxX + 1), short(view.SMinY), &x1, &y1, &z1);
+        const double pixel = std::fabs(x1 - x0) / double(std::max<uint32_t>(world._ImgWidth, 1));
+        const double weight =
+            wires && wires->m_useCommonLineWeight ? double(wires->m_commonLineWeight) : 1.0;
+        world._WireRadius = pixel * std::max(weight, 1.0) / 2 * 1.5;
+    }
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
     dialog.Manage();
     Progress progress{&dialog, &world};
     SYS_FlushDlgEvents(0);
+    FillScene(world, dialog, props);
+    const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
+    const int status = world.RenderToImage(image, callbacks, error);
+    dialog.Unmanage();
+    return status;
+}
+
+// The drawing's entities, lights, background, foreground and environment into the world.
+void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderProps* props) {
     long total = 0;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
         ++total;
@@ -219,13 +356,10 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
         world.AddObject(e);
         dialog.SetProgressVal1(double(done) / double(std::max(total, 1L)));
     }
-    AddLights(world);
+    AddLights(world, AddSun(world, props));
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
+    AddSceneSettings(world, props);
     dialog.SetProgressVal1(0);
-    const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
-    const int status = world.RenderToImage(image, callbacks, error);
-    dialog.Unmanage();
-    return status;
 }
 
 // The image's pixels from (left, top) to (right, bottom), inclusive, over the view's drawing
@@ -287,11 +421,6 @@ bool WriteImage(const std::string& target, kvoRenderImage& image) {
 
 } // namespace
 
-RenderFileSetup& PHOTORENDER_RenderFileSlot() {
-    static RenderFileSetup setup = nullptr;
-    return setup;
-}
-
 void ren2_MenuRender(unsigned mode, short toFile, short askArea) {
     REN2_MenuRender(mode, toFile, askArea, true);
 }
@@ -305,16 +434,29 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
         return;
     }
     std::string target;
-    RenderFileRequest request;
-    request.mode = int32_t(mode);
-    request.type = kPngFileType;
+    REN2_FileSettings settings;
     if (toFile) {
-        request.width = uint32_t(std::max(1, curDrawView->SMaxX - curDrawView->SMinX + 1));
-        request.height = uint32_t(std::max(1, curDrawView->SMaxY - curDrawView->SMinY + 1));
-        if (RenderFileSetup ask = PHOTORENDER_RenderFileSlot(); ask && !ask(request)) return;
-        mode = unsigned(request.mode);
+        const ViewClass& v = *curDrawView;
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        v.WinToView(v.SMinX, v.SMinY, &x0, &y0, &z0);
+        v.WinToView(short(v.SMaxX + 1), short(v.SMaxY + 1), &x1, &y1, &z1);
+        settings.mode = mode;
+        settings.type = world->_ImgType;
+        settings.width = uint32_t(std::max(1, v.SMaxX - v.SMinX + 1));
+        settings.height = uint32_t(std::max(1, v.SMaxY - v.SMinY + 1));
+        settings.aspect = std::fabs(y1 - y0) > 0 ? std::fabs(x1 - x0) / std::fabs(y1 - y0) : 1;
+        if (gFileDialog && !gFileDialog(settings)) return;
+        // A size the ray tracer cannot make is refused before anything is asked or written.
+        if (settings.width < 1 || settings.height < 1 || settings.width > 16384 ||
+            settings.height > 16384) {
+            Alert(kStrRenderFileFailed);
+            return;
+        }
+        // The file dialog offers the chosen image type; another (a movie) offers the pictures.
+        const bool imageType = std::find(std::begin(kFileTypes), std::end(kFileTypes),
+                                         settings.type) != std::end(kFileTypes);
         FileNameSpec file;
-        if (!SYS_SafeSaveFile(request.type, &file)) return;
+        if (!SYS_SafeSaveFile(imageType ? short(settings.type) : kPngFileType, &file)) return;
         char full[1024] = {};
         file.FullName(full, sizeof full);
         target = full;
@@ -327,7 +469,8 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
             return;
         }
         std::snprintf(world->_ImgFileName, sizeof world->_ImgFileName, "%s", target.c_str());
-        world->_ImgType = 19;
+        if (imageType) world->_ImgType = settings.type;
+        mode = settings.mode;
     }
     world->_Crop = 0;
     if (!toFile && askArea && !AskArea(*world, *curDrawView)) return;
@@ -336,7 +479,8 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
     kvoRenderImage image;
     std::string error;
     const int status =
-        RenderDrawing(*world, *curDrawView, image, &error, toFile ? &request : nullptr);
+        toFile ? RenderDrawing(*world, *curDrawView, image, &error, settings.width, settings.height)
+               : RenderDrawing(*world, *curDrawView, image, &error);
     if (savedFov > 0) world->_PerspFieldOfView = savedFov;
     if (status == 64) return;
     if (status != 0) {
@@ -389,7 +533,413 @@ short REN2_MenuRenToFileCB(unsigned mode, unsigned) {
 
 bool PHOTORENDER_MenuHas(short item) {
     return item == kRenderItem || item == kRenderAreaItem || item == kRenderToFileItem ||
-           item == kLastImageItem;
+           item == kLastImageItem || item == kEditBackgroundItem || item == kEditForegroundItem ||
+           (item >= kWalkItem && item <= kStaticItem) || item == kSunItem || item == kEnvMapItem ||
+           item == kWireframeItem;
+}
+
+void REN2_SetMovieDialog(REN2_MovieDialog dialog) {
+    gMovieDialog = dialog;
+}
+
+REN2_CameraPath REN2_SamplePath(const std::vector<CurveClass*>& curves, int frames,
+                                const Pt3D* target, size_t maxPoints) {
+    REN2_CameraPath path;
+    if (frames < 1) return path;
+    std::vector<double> lengths;
+    double total = 0;
+    for (CurveClass* c : curves) {
+        const double len = c ? c->GetCurveLength(0, 1) : 0;
+        lengths.push_back(std::isfinite(len) && len > 0 ? len : 0);
+        total += lengths.back();
+    }
+    // A path of no length has no steps to take.
+    if (!(total > 0) || !std::isfinite(total)) return path;
+    const double step = total / frames;
+    double d = 0;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const double len = lengths[i];
+        if (len <= 0) continue;
+        const bool closedEnd = target && curves[i]->IsClosed();
+        while (len - d > -1e-8 && path.eye.size() < maxPoints) {
+            if (closedEnd && d >= len) break;
+            Pt3D p, t;
+            double u = 0;
+            curves[i]->CalcPointAtLength(std::min(d, len), &p, &t, &u);
+            const double tl = t.length();
+            const Pt3D dir = tl > 0 ? t * (1 / tl) : Pt3D(1, 0, 0);
+            path.eye.push_back(p);
+            path.ref.push_back(target ? *target : p + dir);
+            path.up.push_back(Pt3D(0, 0, 1));
+            d += step;
+        }
+        d -= len;
+    }
+    return path;
+}
+
+void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
+                     const std::vector<Pt3D>* up) {
+    kvoRenderWorld* world = REN2_pRenderWorld;
+    if (eye.empty()) {
+        MSGLOG_AddErrorMsg("pEyePts == NIL", "modeling/photorender/render2", 0);
+        return;
+    }
+    if (ref.size() < eye.size()) {
+        MSGLOG_AddErrorMsg("pRefPts == NIL", "modeling/photorender/render2", 0);
+        return;
+    }
+    if (!world || !curDrawView || !kvoRenderWorld::EngineStarted()) return;
+    const uint32_t width = world->_ImgWidth, height = world->_ImgHeight;
+    const double fov = world->_PerspFieldOfView;
+    world->ResetWorld();
+    PointCamera(*world, *curDrawView);
+    // The movie's own frame: its size, in perspective along each camera position.
+    world->_ImgWidth = width, world->_ImgHeight = height;
+    world->_FrameRight = world->_FrameUp = DPt3D(0, 0, 0);
+    world->SetViewProjection(1);
+    world->SetViewPerspFieldOfView(fov);
+    world->_Crop = 0;
+    if (!QTMOV_BeginMovie(long(width), long(height), 0, 1)) return;
+    kvoProgressDlgC dialog(2, 0, 0);
+    dialog.SetLabel1(SS_Text(kStrRendering).c_str());
+    dialog.Manage();
+    Progress progress{&dialog, world};
+    FillScene(*world, dialog, _FindModelRenProps(0));
+    const size_t n = eye.size();
+    for (size_t g = 0; g < n; ++g) {
+        SYS_FlushDlgEvents(0);
+        if (SYS_KeyHit() == kEscape || dialog.CancelBtnHit() || progress.stopped) break;
+        char label[128];
+        std::snprintf(label, sizeof label, "%s %d/%d", SS_Text(kStrFrame).c_str(), int(g + 1),
+                      int(n));
+        dialog.SetLabel1(label);
+        dialog.SetProgressVal1(double(g) / double(n));
+        const Pt3D u = up && g < up->size() ? (*up)[g] : Pt3D(0, 0, 1);
+        world->SetViewCamera(DPt3D(eye[g]), DPt3D(ref[g]), DPt3D(u));
+        kvoRenderImage image;
+        std::string error;
+        const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
+        const int status = world->RenderToImage(image, callbacks, &error);
+        if (status == 64) break;
+        // A frame that fails is left out; the movie goes on.
+        if (status == 0 && image.IsValid())
+            QTMOV_AddMovieImage(image.Pixel(0, 0), image.Width(), image.Height());
+    }
+    QTMOV_EndMovie();
+    dialog.Unmanage();
+}
+
+namespace {
+
+// Curves, groups of them included; points are never taken.
+SelectStruct CurvesMask() {
+    SelectStruct mask = ENTSEL_Filter();
+    ENTSEL_SetMask(mask.typeMask, 1, 3);
+    ENTSEL_SetMask(mask.typeMask, ENT_POINT, 2);
+    ENTSEL_SetMask(mask.typeMask, ENT_GROUP, 1);
+    return mask;
+}
+
+// The curves picked, groups expanded; empty when nothing was picked or the tool changed.
+std::vector<CurveClass*> PickPath(unsigned prompt) {
+    std::vector<CurveClass*> path;
+    if (!gSelect) return path;
+    SelectStruct mask = CurvesMask();
+    PROMPT_Message(1, 0, SS_Text(prompt).c_str());
+    if (!gSelect->GetSelect(mask, 1, false) || NewOption) return path;
+    for (int32_t i = 0; i < gSelect->count; ++i) {
+        EntData* e = gSelect->records[i].entity;
+        if (!e) continue;
+        if (e->m_flags.type == ENT_GROUP) {
+            kvoList members;
+            GROUP_Expand(e, &members, 1, nullptr);
+            for (long k = 0; k < members.Qty(); ++k)
+                if (CurveClass* c = CRV_AsCurve(members.Data(k))) path.push_back(c);
+        } else if (CurveClass* c = CRV_AsCurve(e)) {
+            path.push_back(c);
+        }
+    }
+    gSelect->DeSelect(1);
+    return path;
+}
+
+bool PickPoint(unsigned prompt, Pt3D* point) {
+    PROMPT_Message(1, 0, SS_Text(prompt).c_str());
+    EVT_DAClass acc(1, 1);
+    acc.GetModelPoints(1);
+    if (NewOption || acc.count != 1) return false;
+    *point = acc.GetPts(0);
+    return true;
+}
+
+// The movie dialog of the kind; its settings into the application's world. False cancelled.
+bool AskMovie(REN2_MovieSettings& settings, unsigned short dialog) {
+    settings.dialog = dialog;
+    if (curDrawView) {
+        const ViewClass& v = *curDrawView;
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        v.WinToView(v.SMinX, v.SMinY, &x0, &y0, &z0);
+        v.WinToView(short(v.SMaxX + 1), short(v.SMaxY + 1), &x1, &y1, &z1);
+        if (std::fabs(y1 - y0) > 0) settings.aspect = std::fabs(x1 - x0) / std::fabs(y1 - y0);
+    }
+    settings.width = 320;
+    settings.height = uint32_t(std::max(1.0, std::round(320 / std::max(settings.aspect, 1e-3))));
+    if (gMovieDialog && !gMovieDialog(settings)) return false;
+    kvoRenderWorld* world = REN2_pRenderWorld;
+    if (!world || settings.width < 1 || settings.height < 1 || settings.width > 16384 ||
+        settings.height > 16384)
+        return false;
+    PROMPT_Message(1, 0, " ");
+    world->_ImgWidth = settings.width;
+    world->_ImgHeight = settings.height;
+    if (settings.fieldOfView > 0) world->_PerspFieldOfView = settings.fieldOfView;
+    world->_RenderMode = int32_t(settings.mode);
+    world->SetViewProjection(1);
+    return true;
+}
+
+} // namespace
+
+void RENDER_AnimationUIO(short kind) {
+    if (kind != 1 && kind != 2 && kind != 3 && kind != 14) return;
+    struct NewOptionAtEnd {
+        ~NewOptionAtEnd() { NewOption = 1; }
+    } atEnd;
+    if (!QTMOV_QuickTimeInstalled()) {
+        DLG_MessageBox(SS_Text(kStrNoMovies).c_str(), SS_Text(kStrNoMoviesTitle).c_str(), 1);
+        return;
+    }
+    if (!REN2_pRenderWorld || !thelist || !curDrawView) return;
+    // Without a renderer nothing is asked for or made.
+    if (!kvoRenderWorld::EngineStarted()) {
+        Alert(kStrNoRenderer);
+        return;
+    }
+    if (gSelect) gSelect->DeSelect(1);
+    REN2_MovieSettings settings;
+    if (kind == 1 || kind == 2) {
+        const std::vector<CurveClass*> path = PickPath(kind == 1 ? kStrWalkPath : kStrOrbitPath);
+        if (path.empty()) return;
+        Pt3D target;
+        if (kind == 2 && !PickPoint(kStrOrbitTarget, &target)) return;
+        if (!AskMovie(settings, kind == 1 ? 39 : 40)) return;
+        const REN2_CameraPath cam =
+            REN2_SamplePath(path, settings.frames, kind == 2 ? &target : nullptr);
+        if (!cam.eye.empty()) ren2_RenderPath(cam.eye, cam.ref, &cam.up);
+    } else if (kind == 3) {
+        const std::vector<CurveClass*> eyes = PickPath(kStrEyePath);
+        if (eyes.empty()) return;
+        const std::vector<CurveClass*> targets = PickPath(kStrTargetPath);
+        if (targets.empty() || !AskMovie(settings, 41)) return;
+        const size_t n = size_t(std::max(settings.frames, 0));
+        const REN2_CameraPath eye = REN2_SamplePath(eyes, settings.frames, nullptr, n);
+        const REN2_CameraPath ref = REN2_SamplePath(targets, settings.frames, nullptr, n);
+        const size_t frames = std::min(eye.eye.size(), ref.eye.size());
+        if (frames == 0) return;
+        ren2_RenderPath(std::vector<Pt3D>(eye.eye.begin(), eye.eye.begin() + long(frames)),
+                        std::vector<Pt3D>(ref.eye.begin(), ref.eye.begin() + long(frames)),
+                        &eye.up);
+    } else {
+        Pt3D from, to;
+        if (!PickPoint(kStrStaticEye, &from) || !PickPoint(kStrStaticTarget, &to)) return;
+        settings.eye = from, settings.ref = to;
+        if (!AskMovie(settings, 65) || settings.frames < 1) return;
+        const size_t n = size_t(settings.frames) + 1;
+        const std::vector<Pt3D> eye(n, settings.eye), ref(n, settings.ref), up(n, Pt3D(0, 0, 1));
+        ren2_RenderPath(eye, ref, &up);
+    }
+}
+
+bool PHOTORENDER_Tool(short item) {
+    const short kinds[] = {1, 2, 3, 14};
+    if (item < kWalkItem || item > kStaticItem) return false;
+    RENDER_AnimationUIO(kinds[item - kWalkItem]);
+    // A tool that cannot make movies here said so once: the select tool follows, not it again.
+    if (globals &&
+        (!QTMOV_QuickTimeInstalled() || !REN2_pRenderWorld || !kvoRenderWorld::EngineStarted())) {
+        globals->m_menuId = kToolsMenu;
+        globals->m_menuItem = 0;
+    }
+    return true;
+}
+
+void REN2_SetRenderFileDialog(REN2_RenderFileDialog dialog) {
+    gFileDialog = dialog;
+}
+
+void REN2_SetShaderEditor(REN2_ShaderEditor editor) {
+    gShaderEditor = editor;
+}
+
+short REN2_MenuEditBgCB(unsigned, unsigned) {
+    kvoShaderBGround* background = RENU_GetBackground(0);
+    if (!background || !gShaderEditor) {
+        SYS_Beep(1);
+        return 0;
+    }
+    const short edited = gShaderEditor(*background, true);
+    if (edited) {
+        RENU_SetIsDefaultBackground(0);
+        WINDOW_SetFileChanged(1);
+    }
+    return edited;
+}
+
+short REN2_MenuEditFgCB(unsigned, unsigned) {
+    kvoShaderFGround* foreground = RENU_GetForeground();
+    if (!foreground || !gShaderEditor) {
+        SYS_Beep(1);
+        return 0;
+    }
+    const short edited = gShaderEditor(*foreground, false);
+    if (edited) WINDOW_SetFileChanged(1);
+    return edited;
+}
+
+short REN2_MenuUseSunlight(unsigned, unsigned) {
+    SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
+    if (!sun) return 0;
+    sun->m_isOn = sun->m_isOn ? 0 : 1;
+    if (menuBar) menuBar->CheckItem(kPhotoRenderMenu, kSunItem, sun->m_isOn);
+    WINDOW_SetFileChanged(1);
+    if (curDrawView) curDrawView->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    return 1;
+}
+
+short REN2_MenuUseLwEnvMap(unsigned, unsigned) {
+    // A map made now is made on: that is the switch's new state.
+    const bool existed = RENU_GetLwEnvMap(0) != nullptr;
+    kvoLwEnvMap* map = RENU_GetLwEnvMap(1);
+    if (!map) return 0;
+    map->m_isOn = existed ? (map->m_isOn ? 0 : 1) : 1;
+    if (menuBar) menuBar->CheckItem(kPhotoRenderMenu, kEnvMapItem, map->m_isOn);
+    WINDOW_SetFileChanged(1);
+    return 1;
+}
+
+short REN2_MenuRenderWireframeGeometry(unsigned, unsigned) {
+    WireframeGeometryRenderProperties* wires = RENU_GetWireframeGeometryRenderProperties(1);
+    if (!wires) return 0;
+    wires->m_isOn = wires->m_isOn ? 0 : 1;
+    if (menuBar) menuBar->CheckItem(kPhotoRenderMenu, kWireframeItem, wires->m_isOn);
+    WINDOW_SetFileChanged(1);
+    return 1;
+}
+
+short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
+    ViewClass* own = view ? view->OwnView() : nullptr;
+    if (!own) return 0;
+    const bool printing = globals && globals->m_printing;
+    if (!kvoRenderWorld::EngineStarted()) {
+        view->Data().imageValid = 0;
+        return 0;
+    }
+    // A world of its own: the application's keeps the scene of its last render.
+    kvoRenderWorld world;
+    if (REN2_pRenderWorld) world._TextureFolders = REN2_pRenderWorld->_TextureFolders;
+    world._RenderMode = 3;
+    world._PhotoProps->auto_clip = 1;
+    world._PhotoProps->max_reflections = 5;
+    world._PhotoProps->sample_cutoff = 0.2;
+    world._PhotoProps->transp_shadows = 1;
+    world._ImgType = 19;
+    PointCamera(world, *own);
+    // Phong in the smooth render modes, plain in the others.
+    const unsigned short mode = view->Data().shadedMode;
+    const bool phong = mode == 5 || mode == 6 || mode == 19;
+    const char* name = phong ? "MiscPhong.pwm" : "MiscPlain.pwm";
+    std::string file;
+    kvoFolder materials(11, "", "", 1, 31);
+    if (!materials.GetFullName(std::string(name), file)) {
+        MSGLOG_AddErrorMsg(
+            (std::string("RND2_RenderAuxView, !folder.GetFullName(") + name + ", fullname)")
+                .c_str(),
+            "modeling/photorender/render2", 0);
+        file.clear();
+    }
+    const bool everyOne = (mode >= 3 && mode <= 6) || mode == 19;
+    std::vector<std::unique_ptr<kvoRenderMaterial>> made;
+    auto add = [&](EntData* e) {
+        kvoRenderMaterial* material = nullptr;
+        kvoRenderMaterial* ownMaterial = nullptr;
+        kvoRenderProps* props = nullptr;
+        if (everyOne || !RENU_GetEntMainRenderProps(e, &props, &ownMaterial, nullptr) ||
+            !ownMaterial) {
+            made.push_back(
+                std::make_unique<kvoRenderMaterial>(file.empty() ? nullptr : file.c_str()));
+            material = made.back().get();
+            if (RenderOptions.useTransparency && e->m_transparent)
+                material->SetTransparency(RenderOptions.transparencyIntensity / 100.0);
+        }
+        world.AddObject(e, material);
+    };
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (EntData* e = el->Data(); Visible(e) && e->m_flags.ownerViewId == 0) add(e);
+    // A model-to-sheet view shows the models it is made from (hidden on the sheet themselves).
+    if (view->m_flags.subtype == kAuxViewModelToSheet) {
+        kvoList models;
+        view->GetParents(LINK_AUXVIEW_PARENT, &models);
+        for (long i = 0; i < models.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(models.Data(i));
+            if (e && !e->m_flags.deleted && !AUXVIEW_Cast(e) &&
+                (!layerlist || layerlist->IsVisible(e->m_flags.layerId)))
+                add(e);
+        }
+    }
+    AddLights(world, true);
+    // White on paper; on screen a white just off the sheet's.
+    world.SetBackgroundColor(Float(printing ? RGB8(255, 255, 255) : RGB8(251, 252, 253)));
+    unsigned w = 0, h = 0;
+    view->CalculateSizeDueToDPI(
+        unsigned(std::max(1, own->SMaxX - own->SMinX)),
+        unsigned(std::max(1, own->SMaxY - own->SMinY)),
+        printing && view->Data().imageDpi > 0 ? view->Data().imageDpi : 150.0, w, h);
+    world._ImgWidth = std::max(1u, w);
+    world._ImgHeight = std::max(1u, h);
+    kvoRenderImage image;
+    std::string error;
+    const int status = world.RenderToImage(image, {}, &error);
+    if (status != 0 && status != 64)
+        MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
+    if (printing) {
+        delete view->renderImage;
+        view->renderImage = new kvoRenderImage(std::move(image));
+        view->Data().imageValid = status == 0 ? 1 : 0;
+        return status == 0 ? 1 : 0;
+    }
+    delete view->picture;
+    view->picture = nullptr;
+    if (status == 0) {
+        auto* picture = new PictClass(image, false);
+        if (picture->Invalid())
+            delete picture;
+        else
+            view->picture = picture;
+    }
+    view->Data().imageValid = 1;
+    return view->picture ? 1 : 0;
+}
+
+void REN2_UpdateMenuChecks() {
+    if (!menuBar) return;
+    // Read only: a drawing without render settings shows every switch off.
+    kvoModelRenderProps* props = thelist ? _FindModelRenProps(0) : nullptr;
+    const SunLightRenderProperties* sun = props ? props->SunLight() : nullptr;
+    const kvoLwEnvMap* map = props ? props->LwEnvMap() : nullptr;
+    const WireframeGeometryRenderProperties* wires = props ? props->Wireframe() : nullptr;
+    menuBar->CheckItem(kPhotoRenderMenu, kSunItem, sun && sun->m_isOn ? 1 : 0);
+    menuBar->CheckItem(kPhotoRenderMenu, kEnvMapItem, map && map->m_isOn ? 1 : 0);
+    menuBar->CheckItem(kPhotoRenderMenu, kWireframeItem, wires && wires->m_isOn ? 1 : 0);
+}
+
+void REN2_WindowActivated() {
+    // The marks follow the current drawing: looked at only when another window is current.
+    static short shown = -2;
+    const short current = globals ? globals->m_curWindow : -1;
+    if (current == shown) return;
+    shown = current;
+    REN2_UpdateMenuChecks();
 }
 
 // The last image again, over the window it was rendered into while that window is current.
@@ -405,5 +955,16 @@ bool PHOTORENDER_Menu(short item) {
     if (item == kRenderAreaItem) REN2_MenuRenToWindowCB(unsigned(-1), 1);
     if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
     if (item == kLastImageItem) REN2_DisplayLastImage();
+    if (item >= kWalkItem && item <= kStaticItem && globals) {
+        // The animations are tools: the main loop runs the one chosen next.
+        globals->m_menuId = kPhotoRenderMenu;
+        globals->m_menuItem = item;
+        NewOption = 1;
+    }
+    if (item == kEditBackgroundItem) REN2_MenuEditBgCB(kPhotoRenderMenu, unsigned(item));
+    if (item == kEditForegroundItem) REN2_MenuEditFgCB(kPhotoRenderMenu, unsigned(item));
+    if (item == kSunItem) REN2_MenuUseSunlight(kPhotoRenderMenu, unsigned(item));
+    if (item == kEnvMapItem) REN2_MenuUseLwEnvMap(kPhotoRenderMenu, unsigned(item));
+    if (item == kWireframeItem) REN2_MenuRenderWireframeGeometry(kPhotoRenderMenu, unsigned(item));
     return PHOTORENDER_MenuHas(item);
 }

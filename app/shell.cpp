@@ -22,6 +22,7 @@
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/rnd2.h"
 #include "modeling/photorender/sunlight.h"
 
 #include "app/fontbars.h"
@@ -415,6 +416,7 @@ void WaitForNextCommand() {
     while (!NewOption) {
         Poll();
         window_UpdateMenuItems();
+        REN2_WindowActivated();
     }
 }
 
@@ -522,9 +524,14 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // A user preset chosen in the Shade Options reaches the render world.
     RENSETDLG_Install();
     // View > Photo Render > Render to File asks the image's type, size and render mode first.
-    PHOTORENDER_RenderFileSlot() = [](RenderFileRequest& r) {
-        return RENFILEDLG_AskImage(r.mode, r.type, r.width, r.height) != 0;
-    };
+    REN2_SetRenderFileDialog([](REN2_FileSettings& s) -> short {
+        int32_t mode = int32_t(s.mode);
+        short type = short(s.type);
+        if (!RENFILEDLG_AskImage(mode, type, s.width, s.height)) return 0;
+        s.mode = unsigned(mode);
+        s.type = static_cast<unsigned short>(type);
+        return 1;
+    });
     // View > New View and Named Views, the perspective distance and Edit > Change Resolution.
     DLG_InstallViewDialogs();
     DLG_InstallFalseColor();
@@ -585,6 +592,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     // The render world after the preferences; it finds the renderer, if one is installed.
     REN2_Init(1);
     VIEW_SetPhotoRepaintHook(&PHOTORENDER_Repaint);
+    RND2_auxViewRenderer = &PHOTORENDER_RenderAuxViewToImage;
     if (REN2_pRenderWorld)
         REN2_pRenderWorld->_TextureFolders = {_GetInstallDirectory() + "PhotoRender/Textures/"};
     KB_Init();
@@ -762,6 +770,7 @@ void SHELL_MainLoop() {
         // A hidden selection filter filters nothing.
         if (globals->m_curWindow != -1) DLG_SelectMaskAll(0);
         window_UpdateMenuItems();
+        REN2_WindowActivated();
         Perform_Option(globals->m_menuId, globals->m_menuItem);
         CheckFileClose();
         GEI_DeleteDeltaStates();
@@ -806,6 +815,7 @@ int SHELL_ShutDown() {
     MENUBAR_ReleaseMenus();
     Cleanup_InternationalStrings();
     VIEW_SetPhotoRepaintHook(nullptr);
+    RND2_auxViewRenderer = nullptr;
     REN2_Init(0);
     PREFS_CleanUp();
     PREFS_AutoSaveHost() = kvoAutoSaveHost();

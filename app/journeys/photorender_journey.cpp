@@ -1,7 +1,7 @@
 // View > Photo Render > Render as a person reaches it: in the Isometric view of two blocks, the
 // submenu beside its row renders the view through POV-Ray into the window: the background goes
 // black, and the blocks' faces (drawn in black, rendered near black) show in a shade a face as
-// the light falls on them.
+// the light falls on them. Its Use Sun Light switch shows its check mark.
 #include "app/journeys/journey.h"
 
 #include <set>
@@ -91,6 +91,56 @@ TEST_F(PhotoRenderJourney, RenderAreaRendersOnlyTheDraggedRectangle) {
     EXPECT_EQ(rendered.Count(right, Black), wire.Count(right, Black)) << "outside the rectangle";
     EXPECT_GT(rendered.Count(right, Dark), 50) << "the wireframe outside it";
     Keep("the rendered rectangle", rendered);
+}
+
+// Photo Render > Use Sun Light as a person reaches it: the row, below three separators, takes
+// its check mark when picked and loses it when picked again.
+TEST_F(PhotoRenderJourney, UseSunLightTakesItsCheckMarkAndGivesItBack) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    AtRest();
+    // Opens the submenu and answers its Use Sun Light row: Render, Render Area and Render to
+    // File, a separator, the four animations, a separator, Edit Background and Edit Foreground,
+    // a separator, Display Last Image, a separator (8 pixels each), then the switches.
+    auto openSubmenu = [&](Menu* view) {
+        *view = OpenMenu(kView);
+        const Rect row = view->rows[kPhotoRenderRow];
+        MoveTo(row.x + 40, row.CentreY());
+        EXPECT_TRUE(Await("the Photo Render submenu", [&](const Shot& s) {
+            const Rect right{view->box.Right() + 2, row.y, 60, row.h};
+            return s.Count(right, Dark) > 10;
+        }));
+        MoveTo(view->box.Right() + 40, row.CentreY());
+        return Rect{view->box.Right(), row.y + 10 * row.h + 4 * 8, 200, row.h};
+    };
+    auto mark = [](const Rect& sun) { return Rect{sun.x + 4, sun.y + 3, 14, 12}; };
+    Menu view;
+    Rect sun = openSubmenu(&view);
+    Shot before;
+    ASSERT_TRUE(Await(
+        "the switch's label",
+        [&](const Shot& s) {
+            return s.Count(Rect{sun.x + 22, sun.y, 80, sun.h}, Dark) > 20;
+        },
+        &before));
+    EXPECT_LT(before.Count(mark(sun), Dark), 3) << "no mark yet";
+    MoveTo(sun.x + 60, sun.CentreY());
+    ClickAt(sun.x + 60, sun.CentreY());
+    Rest();
+    sun = openSubmenu(&view);
+    Shot marked;
+    if (!Await(
+            "the check mark", [&](const Shot& s) { return s.Count(mark(sun), Dark) > 8; }, &marked))
+        Fail("Use Sun Light shows no check mark", marked);
+    Keep("the checked switch", marked);
+    MoveTo(sun.x + 60, sun.CentreY());
+    ClickAt(sun.x + 60, sun.CentreY());
+    Rest();
+    sun = openSubmenu(&view);
+    Shot cleared;
+    if (!Await(
+            "the mark gone", [&](const Shot& s) { return s.Count(mark(sun), Dark) < 3; }, &cleared))
+        Fail("Use Sun Light kept its check mark", cleared);
+    CloseMenu(view);
 }
 
 } // namespace

@@ -653,6 +653,8 @@ bool PictureGrey(uint32_t p) {
 AuxViewClass* MakeRendered(AuxViewClass* view) {
     view->Data().shadedMode = 17;
     view->picture = new PictClass(kPictureGrey, kPictureGrey, kPictureGrey);
+    // The picture is the view's current image: the screen does not render it again.
+    view->Data().imageValid = 1;
     return view;
 }
 
@@ -702,6 +704,8 @@ TEST_F(AuxViewApp, ARenderedViewShowsItsPictureInItsFrame) {
 // File > Print Window with a rendered view: a PDF the outside readers accept, showing the view
 // as its picture with its labels over it.
 TEST_F(AuxViewApp, PrintWindowPrintsARenderedViewAsItsPicture) {
+    // Without a renderer the print cannot render the view afresh: it prints the picture held.
+    setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
     const std::string pdf = root + "docs/rendered.pdf";
     onStarted = [] { VIEW_InstallServices(); };
     SYS_ResetPrinting();
@@ -724,7 +728,9 @@ TEST_F(AuxViewApp, PrintWindowPrintsARenderedViewAsItsPicture) {
         menuBar->Action(129, kPrintWindowRow);
         Quit();
     });
-    ASSERT_EQ(Run(), 0);
+    const int ran = Run();
+    unsetenv("QM_POVRAY");
+    ASSERT_EQ(ran, 0);
     SYS_PrintDialogResponder() = {};
     SYS_ResetPrinting();
     if (pdftest::Have("qpdf")) {

@@ -4,18 +4,43 @@
 // says so and nothing changes; Render to File writes a PNG beside its target and renames it.
 #include "app/tests/running_app.h"
 
+#include "app/photorenderuio.h"
+
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/kernapi.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/curves/ellipse.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_images.h"
+#include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/sys_screenshot.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/kvoshader.h"
+#include "modeling/photorender/lwenvmap.h"
+#include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/sunlight.h"
+#include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <algorithm>
 #include <cstdlib>
@@ -391,3 +416,430 @@ TEST_F(PhotoRenderApp, RenderToFileReplacesTheTargetOnlyWithAWholeImage) {
 }
 
 } // namespace
+
+// The drawing's render settings reach the picture: its graduated background fills the window
+// from the bottom colour up to the top colour, its sun at noon on the equator lights the cube's
+// top (its scene lights left out), and with wireframe geometry on a line shows as a tube of its
+// pen colour. The drawing stays unchanged.
+TEST_F(PhotoRenderApp, TheDrawingsRenderSettingsReachThePicture) {
+    Scene();
+    Step([] {
+        kvoModelRenderProps* props = _FindModelRenProps(1);
+        ASSERT_NE(props, nullptr);
+        auto* background = new kvoShaderBGround("graduated");
+        RGBFloat top, bottom;
+        top.red = 0, top.green = 0, top.blue = 1;
+        bottom.red = 1, bottom.green = 1, bottom.blue = 0;
+        background->SetArg("top colour", top);
+        background->SetArg("bottom colour", bottom);
+        props->SetBackground(background);
+        SunLightRenderProperties* sun = props->GetSunLightRenderProperties();
+        sun->m_isOn = 1;
+        sun->m_useSceneLights = 0;
+        sun->m_latitude = 0, sun->m_longitude = 0, sun->m_timeZone = 0;
+        sun->m_time = {2020, 3, 20, 12, 7, 0};
+        props->GetWireframeGeometryRenderProperties()->m_isOn = 1;
+        auto* line = new LineClass(Pt3D(-3, 4, 1), Pt3D(-3, -2, 1));
+        line->Color(RGB8(255, 0, 0));
+        thelist->Insert(line);
+        auto* ellipse =
+            new EllipseClass(Pt3D(1, 1, 4), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 1.5, 0.5, 0, 360, 0);
+        ellipse->Color(RGB8(0, 255, 0));
+        thelist->Insert(ellipse);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        const ViewClass& v = *curDrawView;
+        auto px = [&](int x, int y) { return pixels[size_t(y) * size_t(w) + size_t(x)]; };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto blue = [](uint32_t p) { return int(p & 255); };
+        const int x = v.SMinX + 5;
+        EXPECT_GT(blue(px(x, v.SMinY + 1)), 200) << "the top colour at the top";
+        EXPECT_LT(red(px(x, v.SMinY + 1)), 40);
+        EXPECT_GT(red(px(x, v.SMaxY - 1)), 200) << "the bottom colour at the foot";
+        EXPECT_LT(blue(px(x, v.SMaxY - 1)), 40);
+        auto at = [&](const Pt3D& p) {
+            short wx = 0, wy = 0;
+            curDrawView->ModToWin(p, &wx, &wy);
+            return px(wx, wy);
+        };
+        // The sun stands almost overhead: the top face is lit, the face toward +x (which the
+        // drawing's own light, left out, would light best) far less.
+        EXPECT_GT(Grey(at(Pt3D(1, 1, 2))), Grey(at(Pt3D(2, 1, 1))) + 30);
+        // The line's tube: red over the gradient's middle, between its ends.
+        const uint32_t tube = at(Pt3D(-3, 1, 1));
+        EXPECT_GT(red(tube), 150);
+        EXPECT_LT(blue(tube), 60);
+        EXPECT_LT(int((tube >> 8) & 255), 60);
+        // The ellipse's: green where its minor axis ends.
+        const uint32_t oval = at(Pt3D(1, 1.75, 4));
+        EXPECT_GT(int((oval >> 8) & 255), 150);
+        EXPECT_GT(int((oval >> 8) & 255), red(oval) + 80);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Items 13 to 15 switch the drawing's sun light, environment map and wireframe geometry: each
+// its check mark and the drawing changed. The marks follow the drawing that becomes current.
+TEST_F(PhotoRenderApp, TheSwitchesFollowTheCurrentDrawing) {
+    auto checked = [](short item) {
+        kvoMenuItem* it = menuBar->Menu()->FindItem(139u * 256 + unsigned(item));
+        return it ? it->IsChecked() : short(-1);
+    };
+    Scene();
+    Step([&] {
+        for (short item : {13, 14, 15})
+            EXPECT_EQ(checked(item), 0) << item;
+        for (short item : {13, 14, 15})
+            menuBar->Action(139u * 256 + unsigned(item));
+        EXPECT_EQ(WINDOW_fileChangedState, 1);
+        for (short item : {13, 14, 15})
+            EXPECT_EQ(checked(item), 1) << item;
+        EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->m_isOn, 1);
+        EXPECT_EQ(RENU_GetLwEnvMap(0)->m_isOn, 1);
+        EXPECT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_isOn, 1);
+        // Again: off.
+        menuBar->Action(139u * 256 + 15);
+        EXPECT_EQ(checked(15), 0);
+        EXPECT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_isOn, 0);
+    });
+    CommandKey('n');
+    Step([&] {
+        for (short item : {13, 14, 15})
+            EXPECT_EQ(checked(item), 0) << "a new drawing has none: " << item;
+        menuBar->Action(138u * 256 + 27); // back to the first drawing
+    });
+    Step([&] {
+        EXPECT_EQ(checked(13), 1);
+        EXPECT_EQ(checked(14), 1);
+        EXPECT_EQ(checked(15), 0);
+        menuBar->Action(138u * 256 + 28); // and to the second again
+    });
+    Step([&] {
+        EXPECT_EQ(checked(13), 0);
+        EXPECT_EQ(_FindModelRenProps(0), nullptr) << "reading the marks made nothing";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Items 9 and 10 hand the drawing's background and foreground to the shader editor the
+// settings dialogs install; a background it changed is no longer the default one. Without an
+// editor, or without a foreground, nothing is edited.
+TEST_F(PhotoRenderApp, EditBackgroundAndForegroundGoThroughTheShaderEditor) {
+    static std::vector<std::string> edited;
+    edited.clear();
+    Scene();
+    Step([] {
+        REN2_SetShaderEditor(nullptr);
+        menuBar->Action(139u * 256 + 9);
+        EXPECT_TRUE(edited.empty());
+        REN2_SetShaderEditor([](kvoShader& shader, bool background) -> short {
+            char type[64] = {};
+            kvoShader::_GetClassId(shader.GetShPtr(), type, sizeof type);
+            edited.push_back(std::string(background ? "background " : "foreground ") + type);
+            return 1;
+        });
+        RENU_GetBackground(1);
+        RENU_SetIsDefaultBackground(1);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(139u * 256 + 9);
+        EXPECT_EQ(RENU_GetIsDefaultBackground(), 0);
+        EXPECT_EQ(WINDOW_fileChangedState, 1);
+        menuBar->Action(139u * 256 + 10);
+        REN2_SetShaderEditor(nullptr);
+    });
+    Step([] {
+        ASSERT_GE(edited.size(), 1u);
+        EXPECT_EQ(edited[0].rfind("background ", 0), 0u) << edited[0];
+        for (size_t i = 1; i < edited.size(); ++i)
+            EXPECT_EQ(edited[i].rfind("foreground ", 0), 0u) << edited[i];
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A material on one face of a solid dresses that face only: the cube's top in red, its sides
+// in the cube's own blue.
+TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFace) {
+    Step([] {
+        SolidClass* cube = Cube();
+        thelist->Insert(cube);
+        auto* red =
+            new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
+        red->SetWholeEntity(0);
+        red->SetUseEntityColor(0);
+        ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
+        auto* props = new kvoRenderProps(red, 1); // face 1 is the top
+        thelist->Insert(props);
+        LINK_AddPCLink(cube, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+        EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
+        EXPECT_LT(int((top >> 8) & 255), 40);
+        EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps the cube's blue";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drawing view set to render shows the rendered image of what it shows in its frame on the
+// sheet: the lit block over the background just off white, made at 150 dots per inch.
+TEST_F(PhotoRenderApp, ARenderedDrawingViewShowsItsImageOnTheSheet) {
+    AuxViewClass* view = nullptr;
+    Step([&] {
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_make_cuboid(4, 2, 1, body).ok());
+        auto* block = new SolidClass;
+        GEI_AssignBody(block, body, 0);
+        block->Color(RGB8(60, 130, 210));
+        thelist->Insert(block);
+        block->m_flags.shown = 0; // the sheet shows the view only
+        thelist->Insert(new LightClass(kLightDistant, Pt3D(2, -10, 3), Pt3D(-2, 10, -3), 1.0));
+        const short cx = short((curDrawView->SMinX + curDrawView->SMaxX) / 2);
+        const short cy = short((curDrawView->SMinY + curDrawView->SMaxY) / 2);
+        Pt3D corners[2] = {Model(short(cx - 120), short(cy - 70)),
+                           Model(short(cx + 120), short(cy + 70))};
+        corners[0].z = corners[1].z = 0;
+        view = new AuxViewClass(curDrawView, corners, 1.0);
+        view->m_flags.SetSubType(kAuxViewModelToSheet);
+        view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        AuxViewData& d = view->Data();
+        d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+        d.wireframeMode = 20;
+        d.shadedMode = 17;
+        view->Scale(0.5);
+        thelist->Insert(view);
+        LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
+        ASSERT_EQ(view->Regen(), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    CommandKey('r');
+    Step([&] {
+        ASSERT_NE(view->picture, nullptr) << "the view was rendered";
+        ViewClass* own = view->OwnView();
+        unsigned w = 0, h = 0;
+        view->CalculateSizeDueToDPI(unsigned(own->SMaxX - own->SMinX),
+                                    unsigned(own->SMaxY - own->SMinY), 150, w, h);
+        EXPECT_EQ(view->picture->Width(), long(w));
+        EXPECT_EQ(view->picture->Height(), long(h));
+        int sw = 0, sh = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&sw, &sh);
+        ASSERT_FALSE(pixels.empty());
+        long offWhite = 0, block = 0, all = 0;
+        for (int y = own->SMinY + 3; y < own->SMaxY - 3 && y < sh; ++y)
+            for (int x = own->SMinX + 3; x < own->SMaxX - 3 && x < sw; ++x, ++all) {
+                const uint32_t p = pixels[size_t(y) * size_t(sw) + size_t(x)];
+                const int r = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
+                offWhite += r == 251 && g == 252 && b == 253;
+                block += b > r + 40;
+            }
+        EXPECT_GT(offWhite, all / 3) << "the render's background";
+        EXPECT_GT(block, 200) << "the block, lit, in its blue";
+        EXPECT_EQ(RenderProps(), 0) << "no material was attached";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Render to File asks the render-to-file dialog (installed by the dialogs) for its settings:
+// at 640 x 480 each of PNG, TIFF and JPEG is written at that size; a cancelled dialog asks for
+// no file and renders nothing; a size beyond the ray tracer's is refused.
+TEST_F(PhotoRenderApp, RenderToFileRendersAtTheSizeTheDialogGives) {
+    static REN2_FileSettings proposed;
+    static uint32_t width = 640, height = 480;
+    static short answer = 1;
+    std::string chosen;
+    int asked = 0;
+    Scene();
+    Step([&] {
+        REN2_SetRenderFileDialog([](REN2_FileSettings& s) -> short {
+            proposed = s;
+            s.width = width, s.height = height;
+            return answer;
+        });
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            ++asked;
+            *f = FileNameSpec(chosen.c_str());
+            return short(1);
+        };
+    });
+    for (const char* name : {"big.png", "big.tif", "big.jpg"})
+        Step([&, name] {
+            chosen = root + "docs/" + name;
+            menuBar->Action(kRenderToFileCommand);
+            EXPECT_TRUE(boxes.empty()) << name << ": " << (boxes.empty() ? "" : boxes[0].text);
+            EXPECT_EQ(proposed.width, uint32_t(curDrawView->SMaxX - curDrawView->SMinX + 1));
+            EXPECT_EQ(proposed.height, uint32_t(curDrawView->SMaxY - curDrawView->SMinY + 1));
+            EXPECT_EQ(proposed.mode, unsigned(-1));
+            int32_t w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            ASSERT_TRUE(SYS_ReadImageFile(chosen.c_str(), &w, &h, &pixels)) << name;
+            EXPECT_EQ(w, 640) << name;
+            EXPECT_EQ(h, 480) << name;
+            long lit = 0;
+            for (uint32_t p : pixels)
+                lit += (p & 0xFFFFFF) > 0x101010;
+            EXPECT_GT(lit, 1000) << name << ": the cube is in the image";
+        });
+    Step([&] {
+        EXPECT_EQ(asked, 3);
+        answer = 0;
+        chosen = root + "docs/cancelled.png";
+        menuBar->Action(kRenderToFileCommand);
+        EXPECT_EQ(asked, 3) << "a cancelled dialog asks for no file";
+        EXPECT_FALSE(std::filesystem::exists(chosen));
+        answer = 1, width = 20000;
+        menuBar->Action(kRenderToFileCommand);
+        EXPECT_EQ(asked, 3);
+        ASSERT_EQ(boxes.size(), 1u) << "too large: refused";
+        REN2_SetRenderFileDialog(nullptr);
+        SYS_FileDialogResponder() = {};
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Photo Render > Walk Along Path: the line picked, 10 long, walked in 4 steps writes a movie of
+// 5 frames (read back through libavformat, as ffprobe counts them) at the size the movie dialog
+// gives.
+TEST_F(PhotoRenderApp, AWalkAlongALineWritesAFrameAStep) {
+    const std::string movie = root + "docs/walk.mov";
+    Scene();
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(movie.c_str());
+            return short(1);
+        };
+        QTMOV_CompressionResponder() = [](SysMovieSettings&) { return short(1); };
+        REN2_SetMovieDialog([](REN2_MovieSettings& s) -> short {
+            EXPECT_EQ(s.dialog, 39);
+            EXPECT_EQ(s.width, 320u);
+            s.frames = 4;
+            s.width = 64, s.height = 48;
+            return 1;
+        });
+        // The item starts the tool; the main loop runs it next.
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        EXPECT_EQ(promptState.text.rfind("Select the curves to walk along", 0), 0u)
+            << promptState.text;
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+
+    EXPECT_EQ(Run(), 0);
+    REN2_SetMovieDialog(nullptr);
+    QTMOV_CompressionResponder() = nullptr;
+    SYS_FileDialogResponder() = {};
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    AVFormatContext* f = nullptr;
+    ASSERT_EQ(avformat_open_input(&f, movie.c_str(), nullptr, nullptr), 0) << movie;
+    ASSERT_GE(avformat_find_stream_info(f, nullptr), 0);
+    EXPECT_EQ(f->streams[0]->codecpar->width, 64);
+    EXPECT_EQ(f->streams[0]->codecpar->height, 48);
+    int frames = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(f, packet) >= 0) {
+        frames += packet->stream_index == 0;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&f);
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(RenderLeftovers(), 0u);
+}
+
+// The path's sampling: a step of the path's length over the frame count, across curves; no
+// frames, no length: nothing.
+TEST_F(PhotoRenderApp, ThePathIsSampledAStepAFrame) {
+    Step([] {
+        LineClass a(Pt3D(0, 0, 0), Pt3D(10, 0, 0)), b(Pt3D(10, 0, 0), Pt3D(10, 5, 0));
+        REN2_CameraPath p = REN2_SamplePath({&a}, 4, nullptr);
+        ASSERT_EQ(p.eye.size(), 5u);
+        EXPECT_NEAR(p.eye[1].x, 2.5, 1e-9);
+        EXPECT_NEAR(p.ref[1].x, 3.5, 1e-9) << "looking along the line";
+        p = REN2_SamplePath({&a, &b}, 3, nullptr);
+        ASSERT_EQ(p.eye.size(), 4u);
+        EXPECT_NEAR(p.eye[2].x, 10, 1e-9);
+        EXPECT_NEAR(p.eye[2].y, 0, 1e-9);
+        EXPECT_NEAR(p.eye[3].y, 5, 1e-9);
+        const Pt3D target(1, 2, 3);
+        p = REN2_SamplePath({&a}, 2, &target);
+        ASSERT_EQ(p.ref.size(), 3u);
+        EXPECT_EQ(p.ref[2], target);
+        EXPECT_TRUE(REN2_SamplePath({&a}, 0, nullptr).eye.empty());
+        EXPECT_TRUE(REN2_SamplePath({&a}, -3, nullptr).eye.empty());
+        LineClass none(Pt3D(1, 1, 1), Pt3D(1, 1, 1));
+        EXPECT_TRUE(REN2_SamplePath({&none}, 4, nullptr).eye.empty());
+        EXPECT_TRUE(REN2_SamplePath({}, 4, nullptr).eye.empty());
+        EXPECT_EQ(REN2_SamplePath({&a}, 10, nullptr, 3).eye.size(), 3u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A walk of no frames asks for no movie file and leaves none; without the renderer the tool
+// says so in its one alert and asks for nothing.
+TEST_F(PhotoRenderApp, AWalkOfNoFramesOrWithoutTheRendererMakesNoMovie) {
+    static int asked = 0;
+    asked = 0;
+    Scene();
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        SYS_FileDialogResponder().saveFile = [](short, FileNameSpec*) {
+            ++asked;
+            return short(0);
+        };
+        REN2_SetMovieDialog([](REN2_MovieSettings& s) -> short {
+            s.frames = 0;
+            return 1;
+        });
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(asked, 0) << "no frames: no movie file asked for";
+        EXPECT_TRUE(boxes.empty());
+    });
+    EXPECT_EQ(Run(), 0);
+    REN2_SetMovieDialog(nullptr);
+
+    setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+    boxes.clear();
+    Scene();
+    Step([] { menuBar->Action(139u * 256 + 5); });
+    Step([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Render");
+        EXPECT_EQ(boxes[0].text, kNoRenderer);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    SYS_FileDialogResponder() = {};
+}

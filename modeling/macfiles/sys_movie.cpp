@@ -481,6 +481,53 @@ short QTMOV_AddMovieFrame(unsigned kind) {
     return ok ? 1 : 0;
 }
 
+short QTMOV_AddMovieImage(const unsigned char* rows, long width, long height) {
+    Recording& r = R();
+    if (!r.active || r.failed || !rows || width <= 0 || height <= 0 || width > 16384 ||
+        height > 16384)
+        return 0;
+    // The image as Cairo's words, then scaled into the frame as the window's content is.
+    cairo_surface_t* picture =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return 0;
+    }
+    cairo_surface_flush(picture);
+    unsigned char* data = cairo_image_surface_get_data(picture);
+    const int pstride = cairo_image_surface_get_stride(picture);
+    for (long y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(pstride));
+        const unsigned char* in = rows + size_t(y) * size_t(width) * 3;
+        for (long x = 0; x < width; ++x, in += 3)
+            out[x] = 0xFF000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+    }
+    cairo_surface_mark_dirty(picture);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
+    cairo_t* cr = cairo_create(image);
+    cairo_scale(cr, static_cast<double>(r.width) / double(width),
+                static_cast<double>(r.height) / double(height));
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(picture);
+    cairo_surface_flush(image);
+    const uint8_t* src[1] = {cairo_image_surface_get_data(image)};
+    const int stride[1] = {cairo_image_surface_get_stride(image)};
+    bool ok = Step(av_frame_make_writable(r.frame), "CompressImage");
+    if (ok) sws_scale(r.scale, src, stride, 0, r.height, r.frame->data, r.frame->linesize);
+    cairo_surface_destroy(image);
+    if (ok) {
+        r.frame->pts = r.frames * (kTimeScale / r.rate);
+        ok = Encode(r, r.frame);
+    }
+    if (ok)
+        ++r.frames;
+    else
+        r.failed = true;
+    return ok ? 1 : 0;
+}
+
 short QTMOV_EndMovie() {
     Recording& r = R();
     if (!r.active) return 0;

@@ -45,6 +45,9 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind);
 // Appends one frame: kind 3 the screen's (0, 0, width, height), any other the current drawing
 // window's content scaled to the frame. 1 added.
 short QTMOV_AddMovieFrame(unsigned kind);
+// Appends one frame from an image of width x height pixels, three bytes (red, green, blue) a
+// pixel, row 0 the top row, scaled to the frame. 1 added.
+short QTMOV_AddMovieImage(const unsigned char* rows, long width, long height);
 // Finishes the movie and gives it the chosen name; 1 written, 0 on any failure (the temporary
 // file is then removed and an existing file of the name stays as it was).
 short QTMOV_EndMovie();

@@ -3,7 +3,11 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/math/facet.h"
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 kvoRenderWorld* REN2_pRenderWorld = nullptr;
 short kvoRenderWorld::_LoadCnt = 0;
@@ -139,6 +144,8 @@ short kvoRenderWorld::ResetWorld() {
     for (LtShader light : _Lights)
         LiShaderDestroy(light);
     _Lights.clear();
+    SetBackgroundShader(nullptr);
+    SetForegroundShader(nullptr);
     _TempMaterials.clear();
     return 1;
 }
@@ -245,7 +252,65 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         }
         return added;
     }
+    if (type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
+        type == ENT_BSPL) {
+        if (!_RenderCurves) return 0;
+        std::vector<std::vector<Pt3D>> pieces;
+        if (type == ENT_LINE) {
+            const long n = entity->NumDefPts;
+            Pt3D* pts = entity->AccessPts(0);
+            if (!pts || n < 2) return 0;
+            // Separate segments are pairs of points; any other line runs through them all.
+            if (entity->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
+                for (long i = 0; i + 1 < n; i += 2)
+                    pieces.push_back({pts[i], pts[i + 1]});
+            else
+                pieces.emplace_back(pts, pts + n);
+        } else if (type != ENT_CIRCLE) {
+            // Along the curve's parameter, 0 at its start and 1 at its end.
+            CurveClass* curve = CRV_AsCurve(entity);
+            if (!curve) return 0;
+            std::vector<Pt3D> pts;
+            constexpr int kSteps = 64;
+            for (int i = 0; i <= kSteps; ++i) {
+                Pt3D p;
+                if (!curve->CalcOnePoint(1, double(i) / kSteps, &p, nullptr)) continue;
+                if (pts.empty() || (p - pts.back()).length() > 0) pts.push_back(p);
+            }
+            if (pts.size() < 2) return 0;
+            pieces.push_back(std::move(pts));
+        } else {
+            auto* circle = static_cast<CircleClass*>(entity);
+            double a0 = circle->StartAngle(), a1 = circle->EndAngle();
+            if (!std::isfinite(a0) || !std::isfinite(a1)) return 0;
+            if (a1 <= a0) a1 += 360;
+            const int steps = std::clamp(int(std::ceil((a1 - a0) / 5.625)), 1, 64);
+            std::vector<Pt3D> pts;
+            for (int i = 0; i <= steps; ++i)
+                pts.push_back(circle->PointAt(a0 + (a1 - a0) * i / steps));
+            pieces.push_back(std::move(pts));
+        }
+        kvoRenderMaterial* dress = MaterialFor(entity, material);
+        // A wire wears its pen colour, whatever its material says.
+        if (dress == material || std::none_of(_TempMaterials.begin(), _TempMaterials.end(),
+                                              [&](const auto& m) { return m.get() == dress; })) {
+            auto copy = std::make_unique<kvoRenderMaterial>(*dress);
+            dress = copy.get();
+            _TempMaterials.push_back(std::move(copy));
+        }
+        RGB8 c = entity->Color();
+        if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
+        dress->SetColor(c, 1);
+        short added = 0;
+        for (const std::vector<Pt3D>& piece : pieces)
+            if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
+        return added;
+    }
     if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
+    if (type == ENT_SOLID) {
+        const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
+        if (byFace >= 0) return byFace;
+    }
     FacetStruct* facets = nullptr;
     DPt3D *verts = nullptr, *norms = nullptr;
     long nv = 0, nf = 0, nn = 0;
@@ -254,6 +319,49 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     kvoRenderMaterial* dress = MaterialFor(entity, material);
     return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
                            1, 0, 0);
+}
+
+short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given) {
+    // Materials on faces, by face id; without any the solid is one mesh (-1).
+    std::map<long, kvoRenderMaterial*> onFace;
+    if (!given && _UseMaterials) {
+        kvoList props;
+        RENU_GetEntRenderProps(solid, props);
+        for (long i = 0; i < props.Qty(); ++i) {
+            auto* p = static_cast<kvoRenderProps*>(props.Data(i));
+            // The nearest owner's wins: the solid's own come before its history's.
+            if (p && p->GetFaceId() >= 0 && p->GetMaterial())
+                onFace.emplace(p->GetFaceId(), p->GetMaterial());
+        }
+    }
+    FaceListClass* faces = solid->data.Facets.List();
+    if (onFace.empty() || !faces || faces->NumFaces() == 0) return -1;
+    kvoRenderMaterial* whole = MaterialFor(solid, given);
+    short added = 0;
+    for (long pos = 0; pos < faces->NumFaces(); ++pos) {
+        const long id = faces->GetFaceId(pos);
+        const auto found = onFace.find(id);
+        kvoRenderMaterial* material = whole;
+        if (found != onFace.end()) {
+            material = found->second;
+            if (material->UseEntityColor()) {
+                RGB8 c = solid->Color();
+                if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
+                auto copy = std::make_unique<kvoRenderMaterial>(*material);
+                copy->SetColor(c, 1);
+                material = copy.get();
+                _TempMaterials.push_back(std::move(copy));
+            }
+        }
+        const long nf = faces->NumFacetsIndex(pos), nv = faces->NumVertsIndex(pos),
+                   nn = faces->NumNormsIndex(pos);
+        if (nf <= 0 || nv < 3 || nn <= 0) continue;
+        if (AddTriFacetMesh(faces->FacePtrIndex(pos), unsigned(nf), faces->VertPtrIndex(pos),
+                            unsigned(nv), faces->NormPtrIndex(pos), unsigned(nn), material, 1, 1, 0,
+                            0))
+            added = 1;
+    }
+    return added;
 }
 
 short kvoRenderWorld::AddLightShader(const char* type, double intensity, RGBFloat colour,
@@ -310,6 +418,59 @@ short kvoRenderWorld::AddSpotLight(double intensity, RGBFloat colour, const Pt3D
 
 short kvoRenderWorld::AddAmbientLight(double intensity, RGBFloat colour) {
     return AddLightShader("ambient", intensity, colour, nullptr, nullptr, 0);
+}
+
+short kvoRenderWorld::AddLightCopy(LtShader light) {
+    LtShader copy = light ? LiShaderCopy(light) : nullptr;
+    if (!copy) return 0;
+    _Lights.push_back(copy);
+    m_scene.lights.push_back(copy);
+    return 1;
+}
+
+short kvoRenderWorld::SetLastLightSoftShadows(double softness, int quality) {
+    if (_Lights.empty() || !(softness > 0) || !std::isfinite(softness)) return 0;
+    LtShader s = _Lights.back();
+    LtValue v;
+    v.type = LI_ENUM;
+    v.u32 = 1;
+    LiShaderSetArg(s, "shadow type", &v);
+    v = LtValue{};
+    v.type = LI_DFLOAT;
+    v.df = softness;
+    LiShaderSetArg(s, "shadow softness", &v);
+    v = LtValue{};
+    v.type = LI_INT32;
+    v.i32 = quality;
+    LiShaderSetArg(s, "shadow quality", &v);
+    return 1;
+}
+
+short kvoRenderWorld::AddPrimWire(const std::vector<Pt3D>& points, double radius,
+                                  kvoRenderMaterial* material) {
+    if (points.empty() || !(radius > 0) || !std::isfinite(radius)) return 0;
+    LiWire wire;
+    for (const Pt3D& p : points)
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+            wire.points.push_back(Vec(p));
+    if (wire.points.empty()) return 0;
+    wire.radius = float(radius);
+    // Curves neither cast shadows nor have a back.
+    wire.dress = DressOf(material, 0, 1);
+    m_scene.wires.push_back(std::move(wire));
+    return 1;
+}
+
+void kvoRenderWorld::SetBackgroundShader(LtShader background) {
+    if (m_background) LiShaderDestroy(m_background);
+    m_background = background ? LiShaderCopy(background) : nullptr;
+    m_scene.backgroundShader = m_background;
+}
+
+void kvoRenderWorld::SetForegroundShader(LtShader foreground) {
+    if (m_foreground) LiShaderDestroy(m_foreground);
+    m_foreground = foreground ? LiShaderCopy(foreground) : nullptr;
+    m_scene.foreground = m_foreground;
 }
 
 void kvoRenderWorld::SetBackgroundColor(RGBFloat colour) {

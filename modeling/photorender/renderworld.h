@@ -16,6 +16,7 @@
 class EntData;
 class kvoRenderImage;
 class kvoRenderMaterial;
+class SolidClass;
 struct FacetStruct;
 
 // The user's photo-realistic settings.
@@ -104,6 +105,19 @@ public:
     short AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
                        double coneAngle, double coneDelta, double beam, short shadows);
     short AddAmbientLight(double intensity, RGBFloat colour);
+    // A light shader made elsewhere (the drawing's sun): the world renders a copy of its own. 1.
+    short AddLightCopy(LtShader light);
+    // The last light added casts soft shadows: a lamp of the size given (model units; degrees
+    // of sky for a distant light) sampled quality times along each side. 1.
+    short SetLastLightSoftShadows(double softness, int quality);
+    // A curve as a tube of the radius given through its points (a material as for AddObject's
+    // entity, the pen colour when the entity is given). 1 when added.
+    short AddPrimWire(const std::vector<Pt3D>& points, double radius, kvoRenderMaterial* material);
+    // The drawing-wide background (class 7) and foreground (class 6) shaders, copied; null for
+    // none. The environment as given.
+    void SetBackgroundShader(LtShader background);
+    void SetForegroundShader(LtShader foreground);
+    void SetEnvironment(const LiEnvironment& environment) { m_scene.environment = environment; }
     void SetBackgroundColor(RGBFloat colour);
     const LiScene& Scene() const { return m_scene; }
     size_t LightCount() const { return _Lights.size(); }
@@ -125,6 +139,9 @@ public:
     RGB8 _AmbientLightColor{255, 255, 255};
     short _UseMaterials = 1;
     double _DefaultLightIntensity = 1.0;
+    // Curves are rendered as tubes (the wireframe geometry setting), of this radius.
+    short _RenderCurves = 0;
+    double _WireRadius = 0.01;
     DPt3D _Eye{10, 10, 10};
     DPt3D _Ref{0, 0, 0};
     DPt3D _Up{0, 0, 1};
@@ -151,12 +168,16 @@ public:
 private:
     LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided);
     kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
+    // A solid with materials on faces as one mesh a face, each in its face's material (the
+    // others in the solid's); -1 when it has none on its faces.
+    short AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given);
     short AddLightShader(const char* type, double intensity, RGBFloat colour, const Pt3D* from,
                          const Pt3D* to, short shadows);
 
     static short _LoadCnt;
     LiScene m_scene;
     std::vector<LtShader> _Lights;
+    LtShader m_background = nullptr, m_foreground = nullptr;
     std::vector<std::unique_ptr<kvoRenderMaterial>> _TempMaterials;
 };
 

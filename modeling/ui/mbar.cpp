@@ -99,11 +99,25 @@ kvoMenu* ViewMenu() {
     AddItem(photo, 139, 1, Label(4404), 0);
     AddItem(photo, 139, 2, Label(5995), 0);
     AddItem(photo, 139, 3, Label(5991), 0);
-    AddItem(photo, 139, 12, Label(5998), 0);
+    AddItem(photo, 139, 12, Label(6006), 0);
+    photo->AddSeparatorItem();
+    // The animations: a camera walking a path, orbiting a target, following two paths, fixed.
+    AddItem(photo, 139, 5, Label(6002), 0);
+    AddItem(photo, 139, 6, Label(6003), 0);
+    AddItem(photo, 139, 7, Label(6004), 0);
+    AddItem(photo, 139, 8, Label(6005), 0);
+    photo->AddSeparatorItem();
+    AddItem(photo, 139, 9, Label(5997), 0);
+    AddItem(photo, 139, 10, Label(5998), 0);
     photo->AddSeparatorItem();
     // Display Last Image: there is none until a render into a window.
     AddItem(photo, 139, 11, Label(5996), 0);
     if (kvoMenuItem* last = photo->FindItem(139 * 256 + 11)) last->SetEnabled(0);
+    photo->AddSeparatorItem();
+    // The drawing's switches: sun light, environment map, wireframe geometry.
+    AddItem(photo, 139, 13, Label(5999), 0);
+    AddItem(photo, 139, 14, Label(6000), 0);
+    AddItem(photo, 139, 15, Label(6001), 0);
     view->AddItem(photo);
     // The ambient light's settings.
     AddItem(view, 132, 60, Label(kStr3163_AmbientLight), 0);

@@ -145,6 +145,8 @@ const std::vector<TypeDecl>& Catalogue() {
                       Number("scale", LI_DFLOAT, 1.0), Number("aspect ratio", LI_DFLOAT, 1.0)}});
         // Foreground, background, tone.
         t.push_back({6, "none", {}});
+        // Fog: the colour things fade to, and the distance at which they are two thirds gone.
+        t.push_back({6, "fog", {Colour("colour", 1, 1, 1), Number("distance", LI_DFLOAT, 100.0)}});
         t.push_back({7, "plain", {Colour("colour", 0, 0, 0)}});
         t.push_back(
             {7, "graduated", {Colour("top colour", 0, 0, 1), Colour("bottom colour", 1, 1, 1)}});
@@ -163,7 +165,24 @@ const std::vector<TypeDecl>& Catalogue() {
             spot.push_back(Number("beam distribution", LI_DFLOAT, 2.0));
             t.push_back({8, "spot", std::move(spot)});
         }
-        t.push_back({8, "sun", LightArgs(false, false)});
+        {
+            // The sun: where the drawing stands and when, and the sun's place in the sky that
+            // follows from them (altitude and azimuth in degrees, azimuth clockwise from north).
+            std::vector<ArgDecl> sun = LightArgs(false, false);
+            sun.push_back(Number("longitude", LI_DFLOAT, 0.0));
+            sun.push_back(Number("latitude", LI_DFLOAT, 0.0));
+            sun.push_back(Triple("north", LI_VECTOR, 0, 1, 0));
+            sun.push_back(Triple("up", LI_VECTOR, 0, 0, 1));
+            sun.push_back(Text("time"));
+            sun.push_back(
+                Choice("intensity units", 6,
+                       {"candela", "lumen", "lux", "watt", "watt per square metre", "automatic"}));
+            sun.push_back(Number("altitude", LI_SFLOAT, 45.0));
+            sun.push_back(Number("azimuth", LI_SFLOAT, 180.0));
+            sun.push_back(Number("colour temperature", LI_DFLOAT, 5800.0));
+            sun.push_back(Switch("scattering", false));
+            t.push_back({8, "sun", std::move(sun)});
+        }
         return t;
     }();
     return types;

@@ -54,6 +54,22 @@ struct LiDisc {
     LiDress dress;
 };
 
+// A curve as a thin tube: cylinders from point to point, joined by spheres.
+struct LiWire {
+    std::vector<LiVec3> points;
+    float radius = 0.01f;
+    LiDress dress;
+};
+
+// The environment around the scene: seen in reflections, and as the background when the
+// background shader is of type "environment". Image files are looked for in the texture folders.
+struct LiEnvironment {
+    enum Kind { kNone, kLatLong, kAngular, kMirrorSphere, kCube, kCross };
+    int kind = kNone;
+    // Cube: the images seen along +x, -x, +y, -y, +z and -z; the other kinds use the first.
+    std::string images[6];
+};
+
 struct LiCamera {
     LiVec3 eye{10, 10, 10}, ref{0, 0, 0}, up{0, 0, 1};
     bool perspective = true;
@@ -70,10 +86,16 @@ struct LiScene {
     std::vector<LiSphere> spheres;
     std::vector<LiCone> cones;
     std::vector<LiDisc> discs;
+    std::vector<LiWire> wires;
     // Light shaders (class 8) of the catalogue: ambient, distant, point, spot, sun. The scene
     // refers to them; their owner keeps them.
     std::vector<LtShader> lights;
     float background[3] = {0, 0, 0};
+    // A background shader (class 7: plain, graduated, scaled image, environment) in place of
+    // the colour, and a foreground shader (class 6: none, fog); the owner keeps them.
+    LtShader backgroundShader = nullptr;
+    LtShader foreground = nullptr;
+    LiEnvironment environment;
     LiCamera camera;
     bool shadows = true;
 };

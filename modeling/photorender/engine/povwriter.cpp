@@ -121,6 +121,8 @@ const char* ImageKind(const std::string& file) {
     if (ext == "tif" || ext == "tiff") return "tiff";
     if (ext == "ppm") return "ppm";
     if (ext == "gif") return "gif";
+    if (ext == "hdr") return "hdr";
+    if (ext == "exr") return "exr";
     return nullptr;
 }
 
@@ -141,8 +143,100 @@ std::string FindTexture(const std::string& name, const std::vector<std::string>&
     return "";
 }
 
-// One material as a texture: pigment from the colour and transparency, normal from the
-// displacement, finish from the reflectance.
+double Length(LiVec3 v) {
+    return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+}
+LiVec3 Minus(LiVec3 a, LiVec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+LiVec3 Plus(LiVec3 a, LiVec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+LiVec3 Times(LiVec3 a, double k) {
+    return {float(a.x * k), float(a.y * k), float(a.z * k)};
+}
+LiVec3 Cross(LiVec3 a, LiVec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(LiVec3 a, LiVec3 b) {
+    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+}
+// The unit vector along v; fallback when v has no length or is no number.
+LiVec3 Unit(LiVec3 v, LiVec3 fallback) {
+    const double l = Length(v);
+    return l > 0 && std::isfinite(l) ? Times(v, 1 / l) : fallback;
+}
+
+// The linear map taking the ray tracer's x, y and z axes onto x, y and z, and its origin to o.
+std::string Matrix(LiVec3 x, LiVec3 y, LiVec3 z, LiVec3 o) {
+    Text t;
+    t << " matrix <" << x.x << "," << x.y << "," << x.z << ", " << y.x << "," << y.y << "," << y.z
+      << ", " << z.x << "," << z.y << "," << z.z << ", " << o.x << "," << o.y << "," << o.z << ">";
+    return t.str();
+}
+
+// Takes the ray tracer's y axis onto the axis given, at the origin given, scaled by the sizes
+// across (x, z) and along (y) it.
+std::string AlongAxis(LiVec3 axis, LiVec3 origin, double across, double along) {
+    const LiVec3 y = Unit(axis, {0, 0, 1});
+    const LiVec3 helper = std::fabs(y.z) < 0.9 ? LiVec3{0, 0, 1} : LiVec3{1, 0, 0};
+    const LiVec3 x = Unit(Cross(y, helper), {1, 0, 0});
+    const LiVec3 z = Cross(x, y);
+    return Matrix(Times(x, across), Times(y, along), Times(z, across), origin);
+}
+
+double Positive(double v, double fallback) {
+    return v > 0 && std::isfinite(v) ? v : fallback;
+}
+
+// How a material's texture space places its pattern or image: the image map's kind of
+// projection and the transformation of the pigment.
+struct Placement {
+    bool uv = false;
+    int mapType = 0; // 0 planar, 1 spherical, 2 cylindrical
+    std::string transform;
+};
+
+Placement PlacementOf(LtShader space, bool meshUv) {
+    Placement p;
+    const std::string type = TypeOf(space);
+    Text t;
+    if (type.empty() || type == "uv") {
+        p.uv = meshUv;
+        if (p.uv && space)
+            t << " scale <" << 1 / Positive(Number(space, "u scale", 1), 1) << ","
+              << 1 / Positive(Number(space, "v scale", 1), 1) << ",1>";
+    } else if (type == "x plane" || type == "y plane" || type == "z plane" || type == "auto axis") {
+        // The image lies on the unit square of the plane, projected along its normal; the
+        // scale is its size in model units.
+        t << " scale " << Positive(Number(space, "scale", 1), 1);
+        if (type == "x plane") t << " rotate <90,0,90>";
+        if (type == "y plane") t << " rotate <90,0,0>";
+    } else if (type == "spherical" || type == "cylindrical") {
+        p.mapType = type == "spherical" ? 1 : 2;
+        LiVec3 centre = Point(space, "centre point", {0, 0, 0});
+        if (Length(centre) <= 0) centre = Point(space, "origin", {0, 0, 0});
+        const LiVec3 axis = Point(space, "axis direction", {0, 0, 1});
+        const double along =
+            type == "cylindrical" ? Positive(Number(space, "scale along axis", 1), 1) : 1.0;
+        t << AlongAxis(axis, centre, 1.0, along);
+    } else if (type == "arbitrary plane") {
+        const LiVec3 n = Unit(Point(space, "normal vector", {0, 0, 1}), {0, 0, 1});
+        LiVec3 up = Point(space, "up", {0, 1, 0});
+        up = Unit(Minus(up, Times(n, Dot(up, n))),
+                  std::fabs(n.z) < 0.9 ? LiVec3{0, 0, 1} : LiVec3{0, 1, 0});
+        const LiVec3 right = Cross(up, n);
+        const double size = Positive(Number(space, "scale", 1), 1);
+        const double aspect = Positive(Number(space, "aspect ratio", 1), 1);
+        t << Matrix(Times(right, size * aspect), Times(up, size), n,
+                    Point(space, "origin", {0, 0, 0}));
+    }
+    p.transform = t.str();
+    return p;
+}
+
+// One material as a texture: pigment from the colour and transparency placed by the texture
+// space, normal from the displacement, finish from the reflectance.
 void WriteTexture(Text& t, LtMaterial m, const std::vector<std::string>& folders, bool uv) {
     const LtShader colour = ShaderOf(m, 1), refl = ShaderOf(m, 2), trans = ShaderOf(m, 3),
                    displ = ShaderOf(m, 4);
@@ -159,17 +253,20 @@ void WriteTexture(Text& t, LtMaterial m, const std::vector<std::string>& folders
     };
     const std::string colourType = TypeOf(colour);
     const Rgb base = Colour(colour, "colour", {1, 1, 1});
+    const Placement place = PlacementOf(ShaderOf(m, 5), uv);
     t << "texture {\n  pigment { ";
     if (colourType == "checker") {
         const double scale = Number(colour, "scale", 1);
-        t << "checker " << filtered(base) << ", " << filtered(Colour(colour, "check colour", {}))
-          << " scale " << (scale > 0 ? scale : 1.0);
+        t << (place.uv ? "uv_mapping " : "") << "checker " << filtered(base) << ", "
+          << filtered(Colour(colour, "check colour", {})) << " scale " << (scale > 0 ? scale : 1.0)
+          << place.transform;
     } else if (colourType == "wrapped image") {
         const std::string path = FindTexture(String(colour, "file name"), folders);
         const char* kind = ImageKind(path);
         if (kind) {
-            t << (uv ? "uv_mapping " : "") << "image_map { " << kind << " "
-              << LI_QuoteSceneString(path) << " interpolate 2 filter all " << filter << " }";
+            t << (place.uv ? "uv_mapping " : "") << "image_map { " << kind << " "
+              << LI_QuoteSceneString(path) << " map_type " << place.mapType
+              << " interpolate 2 filter all " << filter << " }" << place.transform;
         } else {
             t << filtered(base);
         }
@@ -205,13 +302,6 @@ void WriteTexture(Text& t, LtMaterial m, const std::vector<std::string>& folders
     t << "}";
 }
 
-double Length(LiVec3 v) {
-    return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
-}
-LiVec3 Minus(LiVec3 a, LiVec3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
 class Writer {
 public:
     Writer(const LiScene& scene, const std::vector<std::string>& folders)
@@ -230,9 +320,10 @@ public:
             }
         m_t << "global_settings { assumed_gamma 1.0 max_trace_level 5 ambient_light " << ambient
             << " }\n";
-        m_t << "background { "
-            << Rgb{m_scene.background[0], m_scene.background[1], m_scene.background[2]} << " }\n";
         Camera(width, height);
+        Background();
+        Environment();
+        Foreground();
         for (LtShader light : m_scene.lights)
             Light(light);
         // The textures are declared before the objects that wear them.
@@ -244,6 +335,8 @@ public:
             TextureName(c.dress, false);
         for (const LiDisc& d : m_scene.discs)
             TextureName(d.dress, false);
+        for (const LiWire& w : m_scene.wires)
+            TextureName(w.dress, false);
         for (const LiMesh& mesh : m_scene.meshes)
             Mesh(mesh);
         for (const LiSphere& s : m_scene.spheres) {
@@ -272,6 +365,8 @@ public:
             Dress(d.dress, false);
             m_t << " }\n";
         }
+        for (const LiWire& w : m_scene.wires)
+            Wire(w);
         out << m_t.str();
     }
 
@@ -295,6 +390,7 @@ private:
             // Rays through the window's points: direction + u * right + v * up, u and v from
             // -1/2 to 1/2, whatever the handedness.
             const LiVec3 axis{dir.x / float(d), dir.y / float(d), dir.z / float(d)};
+            m_frame = {eye, c.ref, c.frameRight, c.frameUp, c.perspective};
             if (c.perspective) {
                 m_t << "camera { perspective location " << eye << " direction " << dir << " right "
                     << c.frameRight << " up " << c.frameUp << " }\n";
@@ -309,9 +405,13 @@ private:
             return;
         }
         // The right vector's sign makes the ray tracer's frame right-handed, as the model is.
+        const LiVec3 right = Unit(Cross(dir, sky), {1, 0, 0});
+        const LiVec3 up = Unit(Cross(right, dir), {0, 0, 1});
         if (c.perspective) {
             double fov = std::clamp(c.fieldOfView, 0.01, 179.0);
             if (aspect > 1) fov = 2 * std::atan(std::tan(fov * M_PI / 360) * aspect) * 180 / M_PI;
+            const double across = 2 * d * std::tan(std::min(fov, 179.0) * M_PI / 360);
+            m_frame = {eye, c.ref, Times(right, across), Times(up, across / aspect), true};
             m_t << "camera { perspective location " << eye << " right <" << -aspect
                 << ",0,0> up <0,1,0> direction <0,0,1> sky " << sky << " look_at " << c.ref
                 << " angle " << std::min(fov, 179.0) << " }\n";
@@ -319,6 +419,7 @@ private:
             const double across = c.fieldOfView > 0 ? c.fieldOfView : 1;
             const double w = aspect >= 1 ? across * aspect : across;
             const double h = aspect >= 1 ? across : across / aspect;
+            m_frame = {eye, c.ref, Times(right, w), Times(up, h), false};
             m_t << "camera { orthographic location " << eye << " right <" << -w << ",0,0> up <0,"
                 << h << ",0> direction <0,0,1> sky " << sky << " look_at " << c.ref << " }\n";
         }
@@ -326,15 +427,35 @@ private:
 
     void Light(LtShader light) {
         const std::string type = TypeOf(light);
-        if (type != "distant" && type != "point" && type != "spot") return;
+        if (type != "distant" && type != "point" && type != "spot" && type != "sun") return;
         const Rgb c = Colour(light, "colour", {1, 1, 1});
         const double i = std::max(Number(light, "intensity", 1), 0.0);
         const Rgb colour{c.r * i, c.g * i, c.b * i};
-        const LiVec3 from = Point(light, "location", {0, 0, 1});
-        const LiVec3 to = Point(light, "to", {0, 0, 0});
+        LiVec3 from = Point(light, "location", {0, 0, 1});
+        LiVec3 to = Point(light, "to", {0, 0, 0});
+        if (type == "sun") {
+            // Toward the sun: its azimuth turns clockwise from north about up, seen from above.
+            const double altitude = Number(light, "altitude", 45) * M_PI / 180;
+            const double azimuth = Number(light, "azimuth", 180) * M_PI / 180;
+            // A sun at or below the horizon lights nothing.
+            if (!(std::sin(altitude) > 1e-6)) return;
+            const LiVec3 up = Unit(Point(light, "up", {0, 0, 1}), {0, 0, 1});
+            LiVec3 north = Point(light, "north", {0, 1, 0});
+            north = Unit(Minus(north, Times(up, Dot(north, up))),
+                         std::fabs(up.y) < 0.9 ? LiVec3{0, 1, 0} : LiVec3{1, 0, 0});
+            const LiVec3 east = Cross(north, up);
+            const LiVec3 toSun =
+                Plus(Times(Plus(Times(north, std::cos(azimuth)), Times(east, std::sin(azimuth))),
+                           std::cos(altitude)),
+                     Times(up, std::sin(altitude)));
+            to = m_frame.ref;
+            from = Plus(to, toSun);
+        }
         const bool shadows = m_scene.shadows && Number(light, "shadows", 0) != 0;
         m_t << "light_source { ";
-        if (type == "distant") {
+        const bool parallel = type == "distant" || type == "sun";
+        double distance = Length(Minus(from, to));
+        if (parallel) {
             LiVec3 dir = Minus(from, to);
             double len = Length(dir);
             if (len <= 0) dir = {0, 0, 1}, len = 1;
@@ -343,6 +464,7 @@ private:
             const LiVec3 at{float(to.x + dir.x * far), float(to.y + dir.y * far),
                             float(to.z + dir.z * far)};
             m_t << at << " color " << colour << " parallel point_at " << to;
+            distance = 1e5;
         } else {
             m_t << from << " color " << colour;
             if (type == "spot") {
@@ -353,7 +475,168 @@ private:
                     << std::clamp(Number(light, "beam distribution", 2), 0.0, 100.0);
             }
         }
-        if (!shadows) m_t << " shadowless";
+        if (!shadows) {
+            m_t << " shadowless";
+        } else if (Number(light, "shadow type", 2) == 1) {
+            // Soft shadows from a lamp of some size: the softness is its size in model units,
+            // for a parallel light the angle in degrees it fills of the sky; the quality is the
+            // number of samples along each side.
+            const double softness = Number(light, "shadow softness", 1);
+            const double size =
+                parallel ? 2 * distance * std::tan(std::clamp(softness, 0.0, 30.0) * M_PI / 360)
+                         : softness;
+            const long n = long(std::clamp(Number(light, "shadow quality", 4), 2.0, 9.0));
+            if (size > 0 && std::isfinite(size))
+                m_t << " area_light <" << size << ",0,0>, <0," << size << ",0>, " << n << ", " << n
+                    << " adaptive 1 jitter circular orient";
+        }
+        m_t << " }\n";
+    }
+
+    // The image file of a background or environment as the ray tracer reads it: its kind and
+    // quoted path; empty when there is none it can read.
+    std::string ImageFile(const std::string& name) const {
+        const std::string path = FindTexture(name, m_folders);
+        const char* kind = ImageKind(path);
+        if (!kind) return "";
+        return std::string(kind) + " " + LI_QuoteSceneString(path);
+    }
+
+    // A rectangle filling the image far behind everything, painted with the pigment given and
+    // lit by nothing: a background that follows the picture, not the sky.
+    void Backdrop(const std::string& pigment) {
+        const Frame& f = m_frame;
+        const LiVec3 axis = Minus(f.ref, f.eye);
+        const double d = Length(axis);
+        if (!(d > 0)) return;
+        const LiVec3 unit = Times(axis, 1 / d);
+        const double k = f.perspective ? (d + 1e4) / d : 1.0;
+        const LiVec3 centre =
+            f.perspective ? Plus(f.eye, Times(axis, k)) : Plus(f.ref, Times(unit, 1e4));
+        const LiVec3 r = Times(f.right, k * 1.02), u = Times(f.up, k * 1.02);
+        const LiVec3 origin = Minus(Minus(centre, Times(r, 0.5)), Times(u, 0.5));
+        m_t << "polygon { 5, <0,0>, <1,0>, <1,1>, <0,1>, <0,0> texture { pigment { " << pigment
+            << " } finish { ambient 0 diffuse 0 emission 1 } }" << Matrix(r, u, unit, origin)
+            << " no_shadow no_reflection }\n";
+    }
+
+    void Background() {
+        const Rgb plain{m_scene.background[0], m_scene.background[1], m_scene.background[2]};
+        const LtShader b = m_scene.backgroundShader;
+        const std::string type = TypeOf(b);
+        Rgb colour = plain;
+        if (type == "plain") colour = Colour(b, "colour", plain);
+        if (type == "graduated") colour = Colour(b, "bottom colour", {1, 1, 1});
+        // What reflections see beyond the scene, and the image where nothing else is.
+        m_t << "background { " << colour << " }\n";
+        if (type == "graduated") {
+            Text pigment;
+            pigment << "gradient y color_map { [0 " << Colour(b, "bottom colour", {1, 1, 1})
+                    << "] [1 " << Colour(b, "top colour", {0, 0, 1}) << "] }";
+            Backdrop(pigment.str());
+        } else if (type == "scaled image") {
+            const std::string file = ImageFile(String(b, "file name"));
+            if (!file.empty()) Backdrop("image_map { " + file + " interpolate 2 once }");
+        }
+    }
+
+    // The environment: a sphere (or box) far out around the scene that only reflections see,
+    // unless the background is the environment.
+    void Environment() {
+        const LiEnvironment& env = m_scene.environment;
+        if (env.kind == LiEnvironment::kNone) return;
+        const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
+        const char* finish = " finish { ambient 0 diffuse 0 emission 1 } ";
+        const std::string flags = seen ? " hollow no_shadow" : " hollow no_shadow no_image";
+        const double r = 1e5;
+        if (env.kind == LiEnvironment::kCube) {
+            // Six squares facing inward, each with the image seen along its direction.
+            const LiVec3 dirs[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                    {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+            bool any = false;
+            for (int i = 0; i < 6; ++i) {
+                const std::string file = ImageFile(env.images[i]);
+                if (file.empty()) continue;
+                any = true;
+                const LiVec3 d = dirs[i];
+                const LiVec3 up = std::fabs(d.z) > 0 ? LiVec3{0, -d.z, 0} : LiVec3{0, 0, 1};
+                const LiVec3 right = Cross(d, up);
+                const LiVec3 origin = Minus(Minus(Times(d, r), Times(right, r)), Times(up, r));
+                m_t << "polygon { 5, <0,0>, <1,0>, <1,1>, <0,1>, <0,0> texture { pigment { "
+                    << "image_map { " << file << " interpolate 2 once } }" << finish << "}"
+                    << Matrix(Times(right, 2 * r), Times(up, 2 * r), d, origin) << flags << " }\n";
+            }
+            (void)any;
+            return;
+        }
+        const std::string file = ImageFile(env.images[0]);
+        if (file.empty()) return;
+        if (env.kind == LiEnvironment::kCross) {
+            // The box's own uv map unfolds its six sides as a cross.
+            m_t << "box { <" << -r << "," << -r << "," << -r << ">, <" << r << "," << r << "," << r
+                << "> texture { uv_mapping pigment { image_map { " << file << " interpolate 2 } }"
+                << finish << "}" << flags << " }\n";
+            return;
+        }
+        if (env.kind == LiEnvironment::kAngular || env.kind == LiEnvironment::kMirrorSphere) {
+            // The image maps have no such projection: the image is looked up through functions
+            // of the direction (the probe looks along y with z up), one colour channel each,
+            // averaged back together.
+            const std::string d = "(x*x+y*y+z*z)";
+            std::string u, v;
+            if (env.kind == LiEnvironment::kAngular) {
+                // r = acos(forward) / (pi * sideways length), the image point r * sideways.
+                const std::string r =
+                    "acos(min(max(y/sqrt" + d + ",-1),1))/(pi*(sqrt(x*x+z*z)+1e-9))";
+                u = "0.5+0.5*x*" + r;
+                v = "0.5+0.5*z*" + r;
+            } else {
+                // The ball's normal halfway between the direction and the view back along it.
+                const std::string k = "(sqrt" + d + "*sqrt(2+2*y/sqrt" + d + ")+1e-9)";
+                u = "0.5+0.5*x/" + k;
+                v = "0.5+0.5*z/" + k;
+            }
+            m_t << "#declare QM_Environment = function { pigment { image_map { " << file
+                << " interpolate 2 } } }\n";
+            m_t << "sphere { <0,0,0>, " << r << " texture { pigment { average pigment_map {";
+            const char* channels[3][2] = {{"red", "3,0,0"}, {"green", "0,3,0"}, {"blue", "0,0,3"}};
+            for (const auto& c : channels)
+                m_t << " [1 function { QM_Environment(" << u << ", " << v << ", 0)." << c[0]
+                    << " } color_map { [0 rgb 0] [1 rgb <" << c[1] << ">] }]";
+            m_t << " } }" << finish << "}" << flags << " }\n";
+            return;
+        }
+        // Latitude-longitude as a spherical map; the ray tracer's poles lie along y, the
+        // model's along z.
+        m_t << "sphere { <0,0,0>, " << r << " texture { pigment { image_map { " << file
+            << " map_type 1 interpolate 2 } rotate <90,0,0> }" << finish << "}" << flags << " }\n";
+    }
+
+    void Foreground() {
+        const LtShader f = m_scene.foreground;
+        if (TypeOf(f) != "fog") return;
+        const double distance = Number(f, "distance", 100);
+        if (!(distance > 0)) return;
+        m_t << "fog { fog_type 1 distance " << distance << " color "
+            << Colour(f, "colour", {1, 1, 1}) << " }\n";
+    }
+
+    void Wire(const LiWire& w) {
+        if (!(w.radius > 0) || !std::isfinite(w.radius) || w.points.empty()) return;
+        Text body;
+        size_t parts = 0;
+        for (size_t i = 0; i < w.points.size(); ++i) {
+            body << " sphere { " << w.points[i] << ", " << w.radius << " }";
+            ++parts;
+            if (i + 1 < w.points.size() && Length(Minus(w.points[i + 1], w.points[i])) > 0) {
+                body << " cylinder { " << w.points[i] << ", " << w.points[i + 1] << ", " << w.radius
+                     << " }";
+                ++parts;
+            }
+        }
+        // A union needs two members.
+        m_t << (parts > 1 ? "union {" : "object {") << body.str() << " ";
+        Dress(w.dress, false);
         m_t << " }\n";
     }
 
@@ -430,8 +713,16 @@ private:
         m_t << "\n}\n";
     }
 
+    // The picture's frame in the model: the eye, the middle of the image, and the vectors
+    // across its width and up its height there.
+    struct Frame {
+        LiVec3 eye{0, -1, 0}, ref{0, 0, 0}, right{1, 0, 0}, up{0, 0, 1};
+        bool perspective = true;
+    };
+
     const LiScene& m_scene;
     const std::vector<std::string>& m_folders;
+    Frame m_frame;
     Text m_t;
     std::map<std::tuple<LtMaterial, std::string, bool>, std::string> m_textures;
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -342,3 +343,393 @@ TEST_F(PovEngine, AFailedRenderGivesTheRenderersFirstErrorLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Values of a shader's arguments, by tag.
+void SetNumber(LtShader s, const char* arg, double value, uint32_t tag = LI_DFLOAT) {
+    LtValue v;
+    v.type = tag;
+    if (tag == LI_SFLOAT)
+        v.sf = float(value);
+    else if (tag == LI_INT32)
+        v.i32 = int32_t(value);
+    else if (tag == LI_ENUM || tag == LI_BOOLEAN)
+        v.u32 = uint32_t(value);
+    else
+        v.df = value;
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+void SetColour(LtShader s, const char* arg, float r, float g, float b) {
+    LtValue v;
+    v.type = LI_COLOR;
+    v.f[0] = r, v.f[1] = g, v.f[2] = b;
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+void SetText(LtShader s, const char* arg, const std::string& text) {
+    LtValue v;
+    v.type = LI_STRING;
+    v.str = text.c_str();
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+
+const unsigned char* Rgb(const LiRenderOutput& out, int x, int y) {
+    return &out.rgb[(size_t(y) * out.width + x) * 3];
+}
+
+} // namespace
+
+// A scene seen from straight above in a parallel view, over a square of the given size on z = 0:
+// the square fills the image exactly.
+class PovScene : public PovEngine {
+protected:
+    LiScene FromAbove(float half, LtMaterial floorMaterial) {
+        LiScene scene;
+        LiMesh floor;
+        floor.positions = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+        floor.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        floor.indices = {0, 1, 2, 2, 3, 0};
+        floor.dress = {floorMaterial, "floor"};
+        scene.meshes.push_back(floor);
+        scene.camera.eye = {0, 0, 10};
+        scene.camera.ref = {0, 0, 0};
+        scene.camera.up = {0, 1, 0};
+        scene.camera.perspective = false;
+        scene.camera.fieldOfView = 2 * half;
+        LtShader ambient = Make(8, "ambient");
+        m_shaders.push_back(ambient);
+        scene.lights.push_back(ambient);
+        return scene;
+    }
+    // A material that shows its colour whatever the light (ambient 1, no diffuse).
+    LtMaterial Glowing(LtShader colour, LtShader space = nullptr) {
+        LtMaterial m = LiMaterialCreate();
+        LtShader refl = LiShaderCreate(LI_SHADER_CLASS_BASE + 2, "constant");
+        LiMaterialSetShader(m, colour);
+        LiMaterialSetShader(m, refl);
+        m_shaders.push_back(colour);
+        m_shaders.push_back(refl);
+        if (space) {
+            LiMaterialSetShader(m, space);
+            m_shaders.push_back(space);
+        }
+        m_materials.push_back(m);
+        return m;
+    }
+    LiRenderOutput Render(const LiScene& scene, int w, int h, const std::string& folder = "") {
+        LiRenderJob job;
+        job.width = w;
+        job.height = h;
+        if (!folder.empty()) job.textureFolders = {folder};
+        LiRenderOutput out;
+        EXPECT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+        EXPECT_EQ(out.warning, "");
+        return out;
+    }
+    LtShader Make(uint32_t cls, const char* type) {
+        LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + cls, type);
+        EXPECT_NE(s, nullptr) << type;
+        return s;
+    }
+    // The nearest of red, green, blue and white.
+    static int Stripe(const unsigned char* p) {
+        const int palette[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        int best = 0, bestD = 1 << 30;
+        for (int i = 0; i < 4; ++i) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k)
+                d += (p[k] - palette[i][k]) * (p[k] - palette[i][k]);
+            if (d < bestD) best = i, bestD = d;
+        }
+        return best;
+    }
+    // Changes of stripe along the image's middle row.
+    static int Changes(const LiRenderOutput& out) {
+        int changes = 0;
+        const int y = out.height / 2;
+        for (int x = 1; x < out.width; ++x)
+            if (Stripe(Rgb(out, x - 1, y)) != Stripe(Rgb(out, x, y))) ++changes;
+        return changes;
+    }
+    // A PNG of four stripes, red, green, blue and white, 8 pixels each.
+    std::string Stripes() {
+        const std::string path = m_root + "/stripes.png";
+        const uint32_t colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+        std::vector<uint32_t> argb;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 32; ++x)
+                argb.push_back(colours[x / 8]);
+        EXPECT_TRUE(SYS_WritePNG(path.c_str(), argb.data(), 32, 4));
+        return path;
+    }
+};
+
+// The texture space places the image: a plane's scale is the image's size in model units, an
+// x plane projects it along x (so that a floor seen from above shows one colour along x), and a
+// cylinder wraps it once around its axis.
+TEST_F(PovScene, TheTextureSpacePlacesTheImage) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string image = Stripes();
+    // The 8-unit floor, 64 pixels across; stripe edges fall between pixel centres.
+    const struct {
+        const char* space;
+        double scale;
+        int changes;
+    } planes[] = {
+        {"z plane", 4, 7},                        // the image twice across: 8 stripes
+        {"z plane", 2, 15},                       // four times: 16 stripes
+        {"auto axis", 2, 15}, {"y plane", 2, 15}, // seen from above, a y plane still varies along x
+        {"x plane", 2, 0},                        // but an x plane does not
+    };
+    for (const auto& c : planes) {
+        LtShader colour = Make(1, "wrapped image");
+        SetText(colour, "file name", image);
+        LtShader space = Make(5, c.space);
+        SetNumber(space, "scale", c.scale);
+        const LiScene scene = FromAbove(4, Glowing(colour, space));
+        const LiRenderOutput out = Render(scene, 64, 64);
+        EXPECT_EQ(Changes(out), c.changes) << c.space << " " << c.scale;
+    }
+    // Around a cylinder along z the colour follows the angle: the four sides of the floor seen
+    // from above show the four stripes (corners: clear of the stripes' edges).
+    LtShader colour = Make(1, "wrapped image");
+    SetText(colour, "file name", image);
+    const LiRenderOutput out =
+        Render(FromAbove(4, Glowing(colour, Make(5, "cylindrical"))), 64, 64);
+    std::set<int> seen;
+    for (auto [x, y] : {std::pair{56, 8}, {8, 8}, {8, 56}, {56, 56}}) {
+        seen.insert(Stripe(Rgb(out, x, y)));
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+// The sun lights the floor from its place in the sky: the brightness is the sine of its
+// altitude; below the horizon it lights nothing; at an azimuth of 90 degrees it stands east (x,
+// with north along y and z up).
+TEST_F(PovScene, TheSunLightsFromItsAltitudeAndAzimuth) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    auto floorUnder = [&](double altitude) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        LtShader sun = Make(8, "sun");
+        m_shaders.push_back(sun);
+        SetNumber(sun, "altitude", altitude, LI_SFLOAT);
+        SetNumber(sun, "intensity", 0.8, LI_SFLOAT);
+        scene.lights = {sun};
+        return Grey(Render(scene, 16, 16), 8, 8);
+    };
+    EXPECT_NEAR(floorUnder(90), 0.8 * 255, 4);
+    EXPECT_NEAR(floorUnder(30), 0.4 * 255, 4);
+    EXPECT_EQ(floorUnder(-5), 0);
+    LiScene scene = FromAbove(4, Matte(1, 1, 1));
+    scene.meshes.clear();
+    scene.spheres.push_back({{0, 0, 0}, 3, {Matte(1, 1, 1), "ball"}});
+    LtShader sun = Make(8, "sun");
+    m_shaders.push_back(sun);
+    SetNumber(sun, "altitude", 10, LI_SFLOAT);
+    SetNumber(sun, "azimuth", 90, LI_SFLOAT);
+    scene.lights = {sun};
+    const LiRenderOutput out = Render(scene, 32, 32);
+    EXPECT_GT(Grey(out, 26, 16), 100) << "the east side faces the sun";
+    EXPECT_LT(Grey(out, 6, 16), 5);
+    EXPECT_LT(Grey(out, 16, 4), Grey(out, 26, 16));
+}
+
+// A light whose shadows are soft (shadow type 1) throws a shadow with a wide penumbra; a hard
+// one's edge is sharp.
+TEST_F(PovScene, SoftShadowsHaveAPenumbra) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    auto penumbra = [&](bool soft) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        scene.spheres.push_back({{0, 0, 2}, 1, {Matte(0, 0, 0), "dark"}});
+        scene.spheres.back().dress.castShadows = true;
+        LtShader light = Light("distant", {3, 0, 10}, {0, 0, 0}, true);
+        if (soft) {
+            SetNumber(light, "shadow type", 1, LI_ENUM);
+            SetNumber(light, "shadow softness", 20);
+            SetNumber(light, "shadow quality", 6, LI_INT32);
+        }
+        scene.lights = {light};
+        const LiRenderOutput out = Render(scene, 64, 64);
+        // Floor pixels between shadow and light along the row through the shadow, away from
+        // the sphere itself (which hides the floor's middle).
+        int grey = 0, lit = Grey(out, 2, 2);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int g = Grey(out, x, y);
+                if (g > lit / 5 && g < lit * 4 / 5) ++grey;
+            }
+        return grey;
+    };
+    const int hard = penumbra(false), soft = penumbra(true);
+    EXPECT_GT(soft, 3 * std::max(hard, 10));
+}
+
+// The background: a graduated one runs from its bottom colour at the image's foot to its top
+// colour at its head; a scaled image fills the image.
+TEST_F(PovScene, TheBackgroundFillsThePicture) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    LiScene scene = FromAbove(4, Matte(1, 1, 1));
+    scene.meshes.clear();
+    LtShader graduated = Make(7, "graduated");
+    m_shaders.push_back(graduated);
+    SetColour(graduated, "top colour", 0, 0, 1);
+    SetColour(graduated, "bottom colour", 1, 1, 0);
+    scene.backgroundShader = graduated;
+    LiRenderOutput out = Render(scene, 32, 32);
+    EXPECT_GT(Rgb(out, 16, 0)[2], 240);
+    EXPECT_LT(Rgb(out, 16, 0)[0], 15);
+    EXPECT_GT(Rgb(out, 16, 31)[0], 240);
+    EXPECT_LT(Rgb(out, 16, 31)[2], 15);
+    EXPECT_NEAR(Rgb(out, 16, 16)[2], 128, 12);
+
+    LtShader image = Make(7, "scaled image");
+    m_shaders.push_back(image);
+    SetText(image, "file name", "stripes.png");
+    Stripes();
+    scene.backgroundShader = image;
+    out = Render(scene, 32, 32, m_root);
+    EXPECT_EQ(Stripe(Rgb(out, 2, 16)), 0);
+    EXPECT_EQ(Stripe(Rgb(out, 12, 16)), 1);
+    EXPECT_EQ(Stripe(Rgb(out, 20, 16)), 2);
+    EXPECT_EQ(Stripe(Rgb(out, 29, 16)), 3);
+    EXPECT_GT(Rgb(out, 29, 16)[0], 200);
+}
+
+// The environment is seen in a mirror and, only when the background says so, behind the scene;
+// fog fades everything to its colour with distance.
+TEST_F(PovScene, TheEnvironmentShowsInReflectionsAndFogFades) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string green = m_root + "/green.png";
+    const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+    ASSERT_TRUE(SYS_WritePNG(green.c_str(), argb, 2, 2));
+    LtMaterial mirror = LiMaterialCreate();
+    m_materials.push_back(mirror);
+    LtShader refl = Make(2, "mirror");
+    m_shaders.push_back(refl);
+    SetNumber(refl, "mirror factor", 1);
+    SetNumber(refl, "diffuse factor", 0);
+    SetNumber(refl, "specular factor", 0);
+    SetNumber(refl, "ambient factor", 0);
+    LiMaterialSetShader(mirror, refl);
+    for (int kind : {LiEnvironment::kLatLong, LiEnvironment::kAngular, LiEnvironment::kMirrorSphere,
+                     LiEnvironment::kCross, LiEnvironment::kCube}) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        scene.meshes.clear();
+        scene.spheres.push_back({{0, 0, 0}, 3, {mirror, "mirror"}});
+        scene.environment.kind = kind;
+        for (std::string& image : scene.environment.images)
+            image = "green.png";
+        LiRenderOutput out = Render(scene, 32, 32, m_root);
+        EXPECT_GT(Rgb(out, 16, 16)[1], 200) << "kind " << kind << ": the mirror shows it";
+        EXPECT_EQ(Grey(out, 1, 1), 0) << "kind " << kind << ": the background does not";
+        LtShader environment = Make(7, "environment");
+        m_shaders.push_back(environment);
+        scene.backgroundShader = environment;
+        out = Render(scene, 32, 32, m_root);
+        EXPECT_GT(Rgb(out, 1, 1)[1], 200) << "kind " << kind << ": now the background shows it";
+    }
+    // Straight up, which the mirror's middle reflects to a camera above it, is the image's top
+    // in the spherical kinds: a picture red above and blue below shows red there.
+    std::vector<uint32_t> halves;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            halves.push_back(y < 8 ? 0xFFFF0000u : 0xFF0000FFu);
+    ASSERT_TRUE(SYS_WritePNG((m_root + "/halves.png").c_str(), halves.data(), 16, 16));
+    for (int kind :
+         {LiEnvironment::kLatLong, LiEnvironment::kAngular, LiEnvironment::kMirrorSphere}) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        scene.meshes.clear();
+        scene.spheres.push_back({{0, 0, 0}, 3, {mirror, "mirror"}});
+        scene.environment.kind = kind;
+        scene.environment.images[0] = "halves.png";
+        const LiRenderOutput out = Render(scene, 32, 32, m_root);
+        EXPECT_GT(Rgb(out, 16, 16)[0], 200) << "kind " << kind;
+        EXPECT_LT(Rgb(out, 16, 16)[2], 50) << "kind " << kind;
+    }
+    // Fog: near (distance far greater than the scene) the floor keeps its colour; with a short
+    // distance all is the fog's colour.
+    for (double distance : {1e6, 0.01}) {
+        LiScene scene = FromAbove(4, Matte(1, 1, 1));
+        scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
+        LtShader fog = Make(6, "fog");
+        m_shaders.push_back(fog);
+        SetColour(fog, "colour", 1, 0, 0);
+        SetNumber(fog, "distance", distance);
+        scene.foreground = fog;
+        const LiRenderOutput out = Render(scene, 16, 16);
+        if (distance > 1)
+            EXPECT_GT(Rgb(out, 8, 8)[1], 240);
+        else
+            EXPECT_LT(Rgb(out, 8, 8)[1], 10);
+        EXPECT_GT(Rgb(out, 8, 8)[0], 240);
+    }
+}
+
+// A curve is a tube of its radius along its points.
+TEST_F(PovScene, ACurveIsAThinTube) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    LiScene scene = FromAbove(4, Matte(1, 1, 1));
+    scene.meshes.clear();
+    LtShader red = Make(1, "plain");
+    SetColour(red, "colour", 1, 0, 0);
+    scene.wires.push_back({{{-3, 0, 0}, {0, 0, 0}, {0, 3, 0}}, 0.25f, {Glowing(red), "wire"}});
+    const LiRenderOutput out = Render(scene, 64, 64);
+    // 8 pixels a unit: the tube is 4 pixels wide, from x = -3 to 0 along y = 0, then up to y = 3.
+    int across = 0;
+    for (int y = 0; y < 64; ++y)
+        if (Rgb(out, 16, y)[0] > 128) ++across;
+    EXPECT_NEAR(across, 4, 1);
+    EXPECT_GT(Rgb(out, 32, 12)[0], 128) << "the second piece";
+    EXPECT_EQ(Rgb(out, 48, 32)[0], 0) << "nothing beyond the last point";
+    EXPECT_EQ(Rgb(out, 4, 32)[0], 0) << "nor before the first";
+}
+
+// Every type of the texture-space, foreground, background and light classes takes a form the
+// ray tracer reads without a warning, with its defaults and with soft shadows on.
+TEST_F(PovScene, EverySceneShaderTypeRendersWithoutAWarning) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string image = Stripes();
+    for (uint32_t cls : {5u, 6u, 7u, 8u}) {
+        uint32_t count = 0;
+        const char* const* names = nullptr;
+        ASSERT_EQ(LiShaderGetPrototypes(LI_SHADER_CLASS_BASE + cls, &count, &names), 0);
+        ASSERT_GT(count, 0u);
+        for (uint32_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(std::string("class ") + std::to_string(cls) + " " + names[i]);
+            LtShader s = Make(cls, names[i]);
+            m_shaders.push_back(s);
+            LtValue v;
+            v.type = LI_STRING;
+            v.str = image.c_str();
+            LiShaderSetArg(s, "file name", &v);
+            LiScene scene = SphereOnFloor("material");
+            if (cls == 5) {
+                LtShader colour = Make(1, "wrapped image");
+                m_shaders.push_back(colour);
+                SetText(colour, "file name", image);
+                LiMaterialSetShader(scene.spheres[0].dress.material, colour);
+                LiMaterialSetShader(scene.spheres[0].dress.material, s);
+            } else if (cls == 6) {
+                scene.foreground = s;
+            } else if (cls == 7) {
+                scene.backgroundShader = s;
+            } else {
+                v = LtValue{};
+                v.type = LI_BOOLEAN;
+                v.u32 = 1;
+                LiShaderSetArg(s, "shadows", &v);
+                v = LtValue{};
+                v.type = LI_ENUM;
+                v.u32 = 1;
+                LiShaderSetArg(s, "shadow type", &v);
+                scene.lights.push_back(s);
+            }
+            LiRenderJob job;
+            job.width = 16;
+            job.height = 12;
+            LiRenderOutput out;
+            EXPECT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+            EXPECT_EQ(out.warning, "");
+        }
+    }
+}

@@ -1,9 +1,13 @@
 // The render world: its settings' refusals, its timer, the engine it starts and stops, the
 // facet meshes it makes, and a render through it.
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
+#include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/math/facet.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
 
@@ -223,6 +227,105 @@ TEST_F(RenderWorld, ARenderFillsTheImageAtTheWorldsSize) {
     EXPECT_EQ(world.ResetWorld(), 1);
     EXPECT_TRUE(world.Scene().spheres.empty());
     EXPECT_EQ(world.LightCount(), 0u);
+}
+
+// Lines and circles become tubes only while curves are rendered, wearing their pen colour
+// (black as 16, 16, 16); the scene settings and lights made elsewhere are the world's own
+// copies, gone with a reset.
+TEST_F(RenderWorld, CurvesBecomeTubesAndSettingsAreCopied) {
+    kvoRenderWorld world;
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    line.Color(RGB8(200, 0, 0));
+    CircleClass arc(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2, 0, 90);
+    arc.Radius(2); // its regeneration outside a drawing leaves none
+    arc.Color(RGB8(0, 0, 0));
+    EXPECT_EQ(world.AddObject(&line), 0) << "curves are not rendered unless asked";
+    world._RenderCurves = 1;
+    world._WireRadius = 0.05;
+    EXPECT_EQ(world.AddObject(&line), 1);
+    EXPECT_EQ(world.AddObject(&arc), 1);
+    ASSERT_EQ(world.Scene().wires.size(), 2u);
+    const LiWire& straight = world.Scene().wires[0];
+    ASSERT_EQ(straight.points.size(), 2u);
+    EXPECT_EQ(straight.points[1].z, 1);
+    EXPECT_FLOAT_EQ(straight.radius, 0.05f);
+    EXPECT_FALSE(straight.dress.castShadows);
+    const LiWire& curved = world.Scene().wires[1];
+    ASSERT_GE(curved.points.size(), 9u) << "a quarter circle in steps";
+    EXPECT_NEAR(curved.points.front().x, 2, 1e-5);
+    EXPECT_NEAR(curved.points.back().y, 2, 1e-5);
+    auto colourOf = [](const LiWire& w) {
+        LtShader c = LiMaterialGetShader(w.dress.material, LI_SHADER_CLASS_BASE + 1);
+        LtValue v;
+        EXPECT_EQ(LiShaderGetArg(c, "colour", &v), 0);
+        return std::vector<float>{v.f[0], v.f[1], v.f[2]};
+    };
+    EXPECT_NEAR(colourOf(straight)[0], 200 / 255.0, 0.01);
+    EXPECT_NEAR(colourOf(curved)[2], 16 / 255.0, 0.01);
+    EXPECT_EQ(world.AddPrimWire({}, 1, nullptr), 0);
+    EXPECT_EQ(world.AddPrimWire({Pt3D(0, 0, 0)}, 0, nullptr), 0);
+
+    world.ResetWorld();
+    const long before = LI_LiveShaders();
+    LtShader fog = LiShaderCreate(LI_SHADER_CLASS_BASE + 6, "fog");
+    LtShader sun = LiShaderCreate(LI_SHADER_CLASS_BASE + 8, "sun");
+    world.SetForegroundShader(fog);
+    EXPECT_EQ(world.AddLightCopy(sun), 1);
+    EXPECT_EQ(world.AddLightCopy(nullptr), 0);
+    EXPECT_EQ(world.SetLastLightSoftShadows(3, 6), 1);
+    EXPECT_EQ(world.SetLastLightSoftShadows(0, 6), 0);
+    LiShaderDestroy(fog);
+    LiShaderDestroy(sun);
+    ASSERT_NE(world.Scene().foreground, nullptr);
+    ASSERT_EQ(world.Scene().lights.size(), 1u);
+    LtValue v;
+    ASSERT_EQ(LiShaderGetArg(world.Scene().lights[0], "shadow type", &v), 0);
+    EXPECT_EQ(v.u32, 1u);
+    ASSERT_EQ(LiShaderGetArg(world.Scene().lights[0], "shadow softness", &v), 0);
+    EXPECT_EQ(v.df, 3);
+    world.ResetWorld();
+    EXPECT_EQ(world.Scene().foreground, nullptr);
+    EXPECT_EQ(LI_LiveShaders(), before) << "the copies went with the reset";
+}
+
+// A solid with a material on one face is one mesh a face: that face in its material, the
+// others in the solid's; a solid without face materials stays one mesh.
+TEST_F(RenderWorld, FaceMaterialsDressTheirFaces) {
+    kvoRenderWorld world;
+    SolidClass solid;
+    for (int32_t id : {1, 2}) {
+        solid.data.Facets.Prepare(id, 3, 1, 3, false);
+        for (int k = 0; k < 3; ++k) {
+            solid.data.Facets.AddVertex(id, k == 1, k == 2, id);
+            solid.data.Facets.AddNormal(id, 0, 0, 1);
+        }
+        const int32_t corners[4] = {0, 1, 2, -1};
+        solid.data.Facets.AddFacet(id, corners, corners);
+    }
+    ASSERT_EQ(world.AddObject(&solid), 1);
+    EXPECT_EQ(world.Scene().meshes.size(), 1u) << "no face materials: one mesh";
+    world.ResetWorld();
+
+    auto* red = new kvoRenderMaterial(nullptr);
+    red->SetWholeEntity(0);
+    red->EnsureEngineMaterial();
+    ASSERT_NE(red->EngineMaterial(), nullptr);
+    kvoRenderProps props(red, 2);
+    ASSERT_EQ(LINK_AddPCLink(&solid, &props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+    ASSERT_EQ(world.AddObject(&solid), 1);
+    ASSERT_EQ(world.Scene().meshes.size(), 2u);
+    const LiMesh& first = world.Scene().meshes[0];
+    const LiMesh& second = world.Scene().meshes[1];
+    EXPECT_EQ(first.positions[0].z, 1);
+    EXPECT_EQ(second.positions[0].z, 2);
+    EXPECT_EQ(second.dress.material, red->EngineMaterial()) << "face 2 wears its own";
+    EXPECT_NE(first.dress.material, red->EngineMaterial());
+    // Rendering with a material given dresses every face in it.
+    world.ResetWorld();
+    kvoRenderMaterial given(nullptr);
+    ASSERT_EQ(world.AddObject(&solid, &given), 1);
+    EXPECT_EQ(world.Scene().meshes.size(), 1u);
+    LINK_RemoveLinks(&props, 0, 0);
 }
 
 } // namespace
