@@ -296,6 +296,59 @@ void ViewClass::SetWinLimits(short left, short top, short right, short bottom) {
     SMaxY = bottom;
 }
 
+namespace {
+
+// What the extents service answered inside the open move scopes, by mode (2 and 4).
+struct MovedExtents {
+    ViewClass const* view = nullptr;
+    Matrix4 matrix;
+    Pt3D lo, hi;
+    bool known = false;
+};
+struct MoveMemo {
+    int depth = 0;
+    MovedExtents modes[2];
+};
+
+MoveMemo& Moves() {
+    static MoveMemo m;
+    return m;
+}
+
+} // namespace
+
+ViewMoveScope::ViewMoveScope() {
+    ++Moves().depth;
+}
+
+ViewMoveScope::~ViewMoveScope() {
+    MoveMemo& m = Moves();
+    if (--m.depth > 0) return;
+    for (MovedExtents& x : m.modes)
+        x = MovedExtents{};
+}
+
+void VIEW_DrawingExtents(short mode, Pt3D* lo, Pt3D* hi) {
+    if (!gServices.extents) return;
+    MoveMemo& m = Moves();
+    ViewClass const* v = curview;
+    if (m.depth == 0 || (mode != 2 && mode != 4) || !v || v->Perspective()) {
+        gServices.extents(mode, lo, hi);
+        return;
+    }
+    MovedExtents& x = m.modes[mode == 2 ? 0 : 1];
+    if (x.known && x.view == v && std::memcmp(&x.matrix, &v->ViewMatrix(), sizeof x.matrix) == 0) {
+        *lo = x.lo;
+        *hi = x.hi;
+        return;
+    }
+    // The answer grows what it is given: every caller starts from the empty box.
+    *lo = Pt3D(1e12, 1e12, 1e12);
+    *hi = Pt3D(-1e12, -1e12, -1e12);
+    gServices.extents(mode, lo, hi);
+    x = MovedExtents{v, v->ViewMatrix(), *lo, *hi, true};
+}
+
 void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD, double& farD,
                             double, short perspective) {
     if (!v) return;
@@ -306,7 +359,7 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
     farD = dist;
     if (!globals) return;
     Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
-    if (gServices.extents) gServices.extents(2, &lo, &hi);
+    VIEW_DrawingExtents(2, &lo, &hi);
     double zmin = lo.z, zmax = hi.z;
     if (zmin > zmax) zmin = zmax = 0;
     const double dz = std::fabs(zmax - zmin);

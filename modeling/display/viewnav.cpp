@@ -28,7 +28,7 @@ double Dpi() {
 void DrawingExtents(short mode, Pt3D* lo, Pt3D* hi) {
     *lo = Pt3D(1e12, 1e12, 1e12);
     *hi = Pt3D(-1e12, -1e12, -1e12);
-    if (S().extents) S().extents(mode, lo, hi);
+    VIEW_DrawingExtents(mode, lo, hi);
 }
 
 bool globals_printing() {
@@ -283,9 +283,13 @@ double ViewClass::Scroll(short vertical, double code) {
     }
     UpdateExtents(Pt3D(xmin, ymin, fitMinZ), Pt3D(xmin + w, ymin + h, fitMaxZ));
     if (S().afterCommand) S().afterCommand(8);
+    // The view only moved: the scroll bars take the drawing's extents the repaint found.
+    ViewMoveScope moving;
     Repaint();
     UpdateScrollValues();
-    MarkChanged();
+    // The move marked the window extents stale (the repaint brought them up to date in the
+    // view moved); a drawing view is marked here, after its repaint.
+    if (auxView) MarkChanged();
     return code;
 }
 

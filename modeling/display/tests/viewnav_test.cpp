@@ -146,6 +146,74 @@ TEST_F(ViewNav, ScrollBarsFollowTheView) {
     EXPECT_EQ(FakeDrawing::scrollV, 0);
 }
 
+TEST_F(ViewNav, APageTakesTheDrawingsExtentsOnceAndTheNextPageAnew) {
+    GlobalClass g;
+    globals = &g;
+    ViewServices s = VIEW_Services();
+    // A 3D repaint asks for the camera, whose depth range comes from the drawing's extents.
+    s.repaint = [](ViewClass* v, short, short, short, PictClass*) {
+        ++FakeDrawing::repaints;
+        Pt3D eye, target;
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(v, eye, target, nearD, farD, 0, 0);
+    };
+    VIEW_SetServices(s);
+    Drawing(Pt3D(0, 0, 0), Pt3D(1000, 50, 0));
+    view.Scroll(0, -200);
+    EXPECT_EQ(FakeDrawing::repaints, 1);
+    EXPECT_EQ(FakeDrawing::extentCalls, 1); // the repaint's walk serves the scroll bars
+    EXPECT_EQ(FakeDrawing::marks, 1);       // the move, before its repaint
+    const short first = FakeDrawing::scrollH;
+    // An edit, a delete or a hidden layer between two pages changes the extents: the next page
+    // walks them again and its scroll bars show the new ones, as a lone update does.
+    Drawing(Pt3D(0, 0, 0), Pt3D(4000, 50, 0));
+    view.Scroll(0, -200);
+    EXPECT_EQ(FakeDrawing::extentCalls, 2);
+    const short paged = FakeDrawing::scrollH;
+    EXPECT_NE(paged, first);
+    view.UpdateScrollValues();
+    EXPECT_EQ(FakeDrawing::extentCalls, 3);
+    EXPECT_EQ(FakeDrawing::scrollH, paged);
+    globals = nullptr;
+}
+
+TEST_F(ViewNav, AMoveScopeKeepsExtentsPerModeAndViewMatrix) {
+    Drawing(Pt3D(0, 0, 0), Pt3D(10, 10, 0));
+    auto ask = [](short mode) {
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        VIEW_DrawingExtents(mode, &lo, &hi);
+        return hi;
+    };
+    {
+        ViewMoveScope moving;
+        ask(2);
+        ask(2);
+        EXPECT_EQ(FakeDrawing::extentCalls, 1);
+        ask(4); // the selection's are its own
+        EXPECT_EQ(FakeDrawing::extentCalls, 2);
+        // A turned view sees the drawing anew, and so does another view.
+        view.MakeView(Pt3D(0, -500, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        ask(2);
+        EXPECT_EQ(FakeDrawing::extentCalls, 3);
+        ViewClass other;
+        curview = &other;
+        ask(2);
+        EXPECT_EQ(FakeDrawing::extentCalls, 4);
+        curview = &view;
+        // A perspective view's coordinates follow more than its matrix.
+        view.eyeDistance = 100;
+        ask(2);
+        ask(2);
+        EXPECT_EQ(FakeDrawing::extentCalls, 6);
+        view.eyeDistance = -100;
+    }
+    // Outside a scope every call asks.
+    Drawing(Pt3D(0, 0, 0), Pt3D(20, 20, 0));
+    EXPECT_DOUBLE_EQ(ask(2).x, 20);
+    EXPECT_DOUBLE_EQ(ask(2).x, 20);
+    EXPECT_EQ(FakeDrawing::extentCalls, 8);
+}
+
 TEST_F(ViewNav, ScaleModes) {
     const double w = view.viewMax.x - view.viewMin.x;
     view.Scale(3, 0); // a factor of 0 means 1
