@@ -305,10 +305,60 @@ struct MovedExtents {
     Pt3D lo, hi;
     bool known = false;
 };
+// What the pixels of the window extents follow from: where the view looks and how it maps.
+struct ViewState {
+    ViewClass const* view = nullptr;
+    Matrix4 matrix;
+    Pt3D viewMin, viewMax;
+    short window[4] = {};
+    double eyeDistance = 0;
+
+    static ViewState Of(ViewClass const* v) {
+        ViewState st;
+        st.view = v;
+        st.matrix = v->ViewMatrix();
+        st.viewMin = v->viewMin;
+        st.viewMax = v->viewMax;
+        st.window[0] = v->SMinX;
+        st.window[1] = v->SMinY;
+        st.window[2] = v->SMaxX;
+        st.window[3] = v->SMaxY;
+        st.eyeDistance = v->eyeDistance;
+        return st;
+    }
+    bool operator==(ViewState const& o) const {
+        return view == o.view && std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+               std::memcmp(&viewMin, &o.viewMin, sizeof viewMin) == 0 &&
+               std::memcmp(&viewMax, &o.viewMax, sizeof viewMax) == 0 &&
+               std::memcmp(window, o.window, sizeof window) == 0 && eyeDistance == o.eyeDistance;
+    }
+};
+
 struct MoveMemo {
     int depth = 0;
     MovedExtents modes[2];
+    // The drawing view whose window extents the extents service left up to date, as it was.
+    bool fresh = false;
+    ViewState freshFor;
 };
+
+bool Stale() {
+    return globals && globals->m_extentsStale;
+}
+
+// Asks the extents service, which brings stale window extents up to date for the drawing view:
+// only a refresh seen to happen is taken as one.
+void AskService(MoveMemo& m, short mode, Pt3D* lo, Pt3D* hi) {
+    const bool wasStale = Stale();
+    gServices.extents(mode, lo, hi);
+    if (m.depth == 0 || !curDrawView || !globals) return;
+    if (wasStale && !Stale()) {
+        m.fresh = true;
+        m.freshFor = ViewState::Of(curDrawView);
+    } else if (Stale()) {
+        m.fresh = false;
+    }
+}
 
 MoveMemo& Moves() {
     static MoveMemo m;
@@ -324,8 +374,13 @@ ViewMoveScope::ViewMoveScope() {
 ViewMoveScope::~ViewMoveScope() {
     MoveMemo& m = Moves();
     if (--m.depth > 0) return;
-    for (MovedExtents& x : m.modes)
-        x = MovedExtents{};
+    m = MoveMemo{};
+}
+
+bool VIEW_MoveMarkNeeded() {
+    MoveMemo const& m = Moves();
+    return m.depth == 0 || !m.fresh || !curDrawView || Stale() ||
+           !(ViewState::Of(curDrawView) == m.freshFor);
 }
 
 void VIEW_DrawingExtents(short mode, Pt3D* lo, Pt3D* hi) {
@@ -333,7 +388,7 @@ void VIEW_DrawingExtents(short mode, Pt3D* lo, Pt3D* hi) {
     MoveMemo& m = Moves();
     ViewClass const* v = curview;
     if (m.depth == 0 || (mode != 2 && mode != 4) || !v || v->Perspective()) {
-        gServices.extents(mode, lo, hi);
+        AskService(m, mode, lo, hi);
         return;
     }
     MovedExtents& x = m.modes[mode == 2 ? 0 : 1];
@@ -345,7 +400,7 @@ void VIEW_DrawingExtents(short mode, Pt3D* lo, Pt3D* hi) {
     // The answer grows what it is given: every caller starts from the empty box.
     *lo = Pt3D(1e12, 1e12, 1e12);
     *hi = Pt3D(-1e12, -1e12, -1e12);
-    gServices.extents(mode, lo, hi);
+    AskService(m, mode, lo, hi);
     x = MovedExtents{v, v->ViewMatrix(), *lo, *hi, true};
 }
 

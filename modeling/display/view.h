@@ -223,7 +223,9 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
 // command that only moves the view asks for them in its repaint and again for its scroll bars,
 // and view coordinates follow the matrix alone.
 void VIEW_DrawingExtents(short mode, Pt3D* lo, Pt3D* hi);
-// Open while a command moves the view and changes nothing else; scopes nest.
+// Open while a command moves the view and changes nothing else; scopes nest. Inside, the window
+// extents the extents service brought up to date are not marked stale again while the drawing
+// view stays as it was then.
 class ViewMoveScope {
 public:
     ViewMoveScope();
@@ -231,6 +233,8 @@ public:
     ViewMoveScope(const ViewMoveScope&) = delete;
     ViewMoveScope& operator=(const ViewMoveScope&) = delete;
 };
+// Whether a mark of the window extents as stale is needed: always outside a move scope.
+bool VIEW_MoveMarkNeeded();
 
 // The current view (for drawing and picking) and the drawing window's own view; null with no
 // drawing.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -18,7 +19,7 @@ ViewServices const& S() {
 }
 
 void MarkChanged() {
-    if (S().markChanged) S().markChanged();
+    if (S().markChanged && VIEW_MoveMarkNeeded()) S().markChanged();
 }
 
 double Dpi() {
@@ -438,6 +439,9 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
 }
 
 short ViewClass::Change(short command) {
+    // Zooming in or out moves the view alone.
+    std::optional<ViewMoveScope> moving;
+    if (command == 22 || command == 23) moving.emplace();
     ++changeCount_;
     ViewServices const& s = S();
     if (s.afterCommand) s.afterCommand(8);

@@ -214,6 +214,62 @@ TEST_F(ViewNav, AMoveScopeKeepsExtentsPerModeAndViewMatrix) {
     EXPECT_EQ(FakeDrawing::extentCalls, 8);
 }
 
+TEST_F(ViewNav, AZoomBringsTheWindowExtentsUpToDateOnceAndLeavesThemSo) {
+    static GlobalClass g;
+    g.m_extentsStale = 0;
+    globals = &g;
+    ViewServices s = VIEW_Services();
+    // As the entity layer does: a mark makes the window extents stale, and asking for the
+    // drawing's extents brings them up to date.
+    s.markChanged = [] {
+        ++FakeDrawing::marks;
+        g.m_extentsStale = 1;
+    };
+    s.extents = [](short, Pt3D* lo, Pt3D* hi) {
+        ++FakeDrawing::extentCalls;
+        g.m_extentsStale = 0;
+        *lo = FakeDrawing::lo;
+        *hi = FakeDrawing::hi;
+    };
+    s.repaint = [](ViewClass* v, short, short, short, PictClass*) {
+        ++FakeDrawing::repaints;
+        Pt3D eye, target;
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(v, eye, target, nearD, farD, 0, 0);
+    };
+    VIEW_SetServices(s);
+    Drawing(Pt3D(0, 0, 0), Pt3D(1000, 50, 0));
+    view.Change(22);
+    EXPECT_EQ(FakeDrawing::repaints, 1);
+    EXPECT_EQ(FakeDrawing::extentCalls, 1);
+    EXPECT_EQ(FakeDrawing::marks, 1);
+    EXPECT_EQ(g.m_extentsStale, 0);
+    // A page moves the view again: marked, brought up to date, and left so.
+    view.Scroll(0, 200);
+    EXPECT_EQ(FakeDrawing::marks, 2);
+    EXPECT_EQ(FakeDrawing::extentCalls, 2);
+    EXPECT_EQ(g.m_extentsStale, 0);
+    {
+        // Inside a scope a move after the refresh is marked all the same.
+        ViewMoveScope moving;
+        Pt3D lo, hi;
+        VIEW_DrawingExtents(2, &lo, &hi);
+        view.UpdateExtents(Pt3D(0, 0, 0), Pt3D(10, 10, 0));
+        EXPECT_EQ(FakeDrawing::marks, 3);
+        EXPECT_EQ(g.m_extentsStale, 1);
+    }
+    // A refresh not seen (nothing was stale) is not taken for one.
+    {
+        ViewMoveScope moving;
+        Pt3D lo, hi;
+        g.m_extentsStale = 0;
+        VIEW_DrawingExtents(2, &lo, &hi);
+        view.Change(1);
+        EXPECT_EQ(FakeDrawing::marks, 4);
+    }
+    globals = nullptr;
+}
+
 TEST_F(ViewNav, ScaleModes) {
     const double w = view.viewMax.x - view.viewMin.x;
     view.Scale(3, 0); // a factor of 0 means 1
