@@ -257,6 +257,7 @@ void TellConsole(const std::string& text) {
 void Poll() {
     short x, y, button, win;
     char key;
+    SYS_AllowIdleWait();
     SYS_GetEvent(&x, &y, &key, &button, &win, 2);
     if (button) {
         EVT_PressElsewhere(x, y, win);

@@ -287,11 +287,13 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         repaintRaw = Median(repaints);
         zoomRaw = Median(zooms);
         panRaw = Median(pans);
-        // Nothing happens for five seconds.
-        const long before = CpuTicks(p.Pid());
+        // Nothing happens for five seconds: the scheduler's count of every thread, which the
+        // clock ticks (a fifth of a percent each over five seconds) could not tell from none.
+        const long long before = CpuNanoseconds(p.Pid());
+        const auto idleFrom = Clock::now();
         std::this_thread::sleep_for(5s);
-        const long after = CpuTicks(p.Pid());
-        idle = double(after - before) / double(sysconf(_SC_CLK_TCK) * 5) * 100;
+        const long long after = CpuNanoseconds(p.Pid());
+        idle = before < 0 || after < 0 ? -1 : double(after - before) / 1e9 / Since(idleFrom) * 100;
     }
     state.counters["entities"] = double(count);
     state.counters["raw_read_s"] = raw;

@@ -3,6 +3,7 @@
 // the display benchmark measure the program by.
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/types.h>
 
@@ -21,4 +22,23 @@ inline long CpuTicks(pid_t pid) {
                            &system) != 2)
         return -1;
     return long(user + system);
+}
+
+// The time all the process's threads have run, in nanoseconds (the scheduler's own count, finer
+// than the clock ticks); -1 when unknown.
+inline long long CpuNanoseconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = opendir(tasks.c_str());
+    if (!d) return -1;
+    long long total = 0;
+    while (dirent* t = readdir(d)) {
+        if (t->d_name[0] == '.') continue;
+        FILE* f = std::fopen((tasks + "/" + t->d_name + "/schedstat").c_str(), "r");
+        if (!f) continue;
+        long long ran = 0;
+        if (std::fscanf(f, "%lld", &ran) == 1) total += ran;
+        std::fclose(f);
+    }
+    closedir(d);
+    return total;
 }

@@ -296,6 +296,114 @@ void ViewClass::SetWinLimits(short left, short top, short right, short bottom) {
     SMaxY = bottom;
 }
 
+namespace {
+
+// What the extents service answered inside the open move scopes, by mode (2 and 4).
+struct MovedExtents {
+    ViewClass const* view = nullptr;
+    Matrix4 matrix;
+    Pt3D lo, hi;
+    bool known = false;
+};
+// What the pixels of the window extents follow from: where the view looks and how it maps.
+struct ViewState {
+    ViewClass const* view = nullptr;
+    Matrix4 matrix;
+    Pt3D viewMin, viewMax;
+    short window[4] = {};
+    double eyeDistance = 0;
+
+    static ViewState Of(ViewClass const* v) {
+        ViewState st;
+        st.view = v;
+        st.matrix = v->ViewMatrix();
+        st.viewMin = v->viewMin;
+        st.viewMax = v->viewMax;
+        st.window[0] = v->SMinX;
+        st.window[1] = v->SMinY;
+        st.window[2] = v->SMaxX;
+        st.window[3] = v->SMaxY;
+        st.eyeDistance = v->eyeDistance;
+        return st;
+    }
+    bool operator==(ViewState const& o) const {
+        return view == o.view && std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+               std::memcmp(&viewMin, &o.viewMin, sizeof viewMin) == 0 &&
+               std::memcmp(&viewMax, &o.viewMax, sizeof viewMax) == 0 &&
+               std::memcmp(window, o.window, sizeof window) == 0 && eyeDistance == o.eyeDistance;
+    }
+};
+
+struct MoveMemo {
+    int depth = 0;
+    MovedExtents modes[2];
+    // The drawing view whose window extents the extents service left up to date, as it was.
+    bool fresh = false;
+    ViewState freshFor;
+};
+
+bool Stale() {
+    return globals && globals->m_extentsStale;
+}
+
+// Asks the extents service, which brings stale window extents up to date for the drawing view:
+// only a refresh seen to happen is taken as one.
+void AskService(MoveMemo& m, short mode, Pt3D* lo, Pt3D* hi) {
+    const bool wasStale = Stale();
+    gServices.extents(mode, lo, hi);
+    if (m.depth == 0 || !curDrawView || !globals) return;
+    if (wasStale && !Stale()) {
+        m.fresh = true;
+        m.freshFor = ViewState::Of(curDrawView);
+    } else if (Stale()) {
+        m.fresh = false;
+    }
+}
+
+MoveMemo& Moves() {
+    static MoveMemo m;
+    return m;
+}
+
+} // namespace
+
+ViewMoveScope::ViewMoveScope() {
+    ++Moves().depth;
+}
+
+ViewMoveScope::~ViewMoveScope() {
+    MoveMemo& m = Moves();
+    if (--m.depth > 0) return;
+    m = MoveMemo{};
+}
+
+bool VIEW_MoveMarkNeeded() {
+    MoveMemo const& m = Moves();
+    return m.depth == 0 || !m.fresh || !curDrawView || Stale() ||
+           !(ViewState::Of(curDrawView) == m.freshFor);
+}
+
+void VIEW_DrawingExtents(short mode, Pt3D* lo, Pt3D* hi) {
+    if (!gServices.extents) return;
+    MoveMemo& m = Moves();
+    ViewClass const* v = curview;
+    if (m.depth == 0 || (mode != 2 && mode != 4) || !v || v->Perspective()) {
+        AskService(m, mode, lo, hi);
+        return;
+    }
+    MovedExtents& x = m.modes[mode == 2 ? 0 : 1];
+    if (x.known && x.view == v && std::memcmp(&x.matrix, &v->ViewMatrix(), sizeof x.matrix) == 0) {
+        *lo = x.lo;
+        *hi = x.hi;
+        return;
+    }
+    // The answer grows what it is given: every caller starts from the empty box.
+    *lo = Pt3D(1e12, 1e12, 1e12);
+    *hi = Pt3D(-1e12, -1e12, -1e12);
+    AskService(m, mode, lo, hi);
+    x = MovedExtents{v, v->ViewMatrix(), *lo, *hi, true};
+}
+
 void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD, double& farD,
                             double, short perspective) {
     if (!v) return;
@@ -306,7 +414,7 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
     farD = dist;
     if (!globals) return;
     Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
-    if (gServices.extents) gServices.extents(2, &lo, &hi);
+    VIEW_DrawingExtents(2, &lo, &hi);
     double zmin = lo.z, zmax = hi.z;
     if (zmin > zmax) zmin = zmax = 0;
     const double dz = std::fabs(zmax - zmin);

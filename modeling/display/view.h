@@ -218,6 +218,24 @@ Pt3D ViewPerpXform(ViewClass* view, Pt3D& p);
 void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD, double& farD,
                             double unused, short perspective);
 
+// The drawing's extents from the extents service (mode 2 all visible, 4 the selection). While a
+// ViewMoveScope is open a parallel view's extents are taken once per mode and view matrix: a
+// command that only moves the view asks for them in its repaint and again for its scroll bars,
+// and view coordinates follow the matrix alone.
+void VIEW_DrawingExtents(short mode, Pt3D* lo, Pt3D* hi);
+// Open while a command moves the view and changes nothing else; scopes nest. Inside, the window
+// extents the extents service brought up to date are not marked stale again while the drawing
+// view stays as it was then.
+class ViewMoveScope {
+public:
+    ViewMoveScope();
+    ~ViewMoveScope();
+    ViewMoveScope(const ViewMoveScope&) = delete;
+    ViewMoveScope& operator=(const ViewMoveScope&) = delete;
+};
+// Whether a mark of the window extents as stale is needed: always outside a move scope.
+bool VIEW_MoveMarkNeeded();
+
 // The current view (for drawing and picking) and the drawing window's own view; null with no
 // drawing.
 extern ViewClass* curview;

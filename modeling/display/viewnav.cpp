@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -18,7 +19,7 @@ ViewServices const& S() {
 }
 
 void MarkChanged() {
-    if (S().markChanged) S().markChanged();
+    if (S().markChanged && VIEW_MoveMarkNeeded()) S().markChanged();
 }
 
 double Dpi() {
@@ -28,7 +29,7 @@ double Dpi() {
 void DrawingExtents(short mode, Pt3D* lo, Pt3D* hi) {
     *lo = Pt3D(1e12, 1e12, 1e12);
     *hi = Pt3D(-1e12, -1e12, -1e12);
-    if (S().extents) S().extents(mode, lo, hi);
+    VIEW_DrawingExtents(mode, lo, hi);
 }
 
 bool globals_printing() {
@@ -283,9 +284,13 @@ double ViewClass::Scroll(short vertical, double code) {
     }
     UpdateExtents(Pt3D(xmin, ymin, fitMinZ), Pt3D(xmin + w, ymin + h, fitMaxZ));
     if (S().afterCommand) S().afterCommand(8);
+    // The view only moved: the scroll bars take the drawing's extents the repaint found.
+    ViewMoveScope moving;
     Repaint();
     UpdateScrollValues();
-    MarkChanged();
+    // The move marked the window extents stale (the repaint brought them up to date in the
+    // view moved); a drawing view is marked here, after its repaint.
+    if (auxView) MarkChanged();
     return code;
 }
 
@@ -434,6 +439,9 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
 }
 
 short ViewClass::Change(short command) {
+    // Zooming in or out moves the view alone.
+    std::optional<ViewMoveScope> moving;
+    if (command == 22 || command == 23) moving.emplace();
     ++changeCount_;
     ViewServices const& s = S();
     if (s.afterCommand) s.afterCommand(8);

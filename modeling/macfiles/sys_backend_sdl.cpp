@@ -7,6 +7,7 @@
 #include "modeling/macfiles/sys_textcodec.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/sys_xselection.h"
+#include "modeling/macfiles/sys_xwait.h"
 
 #include <algorithm>
 #include <cstring>
@@ -147,19 +148,28 @@ public:
         const Uint32 start = SDL_GetTicks();
         const Uint32 wait = sleepTicks * 1000u / 60u;
         for (;;) {
-            SDL_Event ev;
-            const Uint32 spent = SDL_GetTicks() - start;
-            // Waits are cut into slices so that other programs asking for the clipboard are
-            // answered while the program idles.
+            // Other programs asking for the clipboard are answered while the program waits.
             XSEL_Service();
-            const int slice = spent < wait ? int(std::min<Uint32>(wait - spent, 50)) : 0;
-            const int got = slice > 0 ? SDL_WaitEventTimeout(&ev, slice) : SDL_PollEvent(&ev);
-            if (!got && SDL_GetTicks() - start < wait) continue;
-            if (!got) return false;
-            Handle(ev);
-            if (TakePending(e)) return true;
+            bool handled = false;
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                Handle(ev);
+                if (TakePending(e)) return true;
+                handled = true;
+            }
+            // An event that makes no record (a modifier key, an exposure) ends the wait too:
+            // the poll shows what it changed.
+            if (handled) return false;
+            const Uint32 spent = SDL_GetTicks() - start;
+            if (spent >= wait) return false;
+            const int left = int(wait - spent);
+            // On an X display the wait wakes for input only; elsewhere it is cut into slices
+            // so that the clipboard is still served.
+            if (!SYS_XWaitInput(m_window, left)) SDL_WaitEventTimeout(nullptr, std::min(left, 50));
         }
     }
+
+    void SetWindow(SDL_Window* window) { m_window = window; }
 
     bool PeekKeyDown(EventRecord* e) override {
         Drain();
@@ -362,6 +372,7 @@ private:
     }
 
     std::deque<EventRecord> m_pending;
+    SDL_Window* m_window = nullptr;
 };
 
 class SdlBackend : public SysBackend {
@@ -404,6 +415,7 @@ public:
             MSGLOG_AddErrorMsg((std::string("SDL: ") + SDL_GetError()).c_str(), __FILE__, __LINE__);
             return false;
         }
+        m_events.SetWindow(m_window);
         return true;
     }
 

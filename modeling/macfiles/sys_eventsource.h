@@ -39,6 +39,10 @@ SysEventSource* SYS_EventSource();
 // Installs a source (not owned); null goes back to the backend's.
 void SYS_SetEventSource(SysEventSource* source);
 
+// Ends a wait of the device's source for input (safe in a signal handler): what the handler
+// noted is read by the poll that follows.
+void SYS_WakeEventWait();
+
 // A source of injected events: what is posted comes out in order, and the pointer, the button,
 // the modifiers and the held keys follow the events taken out, as a real device would. A wait
 // for the release ends when the queue runs dry, so an unfinished script cannot hang the layer.

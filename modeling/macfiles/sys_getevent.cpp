@@ -15,6 +15,9 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr short kNotHandled = -9874;
@@ -37,8 +40,30 @@ struct PollState {
     unsigned char lastKeyHit = 0;
     unsigned idleInterval = 0;
     unsigned nextIdle = 0;
-    bool rested = true; // the pointer's rest since its last move was reported
+    bool rested = true;       // the pointer's rest since its last move was reported
+    bool idleAllowed = false; // the next poll comes from a loop waiting for input
+    bool idlePoll = false;    // this poll may wait past the sleep time
+    int quiet = 0;            // null events in a row with the pointer and the keys unchanged
+    Point quietAt;
+    unsigned short quietMods = 0;
 } g;
+
+// Polls that found nothing new before an idle poll waits long: a loop's first passes after an
+// event see the pointer come to rest and start what follows it (a tool tip's timer).
+constexpr int kQuietPolls = 3;
+// The longest idle wait, in ticks.
+constexpr unsigned kIdleWaitTicks = 60;
+
+void NoteQuiet(const EventRecord& e) {
+    if (e.what == kEvtNull && e.where.h == g.quietAt.h && e.where.v == g.quietAt.v &&
+        e.modifiers == g.quietMods) {
+        if (g.quiet < kQuietPolls) ++g.quiet;
+        return;
+    }
+    g.quiet = 0;
+    g.quietAt = e.where;
+    g.quietMods = e.modifiers;
+}
 
 SysMenuBarHooks g_menuBar;
 
@@ -216,7 +241,11 @@ void SYS_GetEvent(EventRecord* record) {
         }
     }
     WM_Flush();
-    SYS_FetchPlatformEvent(record, static_cast<unsigned>(g.sleepTicks));
+    unsigned sleep = static_cast<unsigned>(g.sleepTicks);
+    if (g.idlePoll && sleep > 0 && g.quiet >= kQuietPolls)
+        sleep = std::max(sleep, SYS_IdleWaitTicks());
+    SYS_FetchPlatformEvent(record, sleep);
+    NoteQuiet(*record);
     if (JOURN_RecordEvents() && !JOURN_RecallEvents()) RecordPolled(*record);
     g.last = record->where;
     const SysAppStateRefs* state = SYS_AppState();
@@ -234,6 +263,7 @@ void SYS_GetEvent(EventRecord* record) {
 }
 
 void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, short) {
+    const bool idle = std::exchange(g.idleAllowed, false);
     SYS_CheckTimer();
     const SysAppStateRefs* state = SYS_AppState();
     if (state && *state->draw3D) return;
@@ -249,7 +279,11 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* winId, sh
     const bool modal = SYS_IsModalDialog(&passClicks) != 0;
     EventRecord rec;
     // The desktop's requests wait until no modal dialog is up.
-    if (modal || !SYS_TakeRequestEvent(&rec)) SYS_GetEvent(&rec);
+    if (modal || !SYS_TakeRequestEvent(&rec)) {
+        g.idlePoll = idle;
+        SYS_GetEvent(&rec);
+        g.idlePoll = false;
+    }
 
     WindowRef window = nullptr;
     bool swallowed = false;
@@ -502,6 +536,17 @@ void SYS_InstallIdleTimer(unsigned intervalTicks) {
     if (intervalTicks == 0) return;
     DoIdle();
     g.nextIdle = SYS_Timer(nullptr) + intervalTicks;
+}
+
+void SYS_AllowIdleWait() {
+    g.idleAllowed = true;
+}
+
+unsigned SYS_IdleWaitTicks() {
+    unsigned due = 0;
+    if (!kvoTimer::_Timers.NextDue(&due)) return kIdleWaitTicks;
+    const int left = static_cast<int>(due - SYS_Timer(nullptr));
+    return static_cast<unsigned>(std::clamp(left, 1, static_cast<int>(kIdleWaitTicks)));
 }
 
 void SYS_ResetEventState() {

@@ -66,6 +66,13 @@ unsigned char SYS_LastKeyHit();
 bool SYS_Suspended();
 // The global position of the last event fetched.
 Point SYS_LastEventPosition();
+// The next poll (SYS_GetEvent with a window id) comes from a loop that only waits for the
+// person's input: once a few polls in a row found nothing new, it waits for input up to the
+// next timer's due time (at most a second) instead of the sleep time, so that an idle program
+// does not wake. A loop that works on every pass (a spin, a movie's frames) does not call it.
+void SYS_AllowIdleWait();
+// The ticks such a wait lasts: up to the earliest enabled timer's due time, 1 to 60.
+unsigned SYS_IdleWaitTicks();
 // The idle timer of the event loop: DoIdle at once and then every interval ticks while the
 // poll fetches events; 0 removes it.
 void SYS_InstallIdleTimer(unsigned intervalTicks);

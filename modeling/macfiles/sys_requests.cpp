@@ -7,6 +7,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_launch.h"
 
 #include <csignal>
@@ -38,6 +39,8 @@ SysDocumentOpener g_opener = nullptr;
 
 void OnTerm(int) {
     g_quitSignal = 1;
+    // An idle poll waiting for input takes the request now.
+    SYS_WakeEventWait();
 }
 
 // An absolute path a file record can hold (folder with its '/' and name each within it), or

@@ -2,6 +2,9 @@
 
 #include "modeling/macfiles/sys_clock.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 void (*g_tickHook)() = nullptr;
@@ -73,15 +76,30 @@ unsigned kvoTimerMgr::GetTicks(unsigned* t) {
 
 void kvoTimerMgr::TickTock() {
     const unsigned now = SYS_Timer(nullptr);
-    const long count = Qty();
-    for (long i = 0; i < count; ++i) {
+    // The due ones are found first: a timer added while another fires may take an entry a
+    // removed one left, and it waits for the next pass all the same.
+    std::vector<std::pair<long, kvoTimer*>> due;
+    for (long i = 0; i < Qty(); ++i) {
+        auto* t = static_cast<kvoTimer*>(Data(i));
+        if (t && t->enabled && now >= t->due) due.emplace_back(i, t);
+    }
+    for (auto [i, t] : due) {
+        // One fired before it may have removed or stopped it.
+        if (Data(i) != t || !t->enabled || now < t->due) continue;
+        t->Disable();
+        t->Trigger(2);
+    }
+}
+
+bool kvoTimerMgr::NextDue(unsigned* due) {
+    bool any = false;
+    for (long i = 0; i < Qty(); ++i) {
         auto* t = static_cast<kvoTimer*>(Data(i));
         if (!t || !t->enabled) continue;
-        if (now >= t->due) {
-            t->Disable();
-            t->Trigger(2);
-        }
+        if (!any || t->due < *due) *due = t->due;
+        any = true;
     }
+    return any;
 }
 
 void SYS_SetTickHook(void (*fn)()) {

@@ -70,6 +70,8 @@ public:
     // Fires the due timers: each enabled one at or past its due time is disabled and triggered
     // with 2. Timers added meanwhile wait for the next pass.
     void TickTock();
+    // The earliest due time of the enabled timers; false when none is enabled.
+    bool NextDue(unsigned* due);
 };
 
 // Replaces the tick hook (null removes it).

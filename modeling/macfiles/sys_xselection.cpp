@@ -257,3 +257,8 @@ void XSEL_Service() {
         Handle(e);
     }
 }
+
+int XSEL_ConnectionFd() {
+    State& s = S();
+    return s.d ? ConnectionNumber(s.d) : -1;
+}

@@ -28,3 +28,5 @@ bool XSEL_Fetch(const std::string& type, std::vector<unsigned char>* data);
 // Answers waiting requests of other clients for what the program offers; the event poll calls
 // it on every pass.
 void XSEL_Service();
+// The connection's file descriptor, for a wait on it; -1 while it is closed.
+int XSEL_ConnectionFd();

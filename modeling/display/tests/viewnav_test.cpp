@@ -146,6 +146,130 @@ TEST_F(ViewNav, ScrollBarsFollowTheView) {
     EXPECT_EQ(FakeDrawing::scrollV, 0);
 }
 
+TEST_F(ViewNav, APageTakesTheDrawingsExtentsOnceAndTheNextPageAnew) {
+    GlobalClass g;
+    globals = &g;
+    ViewServices s = VIEW_Services();
+    // A 3D repaint asks for the camera, whose depth range comes from the drawing's extents.
+    s.repaint = [](ViewClass* v, short, short, short, PictClass*) {
+        ++FakeDrawing::repaints;
+        Pt3D eye, target;
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(v, eye, target, nearD, farD, 0, 0);
+    };
+    VIEW_SetServices(s);
+    Drawing(Pt3D(0, 0, 0), Pt3D(1000, 50, 0));
+    view.Scroll(0, -200);
+    EXPECT_EQ(FakeDrawing::repaints, 1);
+    EXPECT_EQ(FakeDrawing::extentCalls, 1); // the repaint's walk serves the scroll bars
+    EXPECT_EQ(FakeDrawing::marks, 1);       // the move, before its repaint
+    const short first = FakeDrawing::scrollH;
+    // An edit, a delete or a hidden layer between two pages changes the extents: the next page
+    // walks them again and its scroll bars show the new ones, as a lone update does.
+    Drawing(Pt3D(0, 0, 0), Pt3D(4000, 50, 0));
+    view.Scroll(0, -200);
+    EXPECT_EQ(FakeDrawing::extentCalls, 2);
+    const short paged = FakeDrawing::scrollH;
+    EXPECT_NE(paged, first);
+    view.UpdateScrollValues();
+    EXPECT_EQ(FakeDrawing::extentCalls, 3);
+    EXPECT_EQ(FakeDrawing::scrollH, paged);
+    globals = nullptr;
+}
+
+TEST_F(ViewNav, AMoveScopeKeepsExtentsPerModeAndViewMatrix) {
+    Drawing(Pt3D(0, 0, 0), Pt3D(10, 10, 0));
+    auto ask = [](short mode) {
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        VIEW_DrawingExtents(mode, &lo, &hi);
+        return hi;
+    };
+    {
+        ViewMoveScope moving;
+        ask(2);
+        ask(2);
+        EXPECT_EQ(FakeDrawing::extentCalls, 1);
+        ask(4); // the selection's are its own
+        EXPECT_EQ(FakeDrawing::extentCalls, 2);
+        // A turned view sees the drawing anew, and so does another view.
+        view.MakeView(Pt3D(0, -500, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        ask(2);
+        EXPECT_EQ(FakeDrawing::extentCalls, 3);
+        ViewClass other;
+        curview = &other;
+        ask(2);
+        EXPECT_EQ(FakeDrawing::extentCalls, 4);
+        curview = &view;
+        // A perspective view's coordinates follow more than its matrix.
+        view.eyeDistance = 100;
+        ask(2);
+        ask(2);
+        EXPECT_EQ(FakeDrawing::extentCalls, 6);
+        view.eyeDistance = -100;
+    }
+    // Outside a scope every call asks.
+    Drawing(Pt3D(0, 0, 0), Pt3D(20, 20, 0));
+    EXPECT_DOUBLE_EQ(ask(2).x, 20);
+    EXPECT_DOUBLE_EQ(ask(2).x, 20);
+    EXPECT_EQ(FakeDrawing::extentCalls, 8);
+}
+
+TEST_F(ViewNav, AZoomBringsTheWindowExtentsUpToDateOnceAndLeavesThemSo) {
+    static GlobalClass g;
+    g.m_extentsStale = 0;
+    globals = &g;
+    ViewServices s = VIEW_Services();
+    // As the entity layer does: a mark makes the window extents stale, and asking for the
+    // drawing's extents brings them up to date.
+    s.markChanged = [] {
+        ++FakeDrawing::marks;
+        g.m_extentsStale = 1;
+    };
+    s.extents = [](short, Pt3D* lo, Pt3D* hi) {
+        ++FakeDrawing::extentCalls;
+        g.m_extentsStale = 0;
+        *lo = FakeDrawing::lo;
+        *hi = FakeDrawing::hi;
+    };
+    s.repaint = [](ViewClass* v, short, short, short, PictClass*) {
+        ++FakeDrawing::repaints;
+        Pt3D eye, target;
+        double nearD = 0, farD = 0;
+        VIEW_GetEyePtAndLimits(v, eye, target, nearD, farD, 0, 0);
+    };
+    VIEW_SetServices(s);
+    Drawing(Pt3D(0, 0, 0), Pt3D(1000, 50, 0));
+    view.Change(22);
+    EXPECT_EQ(FakeDrawing::repaints, 1);
+    EXPECT_EQ(FakeDrawing::extentCalls, 1);
+    EXPECT_EQ(FakeDrawing::marks, 1);
+    EXPECT_EQ(g.m_extentsStale, 0);
+    // A page moves the view again: marked, brought up to date, and left so.
+    view.Scroll(0, 200);
+    EXPECT_EQ(FakeDrawing::marks, 2);
+    EXPECT_EQ(FakeDrawing::extentCalls, 2);
+    EXPECT_EQ(g.m_extentsStale, 0);
+    {
+        // Inside a scope a move after the refresh is marked all the same.
+        ViewMoveScope moving;
+        Pt3D lo, hi;
+        VIEW_DrawingExtents(2, &lo, &hi);
+        view.UpdateExtents(Pt3D(0, 0, 0), Pt3D(10, 10, 0));
+        EXPECT_EQ(FakeDrawing::marks, 3);
+        EXPECT_EQ(g.m_extentsStale, 1);
+    }
+    // A refresh not seen (nothing was stale) is not taken for one.
+    {
+        ViewMoveScope moving;
+        Pt3D lo, hi;
+        g.m_extentsStale = 0;
+        VIEW_DrawingExtents(2, &lo, &hi);
+        view.Change(1);
+        EXPECT_EQ(FakeDrawing::marks, 4);
+    }
+    globals = nullptr;
+}
+
 TEST_F(ViewNav, ScaleModes) {
     const double w = view.viewMax.x - view.viewMin.x;
     view.Scale(3, 0); // a factor of 0 means 1

@@ -387,6 +387,8 @@ TEST_F(EventPoll, TimersRunFromThePoll) {
     static int ticks = 0;
     ticks = 0;
     SYS_SetTickHook([] { ++ticks; });
+    // A tick of its own: a test before may have run the hook on this one.
+    SYS_AdvanceManualClock(1);
     Poll();
     Poll();
     EXPECT_EQ(ticks, 1);
@@ -394,4 +396,96 @@ TEST_F(EventPoll, TimersRunFromThePoll) {
     Poll();
     EXPECT_EQ(ticks, 2);
     SYS_SetTickHook(nullptr);
+}
+
+namespace {
+
+// The queue underneath, with the waits the poll asks of it written down.
+class WaitRecorder : public SysEventSource {
+public:
+    explicit WaitRecorder(SysEventQueue& q) : queue(q) {}
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (sleepTicks > 0) waits.push_back(sleepTicks);
+        return queue.Next(e, sleepTicks);
+    }
+    bool PeekKeyDown(EventRecord* e) override { return queue.PeekKeyDown(e); }
+    bool TakeKeyDown(EventRecord* e) override { return queue.TakeKeyDown(e); }
+    bool StillDown() override { return queue.StillDown(); }
+    Point Mouse() override { return queue.Mouse(); }
+    bool Button() override { return queue.Button(); }
+    unsigned short Modifiers() override { return queue.Modifiers(); }
+    void KeyMap(unsigned char keys[16]) override { queue.KeyMap(keys); }
+    void Flush() override { queue.Flush(); }
+    bool Exhausted() const override { return queue.Exhausted(); }
+    SysEventQueue& queue;
+    std::vector<unsigned> waits;
+};
+
+} // namespace
+
+class IdleWait : public EventPoll {
+protected:
+    void SetUp() override {
+        EventPoll::SetUp();
+        SYS_ResetEventState();
+        recorder = std::make_unique<WaitRecorder>(Q());
+        SYS_SetEventSource(recorder.get());
+    }
+    void TearDown() override {
+        SYS_SetEventSource(nullptr);
+        SYS_ResetEventState();
+        EventPoll::TearDown();
+    }
+    // The waits of n polls, each from a loop waiting for input when idle is set.
+    std::vector<unsigned> Waits(int n, bool idle = true) {
+        recorder->waits.clear();
+        for (int i = 0; i < n; ++i) {
+            if (idle) SYS_AllowIdleWait();
+            Poll();
+        }
+        return recorder->waits;
+    }
+    std::unique_ptr<WaitRecorder> recorder;
+};
+
+TEST_F(IdleWait, AQuietLoopWaitsForInputOnlyAfterItsFirstPasses) {
+    using W = std::vector<unsigned>;
+    Q().PostMove(20, 20);
+    // The move, three passes at the sleep time (the rest is seen), then the long waits.
+    EXPECT_EQ(Waits(6), (W{1, 1, 1, SYS_IdleWaitTicks(), SYS_IdleWaitTicks()}));
+    EXPECT_LE(SYS_IdleWaitTicks(), 60u);
+    // A move, a changed modifier and a key each start the count again.
+    Q().PostMove(21, 20);
+    EXPECT_EQ(Waits(3), (W{1, 1}));
+    Q().PostMove(21, 20, kModShift);
+    EXPECT_EQ(Waits(5), (W{1, 1, 1, SYS_IdleWaitTicks()}));
+    Q().PostKeyDown('a', 0);
+    EXPECT_EQ(Waits(2), (W{1}));
+    // A loop that works on every pass keeps the sleep time however quiet it is.
+    EXPECT_EQ(Waits(6, false), (W(6, 1)));
+    // While a dialog field has the focus the poll does not sleep at all.
+    SYS_SetSleepTicks(0);
+    EXPECT_EQ(Waits(6), W{});
+    SYS_SetSleepTicks(1);
+}
+
+TEST_F(IdleWait, TheWaitEndsWhenTheNextTimerIsDue) {
+    static int fired = 0;
+    fired = 0;
+    kvoTimer early([](unsigned reason) { fired += reason == 2; }, 10);
+    kvoTimer late(nullptr, 40);
+    late.Enable(1);
+    early.Enable(1);
+    Waits(4);
+    EXPECT_EQ(Waits(1), std::vector<unsigned>{10});
+    SYS_AdvanceManualClock(4);
+    EXPECT_EQ(Waits(1), std::vector<unsigned>{6});
+    // At its due time the pass fires it first; it runs again in 10 ticks, the other in 30.
+    SYS_AdvanceManualClock(6);
+    EXPECT_EQ(Waits(1), std::vector<unsigned>{10});
+    EXPECT_EQ(fired, 1);
+    early.Disable();
+    EXPECT_EQ(Waits(1), std::vector<unsigned>{30});
+    late.Disable();
+    EXPECT_EQ(SYS_IdleWaitTicks(), 60u);
 }

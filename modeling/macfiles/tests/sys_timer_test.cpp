@@ -154,3 +154,30 @@ TEST_F(Timers, DestroyingRemovesAndFreesTheEntry) {
     unsigned ticks = 0;
     EXPECT_EQ(kvoTimer::_Timers.GetTicks(&ticks), ticks);
 }
+
+TEST_F(Timers, TimerAddedIntoAnEmptiedEntryWaitsForTheNextPass) {
+    static kvoTimer* added = nullptr;
+    static int addedFired = 0;
+    addedFired = 0;
+    kvoTimer t(
+        [](unsigned r) {
+            if (r == 2 && !added) {
+                added = new kvoTimer([](unsigned q) { addedFired += q == 2; }, 0);
+                added->Enable(1);
+            }
+        },
+        0);
+    // Entries after t's that removed timers left empty: the one added during the firing takes
+    // one of them.
+    delete new kvoTimer(nullptr, 1);
+    delete new kvoTimer(nullptr, 1);
+    t.oneShot = 1;
+    t.Enable(1);
+    Tick();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(addedFired, 0);
+    Tick();
+    EXPECT_EQ(addedFired, 1);
+    delete added;
+    added = nullptr;
+}

@@ -237,6 +237,9 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
     for (;;) {
         b = 0;
         k = kNoKey;
+        // Mode 0 waits for the person: an idle pass may sleep until input or a timer. Loops that
+        // work on every pass (the trackball's spin) poll in mode 2.
+        if (mode == 0) SYS_AllowIdleWait();
         SYS_GetEvent(&px, &py, &k, &b, &win, mode);
         if (HandleDragDrop()) {
             NewOption = 1;
