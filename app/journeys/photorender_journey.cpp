@@ -98,9 +98,10 @@ TEST_F(PhotoRenderJourney, RenderAreaRendersOnlyTheDraggedRectangle) {
 TEST_F(PhotoRenderJourney, UseSunLightTakesItsCheckMarkAndGivesItBack) {
     Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
     AtRest();
-    // Opens the submenu and answers its Use Sun Light row: Render, Render Area and Render to
-    // File, a separator, the four animations, a separator, Edit Background and Edit Foreground,
-    // a separator, Display Last Image, a separator (8 pixels each), then the switches.
+    // Opens the submenu and answers its Use Sun Light row: Render, Render Area, Render to File
+    // and Render Settings, a separator, the four animations, a separator, Edit Background and
+    // Edit Foreground, a separator, Display Last Image, a separator (8 pixels each), then the
+    // switches.
     auto openSubmenu = [&](Menu* view) {
         *view = OpenMenu(kView);
         const Rect row = view->rows[kPhotoRenderRow];
@@ -110,7 +111,7 @@ TEST_F(PhotoRenderJourney, UseSunLightTakesItsCheckMarkAndGivesItBack) {
             return s.Count(right, Dark) > 10;
         }));
         MoveTo(view->box.Right() + 40, row.CentreY());
-        return Rect{view->box.Right(), row.y + 10 * row.h + 4 * 8, 200, row.h};
+        return Rect{view->box.Right(), row.y + 11 * row.h + 4 * 8, 200, row.h};
     };
     auto mark = [](const Rect& sun) { return Rect{sun.x + 4, sun.y + 3, 14, 12}; };
     Menu view;

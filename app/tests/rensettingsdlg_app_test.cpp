@@ -5,11 +5,13 @@
 
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/dialogs/lwenvmapdlg.h"
 #include "modeling/dialogs/rensettingsdlg.h"
 #include "modeling/dialogs/sunlightdlg.h"
 #include "modeling/dialogs/wireframedlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/sunlight.h"
@@ -148,9 +150,9 @@ TEST_F(RenSettingsApp, DeleteSwitchesTheSunLightOffAndMarksTheDrawing) {
     ASSERT_EQ(Run(), 0);
 }
 
-// The sun light and wireframe Edit buttons run their settings dialogs over the drawing's own
-// settings: OK writes the chosen value into the drawing, Cancel leaves it.
-TEST_F(RenSettingsApp, TheEditButtonsRunTheSunLightAndWireframeSettings) {
+// The sun light, wireframe and environment map Edit buttons run their settings dialogs over the
+// drawing's own settings: OK writes the chosen value into the drawing, Cancel leaves it.
+TEST_F(RenSettingsApp, TheEditButtonsRunTheSunLightWireframeAndEnvironmentMapSettings) {
     Step([] {
         SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
         ASSERT_NE(sun, nullptr);
@@ -192,6 +194,27 @@ TEST_F(RenSettingsApp, TheEditButtonsRunTheSunLightAndWireframeSettings) {
     Step([&] {
         EXPECT_EQ(Shown<kvoWireframeGeometrySettingsDlgC>(), nullptr);
         EXPECT_FLOAT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->m_edgesLineWeight, 3.0f);
+        auto* d = Shown<kvoRenSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        Press(*d, kvoRenSettingsDlgC::kEditEnvMap);
+    });
+    Step([&] {
+        auto* e = Shown<kvoLwEnvMapSettingsDlgC>();
+        ASSERT_NE(e, nullptr) << "the environment map settings are open";
+        auto* automatic =
+            static_cast<kvoCheckBtnControl*>(e->FindCtl(kvoLwEnvMapSettingsDlgC::kAuto));
+        automatic->SetChecked(0);
+        kvoEventCheckBtn unticked(0x600, automatic);
+        kvoDialog::SysDispatchEvent(e, kvoLwEnvMapSettingsDlgC::kAuto, unticked);
+        Write(*e, kvoLwEnvMapSettingsDlgC::kSize, "7");
+        Press(*e, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Shown<kvoLwEnvMapSettingsDlgC>(), nullptr);
+        const kvoLwEnvMap* map = RENU_GetLwEnvMap(0);
+        ASSERT_NE(map, nullptr) << "OK gave the drawing its map";
+        EXPECT_EQ(map->m_auto, 0);
+        EXPECT_EQ(map->m_size, 7.0);
         auto* d = Shown<kvoRenSettingsDlgC>();
         ASSERT_NE(d, nullptr);
         Press(*d, kvoIdCancel);
