@@ -50,6 +50,12 @@ bool Keyword(const std::string& line) {
            line.find("TextHeight") != std::string::npos;
 }
 
+// A height or spacing that leaves every position of a file of any length a finite number; a
+// larger or non-finite value in a file is ignored like a non-positive one.
+bool Usable(double v) {
+    return v > 0 && v < 1e12;
+}
+
 Pt3D GetTextPosition(short column, double& x) {
     double width = 10 * gTextHeight;
     if (!gSpacing.empty()) width = gSpacing[std::min(size_t(column), gSpacing.size() - 1)];
@@ -80,14 +86,15 @@ std::vector<TEXT_Cell> TEXT_Layout(const std::string& bytes, bool* isText) {
             gSpacing.clear();
             for (size_t i = 1; i < cells.size(); ++i) {
                 double v = 0;
-                if (std::sscanf(cells[i].c_str(), "%lf", &v) == 1 && v > 0) gSpacing.push_back(v);
+                if (std::sscanf(cells[i].c_str(), "%lf", &v) == 1 && Usable(v))
+                    gSpacing.push_back(v);
             }
             continue;
         }
         if (line.find("TextHeight") != std::string::npos) {
             const std::vector<std::string> cells = Cells(line, kKeywordCells);
             double v = 0;
-            if (cells.size() > 1 && std::sscanf(cells[1].c_str(), "%lf", &v) == 1 && v > 0)
+            if (cells.size() > 1 && std::sscanf(cells[1].c_str(), "%lf", &v) == 1 && Usable(v))
                 gTextHeight = v;
             continue;
         }

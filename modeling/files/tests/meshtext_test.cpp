@@ -528,6 +528,10 @@ TEST(TextTable, KeywordLinesLayTheGrid) {
         {"spacing", "ColumnSpacing,1,2\na,b,c", {{"a", 1, 0}, {"b", 3, 0}, {"c", 5, 0}}, 0.25},
         {"emptied spacing", "ColumnSpacing,0,-1\na,b", {{"a,b", 2.5, 0}}, 0.25},
         {"height", "TextHeight,0.5\na", {{"a", 1.875, 0}}, 0.5},
+        // Values no drawing holds (infinite, or making positions infinite) are ignored.
+        {"infinite height", "TextHeight,29e444\na", {{"a", 1.875, 0}}, 0.25},
+        {"huge height", "TextHeight,1e300\na", {{"a", 1.875, 0}}, 0.25},
+        {"infinite spacing", "ColumnSpacing,1e999,2\na,b", {{"a", 2, 0}, {"b", 4, 0}}, 0.25},
         {"blank line keeps its row",
          " , ,\na\n",
          {{" ", 0.1875, 1.1 * 0.25 * 2}, {" ", 0.375, 0.55}, {"a", 0.1875, 0.275}},
