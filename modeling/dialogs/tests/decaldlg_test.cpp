@@ -30,8 +30,7 @@ class DecalDlg : public RenderDialogTest {
 protected:
     void SetUp() override {
         RenderDialogTest::SetUp();
-        textures = fs::path(FILE_BuildAppFile(12, "x")).parent_path().string() + "/";
-        fs::create_directories(textures);
+        MakeTextureFolder();
         for (const char* n : {"star.png", "logo.bmp", "mask.tif", "notes.txt"})
             std::ofstream(textures + n) << "x";
         RecordMessages();
@@ -39,8 +38,6 @@ protected:
     void TearDown() override {
         DLG_DecalLibrarySlot() = nullptr;
         DLG_DecalScriptSlot() = nullptr;
-        std::error_code ec;
-        fs::remove_all(textures, ec);
         RenderDialogTest::TearDown();
     }
     // What the platform's drop-down shows as chosen, -1 for none.
@@ -70,7 +67,6 @@ protected:
         DLG_DecalLibrarySlot() = [this] { return library.get(); };
     }
 
-    std::string textures;
     std::unique_ptr<kvoRenderSpecDB> library;
 };
 

@@ -59,8 +59,7 @@ class LwEnvMapDlg : public RenderDialogTest {
 protected:
     void SetUp() override {
         RenderDialogTest::SetUp();
-        textures = fs::path(FILE_BuildAppFile(12, "x")).parent_path().string() + "/";
-        fs::create_directories(textures);
+        MakeTextureFolder();
         WriteBmp(textures + "sky.bmp", 8, 4);
         WriteBmp(textures + "ground.bmp", 8, 4);
         WriteBmp(textures + "huge.bmp", 4097, 1);
@@ -70,7 +69,6 @@ protected:
         DLG_LwEnvMapScriptSlot() = nullptr;
         DLG_EnvMapLibrarySlot() = nullptr;
         std::error_code ec;
-        fs::remove_all(textures, ec);
         fs::remove_all(fs::path(FILE_BuildAppFile(30, "x")).parent_path(), ec);
         fs::remove_all(fs::path(_FILE_BuildAppFile(30, "x", true, false)).parent_path(), ec);
         RenderDialogTest::TearDown();
@@ -87,8 +85,6 @@ protected:
         Send(*d, kvoIdDialog, kvoEventDlg(257));
         return d;
     }
-
-    std::string textures;
 };
 
 TEST_F(LwEnvMapDlg, TheStoredMapIsShownAndEachKindEnablesItsControls) {

@@ -1,8 +1,10 @@
 #pragma once
 // The state the render settings dialogs read, for their tests: the English texts as the string
 // table, a colour table (an own one when the program has none), an empty drawing as the current
-// list, all put back afterwards; and the control helpers these tests drive the dialogs with.
+// list, all put back afterwards; a texture folder and a message-box recorder for the tests that
+// want them; and the control helpers these tests drive the dialogs with.
 
+#include "modeling/base/filemgr/appfile.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/dialogs/tests/englishstrings.h"
@@ -14,6 +16,7 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/testing/dialog_fixture.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +35,10 @@ protected:
         WINDOW_fileChangedState = 0;
     }
     void TearDown() override {
+        if (!textures.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(textures, ec);
+        }
         SYS_SetColorPickerResponder(nullptr);
         drawing_.FreeList(1);
         thelist = savedList_;
@@ -40,6 +47,11 @@ protected:
         DialogTest::TearDown();
     }
 
+    // The program's texture folder, made for a test and removed after it.
+    void MakeTextureFolder() {
+        textures = std::filesystem::path(FILE_BuildAppFile(12, "x")).parent_path().string() + "/";
+        std::filesystem::create_directories(textures);
+    }
     // Keeps each message box as "title|text" and answers a question box with `answer`.
     void RecordMessages() {
         DLG_MessageBoxResponderSlot() = [this](const char* m, const char* t, short code) {
@@ -102,6 +114,7 @@ protected:
         return out;
     }
 
+    std::string textures;
     std::vector<std::string> messages;
     short answer = 1;
 
