@@ -5,7 +5,7 @@
 #include "modeling/base/filemgr/appfile.h"
 #include "modeling/dialogs/decaldlg.h"
 #include "modeling/dialogs/filesdropdown.h"
-#include "modeling/dialogs/tests/englishstrings.h"
+#include "modeling/dialogs/tests/renderdlg_fixture.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -13,7 +13,6 @@
 #include "modeling/photorender/renderlibitem.h"
 #include "modeling/photorender/renderlibrary.h"
 #include "modeling/ui/ctrllist.h"
-#include "modeling/ui/testing/dialog_fixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,75 +26,25 @@ namespace {
 namespace fs = std::filesystem;
 using D = kvoDecalDlgC;
 
-class DecalDlg : public DialogTest {
+class DecalDlg : public RenderDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        strings_ = DLGTEST_LoadEnglish(DLGTEST_Folders().File("english.lng"));
-        savedStrings_ = SS;
-        SS = strings_.get();
-        savedTable_ = rgbTable;
-        if (!rgbTable) rgbTable = ownTable_.get();
-        textures = fs::path(FILE_BuildAppFile(12, "x")).parent_path().string() + "/";
-        fs::create_directories(textures);
+        RenderDialogTest::SetUp();
+        MakeTextureFolder();
         for (const char* n : {"star.png", "logo.bmp", "mask.tif", "notes.txt"})
             std::ofstream(textures + n) << "x";
-        DLG_MessageBoxResponderSlot() = [this](const char* m, const char* t, short code) {
-            messages.push_back(std::string(t ? t : "") + "|" + (m ? m : ""));
-            return short(code == 4 ? answer : 1);
-        };
+        RecordMessages();
     }
     void TearDown() override {
         DLG_DecalLibrarySlot() = nullptr;
         DLG_DecalScriptSlot() = nullptr;
-        SYS_SetColorPickerResponder(nullptr);
-        rgbTable = savedTable_;
-        SS = savedStrings_;
-        std::error_code ec;
-        fs::remove_all(textures, ec);
-        DialogTest::TearDown();
+        RenderDialogTest::TearDown();
     }
-    static void Send(kvoDialog& d, unsigned id, kvoEvent&& e) {
-        kvoDialog::SysDispatchEvent(&d, id, e);
-    }
-    static void Press(kvoDialog& d, unsigned id) { Send(d, id, kvoEventPushBtn(0x500)); }
-    // As typing does: not a text the program set.
-    static void Type(kvoDialog& d, unsigned id, const char* text) {
-        kvoControl* c = d.FindCtl(id);
-        c->SetText(text);
-        c->ClrAPISetText();
-        Send(d, id, kvoEventEdit(0x800, c));
-    }
-    static void Choose(kvoDialog& d, unsigned id, unsigned index) {
-        auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
-        SYS_SetCurDropDownItem(l->GetSysObj(), short(index));
-        Send(d, id, kvoEventDropDown(short(0xE00), l));
-    }
-    static void ChooseText(kvoDialog& d, unsigned id, const char* text) {
-        auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
-        ASSERT_TRUE(SYS_SetCurDropDownItem(l->GetSysObj(), text)) << text;
-        Send(d, id, kvoEventDropDown(short(0xE00), l));
-    }
-    static bool Enabled(kvoDialog& d, unsigned id) {
-        const ControlClass* c = SYS_ControlRecord(d.FindCtl(id)->GetSysObj());
-        return c && c->nativeActive;
-    }
-    static bool Visible(kvoDialog& d, unsigned id) { return d.FindCtl(id)->IsVisible(); }
+    // What the platform's drop-down shows as chosen, -1 for none.
     static int Index(kvoDialog& d, unsigned id) {
         short n = -1;
         SYS_GetCurDropDownItem(d.FindCtl(id)->GetSysObj(), &n, nullptr, 0, nullptr);
         return n;
-    }
-    static std::vector<std::string> Items(kvoDialog& d, unsigned id) {
-        std::vector<std::string> out;
-        short n = 0;
-        SYS_GetDropDownItemCount(d.FindCtl(id)->GetSysObj(), &n);
-        for (short i = 0; i < n; ++i) {
-            char text[256] = {};
-            SYS_GetDropDownItem(d.FindCtl(id)->GetSysObj(), i, text, 1, nullptr);
-            out.push_back(text);
-        }
-        return out;
     }
     // A library with two categories and a system and a user decal.
     void MakeLibrary() {
@@ -118,14 +67,7 @@ protected:
         DLG_DecalLibrarySlot() = [this] { return library.get(); };
     }
 
-    std::string textures;
-    std::vector<std::string> messages;
-    short answer = 1;
     std::unique_ptr<kvoRenderSpecDB> library;
-    std::unique_ptr<InternationalString> strings_;
-    InternationalString* savedStrings_ = nullptr;
-    std::unique_ptr<RGBTableClass> ownTable_ = std::make_unique<RGBTableClass>();
-    RGBTableClass* savedTable_ = nullptr;
 };
 
 TEST_F(DecalDlg, ANewDialogStartsEmptyWithAStencilAndAWhiteLogo) {
@@ -142,9 +84,9 @@ TEST_F(DecalDlg, ANewDialogStartsEmptyWithAStencilAndAWhiteLogo) {
     d.GetControlText(D::kColourName, shown, sizeof shown);
     EXPECT_STREQ(shown, rgbTable->RGBToName(RGB8(255, 255, 255), nullptr, 0, 0));
     EXPECT_TRUE(Items(d, D::kCategories).empty()) << "no decal library";
-    Type(d, D::kName, "Arrow");
+    TypeAndReport(d, D::kName, "Arrow");
     EXPECT_FALSE(Enabled(d, kvoIdOK));
-    Type(d, D::kCategory, "Signs");
+    TypeAndReport(d, D::kCategory, "Signs");
     EXPECT_TRUE(Enabled(d, kvoIdOK));
     Press(d, kvoIdOK);
     EXPECT_EQ(d.Result(), 1) << "nothing to compare with: closes at once";
@@ -225,10 +167,10 @@ TEST_F(DecalDlg, TheCategoryListFollowsTheTypedCategoryAndOkChecksTheLibrary) {
     D d(0, 1);
     Send(d, kvoIdDialog, kvoEventDlg(257));
     EXPECT_EQ(Items(d, D::kCategories), (std::vector<std::string>{"Logos", "Signs"}));
-    Type(d, D::kCategory, "signs");
+    TypeAndReport(d, D::kCategory, "signs");
     EXPECT_EQ(Index(d, D::kCategories), 1);
     EXPECT_EQ(d.category, "signs") << "kept as typed";
-    Type(d, D::kCategory, "Other");
+    TypeAndReport(d, D::kCategory, "Other");
     EXPECT_EQ(Index(d, D::kCategories), -1);
     Choose(d, D::kCategories, 0);
     EXPECT_EQ(d.category, "Logos");
@@ -236,14 +178,14 @@ TEST_F(DecalDlg, TheCategoryListFollowsTheTypedCategoryAndOkChecksTheLibrary) {
     d.GetControlText(D::kCategory, shown, sizeof shown);
     EXPECT_STREQ(shown, "Logos");
     // A system decal of this category and name cannot be replaced.
-    Type(d, D::kName, "star");
+    TypeAndReport(d, D::kName, "star");
     Press(d, kvoIdOK);
     EXPECT_EQ(d.Result(), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], SS_Text(5821) + "|" + SS_Text(5822));
     // A user decal: asked; No keeps the dialog, Yes closes it.
     Choose(d, D::kCategories, 1);
-    Type(d, D::kName, "Exit");
+    TypeAndReport(d, D::kName, "Exit");
     answer = 0;
     Press(d, kvoIdOK);
     EXPECT_EQ(d.Result(), 0);

@@ -6,7 +6,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/dialogs/lwenvmapdlg.h"
-#include "modeling/dialogs/tests/englishstrings.h"
+#include "modeling/dialogs/tests/renderdlg_fixture.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -17,7 +17,6 @@
 #include "modeling/photorender/renderutils.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
-#include "modeling/ui/testing/dialog_fixture.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdlib>
@@ -56,56 +55,23 @@ void WriteBmp(const std::string& path, int w, int h) {
     std::ofstream(path, std::ios::binary) << b;
 }
 
-class LwEnvMapDlg : public DialogTest {
+class LwEnvMapDlg : public RenderDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        strings_ = DLGTEST_LoadEnglish(DLGTEST_Folders().File("english.lng"));
-        savedStrings_ = SS;
-        SS = strings_.get();
-        savedList_ = thelist;
-        thelist = &drawing_;
-        textures = fs::path(FILE_BuildAppFile(12, "x")).parent_path().string() + "/";
-        fs::create_directories(textures);
+        RenderDialogTest::SetUp();
+        MakeTextureFolder();
         WriteBmp(textures + "sky.bmp", 8, 4);
         WriteBmp(textures + "ground.bmp", 8, 4);
         WriteBmp(textures + "huge.bmp", 4097, 1);
-        WINDOW_fileChangedState = 0;
-        DLG_MessageBoxResponderSlot() = [this](const char* m, const char* t, short code) {
-            messages.push_back(std::string(t ? t : "") + "|" + (m ? m : ""));
-            return short(code == 4 ? answer : 1);
-        };
+        RecordMessages();
     }
     void TearDown() override {
         DLG_LwEnvMapScriptSlot() = nullptr;
         DLG_EnvMapLibrarySlot() = nullptr;
-        drawing_.FreeList(1);
-        thelist = savedList_;
-        SS = savedStrings_;
         std::error_code ec;
-        fs::remove_all(textures, ec);
         fs::remove_all(fs::path(FILE_BuildAppFile(30, "x")).parent_path(), ec);
         fs::remove_all(fs::path(_FILE_BuildAppFile(30, "x", true, false)).parent_path(), ec);
-        DialogTest::TearDown();
-    }
-    static void Send(kvoDialog& d, unsigned id, kvoEvent&& e) {
-        kvoDialog::SysDispatchEvent(&d, id, e);
-    }
-    static void Press(kvoDialog& d, unsigned id) { Send(d, id, kvoEventPushBtn(0x500)); }
-    static void Type(kvoDialog& d, unsigned id, const char* text) { d.FindCtl(id)->SetText(text); }
-    static void Choose(kvoDialog& d, unsigned id, const char* text) {
-        auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
-        ASSERT_TRUE(SYS_SetCurDropDownItem(l->GetSysObj(), text)) << text;
-        Send(d, id, kvoEventDropDown(short(0xE00), l));
-    }
-    static void ChooseAt(kvoDialog& d, unsigned id, unsigned index) {
-        auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
-        SYS_SetCurDropDownItem(l->GetSysObj(), short(index));
-        Send(d, id, kvoEventDropDown(short(0xE00), l));
-    }
-    static bool Enabled(kvoDialog& d, unsigned id) {
-        const ControlClass* c = SYS_ControlRecord(d.FindCtl(id)->GetSysObj());
-        return c && c->nativeActive;
+        RenderDialogTest::TearDown();
     }
     static std::string Current(kvoDialog& d, unsigned id) {
         char text[256] = {};
@@ -119,14 +85,6 @@ protected:
         Send(*d, kvoIdDialog, kvoEventDlg(257));
         return d;
     }
-
-    std::string textures;
-    std::vector<std::string> messages;
-    short answer = 1;
-    std::unique_ptr<InternationalString> strings_;
-    InternationalString* savedStrings_ = nullptr;
-    EntListClass drawing_;
-    EntListClass* savedList_ = nullptr;
 };
 
 TEST_F(LwEnvMapDlg, TheStoredMapIsShownAndEachKindEnablesItsControls) {
@@ -151,7 +109,7 @@ TEST_F(LwEnvMapDlg, TheStoredMapIsShownAndEachKindEnablesItsControls) {
                  {4, false, false}, {5, false, false}, {6, false, false}};
     for (Case c : cases) {
         SCOPED_TRACE(c.type);
-        ChooseAt(*d, D::kType, c.type);
+        Choose(*d, D::kType, c.type);
         EXPECT_EQ(d->EnvMap()->m_type, short(c.type));
         EXPECT_TRUE(Enabled(*d, D::kImage1));
         for (unsigned id = 107; id <= 116; ++id)
@@ -169,7 +127,7 @@ TEST_F(LwEnvMapDlg, OkNeedsTheFirstImageAndForFixedKindsNumbers) {
     auto d = Open(map);
     EXPECT_FALSE(Enabled(*d, kvoIdOK)) << "an unlisted name leaves the none entry";
     EXPECT_FALSE(Enabled(*d, D::kAddToLibrary));
-    Choose(*d, D::kImage1, "sky.bmp");
+    ChooseText(*d, D::kImage1, "sky.bmp");
     EXPECT_TRUE(Enabled(*d, kvoIdOK));
     Type(*d, D::kCentreX, "2*3");
     EXPECT_EQ(d->EnvMap()->m_centre.x, 6);
@@ -177,9 +135,9 @@ TEST_F(LwEnvMapDlg, OkNeedsTheFirstImageAndForFixedKindsNumbers) {
     EXPECT_FALSE(Enabled(*d, kvoIdOK));
     EXPECT_FALSE(Enabled(*d, D::kAddToLibrary));
     EXPECT_EQ(d->EnvMap()->m_centre.x, 6) << "the previous X stays";
-    ChooseAt(*d, D::kType, 4);
+    Choose(*d, D::kType, 4);
     EXPECT_TRUE(Enabled(*d, kvoIdOK)) << "a sphere needs no centre";
-    ChooseAt(*d, D::kImage1, 0);
+    Choose(*d, D::kImage1, 0);
     EXPECT_EQ(d->EnvMap()->m_images[0], "");
     EXPECT_FALSE(Enabled(*d, kvoIdOK));
 }
@@ -191,15 +149,15 @@ TEST_F(LwEnvMapDlg, OkIsOneUndoStepAndCancelChangesNothing) {
     kvoLwEnvMap* before = RENU_GetLwEnvMap(1);
     before->m_images[0] = "ground.bmp";
     DLG_LwEnvMapScriptSlot() = [&](kvoDialog& d) {
-        Choose(d, D::kImage1, "sky.bmp");
+        ChooseText(d, D::kImage1, "sky.bmp");
         Press(d, kvoIdCancel);
     };
     EXPECT_EQ(LWENVMAPSETDLGCB(0, 0), 1);
     EXPECT_EQ(RENU_GetLwEnvMap(1)->m_images[0], "ground.bmp");
     EXPECT_EQ(WINDOW_fileChangedState, 0);
     DLG_LwEnvMapScriptSlot() = [&](kvoDialog& d) {
-        Choose(d, D::kImage1, "sky.bmp");
-        ChooseAt(d, D::kType, 5);
+        ChooseText(d, D::kImage1, "sky.bmp");
+        Choose(d, D::kType, 5);
         Press(d, kvoIdOK);
     };
     list.InitList("Environment Map", 1);

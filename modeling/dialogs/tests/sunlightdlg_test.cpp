@@ -7,7 +7,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/dialogs/sunlightdlg.h"
-#include "modeling/dialogs/tests/englishstrings.h"
+#include "modeling/dialogs/tests/renderdlg_fixture.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -17,7 +17,6 @@
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
-#include "modeling/ui/testing/dialog_fixture.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -54,49 +53,29 @@ private:
     bool had_ = false;
 };
 
-class SunDlg : public DialogTest {
+class SunDlg : public RenderDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
-        strings_ = DLGTEST_LoadEnglish(DLGTEST_Folders().File("english.lng"));
-        savedStrings_ = SS;
-        SS = strings_.get();
-        savedTable_ = rgbTable;
-        if (!rgbTable) rgbTable = ownTable_.get();
-        savedList_ = thelist;
-        thelist = &drawing_;
+        RenderDialogTest::SetUp();
         cities = SUN_CitiesFile();
         fs::create_directories(fs::path(cities).parent_path());
         fs::remove(cities);
-        WINDOW_fileChangedState = 0;
     }
     void TearDown() override {
         DLG_SunDialogScriptSlot() = nullptr;
-        SYS_SetColorPickerResponder(nullptr);
-        drawing_.FreeList(1);
-        thelist = savedList_;
-        rgbTable = savedTable_;
-        SS = savedStrings_;
         std::error_code ec;
         fs::remove(cities, ec);
-        DialogTest::TearDown();
+        RenderDialogTest::TearDown();
     }
 
-    static void Send(kvoDialog& d, unsigned id, kvoEvent&& e) {
-        kvoDialog::SysDispatchEvent(&d, id, e);
-    }
     static void Show(kvoDialog& d) { Send(d, kvoIdDialog, kvoEventDlg(257)); }
-    // As typing does: the text changes and the platform reports it.
-    static void Type(kvoDialog& d, unsigned id, const char* text) { d.FindCtl(id)->SetText(text); }
+    // A press the dialog must handle.
     static void Press(kvoDialog& d, unsigned id) {
         kvoEventPushBtn click(0x500);
         kvoDialog::SysDispatchEvent(&d, id, click);
         EXPECT_TRUE(click.IsHandled()) << id;
     }
-    static void Tick(kvoDialog& d, unsigned id, short on) {
-        static_cast<kvoCheckBtnControl*>(d.FindCtl(id))->SetChecked(on);
-        Send(d, id, kvoEventCheckBtn(0x600, d.FindCtl(id)));
-    }
+    // An entry by its position in a drop-down or a plain list.
     static void Choose(kvoDialog& d, unsigned id, unsigned index) {
         auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
         if (dynamic_cast<kvoDropDownControl*>(l))
@@ -105,33 +84,10 @@ protected:
             l->SetCurItem(index);
         Send(d, id, kvoEventDropDown(short(0xE00), l));
     }
-    static bool Enabled(kvoDialog& d, unsigned id) {
-        const ControlClass* c = SYS_ControlRecord(d.FindCtl(id)->GetSysObj());
-        return c && c->nativeActive;
-    }
-    static bool Visible(kvoDialog& d, unsigned id) { return d.FindCtl(id)->IsVisible(); }
     static std::string TextOf(kvoDialog& d, unsigned id) {
         char text[256] = {};
         d.GetControlText(id, text, sizeof text);
         return text;
-    }
-    static int Index(kvoDialog& d, unsigned id) {
-        unsigned index = 0xFFFFFFFFu;
-        if (!static_cast<kvoBaseListControl*>(d.FindCtl(id))->GetCurItem(&index, nullptr, 0) ||
-            index == 0xFFFFFFFFu)
-            return -1;
-        return int(index);
-    }
-    static std::vector<std::string> Items(kvoDialog& d, unsigned id) {
-        std::vector<std::string> out;
-        short n = 0;
-        SYS_GetDropDownItemCount(d.FindCtl(id)->GetSysObj(), &n);
-        for (short i = 0; i < n; ++i) {
-            char text[256] = {};
-            SYS_GetDropDownItem(d.FindCtl(id)->GetSysObj(), i, text, 1, nullptr);
-            out.push_back(text);
-        }
-        return out;
     }
     // A dialog filled as the entry function fills it, shown.
     static std::unique_ptr<Sun> Open(const Sun::Values& v, bool timeLine = false) {
@@ -164,12 +120,6 @@ protected:
     SunLightRenderProperties& Drawing() { return *RENU_GetSunLightRenderProperties(1); }
 
     std::string cities;
-    std::unique_ptr<InternationalString> strings_;
-    InternationalString* savedStrings_ = nullptr;
-    std::unique_ptr<RGBTableClass> ownTable_ = std::make_unique<RGBTableClass>();
-    RGBTableClass* savedTable_ = nullptr;
-    EntListClass drawing_;
-    EntListClass* savedList_ = nullptr;
 };
 
 // ---- entry functions

@@ -3,7 +3,7 @@
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/dialogs/tests/englishstrings.h"
+#include "modeling/dialogs/tests/renderdlg_fixture.h"
 #include "modeling/dialogs/wireframedlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/rgbtable.h"
@@ -13,7 +13,6 @@
 #include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
-#include "modeling/ui/testing/dialog_fixture.h"
 
 #include <memory>
 #include <set>
@@ -24,65 +23,14 @@ namespace {
 
 using W = kvoWireframeGeometrySettingsDlgC;
 
-class WireframeDlg : public DialogTest {
+class WireframeDlg : public RenderDialogTest {
 protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        strings_ = DLGTEST_LoadEnglish(DLGTEST_Folders().File("english.lng"));
-        savedStrings_ = SS;
-        SS = strings_.get();
-        savedTable_ = rgbTable;
-        if (!rgbTable) rgbTable = ownTable_.get();
-        savedList_ = thelist;
-        thelist = &drawing_;
-        WINDOW_fileChangedState = 0;
-    }
     void TearDown() override {
         DLG_WireframeScriptSlot() = nullptr;
-        SYS_SetColorPickerResponder(nullptr);
-        drawing_.FreeList(1);
-        thelist = savedList_;
-        rgbTable = savedTable_;
-        SS = savedStrings_;
-        DialogTest::TearDown();
-    }
-    static void Send(kvoDialog& d, unsigned id, kvoEvent&& e) {
-        kvoDialog::SysDispatchEvent(&d, id, e);
-    }
-    static void Press(kvoDialog& d, unsigned id) { Send(d, id, kvoEventPushBtn(0x500)); }
-    static void Tick(kvoDialog& d, unsigned id, short on) {
-        static_cast<kvoCheckBtnControl*>(d.FindCtl(id))->SetChecked(on);
-        Send(d, id, kvoEventCheckBtn(0x600, d.FindCtl(id)));
+        RenderDialogTest::TearDown();
     }
     static bool Checked(kvoDialog& d, unsigned id) {
         return static_cast<kvoCheckBtnControl*>(d.FindCtl(id))->IsChecked() == 1;
-    }
-    static void Choose(kvoDialog& d, unsigned id, unsigned index) {
-        auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
-        SYS_SetCurDropDownItem(l->GetSysObj(), short(index));
-        Send(d, id, kvoEventDropDown(short(0xE00), l));
-    }
-    static bool Enabled(kvoDialog& d, unsigned id) {
-        const ControlClass* c = SYS_ControlRecord(d.FindCtl(id)->GetSysObj());
-        return c && c->nativeActive;
-    }
-    static int Index(kvoDialog& d, unsigned id) {
-        unsigned index = 0xFFFFFFFFu;
-        if (!static_cast<kvoBaseListControl*>(d.FindCtl(id))->GetCurItem(&index, nullptr, 0) ||
-            index == 0xFFFFFFFFu)
-            return -1;
-        return int(index);
-    }
-    static std::vector<std::string> Items(kvoDialog& d, unsigned id) {
-        std::vector<std::string> out;
-        short n = 0;
-        SYS_GetDropDownItemCount(d.FindCtl(id)->GetSysObj(), &n);
-        for (short i = 0; i < n; ++i) {
-            char text[256] = {};
-            SYS_GetDropDownItem(d.FindCtl(id)->GetSysObj(), i, text, 1, nullptr);
-            out.push_back(text);
-        }
-        return out;
     }
     // The distinct colours of colour-table entries 0 to 8.
     static size_t TableColours() {
@@ -97,13 +45,6 @@ protected:
     WireframeGeometryRenderProperties& Drawing() {
         return *RENU_GetWireframeGeometryRenderProperties(1);
     }
-
-    std::unique_ptr<InternationalString> strings_;
-    InternationalString* savedStrings_ = nullptr;
-    std::unique_ptr<RGBTableClass> ownTable_ = std::make_unique<RGBTableClass>();
-    RGBTableClass* savedTable_ = nullptr;
-    EntListClass drawing_;
-    EntListClass* savedList_ = nullptr;
 };
 
 TEST_F(WireframeDlg, ANewDrawingShowsTheDefaults) {
