@@ -685,8 +685,9 @@ bool AskMovie(REN2_MovieSettings& settings, unsigned short dialog) {
     }
     settings.width = 320;
     settings.height = uint32_t(std::max(1.0, std::round(320 / std::max(settings.aspect, 1e-3))));
-    if (gMovieDialog && !gMovieDialog(settings)) return false;
     kvoRenderWorld* world = REN2_pRenderWorld;
+    if (world && world->_PerspFieldOfView > 0) settings.fieldOfView = world->_PerspFieldOfView;
+    if (gMovieDialog && !gMovieDialog(settings)) return false;
     if (!world || settings.width < 1 || settings.height < 1 || settings.width > 16384 ||
         settings.height > 16384)
         return false;

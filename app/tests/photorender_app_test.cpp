@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/renfiledlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/renderoptions.h"
@@ -32,6 +33,7 @@
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/photorender/wireframeprops.h"
@@ -769,6 +771,56 @@ TEST_F(PhotoRenderApp, AWalkAlongALineWritesAFrameAStep) {
     avformat_close_input(&f);
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(RenderLeftovers(), 0u);
+}
+
+// The same walk through the application's own movie dialog: it opens in its walk form on the
+// proposed 320 wide and the world's field of view, and the size and frame count answered there
+// are the movie's.
+TEST_F(PhotoRenderApp, TheMovieDialogsSizeAndFramesAreTheMovies) {
+    const std::string movie = root + "docs/walk2.mov";
+    int asked = 0;
+    Scene();
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(movie.c_str());
+            return short(1);
+        };
+        QTMOV_CompressionResponder() = [](SysMovieSettings&) { return short(1); };
+        RENFILEDLG_ResponderSlot() = [&](kvoRenFileDlgC& d) -> short {
+            ++asked;
+            EXPECT_EQ(d.ImageType, 39);
+            EXPECT_EQ(d.ImageWidth, 320u);
+            EXPECT_DOUBLE_EQ(d.ViewAngle, REN2_pRenderWorld->_PerspFieldOfView);
+            d.ImageWidth = 80, d.ImageHeight = 60;
+            d.Frames = 3;
+            return 1;
+        };
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+    EXPECT_EQ(Run(), 0);
+    QTMOV_CompressionResponder() = nullptr;
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    AVFormatContext* f = nullptr;
+    ASSERT_EQ(avformat_open_input(&f, movie.c_str(), nullptr, nullptr), 0) << movie;
+    ASSERT_GE(avformat_find_stream_info(f, nullptr), 0);
+    EXPECT_EQ(f->streams[0]->codecpar->width, 80);
+    EXPECT_EQ(f->streams[0]->codecpar->height, 60);
+    int frames = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(f, packet) >= 0) {
+        frames += packet->stream_index == 0;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&f);
+    EXPECT_EQ(frames, 4) << "a point at the start and one a step";
 }
 
 // The path's sampling: a step of the path's length over the frame count, across curves; no
