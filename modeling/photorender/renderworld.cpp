@@ -211,6 +211,18 @@ short kvoRenderWorld::AddPrimSphere(const Pt3D& centre, double radius, kvoRender
     return 1;
 }
 
+short kvoRenderWorld::AddPrimCone(const Pt3D& base, const Pt3D& top, double baseRadius,
+                                  double topRadius, kvoRenderMaterial* material, short castShadows,
+                                  short, short doubleSided, short) {
+    const bool finite = std::isfinite(baseRadius) && std::isfinite(topRadius);
+    if (!finite || baseRadius < 0 || topRadius < 0 || !(baseRadius + topRadius > 0) ||
+        !((top - base).length() > 0))
+        return 0;
+    m_scene.cones.push_back({Vec(base), Vec(top), float(baseRadius), float(topRadius),
+                             DressOf(material, castShadows, doubleSided)});
+    return 1;
+}
+
 kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMaterial* given) {
     kvoRenderMaterial* material = given;
     if (!material && _UseMaterials) {
