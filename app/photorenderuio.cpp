@@ -521,6 +521,10 @@ bool PHOTORENDER_Repaint(ViewClass* view, short mode) {
     return true;
 }
 
+void REN2_NoRendererAlert() {
+    Alert(kStrNoRenderer);
+}
+
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea) {
     ren2_MenuRender(mode, 0, askArea ? 1 : 0);
     return menuBar ? 1 : 0;

@@ -23,6 +23,7 @@
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/rnd2.h"
+#include "modeling/photorender/specpreview.h"
 #include "modeling/photorender/sunlight.h"
 
 #include "app/fontbars.h"
@@ -548,6 +549,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         s.eye = m.eye, s.ref = m.ref;
         return 1;
     });
+    // The render library's previews say once when there is no renderer to make them.
+    SPECPREVIEW_NoRendererAlert() = &REN2_NoRendererAlert;
     // View > New View and Named Views, the perspective distance and Edit > Change Resolution.
     DLG_InstallViewDialogs();
     DLG_InstallFalseColor();

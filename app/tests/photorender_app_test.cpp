@@ -33,8 +33,10 @@
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
-#include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/renderlibrary.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/specpreview.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/menubar.h"
@@ -48,6 +50,7 @@ extern "C" {
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -821,6 +824,80 @@ TEST_F(PhotoRenderApp, TheMovieDialogsSizeAndFramesAreTheMovies) {
     av_packet_free(&packet);
     avformat_close_input(&f);
     EXPECT_EQ(frames, 4) << "a point at the start and one a step";
+}
+
+// The shipped material library's previews are renders of each material: 64 x 64 images that
+// ImageMagick reads, whose pixels vary. Without the renderer the update says so once and keeps
+// every stored preview.
+TEST_F(PhotoRenderApp, TheMaterialLibrarysPreviewsAreRenders) {
+    if (std::system("command -v povray >/dev/null 2>&1") != 0) GTEST_SKIP() << "no renderer";
+    std::vector<std::string> caches;
+    Step([&] {
+        kvoRenderMaterialDB db(1);
+        std::vector<kvoRenderSpec*> specs;
+        for (long i = 0; i < db.Qty(); ++i)
+            if (kvoRenderSpec* spec = db.Spec(i); spec && !spec->IsNoneName())
+                specs.push_back(spec);
+        ASSERT_GE(specs.size(), 3u);
+        EXPECT_EQ(SPECPREVIEW_UpdatePreviews(specs), int(specs.size()));
+        for (kvoRenderSpec* spec : specs)
+            caches.push_back(spec->_MakeFileName("bmp", "pwi"));
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    for (const std::string& cache : caches) {
+        SCOPED_TRACE(cache);
+        const std::string size = root + "size.txt";
+        ASSERT_EQ(
+            std::system(("identify -format '%w %h' '" + cache + "' > '" + size + "'").c_str()), 0);
+        std::ifstream in(size);
+        int w = 0, h = 0;
+        in >> w >> h;
+        EXPECT_EQ(w, 64);
+        EXPECT_EQ(h, 64);
+        int32_t iw = 0, ih = 0;
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(SYS_ReadImageFile(cache.c_str(), &iw, &ih, &pixels));
+        ASSERT_EQ(pixels.size(), size_t(64 * 64));
+        std::set<int> levels;
+        for (uint32_t p : pixels)
+            levels.insert(Grey(p) / 8);
+        EXPECT_GE(levels.size(), 3u) << "the picture's pixels vary";
+        // The shape stands in front of the background: its middle is not the corner's colour.
+        const uint32_t middle = pixels[32 * 64 + 32], corner = pixels[64 + 1];
+        int apart = 0;
+        for (int k = 0; k < 3; ++k)
+            apart = std::max(
+                apart, std::abs(int((middle >> (8 * k)) & 255) - int((corner >> (8 * k)) & 255)));
+        EXPECT_GT(apart, 12);
+        // The shipped plastic is red (its own colour on the shape).
+        if (cache.find("PlasticOpaque") != std::string::npos) {
+            const int r = int(middle & 255), g = int((middle >> 8) & 255),
+                      b = int((middle >> 16) & 255);
+            EXPECT_GT(r, g + 60);
+            EXPECT_GT(r, b + 60);
+        }
+    }
+    ASSERT_FALSE(caches.empty());
+    const std::string stored = caches[0];
+    std::ofstream(stored, std::ios::binary) << "stored";
+
+    setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+    boxes.clear();
+    Step([&] {
+        kvoRenderMaterialDB db(1);
+        std::vector<kvoRenderSpec*> specs;
+        for (long i = 0; i < db.Qty(); ++i)
+            specs.push_back(db.Spec(i));
+        EXPECT_EQ(SPECPREVIEW_UpdatePreviews(specs), 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Render");
+    EXPECT_EQ(boxes[0].text, kNoRenderer);
+    std::ifstream in(stored, std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "stored");
 }
 
 // The path's sampling: a step of the path's length over the frame count, across curves; no
