@@ -28,6 +28,7 @@
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/engine/povscene.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/kvoshader.h"
@@ -51,6 +52,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -898,6 +900,73 @@ TEST_F(PhotoRenderApp, TheMaterialLibrarysPreviewsAreRenders) {
     std::ifstream in(stored, std::ios::binary);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, "stored");
+}
+
+// A walk under a sun on its time line: the sun moves a step a frame (its azimuth in each
+// frame's scene), and its start time is back after the movie.
+std::vector<double> gFrameAzimuths;
+LtStatus RecordFrame(const LiScene& scene, const LiRenderJob& job, LiRenderOutput* out) {
+    double azimuth = -1;
+    for (LtShader light : scene.lights) {
+        kvoShader wrap;
+        wrap.SetShPtr(light, 0);
+        wrap.SetDestroyShOnDestruct(0);
+        if (std::strcmp(wrap.GetTypeName(), "sun") == 0) wrap.GetArg("azimuth", azimuth);
+        wrap.SetShPtr(nullptr, 0);
+    }
+    gFrameAzimuths.push_back(azimuth);
+    out->width = job.width, out->height = job.height;
+    out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 90);
+    return 0;
+}
+
+TEST_F(PhotoRenderApp, TheSunMovesAlongItsTimeLineAFrameAStep) {
+    const std::string movie = root + "docs/sun.mov";
+    static LiBinding recording = LI_ProductBinding();
+    recording.RenderScene = &RecordFrame;
+    gFrameAzimuths.clear();
+    const SunDateTime start{2010, 6, 21, 8, 0, 0};
+    SunDateTime after;
+    Scene();
+    Step([&] {
+        SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
+        ASSERT_NE(sun, nullptr);
+        sun->m_isOn = 1;
+        sun->m_latitude = 45, sun->m_longitude = 0, sun->m_timeZone = 0;
+        sun->m_time = start;
+        sun->m_end = SunDateTime{2010, 6, 21, 16, 0, 0};
+        sun->m_useTimeLine = 1;
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        LI_SetBinding(&recording);
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(movie.c_str());
+            return short(1);
+        };
+        QTMOV_CompressionResponder() = [](SysMovieSettings&) { return short(1); };
+        RENFILEDLG_ResponderSlot() = [](kvoRenFileDlgC& d) -> short {
+            d.ImageWidth = 32, d.ImageHeight = 24;
+            d.Frames = 3;
+            return 1;
+        };
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        if (SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0))
+            after = sun->m_time;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    LI_SetBinding(nullptr);
+    QTMOV_CompressionResponder() = nullptr;
+    ASSERT_EQ(gFrameAzimuths.size(), 4u) << "three steps along the line: four frames";
+    for (size_t i = 1; i < gFrameAzimuths.size(); ++i)
+        EXPECT_GT(gFrameAzimuths[i], gFrameAzimuths[i - 1] + 5) << "frame " << i;
+    EXPECT_TRUE(after == start) << after.hour << ":" << after.minute;
 }
 
 // The path's sampling: a step of the path's length over the frame count, across curves; no

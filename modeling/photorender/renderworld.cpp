@@ -440,6 +440,17 @@ short kvoRenderWorld::AddLightCopy(LtShader light) {
     return 1;
 }
 
+short kvoRenderWorld::SetLightCopy(size_t index, LtShader light) {
+    if (index >= _Lights.size() || !light) return 0;
+    LtShader copy = LiShaderCopy(light);
+    if (!copy) return 0;
+    LtShader old = _Lights[index];
+    std::replace(m_scene.lights.begin(), m_scene.lights.end(), old, copy);
+    _Lights[index] = copy;
+    LiShaderDestroy(old);
+    return 1;
+}
+
 short kvoRenderWorld::SetLastLightSoftShadows(double softness, int quality) {
     if (_Lights.empty() || !(softness > 0) || !std::isfinite(softness)) return 0;
     LtShader s = _Lights.back();

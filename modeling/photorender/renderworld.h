@@ -112,6 +112,9 @@ public:
     short AddAmbientLight(double intensity, RGBFloat colour);
     // A light shader made elsewhere (the drawing's sun): the world renders a copy of its own. 1.
     short AddLightCopy(LtShader light);
+    // Light index (in the order added) becomes a copy of the shader given (the sun of the next
+    // movie frame). 1 when replaced.
+    short SetLightCopy(size_t index, LtShader light);
     // The last light added casts soft shadows: a lamp of the size given (model units; degrees
     // of sky for a distant light) sampled quality times along each side. 1.
     short SetLastLightSoftShadows(double softness, int quality);
