@@ -1,5 +1,7 @@
 #include "modeling/photorender/renderworld.h"
 
+#include "modeling/cad_entities/misc/text.h"
+
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
@@ -263,6 +265,23 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
                 added = 1;
         }
         return added;
+    }
+    if (type == ENT_TEXT) {
+        auto* text = static_cast<TextClass*>(entity);
+        if (text->GetTextType() == 32000) return 1;
+        // Its outlines for this render only: made here and deleted after they are added.
+        kvoList curves;
+        TEXT_ToCurveList(text, &curves, nullptr);
+        short result = 1;
+        for (long i = 0; i < curves.Qty(); ++i) {
+            auto* curve = static_cast<EntData*>(curves.Data(i));
+            if (!curve) continue;
+            curve->Regen();
+            if (!AddObject(curve, material)) result = 0;
+        }
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<EntData*>(curves.Data(i));
+        return curves.Qty() > 0 ? result : 0;
     }
     if (type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
         type == ENT_BSPL) {
