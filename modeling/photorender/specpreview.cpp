@@ -3,6 +3,7 @@
 #include "modeling/photorender/specpreview.h"
 
 #include "kxbase/besidefile.h"
+#include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/files/folder_c.h"
@@ -329,6 +330,14 @@ int SPECPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
     IniFile ini(spec.FileName(), false);
     kvoRenderWorld world;
     if (!kvoRenderWorld::EngineStarted()) return 2;
+    // Textures and environment images: the user's, all users' and the shipped texture and
+    // environment-map folders, then the item's own folder.
+    for (const std::string& base :
+         {_GetUserDirectory(), _GetAllUsersDirectory(), _GetInstallDirectory()})
+        for (short id : {short(12), short(29)})
+            if (!base.empty()) world._TextureFolders.push_back(_QueryFolderPath(id, base));
+    world._TextureFolders.push_back(std::filesystem::path(spec.FileName()).parent_path().string() +
+                                    "/");
     const Pt3D eye = Point(ini, kPreview, "CameraEyePt", Pt3D(10, 10, 7));
     const Pt3D ref = Point(ini, kPreview, "CameraRefPt", Pt3D(0, 0, 0.15));
     const Pt3D up = Point(ini, kPreview, "CameraUpPt", Pt3D(0, 0, 10));

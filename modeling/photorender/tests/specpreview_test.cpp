@@ -131,6 +131,35 @@ TEST_F(SpecPreview, ABackgroundsPreviewIsItsOwnShaderWithItsPreviewValuesOver) {
     EXPECT_NEAR(corner[2], 128, 8);
 }
 
+// An environment map's preview: a mirror sphere shows the map's image (a red one here) in its
+// reflection, over the grey preview background.
+TEST_F(SpecPreview, AnEnvironmentMapsPreviewIsSeenInTheMirrorSphere) {
+    if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
+    Touch(Materials() + "Mirror.pwm",
+          "[Material]\nCategory=Test\nName=Mirror\n[Color]\nClass=Color\nType=plain\n"
+          "colour=255,255,255\n[Reflectance]\nClass=Reflectance\nType=mirror\nambient factor=0\n"
+          "diffuse factor=0\nspecular factor=0\nmirror factor=1\n");
+    const std::string folder = root + "app/PhotoRender/EnvMaps/";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(
+        std::system(("convert -size 64x32 xc:'rgb(230,20,20)' '" + folder + "red.png'").c_str()),
+        0);
+    const std::string file = folder + "Red.ini";
+    Touch(file, "[Info]\nCategory=Test\nName=Red\n[Preview]\nShape=Sphere\n"
+                "GeomPWMFile=Mirror.pwm\n[EnvironmentMap]\ntype=latlong\nimage1=red.png\n");
+    kvoEnvMapSpec spec(file.c_str());
+    ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
+    std::string error;
+    ASSERT_EQ(SPECPREVIEW_Render(spec, &error), 0) << error;
+    const kvoRenderImage image(spec._MakeFileName("bmp", "pwi"));
+    ASSERT_TRUE(image.IsValid());
+    const unsigned char* centre = image.Pixel(32, 32);
+    EXPECT_GT(centre[0], centre[1] + 80);
+    EXPECT_GT(centre[0], centre[2] + 80);
+    const unsigned char* corner = image.Pixel(1, 1);
+    EXPECT_NEAR(corner[0], corner[1], 12) << "the grey background around it";
+}
+
 // Without a renderer: one alert for the whole update, every stored picture kept, nothing
 // rendered; an item with a fixed picture shows that one.
 TEST_F(SpecPreview, WithoutARendererTheStoredPreviewsAreKept) {
