@@ -521,6 +521,10 @@ bool PHOTORENDER_Repaint(ViewClass* view, short mode) {
     return true;
 }
 
+void REN2_NoRendererAlert() {
+    Alert(kStrNoRenderer);
+}
+
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea) {
     ren2_MenuRender(mode, 0, askArea ? 1 : 0);
     return menuBar ? 1 : 0;
@@ -605,8 +609,18 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
     dialog.Manage();
     Progress progress{&dialog, world};
-    FillScene(*world, dialog, _FindModelRenProps(0));
+    kvoModelRenderProps* props = _FindModelRenProps(0);
+    FillScene(*world, dialog, props);
     const size_t n = eye.size();
+    // A sun on its time line moves a step a frame, from its start time; the first light is
+    // the sun (the scene's lights follow it).
+    SunLightRenderProperties* sun = props ? props->SunLight() : nullptr;
+    char firstType[32] = "";
+    if (!world->Scene().lights.empty())
+        kvoShader::_GetClassId(world->Scene().lights[0], firstType, sizeof firstType);
+    const bool timeLine = sun && sun->m_isOn && sun->m_useTimeLine && world->_UseSunLight &&
+                          std::strcmp(firstType, "sun") == 0;
+    if (timeLine) sun->GenerateIncreaseTime(int32_t(n));
     for (size_t g = 0; g < n; ++g) {
         SYS_FlushDlgEvents(0);
         if (SYS_KeyHit() == kEscape || dialog.CancelBtnHit() || progress.stopped) break;
@@ -625,8 +639,16 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
         // A frame that fails is left out; the movie goes on.
         if (status == 0 && image.IsValid())
             QTMOV_AddMovieImage(image.Pixel(0, 0), image.Width(), image.Height());
+        if (timeLine) {
+            sun->IncreaseTime();
+            kvoShaderLight* shader = nullptr;
+            if (sun->CreateSunAndToneShader(&shader, nullptr) && shader)
+                world->SetLightCopy(0, shader->GetShPtr());
+            delete shader;
+        }
     }
     QTMOV_EndMovie();
+    if (timeLine) sun->RestoreBackup();
     dialog.Unmanage();
 }
 
@@ -685,8 +707,9 @@ bool AskMovie(REN2_MovieSettings& settings, unsigned short dialog) {
     }
     settings.width = 320;
     settings.height = uint32_t(std::max(1.0, std::round(320 / std::max(settings.aspect, 1e-3))));
-    if (gMovieDialog && !gMovieDialog(settings)) return false;
     kvoRenderWorld* world = REN2_pRenderWorld;
+    if (world && world->_PerspFieldOfView > 0) settings.fieldOfView = world->_PerspFieldOfView;
+    if (gMovieDialog && !gMovieDialog(settings)) return false;
     if (!world || settings.width < 1 || settings.height < 1 || settings.width > 16384 ||
         settings.height > 16384)
         return false;

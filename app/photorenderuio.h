@@ -21,6 +21,8 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts);
 // reason in the prompt bar and answers false (the view is then painted shaded).
 class ViewClass;
 bool PHOTORENDER_Repaint(ViewClass* view, short mode);
+// The one alert of a render command that found no renderer (also the library previews').
+void REN2_NoRendererAlert();
 // Menu callbacks (menu id 139): the render into the window and into a file. 1.
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea);
 short REN2_MenuRenToFileCB(unsigned mode, unsigned unused);

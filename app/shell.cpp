@@ -23,6 +23,7 @@
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/rnd2.h"
+#include "modeling/photorender/specpreview.h"
 #include "modeling/photorender/sunlight.h"
 
 #include "app/fontbars.h"
@@ -533,6 +534,24 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         s.type = static_cast<unsigned short>(type);
         return 1;
     });
+    // The animation tools ask the frame size, count and camera in its movie form.
+    REN2_SetMovieDialog([](REN2_MovieSettings& s) -> short {
+        RENFILEDLG_Movie m;
+        m.mode = int32_t(s.mode);
+        m.width = s.width, m.height = s.height, m.aspect = s.aspect;
+        m.fieldOfView = s.fieldOfView;
+        m.frames = s.frames;
+        m.eye = s.eye, m.ref = s.ref;
+        if (!RENFILEDLG_AskMovie(s.dialog, m)) return 0;
+        s.mode = unsigned(m.mode);
+        s.width = m.width, s.height = m.height;
+        s.fieldOfView = m.fieldOfView;
+        s.frames = m.frames;
+        s.eye = m.eye, s.ref = m.ref;
+        return 1;
+    });
+    // The render library's previews say once when there is no renderer to make them.
+    SPECPREVIEW_NoRendererAlert() = &REN2_NoRendererAlert;
     // View > New View and Named Views, the perspective distance and Edit > Change Resolution.
     DLG_InstallViewDialogs();
     DLG_InstallFalseColor();

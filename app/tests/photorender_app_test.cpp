@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/renfiledlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/renderoptions.h"
@@ -27,12 +28,16 @@
 #include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/engine/povscene.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
+#include "modeling/photorender/renderlibrary.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/specpreview.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/menubar.h"
@@ -46,6 +51,8 @@ extern "C" {
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -769,6 +776,197 @@ TEST_F(PhotoRenderApp, AWalkAlongALineWritesAFrameAStep) {
     avformat_close_input(&f);
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(RenderLeftovers(), 0u);
+}
+
+// The same walk through the application's own movie dialog: it opens in its walk form on the
+// proposed 320 wide and the world's field of view, and the size and frame count answered there
+// are the movie's.
+TEST_F(PhotoRenderApp, TheMovieDialogsSizeAndFramesAreTheMovies) {
+    const std::string movie = root + "docs/walk2.mov";
+    int asked = 0;
+    Scene();
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(movie.c_str());
+            return short(1);
+        };
+        QTMOV_CompressionResponder() = [](SysMovieSettings&) { return short(1); };
+        RENFILEDLG_ResponderSlot() = [&](kvoRenFileDlgC& d) -> short {
+            ++asked;
+            EXPECT_EQ(d.ImageType, 39);
+            EXPECT_EQ(d.ImageWidth, 320u);
+            EXPECT_DOUBLE_EQ(d.ViewAngle, REN2_pRenderWorld->_PerspFieldOfView);
+            d.ImageWidth = 80, d.ImageHeight = 60;
+            d.Frames = 3;
+            return 1;
+        };
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+    EXPECT_EQ(Run(), 0);
+    QTMOV_CompressionResponder() = nullptr;
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    AVFormatContext* f = nullptr;
+    ASSERT_EQ(avformat_open_input(&f, movie.c_str(), nullptr, nullptr), 0) << movie;
+    ASSERT_GE(avformat_find_stream_info(f, nullptr), 0);
+    EXPECT_EQ(f->streams[0]->codecpar->width, 80);
+    EXPECT_EQ(f->streams[0]->codecpar->height, 60);
+    int frames = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(f, packet) >= 0) {
+        frames += packet->stream_index == 0;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&f);
+    EXPECT_EQ(frames, 4) << "a point at the start and one a step";
+}
+
+// The shipped material library's previews are renders of each material: 64 x 64 images that
+// ImageMagick reads, whose pixels vary. Without the renderer the update says so once and keeps
+// every stored preview.
+TEST_F(PhotoRenderApp, TheMaterialLibrarysPreviewsAreRenders) {
+    if (std::system("command -v povray >/dev/null 2>&1") != 0) GTEST_SKIP() << "no renderer";
+    std::vector<std::string> caches;
+    Step([&] {
+        kvoRenderMaterialDB db(1);
+        std::vector<kvoRenderSpec*> specs;
+        for (long i = 0; i < db.Qty(); ++i)
+            if (kvoRenderSpec* spec = db.Spec(i); spec && !spec->IsNoneName())
+                specs.push_back(spec);
+        ASSERT_GE(specs.size(), 3u);
+        EXPECT_EQ(SPECPREVIEW_UpdatePreviews(specs), int(specs.size()));
+        for (kvoRenderSpec* spec : specs)
+            caches.push_back(spec->_MakeFileName("bmp", "pwi"));
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    for (const std::string& cache : caches) {
+        SCOPED_TRACE(cache);
+        const std::string size = root + "size.txt";
+        ASSERT_EQ(
+            std::system(("identify -format '%w %h' '" + cache + "' > '" + size + "'").c_str()), 0);
+        std::ifstream in(size);
+        int w = 0, h = 0;
+        in >> w >> h;
+        EXPECT_EQ(w, 64);
+        EXPECT_EQ(h, 64);
+        int32_t iw = 0, ih = 0;
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(SYS_ReadImageFile(cache.c_str(), &iw, &ih, &pixels));
+        ASSERT_EQ(pixels.size(), size_t(64 * 64));
+        std::set<int> levels;
+        for (uint32_t p : pixels)
+            levels.insert(Grey(p) / 8);
+        EXPECT_GE(levels.size(), 3u) << "the picture's pixels vary";
+        // The shape stands in front of the background: its middle is not the corner's colour.
+        const uint32_t middle = pixels[32 * 64 + 32], corner = pixels[64 + 1];
+        int apart = 0;
+        for (int k = 0; k < 3; ++k)
+            apart = std::max(
+                apart, std::abs(int((middle >> (8 * k)) & 255) - int((corner >> (8 * k)) & 255)));
+        EXPECT_GT(apart, 12);
+        // The shipped plastic is red (its own colour on the shape).
+        if (cache.find("PlasticOpaque") != std::string::npos) {
+            const int r = int(middle & 255), g = int((middle >> 8) & 255),
+                      b = int((middle >> 16) & 255);
+            EXPECT_GT(r, g + 60);
+            EXPECT_GT(r, b + 60);
+        }
+    }
+    ASSERT_FALSE(caches.empty());
+    const std::string stored = caches[0];
+    std::ofstream(stored, std::ios::binary) << "stored";
+
+    setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+    boxes.clear();
+    Step([&] {
+        kvoRenderMaterialDB db(1);
+        std::vector<kvoRenderSpec*> specs;
+        for (long i = 0; i < db.Qty(); ++i)
+            specs.push_back(db.Spec(i));
+        EXPECT_EQ(SPECPREVIEW_UpdatePreviews(specs), 0);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Render");
+    EXPECT_EQ(boxes[0].text, kNoRenderer);
+    std::ifstream in(stored, std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "stored");
+}
+
+// A walk under a sun on its time line: the sun moves a step a frame (its azimuth in each
+// frame's scene), and its start time is back after the movie.
+std::vector<double> gFrameAzimuths;
+LtStatus RecordFrame(const LiScene& scene, const LiRenderJob& job, LiRenderOutput* out) {
+    double azimuth = -1;
+    for (LtShader light : scene.lights) {
+        kvoShader wrap;
+        wrap.SetShPtr(light, 0);
+        wrap.SetDestroyShOnDestruct(0);
+        if (std::strcmp(wrap.GetTypeName(), "sun") == 0) wrap.GetArg("azimuth", azimuth);
+        wrap.SetShPtr(nullptr, 0);
+    }
+    gFrameAzimuths.push_back(azimuth);
+    out->width = job.width, out->height = job.height;
+    out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 90);
+    return 0;
+}
+
+TEST_F(PhotoRenderApp, TheSunMovesAlongItsTimeLineAFrameAStep) {
+    const std::string movie = root + "docs/sun.mov";
+    static LiBinding recording = LI_ProductBinding();
+    recording.RenderScene = &RecordFrame;
+    gFrameAzimuths.clear();
+    const SunDateTime start{2010, 6, 21, 8, 0, 0};
+    SunDateTime after;
+    Scene();
+    Step([&] {
+        SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(1);
+        ASSERT_NE(sun, nullptr);
+        sun->m_isOn = 1;
+        sun->m_latitude = 45, sun->m_longitude = 0, sun->m_timeZone = 0;
+        sun->m_time = start;
+        sun->m_end = SunDateTime{2010, 6, 21, 16, 0, 0};
+        sun->m_useTimeLine = 1;
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        LI_SetBinding(&recording);
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(movie.c_str());
+            return short(1);
+        };
+        QTMOV_CompressionResponder() = [](SysMovieSettings&) { return short(1); };
+        RENFILEDLG_ResponderSlot() = [](kvoRenFileDlgC& d) -> short {
+            d.ImageWidth = 32, d.ImageHeight = 24;
+            d.Frames = 3;
+            return 1;
+        };
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        if (SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0))
+            after = sun->m_time;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    LI_SetBinding(nullptr);
+    QTMOV_CompressionResponder() = nullptr;
+    ASSERT_EQ(gFrameAzimuths.size(), 4u) << "three steps along the line: four frames";
+    for (size_t i = 1; i < gFrameAzimuths.size(); ++i)
+        EXPECT_GT(gFrameAzimuths[i], gFrameAzimuths[i - 1] + 5) << "frame " << i;
+    EXPECT_TRUE(after == start) << after.hour << ":" << after.minute;
 }
 
 // The path's sampling: a step of the path's length over the frame count, across curves; no

@@ -3,12 +3,15 @@
 // are the file asked for and the image written.
 #include "app/tests/running_app.h"
 
+#include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/dialogs/renfiledlg.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_images.h"
+#include "modeling/macfiles/sys_movie.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/engine/povscene.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
@@ -111,6 +114,79 @@ TEST_F(RenFileApp, TheDialogsTypeAndSizeAreTheFileWritten) {
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
+}
+
+// The renderer behind the engine, recording the size of each frame asked for.
+std::vector<std::pair<int, int>> gFrames;
+LtStatus RecordFrame(const LiScene&, const LiRenderJob& job, LiRenderOutput* out) {
+    gFrames.emplace_back(job.width, job.height);
+    out->width = job.width, out->height = job.height;
+    out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 60);
+    return 0;
+}
+
+// Photo Render > Walk Along Path opens the dialog in its walk form, 320 wide at the view's
+// proportions; the width and frame count typed there are the movie's frames.
+TEST_F(RenFileApp, TheMovieFormsSizeAndFramesAreTheMoviesFrames) {
+    static LiBinding recording = LI_ProductBinding();
+    recording.RenderScene = &RecordFrame;
+    gFrames.clear();
+    const std::string movie = root + "docs/walk.mov";
+    int viewW = 0, viewH = 0;
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        viewW = curDrawView->SMaxX - curDrawView->SMinX + 1;
+        viewH = curDrawView->SMaxY - curDrawView->SMinY + 1;
+        LI_SetBinding(&recording);
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(movie.c_str());
+            return short(1);
+        };
+        QTMOV_CompressionResponder() = [](SysMovieSettings&) { return short(1); };
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    uint32_t height = 0;
+    Step([&] {
+        kvoRenFileDlgC* d = Dialog();
+        ASSERT_NE(d, nullptr) << "the movie dialog is open";
+        EXPECT_EQ(d->ImageType, 39);
+        char text[32] = {};
+        d->GetControlText(kvoRenFileDlgC::kWidth, text, sizeof text);
+        EXPECT_EQ(std::atoi(text), 320);
+        d->FindCtl(kvoRenFileDlgC::kWidth)->SetText("96");
+        kvoEventEdit width(0x800, d->FindCtl(kvoRenFileDlgC::kWidth));
+        kvoDialog::SysDispatchEvent(d, kvoRenFileDlgC::kWidth, width);
+        d->FindCtl(kvoRenFileDlgC::kFrames)->SetText("3");
+        kvoEventEdit frames(0x800, d->FindCtl(kvoRenFileDlgC::kFrames));
+        kvoDialog::SysDispatchEvent(d, kvoRenFileDlgC::kFrames, frames);
+        height = d->ImageHeight;
+        EXPECT_NEAR(double(height), 96.0 * viewH / viewW, 1.0) << "the view's proportions kept";
+        Press(*d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Dialog(), nullptr);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    LI_SetBinding(nullptr);
+    QTMOV_CompressionResponder() = nullptr;
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    ASSERT_EQ(gFrames.size(), 4u) << "three steps along the line: four frames";
+    for (const auto& [w, h] : gFrames) {
+        EXPECT_EQ(w, 96);
+        EXPECT_EQ(h, int(height));
+    }
+    EXPECT_TRUE(std::filesystem::exists(movie));
 }
 
 } // namespace

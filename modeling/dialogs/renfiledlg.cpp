@@ -669,3 +669,26 @@ short RENFILEDLG_AskImage(int32_t& mode, short& type, uint32_t& width, uint32_t&
     height = dialog.ImageHeight;
     return 1;
 }
+
+short RENFILEDLG_AskMovie(unsigned short form, RENFILEDLG_Movie& movie) {
+    if (form != 39 && form != 40 && form != 41 && form != 65) return 0;
+    kvoRenFileDlgC dialog(form, 1);
+    dialog.RenderMode = movie.mode;
+    dialog.ImageType = short(form);
+    dialog.ImageWidth = movie.width;
+    dialog.ImageHeight = movie.height;
+    dialog.AspectRatio = movie.aspect > 0 && std::isfinite(movie.aspect) ? movie.aspect : 0.0;
+    if (movie.fieldOfView > 0 && movie.fieldOfView < 180) dialog.ViewAngle = movie.fieldOfView;
+    dialog.Frames = movie.frames;
+    dialog.SetCameraEye(movie.eye);
+    dialog.SetCameraRef(movie.ref);
+    if (RENFILEDLG_Run(dialog) != 1) return 0;
+    movie.mode = dialog.RenderMode;
+    movie.width = dialog.ImageWidth;
+    movie.height = dialog.ImageHeight;
+    movie.fieldOfView = dialog.ViewAngle;
+    movie.frames = dialog.Frames;
+    movie.eye = dialog.GetCameraEye();
+    movie.ref = dialog.GetCameraRef();
+    return 1;
+}

@@ -123,3 +123,20 @@ short RENFILEDLG_Run(kvoRenFileDlgC& dialog);
 // (-1 the user's own settings), the file type and the size, whose proportions the lock keeps. 1
 // after OK with the values chosen, 0 after Cancel with them as they were.
 short RENFILEDLG_AskImage(int32_t& mode, short& type, uint32_t& width, uint32_t& height);
+
+// The movie form's values: the render mode (-1 the user's own settings), the frame size with
+// the window's proportions (width over height) proposed, the perspective field of view in
+// degrees (0 keeps the dialog's own), the frame count and, for the fixed camera, its eye and
+// reference points.
+struct RENFILEDLG_Movie {
+    int32_t mode = -1;
+    uint32_t width = 320, height = 240;
+    double aspect = 1;
+    double fieldOfView = 0;
+    int32_t frames = 10;
+    Pt3D eye{0, 0, 0}, ref{0, 0, 0};
+};
+// The animation tools' dialog in its movie form (39 walk, 40 orbit, 41 two paths, 65 fixed
+// camera). 1 after OK with the values chosen, 0 after Cancel (or another form) with them as
+// they were.
+short RENFILEDLG_AskMovie(unsigned short form, RENFILEDLG_Movie& movie);

@@ -27,6 +27,9 @@ public:
 
     // The preview picture: the held image, else the cached file.
     const kvoRenderImage& GetPreviewImg();
+    // Replaces the held preview picture (a new render of it; an empty image reads the cache
+    // again next time).
+    void SetPreviewImg(kvoRenderImage image) { m_preview = std::move(image); }
     // Deletes the cached preview file; 0 when it was deleted.
     int ClrPreviewImg();
 

@@ -1,5 +1,7 @@
 #include "modeling/photorender/renderworld.h"
 
+#include "modeling/cad_entities/misc/text.h"
+
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
@@ -211,6 +213,18 @@ short kvoRenderWorld::AddPrimSphere(const Pt3D& centre, double radius, kvoRender
     return 1;
 }
 
+short kvoRenderWorld::AddPrimCone(const Pt3D& base, const Pt3D& top, double baseRadius,
+                                  double topRadius, kvoRenderMaterial* material, short castShadows,
+                                  short, short doubleSided, short) {
+    const bool finite = std::isfinite(baseRadius) && std::isfinite(topRadius);
+    if (!finite || baseRadius < 0 || topRadius < 0 || !(baseRadius + topRadius > 0) ||
+        !((top - base).length() > 0))
+        return 0;
+    m_scene.cones.push_back({Vec(base), Vec(top), float(baseRadius), float(topRadius),
+                             DressOf(material, castShadows, doubleSided)});
+    return 1;
+}
+
 kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMaterial* given) {
     kvoRenderMaterial* material = given;
     if (!material && _UseMaterials) {
@@ -251,6 +265,23 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
                 added = 1;
         }
         return added;
+    }
+    if (type == ENT_TEXT) {
+        auto* text = static_cast<TextClass*>(entity);
+        if (text->GetTextType() == 32000) return 1;
+        // Its outlines for this render only: made here and deleted after they are added.
+        kvoList curves;
+        TEXT_ToCurveList(text, &curves, nullptr);
+        short result = 1;
+        for (long i = 0; i < curves.Qty(); ++i) {
+            auto* curve = static_cast<EntData*>(curves.Data(i));
+            if (!curve) continue;
+            curve->Regen();
+            if (!AddObject(curve, material)) result = 0;
+        }
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<EntData*>(curves.Data(i));
+        return curves.Qty() > 0 ? result : 0;
     }
     if (type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
         type == ENT_BSPL) {
@@ -425,6 +456,17 @@ short kvoRenderWorld::AddLightCopy(LtShader light) {
     if (!copy) return 0;
     _Lights.push_back(copy);
     m_scene.lights.push_back(copy);
+    return 1;
+}
+
+short kvoRenderWorld::SetLightCopy(size_t index, LtShader light) {
+    if (index >= _Lights.size() || !light) return 0;
+    LtShader copy = LiShaderCopy(light);
+    if (!copy) return 0;
+    LtShader old = _Lights[index];
+    std::replace(m_scene.lights.begin(), m_scene.lights.end(), old, copy);
+    _Lights[index] = copy;
+    LiShaderDestroy(old);
     return 1;
 }
 

@@ -93,6 +93,11 @@ public:
                           short doubleSided, short backdrop);
     short AddPrimSphere(const Pt3D& centre, double radius, kvoRenderMaterial* material,
                         short castShadows, short receiveShadows, short doubleSided, short backdrop);
+    // A cone from the base centre to the top centre (a cylinder when the radii agree; a radius
+    // may be 0), closed at its ends.
+    short AddPrimCone(const Pt3D& base, const Pt3D& top, double baseRadius, double topRadius,
+                      kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                      short doubleSided, short backdrop);
     // A mesh, solid or modeler surface (faceted through the modeler when it has no facets yet)
     // or every member of a group, dressed with the material given, else the entity's own, else
     // the default material (for this render only: the drawing is not changed). 1 when
@@ -107,6 +112,9 @@ public:
     short AddAmbientLight(double intensity, RGBFloat colour);
     // A light shader made elsewhere (the drawing's sun): the world renders a copy of its own. 1.
     short AddLightCopy(LtShader light);
+    // Light index (in the order added) becomes a copy of the shader given (the sun of the next
+    // movie frame). 1 when replaced.
+    short SetLightCopy(size_t index, LtShader light);
     // The last light added casts soft shadows: a lamp of the size given (model units; degrees
     // of sky for a distant light) sampled quality times along each side. 1.
     short SetLastLightSoftShadows(double softness, int quality);

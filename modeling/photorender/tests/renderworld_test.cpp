@@ -4,7 +4,9 @@
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/macfiles/sys_fonts.h"
 #include "modeling/math/facet.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -326,6 +329,39 @@ TEST_F(RenderWorld, FaceMaterialsDressTheirFaces) {
     ASSERT_EQ(world.AddObject(&solid, &given), 1);
     EXPECT_EQ(world.Scene().meshes.size(), 1u);
     LINK_RemoveLinks(&props, 0, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Text is rendered as its outlines (wires, with the wireframe geometry on), made for the render
+// and gone after it; text of type 32000 adds nothing and is no failure.
+TEST_F(RenderWorld, TextIsRenderedAsItsOutlines) {
+    if (gFontTable.Qty() == 0) SYS_InitFonts();
+    const short font = SYS_GetFontNumber("DejaVu Sans");
+    if (font == 0) GTEST_SKIP() << "DejaVu Sans is not installed";
+    TextClass text(Pt3D(0, 0, 0));
+    text.m_flags.SetSubType(2);
+    std::strncpy(text.m_text, "IO", sizeof text.m_text - 1);
+    text.SetHeight(1.0f, 1);
+    text.SetTextType(font);
+    kvoRenderWorld world;
+    EXPECT_EQ(world.AddObject(&text), 0) << "curves are wires only with the wireframe geometry";
+    EXPECT_TRUE(world.Scene().wires.empty());
+    world._RenderCurves = 1;
+    EXPECT_EQ(world.AddObject(&text), 1);
+    // "I" is one loop, "O" two: at least three outlines.
+    EXPECT_GE(world.Scene().wires.size(), 3u);
+    float top = -1;
+    for (const LiWire& w : world.Scene().wires)
+        for (const LiVec3& p : w.points)
+            top = std::max(top, p.y);
+    EXPECT_NEAR(top, 1.0, 0.35) << "the outlines stand at the text's height";
+    const size_t wires = world.Scene().wires.size();
+    text.SetTextType(32000);
+    EXPECT_EQ(world.AddObject(&text), 1);
+    EXPECT_EQ(world.Scene().wires.size(), wires);
 }
 
 } // namespace

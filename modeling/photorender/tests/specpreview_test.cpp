@@ -1,0 +1,198 @@
+// Library previews rendered by the engine: the item's own material on its shape, a
+// background item's own shader behind it, and without a renderer the stored pictures kept.
+#include "kxbase/testing/scratchdir.h"
+#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/files/folder_c.h"
+#include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderlibitem.h"
+#include "modeling/photorender/scenespecs.h"
+#include "modeling/photorender/specpreview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+void Touch(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool HaveRenderer() {
+    return std::system("command -v povray >/dev/null 2>&1") == 0;
+}
+
+// A matte material of the colour on a sphere under one light from the camera's side.
+std::string Matte(const char* name, const char* colour) {
+    return std::string("[Material]\nCategory=Test\nName=") + name +
+           "\n[Preview]\nShape=Sphere\nRenderRaytrace=TRUE\n"
+           "[PreviewLights]\nL1=Light\n[L1]\nType=distant\nintensity=1.0\ncolour=1,1,1\n"
+           "location=10,10,7\nto=0,0,0\n"
+           "[PreviewBackground]\nType=plain\ncolour=0,0,0\n"
+           "[Color]\nClass=Color\nType=plain\ncolour=" +
+           colour +
+           "\n[Reflectance]\nClass=Reflectance\nType=matte\nambient factor=0.2\n"
+           "diffuse factor=0.8\n";
+}
+
+class SpecPreview : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("QM_POVRAY");
+        root = scratch.Path();
+        FILE_OverrideBaseFolders(root + "user/", root + "all/", root + "app/");
+        alerts = 0;
+        SPECPREVIEW_NoRendererAlert() = [] { ++alerts; };
+    }
+    void TearDown() override {
+        SPECPREVIEW_NoRendererAlert() = nullptr;
+        unsetenv("QM_POVRAY");
+        FILE_CacheFolders(false);
+        FILE_OverrideBaseFolders("", "", "");
+    }
+    std::string Materials() const { return root + "app/PhotoRender/Materials/"; }
+    ScratchDir scratch{"specpreview_"};
+    std::string root;
+    static inline int alerts = 0;
+};
+
+TEST_F(SpecPreview, AMaterialsPreviewShowsItsColourOnTheSphere) {
+    if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
+    struct Case {
+        const char* name;
+        const char* colour;
+        int channel; // the one that leads at the sphere's centre
+    } cases[] = {{"Green", "40,200,40", 1}, {"Blue", "30,60,220", 2}, {"Red", "220,40,30", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Materials() + "Test" + c.name + ".pwm";
+        Touch(file, Matte(c.name, c.colour));
+        kvoMaterialSpec spec(file.c_str());
+        ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
+        std::string error;
+        ASSERT_EQ(SPECPREVIEW_Render(spec, &error), 0) << error;
+        const char* cache = spec._MakeFileName("bmp", "pwi");
+        ASSERT_NE(cache, nullptr);
+        const kvoRenderImage image(cache);
+        ASSERT_EQ(image.Width(), 64);
+        ASSERT_EQ(image.Height(), 64);
+        const unsigned char* centre = image.Pixel(32, 32);
+        for (int k = 0; k < 3; ++k) {
+            if (k != c.channel) {
+                EXPECT_GT(centre[c.channel], centre[k] + 60) << "channel " << k;
+            }
+        }
+        // Lit and shaded sides: the sphere's pixels vary; the corners show the black background.
+        std::set<int> levels;
+        for (int x = 16; x < 48; ++x)
+            levels.insert(image.Pixel(x, 32)[c.channel] / 8);
+        EXPECT_GE(levels.size(), 4u);
+        const unsigned char* corner = image.Pixel(1, 1);
+        EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
+        // Asked to regenerate, the item holds the new picture.
+        int status = -1;
+        const kvoRenderImage& held = SPECPREVIEW_GetPreviewImg(spec, 1, &status);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(held.Width(), 64);
+        EXPECT_EQ(held.Pixel(32, 32)[c.channel], centre[c.channel]);
+    }
+}
+
+TEST_F(SpecPreview, ABackgroundsPreviewIsItsOwnShaderWithItsPreviewValuesOver) {
+    if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
+    Touch(Materials() + "PlasticOpaqueRough.pwm", Matte("Plastic", "200,200,200"));
+    const std::string file = root + "app/PhotoRender/Backgrounds/Teal.ini";
+    Touch(file, "[Info]\nCategory=Test\nName=Teal\n[Preview]\nShape=Sphere\n"
+                "GeomPWMFile=PlasticOpaqueRough.pwm\n"
+                "[Background]\nType=plain\ncolour=200,0,0\n"
+                "[PreviewBackground]\ncolour=0,128,128\n");
+    kvoBackgroundSpec spec(file.c_str());
+    ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
+    std::string error;
+    ASSERT_EQ(SPECPREVIEW_Render(spec, &error), 0) << error;
+    const kvoRenderImage image(spec._MakeFileName("bmp", "pwi"));
+    ASSERT_TRUE(image.IsValid());
+    const unsigned char* corner = image.Pixel(1, 1);
+    EXPECT_NEAR(corner[0], 0, 8);
+    EXPECT_NEAR(corner[1], 128, 8);
+    EXPECT_NEAR(corner[2], 128, 8);
+}
+
+// An environment map's preview: a mirror sphere shows the map's image (a red one here) in its
+// reflection, over the grey preview background.
+TEST_F(SpecPreview, AnEnvironmentMapsPreviewIsSeenInTheMirrorSphere) {
+    if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
+    Touch(Materials() + "Mirror.pwm",
+          "[Material]\nCategory=Test\nName=Mirror\n[Color]\nClass=Color\nType=plain\n"
+          "colour=255,255,255\n[Reflectance]\nClass=Reflectance\nType=mirror\nambient factor=0\n"
+          "diffuse factor=0\nspecular factor=0\nmirror factor=1\n");
+    const std::string folder = root + "app/PhotoRender/EnvMaps/";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(
+        std::system(("convert -size 64x32 xc:'rgb(230,20,20)' '" + folder + "red.png'").c_str()),
+        0);
+    const std::string file = folder + "Red.ini";
+    Touch(file, "[Info]\nCategory=Test\nName=Red\n[Preview]\nShape=Sphere\n"
+                "GeomPWMFile=Mirror.pwm\n[EnvironmentMap]\ntype=latlong\nimage1=red.png\n");
+    kvoEnvMapSpec spec(file.c_str());
+    ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
+    std::string error;
+    ASSERT_EQ(SPECPREVIEW_Render(spec, &error), 0) << error;
+    const kvoRenderImage image(spec._MakeFileName("bmp", "pwi"));
+    ASSERT_TRUE(image.IsValid());
+    const unsigned char* centre = image.Pixel(32, 32);
+    EXPECT_GT(centre[0], centre[1] + 80);
+    EXPECT_GT(centre[0], centre[2] + 80);
+    const unsigned char* corner = image.Pixel(1, 1);
+    EXPECT_NEAR(corner[0], corner[1], 12) << "the grey background around it";
+}
+
+// Without a renderer: one alert for the whole update, every stored picture kept, nothing
+// rendered; an item with a fixed picture shows that one.
+TEST_F(SpecPreview, WithoutARendererTheStoredPreviewsAreKept) {
+    setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+    const std::string a = Materials() + "TestA.pwm", b = Materials() + "TestB.pwm";
+    Touch(a, Matte("A", "200,0,0"));
+    Touch(b, Matte("B", "0,200,0"));
+    kvoMaterialSpec specA(a.c_str()), specB(b.c_str());
+    ASSERT_TRUE(specA.ReadSpecFile(a.c_str()));
+    ASSERT_TRUE(specB.ReadSpecFile(b.c_str()));
+    const std::string stored = specA._MakeFileNameForWriting("bmp", "pwi");
+    Touch(stored, "stored picture bytes");
+    EXPECT_EQ(SPECPREVIEW_UpdatePreviews({&specA, &specB}), 0);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(Contents(stored), "stored picture bytes");
+    EXPECT_FALSE(std::filesystem::exists(specB._MakeFileNameForWriting("bmp", "pwi")));
+    EXPECT_EQ(SPECPREVIEW_Render(specB), 2);
+    int status = -1;
+    SPECPREVIEW_GetPreviewImg(specB, 1, &status);
+    EXPECT_EQ(status, 2);
+
+    const std::string fixed = Materials() + "TestC.pwm";
+    Touch(fixed, "[Material]\nCategory=Test\nName=C\n[Preview]\nShape=Sphere\nImgFile=c.bmp\n");
+    ASSERT_EQ(std::system(
+                  ("convert -size 4x3 xc:'rgb(10,20,30)' BMP3:'" + Materials() + "c.bmp'").c_str()),
+              0);
+    kvoMaterialSpec specC(fixed.c_str());
+    ASSERT_TRUE(specC.ReadSpecFile(fixed.c_str()));
+    status = -1;
+    const kvoRenderImage& held = SPECPREVIEW_GetPreviewImg(specC, 1, &status);
+    EXPECT_EQ(status, -1) << "a fixed picture is not rendered";
+    ASSERT_EQ(held.Width(), 4);
+    EXPECT_EQ(held.Pixel(0, 0)[2], 30);
+}
+
+} // namespace
