@@ -1,0 +1,339 @@
+// Window > Render Library in the running application: the palette opens on its grid, a category
+// filters the cells, a material dragged onto a block dresses it in one undo step, a decal dragged
+// onto a face becomes a decal object linked to the block, the context menu deletes a user spec
+// with its file and makes a new decal through the decal dialog.
+#include "app/tests/solidtools_app.h"
+
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/decaldlg.h"
+#include "modeling/dialogs/renlibdlg.h"
+#include "modeling/display/window/winmenu.h"
+#include "modeling/ui/menuids.h"
+#include "modeling/macfiles/sys_menus.h"
+#include "modeling/photorender/kvorenderdecal.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/renderutils.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/kvoevent.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr short kRenLibItem = 15;
+
+const char* kSteel = "[Material]\nCategory=Metal\nName=Steel\n"
+                     "[Color]\nClass=Color\nType=plain\ncolour=180,180,190\n"
+                     "[Reflectance]\nClass=Reflectance\nType=matte\nambient factor=1.0\n";
+const char* kOak = "[Material]\nCategory=Wood\nName=Oak\n"
+                   "[Color]\nClass=Color\nType=plain\ncolour=150,100,50\n"
+                   "[Reflectance]\nClass=Reflectance\nType=matte\nambient factor=1.0\n";
+const char* kPatch = "[Info]\nCategory=Signs\nName=Stop\n"
+                     "[Decal]\nMaskMode=Factor\nLogoMode=Color\nWrapMode=Planar\nWidth=1\n"
+                     "Height=1\n[Mask]\nFactor.Opaqueness=1\n[Logo]\nColor.rgb=220,30,30\n";
+
+class RenLibApp : public SolidToolsApp {
+protected:
+    void SetUp() override {
+        SolidToolsApp::SetUp();
+        Write("PhotoRender/Materials/MetalSteel.pwm", kSteel);
+        Write("PhotoRender/Materials/WoodOak.pwm", kOak);
+        Write("PhotoRender/Decals/SignsStop.pwd", kPatch);
+    }
+    void TearDown() override {
+        DLG_DecalScriptSlot() = nullptr;
+        SolidToolsApp::TearDown();
+    }
+    void Write(const std::string& rel, const char* text) {
+        const fs::path p = fs::path(root) / "user" / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    static kvoRenderLibraryDlgC* P() { return RENLIBDLG_pDlg; }
+
+    // The palette opened from the Window menu as the screen shows it, moved clear of the middle
+    // of the drawing.
+    void OpenPalette() {
+        Step([this] {
+            ASSERT_TRUE(WINDOW_MenuRowBuilt(kRenLibItem)) << "the Window row is offered";
+            kvoMenu* menu = menuBar->Menu()->FindMenu(kWindowMenu);
+            kvoMenuItem* it =
+                menuBar->Menu()->FindItem(kWindowMenu * 256 + static_cast<unsigned>(kRenLibItem));
+            ASSERT_TRUE(menu && it);
+            const SysMenu* record = SYS_MenuRecord(menu->Handle());
+            const int at = menu->IndexOf(it);
+            ASSERT_TRUE(record && at >= 1);
+            EXPECT_TRUE(record->items[size_t(at - 1)].enabled);
+            PickFromMenu(script, kWindowMenu, short(at));
+        });
+        Step([] {
+            ASSERT_NE(P(), nullptr);
+            ASSERT_TRUE(P()->IsManaged());
+            EXPECT_NE(globals->m_inputWinShown[kRenLibItem - 1], 0) << "the row is checked";
+            P()->Move(kvoPoint(560, 600), 0);
+        });
+    }
+    // The type drop-down set to a kind, as a pick in it sends.
+    static void PickType(const char* name) {
+        kvoDropDownControl* dd = P()->TypeDD();
+        ASSERT_TRUE(dd->SetCurItem(name)) << name;
+        kvoEventDropDown e(short(0xE00), dd);
+        kvoDialog::SysDispatchEvent(P(), kvoRenderLibraryDlgC::kTypeDD, e);
+    }
+    static void PickCategory(const char* name) {
+        kvoDropDownControl* dd = P()->CatDD();
+        ASSERT_TRUE(dd->SetCurItem(name)) << name;
+        kvoEventDropDown e(short(0xE00), dd);
+        kvoDialog::SysDispatchEvent(P(), kvoRenderLibraryDlgC::kCatDD, e);
+    }
+    // The global middle of the cell of a spec; false when it is not shown.
+    static bool CellPoint(const char* name, short* x, short* y) {
+        const auto& cells = P()->Cells();
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].name == name) {
+                kvoRect r;
+                if (!P()->CellRect(long(i), r)) return false;
+                kvoPoint p(short((r.left + r.right) / 2), short((r.top + r.bottom) / 2));
+                P()->ClientToScreen(p);
+                *x = p.x;
+                *y = p.y;
+                return true;
+            }
+        return false;
+    }
+    static std::vector<std::string> CellNames() {
+        std::vector<std::string> out;
+        for (const auto& c : P()->Cells())
+            out.push_back(c.name);
+        return out;
+    }
+    // Pressed on a cell, dragged into the drawing window to a model point, released there.
+    void DragCellTo(const char* name, Pt3D model) {
+        short x = 0, y = 0;
+        ASSERT_TRUE(CellPoint(name, &x, &y)) << name;
+        short wx = 0, wy = 0;
+        curview->ModToWin(model, &wx, &wy);
+        SYS_LocalToGlobal(CurrentId(), &wx, &wy);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMove(short(x + 3), short(y + 3));
+        script.PostMove(short((x + wx) / 2), short((y + wy) / 2));
+        script.PostMove(wx, wy);
+        script.PostMove(short(wx + 1), wy);
+        script.PostMouseUp(short(wx + 1), wy);
+    }
+    static long Count(const kvoRenderSpecDB* db, const char* name) {
+        long n = 0;
+        for (long i = 0; db && i < db->Qty(); ++i)
+            n += std::string(db->Spec(i)->Name()) == name ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(RenLibApp, OpensOnItsGridAndFiltersByKindAndCategory) {
+    OpenPalette();
+    Step([] {
+        kvoRect r;
+        ASSERT_TRUE(P()->GetBounds(r, 1));
+        EXPECT_EQ(r.right - r.left, 440);
+        EXPECT_EQ(r.bottom - r.top, 111);
+        EXPECT_EQ(P()->Layout(), unsigned(kvoRenderLibraryDlgC::kHorizontal));
+        EXPECT_EQ(P()->Rows(), 1);
+        EXPECT_EQ(P()->Columns(), 6);
+        EXPECT_STREQ(P()->CurDB()->GetName(), "Backgrounds") << "the first kind";
+        EXPECT_EQ(P()->CurCat(), 0);
+        PickType("Materials");
+        const auto all = CellNames();
+        EXPECT_NE(std::find(all.begin(), all.end(), "Steel"), all.end());
+        EXPECT_NE(std::find(all.begin(), all.end(), "Oak"), all.end());
+        PickCategory("Wood");
+        const auto wood = CellNames();
+        EXPECT_NE(std::find(wood.begin(), wood.end(), "Oak"), wood.end());
+        EXPECT_EQ(std::find(wood.begin(), wood.end(), "Steel"), wood.end());
+        for (const auto& c : P()->Cells()) {
+            kvoRenderSpec* s = P()->CurDB()->Spec(c.index);
+            EXPECT_TRUE(s->IsNoneCat() || std::string(s->Category()) == "Wood") << c.name;
+        }
+    });
+    // The last kind and category come back after a restart.
+    Step([] { RENLIBDLG_Init(0); });
+    Step([] {
+        ASSERT_EQ(RENLIBDLG_MenuRenLibraryCB(0, 0), 1);
+        ASSERT_NE(P(), nullptr);
+        EXPECT_STREQ(P()->CurDB()->GetName(), "Materials");
+        char text[64] = "";
+        P()->CatDD()->GetCurItem(text, sizeof text);
+        EXPECT_STREQ(text, "Wood");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenLibApp, AMaterialDraggedOntoABlockDressesItInOneUndoStep) {
+    static SolidClass* block = nullptr;
+    static long undos = 0;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        undos = undo->UndoCount();
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Materials");
+        PickCategory("Metal");
+        DragCellTo("Steel", Pt3D(0, 0, 2));
+    });
+    Step([] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        EXPECT_NE(TopUndo().find("Steel"), std::string::npos) << TopUndo();
+        kvoRenderProps* props = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        ASSERT_EQ(RENU_GetEntMainRenderProps(block, &props, &m, nullptr), 1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_STREQ(m->Name(), "Steel");
+        EXPECT_NE(block->m_flags.selected, 0) << "the block is selected";
+    });
+    CommandKey('z');
+    Step([] {
+        kvoRenderProps* props = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        RENU_GetEntMainRenderProps(block, &props, &m, nullptr);
+        EXPECT_TRUE(!m || std::string(m->Name()) != "Steel") << "undo takes it off";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenLibApp, ADecalDroppedOnAFaceIsLinkedToTheBlock) {
+    static SolidClass* block = nullptr;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        DragCellTo("Stop", Pt3D(0.5, 0.5, 2));
+    });
+    Step([] {
+        SolidClass* container = SOLIDU_GetHistoryContainer(block, 0);
+        ASSERT_NE(container, nullptr);
+        kvoList decals;
+        LINK_GetLinks(decals, container, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+        ASSERT_EQ(decals.Qty(), 1) << "one decal, linked to the block's history";
+        auto* decal = dynamic_cast<kvoRenderDecal*>(static_cast<EntData*>(decals.Data(0)));
+        ASSERT_NE(decal, nullptr);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
+        EXPECT_EQ(decal->m_flags.type, 36);
+        EXPECT_EQ(decal->Color(), globals->LineColor()) << "the pen's colour";
+        EXPECT_NE(TopUndo().find("Stop"), std::string::npos) << TopUndo();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenLibApp, TheContextMenuDeletesAUserSpecAndItsFile) {
+    const fs::path file = fs::path(root) / "user/PhotoRender/Materials/WoodOak.pwm";
+    OpenPalette();
+    static short menuX = 0, menuY = 0;
+    Step([] {
+        PickType("Materials");
+        PickCategory("Wood");
+        ASSERT_TRUE(CellPoint("Oak", &menuX, &menuY));
+    });
+    Step([this] {
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // Oak, a separator, Apply, New, Add texture, Delete.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(6);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([file] {
+        EXPECT_FALSE(fs::exists(file)) << "the file is gone";
+        EXPECT_EQ(Count(RENLIBDLG_GetMatDB(), "Oak"), 0);
+        const auto names = CellNames();
+        EXPECT_EQ(std::find(names.begin(), names.end(), "Oak"), names.end());
+        EXPECT_EQ(P()->HotSpec(), nullptr);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A spec whose file cannot be deleted stays in its library, and the user is told.
+TEST_F(RenLibApp, ASpecWhoseFileCannotGoStays) {
+    OpenPalette();
+    Step([this] {
+        kvoRenderSpecDB* db = RENLIBDLG_GetMatDB();
+        kvoRenderSpec* steel = db->FindSpec("Metal", "Steel");
+        ASSERT_NE(steel, nullptr);
+        fs::remove(steel->FileName());
+        const size_t before = boxes.size();
+        EXPECT_EQ(P()->DeleteSpec(steel), 0);
+        EXPECT_EQ(db->FindSpec("Metal", "Steel"), steel) << "kept";
+        EXPECT_EQ(boxes.size(), before + 1) << "and said why";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenLibApp, NewDecalWritesItsFileAndAddsItsCell) {
+    OpenPalette();
+    static short menuX = 0, menuY = 0;
+    Step([] {
+        PickType("Decals");
+        const kvoRect& g = P()->GridRect();
+        // An empty cell at the far end of the grid.
+        kvoPoint p(short(g.right - 5), short(g.bottom - 5));
+        P()->ClientToScreen(p);
+        menuX = p.x;
+        menuY = p.y;
+        DLG_DecalScriptSlot() = [](kvoDialog& d) {
+            auto* dlg = static_cast<kvoDecalDlgC*>(&d);
+            for (auto [id, text] : {std::pair{kvoDecalDlgC::kName, "Arrow"},
+                                    std::pair{kvoDecalDlgC::kCategory, "Signs"}}) {
+                kvoControl* c = d.FindCtl(id);
+                ASSERT_NE(c, nullptr);
+                c->SetText(text);
+                c->ClrAPISetText();
+                kvoEventEdit e(0x800, c);
+                kvoDialog::SysDispatchEvent(&d, id, e);
+            }
+            kvoEventPushBtn ok(0x500);
+            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            EXPECT_EQ(dlg->name, "Arrow");
+        };
+    });
+    Step([this] {
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // New is the only entry off a cell.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(1);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([this] {
+        EXPECT_TRUE(fs::exists(fs::path(root) / "user/PhotoRender/Decals/SignsArrow.pwd"));
+        EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "Arrow"), 1);
+        const auto names = CellNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "Arrow"), names.end());
+        EXPECT_STREQ(P()->CurDB()->GetName(), "Decals");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
