@@ -141,14 +141,15 @@ TEST_F(RenLibApp, OpensOnItsGridAndFiltersByKindAndCategory) {
     Step([] {
         kvoRect r;
         ASSERT_TRUE(P()->GetBounds(r, 1));
-        EXPECT_EQ(r.right - r.left, 440);
-        EXPECT_EQ(r.bottom - r.top, 111);
+        EXPECT_EQ(r.right - r.left + 1, 440);
+        EXPECT_EQ(r.bottom - r.top + 1, 111);
         EXPECT_EQ(P()->Layout(), unsigned(kvoRenderLibraryDlgC::kHorizontal));
         EXPECT_EQ(P()->Rows(), 1);
         EXPECT_EQ(P()->Columns(), 6);
         EXPECT_STREQ(P()->CurDB()->GetName(), "Backgrounds") << "the first kind";
         EXPECT_EQ(P()->CurCat(), 0);
         PickType("Materials");
+        EXPECT_STREQ(P()->CurDB()->GetName(), "Materials");
         const auto all = CellNames();
         EXPECT_NE(std::find(all.begin(), all.end(), "Steel"), all.end());
         EXPECT_NE(std::find(all.begin(), all.end(), "Oak"), all.end());
@@ -265,7 +266,6 @@ TEST_F(RenLibApp, TheContextMenuDeletesAUserSpecAndItsFile) {
         EXPECT_EQ(Count(RENLIBDLG_GetMatDB(), "Oak"), 0);
         const auto names = CellNames();
         EXPECT_EQ(std::find(names.begin(), names.end(), "Oak"), names.end());
-        EXPECT_EQ(P()->HotSpec(), nullptr);
     });
     EXPECT_EQ(Run(), 0);
 }

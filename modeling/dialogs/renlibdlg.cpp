@@ -148,13 +148,23 @@ DragState* g_drag = nullptr;
 // Waits on the event poll for the mouse to reach the current drawing window or for the button
 // to come up; the button state, with the window point in x and y.
 short GetDrawWindowMouse(short& x, short& y) {
-    short button = 1, window = -1;
     for (;;) {
         SysEventSource* source = SYS_EventSource();
         if (NewOption || (source && source->Exhausted())) return 0;
-        SYS_GetEvent(&x, &y, nullptr, &button, &window, 2);
-        if (!button) return window == DrawWindow() ? 0 : -1;
-        if (window == DrawWindow()) return button;
+        // The poll lets the events through (the palette holds the pointer while the button is
+        // down); where the pointer is and what is under it come from the mouse itself.
+        SYS_GetEvent(nullptr, nullptr, nullptr, nullptr, nullptr, 2);
+        kvoPoint p;
+        short button = 0, window = -1;
+        SYS_GetMousePos(p, &button, &window);
+        const bool over = window > 0 && window == DrawWindow();
+        if (over) {
+            x = p.x;
+            y = p.y;
+            SYS_GlobalToLocal(window, &x, &y);
+        }
+        if (!button) return over ? 0 : -1;
+        if (over) return button;
     }
 }
 
@@ -209,7 +219,7 @@ kvoRenderLibraryDlgC::kvoRenderLibraryDlgC(unsigned value, unsigned style)
     // The controls and the grid exist before the first resize, so a palette shown at its saved
     // size lists its specs.
     kvoRect r;
-    if (GetBounds(r, 1)) _HandleResize(S(r.bottom - r.top), S(r.right - r.left));
+    if (GetBounds(r, 1)) _HandleResize(S(r.bottom - r.top + 1), S(r.right - r.left + 1));
 }
 
 kvoRenderLibraryDlgC::~kvoRenderLibraryDlgC() {
@@ -412,7 +422,8 @@ void kvoRenderLibraryDlgC::_TypeChange(bool force) {
         m_curCat = 0;
         m_catDD->SetCurItem(0u);
     }
-    _CatChange(force);
+    // Another kind has other cells, whatever the category's index.
+    _CatChange(true);
 }
 
 void kvoRenderLibraryDlgC::_CatChange(bool force) {
