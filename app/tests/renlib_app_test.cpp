@@ -9,7 +9,6 @@
 #include "modeling/dialogs/decaldlg.h"
 #include "modeling/dialogs/renlibdlg.h"
 #include "modeling/display/window/winmenu.h"
-#include "modeling/ui/menuids.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
@@ -18,6 +17,7 @@
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/kvoevent.h"
+#include "modeling/ui/menuids.h"
 
 #include <filesystem>
 #include <fstream>
@@ -291,12 +291,7 @@ TEST_F(RenLibApp, NewDecalWritesItsFileAndAddsItsCell) {
     static short menuX = 0, menuY = 0;
     Step([] {
         PickType("Decals");
-        const kvoRect& g = P()->GridRect();
-        // An empty cell at the far end of the grid.
-        kvoPoint p(short(g.right - 5), short(g.bottom - 5));
-        P()->ClientToScreen(p);
-        menuX = p.x;
-        menuY = p.y;
+        ASSERT_TRUE(CellPoint("Stop", &menuX, &menuY));
         DLG_DecalScriptSlot() = [](kvoDialog& d) {
             auto* dlg = static_cast<kvoDecalDlgC*>(&d);
             for (auto [id, text] : {std::pair{kvoDecalDlgC::kName, "Arrow"},
@@ -318,9 +313,10 @@ TEST_F(RenLibApp, NewDecalWritesItsFileAndAddsItsCell) {
         script.PostMouseDown(menuX, menuY, kModControl);
         script.PostMouseUp(menuX, menuY, kModControl);
     });
-    // New is the only entry off a cell.
+    // Stop, New, Delete, a separator and Update preview: the decals' menu has no separator
+    // after the name.
     Step([this] {
-        const short top = SYSMENU_OpenItemTop(1);
+        const short top = SYSMENU_OpenItemTop(2);
         ASSERT_NE(top, 0) << "the menu is open";
         script.PostMove(short(menuX + 30), short(top + 9));
         script.PostMouseDown(short(menuX + 30), short(top + 9));

@@ -1,9 +1,9 @@
 #pragma once
 // The entries of the modeless palettes for the layers below them. The render library palette,
-// the Edit Object palette, the attributes palette, the design explorer, the
-// selection filter, the font bars, the snap filters and the equations palettes are built above
-// this layer: their entries go through the hooks they install (RENLIBDLG_Install,
-// DLG_InstallEntEdit, DEDLG_Install, DLG_InstallSelectMask, DLG_InstallFontBars, DLG_InstallSnapFilters,
+// the Edit Object palette, the attributes palette, the design explorer, the selection filter,
+// the font bars, the snap filters and the equations palettes are built above this layer: their
+// entries go through the hooks they install (RENLIBDLG_Install, DLG_InstallEntEdit,
+// DEDLG_Install, DLG_InstallSelectMask, DLG_InstallFontBars, DLG_InstallSnapFilters,
 // DLG_InstallEquations).
 
 #include "modeling/base/entedithooks.h"

@@ -564,8 +564,7 @@ short kvoRenderLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
             _CatChange(false);
             if (kvoRenderSpecDB* db = CurDB()) {
                 IniFile ini = DialogsIni(true);
-                ini.PutStr(kSection, db->GetName(),
-                              m_types[size_t(m_curType)].category.c_str());
+                ini.PutStr(kSection, db->GetName(), m_types[size_t(m_curType)].category.c_str());
             }
             event.SetHandled();
             return 1;
@@ -920,9 +919,8 @@ short kvoRenderLibraryDlgC::_HandlePopupMenu(short kind, const kvoPoint& at, sho
     kvoPopupMenu menu(99);
     std::vector<int> what;
     _BuildPopupMenu(menu, kind, extended, what);
-    const bool hasPreview =
-        std::find(what.begin(), what.end(), int(kUpdate)) != what.end() ||
-        std::find(what.begin(), what.end(), int(kUpdateAll)) != what.end();
+    const bool hasPreview = std::find(what.begin(), what.end(), int(kUpdate)) != what.end() ||
+                            std::find(what.begin(), what.end(), int(kUpdateAll)) != what.end();
     if (!(kind == 11 || kind == 13 || kind == 14) && !hasPreview) return 0;
     if (what.empty()) return 0;
     kvoRenderSpec* before = m_hot;
@@ -1016,12 +1014,10 @@ short kvoRenderLibraryDlgC::_NewDecal() {
     else if (dialog.maskMode != 2)
         decal.SetLogoAsImage(dialog.logoImageFile.c_str());
     kvoDecalSpec probe;
-    const char* path =
-        probe._MakeFileNameForWriting("pwd", nullptr, stem.c_str(), nullptr, 0);
+    const char* path = probe._MakeFileNameForWriting("pwd", nullptr, stem.c_str(), nullptr, 0);
     if (!path) return 0;
     const std::string file = path;
-    if (!decal.WriteSpecFile(file.c_str(), dialog.category.c_str(), dialog.name.c_str()))
-        return 0;
+    if (!decal.WriteSpecFile(file.c_str(), dialog.category.c_str(), dialog.name.c_str())) return 0;
     auto* spec = new kvoDecalSpec(file.c_str());
     if (!AddSpec(spec)) {
         delete spec;
@@ -1126,10 +1122,10 @@ short RENLIBDLG_MenuRenLibraryCB(unsigned command, unsigned createOnly) {
     return 1;
 }
 
-#define RENLIBDLG_GETTER(fn, type)                                                                \
-    kvoRenderSpecDB* fn() {                                                                       \
-        RENLIBDLG_MenuRenLibraryCB(0, 1);                                                         \
-        return RENLIBDLG_pDlg ? RENLIBDLG_pDlg->DB(type) : nullptr;                               \
+#define RENLIBDLG_GETTER(fn, type)                                                                 \
+    kvoRenderSpecDB* fn() {                                                                        \
+        RENLIBDLG_MenuRenLibraryCB(0, 1);                                                          \
+        return RENLIBDLG_pDlg ? RENLIBDLG_pDlg->DB(type) : nullptr;                                \
     }
 RENLIBDLG_GETTER(RENLIBDLG_GetBgDB, 0)
 RENLIBDLG_GETTER(RENLIBDLG_GetDecalDB, 1)
