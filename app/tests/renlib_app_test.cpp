@@ -175,6 +175,19 @@ TEST_F(RenLibApp, OpensOnItsGridAndFiltersByKindAndCategory) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Shown at the quit, the palette comes back at the next start.
+TEST_F(RenLibApp, ThePaletteShownAtTheQuitComesBackAtTheNextStart) {
+    OpenPalette();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(P(), nullptr) << "gone with the shut-down";
+    Step([] {
+        ASSERT_NE(P(), nullptr);
+        EXPECT_TRUE(P()->IsManaged());
+        EXPECT_NE(globals->m_inputWinShown[kRenLibItem - 1], 0) << "the row is checked";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(RenLibApp, AMaterialDraggedOntoABlockDressesItInOneUndoStep) {
     static SolidClass* block = nullptr;
     static long undos = 0;
