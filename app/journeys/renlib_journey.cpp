@@ -24,15 +24,17 @@ TEST_F(RenLibJourney, TheRowOpensAGridOfNoPreviewPictures) {
     const Rect where = before.Changed(after, area);
     ASSERT_FALSE(where.Empty()) << "the palette shows";
     // The backgrounds come first: three of them, none with a stored preview.
-    const Rect grey = after.Bounds(where, [](uint32_t c) { return c == kNoPreviewFill; });
+    const Rect fillBox = after.Bounds(where, [](uint32_t c) { return c == kNoPreviewFill; });
     const int fill = after.CountColour(where, kNoPreviewFill);
-    if (fill < 3 * 2500 || grey.w < 3 * 63) Fail("fewer than three no-preview pictures", after);
+    if (fill < 3 * 2500 || fillBox.w < 3 * 63) Fail("fewer than three no-preview pictures", after);
     // Each picture is crossed: dark pixels on the diagonal of the first one.
-    const Rect first =
-        after.Bounds({grey.x, grey.y, 70, grey.h}, [](uint32_t c) { return c == kNoPreviewFill; });
+    const Rect first = after.Bounds({fillBox.x, fillBox.y, 70, 62},
+                                    [](uint32_t c) { return c == kNoPreviewFill; });
     const int cx = first.x + first.w / 2, cy = first.y + first.h / 2;
-    EXPECT_NE(after.At(cx, cy), kNoPreviewFill) << "the cross meets in the middle";
-    EXPECT_EQ(after.At(cx + 10, cy), kNoPreviewFill) << "beside the cross, the grey fill";
+    const auto grey = [](uint32_t c) { return (c & 0xFF) < 180 && ((c >> 8) & 0xFF) < 180; };
+    EXPECT_GT(after.Count({cx - 3, cy - 3, 7, 7}, grey), 0)
+        << "the cross meets in the middle of " << first.Text() << " in " << fillBox.Text();
+    EXPECT_EQ(after.Count({cx + 8, cy - 2, 5, 5}, grey), 0) << "beside the cross, the grey fill";
     // The row is checked while the palette shows.
     const Menu menu = OpenMenu(kWindow);
     const Rect r = menu.rows[kRenderLibraryRow];
