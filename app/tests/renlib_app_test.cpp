@@ -299,42 +299,55 @@ TEST_F(RenLibApp, ASpecWhoseFileCannotGoStays) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(RenLibApp, NewDecalWritesItsFileAndAddsItsCell) {
-    OpenPalette();
-    static short menuX = 0, menuY = 0;
-    Step([] {
-        PickType("Decals");
-        ASSERT_TRUE(CellPoint("Stop", &menuX, &menuY));
-        DLG_DecalScriptSlot() = [](kvoDialog& d) {
-            auto* dlg = static_cast<kvoDecalDlgC*>(&d);
-            for (auto [id, text] : {std::pair{kvoDecalDlgC::kName, "Arrow"},
-                                    std::pair{kvoDecalDlgC::kCategory, "Signs"}}) {
-                kvoControl* c = d.FindCtl(id);
-                ASSERT_NE(c, nullptr);
-                c->SetText(text);
-                c->ClrAPISetText();
-                kvoEventEdit e(0x800, c);
-                kvoDialog::SysDispatchEvent(&d, id, e);
-            }
-            kvoEventPushBtn ok(0x500);
-            kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
-            EXPECT_EQ(dlg->name, "Arrow");
-        };
-    });
-    Step([this] {
-        script.PostMove(menuX, menuY);
-        script.PostMouseDown(menuX, menuY, kModControl);
-        script.PostMouseUp(menuX, menuY, kModControl);
-    });
-    // Stop, New, Delete, a separator and Update preview: the decals' menu has no separator
-    // after the name.
-    Step([this] {
-        const short top = SYSMENU_OpenItemTop(2);
-        ASSERT_NE(top, 0) << "the menu is open";
-        script.PostMove(short(menuX + 30), short(top + 9));
-        script.PostMouseDown(short(menuX + 30), short(top + 9));
-        script.PostMouseUp(short(menuX + 30), short(top + 9));
-    });
+class RenLibNewDecalApp : public RenLibApp {
+protected:
+    // The decal dialog, opened by New from a decal's context menu, answers with these.
+    void NewDecal(std::string name, std::string category) {
+        OpenPalette();
+        static short menuX = 0, menuY = 0;
+        Step([name, category] {
+            PickType("Decals");
+            ASSERT_TRUE(CellPoint("Stop", &menuX, &menuY));
+            DLG_DecalScriptSlot() = [name, category](kvoDialog& d) {
+                for (auto [id, text] : {std::pair{kvoDecalDlgC::kName, name.c_str()},
+                                        std::pair{kvoDecalDlgC::kCategory, category.c_str()}}) {
+                    kvoControl* c = d.FindCtl(id);
+                    ASSERT_NE(c, nullptr);
+                    c->SetText(text);
+                    c->ClrAPISetText();
+                    kvoEventEdit e(0x800, c);
+                    kvoDialog::SysDispatchEvent(&d, id, e);
+                }
+                kvoEventPushBtn ok(0x500);
+                kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            };
+        });
+        Step([this] {
+            script.PostMove(menuX, menuY);
+            script.PostMouseDown(menuX, menuY, kModControl);
+            script.PostMouseUp(menuX, menuY, kModControl);
+        });
+        // Stop, New, Delete, a separator and Update preview: the decals' menu has no
+        // separator after the name.
+        Step([this] {
+            const short top = SYSMENU_OpenItemTop(2);
+            ASSERT_NE(top, 0) << "the menu is open";
+            script.PostMove(short(menuX + 30), short(top + 9));
+            script.PostMouseDown(short(menuX + 30), short(top + 9));
+            script.PostMouseUp(short(menuX + 30), short(top + 9));
+        });
+    }
+    // The decal files anywhere under a folder.
+    static long Files(const fs::path& under) {
+        long n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(under))
+            n += e.is_regular_file() && e.path().extension() == ".pwd" ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(RenLibNewDecalApp, NewDecalWritesItsFileAndAddsItsCell) {
+    NewDecal("Arrow", "Signs");
     Step([this] {
         EXPECT_TRUE(fs::exists(fs::path(root) / "user/PhotoRender/Decals/SignsArrow.pwd"));
         EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "Arrow"), 1);
@@ -342,6 +355,27 @@ TEST_F(RenLibApp, NewDecalWritesItsFileAndAddsItsCell) {
         EXPECT_NE(std::find(names.begin(), names.end(), "Arrow"), names.end());
         EXPECT_STREQ(P()->CurDB()->GetName(), "Decals");
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A name that would put the file outside the decals folder is refused, and nothing is written.
+TEST_F(RenLibNewDecalApp, ANameLeavingTheDecalsFolderIsRefused) {
+    for (auto [name, category] : {std::pair{"../../Out", "Signs"}, std::pair{"Arrow", "a/b"}}) {
+        SCOPED_TRACE(std::string(category) + name);
+        static long files = 0;
+        static size_t said = 0;
+        Step([this] {
+            files = Files(fs::path(root));
+            said = boxes.size();
+        });
+        NewDecal(name, category);
+        Step([this] {
+            EXPECT_EQ(Files(fs::path(root)), files) << "nothing written";
+            EXPECT_EQ(boxes.size(), said + 1) << "the user is told";
+            EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "Arrow"), 0);
+            RENLIBDLG_Init(0);
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 
