@@ -6,6 +6,7 @@
 
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/addmattolibdlg.h"
 #include "modeling/dialogs/decaldlg.h"
 #include "modeling/dialogs/renlibdlg.h"
 #include "modeling/display/window/winmenu.h"
@@ -48,6 +49,7 @@ protected:
     }
     void TearDown() override {
         DLG_DecalScriptSlot() = nullptr;
+        DLG_AddMatToLibScriptSlot() = nullptr;
         SolidToolsApp::TearDown();
     }
     void Write(const std::string& rel, const char* text) {
@@ -376,6 +378,91 @@ TEST_F(RenLibNewDecalApp, ANameLeavingTheDecalsFolderIsRefused) {
             RENLIBDLG_Init(0);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// New material: the add-to-library dialog takes a category and a name, greys OK for a name that
+// would leave the library, refuses a system material's name, asks before a user material is
+// replaced, and OK writes the material's file and adds its cell.
+TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
+    OpenPalette();
+    static short menuX = 0, menuY = 0;
+    static std::vector<std::string> said;
+    Step([this] {
+        PickType("Materials");
+        PickCategory("Wood");
+        ASSERT_TRUE(CellPoint("Oak", &menuX, &menuY));
+        DLG_AddMatToLibScriptSlot() = [this](kvoDialog& d) {
+            auto type = [&d](unsigned id, const char* text) {
+                kvoControl* c = d.FindCtl(id);
+                ASSERT_NE(c, nullptr);
+                c->SetText(text);
+                c->ClrAPISetText();
+                kvoEventEdit e(0x800, c);
+                kvoDialog::SysDispatchEvent(&d, id, e);
+            };
+            auto ok = [&d] {
+                kvoEventPushBtn e(0x500);
+                kvoDialog::SysDispatchEvent(&d, kvoIdOK, e);
+            };
+            auto* dlg = static_cast<kvoAddMaterialToLibDlgC*>(&d);
+            EXPECT_FALSE(dlg->_DataIsValid()) << "empty fields";
+            struct Case {
+                const char *category, *name;
+                bool valid;
+            };
+            for (const Case& c :
+                 {Case{"Wood", "", false}, Case{"Wood", "a/b", false}, Case{"..", "x", false},
+                  Case{"Wo", "od/../x", false}, Case{"Wood", "Oak2", true}}) {
+                type(kvoAddMaterialToLibDlgC::kCategory, c.category);
+                type(kvoAddMaterialToLibDlgC::kName, c.name);
+                EXPECT_EQ(dlg->_DataIsValid(), c.valid) << c.category << c.name;
+            }
+            // A system material's name: refused, the dialog stays.
+            type(kvoAddMaterialToLibDlgC::kCategory, "misc");
+            type(kvoAddMaterialToLibDlgC::kName, "PLAIN");
+            ok();
+            EXPECT_FALSE(d.IsDone());
+            // A user material's: asked, No keeps the dialog open.
+            answers.push_back(0);
+            type(kvoAddMaterialToLibDlgC::kCategory, "Wood");
+            type(kvoAddMaterialToLibDlgC::kName, "oak");
+            ok();
+            EXPECT_FALSE(d.IsDone());
+            for (const auto& b : boxes)
+                said.push_back(b.title);
+            type(kvoAddMaterialToLibDlgC::kName, "Oak2");
+            ok();
+            EXPECT_TRUE(d.IsDone());
+        };
+    });
+    Step([this] {
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // Oak, a separator, Apply, New.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(4);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([this] {
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[0], SS_Text(4767));
+        EXPECT_EQ(said[1], SS_Text(4769));
+        const fs::path file = fs::path(root) / "user/PhotoRender/Materials/WoodOak2.pwm";
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(Count(RENLIBDLG_GetMatDB(), "Oak2"), 1);
+        const auto names = CellNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "Oak2"), names.end());
+        // The library reads the same material back from its file.
+        kvoRenderMaterial back(file.string().c_str());
+        EXPECT_STREQ(back.Category(), "Wood");
+        EXPECT_STREQ(back.Name(), "Oak2");
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/addmattolibdlg.h"
 #include "modeling/dialogs/copyfiletofolder.h"
 #include "modeling/dialogs/decaldlg.h"
 #include "modeling/dialogs/lwenvmapdlg.h"
@@ -34,6 +35,7 @@
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/lwenvmap.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renumaterialdlg.h"
 #include "modeling/ui/btnface.h"
 #include "modeling/ui/ctrllist.h"
@@ -986,9 +988,11 @@ short kvoRenderLibraryDlgC::_Apply(kvoRenderSpec* spec, short kind) {
 
 short kvoRenderLibraryDlgC::_NewMaterial() {
     RenderMaterialDialogs& hooks = RENU_MaterialDialogs();
-    if (!hooks.editMaterial) return 0;
-    kvoRenderMaterial material;
-    if (!hooks.editMaterial(&material, nullptr)) return 0;
+    char file[256] = "";
+    RENU_DefaultMaterialFile(file, sizeof file);
+    kvoRenderMaterial material(file[0] ? file : nullptr);
+    // Without a material editor the default material goes to the library as it is.
+    if (hooks.editMaterial && !hooks.editMaterial(&material, nullptr)) return 0;
     return RENU_AddMaterialToLibDlg(material) ? 1 : 0;
 }
 
@@ -1188,4 +1192,5 @@ void RENLIBDLG_Install() {
     RENU_MaterialDialogs().addUserMaterial = [](kvoRenderMaterial& m) {
         RENLIBDLG_AddUserMaterial(m);
     };
+    DLG_InstallAddMatToLib();
 }
