@@ -466,4 +466,71 @@ TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The context menu on a material with a block selected: Apply dresses the block in one undo
+// step; Add texture copies a picture into the textures folder; Update preview says once that
+// no renderer is here and keeps the stored preview.
+TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndKeepsThePreviews) {
+    static SolidClass* block = nullptr;
+    static short menuX = 0, menuY = 0;
+    static long undos = 0;
+    const std::string picture = root + "docs/Brick.tga";
+    std::filesystem::copy_file(std::string(QM_APP_DATA) + "PhotoRender/Textures/MasonryCobble.tga",
+                               picture);
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        gSelect->SelectOne(block, 1, 1, 1);
+        undos = undo->UndoCount();
+    });
+    OpenPalette();
+    auto choose = [this](short item) {
+        Step([this] {
+            script.PostMove(menuX, menuY);
+            script.PostMouseDown(menuX, menuY, kModControl);
+            script.PostMouseUp(menuX, menuY, kModControl);
+        });
+        Step([this, item] {
+            const short top = SYSMENU_OpenItemTop(item);
+            ASSERT_NE(top, 0) << "the menu is open";
+            script.PostMove(short(menuX + 30), short(top + 9));
+            script.PostMouseDown(short(menuX + 30), short(top + 9));
+            script.PostMouseUp(short(menuX + 30), short(top + 9));
+        });
+    };
+    Step([] {
+        PickType("Materials");
+        PickCategory("Metal");
+        ASSERT_TRUE(CellPoint("Steel", &menuX, &menuY));
+    });
+    // Steel, a separator, Apply, New, Add texture, Delete, a separator, Update preview.
+    choose(3);
+    Step([] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        EXPECT_NE(TopUndo().find("Steel"), std::string::npos) << TopUndo();
+        kvoRenderProps* props = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        ASSERT_EQ(RENU_GetEntMainRenderProps(block, &props, &m, nullptr), 1);
+        EXPECT_STREQ(m->Name(), "Steel");
+    });
+    Step([picture] {
+        SYS_FileDialogResponder().openFile = [picture](FileNameSpec* f, short) {
+            *f = FileNameSpec(picture.c_str());
+            return short(1);
+        };
+    });
+    choose(5);
+    static size_t before = 0;
+    Step([this] {
+        EXPECT_TRUE(fs::exists(fs::path(root) / "user/PhotoRender/Textures/Brick.tga"));
+        before = boxes.size();
+    });
+    choose(8);
+    Step([this] {
+        ASSERT_EQ(boxes.size(), before + 1) << "said once";
+        EXPECT_EQ(boxes.back().text, SS_Text(2685));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace

@@ -192,13 +192,7 @@ CGImageRef NoPreviewPicture() {
     return picture;
 }
 
-RENLIBDLG_AddTextureFn g_addTexture;
-
 } // namespace
-
-RENLIBDLG_AddTextureFn& RENLIBDLG_AddTextureSlot() {
-    return g_addTexture;
-}
 
 // ---- Construction
 
@@ -945,10 +939,7 @@ short kvoRenderLibraryDlgC::_HandlePopupMenu(short kind, const kvoPoint& at, sho
     }
     case kAddTexture: {
         char name[256] = "";
-        if (g_addTexture)
-            g_addTexture(name, short(sizeof name));
-        else
-            CopyFileToFolder(name, 12, 0);
+        CopyFileToFolder(name, 12, 0);
         return 1;
     }
     case kDelete: {

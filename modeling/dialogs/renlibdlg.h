@@ -169,7 +169,3 @@ short RENLIBDLG_AddUserMaterial(kvoRenderMaterial& material);
 // Installs the palette behind Window > Render Library and the library getters of the decal and
 // environment-map dialogs.
 void RENLIBDLG_Install();
-
-// A test's answer in place of the modal file dialog of Add texture (the copied file's path).
-using RENLIBDLG_AddTextureFn = std::function<short(char* name, short size)>;
-RENLIBDLG_AddTextureFn& RENLIBDLG_AddTextureSlot();
