@@ -150,6 +150,16 @@ TEST_F(RenLibApp, OpensOnItsGridAndFiltersByKindAndCategory) {
         EXPECT_EQ(P()->Columns(), 6);
         EXPECT_STREQ(P()->CurDB()->GetName(), "Backgrounds") << "the first kind";
         EXPECT_EQ(P()->CurCat(), 0);
+        // A point on the grid's right border is in the last column, not beyond.
+        const kvoRect& g = P()->GridRect();
+        long index = -1;
+        kvoRenderSpec* spec = nullptr;
+        EXPECT_FALSE(P()->_MapMousePosToSpec(kvoPoint(g.right, short(g.top + 5)), &spec, &index));
+        EXPECT_EQ(index, 5) << "the sixth cell, empty";
+        EXPECT_TRUE(P()->_MapMousePosToSpec(kvoPoint(short(g.left + 1), g.bottom), &spec, &index));
+        EXPECT_EQ(index, 0);
+        EXPECT_EQ(spec, P()->CurDB()->Spec(P()->Cells()[0].index));
+        EXPECT_FALSE(P()->_MapMousePosToSpec(kvoPoint(short(g.left - 1), g.top), &spec, &index));
         PickType("Materials");
         EXPECT_STREQ(P()->CurDB()->GetName(), "Materials");
         const auto all = CellNames();
@@ -531,6 +541,53 @@ TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndKeepsThePreviews) {
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The grid's fitting and scrolling, by the numbers.
+TEST(RenLibGrid, FitsWholeCellsAndTurnsWhenTheGridHasTheWrongShape) {
+    using D = kvoRenderLibraryDlgC;
+    struct Case {
+        unsigned layout;
+        short h, w;
+        unsigned fitted;
+        short fh, fw;
+        unsigned short rows, columns;
+    };
+    for (const Case& c : {Case{D::kHorizontal, 111, 440, D::kHorizontal, 111, 440, 1, 6},
+                          Case{D::kHorizontal, 500, 400, D::kVertical, 552, 391, 7, 5},
+                          Case{D::kVertical, 10, 10, D::kVertical, 272, 111, 3, 1},
+                          Case{D::kHorizontal, 10, 10, D::kHorizontal, 111, 370, 1, 5}}) {
+        unsigned layout = c.layout;
+        short h = c.h, w = c.w;
+        unsigned short rows = 0, columns = 0;
+        D::_FitHtWdRowsCols(layout, h, w, rows, columns);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(layout, c.fitted);
+        EXPECT_EQ(w, c.fw);
+        EXPECT_EQ(h, c.fh);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(columns, c.columns);
+    }
+    struct Scroll {
+        unsigned layout;
+        unsigned short rows, columns;
+        long n, maximum, step, page;
+        bool enabled;
+    };
+    for (const Scroll& c : {Scroll{D::kVertical, 4, 3, 13, 3, 3, 12, true},
+                            Scroll{D::kHorizontal, 2, 6, 13, 2, 2, 12, true},
+                            Scroll{D::kVertical, 4, 3, 12, 1, 3, 3, false},
+                            Scroll{D::kHorizontal, 2, 6, 0, 1, 6, 6, false}}) {
+        const D::ScrollLimits l = D::CalcScrollLimits(c.layout, c.rows, c.columns, c.n);
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(l.maximum, c.maximum);
+        EXPECT_EQ(l.step, c.step);
+        EXPECT_EQ(l.page, c.page);
+        EXPECT_EQ(l.enabled, c.enabled);
+    }
+    // Row by row down a vertical grid, column by column along a horizontal one.
+    EXPECT_EQ(D::CellIndex(D::kVertical, 3, 1, 2, 4, 3), 3 + 1 * 3 + 2);
+    EXPECT_EQ(D::CellIndex(D::kHorizontal, 2, 1, 2, 2, 6), 2 + 2 * 2 + 1);
 }
 
 } // namespace
