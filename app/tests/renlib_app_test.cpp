@@ -200,6 +200,25 @@ TEST_F(RenLibApp, ThePaletteShownAtTheQuitComesBackAtTheNextStart) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Damaged spec files are passed over: the palette opens on the others.
+TEST_F(RenLibApp, DamagedSpecFilesAreSkippedAndThePaletteOpens) {
+    Write("PhotoRender/Materials/Junk.pwm", "\x01\x02[[[\xff\xfe=\n=\n");
+    Write("PhotoRender/Materials/Empty.pwm", "");
+    Write("PhotoRender/Decals/Half.pwd", "[Info]\nCategory=");
+    fs::create_directories(fs::path(root) / "user/PhotoRender/Materials/Folder.pwm");
+    OpenPalette();
+    Step([] {
+        PickType("Materials");
+        const auto names = CellNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "Steel"), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "Oak"), names.end());
+        PickType("Decals");
+        const auto decals = CellNames();
+        EXPECT_NE(std::find(decals.begin(), decals.end(), "Stop"), decals.end());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(RenLibApp, AMaterialDraggedOntoABlockDressesItInOneUndoStep) {
     static SolidClass* block = nullptr;
     static long undos = 0;
