@@ -174,7 +174,20 @@ TEST_F(RenLibApp, OpensOnItsGridAndFiltersByKindAndCategory) {
             EXPECT_TRUE(s->IsNoneCat() || std::string(s->Category()) == "Wood") << c.name;
         }
     });
-    // The last kind and category come back after a restart.
+    // Dragged taller than wide, the grid turns vertical with whole cells.
+    Step([] {
+        ASSERT_EQ(P()->SetSize(kvoPoint(400, 500)), 1);
+        EXPECT_EQ(P()->Layout(), unsigned(kvoRenderLibraryDlgC::kVertical));
+        kvoRect r;
+        ASSERT_TRUE(P()->GetBounds(r, 1));
+        const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+        EXPECT_EQ((w - 41) % 70, 0) << w;
+        EXPECT_EQ((h - 62) % 70, 0) << h;
+        EXPECT_EQ(P()->Columns(), (w - 41) / 70);
+        EXPECT_EQ(P()->Rows(), (h - 62) / 70);
+        EXPECT_GT(P()->Rows(), P()->Columns());
+    });
+    // The last kind, category and layout come back after a restart.
     Step([] { RENLIBDLG_Init(0); });
     Step([] {
         ASSERT_EQ(RENLIBDLG_MenuRenLibraryCB(0, 0), 1);
@@ -183,6 +196,7 @@ TEST_F(RenLibApp, OpensOnItsGridAndFiltersByKindAndCategory) {
         char text[64] = "";
         P()->CatDD()->GetCurItem(text, sizeof text);
         EXPECT_STREQ(text, "Wood");
+        EXPECT_EQ(P()->Layout(), unsigned(kvoRenderLibraryDlgC::kVertical));
     });
     EXPECT_EQ(Run(), 0);
 }
