@@ -259,6 +259,7 @@ void LAYOUT_RestorePalletPositions(bool resetting) {
     if (!resetting) DLG_SelectDimFontUpdate(4, 0);
     if (!resetting) DLG_SnapFilters(99);
     if (!resetting) DLG_Equation(99);
+    if (!resetting) DLG_RenLib(99);
 }
 
 void LAYOUT_ResetPalettes() {

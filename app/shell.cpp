@@ -89,6 +89,7 @@
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/renfiledlg.h"
+#include "modeling/dialogs/renlibdlg.h"
 #include "modeling/dialogs/rensettingsdlg.h"
 #include "modeling/dialogs/selectmaskdlg.h"
 #include "modeling/dialogs/skiptexturesdlg.h"
@@ -574,6 +575,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DLG_InstallSelectMask();
     DLG_InstallFontBars();
     DLG_InstallSnapFilters();
+    RENLIBDLG_Install();
     DLG_InstallEquations();
     // The Objects page moves a hole to a point picked on a face with the solid tools' pick.
     DEO_PickOnFaceHook() = &SOLIDUIO_GetPtOnFace;
@@ -818,6 +820,8 @@ int SHELL_ShutDown() {
     DLG_SelectDimFont(nullptr);
     DLG_SnapFilters(100);
     DLG_SnapFilters(0);
+    RENLIBDLG_MenuRenLibraryCB(100, 0);
+    RENLIBDLG_Init(0);
     DLG_Equation(100);
     DLG_Equation(0);
     XHATCHDLG_MenuAction(99, 99);

@@ -500,17 +500,16 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
         short menuId; // the palette's; 0 for a row with nothing built to show
     };
     const Case cases[] = {
-        {kToolsSlot, 100},    {kMeshSlot, 110},         {kSurfacesSlot, 120},
-        {kSolidsSlot, 130},   {kViewToolsSlot, 115},    {kAssemblySlot, 201},
-        {kHideShowSlot, 114}, {kDrawingViewsSlot, 150}, {kRenderLibrarySlot, 0},
-        {kUnfilledSlot, 140}, {kSketchSlot, 206},
+        {kToolsSlot, 100},     {kMeshSlot, 110},     {kSurfacesSlot, 120}, {kSolidsSlot, 130},
+        {kViewToolsSlot, 115}, {kAssemblySlot, 201}, {kHideShowSlot, 114}, {kDrawingViewsSlot, 150},
+        {kUnfilledSlot, 140},  {kSketchSlot, 206},
     };
-    // The Edit Object, selection filter, snap filters and equations rows open toolkit palettes
-    // and the design explorer's and the attributes' rows dialogs, not palettes of their own
-    // slots: their toggles and marks are their own tests' (entedit_app_test,
-    // selectmask_app_test, snapfilters_app_test, equations_app_test, explorer_app_test,
-    // bom_app_test).
-    // The tools palette is up from the start: its first pick hides it, the second shows it.
+    // The render library, Edit Object, selection filter, snap filters and equations rows open
+    // toolkit palettes and the design explorer's and the attributes' rows dialogs, not palettes
+    // of their own slots: their toggles and marks are their own tests' (renlib_app_test,
+    // entedit_app_test, selectmask_app_test, snapfilters_app_test, equations_app_test,
+    // explorer_app_test, bom_app_test). The tools palette is up from the start: its first pick
+    // hides it, the second shows it.
     Step([this] {
         short position = -1;
         ASSERT_NE(WindowRow(kToolsSlot, &position), nullptr);

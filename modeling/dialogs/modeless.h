@@ -1,8 +1,8 @@
 #pragma once
-// LEAST FORM of the render library window's entry, until it is built: putting it back on the
-// screen does nothing. The Edit Object palette, the attributes palette, the design explorer, the
-// selection filter, the font bars, the snap filters and the equations palettes are built above
-// this layer: their entries go through the hooks they install (DLG_InstallEntEdit,
+// The entries of the modeless palettes for the layers below them. The render library palette,
+// the Edit Object palette, the attributes palette, the design explorer, the selection filter,
+// the font bars, the snap filters and the equations palettes are built above this layer: their
+// entries go through the hooks they install (RENLIBDLG_Install, DLG_InstallEntEdit,
 // DEDLG_Install, DLG_InstallSelectMask, DLG_InstallFontBars, DLG_InstallSnapFilters,
 // DLG_InstallEquations).
 
@@ -47,10 +47,27 @@ inline DLG_PaletteHooks& DLG_SnapFilters_Hooks() {
     return hooks;
 }
 
+// The render library palette's entries (Window item 15), installed by the palette: its menu
+// command (0 shows or hides it, 99 and 100 its start-up setting), back onto the screen (non-zero)
+// or hidden, and its end at shut-down (0).
+struct DLG_RenLibHooks {
+    void (*command)(short how) = nullptr;
+    void (*onScreen)(short force) = nullptr;
+    short (*init)(short starting) = nullptr;
+};
+inline DLG_RenLibHooks& DLG_RenLib_Hooks() {
+    static DLG_RenLibHooks hooks;
+    return hooks;
+}
+inline void DLG_RenLib(short how) {
+    if (auto* f = DLG_RenLib_Hooks().command) f(how);
+}
+
 // Whether the tool window of a Window-menu item (14 to 18, 21, 22) exists; the rows of those
 // that do not are shown disabled.
 inline bool DLG_IsBuilt(short windowItem) {
     if (windowItem == 14) return DLG_SnapFilters_Hooks().command != nullptr;
+    if (windowItem == 15) return DLG_RenLib_Hooks().command != nullptr;
     if (windowItem == 18) return DLG_EntEditHooks().edit != nullptr;
     if (windowItem == 16) return DLG_DesExplorer_Hooks().command != nullptr;
     if (windowItem == 17) return DLG_SelectMask_Hooks().command != nullptr;
@@ -132,7 +149,9 @@ inline void DLG_SelectFontOnScreen(short bringOn) {
 inline void DLG_SelectDimFontOnScreen(short bringOn) {
     if (auto* f = DLG_SelectDimFont_Hooks().onScreen) f(bringOn);
 }
-inline void DLG_RenLibOnScreen(short) {}
+inline void DLG_RenLibOnScreen(short force) {
+    if (auto* f = DLG_RenLib_Hooks().onScreen) f(force);
+}
 inline void DLG_EditEntityOnScreen(short show) {
     if (auto* f = DLG_EntEditHooks().onScreen) f(show);
 }

@@ -275,8 +275,9 @@ short kvoDialog::_SetSizableDlgSize(const kvoPoint& size) {
     sized.m_width = static_cast<short>(c.right - c.left + 1);
     kvoRect back;
     SYS_ClientToFrame(m_sysObj, c, &back);
-    const short r = kvoUserObj::SetSize(kvoPoint(static_cast<short>(back.right - back.left),
-                                                 static_cast<short>(back.bottom - back.top)));
+    // The sizing rectangles are inclusive: the frame is one pixel wider than right - left.
+    const short r = kvoUserObj::SetSize(kvoPoint(static_cast<short>(back.right - back.left + 1),
+                                                 static_cast<short>(back.bottom - back.top + 1)));
     if (r) SysDispatchEvent(this, m_id, sized);
     return r;
 }

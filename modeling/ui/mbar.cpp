@@ -482,9 +482,8 @@ kvoMenu* mbar_Window() {
         {kHideShowSlot, 1819, 0},  {kSnapFiltersSlot, 4212, 0},
     };
     AddRows(window, 138, kWindowRows);
-    // Checked while the render library window is shown; choosing it does nothing.
-    window->AddItem(new kvoMenuItem(Label(kStr3164_RenderLibrary).c_str(),
-                                    138 * 256 + kRenderLibrarySlot, 0, 0, nullptr, 0, 0));
+    // Checked while the render library palette is shown.
+    AddItem(window, 138, kRenderLibrarySlot, Label(kStr3164_RenderLibrary), 0);
     // Ctrl+L is the Layout menu's Layers: two items never share a key.
     AddItem(window, 138, kExplorerSlot, "Quillmark Explorer", 0);
     constexpr Row kWindowRows2[] = {

@@ -34,8 +34,6 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     // Verify: angle and distance measuring.
     {137, 2},
     {137, 3},
-    // Window: render library.
-    {138, 15},
 };
 
 // Whether the command (menu id, item) waits for its subsystem; item 0 asks about the whole menu.

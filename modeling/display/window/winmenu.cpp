@@ -355,6 +355,7 @@ void menu_Window(short item) {
         OrganizePalettes();
         break;
     case 15:
+        DLG_RenLib(0);
         break;
     default:
         WINDOW_UpdateMenuItems(item);

@@ -1,0 +1,626 @@
+// Window > Render Library in the running application: the palette opens on its grid, a category
+// filters the cells, a material dragged onto a block dresses it in one undo step, a decal dragged
+// onto a face becomes a decal object linked to the block, the context menu deletes a user spec
+// with its file and makes a new decal through the decal dialog.
+#include "app/tests/solidtools_app.h"
+
+#include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/dialogs/addmattolibdlg.h"
+#include "modeling/dialogs/decaldlg.h"
+#include "modeling/dialogs/renlibdlg.h"
+#include "modeling/display/window/winmenu.h"
+#include "modeling/macfiles/sys_menus.h"
+#include "modeling/photorender/kvorenderdecal.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/renderutils.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/kvoevent.h"
+#include "modeling/ui/menuids.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr short kRenLibItem = 15;
+
+const char* kSteel = "[Material]\nCategory=Metal\nName=Steel\n"
+                     "[Color]\nClass=Color\nType=plain\ncolour=180,180,190\n"
+                     "[Reflectance]\nClass=Reflectance\nType=matte\nambient factor=1.0\n";
+const char* kOak = "[Material]\nCategory=Wood\nName=Oak\n"
+                   "[Color]\nClass=Color\nType=plain\ncolour=150,100,50\n"
+                   "[Reflectance]\nClass=Reflectance\nType=matte\nambient factor=1.0\n";
+const char* kPatch = "[Info]\nCategory=Signs\nName=Stop\n"
+                     "[Decal]\nMaskMode=Factor\nLogoMode=Color\nWrapMode=Planar\nWidth=1\n"
+                     "Height=1\n[Mask]\nFactor.Opaqueness=1\n[Logo]\nColor.rgb=220,30,30\n";
+
+class RenLibApp : public SolidToolsApp {
+protected:
+    void SetUp() override {
+        SolidToolsApp::SetUp();
+        Write("PhotoRender/Materials/MetalSteel.pwm", kSteel);
+        Write("PhotoRender/Materials/WoodOak.pwm", kOak);
+        Write("PhotoRender/Decals/SignsStop.pwd", kPatch);
+    }
+    void TearDown() override {
+        DLG_DecalScriptSlot() = nullptr;
+        DLG_AddMatToLibScriptSlot() = nullptr;
+        SolidToolsApp::TearDown();
+    }
+    void Write(const std::string& rel, const char* text) {
+        const fs::path p = fs::path(root) / "user" / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    static kvoRenderLibraryDlgC* P() { return RENLIBDLG_pDlg; }
+
+    // The palette opened from the Window menu as the screen shows it, moved clear of the middle
+    // of the drawing.
+    void OpenPalette() {
+        Step([this] {
+            ASSERT_TRUE(WINDOW_MenuRowBuilt(kRenLibItem)) << "the Window row is offered";
+            kvoMenu* menu = menuBar->Menu()->FindMenu(kWindowMenu);
+            kvoMenuItem* it =
+                menuBar->Menu()->FindItem(kWindowMenu * 256 + static_cast<unsigned>(kRenLibItem));
+            ASSERT_TRUE(menu && it);
+            const SysMenu* record = SYS_MenuRecord(menu->Handle());
+            const int at = menu->IndexOf(it);
+            ASSERT_TRUE(record && at >= 1);
+            EXPECT_TRUE(record->items[size_t(at - 1)].enabled);
+            PickFromMenu(script, kWindowMenu, short(at));
+        });
+        Step([] {
+            ASSERT_NE(P(), nullptr);
+            ASSERT_TRUE(P()->IsManaged());
+            EXPECT_NE(globals->m_inputWinShown[kRenLibItem - 1], 0) << "the row is checked";
+            P()->Move(kvoPoint(560, 600), 0);
+        });
+    }
+    // The type drop-down set to a kind, as a pick in it sends.
+    static void PickType(const char* name) {
+        kvoDropDownControl* dd = P()->TypeDD();
+        ASSERT_TRUE(dd->SetCurItem(name)) << name;
+        kvoEventDropDown e(short(0xE00), dd);
+        kvoDialog::SysDispatchEvent(P(), kvoRenderLibraryDlgC::kTypeDD, e);
+    }
+    static void PickCategory(const char* name) {
+        kvoDropDownControl* dd = P()->CatDD();
+        ASSERT_TRUE(dd->SetCurItem(name)) << name;
+        kvoEventDropDown e(short(0xE00), dd);
+        kvoDialog::SysDispatchEvent(P(), kvoRenderLibraryDlgC::kCatDD, e);
+    }
+    // The global middle of the cell of a spec; false when it is not shown.
+    static bool CellPoint(const char* name, short* x, short* y) {
+        const auto& cells = P()->Cells();
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].name == name) {
+                kvoRect r;
+                if (!P()->CellRect(long(i), r)) return false;
+                kvoPoint p(short((r.left + r.right) / 2), short((r.top + r.bottom) / 2));
+                P()->ClientToScreen(p);
+                *x = p.x;
+                *y = p.y;
+                return true;
+            }
+        return false;
+    }
+    static std::vector<std::string> CellNames() {
+        std::vector<std::string> out;
+        for (const auto& c : P()->Cells())
+            out.push_back(c.name);
+        return out;
+    }
+    // Pressed on a cell, dragged into the drawing window to a model point, released there.
+    void DragCellTo(const char* name, Pt3D model) {
+        short x = 0, y = 0;
+        ASSERT_TRUE(CellPoint(name, &x, &y)) << name;
+        short wx = 0, wy = 0;
+        curview->ModToWin(model, &wx, &wy);
+        SYS_LocalToGlobal(CurrentId(), &wx, &wy);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMove(short(x + 3), short(y + 3));
+        script.PostMove(short((x + wx) / 2), short((y + wy) / 2));
+        script.PostMove(wx, wy);
+        script.PostMove(short(wx + 1), wy);
+        script.PostMouseUp(short(wx + 1), wy);
+    }
+    static long Count(const kvoRenderSpecDB* db, const char* name) {
+        long n = 0;
+        for (long i = 0; db && i < db->Qty(); ++i)
+            n += std::string(db->Spec(i)->Name()) == name ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(RenLibApp, OpensOnItsGridAndFiltersByKindAndCategory) {
+    OpenPalette();
+    Step([] {
+        kvoRect r;
+        ASSERT_TRUE(P()->GetBounds(r, 1));
+        EXPECT_EQ(r.right - r.left + 1, 440);
+        EXPECT_EQ(r.bottom - r.top + 1, 111);
+        EXPECT_EQ(P()->Layout(), unsigned(kvoRenderLibraryDlgC::kHorizontal));
+        EXPECT_EQ(P()->Rows(), 1);
+        EXPECT_EQ(P()->Columns(), 6);
+        EXPECT_STREQ(P()->CurDB()->GetName(), "Backgrounds") << "the first kind";
+        EXPECT_EQ(P()->CurCat(), 0);
+        // A point on the grid's right border is in the last column, not beyond.
+        const kvoRect& g = P()->GridRect();
+        long index = -1;
+        kvoRenderSpec* spec = nullptr;
+        EXPECT_FALSE(P()->_MapMousePosToSpec(kvoPoint(g.right, short(g.top + 5)), &spec, &index));
+        EXPECT_EQ(index, 5) << "the sixth cell, empty";
+        EXPECT_TRUE(P()->_MapMousePosToSpec(kvoPoint(short(g.left + 1), g.bottom), &spec, &index));
+        EXPECT_EQ(index, 0);
+        EXPECT_EQ(spec, P()->CurDB()->Spec(P()->Cells()[0].index));
+        EXPECT_FALSE(P()->_MapMousePosToSpec(kvoPoint(short(g.left - 1), g.top), &spec, &index));
+        PickType("Materials");
+        EXPECT_STREQ(P()->CurDB()->GetName(), "Materials");
+        const auto all = CellNames();
+        EXPECT_NE(std::find(all.begin(), all.end(), "Steel"), all.end());
+        EXPECT_NE(std::find(all.begin(), all.end(), "Oak"), all.end());
+        PickCategory("Wood");
+        const auto wood = CellNames();
+        EXPECT_NE(std::find(wood.begin(), wood.end(), "Oak"), wood.end());
+        EXPECT_EQ(std::find(wood.begin(), wood.end(), "Steel"), wood.end());
+        for (const auto& c : P()->Cells()) {
+            kvoRenderSpec* s = P()->CurDB()->Spec(c.index);
+            EXPECT_TRUE(s->IsNoneCat() || std::string(s->Category()) == "Wood") << c.name;
+        }
+    });
+    // Dragged taller than wide, the grid turns vertical with whole cells.
+    Step([] {
+        ASSERT_EQ(P()->SetSize(kvoPoint(400, 500)), 1);
+        EXPECT_EQ(P()->Layout(), unsigned(kvoRenderLibraryDlgC::kVertical));
+        kvoRect r;
+        ASSERT_TRUE(P()->GetBounds(r, 1));
+        const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+        EXPECT_EQ((w - 41) % 70, 0) << w;
+        EXPECT_EQ((h - 62) % 70, 0) << h;
+        EXPECT_EQ(P()->Columns(), (w - 41) / 70);
+        EXPECT_EQ(P()->Rows(), (h - 62) / 70);
+        EXPECT_GT(P()->Rows(), P()->Columns());
+    });
+    // The last kind, category and layout come back after a restart.
+    Step([] { RENLIBDLG_Init(0); });
+    Step([] {
+        ASSERT_EQ(RENLIBDLG_MenuRenLibraryCB(0, 0), 1);
+        ASSERT_NE(P(), nullptr);
+        EXPECT_STREQ(P()->CurDB()->GetName(), "Materials");
+        char text[64] = "";
+        P()->CatDD()->GetCurItem(text, sizeof text);
+        EXPECT_STREQ(text, "Wood");
+        EXPECT_EQ(P()->Layout(), unsigned(kvoRenderLibraryDlgC::kVertical));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Shown at the quit, the palette comes back at the next start.
+TEST_F(RenLibApp, ThePaletteShownAtTheQuitComesBackAtTheNextStart) {
+    OpenPalette();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(P(), nullptr) << "gone with the shut-down";
+    Step([] {
+        ASSERT_NE(P(), nullptr);
+        EXPECT_TRUE(P()->IsManaged());
+        EXPECT_NE(globals->m_inputWinShown[kRenLibItem - 1], 0) << "the row is checked";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Damaged spec files are passed over: the palette opens on the others.
+TEST_F(RenLibApp, DamagedSpecFilesAreSkippedAndThePaletteOpens) {
+    Write("PhotoRender/Materials/Junk.pwm", "\x01\x02[[[\xff\xfe=\n=\n");
+    Write("PhotoRender/Materials/Empty.pwm", "");
+    Write("PhotoRender/Decals/Half.pwd", "[Info]\nCategory=");
+    fs::create_directories(fs::path(root) / "user/PhotoRender/Materials/Folder.pwm");
+    OpenPalette();
+    Step([] {
+        PickType("Materials");
+        const auto names = CellNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "Steel"), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "Oak"), names.end());
+        PickType("Decals");
+        const auto decals = CellNames();
+        EXPECT_NE(std::find(decals.begin(), decals.end(), "Stop"), decals.end());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenLibApp, AMaterialDraggedOntoABlockDressesItInOneUndoStep) {
+    static SolidClass* block = nullptr;
+    static long undos = 0;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        undos = undo->UndoCount();
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Materials");
+        PickCategory("Metal");
+        DragCellTo("Steel", Pt3D(0, 0, 2));
+    });
+    Step([] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        EXPECT_NE(TopUndo().find("Steel"), std::string::npos) << TopUndo();
+        kvoRenderProps* props = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        ASSERT_EQ(RENU_GetEntMainRenderProps(block, &props, &m, nullptr), 1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_STREQ(m->Name(), "Steel");
+        EXPECT_NE(block->m_flags.selected, 0) << "the block is selected";
+    });
+    CommandKey('z');
+    Step([] {
+        kvoRenderProps* props = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        RENU_GetEntMainRenderProps(block, &props, &m, nullptr);
+        EXPECT_TRUE(!m || std::string(m->Name()) != "Steel") << "undo takes it off";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenLibApp, ADecalDroppedOnAFaceIsLinkedToTheBlock) {
+    static SolidClass* block = nullptr;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        DragCellTo("Stop", Pt3D(0.5, 0.5, 2));
+    });
+    Step([] {
+        SolidClass* container = SOLIDU_GetHistoryContainer(block, 0);
+        ASSERT_NE(container, nullptr);
+        kvoList decals;
+        LINK_GetLinks(decals, container, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+        ASSERT_EQ(decals.Qty(), 1) << "one decal, linked to the block's history";
+        auto* decal = dynamic_cast<kvoRenderDecal*>(static_cast<EntData*>(decals.Data(0)));
+        ASSERT_NE(decal, nullptr);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
+        EXPECT_EQ(decal->m_flags.type, 36);
+        EXPECT_EQ(decal->Color(), globals->LineColor()) << "the pen's colour";
+        EXPECT_NE(TopUndo().find("Stop"), std::string::npos) << TopUndo();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenLibApp, TheContextMenuDeletesAUserSpecAndItsFile) {
+    const fs::path file = fs::path(root) / "user/PhotoRender/Materials/WoodOak.pwm";
+    OpenPalette();
+    static short menuX = 0, menuY = 0;
+    Step([] {
+        PickType("Materials");
+        PickCategory("Wood");
+        ASSERT_TRUE(CellPoint("Oak", &menuX, &menuY));
+    });
+    Step([this] {
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // Oak, a separator, Apply, New, Add texture, Delete.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(6);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([file] {
+        EXPECT_FALSE(fs::exists(file)) << "the file is gone";
+        EXPECT_EQ(Count(RENLIBDLG_GetMatDB(), "Oak"), 0);
+        const auto names = CellNames();
+        EXPECT_EQ(std::find(names.begin(), names.end(), "Oak"), names.end());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A spec whose file cannot be deleted stays in its library, and the user is told.
+TEST_F(RenLibApp, ASpecWhoseFileCannotGoStays) {
+    OpenPalette();
+    Step([this] {
+        kvoRenderSpecDB* db = RENLIBDLG_GetMatDB();
+        kvoRenderSpec* steel = db->FindSpec("Metal", "Steel");
+        ASSERT_NE(steel, nullptr);
+        fs::remove(steel->FileName());
+        const size_t before = boxes.size();
+        EXPECT_EQ(P()->DeleteSpec(steel), 0);
+        EXPECT_EQ(db->FindSpec("Metal", "Steel"), steel) << "kept";
+        EXPECT_EQ(boxes.size(), before + 1) << "and said why";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+class RenLibNewDecalApp : public RenLibApp {
+protected:
+    // The decal dialog, opened by New from a decal's context menu, answers with these.
+    void NewDecal(std::string name, std::string category) {
+        OpenPalette();
+        static short menuX = 0, menuY = 0;
+        Step([name, category] {
+            PickType("Decals");
+            ASSERT_TRUE(CellPoint("Stop", &menuX, &menuY));
+            DLG_DecalScriptSlot() = [name, category](kvoDialog& d) {
+                for (auto [id, text] : {std::pair{kvoDecalDlgC::kName, name.c_str()},
+                                        std::pair{kvoDecalDlgC::kCategory, category.c_str()}}) {
+                    kvoControl* c = d.FindCtl(id);
+                    ASSERT_NE(c, nullptr);
+                    c->SetText(text);
+                    c->ClrAPISetText();
+                    kvoEventEdit e(0x800, c);
+                    kvoDialog::SysDispatchEvent(&d, id, e);
+                }
+                kvoEventPushBtn ok(0x500);
+                kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
+            };
+        });
+        Step([this] {
+            script.PostMove(menuX, menuY);
+            script.PostMouseDown(menuX, menuY, kModControl);
+            script.PostMouseUp(menuX, menuY, kModControl);
+        });
+        // Stop, New, Delete, a separator and Update preview: the decals' menu has no
+        // separator after the name.
+        Step([this] {
+            const short top = SYSMENU_OpenItemTop(2);
+            ASSERT_NE(top, 0) << "the menu is open";
+            script.PostMove(short(menuX + 30), short(top + 9));
+            script.PostMouseDown(short(menuX + 30), short(top + 9));
+            script.PostMouseUp(short(menuX + 30), short(top + 9));
+        });
+    }
+    // The decal files anywhere under a folder.
+    static long Files(const fs::path& under) {
+        long n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(under))
+            n += e.is_regular_file() && e.path().extension() == ".pwd" ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(RenLibNewDecalApp, NewDecalWritesItsFileAndAddsItsCell) {
+    NewDecal("Arrow", "Signs");
+    Step([this] {
+        EXPECT_TRUE(fs::exists(fs::path(root) / "user/PhotoRender/Decals/SignsArrow.pwd"));
+        EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "Arrow"), 1);
+        const auto names = CellNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "Arrow"), names.end());
+        EXPECT_STREQ(P()->CurDB()->GetName(), "Decals");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A name that would put the file outside the decals folder is refused, and nothing is written.
+TEST_F(RenLibNewDecalApp, ANameLeavingTheDecalsFolderIsRefused) {
+    for (auto [name, category] : {std::pair{"../../Out", "Signs"}, std::pair{"Arrow", "a/b"}}) {
+        SCOPED_TRACE(std::string(category) + name);
+        static long files = 0;
+        static size_t said = 0;
+        Step([this] {
+            files = Files(fs::path(root));
+            said = boxes.size();
+        });
+        NewDecal(name, category);
+        Step([this] {
+            EXPECT_EQ(Files(fs::path(root)), files) << "nothing written";
+            EXPECT_EQ(boxes.size(), said + 1) << "the user is told";
+            EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "Arrow"), 0);
+            RENLIBDLG_Init(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+// New material: the add-to-library dialog takes a category and a name, greys OK for a name that
+// would leave the library, refuses a system material's name, asks before a user material is
+// replaced, and OK writes the material's file and adds its cell.
+TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
+    OpenPalette();
+    static short menuX = 0, menuY = 0;
+    static std::vector<std::string> said;
+    Step([this] {
+        PickType("Materials");
+        PickCategory("Wood");
+        ASSERT_TRUE(CellPoint("Oak", &menuX, &menuY));
+        DLG_AddMatToLibScriptSlot() = [this](kvoDialog& d) {
+            auto type = [&d](unsigned id, const char* text) {
+                kvoControl* c = d.FindCtl(id);
+                ASSERT_NE(c, nullptr);
+                c->SetText(text);
+                c->ClrAPISetText();
+                kvoEventEdit e(0x800, c);
+                kvoDialog::SysDispatchEvent(&d, id, e);
+            };
+            auto ok = [&d] {
+                kvoEventPushBtn e(0x500);
+                kvoDialog::SysDispatchEvent(&d, kvoIdOK, e);
+            };
+            auto* dlg = static_cast<kvoAddMaterialToLibDlgC*>(&d);
+            EXPECT_FALSE(dlg->_DataIsValid()) << "empty fields";
+            struct Case {
+                const char *category, *name;
+                bool valid;
+            };
+            for (const Case& c :
+                 {Case{"Wood", "", false}, Case{"Wood", "a/b", false}, Case{"..", "x", false},
+                  Case{"Wo", "od/../x", false}, Case{"Wood", "Oak2", true}}) {
+                type(kvoAddMaterialToLibDlgC::kCategory, c.category);
+                type(kvoAddMaterialToLibDlgC::kName, c.name);
+                EXPECT_EQ(dlg->_DataIsValid(), c.valid) << c.category << c.name;
+            }
+            // A system material's name: refused, the dialog stays.
+            type(kvoAddMaterialToLibDlgC::kCategory, "misc");
+            type(kvoAddMaterialToLibDlgC::kName, "PLAIN");
+            ok();
+            EXPECT_FALSE(d.IsDone());
+            // A user material's: asked, No keeps the dialog open.
+            answers.push_back(0);
+            type(kvoAddMaterialToLibDlgC::kCategory, "Wood");
+            type(kvoAddMaterialToLibDlgC::kName, "oak");
+            ok();
+            EXPECT_FALSE(d.IsDone());
+            for (const auto& b : boxes)
+                said.push_back(b.title);
+            type(kvoAddMaterialToLibDlgC::kName, "Oak2");
+            ok();
+            EXPECT_TRUE(d.IsDone());
+        };
+    });
+    Step([this] {
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // Oak, a separator, Apply, New.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(4);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([this] {
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[0], SS_Text(4767));
+        EXPECT_EQ(said[1], SS_Text(4769));
+        const fs::path file = fs::path(root) / "user/PhotoRender/Materials/WoodOak2.pwm";
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(Count(RENLIBDLG_GetMatDB(), "Oak2"), 1);
+        const auto names = CellNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "Oak2"), names.end());
+        // The library reads the same material back from its file.
+        kvoRenderMaterial back(file.string().c_str());
+        EXPECT_STREQ(back.Category(), "Wood");
+        EXPECT_STREQ(back.Name(), "Oak2");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The context menu on a material with a block selected: Apply dresses the block in one undo
+// step; Add texture copies a picture into the textures folder; Update preview says once that
+// no renderer is here and keeps the stored preview.
+TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndKeepsThePreviews) {
+    static SolidClass* block = nullptr;
+    static short menuX = 0, menuY = 0;
+    static long undos = 0;
+    const std::string picture = root + "docs/Brick.tga";
+    std::filesystem::copy_file(std::string(QM_APP_DATA) + "PhotoRender/Textures/MasonryCobble.tga",
+                               picture);
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        gSelect->SelectOne(block, 1, 1, 1);
+        undos = undo->UndoCount();
+    });
+    OpenPalette();
+    auto choose = [this](short item) {
+        Step([this] {
+            script.PostMove(menuX, menuY);
+            script.PostMouseDown(menuX, menuY, kModControl);
+            script.PostMouseUp(menuX, menuY, kModControl);
+        });
+        Step([this, item] {
+            const short top = SYSMENU_OpenItemTop(item);
+            ASSERT_NE(top, 0) << "the menu is open";
+            script.PostMove(short(menuX + 30), short(top + 9));
+            script.PostMouseDown(short(menuX + 30), short(top + 9));
+            script.PostMouseUp(short(menuX + 30), short(top + 9));
+        });
+    };
+    Step([] {
+        PickType("Materials");
+        PickCategory("Metal");
+        ASSERT_TRUE(CellPoint("Steel", &menuX, &menuY));
+    });
+    // Steel, a separator, Apply, New, Add texture, Delete, a separator, Update preview.
+    choose(3);
+    Step([] {
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "one undo step";
+        EXPECT_NE(TopUndo().find("Steel"), std::string::npos) << TopUndo();
+        kvoRenderProps* props = nullptr;
+        kvoRenderMaterial* m = nullptr;
+        ASSERT_EQ(RENU_GetEntMainRenderProps(block, &props, &m, nullptr), 1);
+        EXPECT_STREQ(m->Name(), "Steel");
+    });
+    Step([picture] {
+        SYS_FileDialogResponder().openFile = [picture](FileNameSpec* f, short) {
+            *f = FileNameSpec(picture.c_str());
+            return short(1);
+        };
+    });
+    choose(5);
+    static size_t before = 0;
+    Step([this] {
+        EXPECT_TRUE(fs::exists(fs::path(root) / "user/PhotoRender/Textures/Brick.tga"));
+        before = boxes.size();
+    });
+    choose(8);
+    Step([this] {
+        ASSERT_EQ(boxes.size(), before + 1) << "said once";
+        EXPECT_EQ(boxes.back().text, SS_Text(2685));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The grid's fitting and scrolling, by the numbers.
+TEST(RenLibGrid, FitsWholeCellsAndTurnsWhenTheGridHasTheWrongShape) {
+    using D = kvoRenderLibraryDlgC;
+    struct Case {
+        unsigned layout;
+        short h, w;
+        unsigned fitted;
+        short fh, fw;
+        unsigned short rows, columns;
+    };
+    for (const Case& c : {Case{D::kHorizontal, 111, 440, D::kHorizontal, 111, 440, 1, 6},
+                          Case{D::kHorizontal, 500, 400, D::kVertical, 552, 391, 7, 5},
+                          Case{D::kVertical, 10, 10, D::kVertical, 272, 111, 3, 1},
+                          Case{D::kHorizontal, 10, 10, D::kHorizontal, 111, 370, 1, 5}}) {
+        unsigned layout = c.layout;
+        short h = c.h, w = c.w;
+        unsigned short rows = 0, columns = 0;
+        D::_FitHtWdRowsCols(layout, h, w, rows, columns);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(layout, c.fitted);
+        EXPECT_EQ(w, c.fw);
+        EXPECT_EQ(h, c.fh);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(columns, c.columns);
+    }
+    struct Scroll {
+        unsigned layout;
+        unsigned short rows, columns;
+        long n, maximum, step, page;
+        bool enabled;
+    };
+    for (const Scroll& c : {Scroll{D::kVertical, 4, 3, 13, 3, 3, 12, true},
+                            Scroll{D::kHorizontal, 2, 6, 13, 2, 2, 12, true},
+                            Scroll{D::kVertical, 4, 3, 12, 1, 3, 3, false},
+                            Scroll{D::kHorizontal, 2, 6, 0, 1, 6, 6, false}}) {
+        const D::ScrollLimits l = D::CalcScrollLimits(c.layout, c.rows, c.columns, c.n);
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(l.maximum, c.maximum);
+        EXPECT_EQ(l.step, c.step);
+        EXPECT_EQ(l.page, c.page);
+        EXPECT_EQ(l.enabled, c.enabled);
+    }
+    // Row by row down a vertical grid, column by column along a horizontal one.
+    EXPECT_EQ(D::CellIndex(D::kVertical, 3, 1, 2, 4, 3), 3 + 1 * 3 + 2);
+    EXPECT_EQ(D::CellIndex(D::kHorizontal, 2, 1, 2, 2, 6), 2 + 2 * 2 + 1);
+}
+
+} // namespace
