@@ -15,11 +15,13 @@
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/renderworld.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menuids.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -512,7 +514,7 @@ TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
 // The context menu on a material with a block selected: Apply dresses the block in one undo
 // step; Add texture copies a picture into the textures folder; Update preview says once that
 // no renderer is here and keeps the stored preview.
-TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndKeepsThePreviews) {
+TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndUpdatesThePreview) {
     static SolidClass* block = nullptr;
     static short menuX = 0, menuY = 0;
     static long undos = 0;
@@ -569,8 +571,21 @@ TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndKeepsThePreviews) {
     });
     choose(8);
     Step([this] {
-        ASSERT_EQ(boxes.size(), before + 1) << "said once";
-        EXPECT_EQ(boxes.back().text, SS_Text(2685));
+        // With the renderer the preview is rendered again; without it that is said once and
+        // the stored previews stay.
+        if (kvoRenderWorld::EngineStarted()) {
+            EXPECT_EQ(boxes.size(), before);
+            kvoRenderSpecDB* db = P()->CurDB();
+            ASSERT_NE(db, nullptr);
+            kvoRenderSpec* steel = nullptr;
+            for (long i = 0; i < db->Qty(); ++i)
+                if (std::string(db->Spec(i)->Name()) == "Steel") steel = db->Spec(i);
+            ASSERT_NE(steel, nullptr);
+            EXPECT_EQ(steel->GetPreviewImg().Width(), 64) << "a rendered preview";
+        } else {
+            ASSERT_EQ(boxes.size(), before + 1) << "said once";
+            EXPECT_EQ(boxes.back().text, SS_Text(5992));
+        }
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

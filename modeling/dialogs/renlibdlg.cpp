@@ -37,6 +37,7 @@
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renumaterialdlg.h"
+#include "modeling/photorender/specpreview.h"
 #include "modeling/ui/btnface.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
@@ -950,11 +951,20 @@ short kvoRenderLibraryDlgC::_HandlePopupMenu(short kind, const kvoPoint& at, sho
         return r;
     }
     case kUpdate:
-    case kUpdateAll:
-        // No photo-realistic renderer here: the stored previews stay.
-        ShowMsgBox(1, SS_Text(2685).c_str(), SS_Text(kCaption).c_str());
+    case kUpdateAll: {
+        // Rendered again by the engine; without one the preview renderer says so once and the
+        // stored previews stay.
+        std::vector<kvoRenderSpec*> specs;
+        if (what[size_t(chosen - 1)] == kUpdate) {
+            specs.push_back(spec);
+        } else if (kvoRenderSpecDB* db = CurDB()) {
+            for (const Cell& cell : m_cells)
+                if (kvoRenderSpec* s = db->Spec(cell.index)) specs.push_back(s);
+        }
+        SPECPREVIEW_UpdatePreviews(specs);
         SYS_InvalidateRect(GetSysObj(), 1);
         return 1;
+    }
     default:
         return 0;
     }
