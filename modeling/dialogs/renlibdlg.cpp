@@ -757,7 +757,7 @@ void kvoRenderLibraryDlgC::HandleDragDrop(short, short (*track)(EVT_DAClass*, Pt
         }
     }
     if (state.decal) {
-        state.decal->DrawAllWindows(-2);
+        state.decal->DrawAllWindows(kDrawXorOff);
         delete state.decal;
     }
     g_drag = outer;
@@ -797,7 +797,7 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
     if (phase == 1 || phase == 2) {
         if (!d.decal) return 0;
         if (!d.hit.entity || d.hit.faceId < 0) return 1;
-        if (d.decal->DataIsValid() && d.drawn) d.decal->DrawAllWindows(-2);
+        if (d.decal->DataIsValid() && d.drawn) d.decal->DrawAllWindows(kDrawXorOff);
         d.decal->EditData().faceId = int32_t(d.hit.faceId);
         d.decal->EditData().u = d.hit.u;
         d.decal->EditData().v = d.hit.v;
@@ -806,7 +806,7 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
             GEI_CurvatureAtUV(d.hit.entity, d.hit.faceId, d.hit.u, d.hit.v, &k1, &k2);
         d.decal->Regen(d.hit.point, d.hit.normal, k1, k2, d.decal->GetWrapRadius());
         if (d.decal->DataIsValid()) {
-            d.decal->DrawAllWindows(2);
+            d.decal->DrawAllWindows(kDrawXor);
             d.drawn = true;
         }
         return 1;
@@ -814,7 +814,7 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
     if (phase != 3 || !d.decal) return 0;
     kvoRenderDecal* decal = d.decal;
     d.decal = nullptr;
-    decal->DrawAllWindows(-2);
+    decal->DrawAllWindows(kDrawXorOff);
     EntData* target = d.hit.entity;
     if (NewOption || !target || d.hit.faceId < 0 || !thelist) {
         delete decal;
