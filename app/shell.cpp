@@ -10,7 +10,7 @@
 #include "app/hotbuttonuio.h"
 #include "app/layout.h"
 #include "app/pictuio.h"
-#include "app/renderspecselect.h"
+#include "app/renderitemselect.h"
 #include "app/sketchuio.h"
 #include "app/soundicon.h"
 #include "app/symboluio.h"
@@ -18,12 +18,12 @@
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/files/filefilter_picture.h"
 #include "modeling/files/oldtoolkit/olddxf.h"
+#include "modeling/photorender/itempreview.h"
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/rnd2.h"
-#include "modeling/photorender/specpreview.h"
 #include "modeling/photorender/sunlight.h"
 
 #include "app/fontbars.h"
@@ -552,7 +552,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         return 1;
     });
     // The render library's previews say once when there is no renderer to make them.
-    SPECPREVIEW_NoRendererAlert() = &REN2_NoRendererAlert;
+    ITEMPREVIEW_NoRendererAlert() = &REN2_NoRendererAlert;
     // View > New View and Named Views, the perspective distance and Edit > Change Resolution.
     DLG_InstallViewDialogs();
     DLG_InstallFalseColor();

@@ -1,6 +1,6 @@
 // Window > Render Library as a person opens it: a palette of thumbnails over the drawing, each
-// spec without a stored preview showing the "no preview" picture (a grey square crossed from
-// corner to corner), and the row checked while it shows.
+// library item without a stored preview showing the "no preview" picture (a grey square crossed
+// from corner to corner), and the row checked while it shows.
 #include "app/journeys/journey.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/engine/povscene.h"
+#include "modeling/photorender/itempreview.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/kvoshader.h"
@@ -37,7 +38,6 @@
 #include "modeling/photorender/renderlibrary.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
-#include "modeling/photorender/specpreview.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/menubar.h"
@@ -841,7 +841,7 @@ TEST_F(PhotoRenderApp, TheMaterialLibrarysPreviewsAreRenders) {
             if (kvoRenderSpec* spec = db.Spec(i); spec && !spec->IsNoneName())
                 specs.push_back(spec);
         ASSERT_GE(specs.size(), 3u);
-        EXPECT_EQ(SPECPREVIEW_UpdatePreviews(specs), int(specs.size()));
+        EXPECT_EQ(ITEMPREVIEW_UpdatePreviews(specs), int(specs.size()));
         for (kvoRenderSpec* spec : specs)
             caches.push_back(spec->_MakeFileName("bmp", "pwi"));
     });
@@ -891,7 +891,7 @@ TEST_F(PhotoRenderApp, TheMaterialLibrarysPreviewsAreRenders) {
         std::vector<kvoRenderSpec*> specs;
         for (long i = 0; i < db.Qty(); ++i)
             specs.push_back(db.Spec(i));
-        EXPECT_EQ(SPECPREVIEW_UpdatePreviews(specs), 0);
+        EXPECT_EQ(ITEMPREVIEW_UpdatePreviews(specs), 0);
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(boxes.size(), 1u);

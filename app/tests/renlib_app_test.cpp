@@ -1,7 +1,7 @@
 // Window > Render Library in the running application: the palette opens on its grid, a category
 // filters the cells, a material dragged onto a block dresses it in one undo step, a decal dragged
-// onto a face becomes a decal object linked to the block, the context menu deletes a user spec
-// with its file and makes a new decal through the decal dialog.
+// onto a face becomes a decal object linked to the block, the context menu deletes a user library
+// item with its file and makes a new decal through the decal dialog.
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -96,7 +96,7 @@ protected:
         kvoEventDropDown e(short(0xE00), dd);
         kvoDialog::SysDispatchEvent(P(), kvoRenderLibraryDlgC::kCatDD, e);
     }
-    // The global middle of the cell of a spec; false when it is not shown.
+    // The global middle of the cell of a library item; false when it is not shown.
     static bool CellPoint(const char* name, short* x, short* y) {
         const auto& cells = P()->Cells();
         for (size_t i = 0; i < cells.size(); ++i)
@@ -216,8 +216,8 @@ TEST_F(RenLibApp, ThePaletteShownAtTheQuitComesBackAtTheNextStart) {
     EXPECT_EQ(Run(), 0);
 }
 
-// Damaged spec files are passed over: the palette opens on the others.
-TEST_F(RenLibApp, DamagedSpecFilesAreSkippedAndThePaletteOpens) {
+// Damaged library item files are passed over: the palette opens on the others.
+TEST_F(RenLibApp, DamagedLibraryFilesAreSkippedAndThePaletteOpens) {
     Write("PhotoRender/Materials/Junk.pwm", "\x01\x02[[[\xff\xfe=\n=\n");
     Write("PhotoRender/Materials/Empty.pwm", "");
     Write("PhotoRender/Decals/Half.pwd", "[Info]\nCategory=");
@@ -299,7 +299,7 @@ TEST_F(RenLibApp, ADecalDroppedOnAFaceIsLinkedToTheBlock) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(RenLibApp, TheContextMenuDeletesAUserSpecAndItsFile) {
+TEST_F(RenLibApp, TheContextMenuDeletesAUserItemAndItsFile) {
     const fs::path file = fs::path(root) / "user/PhotoRender/Materials/WoodOak.pwm";
     OpenPalette();
     static short menuX = 0, menuY = 0;
@@ -330,8 +330,8 @@ TEST_F(RenLibApp, TheContextMenuDeletesAUserSpecAndItsFile) {
     EXPECT_EQ(Run(), 0);
 }
 
-// A spec whose file cannot be deleted stays in its library, and the user is told.
-TEST_F(RenLibApp, ASpecWhoseFileCannotGoStays) {
+// A library item whose file cannot be deleted stays in its library, and the user is told.
+TEST_F(RenLibApp, AnItemWhoseFileCannotGoStays) {
     OpenPalette();
     Step([this] {
         kvoRenderSpecDB* db = RENLIBDLG_GetMatDB();

@@ -1,5 +1,6 @@
 // The render library palette: grid sizes fitted to whole cells, the category filter, the
-// thumbnails, the spec under the mouse, the drag of a spec into the drawing and the context menu.
+// thumbnails, the library item under the mouse, the drag of a library item into the drawing and the
+// context menu.
 
 #include "modeling/dialogs/renlibdlg.h"
 
@@ -32,12 +33,12 @@
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/photorender/itempreview.h"
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renumaterialdlg.h"
-#include "modeling/photorender/specpreview.h"
 #include "modeling/ui/btnface.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
@@ -138,7 +139,7 @@ FaceHit SelectFacets(short x, short y) {
     return best;
 }
 
-// The state of one drag: the spec, the object under the mouse and its face, and the decal
+// The state of one drag: the library item, the object under the mouse and its face, and the decal
 // being placed (owned until it joins the drawing).
 struct DragState {
     kvoRenderSpec* spec = nullptr;
@@ -214,7 +215,7 @@ kvoRenderLibraryDlgC::kvoRenderLibraryDlgC(unsigned value, unsigned style)
     if (!GetSysObj()) return;
     RestorePosition(0x10000000, 0);
     // The controls and the grid exist before the first resize, so a palette shown at its saved
-    // size lists its specs.
+    // size lists its library items.
     kvoRect r;
     if (GetBounds(r, 1)) _HandleResize(S(r.bottom - r.top + 1), S(r.right - r.left + 1));
 }
@@ -961,7 +962,7 @@ short kvoRenderLibraryDlgC::_HandlePopupMenu(short kind, const kvoPoint& at, sho
             for (const Cell& cell : m_cells)
                 if (kvoRenderSpec* s = db->Spec(cell.index)) specs.push_back(s);
         }
-        SPECPREVIEW_UpdatePreviews(specs);
+        ITEMPREVIEW_UpdatePreviews(specs);
         SYS_InvalidateRect(GetSysObj(), 1);
         return 1;
     }
@@ -1074,7 +1075,7 @@ short kvoRenderLibraryDlgC::DeleteSpec(kvoRenderSpec* spec) {
     for (long i = 0; i < db->Qty(); ++i)
         owned = owned || db->Spec(i) == spec;
     if (!owned) return 0;
-    // The file goes first: a spec whose file stays is kept in its library.
+    // The file goes first: a library item whose file stays is kept in its library.
     if (std::remove(spec->FileName()) != 0) {
         const int err = errno;
         char text[400];

@@ -1,13 +1,13 @@
 #pragma once
 // The render library palette (Window > Render Library): the backgrounds, decals, foregrounds,
 // materials and environment maps of the library as a grid of preview thumbnails, one kind at a
-// time and filtered by category. A thumbnail dragged into the drawing applies its spec (a decal
-// is laid on the face under the mouse); the grid's context menu creates, applies, deletes and
-// re-previews specs. The palette owns the five libraries for the whole process: other dialogs
-// reach them through its accessors, which make the palette, hidden, on first use.
+// time and filtered by category. A thumbnail dragged into the drawing applies its library item (a
+// decal is laid on the face under the mouse); the grid's context menu creates, applies, deletes and
+// re-previews library items. The palette owns the five libraries for the whole process: other
+// dialogs reach them through its accessors, which make the palette, hidden, on first use.
 
 #include "modeling/photorender/renderlibrary.h"
-#include "modeling/photorender/scenespecs.h"
+#include "modeling/photorender/scenelibs.h"
 #include "modeling/ui/dialogc.h"
 
 #include <functional>
@@ -54,10 +54,11 @@ public:
     ~kvoRenderLibraryDlgC() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
 
-    // 1 when the spec was added (the library then owns it); 0 leaves it with the caller.
+    // 1 when the library item was added (the library then owns it); 0 leaves it with the caller.
     short AddSpec(kvoRenderSpec* spec);
-    // 1 when the spec file was deleted and the spec left its library and was destroyed. A file
-    // that cannot be deleted keeps the spec in its library: 0, and the user is told why.
+    // 1 when the library item file was deleted and the library item left its library and was
+    // destroyed. A file that cannot be deleted keeps the library item in its library: 0, and the
+    // user is told why.
     short DeleteSpec(kvoRenderSpec* spec);
     short EditUserMaterial(kvoRenderSpec*) { return 0; }
 
@@ -74,7 +75,7 @@ public:
 
     void _HandleResize(short height, short width);
     bool _SpecIsCurCat(const kvoRenderSpec* spec) const;
-    // The spec under a client point; false off the grid or past the cells.
+    // The library item under a client point; false off the grid or past the cells.
     bool _MapMousePosToSpec(const kvoPoint& p, kvoRenderSpec** spec, long* index) const;
     short _CheckSpecUnderMouse(const kvoPoint& screenPoint);
     // Builds, shows and carries out the grid's context menu; the command's result, 0 for none.
@@ -105,8 +106,8 @@ public:
     // The thumbnail rectangle of a cell-list entry that is visible; false otherwise.
     bool CellRect(long entry, kvoRect& r) const;
 
-    // Runs one drag of a spec into the drawing: mode 1 applies to the object under the mouse on
-    // release, mode 2 lays a decal on the face under the mouse.
+    // Runs one drag of a library item into the drawing: mode 1 applies to the object under the
+    // mouse on release, mode 2 lays a decal on the face under the mouse.
     static void HandleDragDrop(short mode, short (*track)(EVT_DAClass*, Pt3D, short),
                                kvoRenderSpec* spec);
     static short _ObjectTrackCB(EVT_DAClass* acc, Pt3D point, short phase);
@@ -164,7 +165,7 @@ kvoRenderSpecDB* RENLIBDLG_GetEnvMapDB();
 // 0 destroys the palette (shut-down); any other value does nothing.
 short RENLIBDLG_Init(short starting);
 short RENLIBDLG_ShowWindow(short show);
-// Adds a copy of the material's spec to the library: 1 when added.
+// Adds a copy of the material's library item to the library: 1 when added.
 short RENLIBDLG_AddUserMaterial(kvoRenderMaterial& material);
 // Installs the palette behind Window > Render Library and the library getters of the decal and
 // environment-map dialogs.

@@ -19,7 +19,7 @@ public:
     virtual short WriteSpecFile(const char* path = nullptr, const char* category = nullptr,
                                 const char* name = nullptr);
     virtual short Apply(EntData*) { return 0; }
-    // Applies spec (this library item when null) to the selection, one entity at a time; a
+    // Applies library item (this library item when null) to the selection, one entity at a time; a
     // material with apply-to-faces set dresses the picked faces of solids (facematerial.cpp).
     virtual short Apply(SelectClass* selection, kvoRenderSpec* spec);
     virtual bool IsValidSpec() const;

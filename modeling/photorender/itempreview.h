@@ -10,21 +10,21 @@
 class kvoRenderImage;
 class kvoRenderSpec;
 
-// Renders spec's preview into its cache file, replacing it only with a whole image. 0
+// Renders library item's preview into its cache file, replacing it only with a whole image. 0
 // rendered; 2 no renderer (the cache as it was); another status failed, with the engine's
 // first error line in *error when given.
-int SPECPREVIEW_Render(kvoRenderSpec& spec, std::string* error = nullptr);
+int ITEMPREVIEW_Render(kvoRenderSpec& spec, std::string* error = nullptr);
 
-// The preview picture of spec: a fixed picture its file names ("Preview"/"ImgFile"), else,
+// The preview picture of library item: a fixed picture its file names ("Preview"/"ImgFile"), else,
 // when regenerate is set and previews are allowed, a new render (without a renderer the stored
 // one), else the cached one. *status, when given, the render's status (-1 none was tried).
-const kvoRenderImage& SPECPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regenerate,
+const kvoRenderImage& ITEMPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regenerate,
                                                 int* status = nullptr);
 
-// The library's "Update preview": every spec's preview rendered again. Without a renderer the
-// no-renderer alert is given once and every stored preview is kept. The number rendered.
-int SPECPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs);
+// The library's "Update preview": every library item's preview rendered again. Without a renderer
+// the no-renderer alert is given once and every stored preview is kept. The number rendered.
+int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs);
 
 // The alert of a preview command that found no renderer (the shell installs the message box).
-using SPECPREVIEW_AlertHook = void (*)();
-SPECPREVIEW_AlertHook& SPECPREVIEW_NoRendererAlert();
+using ITEMPREVIEW_AlertHook = void (*)();
+ITEMPREVIEW_AlertHook& ITEMPREVIEW_NoRendererAlert();

@@ -10,7 +10,7 @@
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderutils.h"
-#include "modeling/photorender/scenespecs.h"
+#include "modeling/photorender/scenelibs.h"
 
 #include <cstdlib>
 #include <memory>
@@ -18,7 +18,7 @@
 
 namespace {
 
-class SceneSpecsApp : public SolidToolsApp {
+class SceneLibsApp : public SolidToolsApp {
 protected:
     static std::string Type(kvoShader* s) { return s && s->GetTypeName() ? s->GetTypeName() : ""; }
     static RGB8 Colour(kvoShader* s, const char* arg) {
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(SceneSpecsApp, TheShippedLibrariesLoadAndABackgroundAppliesWithUndo) {
+TEST_F(SceneLibsApp, TheShippedLibrariesLoadAndABackgroundAppliesWithUndo) {
     Step([] {
         kvoRenderMaterialDB materials(1);
         kvoBackgroundSpecDB backgrounds(1);
@@ -69,7 +69,7 @@ TEST_F(SceneSpecsApp, TheShippedLibrariesLoadAndABackgroundAppliesWithUndo) {
 
 // The shipped decal (planar, a colour logo) laid on the top face of a block shows its outline
 // and axes there.
-TEST_F(SceneSpecsApp, TheShippedDecalLiesOnABlocksTopFace) {
+TEST_F(SceneLibsApp, TheShippedDecalLiesOnABlocksTopFace) {
     static kvoRenderDecal* shown = nullptr;
     Step([] {
         FreeSnapping();

@@ -1,4 +1,4 @@
-#include "modeling/photorender/scenespecs.h"
+#include "modeling/photorender/scenelibs.h"
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"

@@ -5,7 +5,7 @@
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderutils.h"
-#include "modeling/photorender/scenespecs.h"
+#include "modeling/photorender/scenelibs.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    char in[] = "/tmp/qm-fuzz-scenespec-XXXXXX";
+    char in[] = "/tmp/qm-fuzz-scenelibitem-XXXXXX";
     const int fd = mkstemp(in);
     if (fd < 0) return 0;
     if (size > 0 && write(fd, data, size) != ssize_t(size)) {

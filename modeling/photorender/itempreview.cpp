@@ -1,6 +1,6 @@
 // Render library previews through the render engine.
 
-#include "modeling/photorender/specpreview.h"
+#include "modeling/photorender/itempreview.h"
 
 #include "kxbase/besidefile.h"
 #include "modeling/base/filemgr/appfolders.h"
@@ -51,7 +51,7 @@ std::string MaterialFile(const std::string& name, const char* missing) {
     kvoFolder folder(short(kMaterialsFolder), "", "", 1, 31);
     std::string full;
     if (!folder.GetFullName(name, full)) {
-        MSGLOG_AddErrorMsg(missing, "modeling/photorender/specpreview", 0);
+        MSGLOG_AddErrorMsg(missing, "modeling/photorender/itempreview", 0);
         full.clear();
     }
     return full;
@@ -72,8 +72,8 @@ void LoadSlots(kvoRenderMaterial& material, IniFile& ini, const char* prefix) {
     LoadSlot(material.TxSpace(), ini, p + "TextureSpace");
 }
 
-// The shape's material: "GeomPWMFile", by default the spec's own file (a material item shows
-// itself).
+// The shape's material: "GeomPWMFile", by default the library item's own file (a material item
+// shows itself).
 std::unique_ptr<kvoRenderMaterial> PreviewMaterial(IniFile& ini, const kvoRenderSpec& spec) {
     const std::string path = spec.FileName();
     const size_t slash = path.rfind('/');
@@ -143,7 +143,7 @@ void LoadGeometry(IniFile& ini, kvoRenderWorld& world, kvoRenderMaterial* geomet
         if (second == 'L') {
             if (!world.SetViewCamera(DPt3D(0.5, 0.5, 4), DPt3D(0.5, 0.5, 0), DPt3D(0, 0, 1)))
                 MSGLOG_AddErrorMsg("PreviewWorld.SetViewCamera() failed",
-                                   "modeling/photorender/specpreview", 0);
+                                   "modeling/photorender/itempreview", 0);
         }
         AddBox(world, corner, w, l, h, geometry, cast);
     }
@@ -317,12 +317,12 @@ bool EngineHere() {
 
 } // namespace
 
-SPECPREVIEW_AlertHook& SPECPREVIEW_NoRendererAlert() {
-    static SPECPREVIEW_AlertHook hook = nullptr;
+ITEMPREVIEW_AlertHook& ITEMPREVIEW_NoRendererAlert() {
+    static ITEMPREVIEW_AlertHook hook = nullptr;
     return hook;
 }
 
-int SPECPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
+int ITEMPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
     if (!spec.IsValidSpec()) return 1;
     const char* target = spec._MakeFileNameForWriting("bmp", "pwi");
     if (!target || !target[0]) return 1;
@@ -343,7 +343,7 @@ int SPECPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
     const Pt3D up = Point(ini, kPreview, "CameraUpPt", Pt3D(0, 0, 10));
     if (!world.SetViewCamera(DPt3D(eye), DPt3D(ref), DPt3D(up))) {
         MSGLOG_AddErrorMsg("PreviewWorld.SetViewCamera() failed",
-                           "modeling/photorender/specpreview", 0);
+                           "modeling/photorender/itempreview", 0);
         return 1;
     }
     std::unique_ptr<kvoRenderMaterial> geometry = PreviewMaterial(ini, spec);
@@ -386,7 +386,7 @@ int SPECPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
     return 0;
 }
 
-const kvoRenderImage& SPECPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regenerate,
+const kvoRenderImage& ITEMPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regenerate,
                                                 int* status) {
     if (status) *status = -1;
     if (!spec.IsValidSpec()) return spec.GetPreviewImg();
@@ -405,7 +405,7 @@ const kvoRenderImage& SPECPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regen
         return spec.GetPreviewImg();
     }
     if (regenerate && spec.ImgAllowed()) {
-        const int rendered = SPECPREVIEW_Render(spec);
+        const int rendered = ITEMPREVIEW_Render(spec);
         if (status) *status = rendered;
         // A render that did not happen keeps the picture there was.
         if (rendered == 0) spec.SetPreviewImg(kvoRenderImage());
@@ -413,16 +413,16 @@ const kvoRenderImage& SPECPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regen
     return spec.GetPreviewImg();
 }
 
-int SPECPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs) {
+int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs) {
     if (!EngineHere()) {
-        if (SPECPREVIEW_AlertHook alert = SPECPREVIEW_NoRendererAlert()) alert();
+        if (ITEMPREVIEW_AlertHook alert = ITEMPREVIEW_NoRendererAlert()) alert();
         return 0;
     }
     int rendered = 0;
     for (kvoRenderSpec* spec : specs) {
         if (!spec) continue;
         int status = -1;
-        SPECPREVIEW_GetPreviewImg(*spec, 1, &status);
+        ITEMPREVIEW_GetPreviewImg(*spec, 1, &status);
         rendered += status == 0;
     }
     return rendered;

@@ -3,10 +3,10 @@
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/files/folder_c.h"
+#include "modeling/photorender/itempreview.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderlibitem.h"
-#include "modeling/photorender/scenespecs.h"
-#include "modeling/photorender/specpreview.h"
+#include "modeling/photorender/scenelibs.h"
 
 #include <gtest/gtest.h>
 
@@ -48,28 +48,28 @@ std::string Matte(const char* name, const char* colour) {
            "diffuse factor=0.8\n";
 }
 
-class SpecPreview : public ::testing::Test {
+class ItemPreview : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv("QM_POVRAY");
         root = scratch.Path();
         FILE_OverrideBaseFolders(root + "user/", root + "all/", root + "app/");
         alerts = 0;
-        SPECPREVIEW_NoRendererAlert() = [] { ++alerts; };
+        ITEMPREVIEW_NoRendererAlert() = [] { ++alerts; };
     }
     void TearDown() override {
-        SPECPREVIEW_NoRendererAlert() = nullptr;
+        ITEMPREVIEW_NoRendererAlert() = nullptr;
         unsetenv("QM_POVRAY");
         FILE_CacheFolders(false);
         FILE_OverrideBaseFolders("", "", "");
     }
     std::string Materials() const { return root + "app/PhotoRender/Materials/"; }
-    ScratchDir scratch{"specpreview_"};
+    ScratchDir scratch{"itempreview_"};
     std::string root;
     static inline int alerts = 0;
 };
 
-TEST_F(SpecPreview, AMaterialsPreviewShowsItsColourOnTheSphere) {
+TEST_F(ItemPreview, AMaterialsPreviewShowsItsColourOnTheSphere) {
     if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
     struct Case {
         const char* name;
@@ -83,7 +83,7 @@ TEST_F(SpecPreview, AMaterialsPreviewShowsItsColourOnTheSphere) {
         kvoMaterialSpec spec(file.c_str());
         ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
         std::string error;
-        ASSERT_EQ(SPECPREVIEW_Render(spec, &error), 0) << error;
+        ASSERT_EQ(ITEMPREVIEW_Render(spec, &error), 0) << error;
         const char* cache = spec._MakeFileName("bmp", "pwi");
         ASSERT_NE(cache, nullptr);
         const kvoRenderImage image(cache);
@@ -104,14 +104,14 @@ TEST_F(SpecPreview, AMaterialsPreviewShowsItsColourOnTheSphere) {
         EXPECT_LT(corner[0] + corner[1] + corner[2], 30);
         // Asked to regenerate, the item holds the new picture.
         int status = -1;
-        const kvoRenderImage& held = SPECPREVIEW_GetPreviewImg(spec, 1, &status);
+        const kvoRenderImage& held = ITEMPREVIEW_GetPreviewImg(spec, 1, &status);
         EXPECT_EQ(status, 0);
         ASSERT_EQ(held.Width(), 64);
         EXPECT_EQ(held.Pixel(32, 32)[c.channel], centre[c.channel]);
     }
 }
 
-TEST_F(SpecPreview, ABackgroundsPreviewIsItsOwnShaderWithItsPreviewValuesOver) {
+TEST_F(ItemPreview, ABackgroundsPreviewIsItsOwnShaderWithItsPreviewValuesOver) {
     if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
     Touch(Materials() + "PlasticOpaqueRough.pwm", Matte("Plastic", "200,200,200"));
     const std::string file = root + "app/PhotoRender/Backgrounds/Teal.ini";
@@ -122,7 +122,7 @@ TEST_F(SpecPreview, ABackgroundsPreviewIsItsOwnShaderWithItsPreviewValuesOver) {
     kvoBackgroundSpec spec(file.c_str());
     ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
     std::string error;
-    ASSERT_EQ(SPECPREVIEW_Render(spec, &error), 0) << error;
+    ASSERT_EQ(ITEMPREVIEW_Render(spec, &error), 0) << error;
     const kvoRenderImage image(spec._MakeFileName("bmp", "pwi"));
     ASSERT_TRUE(image.IsValid());
     const unsigned char* corner = image.Pixel(1, 1);
@@ -133,7 +133,7 @@ TEST_F(SpecPreview, ABackgroundsPreviewIsItsOwnShaderWithItsPreviewValuesOver) {
 
 // An environment map's preview: a mirror sphere shows the map's image (a red one here) in its
 // reflection, over the grey preview background.
-TEST_F(SpecPreview, AnEnvironmentMapsPreviewIsSeenInTheMirrorSphere) {
+TEST_F(ItemPreview, AnEnvironmentMapsPreviewIsSeenInTheMirrorSphere) {
     if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
     Touch(Materials() + "Mirror.pwm",
           "[Material]\nCategory=Test\nName=Mirror\n[Color]\nClass=Color\nType=plain\n"
@@ -150,7 +150,7 @@ TEST_F(SpecPreview, AnEnvironmentMapsPreviewIsSeenInTheMirrorSphere) {
     kvoEnvMapSpec spec(file.c_str());
     ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
     std::string error;
-    ASSERT_EQ(SPECPREVIEW_Render(spec, &error), 0) << error;
+    ASSERT_EQ(ITEMPREVIEW_Render(spec, &error), 0) << error;
     const kvoRenderImage image(spec._MakeFileName("bmp", "pwi"));
     ASSERT_TRUE(image.IsValid());
     const unsigned char* centre = image.Pixel(32, 32);
@@ -162,7 +162,7 @@ TEST_F(SpecPreview, AnEnvironmentMapsPreviewIsSeenInTheMirrorSphere) {
 
 // Without a renderer: one alert for the whole update, every stored picture kept, nothing
 // rendered; an item with a fixed picture shows that one.
-TEST_F(SpecPreview, WithoutARendererTheStoredPreviewsAreKept) {
+TEST_F(ItemPreview, WithoutARendererTheStoredPreviewsAreKept) {
     setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
     const std::string a = Materials() + "TestA.pwm", b = Materials() + "TestB.pwm";
     Touch(a, Matte("A", "200,0,0"));
@@ -172,13 +172,13 @@ TEST_F(SpecPreview, WithoutARendererTheStoredPreviewsAreKept) {
     ASSERT_TRUE(specB.ReadSpecFile(b.c_str()));
     const std::string stored = specA._MakeFileNameForWriting("bmp", "pwi");
     Touch(stored, "stored picture bytes");
-    EXPECT_EQ(SPECPREVIEW_UpdatePreviews({&specA, &specB}), 0);
+    EXPECT_EQ(ITEMPREVIEW_UpdatePreviews({&specA, &specB}), 0);
     EXPECT_EQ(alerts, 1);
     EXPECT_EQ(Contents(stored), "stored picture bytes");
     EXPECT_FALSE(std::filesystem::exists(specB._MakeFileNameForWriting("bmp", "pwi")));
-    EXPECT_EQ(SPECPREVIEW_Render(specB), 2);
+    EXPECT_EQ(ITEMPREVIEW_Render(specB), 2);
     int status = -1;
-    SPECPREVIEW_GetPreviewImg(specB, 1, &status);
+    ITEMPREVIEW_GetPreviewImg(specB, 1, &status);
     EXPECT_EQ(status, 2);
 
     const std::string fixed = Materials() + "TestC.pwm";
@@ -189,7 +189,7 @@ TEST_F(SpecPreview, WithoutARendererTheStoredPreviewsAreKept) {
     kvoMaterialSpec specC(fixed.c_str());
     ASSERT_TRUE(specC.ReadSpecFile(fixed.c_str()));
     status = -1;
-    const kvoRenderImage& held = SPECPREVIEW_GetPreviewImg(specC, 1, &status);
+    const kvoRenderImage& held = ITEMPREVIEW_GetPreviewImg(specC, 1, &status);
     EXPECT_EQ(status, -1) << "a fixed picture is not rendered";
     ASSERT_EQ(held.Width(), 4);
     EXPECT_EQ(held.Pixel(0, 0)[2], 30);

@@ -14,7 +14,7 @@
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renumaterialdlg.h"
-#include "modeling/photorender/scenespecs.h"
+#include "modeling/photorender/scenelibs.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/undo/undo.h"
 
@@ -41,7 +41,7 @@ std::string Type(kvoShader* s) {
     return s && s->GetTypeName() ? s->GetTypeName() : "";
 }
 
-class SceneSpecs : public NativeTest {
+class SceneLibs : public NativeTest {
 protected:
     void SetUp() override {
         NativeTest::SetUp();
@@ -80,7 +80,7 @@ protected:
         short menu, item, on;
     };
     static inline std::vector<Check> checks;
-    ScratchDir scratch{"scenespecs_"};
+    ScratchDir scratch{"scenelibs_"};
     std::string root;
     UndoList list;
     UndoList* saved = nullptr;
@@ -90,7 +90,7 @@ protected:
 
 // Every kind loads from its own folder in the user, all-users and application copies, by the
 // library's rules: a duplicate by case is skipped, "<None>" stands only as the entry for none.
-TEST_F(SceneSpecs, EveryKindLoadsItsOwnFolder) {
+TEST_F(SceneLibs, EveryKindLoadsItsOwnFolder) {
     struct Case {
         const char* folder;
         std::function<std::unique_ptr<kvoRenderSpecDB>()> make;
@@ -141,7 +141,7 @@ TEST_F(SceneSpecs, EveryKindLoadsItsOwnFolder) {
 
 // A background from the library replaces the drawing's own with undo; "<None>" removes it; a
 // file without its shader section changes nothing but the default flag.
-TEST_F(SceneSpecs, BackgroundAndForegroundComeFromTheLibraryWithUndo) {
+TEST_F(SceneLibs, BackgroundAndForegroundComeFromTheLibraryWithUndo) {
     const std::string dir = Folder("user", "Backgrounds");
     Touch(dir + "sky.ini", "[Info]\nCategory=Sky\nName=Dawn\n"
                            "[Background]\nType=graduated\ntop colour=10,20,30\n"
@@ -198,7 +198,7 @@ TEST_F(SceneSpecs, BackgroundAndForegroundComeFromTheLibraryWithUndo) {
 
 // An environment map from the library is switched on with its menu mark; the user says whether
 // it is the background too; "<None>" leaves the map as it was.
-TEST_F(SceneSpecs, AnEnvironmentMapFromTheLibraryAsksAboutTheBackground) {
+TEST_F(SceneLibs, AnEnvironmentMapFromTheLibraryAsksAboutTheBackground) {
     const std::string dir = Folder("app", "EnvMaps");
     Touch(dir + "room.ini", "[Info]\nCategory=Rooms\nName=Hall\n"
                             "[EnvironmentMap]\ntype=latlong\nimage1=hall.png\n");
@@ -247,7 +247,7 @@ TEST_F(SceneSpecs, AnEnvironmentMapFromTheLibraryAsksAboutTheBackground) {
 
 // Applying an environment map readies the selected objects, a group's members among them, with
 // the default material; a decal library item only answers whether an object takes a decal.
-TEST_F(SceneSpecs, ObjectsAreReadiedForReflectionsAndDecalsAskOnlyTheKind) {
+TEST_F(SceneLibs, ObjectsAreReadiedForReflectionsAndDecalsAskOnlyTheKind) {
     Touch(root + "app/PhotoRender/Materials/None.pwm",
           "[Material]\nCategory=<None>\nName=<None>\n[Color]\nClass=Color\nType=plain\n");
     Touch(Folder("app", "EnvMaps") + "room.ini",
@@ -290,7 +290,7 @@ TEST_F(SceneSpecs, ObjectsAreReadiedForReflectionsAndDecalsAskOnlyTheKind) {
 
 // A face material takes its faces from older ones; an older one that would keep none goes when
 // the user says so, else stays with no face; one undo takes it all back.
-TEST_F(SceneSpecs, FaceMaterialsShareOutTheFacesAndAskBeforeOneGoes) {
+TEST_F(SceneLibs, FaceMaterialsShareOutTheFacesAndAskBeforeOneGoes) {
     Touch(root + "user/PhotoRender/Materials/oak.pwm",
           "[Material]\nCategory=Wood\nName=Oak\n[Color]\nClass=Color\nType=plain\n"
           "colour=150,100,50\n");
@@ -354,7 +354,7 @@ TEST_F(SceneSpecs, FaceMaterialsShareOutTheFacesAndAskBeforeOneGoes) {
 
 // A material saved into the library is named by its category and name inside the materials
 // folder, whatever those texts hold; the dialog's answers reach it and the library hears of it.
-TEST_F(SceneSpecs, AMaterialSavedToTheLibraryStaysInItsFolder) {
+TEST_F(SceneLibs, AMaterialSavedToTheLibraryStaysInItsFolder) {
     Touch(root + "user/PhotoRender/Materials/oak.pwm",
           "[Material]\nCategory=Wood\nName=Oak\n[Color]\nClass=Color\nType=plain\n"
           "colour=150,100,50\n");
@@ -418,7 +418,7 @@ TEST_F(SceneSpecs, AMaterialSavedToTheLibraryStaysInItsFolder) {
 
 // The material editor opens on the object's main material, or on a render-properties entity's
 // own; OK marks it edited and the drawing changed.
-TEST_F(SceneSpecs, TheMaterialEditorEditsTheObjectsMaterialInPlace) {
+TEST_F(SceneLibs, TheMaterialEditorEditsTheObjectsMaterialInPlace) {
     Touch(root + "user/PhotoRender/Materials/oak.pwm",
           "[Material]\nCategory=Wood\nName=Oak\n[Color]\nClass=Color\nType=plain\n");
     kvoMaterialSpec oak((root + "user/PhotoRender/Materials/oak.pwm").c_str());
@@ -466,7 +466,7 @@ TEST_F(SceneSpecs, TheMaterialEditorEditsTheObjectsMaterialInPlace) {
 // Applying to a selection: the picked faces of one solid add up to one face material, other
 // items take the library item one at a time, and faces are asked for only when nothing is
 // selected.
-TEST_F(SceneSpecs, ASelectionsFacesAddUpByBody) {
+TEST_F(SceneLibs, ASelectionsFacesAddUpByBody) {
     Touch(root + "user/PhotoRender/Materials/oak.pwm",
           "[Material]\nCategory=Wood\nName=Oak\n[Color]\nClass=Color\nType=plain\n");
     kvoMaterialSpec oak((root + "user/PhotoRender/Materials/oak.pwm").c_str());

@@ -1,4 +1,4 @@
-#include "app/renderspecselect.h"
+#include "app/renderitemselect.h"
 
 #include "modeling/base/istring/istring.h"
 #include "modeling/display/docwindow.h"
