@@ -235,29 +235,7 @@ void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props) {
     const kvoLwEnvMap* map = props->LwEnvMap();
     if (!map || !map->m_isOn) return;
     LiEnvironment env;
-    switch (map->m_type) {
-    case kvoLwEnvMap::CUBE:
-    case kvoLwEnvMap::FIXED_CUBE:
-        env.kind = LiEnvironment::kCube;
-        break;
-    case kvoLwEnvMap::CROSS:
-    case kvoLwEnvMap::FIXED_CROSS:
-        env.kind = LiEnvironment::kCross;
-        break;
-    case kvoLwEnvMap::SPHERE:
-        env.kind = LiEnvironment::kMirrorSphere;
-        break;
-    case kvoLwEnvMap::ANGULAR:
-        env.kind = LiEnvironment::kAngular;
-        break;
-    case kvoLwEnvMap::LATLONG:
-        env.kind = LiEnvironment::kLatLong;
-        break;
-    default:
-        return;
-    }
-    for (int i = 0; i < kvoLwEnvMap::kImages; ++i)
-        env.images[i] = map->m_images[i];
+    if (!REN2_EnvironmentOf(*map, env)) return;
     world.SetEnvironment(env);
 }
 

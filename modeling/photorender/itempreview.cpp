@@ -243,30 +243,7 @@ bool Environment(IniFile& ini, LiEnvironment& env) {
         IniFile* fix = RENDERFIX_Ini();
         if (!fix || !map.LoadEnvMapArgsIni(*fix)) return false;
     }
-    switch (map.m_type) {
-    case kvoLwEnvMap::CUBE:
-    case kvoLwEnvMap::FIXED_CUBE:
-        env.kind = LiEnvironment::kCube;
-        break;
-    case kvoLwEnvMap::CROSS:
-    case kvoLwEnvMap::FIXED_CROSS:
-        env.kind = LiEnvironment::kCross;
-        break;
-    case kvoLwEnvMap::SPHERE:
-        env.kind = LiEnvironment::kMirrorSphere;
-        break;
-    case kvoLwEnvMap::ANGULAR:
-        env.kind = LiEnvironment::kAngular;
-        break;
-    case kvoLwEnvMap::LATLONG:
-        env.kind = LiEnvironment::kLatLong;
-        break;
-    default:
-        return false;
-    }
-    for (int i = 0; i < kvoLwEnvMap::kImages; ++i)
-        env.images[i] = map.m_images[i];
-    return true;
+    return REN2_EnvironmentOf(map, env);
 }
 
 // A 24-bit BMP beside the target, renamed over it when whole.

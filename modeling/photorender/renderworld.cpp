@@ -15,6 +15,7 @@
 #include "modeling/math/facet.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderutils.h"
 
@@ -576,4 +577,31 @@ short REN2_Init(short on) {
     delete REN2_pRenderWorld;
     REN2_pRenderWorld = nullptr;
     return 0;
+}
+
+bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env) {
+    switch (map.m_type) {
+    case kvoLwEnvMap::CUBE:
+    case kvoLwEnvMap::FIXED_CUBE:
+        env.kind = LiEnvironment::kCube;
+        break;
+    case kvoLwEnvMap::CROSS:
+    case kvoLwEnvMap::FIXED_CROSS:
+        env.kind = LiEnvironment::kCross;
+        break;
+    case kvoLwEnvMap::SPHERE:
+        env.kind = LiEnvironment::kMirrorSphere;
+        break;
+    case kvoLwEnvMap::ANGULAR:
+        env.kind = LiEnvironment::kAngular;
+        break;
+    case kvoLwEnvMap::LATLONG:
+        env.kind = LiEnvironment::kLatLong;
+        break;
+    default:
+        return false;
+    }
+    for (int i = 0; i < kvoLwEnvMap::kImages; ++i)
+        env.images[i] = map.m_images[i];
+    return true;
 }

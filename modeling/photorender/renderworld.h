@@ -191,5 +191,10 @@ private:
 
 // The application's render world, null until REN2_Init(1) and after REN2_Init(0).
 extern kvoRenderWorld* REN2_pRenderWorld;
+
+class kvoLwEnvMap;
+// The engine's environment of an environment map: its kind and pictures; false for a kind the
+// engine has no form of.
+bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env);
 // 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
 short REN2_Init(short on);
