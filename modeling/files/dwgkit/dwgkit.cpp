@@ -15,15 +15,6 @@
 
 namespace {
 
-// An integer group's value; a damaged file's value beyond the type's range (or no number) gives
-// the fallback instead of an undefined conversion.
-template <class Int> Int WholeNumber(double v, Int fallback) {
-    // -min is a power of two, exact as a double, where max may round up past the range.
-    const double low = double(std::numeric_limits<Int>::min());
-    if (!(v >= low && v < -low)) return fallback;
-    return Int(v);
-}
-
 int g_initialized = 0;
 
 [[noreturn]] void Fail(OdResult code, const std::string& text) {

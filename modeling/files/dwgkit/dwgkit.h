@@ -6,11 +6,21 @@
 // kept; every count and length read from a file is checked against what remains of it.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// An integer group's value; a damaged file's value beyond the type's range (or no number) gives
+// the fallback instead of an undefined conversion.
+template <class Int> Int WholeNumber(double v, Int fallback) {
+    // -min is a power of two, exact as a double, where max may round up past the range.
+    const double low = double(std::numeric_limits<Int>::min());
+    if (!(v >= low && v < -low)) return fallback;
+    return Int(v);
+}
 
 // The kit's error codes.
 enum OdResult : int {

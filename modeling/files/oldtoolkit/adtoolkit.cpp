@@ -229,7 +229,7 @@ Item Fill(Drawing& d, const OdDbEntity& src) {
             else if (c >= 1010 && c <= 1042)
                 PutDouble(h.xdblob, g.number);
             else if (c == 1070 || c == 1071) {
-                short v = short(g.number);
+                short v = WholeNumber<short>(g.number, 0);
                 PutBytes(h.xdblob, &v, sizeof v);
             } else
                 PutString(h.xdblob, g.text);
@@ -247,9 +247,10 @@ Item Fill(Drawing& d, const OdDbEntity& src) {
             if (!seenReal[c - 40])
                 e.real[c - 40] = angle ? g.number * kFromDeg : g.number, seenReal[c - 40] = true;
         } else if (c >= 70 && c <= 79) {
-            if (!seenInt[c - 70]) e.ival[c - 70] = long(g.number), seenInt[c - 70] = true;
+            if (!seenInt[c - 70])
+                e.ival[c - 70] = WholeNumber<long>(g.number, 0), seenInt[c - 70] = true;
         } else if (c == 90) {
-            e.count90 = long(g.number);
+            e.count90 = WholeNumber<long>(g.number, 0);
         } else if (c == 1) {
             Copy(e.str1, sizeof e.str1, g.text);
             mtext1 = g.text;
@@ -439,7 +440,7 @@ std::vector<AdTable> Dimstyles(const std::string& bytes) {
         }
         const double v = std::strtod(value.c_str(), &end);
         if (end == value.c_str() || !std::isfinite(v) || std::fabs(v) > 1e9) continue;
-        const short i = short(v);
+        const short i = WholeNumber<short>(v, 0);
         switch (c) {
         case 40:
             t.dimscale = v;
