@@ -49,6 +49,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace {
@@ -132,6 +133,12 @@ bool OnInterrupt(void* user) {
     return p->stopped;
 }
 
+// In a movie Escape or Cancel ends it after the frame being rendered, which is kept.
+bool OnMovieInterrupt(void* user) {
+    OnInterrupt(user);
+    return false;
+}
+
 bool Visible(EntData* e) {
     return e && e->CheckFlags() && (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
 }
@@ -142,13 +149,23 @@ Pt3D ToMod(const ViewClass& v, double x, double y, double z) {
     return p;
 }
 
+// The drawing area's size in pixels: the window less its scroll bars, the span the view's
+// limits cover (its right and bottom limits are the scroll bars' first pixels).
+int AreaWidth(const ViewClass& view) {
+    return std::max(1, view.SMaxX - view.SMinX);
+}
+int AreaHeight(const ViewClass& view) {
+    return std::max(1, view.SMaxY - view.SMinY);
+}
+
 // The camera along the view: a parallel view looks along its normal at the middle of the
 // window, from beyond the drawing; a perspective view from its own eye. The image covers the
 // window's drawing area pixel for pixel.
 void PointCamera(kvoRenderWorld& world, ViewClass& view) {
     double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    const int pw = AreaWidth(view), ph = AreaHeight(view);
     view.WinToView(view.SMinX, view.SMinY, &x0, &y0, &z0);
-    view.WinToView(short(view.SMaxX + 1), short(view.SMaxY + 1), &x1, &y1, &z1);
+    view.WinToView(short(view.SMinX + pw), short(view.SMinY + ph), &x1, &y1, &z1);
     const double w = std::fabs(x1 - x0), h = std::fabs(y1 - y0);
     const Pt3D centre = ToMod(view, (x0 + x1) / 2, (y0 + y1) / 2, 0);
     world._FrameRight = world._FrameUp = DPt3D(0, 0, 0);
@@ -185,8 +202,8 @@ void PointCamera(kvoRenderWorld& world, ViewClass& view) {
         world.SetViewCamera(DPt3D(eye), DPt3D(centre), DPt3D(view.upPt));
     }
     world.SetViewOrthoFieldOfView(std::min(w, h));
-    world._ImgWidth = uint32_t(std::max(1, view.SMaxX - view.SMinX + 1));
-    world._ImgHeight = uint32_t(std::max(1, view.SMaxY - view.SMinY + 1));
+    world._ImgWidth = uint32_t(pw);
+    world._ImgHeight = uint32_t(ph);
 }
 
 RGBFloat Float(RGB8 c) {
@@ -241,10 +258,21 @@ void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props) {
 
 void AddLights(kvoRenderWorld& world, bool sceneLights) {
     LIGHT_SetLights(0);
+    // The display's stand-ins (its head light, and the class-wide ambient light) are not the
+    // drawing's: a drawing without lights of its own is lit by the render's default lights,
+    // and the head light never goes into a render.
+    std::set<const EntData*> own;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        if (el->Data() && el->Data()->m_flags.type == ENT_LIGHT) own.insert(el->Data());
+    bool any = false;
+    for (short i = 0; i < LIGHT_Qty; ++i)
+        any = any || (LIGHT_Data && own.count(LIGHT_Data[i]));
+    if (!any) return;
     const double scale = world._DefaultLightIntensity;
     for (short i = 0; i < LIGHT_Qty; ++i) {
         LightClass* light = LIGHT_Data ? LIGHT_Data[i] : nullptr;
         if (!light || !light->m_on) continue;
+        if (!own.count(light) && light->Kind() != kLightAmbient) continue;
         if (!sceneLights && light->Kind() != kLightAmbient) continue;
         const size_t before = world.LightCount();
         const RGBFloat colour = Float(light->Color());
@@ -303,7 +331,7 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
         // Tubes one pixel across for each unit of line weight, at least a pixel.
         double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
         view.WinToView(view.SMinX, view.SMinY, &x0, &y0, &z0);
-        view.WinToView(short(view.SMaxX + 1), short(view.SMinY), &x1, &y1, &z1);
+        view.WinToView(short(view.SMinX + AreaWidth(view)), short(view.SMinY), &x1, &y1, &z1);
         const double pixel = std::fabs(x1 - x0) / double(std::max<uint32_t>(world._ImgWidth, 1));
         const double weight =
             wires && wires->m_useCommonLineWeight ? double(wires->m_commonLineWeight) : 1.0;
@@ -374,7 +402,7 @@ bool AskArea(kvoRenderWorld& world, const ViewClass& view) {
     short l = 0, t = 0, r = 0, b = 0, small = 0;
     const bool picked = EVT_GetArea(&l, &t, &r, &b, 0, &small) && !small && !NewOption;
     PROMPT_Message(5, 0, " ");
-    const int w = view.SMaxX - view.SMinX + 1, h = view.SMaxY - view.SMinY + 1;
+    const int w = AreaWidth(view), h = AreaHeight(view);
     const int left = std::max(l - view.SMinX, 0), top = std::max(t - view.SMinY, 0);
     const int right = std::min(r - view.SMinX, w - 1), bottom = std::min(b - view.SMinY, h - 1);
     if (!picked || left > right || top > bottom) {
@@ -417,11 +445,11 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
         const ViewClass& v = *curDrawView;
         double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
         v.WinToView(v.SMinX, v.SMinY, &x0, &y0, &z0);
-        v.WinToView(short(v.SMaxX + 1), short(v.SMaxY + 1), &x1, &y1, &z1);
+        v.WinToView(short(v.SMinX + AreaWidth(v)), short(v.SMinY + AreaHeight(v)), &x1, &y1, &z1);
         settings.mode = mode;
         settings.type = world->_ImgType;
-        settings.width = uint32_t(std::max(1, v.SMaxX - v.SMinX + 1));
-        settings.height = uint32_t(std::max(1, v.SMaxY - v.SMinY + 1));
+        settings.width = uint32_t(AreaWidth(v));
+        settings.height = uint32_t(AreaHeight(v));
         settings.aspect = std::fabs(y1 - y0) > 0 ? std::fabs(x1 - x0) / std::fabs(y1 - y0) : 1;
         if (gFileDialog && !gFileDialog(settings)) return;
         // A size the ray tracer cannot make is refused before anything is asked or written.
@@ -611,9 +639,8 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
         world->SetViewCamera(DPt3D(eye[g]), DPt3D(ref[g]), DPt3D(u));
         kvoRenderImage image;
         std::string error;
-        const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
+        const kvoRenderCallbacks callbacks{OnProgress, OnMovieInterrupt, &progress};
         const int status = world->RenderToImage(image, callbacks, &error);
-        if (status == 64) break;
         // A frame that fails is left out; the movie goes on.
         if (status == 0 && image.IsValid())
             QTMOV_AddMovieImage(image.Pixel(0, 0), image.Width(), image.Height());
@@ -680,7 +707,7 @@ bool AskMovie(REN2_MovieSettings& settings, unsigned short dialog) {
         const ViewClass& v = *curDrawView;
         double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
         v.WinToView(v.SMinX, v.SMinY, &x0, &y0, &z0);
-        v.WinToView(short(v.SMaxX + 1), short(v.SMaxY + 1), &x1, &y1, &z1);
+        v.WinToView(short(v.SMinX + AreaWidth(v)), short(v.SMinY + AreaHeight(v)), &x1, &y1, &z1);
         if (std::fabs(y1 - y0) > 0) settings.aspect = std::fabs(x1 - x0) / std::fabs(y1 - y0);
     }
     settings.width = 320;

@@ -400,8 +400,8 @@ TEST_F(PhotoRenderApp, RenderToFileReplacesTheTargetOnlyWithAWholeImage) {
             int32_t w = 0, h = 0;
             std::vector<uint32_t> pixels;
             ASSERT_TRUE(SYS_ReadImageFile(chosen.c_str(), &w, &h, &pixels)) << name;
-            EXPECT_EQ(w, curDrawView->SMaxX - curDrawView->SMinX + 1) << name;
-            EXPECT_EQ(h, curDrawView->SMaxY - curDrawView->SMinY + 1) << name;
+            EXPECT_EQ(w, curDrawView->SMaxX - curDrawView->SMinX) << name;
+            EXPECT_EQ(h, curDrawView->SMaxY - curDrawView->SMinY) << name;
             long lit = 0;
             for (uint32_t p : pixels)
                 lit += (p & 0xFFFFFF) > 0x101010;
@@ -695,8 +695,8 @@ TEST_F(PhotoRenderApp, RenderToFileRendersAtTheSizeTheDialogGives) {
             chosen = root + "docs/" + name;
             menuBar->Action(kRenderToFileCommand);
             EXPECT_TRUE(boxes.empty()) << name << ": " << (boxes.empty() ? "" : boxes[0].text);
-            EXPECT_EQ(proposed.width, uint32_t(curDrawView->SMaxX - curDrawView->SMinX + 1));
-            EXPECT_EQ(proposed.height, uint32_t(curDrawView->SMaxY - curDrawView->SMinY + 1));
+            EXPECT_EQ(proposed.width, uint32_t(curDrawView->SMaxX - curDrawView->SMinX));
+            EXPECT_EQ(proposed.height, uint32_t(curDrawView->SMaxY - curDrawView->SMinY));
             EXPECT_EQ(proposed.mode, unsigned(-1));
             int32_t w = 0, h = 0;
             std::vector<uint32_t> pixels;

@@ -2,7 +2,9 @@
 
 #include "modeling/cad_entities/misc/text.h"
 
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -15,12 +17,16 @@
 #include "modeling/math/facet.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/lwenvmap.h"
+#include "modeling/photorender/renderfix.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderutils.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <list>
 #include <map>
 
 kvoRenderWorld* REN2_pRenderWorld = nullptr;
@@ -522,9 +528,89 @@ void kvoRenderWorld::SetBackgroundColor(RGBFloat colour) {
     m_scene.background[2] = float(colour.blue);
 }
 
+int kvoRenderWorld::SaveLightListIni(IniFile& file, const char* section, const char* prefix) const {
+    if (!section) return 0;
+    int written = 0;
+    for (size_t i = 0; i < _Lights.size(); ++i) {
+        if (!_Lights[i]) continue;
+        kvoShaderLight light;
+        light.SetShPtr(_Lights[i], 0);
+        light.SetDestroyShOnDestruct(0);
+        char type[64] = {};
+        light.GetTypeName(type, sizeof type);
+        char entry[160], value[160];
+        std::snprintf(entry, sizeof entry, "%s%s%03ld", prefix ? prefix : "", type, long(i));
+        std::snprintf(value, sizeof value, "%s light %ld", type, long(i));
+        file.PutStr(section, entry, value);
+        file.PutStr(entry, "Type", type);
+        light._StoreShaderArgsIni(file, entry);
+        light.SetShPtr(nullptr, 0);
+        ++written;
+    }
+    return written;
+}
+
+short kvoRenderWorld::LoadLightIni(IniFile& file, const char* section, const char* name) {
+    if (!section) return 0;
+    char type[64] = {};
+    file.GetStr(section, "Type", "", type, sizeof type);
+    if (!*type) return 0;
+    LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + 8, type);
+    char message[256];
+    if (!s) {
+        std::snprintf(message, sizeof message, "%s.AddLight (%s) failed", type, section);
+        MSGLOG_AddErrorMsg(message, "modeling/photorender/render2", 0);
+        return 0;
+    }
+    kvoShaderLight light;
+    light.SetShPtr(s, 0);
+    light.SetDestroyShOnDestruct(0);
+    const int loaded = light._LoadShaderArgsIni(file, section);
+    light.SetShPtr(nullptr, 0);
+    if (!loaded) {
+        std::snprintf(message, sizeof message, "%s.LoadShaderArgsIni (%s) failed", type, section);
+        MSGLOG_AddErrorMsg(message, "modeling/photorender/render2", 0);
+        LiShaderDestroy(s);
+        return 0;
+    }
+    (void)name; // the engine shaders the world keeps carry no name
+    _Lights.push_back(s);
+    m_scene.lights.push_back(s);
+    return 1;
+}
+
+int kvoRenderWorld::LoadLightListIni(IniFile& file, const char* section, short resetFirst) {
+    if (resetFirst) {
+        for (LtShader light : _Lights)
+            LiShaderDestroy(light);
+        _Lights.clear();
+        m_scene.lights.clear();
+    }
+    if (!section) return 0;
+    std::list<std::string> keys;
+    file.GetSectionLVals(section, keys);
+    int added = 0;
+    for (const std::string& key : keys)
+        if (!key.empty()) added += LoadLightIni(file, key.c_str(), nullptr);
+    return added;
+}
+
 int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallbacks& callbacks,
                                   std::string* error) {
     if (!EngineStarted()) return 2;
+    // A scene without lights gets the default ones: the fixed settings' list, else three
+    // distant lights from above and a little ambient light.
+    if (_Lights.empty()) {
+        IniFile* fix = RENDERFIX_Ini();
+        if (!fix || LoadLightListIni(*fix, "DefaultLights", 0) == 0) {
+            RGBFloat white;
+            white.red = white.green = white.blue = 1;
+            AddDistantLight(0.4, white, Pt3D(9, 0.5, 9), Pt3D(0, 0, 0), 0);
+            AddDistantLight(0.4, white, Pt3D(0.5, 9, 9), Pt3D(0, 0, 0), 0);
+            AddDistantLight(0.4, white, Pt3D(-9, -9, 9), Pt3D(0, 0, 0), 0);
+            AddAmbientLight(0.2, white);
+        }
+    }
     m_scene.camera.eye = Vec(_Eye);
     m_scene.camera.ref = Vec(_Ref);
     m_scene.camera.up = Vec(_Up);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class EntData;
+class IniFile;
 class kvoRenderImage;
 class kvoRenderMaterial;
 class SolidClass;
@@ -127,6 +128,13 @@ public:
     void SetForegroundShader(LtShader foreground);
     void SetEnvironment(const LiEnvironment& environment) { m_scene.environment = environment; }
     void SetBackgroundColor(RGBFloat colour);
+    // A light list in an ini file: the list section names each light's section (its key), and
+    // a light's section holds its "Type" and arguments. Saving names the sections prefix, type
+    // and position ("Lspot002"); the number written. Loading one light: 1 when added. Loading a
+    // list (after emptying the lights when asked): the number added, in file order.
+    int SaveLightListIni(IniFile& file, const char* section, const char* prefix) const;
+    short LoadLightIni(IniFile& file, const char* section, const char* name);
+    int LoadLightListIni(IniFile& file, const char* section, short resetFirst);
     const LiScene& Scene() const { return m_scene; }
     size_t LightCount() const { return _Lights.size(); }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +241,56 @@ TEST_F(PovEngine, RendersTheLitSideBrighterAndTheShadowOnTheFloor) {
         if (Grey(out, 130, y) > 50 && Grey(out, 64, y) < Grey(out, 130, y) / 2) shadowRow = y;
     EXPECT_GT(shadowRow, 0) << "the sphere's shadow darkens the floor";
     EXPECT_EQ(LeftOver(), 0u);
+}
+
+// The sphere on its floor rendered through our scene and through a scene written here by hand
+// straight for the ray tracer (the camera right-handed with z up, the light far out along its
+// direction, no ambient light): the two pictures differ by at most 1 % RMS.
+TEST_F(PovEngine, OurSceneRendersAsAHandWrittenOne) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const int w = 160, h = 120;
+    LiRenderJob job;
+    job.width = w, job.height = h;
+    LiRenderOutput ours;
+    ASSERT_EQ(LiRenderScene(SphereOnFloor("white"), job, &ours), 0) << ours.error;
+
+    // Thirty degrees across the height: the ray tracer's angle is across the width.
+    const double across = 2 * std::atan(std::tan(15 * M_PI / 180) * w / h) * 180 / M_PI;
+    const std::string folder = m_root + "/by-hand";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/scene.pov")
+        << "#version 3.7;\n"
+        << "global_settings { assumed_gamma 1.0 ambient_light rgb 0 }\n"
+        << "background { rgb 0 }\n"
+        << "camera { perspective location <0,-12,4> sky <0,0,1> up <0,0,1> right <-" << w << "/"
+        << h << ",0,0> angle " << across << " look_at <0,0,1> }\n"
+        << "light_source { <10,0,10>*1000 color rgb 1 parallel point_at <0,0,0> }\n"
+        << "sphere { <0,0,1>, 1 pigment { rgb 1 } finish { ambient 0 diffuse 1 } }\n"
+        << "polygon { 5, <-5,-5,0>, <5,-5,0>, <5,5,0>, <-5,5,0>, <-5,-5,0>\n"
+        << "  pigment { rgb 0.8 } finish { ambient 0 diffuse 1 } }\n";
+    const std::string command = "cd '" + folder + "' && HOME='" + folder +
+                                "' povray +Iscene.pov +Oimage.png +FN +W" + std::to_string(w) +
+                                " +H" + std::to_string(h) + " -D -A File_Gamma=1.0 >log.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // Read as the file holds it (linear), as the engine reads its own.
+    int rw = 0, rh = 0;
+    std::vector<uint32_t> reference;
+    ASSERT_TRUE(SYS_ReadPNG((folder + "/image.png").c_str(), &reference, &rw, &rh));
+    ASSERT_EQ(rw, w);
+    ASSERT_EQ(rh, h);
+    ASSERT_EQ(ours.rgb.size(), size_t(w) * h * 3);
+    double sum = 0;
+    long lit = 0;
+    for (size_t i = 0; i < reference.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const double d =
+                double(ours.rgb[i * 3 + k]) - double((reference[i] >> (16 - 8 * k)) & 255);
+            sum += d * d;
+            lit += ours.rgb[i * 3 + k] > 20;
+        }
+    EXPECT_GT(lit, long(reference.size())) << "the sphere and the floor are in the picture";
+    const double rms = std::sqrt(sum / double(reference.size() * 3)) / 255;
+    EXPECT_LE(rms, 0.01);
 }
 
 // A white matte sphere under one distant light from +x, seen along +y in a parallel view: along

@@ -1,5 +1,6 @@
 // The render world: its settings' refusals, its timer, the engine it starts and stops, the
 // facet meshes it makes, and a render through it.
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -10,6 +11,7 @@
 #include "modeling/math/facet.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
+#include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
 
@@ -19,7 +21,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -362,6 +368,58 @@ TEST_F(RenderWorld, TextIsRenderedAsItsOutlines) {
     text.SetTextType(32000);
     EXPECT_EQ(world.AddObject(&text), 1);
     EXPECT_EQ(world.Scene().wires.size(), wires);
+}
+
+} // namespace
+
+namespace {
+
+// A light list written to an ini file and read back: sections named prefix, type and
+// position; the types, intensities and places come back in order; a light section without a
+// type loads nothing, and one of a type the engine lacks neither.
+TEST_F(RenderWorld, ALightListGoesThroughAnIniFile) {
+    char folder[] = "/tmp/qm-lightlist-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/lights.ini";
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    {
+        kvoRenderWorld world;
+        world.AddSpotLight(0.5, white, Pt3D(1, 2, 3), Pt3D(0, 0, 0), 30, 5, 2, 0);
+        world.AddDistantLight(0.25, white, Pt3D(9, 0, 9), Pt3D(0, 0, 0), 1);
+        world.AddSpotLight(0.75, white, Pt3D(-1, 2, 3), Pt3D(0, 0, 0), 20, 5, 2, 0);
+        IniFile ini(path, true);
+        EXPECT_EQ(world.SaveLightListIni(ini, "Lights", "L"), 3);
+        std::list<std::string> keys;
+        ini.GetSectionLVals("Lights", keys);
+        EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()),
+                  (std::vector<std::string>{"Lspot000", "Ldistant001", "Lspot002"}));
+        ini.PutStr("Lights", "Untyped", "no type");
+        ini.PutStr("Untyped", "intensity", "1");
+        ini.PutStr("Lights", "Odd", "unknown type");
+        ini.PutStr("Odd", "Type", "laser");
+    }
+    kvoRenderWorld world;
+    world.AddAmbientLight(1, white);
+    IniFile ini(path, false);
+    EXPECT_EQ(world.LoadLightListIni(ini, "Lights", 1), 3);
+    ASSERT_EQ(world.LightCount(), 3u);
+    const char* types[] = {"spot", "distant", "spot"};
+    const double intensities[] = {0.5, 0.25, 0.75};
+    for (size_t i = 0; i < 3; ++i) {
+        kvoShaderLight light;
+        light.SetShPtr(world.Scene().lights[i], 0);
+        light.SetDestroyShOnDestruct(0);
+        EXPECT_STREQ(light.GetTypeName(), types[i]) << i;
+        double intensity = 0;
+        light.GetArg("intensity", intensity);
+        EXPECT_NEAR(intensity, intensities[i], 1e-6) << i;
+        light.SetShPtr(nullptr, 0);
+    }
+    // Without emptying first the lights are added to those there.
+    EXPECT_EQ(world.LoadLightListIni(ini, "Lights", 0), 3);
+    EXPECT_EQ(world.LightCount(), 6u);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
