@@ -30,6 +30,7 @@
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/engine/povscene.h"
 #include "modeling/photorender/itempreview.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/kvoshader.h"
@@ -323,6 +324,87 @@ TEST_F(PhotoRenderApp, WithoutTheRendererOneAlertSaysSoAndNothingChanges) {
         EXPECT_EQ(WINDOW_fileChangedState, 0);
         int w = 0, h = 0;
         EXPECT_EQ(WindowShot(&w, &h), shown) << "the window is as it was";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A decal on the cube's top face renders as its red rectangle over the cube's blue, the rest of
+// the face blue; the drawing stays unchanged.
+TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
+    Scene();
+    Step([] {
+        SolidClass* cube = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el && !cube; el = el->Next())
+            cube = dynamic_cast<SolidClass*>(el->Data());
+        ASSERT_NE(cube, nullptr);
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
+        ASSERT_TRUE(decal->SetMaskAsFactor(1));
+        ASSERT_TRUE(decal->SetCropAsTile(0, 0));
+        decal->SetWidth(1);
+        decal->SetHeight(1);
+        decal->EditData().faceId = 1;
+        ASSERT_EQ(LINK_AddPCLink(cube, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        thelist->Insert(decal);
+        ASSERT_EQ(decal->Regen(Pt3D(1, 1, 2), Pt3D(0, 0, 1), 0, 0, 1), 1);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto blue = [](uint32_t p) { return int(p & 255); };
+        for (const Pt3D& p : {Pt3D(1, 1, 2), Pt3D(0.7, 1.3, 2), Pt3D(1.3, 0.7, 2)})
+            EXPECT_GT(red(at(p)), blue(at(p)) + 60) << p.x << "," << p.y << ": the decal";
+        for (const Pt3D& p : {Pt3D(1.8, 1.8, 2), Pt3D(0.2, 0.2, 2), Pt3D(2, 1, 1)})
+            EXPECT_GT(blue(at(p)), red(at(p)) + 30)
+                << p.x << "," << p.y << "," << p.z << ": the cube";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A picture in the drawing renders as its image on a rectangle through its corners.
+TEST_F(PhotoRenderApp, APictureShowsItsImageInTheRender) {
+    Scene();
+    const Pt3D centre(3.5, -1.5, 0); // on the lit side of the cube, out of its shadow
+    Step([&] {
+        auto* picture = new PictClass(230, 200, 40);
+        const Pt3D corners[4] = {centre + Pt3D(-1, -1, 0), centre + Pt3D(1, 1, 0),
+                                 centre + Pt3D(-1, 1, 0), centre + Pt3D(1, -1, 0)};
+        ASSERT_TRUE(picture->AssignPts(corners, 4));
+        thelist->Insert(picture);
+        short x = 0, y = 0;
+        curDrawView->ModToWin(centre, &x, &y);
+        ASSERT_GT(x, curDrawView->SMinX);
+        ASSERT_LT(x, curDrawView->SMaxX);
+        ASSERT_GT(y, curDrawView->SMinY);
+        ASSERT_LT(y, curDrawView->SMaxY);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        short x = 0, y = 0;
+        curDrawView->ModToWin(centre, &x, &y);
+        const uint32_t p = pixels[size_t(y) * size_t(w) + size_t(x)];
+        const int r = int((p >> 16) & 255), g = int((p >> 8) & 255), b = int(p & 255);
+        EXPECT_GT(r, 60) << "the picture's yellow";
+        EXPECT_GT(g, 50);
+        EXPECT_GT(r, b + 40);
+        EXPECT_GT(g, b + 30);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -61,8 +61,8 @@ TEST_F(RenFileApp, TheDialogsTypeAndSizeAreTheFileWritten) {
         VIEW_SetCurview(1, 7, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
         WINDOW_SetFileChanged(0);
-        viewW = curDrawView->SMaxX - curDrawView->SMinX + 1;
-        viewH = curDrawView->SMaxY - curDrawView->SMinY + 1;
+        viewW = curDrawView->SMaxX - curDrawView->SMinX;
+        viewH = curDrawView->SMaxY - curDrawView->SMinY;
         SYS_FileDialogResponder().saveFile = [&](short type, FileNameSpec* f) {
             askedType = type;
             *f = FileNameSpec(target.c_str());
@@ -137,8 +137,8 @@ TEST_F(RenFileApp, TheMovieFormsSizeAndFramesAreTheMoviesFrames) {
         thelist->Insert(new LineClass(Pt3D(-5, -6, 1), Pt3D(5, -6, 1)));
         VIEW_SetCurview(1, 7, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
-        viewW = curDrawView->SMaxX - curDrawView->SMinX + 1;
-        viewH = curDrawView->SMaxY - curDrawView->SMinY + 1;
+        viewW = curDrawView->SMaxX - curDrawView->SMinX;
+        viewH = curDrawView->SMaxY - curDrawView->SMinY;
         LI_SetBinding(&recording);
         SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
             *f = FileNameSpec(movie.c_str());

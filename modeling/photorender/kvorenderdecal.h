@@ -5,6 +5,7 @@
 // kind 99 and follows it when the body regenerates; it draws as its outline with its axes.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/kvoshader.h"
 
 #include <cstdint>
@@ -155,6 +156,15 @@ public:
     // The entity copies are linked below: a solid's history container (made when missing).
     EntData* _GetContainerParent() const;
 
+    // The two decal shaders: the outer one (the picture cut by the crop, over the base colour)
+    // is what a material takes in its colour place; the inner one is the logo under the mask.
+    kvoShaderColor* Outer() { return &m_outer; }
+    kvoShaderColor* Inner() { return &m_inner; }
+    // Binds the chain again, each decal shader holding copies of the shaders it reads, with the
+    // colour given as the base (what the surface shows outside the picture); 1 when every
+    // argument took.
+    short _SetBaseColor(LtShader base);
+
     kvoShaderColor* Logo() { return &m_logo; }
     kvoShaderTrans* Mask() { return &m_mask; }
     kvoShaderTrans* Crop() { return &m_crop; }
@@ -174,6 +184,14 @@ private:
     kvoShaderColor m_logo;
     kvoShaderTrans m_mask;
 };
+
+class kvoRenderMaterial;
+// Chains the object's decals into its materials for a render: a decal on a face whose
+// material the object's render properties give goes into that material, any other into the
+// material given; decals with materials of their own come after the others. 1.
+short RENU_LoadMaterialDecals(EntData* entity, kvoRenderMaterial& material);
+// Takes the decals out of every material of the drawing's render properties.
+void ren2_ResetMaterialDecals();
 
 short DECAL_RecordVersion(short fileVersion);
 // Makes the drawing reader rebuild decals from their records.

@@ -9,6 +9,7 @@
 #include "modeling/photorender/renderlibitem.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct _EditData {
@@ -52,6 +53,11 @@ public:
     short EnsureEngineMaterial();
 
     short _SetShader(unsigned classId, kvoShader* shader);
+    // Chains a decal into the engine material over what it shows (decals stack in the order
+    // added); null drops every decal, the material's own colour and reflectance back in place.
+    // Defined with the decals.
+    short AddDecal(kvoRenderDecal* decal);
+    size_t DecalChainShaders() const { return m_decalChain.size(); }
     short SetShaderColor(kvoShaderColor* shader, kvoShaderColor** out = nullptr);
     short SetShaderRefl(kvoShaderRefl* shader, kvoShaderRefl** out = nullptr);
     short SetShaderTrans(kvoShaderTrans* shader, kvoShaderTrans** out = nullptr);
@@ -120,5 +126,10 @@ private:
     kvoShaderRefl* m_legacyRefl = nullptr;
     std::vector<int32_t> m_faceIds;
     short m_wholeEntity = 1;
+    // What chained decals made: per decal an inner and a decal combiner (reflectance), the
+    // colour the engine material shows, and the reflectance the first decal lies on.
+    std::vector<std::unique_ptr<kvoShaderRefl>> m_decalChain;
+    std::vector<std::unique_ptr<kvoShaderColor>> m_decalColours;
+    std::unique_ptr<kvoShaderRefl> m_decalBaseRefl;
     CPreviewSectionInfo m_preview;
 };

@@ -10,11 +10,13 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/misc/group.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/math/facet.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/kvoshader.h"
@@ -344,6 +346,7 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
             if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
         return added;
     }
+    if (type == ENT_PICT) return AddPrimRect(entity);
     if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
     if (type == ENT_SOLID) {
         const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
@@ -355,8 +358,59 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     SURFU_GetFacetPtr(entity, &facets, &nv, &nf, &nn, &verts, &norms, 2);
     if (!facets || nf <= 0 || nv < 3 || nn <= 0) return 0;
     kvoRenderMaterial* dress = MaterialFor(entity, material);
+    Decals(entity, *dress);
     return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
                            1, 0, 0);
+}
+
+short kvoRenderWorld::AddPrimRect(EntData* entity) {
+    auto* pict =
+        entity && entity->m_flags.type == ENT_PICT ? dynamic_cast<PictClass*>(entity) : nullptr;
+    if (!pict || pict->Invalid() || !pict->m_pts || pict->NumDefPts < 4) return 0;
+    const int w = pict->Width(), h = pict->Height();
+    const std::vector<unsigned char>& pixels = pict->Pixels();
+    if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) * 4) return 0;
+    LiPicture picture;
+    picture.name = "QM_Picture" + std::to_string(m_scene.pictures.size()) + ".png";
+    picture.width = w, picture.height = h;
+    picture.rgb.resize(size_t(w) * size_t(h) * 3);
+    // The picture's rows run up from the bottom.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k)
+                picture.rgb[(size_t(y) * w + x) * 3 + k] =
+                    pixels[(size_t(h - 1 - y) * w + x) * 4 + k];
+    // The picture's own material for this render: the entity's, its colour the image.
+    auto material = std::make_unique<kvoRenderMaterial>(*MaterialFor(entity, nullptr));
+    material->EnsureEngineMaterial();
+    auto* image = new kvoShaderColor("wrapped image");
+    image->SetArg("file name", picture.name.c_str());
+    if (!material->SetShaderColor(image)) {
+        delete image;
+        return 0;
+    }
+    material->SetShader(5, "uv");
+    const Pt3D* c = pict->m_pts;
+    LiMesh mesh;
+    for (int i : {0, 3, 1, 2})
+        mesh.positions.push_back({float(c[i].x), float(c[i].y), float(c[i].z)});
+    Pt3D n = (c[3] - c[0]) ^ (c[2] - c[0]);
+    if (n.length() <= 0) return 0;
+    n = n * 1.0; // unit length
+    mesh.normals.assign(4, LiVec3{float(n.x), float(n.y), float(n.z)});
+    mesh.uvs = {0, 0, 1, 0, 1, 1, 0, 1};
+    mesh.indices = {0, 1, 2, 2, 3, 0};
+    mesh.dress = DressOf(material.get(), 1, 1);
+    _TempMaterials.push_back(std::move(material));
+    m_scene.meshes.push_back(std::move(mesh));
+    m_scene.pictures.push_back(std::move(picture));
+    return 1;
+}
+
+void kvoRenderWorld::Decals(EntData* entity, kvoRenderMaterial& material) {
+    // Each render chains the decals anew over what the material shows of its own.
+    material.AddDecal(nullptr);
+    RENU_LoadMaterialDecals(entity, material);
 }
 
 short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given) {
@@ -375,6 +429,7 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
     FaceListClass* faces = solid->data.Facets.List();
     if (onFace.empty() || !faces || faces->NumFaces() == 0) return -1;
     kvoRenderMaterial* whole = MaterialFor(solid, given);
+    Decals(solid, *whole);
     short added = 0;
     for (long pos = 0; pos < faces->NumFaces(); ++pos) {
         const long id = faces->GetFaceId(pos);

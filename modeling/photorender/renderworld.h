@@ -122,6 +122,10 @@ public:
     // A curve as a tube of the radius given through its points (a material as for AddObject's
     // entity, the pen colour when the entity is given). 1 when added.
     short AddPrimWire(const std::vector<Pt3D>& points, double radius, kvoRenderMaterial* material);
+    // A picture (entity type 26) as a rectangle through its corners showing its image, unlit
+    // by nothing but the scene's lights like any face; its own material is made for the render.
+    // 1 when added; 0 for another entity or a picture without pixels or corners.
+    short AddPrimRect(EntData* entity);
     // The drawing-wide background (class 7) and foreground (class 6) shaders, copied; null for
     // none. The environment as given.
     void SetBackgroundShader(LtShader background);
@@ -187,6 +191,8 @@ private:
     // A solid with materials on faces as one mesh a face, each in its face's material (the
     // others in the solid's); -1 when it has none on its faces.
     short AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given);
+    // The entity's decals chained into the material it wears for this render.
+    void Decals(EntData* entity, kvoRenderMaterial& material);
     short AddLightShader(const char* type, double intensity, RGBFloat colour, const Pt3D* from,
                          const Pt3D* to, short shadows);
 

@@ -87,7 +87,7 @@ const std::vector<TypeDecl>& Catalogue() {
         t.push_back({1,
                      "decal",
                      {Text("file name"), Sub("decal transparency"), Sub("decal texture space"),
-                      Colour("colour", 1, 1, 1)}});
+                      Colour("colour", 1, 1, 1), Sub("decal colour"), Sub("base colour")}});
         // Reflectance.
         t.push_back({2, "constant", {Factor("ambient factor", 1.0)}});
         t.push_back({2, "matte", {Factor("ambient factor", 1.0), Factor("diffuse factor", 0.75)}});

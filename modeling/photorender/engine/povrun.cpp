@@ -144,9 +144,27 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
     }
     const std::string scenePath = work.path + "scene.pov", imagePath = work.path + "image.png",
                       iniPath = work.path + "render.ini", home = work.path + "home/";
+    // The scene's pictures beside it, under their own names (which stay inside the folder).
+    std::vector<std::string> folders{work.path};
+    folders.insert(folders.end(), job.textureFolders.begin(), job.textureFolders.end());
+    for (const LiPicture& picture : scene.pictures) {
+        const size_t n = size_t(std::max(picture.width, 0)) * size_t(std::max(picture.height, 0));
+        if (picture.name.empty() || picture.name.find('/') != std::string::npos ||
+            picture.name[0] == '.' || n == 0 || picture.rgb.size() != n * 3)
+            continue;
+        std::vector<uint32_t> argb(n);
+        for (size_t i = 0; i < n; ++i)
+            argb[i] = 0xFF000000u | uint32_t(picture.rgb[i * 3]) << 16 |
+                      uint32_t(picture.rgb[i * 3 + 1]) << 8 | picture.rgb[i * 3 + 2];
+        if (!SYS_WritePNG((work.path + picture.name).c_str(), argb.data(), picture.width,
+                          picture.height)) {
+            output->error = "The scene's pictures cannot be written.";
+            return 1;
+        }
+    }
     {
         std::ofstream out(scenePath, std::ios::binary);
-        LI_WriteScene(scene, job.width, job.height, job.textureFolders, out);
+        LI_WriteScene(scene, job.width, job.height, folders, out);
         if (!out.good()) {
             output->error = "The scene file cannot be written.";
             return 1;

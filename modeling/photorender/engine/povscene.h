@@ -70,6 +70,15 @@ struct LiEnvironment {
     std::string images[6];
 };
 
+// A picture the scene's materials name by its file name (a "wrapped image" colour): written
+// beside the scene for the render, and looked for there before the texture folders.
+struct LiPicture {
+    std::string name;
+    int width = 0, height = 0;
+    // width x height x 3 bytes, row 0 the top row.
+    std::vector<unsigned char> rgb;
+};
+
 struct LiCamera {
     LiVec3 eye{10, 10, 10}, ref{0, 0, 0}, up{0, 0, 1};
     bool perspective = true;
@@ -87,6 +96,7 @@ struct LiScene {
     std::vector<LiCone> cones;
     std::vector<LiDisc> discs;
     std::vector<LiWire> wires;
+    std::vector<LiPicture> pictures;
     // Light shaders (class 8) of the catalogue: ambient, distant, point, spot, sun. The scene
     // refers to them; their owner keeps them.
     std::vector<LtShader> lights;

@@ -235,11 +235,131 @@ Placement PlacementOf(LtShader space, bool meshUv) {
     return p;
 }
 
+LtShader SubShader(LtShader s, const char* arg) {
+    LtValue v;
+    if (!s || LiShaderGetArg(s, arg, &v) != 0 || (v.type != LI_SHADER && v.type != LI_POINTER))
+        return nullptr;
+    return v.ptr;
+}
+
+void WriteFinish(Text& t, LtShader refl) {
+    const std::string reflType = TypeOf(refl);
+    const double ambient = Clamp01(Number(refl, "ambient factor", 1));
+    t << "  finish { ambient " << ambient;
+    if (reflType == "constant" || reflType == "environment") {
+        t << " diffuse 0";
+    } else {
+        t << " diffuse " << Clamp01(Number(refl, "diffuse factor", 0.75));
+        if (reflType == "plastic" || reflType == "mirror") {
+            const double specular = Clamp01(Number(refl, "specular factor", 0.5));
+            const double roughness = std::max(Clamp01(Number(refl, "roughness", 0.2)), 0.0005);
+            if (specular > 0) t << " specular " << specular << " roughness " << roughness;
+        }
+        if (reflType == "mirror") {
+            const double mirror = Clamp01(Number(refl, "mirror factor", 0));
+            if (mirror > 0) t << " reflection { " << mirror << " metallic }";
+        }
+    }
+    t << " }\n";
+}
+
+// One decal as a texture layer: its logo where its mask lets it through, inside its crop's
+// square of the decal's plane and only on the surface the plane lies on; a transparent layer
+// elsewhere. The plane: the picture's top left corner at the origin, the width along the right
+// (up x normal) as the scale, the height along the up as the scale times the aspect ratio. Its
+// functions go into pre, declared under names from id. False for a decal the layer cannot
+// show (another texture space than a plane).
+bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, LtShader refl,
+                     const std::vector<std::string>& folders) {
+    const LtShader inner = SubShader(outer, "decal colour"),
+                   crop = SubShader(outer, "decal transparency"),
+                   space = SubShader(outer, "decal texture space");
+    const LtShader logo = SubShader(inner, "decal colour"),
+                   mask = SubShader(inner, "decal transparency");
+    if (TypeOf(space) != "arbitrary plane" || !logo) return false;
+    const LiVec3 n = Unit(Point(space, "normal vector", {0, 0, 1}), {0, 0, 1});
+    LiVec3 up = Point(space, "up", {0, 1, 0});
+    up = Unit(Minus(up, Times(n, Dot(up, n))),
+              std::fabs(n.z) < 0.9 ? LiVec3{0, 0, 1} : LiVec3{0, 1, 0});
+    const LiVec3 right = Cross(up, n);
+    const double width = Positive(Number(space, "scale", 1), 1);
+    const double height = width * Positive(Number(space, "aspect ratio", 1), 1);
+    const LiVec3 corner = Minus(Point(space, "origin", {0, 0, 0}), Times(up, height));
+    // How far off the plane the picture still shows: a thin skin over the face.
+    const double skin = 1e-3 * std::max(width, height);
+    double sMin = 0, sMax = 1, tMin = 0, tMax = 1;
+    if (crop) {
+        sMin = Number(crop, "s min", 0), sMax = Number(crop, "s max", 1);
+        tMin = Number(crop, "t min", 0), tMax = Number(crop, "t max", 1);
+    }
+    // The picture's rows run down from the top: the ray tracer's image y runs up.
+    Text opacity;
+    const std::string maskType = TypeOf(mask);
+    std::string stencil;
+    if (maskType == "wrapped mask") stencil = FindTexture(String(mask, "file name"), folders);
+    if (!stencil.empty() && ImageKind(stencil)) {
+        pre << "#declare " << id << "_Stencil = function { pigment { image_map { "
+            << ImageKind(stencil) << " " << LI_QuoteSceneString(stencil)
+            << " once interpolate 2 } } };\n";
+        opacity << id << "_Stencil(x, y, 0).red";
+    } else if (maskType == "plain") {
+        opacity << Clamp01(Colour(mask, "colour", {1, 1, 1}).r);
+    } else {
+        opacity << 1.0;
+    }
+    pre << "#declare " << id << "_Mask = function(x, y, z) { select(x - " << sMin
+        << ", 0, select(x - " << sMax << ", select(1 - y - " << tMin << ", 0, select(1 - y - "
+        << tMax << ", select(abs(z) - " << skin << ", " << opacity.str() << ", 0), 0)), 0)) };\n";
+    t << "\ntexture {\n  pigment { function { " << id
+      << "_Mask(x, y, z) } pigment_map { [0 rgbt "
+         "<0,0,0,1>] [1 ";
+    const std::string logoType = TypeOf(logo);
+    const std::string picture =
+        logoType == "wrapped image" ? FindTexture(String(logo, "file name"), folders) : "";
+    if (!picture.empty() && ImageKind(picture))
+        t << "image_map { " << ImageKind(picture) << " " << LI_QuoteSceneString(picture)
+          << " once interpolate 2 }";
+    else
+        t << Colour(logo, "colour", {1, 1, 1});
+    t << "] }" << Matrix(Times(right, width), Times(up, height), n, corner) << " }\n";
+    WriteFinish(t, refl);
+    t << "}";
+    return true;
+}
+
+void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtShader displ,
+                  LtShader spaceShader, const std::vector<std::string>& folders, bool uv);
+
 // One material as a texture: pigment from the colour and transparency placed by the texture
-// space, normal from the displacement, finish from the reflectance.
-void WriteTexture(Text& t, LtMaterial m, const std::vector<std::string>& folders, bool uv) {
-    const LtShader colour = ShaderOf(m, 1), refl = ShaderOf(m, 2), trans = ShaderOf(m, 3),
-                   displ = ShaderOf(m, 4);
+// space, normal from the displacement, finish from the reflectance. Decals chained into the
+// colour place are layers over it, the first chained lowest; the reflectance a decal with a
+// material of its own brought is its layer's finish. Declarations the layers need go into pre.
+void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m,
+                  const std::vector<std::string>& folders, bool uv) {
+    LtShader colour = ShaderOf(m, 1), refl = ShaderOf(m, 2);
+    std::vector<LtShader> decals, combiners;
+    while (TypeOf(colour) == "decal" && decals.size() < 256) {
+        decals.push_back(colour);
+        colour = SubShader(colour, "base colour");
+    }
+    while (TypeOf(refl) == "decal" && combiners.size() < 256) {
+        combiners.push_back(refl);
+        refl = SubShader(refl, "base reflectance");
+    }
+    WriteSurface(t, colour, refl, ShaderOf(m, 3), ShaderOf(m, 4), ShaderOf(m, 5), folders, uv);
+    for (size_t i = decals.size(); i-- > 0;) {
+        LtShader finish = refl;
+        if (combiners.size() == decals.size())
+            if (LtShader own =
+                    SubShader(SubShader(combiners[i], "decal reflectance"), "decal reflectance"))
+                finish = own;
+        WriteDecalLayer(t, pre, id + "_Decal" + std::to_string(decals.size() - 1 - i), decals[i],
+                        finish, folders);
+    }
+}
+
+void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtShader displ,
+                  LtShader spaceShader, const std::vector<std::string>& folders, bool uv) {
     double filter = 0;
     // A plain transparency's colour is what the surface holds back: white is opaque.
     if (TypeOf(trans) == "plain") {
@@ -253,7 +373,7 @@ void WriteTexture(Text& t, LtMaterial m, const std::vector<std::string>& folders
     };
     const std::string colourType = TypeOf(colour);
     const Rgb base = Colour(colour, "colour", {1, 1, 1});
-    const Placement place = PlacementOf(ShaderOf(m, 5), uv);
+    const Placement place = PlacementOf(spaceShader, uv);
     t << "texture {\n  pigment { ";
     if (colourType == "checker") {
         const double scale = Number(colour, "scale", 1);
@@ -281,24 +401,7 @@ void WriteTexture(Text& t, LtMaterial m, const std::vector<std::string>& folders
             t << "  normal { bumps " << amplitude << " scale " << (scale > 0 ? 1 / scale : 1.0)
               << " }\n";
     }
-    const std::string reflType = TypeOf(refl);
-    const double ambient = Clamp01(Number(refl, "ambient factor", 1));
-    t << "  finish { ambient " << ambient;
-    if (reflType == "constant" || reflType == "environment") {
-        t << " diffuse 0";
-    } else {
-        t << " diffuse " << Clamp01(Number(refl, "diffuse factor", 0.75));
-        if (reflType == "plastic" || reflType == "mirror") {
-            const double specular = Clamp01(Number(refl, "specular factor", 0.5));
-            const double roughness = std::max(Clamp01(Number(refl, "roughness", 0.2)), 0.0005);
-            if (specular > 0) t << " specular " << specular << " roughness " << roughness;
-        }
-        if (reflType == "mirror") {
-            const double mirror = Clamp01(Number(refl, "mirror factor", 0));
-            if (mirror > 0) t << " reflection { " << mirror << " metallic }";
-        }
-    }
-    t << " }\n";
+    WriteFinish(t, refl);
     t << "}";
 }
 
@@ -646,12 +749,12 @@ private:
         auto found = m_textures.find(key);
         if (found != m_textures.end()) return found->second;
         const std::string id = "QM_Texture" + std::to_string(m_textures.size());
-        Text decl;
+        Text decl, pre;
         decl << "#declare " << id << "_Name = " << LI_QuoteSceneString(dress.materialName)
              << ";\n#declare " << id << " = ";
-        WriteTexture(decl, dress.material, m_folders, uv);
+        WriteTexture(decl, pre, id, dress.material, m_folders, uv);
         decl << ";\n";
-        m_t << decl.str();
+        m_t << pre.str() << decl.str();
         m_textures.emplace(key, id);
         return id;
     }

@@ -1,14 +1,17 @@
 // The render world: its settings' refusals, its timer, the engine it starts and stops, the
 // facet meshes it makes, and a render through it.
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/math/facet.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/kvoshader.h"
@@ -24,6 +27,7 @@
 #include <filesystem>
 #include <limits>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -420,6 +424,152 @@ TEST_F(RenderWorld, ALightListGoesThroughAnIniFile) {
     EXPECT_EQ(world.LoadLightListIni(ini, "Lights", 0), 3);
     EXPECT_EQ(world.LightCount(), 6u);
     std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// A decal on a face renders as a layer over the face's material: its colour inside its
+// rectangle (2 wide, 0.5 high about its place), the material's outside; without the decal the
+// face is the material's again.
+TEST_F(RenderWorld, ADecalIsALayerOverItsFacesMaterial) {
+    kvoRenderWorld world;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    SolidClass solid;
+    solid.data.Facets.Prepare(1, 4, 1, 4, false);
+    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    for (const auto& c : corners) {
+        solid.data.Facets.AddVertex(1, c[0], c[1], 0);
+        solid.data.Facets.AddNormal(1, 0, 0, 1);
+    }
+    const int32_t quad[4] = {0, 1, 2, 3};
+    solid.data.Facets.AddFacet(1, quad, quad);
+    kvoRenderMaterial white(nullptr);
+    ASSERT_TRUE(white.EnsureEngineMaterial());
+    ASSERT_TRUE(white.SetShader(1, "plain"));
+    ASSERT_TRUE(white.SetColor(RGB8(255, 255, 255), 1));
+    ASSERT_TRUE(white.SetShader(2, "matte"));
+    white.SetUseEntityColor(0);
+    // Placing a decal reads the drawing's extents.
+    auto app = std::make_unique<GlobalClass>();
+    GlobalClass* const before = globals;
+    globals = app.get();
+    struct Restore {
+        GlobalClass* g;
+        ~Restore() { globals = g; }
+    } restore{before};
+    kvoRenderDecal decal;
+    ASSERT_TRUE(decal.SetLogoAsColor(RGB8(255, 0, 0)));
+    ASSERT_TRUE(decal.SetMaskAsFactor(1));
+    ASSERT_TRUE(decal.SetCropAsTile(0, 0));
+    decal.SetWidth(2);
+    decal.SetHeight(0.5);
+    ASSERT_EQ(decal.Regen(Pt3D(0.5, 0.5, 0), Pt3D(0, 0, 1), 0, 0, 1), 1);
+    decal.EditData().faceId = 1;
+    ASSERT_EQ(LINK_AddPCLink(&solid, &decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+
+    auto render = [&](kvoRenderImage& image) {
+        world.ResetWorld();
+        ASSERT_EQ(world.AddObject(&solid, &white), 1);
+        RGBFloat light;
+        light.red = light.green = light.blue = 1;
+        world.AddDistantLight(1, light, Pt3D(0, 0, 10), Pt3D(0, 0, 0), 0);
+        world.SetViewProjection(2);
+        world.SetViewCamera(DPt3D(0, 0, 10), DPt3D(0, 0, 0), DPt3D(0, 1, 0));
+        world.SetViewOrthoFieldOfView(4);
+        world._ImgWidth = world._ImgHeight = 80;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+    };
+    // Model (x, y) at pixel (40 + 20 x, 40 - 20 y).
+    auto at = [](const kvoRenderImage& image, double x, double y) {
+        return image.Pixel(int(40 + 20 * x), int(40 - 20 * y));
+    };
+    kvoRenderImage image;
+    render(image);
+    for (const Pt3D& p : {Pt3D(0.5, 0.5, 0), Pt3D(1.3, 0.4, 0), Pt3D(-0.3, 0.6, 0)}) {
+        const unsigned char* c = at(image, p.x, p.y);
+        EXPECT_GT(c[0], 150) << p.x << "," << p.y << ": the decal's red";
+        EXPECT_LT(c[1], 40) << p.x << "," << p.y;
+    }
+    for (const Pt3D& p :
+         {Pt3D(0.5, 0.95, 0), Pt3D(0.5, 0.05, 0), Pt3D(1.8, 0.5, 0), Pt3D(-1.5, -1.5, 0)}) {
+        const unsigned char* c = at(image, p.x, p.y);
+        EXPECT_GT(c[1], 150) << p.x << "," << p.y << ": the material's white";
+    }
+    EXPECT_EQ(white.DecalChainShaders(), 0u) << "a decal without a material of its own";
+
+    // Decals with materials of their own bring a reflectance each: two make an inner and a
+    // decal combiner apiece; dropping them puts the material's own colour back.
+    kvoRenderDecal second(decal);
+    auto* own = new kvoRenderMaterial(white);
+    kvoRenderProps ownProps(own, -1);
+    ASSERT_EQ(LINK_AddPCLink(&second, &ownProps, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+    kvoRenderMaterial plainWhite(white);
+    const LtShader ownColour = LiMaterialGetShader(plainWhite.EngineMaterial(), 0x50001);
+    EXPECT_EQ(plainWhite.AddDecal(&second), 1);
+    EXPECT_EQ(plainWhite.AddDecal(&second), 1);
+    EXPECT_EQ(plainWhite.DecalChainShaders(), 4u);
+    EXPECT_NE(LiMaterialGetShader(plainWhite.EngineMaterial(), 0x50001), ownColour);
+    EXPECT_EQ(plainWhite.AddDecal(nullptr), 1);
+    EXPECT_EQ(plainWhite.DecalChainShaders(), 0u);
+    EXPECT_EQ(LiMaterialGetShader(plainWhite.EngineMaterial(), 0x50001), ownColour);
+    LINK_RemoveLinks(&ownProps, 0, 0);
+
+    LINK_RemoveLinks(&decal, 0, 0);
+    kvoRenderImage plain;
+    render(plain);
+    EXPECT_GT(at(plain, 0.5, 0.5)[1], 150) << "the decal gone, the material shows";
+}
+
+} // namespace
+
+namespace {
+
+// A picture renders as a rectangle through its corners showing its image the right way up:
+// its four quarters red (bottom left), green (bottom right), blue (top left) and white.
+TEST_F(RenderWorld, APictureIsARectangleShowingItsImage) {
+    kvoRenderWorld world;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    PictClass picture;
+    // Rows from the bottom, RGBA.
+    ASSERT_TRUE(picture.SetPixels(
+        2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+    picture.SetDefaultCorners();
+    ASSERT_EQ(world.AddPrimRect(&picture), 1);
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    EXPECT_EQ(world.AddPrimRect(&line), 0) << "only pictures";
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    world.AddDistantLight(1, white, Pt3D(1, -9, 10), Pt3D(1, 1, 0), 0);
+    world.AddAmbientLight(0.3, white);
+    world.SetViewProjection(2);
+    world.SetViewCamera(DPt3D(1, 1, 10), DPt3D(1, 1, 0), DPt3D(0, 1, 0));
+    world.SetViewOrthoFieldOfView(2);
+    world._ImgWidth = world._ImgHeight = 40;
+    kvoRenderImage image;
+    std::string error;
+    ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+    struct Quarter {
+        int x, y;
+        bool r, g, b;
+    } quarters[] = {{10, 30, true, false, false},
+                    {30, 30, false, true, false},
+                    {10, 10, false, false, true},
+                    {30, 10, true, true, true}};
+    for (const Quarter& q : quarters) {
+        const unsigned char* p = image.Pixel(q.x, q.y);
+        const bool on[3] = {q.r, q.g, q.b};
+        for (int k = 0; k < 3; ++k)
+            if (on[k])
+                EXPECT_GT(p[k], 150) << q.x << "," << q.y << " channel " << k;
+            else
+                EXPECT_LT(p[k], 40) << q.x << "," << q.y << " channel " << k;
+    }
+    EXPECT_EQ(world.Scene().pictures.size(), 1u);
+    world.ResetWorld();
+    EXPECT_TRUE(world.Scene().pictures.empty());
 }
 
 } // namespace
