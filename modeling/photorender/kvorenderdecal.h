@@ -190,6 +190,8 @@ class kvoRenderMaterial;
 // material the object's render properties give goes into that material, any other into the
 // material given; decals with materials of their own come after the others. 1.
 short RENU_LoadMaterialDecals(EntData* entity, kvoRenderMaterial& material);
+// The decals of the object that lie on the face, chained anew into the face's material.
+short REN2_LoadFaceDecals(EntData* entity, long faceId, kvoRenderMaterial& material);
 // Takes the decals out of every material of the drawing's render properties.
 void ren2_ResetMaterialDecals();
 

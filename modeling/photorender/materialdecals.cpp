@@ -12,6 +12,7 @@
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/photorender/engine/li.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -37,6 +38,26 @@ kvoRenderMaterial* OwnMaterial(EntData* decal) {
     if (!LINK_GetCLink(decal->m_links, LINK_RENDER_PROPS, 1, &child) || !child) return nullptr;
     auto* props = dynamic_cast<kvoRenderProps*>(child);
     return props ? props->GetMaterial() : nullptr;
+}
+
+// The object's decals (a solid's hang below its history container): those without a material
+// of their own, then those with one, each in link order.
+std::array<std::vector<kvoRenderDecal*>, 2> Decals(EntData* entity) {
+    std::array<std::vector<kvoRenderDecal*>, 2> found;
+    std::vector<EntData*> owners{entity};
+    if (entity->m_flags.type == ENT_SOLID)
+        if (SolidClass* c = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(entity), 0);
+            c && c != entity)
+            owners.push_back(c);
+    for (EntData* owner : owners) {
+        EntData* child = nullptr;
+        for (long n = 1; LINK_GetCLink(owner->m_links, LINK_RENDER_DECAL, n, &child); ++n) {
+            auto* decal = dynamic_cast<kvoRenderDecal*>(child);
+            if (!decal || decal->m_flags.deleted || !decal->DataIsValid()) continue;
+            found[OwnMaterial(decal) ? 1 : 0].push_back(decal);
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -108,35 +129,30 @@ short kvoRenderMaterial::AddDecal(kvoRenderDecal* decal) {
 
 short RENU_LoadMaterialDecals(EntData* entity, kvoRenderMaterial& material) {
     if (!entity) return 1;
-    // Face id to the material of the render properties that names it (a later one wins).
+    // Face id to the material of the render properties that names it: the object's own before
+    // its history's (the nearest owner's wins).
     std::map<int32_t, kvoRenderMaterial*> byFace;
     kvoList props;
-    LINK_GetLinks(props, entity, LINK_DIR_CHILD, LINK_RENDER_PROPS);
+    RENU_GetEntRenderProps(entity, props);
     for (long i = 0; i < props.Qty(); ++i)
-        if (auto* p = dynamic_cast<kvoRenderProps*>(static_cast<EntData*>(props.Data(i))))
-            if (kvoRenderMaterial* m = p->GetMaterial())
+        if (auto* p = static_cast<kvoRenderProps*>(props.Data(i)))
+            if (kvoRenderMaterial* m = p->GetMaterial(); m && !m->WholeEntity())
                 for (int32_t face : m->FaceIds())
-                    byFace[face] = m;
-    // A solid's decals hang below its history container.
-    std::vector<EntData*> owners{entity};
-    if (entity->m_flags.type == ENT_SOLID)
-        if (SolidClass* c = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(entity), 0);
-            c && c != entity)
-            owners.push_back(c);
-    std::vector<kvoRenderDecal*> plain, dressed;
-    for (EntData* owner : owners) {
-        EntData* child = nullptr;
-        for (long n = 1; LINK_GetCLink(owner->m_links, LINK_RENDER_DECAL, n, &child); ++n) {
-            auto* decal = dynamic_cast<kvoRenderDecal*>(child);
-            if (!decal || decal->m_flags.deleted || !decal->DataIsValid()) continue;
-            (OwnMaterial(decal) ? dressed : plain).push_back(decal);
-        }
-    }
-    for (const auto* list : {&plain, &dressed})
-        for (kvoRenderDecal* decal : *list) {
+                    byFace.emplace(face, m);
+    for (const auto& list : Decals(entity))
+        for (kvoRenderDecal* decal : list) {
             const auto found = byFace.find(decal->Data().faceId);
             (found != byFace.end() ? *found->second : material).AddDecal(decal);
         }
+    return 1;
+}
+
+short REN2_LoadFaceDecals(EntData* entity, long faceId, kvoRenderMaterial& material) {
+    material.AddDecal(nullptr);
+    if (!entity) return 1;
+    for (const auto& list : Decals(entity))
+        for (kvoRenderDecal* decal : list)
+            if (decal->Data().faceId == faceId) material.AddDecal(decal);
     return 1;
 }
 

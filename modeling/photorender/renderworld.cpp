@@ -446,6 +446,7 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
                 _TempMaterials.push_back(std::move(copy));
             }
         }
+        if (found != onFace.end()) REN2_LoadFaceDecals(solid, id, *material);
         const long nf = faces->NumFacetsIndex(pos), nv = faces->NumVertsIndex(pos),
                    nn = faces->NumNormsIndex(pos);
         if (nf <= 0 || nv < 3 || nn <= 0) continue;

@@ -356,6 +356,110 @@ TEST_F(PovEngine, EveryMaterialShaderTypeRendersWithoutAWarning) {
     }
 }
 
+// A decal in a material's colour place is a layer over the base colour: its logo image where
+// its stencil is white, inside its square on the plane; the base colour elsewhere. The scene
+// parses without a warning.
+TEST_F(PovEngine, ADecalIsALayerOfItsLogoUnderItsStencil) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    // Rows from the top: the logo red on the left, blue on the right; the stencil lets the top
+    // half through.
+    const std::string logo = m_root + "/logo.png", stencil = m_root + "/stencil.png";
+    const uint32_t logoPixels[4] = {0xFFFF0000u, 0xFF0000FFu, 0xFFFF0000u, 0xFF0000FFu};
+    const uint32_t stencilPixels[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u};
+    ASSERT_TRUE(SYS_WritePNG(logo.c_str(), logoPixels, 2, 2));
+    ASSERT_TRUE(SYS_WritePNG(stencil.c_str(), stencilPixels, 2, 2));
+    auto make = [](uint32_t cls, const char* type) {
+        LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + cls, type);
+        return s ? s : LiShaderCreateOpen(LI_SHADER_CLASS_BASE + cls, type);
+    };
+    auto text = [](LtShader s, const char* arg, const std::string& value) {
+        LtValue v;
+        v.type = LI_STRING;
+        v.str = value.c_str();
+        return LiShaderSetArg(s, arg, &v);
+    };
+    auto number = [](LtShader s, const char* arg, double value) {
+        LtValue v;
+        v.type = LI_DFLOAT;
+        v.df = value;
+        return LiShaderSetArg(s, arg, &v);
+    };
+    auto triple = [](LtShader s, const char* arg, uint32_t tag, LiVec3 p) {
+        LtValue v;
+        v.type = tag;
+        v.f[0] = p.x, v.f[1] = p.y, v.f[2] = p.z;
+        return LiShaderSetArg(s, arg, &v);
+    };
+    auto sub = [](LtShader s, const char* arg, LtShader child) {
+        LtValue v;
+        v.type = LI_SHADER;
+        v.ptr = child;
+        return LiShaderSetArg(s, arg, &v);
+    };
+    LtShader image = make(1, "wrapped image"), mask = make(3, "wrapped mask"),
+             crop = make(3, "wrapped square"), space = make(5, "arbitrary plane"),
+             inner = make(1, "decal"), outer = make(1, "decal");
+    ASSERT_EQ(text(image, "file name", logo), 0);
+    ASSERT_EQ(text(mask, "file name", stencil), 0);
+    for (const char* arg : {"s min", "t min"})
+        ASSERT_EQ(number(crop, arg, 0), 0);
+    for (const char* arg : {"s max", "t max"})
+        ASSERT_EQ(number(crop, arg, 1), 0);
+    // The square from (-1, -1) to (1, 1) on the floor, its top left corner the origin.
+    ASSERT_EQ(triple(space, "origin", LI_POINT, {-1, 1, 0}), 0);
+    ASSERT_EQ(triple(space, "normal vector", LI_VECTOR, {0, 0, 1}), 0);
+    ASSERT_EQ(triple(space, "up", LI_VECTOR, {0, 1, 0}), 0);
+    ASSERT_EQ(number(space, "scale", 2), 0);
+    LtShader base = make(1, "plain");
+    ASSERT_EQ(triple(base, "colour", LI_COLOR, {0.5f, 0.5f, 0.5f}), 0);
+    ASSERT_EQ(sub(inner, "decal colour", image), 0);
+    ASSERT_EQ(sub(inner, "decal transparency", mask), 0);
+    ASSERT_EQ(sub(inner, "decal texture space", LiShaderCopy(space)), 0);
+    ASSERT_EQ(sub(inner, "base colour", LiShaderCopy(base)), 0);
+    ASSERT_EQ(sub(outer, "decal colour", inner), 0);
+    ASSERT_EQ(sub(outer, "decal transparency", crop), 0);
+    ASSERT_EQ(sub(outer, "decal texture space", space), 0);
+    ASSERT_EQ(sub(outer, "base colour", base), 0);
+    m_shaders.push_back(outer);
+    LtMaterial m = Matte(1, 1, 1);
+    ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
+
+    LiScene scene;
+    LiMesh floor;
+    floor.positions = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+    floor.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    floor.indices = {0, 1, 2, 2, 3, 0};
+    floor.dress = {m, "decal"};
+    scene.meshes.push_back(floor);
+    scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
+    scene.camera.eye = {0, 0, 10};
+    scene.camera.ref = {0, 0, 0};
+    scene.camera.up = {0, 1, 0};
+    scene.camera.perspective = false;
+    scene.camera.fieldOfView = 4;
+    LiRenderJob job;
+    job.width = job.height = 80;
+    LiRenderOutput out;
+    ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+    EXPECT_EQ(out.warning, "");
+    // Model (x, y) at pixel (40 + 20 x, 40 - 20 y).
+    auto at = [&](double x, double y) {
+        return &out.rgb[(size_t(40 - 20 * y) * 80 + size_t(40 + 20 * x)) * 3];
+    };
+    const struct {
+        double x, y;
+        int r, g, b;
+    } expected[] = {{-0.5, 0.5, 255, 0, 0},      {0.5, 0.5, 0, 0, 255},
+                    {-0.5, -0.5, 128, 128, 128}, {0.5, -0.5, 128, 128, 128},
+                    {1.5, 1.5, 128, 128, 128},   {-1.5, 0.5, 128, 128, 128}};
+    for (const auto& e : expected) {
+        const unsigned char* p = at(e.x, e.y);
+        EXPECT_NEAR(p[0], e.r, 40) << e.x << "," << e.y;
+        EXPECT_NEAR(p[1], e.g, 40) << e.x << "," << e.y;
+        EXPECT_NEAR(p[2], e.b, 40) << e.x << "," << e.y;
+    }
+}
+
 TEST_F(PovEngine, AnInterruptEndsTheRendererAndLeavesNothing) {
     ASSERT_EQ(LiSystemInitialise(), 0);
     LiScene scene = SphereOnFloor("white");

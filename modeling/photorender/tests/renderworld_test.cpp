@@ -517,6 +517,31 @@ TEST_F(RenderWorld, ADecalIsALayerOverItsFacesMaterial) {
     EXPECT_EQ(LiMaterialGetShader(plainWhite.EngineMaterial(), 0x50001), ownColour);
     LINK_RemoveLinks(&ownProps, 0, 0);
 
+    // On a face with a material of its own (one that takes the solid's colour, so a copy
+    // dresses the face), the decal is chained into the material the face wears.
+    auto* faceMaterial = new kvoRenderMaterial(white);
+    faceMaterial->SetWholeEntity(0);
+    faceMaterial->FaceIds().push_back(1);
+    faceMaterial->SetUseEntityColor(1);
+    kvoRenderProps faceProps(faceMaterial, 1);
+    ASSERT_EQ(LINK_AddPCLink(&solid, &faceProps, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+    {
+        world.ResetWorld();
+        ASSERT_EQ(world.AddObject(&solid), 1);
+        ASSERT_EQ(world.Scene().meshes.size(), 1u);
+        EXPECT_NE(world.Scene().meshes[0].dress.material, faceMaterial->EngineMaterial());
+        RGBFloat light;
+        light.red = light.green = light.blue = 1;
+        world.AddDistantLight(1, light, Pt3D(0, 0, 10), Pt3D(0, 0, 0), 0);
+        kvoRenderImage onFace;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(onFace, {}, &error), 0) << error;
+        EXPECT_GT(at(onFace, 0.5, 0.5)[0], 150) << "the decal on the face's material";
+        EXPECT_LT(at(onFace, 0.5, 0.5)[1], 40);
+        EXPECT_LT(at(onFace, -1.5, -1.5)[0], 40) << "the solid's dark colour elsewhere";
+    }
+    LINK_RemoveLinks(&faceProps, 0, 0);
+
     LINK_RemoveLinks(&decal, 0, 0);
     kvoRenderImage plain;
     render(plain);
