@@ -1,7 +1,8 @@
 // View > Photo Render > Render as a person reaches it: in the Isometric view of two blocks, the
 // submenu beside its row renders the view through POV-Ray into the window: the background goes
 // black, and the blocks' faces (drawn in black, rendered near black) show in a shade a face as
-// the light falls on them. Its Use Sun Light switch shows its check mark.
+// the light falls on them; a red decal on a block fills its square. Its Use Sun Light switch
+// shows its check mark.
 #include "app/journeys/journey.h"
 
 #include <set>
@@ -63,6 +64,34 @@ TEST_F(PhotoRenderJourney, RenderPaintsTheRayTracedBlocksIntoTheWindow) {
     EXPECT_GT(lit, 500) << "the blocks are in the image";
     EXPECT_GE(shades.size(), 3u) << "their faces take the light differently";
     Keep("the rendered blocks", rendered);
+}
+
+// A red decal on a block's top face: rendered, it fills its square in red over the block,
+// where before only its outline and axes were drawn.
+TEST_F(PhotoRenderJourney, RenderShowsTheDecalOnItsFace) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/decal.vq3"});
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    const Rect area = Canvas(wire);
+    ASSERT_FALSE(area.Empty());
+    auto red = [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r > 100 && r > 2 * g + 20 && r > 2 * b + 20;
+    };
+    const int outline = wire.Count(area, red);
+    ASSERT_GT(outline, 20) << "the decal's outline in red";
+    const int black0 = wire.Count(area, Black);
+    PickPhotoRender(0);
+    Shot rendered;
+    const bool shown = Await(
+        "the rendered image",
+        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
+        &rendered);
+    if (!shown) Fail("Render left the window without the rendered image", rendered);
+    rendered = Settled();
+    const int filled = rendered.Count(area, red);
+    EXPECT_GT(filled, 4 * outline) << "the decal's square is red all over";
+    Keep("the rendered decal", rendered);
 }
 
 // Render Area: the rectangle dragged after choosing it is rendered, the rest of the window

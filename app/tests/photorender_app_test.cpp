@@ -337,10 +337,9 @@ TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
         for (EntListElement* el = thelist->GetFirst(); el && !cube; el = el->Next())
             cube = dynamic_cast<SolidClass*>(el->Data());
         ASSERT_NE(cube, nullptr);
+        // As the decal tool makes one: a colour logo, no mask or crop set.
         auto* decal = new kvoRenderDecal;
         ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
-        ASSERT_TRUE(decal->SetMaskAsFactor(1));
-        ASSERT_TRUE(decal->SetCropAsTile(0, 0));
         decal->SetWidth(1);
         decal->SetHeight(1);
         decal->EditData().faceId = 1;

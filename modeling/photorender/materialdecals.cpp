@@ -64,15 +64,19 @@ std::array<std::vector<kvoRenderDecal*>, 2> Decals(EntData* entity) {
 
 short kvoRenderDecal::_SetBaseColor(LtShader base) {
     LtShader outer = m_outer.GetShPtr(), inner = m_inner.GetShPtr();
-    if (!outer || !inner || !base) return 0;
+    if (!outer || !inner || !base || !m_logo.GetShPtr()) return 0;
+    // A mode never set leaves its shader out: no mask is opaque, no crop the whole square.
+    auto optional = [](LtShader parent, const char* arg, LtShader sub) {
+        return short(!sub || Bind(parent, arg, sub));
+    };
     short ok = 1;
     ok &= Bind(inner, "decal colour", m_logo.GetShPtr());
-    ok &= Bind(inner, "decal transparency", m_mask.GetShPtr());
-    ok &= Bind(inner, "decal texture space", m_txSpace.GetShPtr());
+    ok &= optional(inner, "decal transparency", m_mask.GetShPtr());
+    ok &= optional(inner, "decal texture space", m_txSpace.GetShPtr());
     ok &= Bind(inner, "base colour", base);
     ok &= Bind(outer, "decal colour", inner);
-    ok &= Bind(outer, "decal transparency", m_crop.GetShPtr());
-    ok &= Bind(outer, "decal texture space", m_txSpace.GetShPtr());
+    ok &= optional(outer, "decal transparency", m_crop.GetShPtr());
+    ok &= optional(outer, "decal texture space", m_txSpace.GetShPtr());
     ok &= Bind(outer, "base colour", base);
     return ok;
 }
