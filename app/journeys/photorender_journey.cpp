@@ -1,11 +1,15 @@
 // View > Photo Render > Render as a person reaches it: in the Isometric view of two blocks, the
 // submenu beside its row renders the view through POV-Ray into the window: the background goes
 // black, and the blocks' faces (drawn in black, rendered near black) show in a shade a face as
-// the light falls on them; a red decal on a block fills its square. Its Use Sun Light switch
-// shows its check mark.
+// the light falls on them; a red decal on a block fills its square, and a placed picture shows
+// its image. Its Use Sun Light switch shows its check mark.
 #include "app/journeys/journey.h"
 
+#include "modeling/macfiles/sys_screenshot.h"
+
+#include <filesystem>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,63 @@ TEST_F(PhotoRenderJourney, RenderShowsTheDecalOnItsFace) {
     const int filled = rendered.Count(area, red);
     EXPECT_GT(filled, 4 * outline) << "the decal's square is red all over";
     Keep("the rendered decal", rendered);
+}
+
+// A picture opened from an image file and placed in the drawing: rendered, its orange left half
+// and blue right half show where it lies, on the render's black.
+TEST_F(PhotoRenderJourney, RenderShowsAPlacedPicture) {
+    constexpr int w = 80, h = 60;
+    constexpr uint32_t kOrange = 0xFF8020, kBlue = 0x2040C0;
+    std::vector<uint32_t> argb(size_t(w) * h);
+    for (int i = 0; i < w * h; ++i)
+        argb[size_t(i)] = 0xFF000000u | (i % w < w / 2 ? kOrange : kBlue);
+    ASSERT_TRUE(SYS_WritePNG(Scratch().File("0000.png").c_str(), argb.data(), w, h));
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    AtRest();
+    // File > Open, the image's row (after the parent and the folders), Return, a click.
+    Choose(kFile, 1);
+    Shot dialog;
+    ASSERT_TRUE(Await(
+        "the open dialog",
+        [&](const Shot& s) {
+            const Rect box = ModalBox(s);
+            return !box.Empty() && s.Count(box, Dark) > 100;
+        },
+        &dialog));
+    const Rect box = ModalBox(dialog);
+    int row = 1;
+    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
+        if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
+    ClickAt(box.x + 56, box.y + 32 + row * 16 + 8);
+    Key("Return");
+    ASSERT_TRUE(Await("the dialog gone", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    const int x = canvas.x + 150, y = canvas.y + 120;
+    ClickAt(x, y);
+    Rest();
+    const Shot placed = Settled();
+    const int black0 = placed.Count(canvas, Black);
+    PickPhotoRender(0);
+    Shot rendered;
+    const bool shown = Await(
+        "the rendered image",
+        [&](const Shot& s) { return s.Count(canvas, Black) > black0 + canvas.w * canvas.h / 3; },
+        &rendered);
+    if (!shown) Fail("Render left the window without the rendered image", rendered);
+    rendered = Settled();
+    Keep("the rendered picture", rendered);
+    // Around the click: the picture's halves in their hues, lit by the render's lights.
+    const Rect around{x - 20, y - 20, w + 40, h + 40};
+    const int orange = rendered.Count(around, [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r > 80 && r > g + 30 && g > b + 10;
+    });
+    const int blue = rendered.Count(around, [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), b = int(c & 0xFF);
+        return b > 80 && b > r + 60;
+    });
+    EXPECT_GT(orange, w * h / 4) << "the orange half";
+    EXPECT_GT(blue, w * h / 4) << "the blue half";
 }
 
 // Render Area: the rectangle dragged after choosing it is rendered, the rest of the window
