@@ -500,6 +500,23 @@ TEST_F(RenderWorld, ADecalIsALayerOverItsFacesMaterial) {
     }
     EXPECT_EQ(white.DecalChainShaders(), 0u) << "a decal without a material of its own";
 
+    // A second decal, blue, over the first where they overlap: both show, the later on top.
+    kvoRenderDecal over;
+    ASSERT_TRUE(over.SetLogoAsColor(RGB8(0, 0, 255)));
+    over.SetWidth(0.5);
+    over.SetHeight(0.5);
+    ASSERT_EQ(over.Regen(Pt3D(1.3, 0.5, 0), Pt3D(0, 0, 1), 0, 0, 1), 1);
+    over.EditData().faceId = 1;
+    ASSERT_EQ(LINK_AddPCLink(&solid, &over, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+    kvoRenderImage both;
+    render(both);
+    EXPECT_GT(at(both, -0.3, 0.5)[0], 150) << "the first decal";
+    EXPECT_LT(at(both, -0.3, 0.5)[2], 40);
+    EXPECT_GT(at(both, 1.3, 0.5)[2], 150) << "the second decal over it";
+    EXPECT_LT(at(both, 1.3, 0.5)[0], 40);
+    EXPECT_GT(at(both, 1.3, 0.9)[1], 150) << "the material beyond both";
+    LINK_RemoveLinks(&over, 0, 0);
+
     // Decals with materials of their own bring a reflectance each: two make an inner and a
     // decal combiner apiece; dropping them puts the material's own colour back.
     kvoRenderDecal second(decal);
