@@ -259,9 +259,9 @@ void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props) {
 
 void AddLights(kvoRenderWorld& world, bool sceneLights) {
     LIGHT_SetLights(0);
-    // The display's stand-ins (its head light, and the class-wide ambient light) are not the
-    // drawing's: a drawing without lights of its own is lit by the render's default lights,
-    // and the head light never goes into a render.
+    // A drawing without lights of its own is lit by the render's default lights, not by the
+    // display's stand-ins; with its own, the class-wide ambient light joins them, the display's
+    // head light never.
     std::set<const EntData*> own;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
         if (el->Data() && el->Data()->m_flags.type == ENT_LIGHT) own.insert(el->Data());
