@@ -264,11 +264,13 @@ void WriteFinish(Text& t, LtShader refl) {
 }
 
 // One decal as a texture layer: its logo where its mask lets it through, inside its crop's
-// square of the decal's plane and only on the surface the plane lies on; a transparent layer
-// elsewhere. The plane: the picture's top left corner at the origin, the width along the right
-// (up x normal) as the scale, the height along the up as the scale times the aspect ratio. Its
-// functions go into pre, declared under names from id. False for a decal the layer cannot
-// show (another texture space than a plane).
+// square of the decal's surface (s across, t down from the picture's top edge) and only on that
+// surface; a transparent layer elsewhere. Planar: the picture's top left corner at the origin,
+// its width ("scale") along up x normal, its height ("scale" times "aspect ratio") along up.
+// Cylindrical: around the axis through the centre point, the picture's top left corner at the
+// origin, a width of "scale around axis" of the circumference (the right-handed turn about the
+// axis), a height of "scale along axis" down the axis. The functions go into pre, declared
+// under names from id. False for a decal the layer cannot show (another texture space).
 bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, LtShader refl,
                      const std::vector<std::string>& folders) {
     const LtShader inner = SubShader(outer, "decal colour"),
@@ -276,52 +278,90 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
                    space = SubShader(outer, "decal texture space");
     const LtShader logo = SubShader(inner, "decal colour"),
                    mask = SubShader(inner, "decal transparency");
-    if (TypeOf(space) != "arbitrary plane" || !logo) return false;
-    const LiVec3 n = Unit(Point(space, "normal vector", {0, 0, 1}), {0, 0, 1});
-    LiVec3 up = Point(space, "up", {0, 1, 0});
-    up = Unit(Minus(up, Times(n, Dot(up, n))),
-              std::fabs(n.z) < 0.9 ? LiVec3{0, 0, 1} : LiVec3{0, 1, 0});
-    const LiVec3 right = Cross(up, n);
-    const double width = Positive(Number(space, "scale", 1), 1);
-    const double height = width * Positive(Number(space, "aspect ratio", 1), 1);
-    const LiVec3 corner = Minus(Point(space, "origin", {0, 0, 0}), Times(up, height));
-    // How far off the plane the picture still shows: a thin skin over the face.
-    const double skin = 1e-3 * std::max(width, height);
+    const std::string spaceType = TypeOf(space);
+    if (!logo) return false;
+    // The surface's coordinates in the layer's own frame (x, y, z after its matrix): s, t and
+    // the distance off the surface, and how far off it the picture still shows.
+    Text s, tt, off;
+    std::string frame;
+    double skin = 0;
+    if (spaceType == "arbitrary plane") {
+        const LiVec3 n = Unit(Point(space, "normal vector", {0, 0, 1}), {0, 0, 1});
+        LiVec3 up = Point(space, "up", {0, 1, 0});
+        up = Unit(Minus(up, Times(n, Dot(up, n))),
+                  std::fabs(n.z) < 0.9 ? LiVec3{0, 0, 1} : LiVec3{0, 1, 0});
+        const double width = Positive(Number(space, "scale", 1), 1);
+        const double height = width * Positive(Number(space, "aspect ratio", 1), 1);
+        frame = Matrix(Times(Cross(up, n), width), Times(up, height), n,
+                       Point(space, "origin", {0, 0, 0}));
+        s << "x";
+        tt << "(-y)";
+        off << "abs(z)";
+        skin = 1e-3 * std::max(width, height);
+    } else if (spaceType == "cylindrical") {
+        const LiVec3 k = Unit(Point(space, "axis direction", {0, 0, 1}), {0, 0, 1});
+        const LiVec3 centre = Point(space, "centre point", {0, 0, 0});
+        const LiVec3 d = Minus(Point(space, "origin", {0, 0, 0}), centre);
+        const double along = Dot(d, k);
+        const LiVec3 radial = Minus(d, Times(k, along));
+        const double radius = Length(radial);
+        if (!(radius > 0)) return false;
+        const LiVec3 e1 = Times(radial, 1 / radius), e2 = Cross(k, e1);
+        const double around = Positive(Number(space, "scale around axis", 1), 1);
+        const double length = Positive(Number(space, "scale along axis", 1), 1);
+        frame = Matrix(e1, k, e2, Plus(centre, Times(k, along)));
+        s << "(mod(atan2(z, x) + 2 * pi, 2 * pi) / " << 2 * M_PI * around << ")";
+        tt << "(-y / " << length << ")";
+        off << "abs(sqrt(x * x + z * z) - " << radius << ")";
+        skin = 1e-3 * std::max(radius, length);
+    } else {
+        return false;
+    }
     double sMin = 0, sMax = 1, tMin = 0, tMax = 1;
     if (crop) {
         sMin = Number(crop, "s min", 0), sMax = Number(crop, "s max", 1);
         tMin = Number(crop, "t min", 0), tMax = Number(crop, "t max", 1);
     }
-    // The picture's rows run down from the top: the ray tracer's image y runs up.
+    // An image is looked up at (s, 1 - t): its rows run down from the top, the ray tracer's up.
+    Text at;
+    at << s.str() << ", 1 - " << tt.str() << ", 0";
+    auto image = [&](LtShader shader, const char* suffix) {
+        const std::string path = FindTexture(String(shader, "file name"), folders);
+        if (path.empty() || !ImageKind(path)) return std::string();
+        const std::string name = id + suffix;
+        pre << "#declare " << name << " = function { pigment { image_map { " << ImageKind(path)
+            << " " << LI_QuoteSceneString(path) << " once interpolate 2 } } };\n";
+        return name;
+    };
     Text opacity;
     const std::string maskType = TypeOf(mask);
-    std::string stencil;
-    if (maskType == "wrapped mask") stencil = FindTexture(String(mask, "file name"), folders);
-    if (!stencil.empty() && ImageKind(stencil)) {
-        pre << "#declare " << id << "_Stencil = function { pigment { image_map { "
-            << ImageKind(stencil) << " " << LI_QuoteSceneString(stencil)
-            << " once interpolate 2 } } };\n";
-        opacity << id << "_Stencil(x, y, 0).red";
-    } else if (maskType == "plain") {
+    const std::string stencil = maskType == "wrapped mask" ? image(mask, "_Stencil") : "";
+    if (!stencil.empty())
+        opacity << stencil << "(" << at.str() << ").red";
+    else if (maskType == "plain")
         opacity << Clamp01(Colour(mask, "colour", {1, 1, 1}).r);
-    } else {
-        opacity << 1.0;
-    }
-    pre << "#declare " << id << "_Mask = function(x, y, z) { select(x - " << sMin
-        << ", 0, select(x - " << sMax << ", select(1 - y - " << tMin << ", 0, select(1 - y - "
-        << tMax << ", select(abs(z) - " << skin << ", " << opacity.str() << ", 0), 0)), 0)) };\n";
-    t << "\ntexture {\n  pigment { function { " << id
-      << "_Mask(x, y, z) } pigment_map { [0 rgbt "
-         "<0,0,0,1>] [1 ";
-    const std::string logoType = TypeOf(logo);
-    const std::string picture =
-        logoType == "wrapped image" ? FindTexture(String(logo, "file name"), folders) : "";
-    if (!picture.empty() && ImageKind(picture))
-        t << "image_map { " << ImageKind(picture) << " " << LI_QuoteSceneString(picture)
-          << " once interpolate 2 }";
     else
+        opacity << 1.0;
+    pre << "#declare " << id << "_Mask = function(x, y, z) { select(" << s.str() << " - " << sMin
+        << ", 0, select(" << s.str() << " - " << sMax << ", select(" << tt.str() << " - " << tMin
+        << ", 0, select(" << tt.str() << " - " << tMax << ", select(" << off.str() << " - " << skin
+        << ", " << opacity.str() << ", 0), 0)), 0)) };\n";
+    t << "\ntexture {\n  pigment { function { " << id
+      << "_Mask(x, y, z) } pigment_map { [0 rgbt <0,0,0,1>] [1 ";
+    const std::string picture = TypeOf(logo) == "wrapped image" ? image(logo, "_Logo") : "";
+    if (!picture.empty()) {
+        // Its three channels, each a pattern of its own, averaged back into the colour.
+        t << "average pigment_map {";
+        const char* channels[3] = {"red", "green", "blue"};
+        for (int c = 0; c < 3; ++c)
+            t << " [1 function { " << picture << "(" << at.str() << ")." << channels[c]
+              << " } colour_map { [0 rgb 0] [1 rgb <" << (c == 0 ? 3 : 0) << "," << (c == 1 ? 3 : 0)
+              << "," << (c == 2 ? 3 : 0) << ">] }]";
+        t << " }";
+    } else {
         t << Colour(logo, "colour", {1, 1, 1});
-    t << "] }" << Matrix(Times(right, width), Times(up, height), n, corner) << " }\n";
+    }
+    t << "] }" << frame << " }\n";
     WriteFinish(t, refl);
     t << "}";
     return true;

@@ -615,3 +615,91 @@ TEST_F(RenderWorld, APictureIsARectangleShowingItsImage) {
 }
 
 } // namespace
+
+namespace {
+
+// A cylindrical decal bends around its cylinder: placed on a unit cylinder (its axis along y, as
+// the decal's turn gives it), 1 wide and 0.5 high, seen from its side it covers the arc of half
+// a radian either way of its place, and a quarter up and down the axis.
+TEST_F(RenderWorld, ACylindricalDecalWrapsAroundItsCylinder) {
+    auto app = std::make_unique<GlobalClass>();
+    GlobalClass* const before = globals;
+    globals = app.get();
+    struct Restore {
+        GlobalClass* g;
+        ~Restore() { globals = g; }
+    } restore{before};
+    kvoRenderWorld world;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    // The cylinder x^2 + (z - 1)^2 = 1 from y -2 to 2, one quadrilateral a step around.
+    SolidClass solid;
+    constexpr int kSteps = 96;
+    solid.data.Facets.Prepare(1, 2 * kSteps, kSteps, 2 * kSteps, false);
+    for (int i = 0; i < kSteps; ++i) {
+        const double a = 2 * M_PI * i / kSteps;
+        for (double y : {-2.0, 2.0}) {
+            solid.data.Facets.AddVertex(1, std::cos(a), y, 1 + std::sin(a));
+            solid.data.Facets.AddNormal(1, std::cos(a), 0, std::sin(a));
+        }
+    }
+    for (int i = 0; i < kSteps; ++i) {
+        const int j = (i + 1) % kSteps;
+        const int32_t quad[4] = {2 * i, 2 * j, 2 * j + 1, 2 * i + 1};
+        solid.data.Facets.AddFacet(1, quad, quad);
+    }
+    kvoRenderMaterial white(nullptr);
+    ASSERT_TRUE(white.EnsureEngineMaterial());
+    ASSERT_TRUE(white.SetShader(1, "plain"));
+    ASSERT_TRUE(white.SetColor(RGB8(255, 255, 255), 1));
+    ASSERT_TRUE(white.SetShader(2, "matte"));
+    white.SetUseEntityColor(0);
+    kvoRenderDecal decal;
+    ASSERT_TRUE(decal.SetLogoAsColor(RGB8(255, 0, 0)));
+    decal.SetWidth(1);
+    decal.SetHeight(0.5);
+    // A curvature of 1 one way and none the other: cylindrical, of radius 1.
+    ASSERT_EQ(decal.Regen(Pt3D(1, 0, 1), Pt3D(1, 0, 0), 1, 0, 0), 1);
+    ASSERT_EQ(decal.GetWrapMode(), DECAL_WRAP_CYLINDRICAL);
+    decal.EditData().faceId = 1;
+    ASSERT_EQ(LINK_AddPCLink(&solid, &decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+    ASSERT_EQ(world.AddObject(&solid, &white), 1);
+    RGBFloat light;
+    light.red = light.green = light.blue = 1;
+    world.AddDistantLight(1, light, Pt3D(10, 0, 1), Pt3D(0, 0, 1), 0);
+    world.SetViewProjection(2);
+    world.SetViewCamera(DPt3D(10, 0, 1), DPt3D(0, 0, 1), DPt3D(0, 0, 1));
+    world.SetViewOrthoFieldOfView(4);
+    world._ImgWidth = world._ImgHeight = 80;
+    kvoRenderImage image;
+    std::string error;
+    ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+    LINK_RemoveLinks(&decal, 0, 0);
+    // Seen from +x, model y runs across the picture (to the left: the camera's right is -y)
+    // and z up it; (y, z) at pixel (40 - 20 y, 40 - 20 (z - 1)).
+    auto at = [&](double y, double z) {
+        return image.Pixel(int(40 - 20 * y), int(40 - 20 * (z - 1)));
+    };
+    const struct {
+        double y, z;
+        bool red;
+        const char* what;
+    } cases[] = {
+        {0, 1, true, "its place"},
+        {0, 1 + std::sin(0.4), true, "0.4 radian round"},
+        {0, 1 - std::sin(0.4), true, "0.4 radian the other way"},
+        {0.2, 1, true, "0.2 along the axis"},
+        {0, 1 + std::sin(0.65), false, "0.65 radian round: beyond its width"},
+        {0.4, 1, false, "0.4 along the axis: beyond its height"},
+    };
+    for (const auto& c : cases) {
+        const unsigned char* p = at(c.y, c.z);
+        if (c.red) {
+            EXPECT_GT(p[0], 120) << c.what;
+            EXPECT_LT(p[1], 40) << c.what;
+        } else {
+            EXPECT_GT(p[1], 120) << c.what << ": the cylinder's white";
+        }
+    }
+}
+
+} // namespace
