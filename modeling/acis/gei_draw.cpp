@@ -27,7 +27,7 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/preferences/prefs.h"
 
 namespace {
@@ -156,7 +156,7 @@ void GEI_DrawEntity(ENTITY* entity, SPAtransf*, EntData* drawingEntity, short) {
 void DisplayEntity(ENTITY* entity, EntData* drawingEntity) {
     (void)drawingEntity;
     if (!entity) return;
-    if (globals) WINDOW_SetCurrentWindow(globals->m_curWindow, 1);
+    if (globals) SYS_SelectCurrentWindow(globals->m_curWindow, 1);
     // GEI_DrawEntity finds the owner transform itself; a body is drawn as it lies.
     GEI_DrawEntity(entity, nullptr, nullptr, 0);
 }

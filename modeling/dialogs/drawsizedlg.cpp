@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewdecor.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -594,7 +595,7 @@ void kvoDrawSizeDlgC::_UpdatePreview() {
             G2D_setRGBcolor(RGB8(255, 0, 0));
             G2D_rect(1, ax, ay, bx, by, 1);
         }
-        curDrawView->DrawBorder(1);
+        VIEW_DrawBorder(*curDrawView, 1);
         *curDrawView = saved;
         VIEW_SetScale(saved.SMinX, saved.SMaxX, saved.SMinY, saved.SMaxY);
         globals->m_curWindow = window;

@@ -10,6 +10,7 @@
 #include "modeling/display/viewlist.h"
 #include "modeling/display/window/drawsettings.h"
 #include "modeling/display/window/window.h"
+#include "modeling/display/window/windowhooks.h"
 
 #include <memory>
 #include <string>
@@ -20,18 +21,6 @@ class UndoList;
 class kvoList;
 class VarRelationStore;
 
-// The current drawing's changed flag (mirrored into the application state); the hook is the
-// window layer's, installed once a drawing window exists, so that the entity model, which sits
-// below the window layer, marks the drawing without linking it.
-inline short WINDOW_fileChangedState = 0;
-inline void (*WINDOW_fileChangedHook)(short changed) = nullptr;
-// Marks the current drawing window's document as changed (1) or saved (0): the flag, File item
-// 5 and the title follow.
-inline void WINDOW_SetFileChanged(short changed) {
-    WINDOW_fileChangedState = changed;
-    if (WINDOW_fileChangedHook) WINDOW_fileChangedHook(changed);
-}
-
 // Puts a drawing window opened while none was current where the user's layout keeps the first
 // one (the layout lies above the window layer; the shell installs it). The window's table slot.
 inline void (*WINDOW_restoreDrawSizeHook)(short slot) = nullptr;
@@ -39,11 +28,6 @@ inline void (*WINDOW_restoreDrawSizeHook)(short slot) = nullptr;
 // Told when a drawing window's title was drawn with the view it shows and when a drawing window
 // became active: the trackball (above the window layer) follows the view shown.
 inline void (*WINDOW_viewShownHook)() = nullptr;
-
-// Lays out and redraws the status-bar widgets (once the status layer installed them).
-inline void WINDOW_DrawPopups() {
-    if (WINDOW_drawPopupsHook) WINDOW_drawPopupsHook();
-}
 
 // A drawing window (kind 1) and its document: the entity list, the undo list, the layers, the
 // equation variables, the changed flag, its views with the current one and its work plane, its

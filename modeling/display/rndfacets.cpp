@@ -15,6 +15,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewdecor.h"
 #include "modeling/display/viewrepaint.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -379,8 +380,8 @@ long RND_3DLib(short mode) {
     if (!SYS_3DRepaint(1, VIEW_Camera(view), mode)) return collected;
     globals->m_draw3D = 1;
     if (cp) cp->cp_display(1);
-    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) view->DrawAxis(1);
-    if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) view->DrawBorder(1);
+    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+    if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     RND_Facets(list, &facets, mode);
     if (thelist)
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())

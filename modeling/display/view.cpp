@@ -7,6 +7,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_pictfile.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/mathu.h"
 
@@ -87,6 +88,20 @@ constexpr OrientEntry kOrientations[] = {
 
 void VIEW_SetServices(ViewServices const& services) {
     gServices = services;
+    // The platform records the current drawing's picture through its view.
+    SYS_drawingSource.frame = [](short mode, short* x0, short* y0, short* x1, short* y1) {
+        ViewClass* view = curDrawView;
+        if (!view || !gServices.extents) return false;
+        Pt3D lo, hi;
+        gServices.extents(mode, &lo, &hi);
+        if (lo.x > hi.x || lo.y > hi.y) return false;
+        view->ViewToWin(lo.x, lo.y, lo.z, x0, y0);
+        view->ViewToWin(hi.x, hi.y, hi.z, x1, y1);
+        return true;
+    };
+    SYS_drawingSource.repaint = [] {
+        if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 0, nullptr);
+    };
 }
 
 ViewServices const& VIEW_Services() {
@@ -469,4 +484,37 @@ void VIEW_InstallWheelHook() {
         }
         return true;
     };
+}
+
+double ViewClass::GetCompassPoints(short wx, short wy, Pt3D* pts, Pt3D north, Pt3D up) {
+    const short cx = wx == -1 ? 45 : wx;
+    const short cy = wy == -1 ? static_cast<short>(SMaxY - 70) : wy;
+    Pt3D m, o, e;
+    WinToMod(cx, cy, &m.x, &m.y, &m.z);
+    WinToMod(static_cast<short>(0), static_cast<short>(0), &o.x, &o.y, &o.z);
+    WinToMod(static_cast<short>(cx - 10), static_cast<short>(0), &e.x, &e.y, &e.z);
+    const double r = (e - o).length();
+    auto unit = [](Pt3D p) {
+        const double l = p.length();
+        return l > 0 ? Pt3D(p.x / l, p.y / l, p.z / l) : p;
+    };
+    const Pt3D A = unit(north), B = unit(up);
+    const Pt3D E = unit(Pt3D(A.y * B.z - A.z * B.y, A.z * B.x - A.x * B.z, A.x * B.y - A.y * B.x));
+    const double q = r / 4;
+    auto at = [&](double a, double b) {
+        return Pt3D(m.x + a * A.x + b * E.x, m.y + a * A.y + b * E.y, m.z + a * A.z + b * E.z);
+    };
+    if (pts) {
+        pts[0] = m;
+        pts[1] = at(q, -q);
+        pts[2] = at(r, 0);
+        pts[3] = at(q, q);
+        pts[4] = at(0, r);
+        pts[5] = at(-q, q);
+        pts[6] = at(-r, 0);
+        pts[7] = at(-q, -q);
+        pts[8] = at(0, -r);
+        pts[9] = pts[1];
+    }
+    return r;
 }

@@ -170,20 +170,11 @@ public:
     short Change(short command);
     short Repaint(short mode, short setWindow, short status, PictClass* picture);
 
-    // ---- Decorations (drawn with the display primitives, defined beside them)
-    // The world axes at the origin with their X, Y and Z letters: mode 1 draws, others erase.
-    void DrawAxis(short mode);
+    // ---- Decorations (drawn with the display primitives: modeling/display/viewdecor.h)
     // The ten model points of the sun compass centred at a window point (-1: the default
     // place); the radius in model units.
     double GetCompassPoints(short wx, short wy, Pt3D* pts, Pt3D north = Pt3D(0, 1, 0),
                             Pt3D up = Pt3D(0, 0, 1));
-    // The page border of the current page properties: its print tiles, the page frame with a
-    // marker of style mode at its origin and the printer's margin frame (mode +-2 keeps the
-    // tiles' colour for the frame). Nothing while printing or for a drawing view's own view.
-    void DrawBorder(short mode);
-    // The sun compass centred at a window point (-1: the default place): mode 1 draws, others
-    // erase.
-    void DrawCompass(short mode, short wx, short wy);
     void DrawTriad(short, short, short) {}
 
     // ---- Identity

@@ -1,6 +1,7 @@
 // The decorations drawn over a view: the world axes with their letters, the page border with
 // its print tiles and margins, and the sun compass. Letters are pixel strokes taken back into
 // the model, so they keep their size at every zoom.
+#include "modeling/display/viewdecor.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/dialogs/pagelayout.h"
@@ -75,14 +76,14 @@ void DrawStrokes(ViewClass& v, short x, short y, char c) {
 
 } // namespace
 
-void ViewClass::DrawAxis(short mode) {
+void VIEW_DrawAxis(ViewClass& view, short mode) {
     if (Printing()) return;
     RGB8 colour(0, 0, 0);
     if (prefs && prefs->m_color)
         colour = mode == 1 ? prefs->m_color->GetForeground() : prefs->m_color->GetBackground();
     DSP_Output()->Colour(colour);
     G2D_pendrawmode(1, 1, 1);
-    const ViewClass* v = curview ? curview : this;
+    const ViewClass* v = curview ? curview : &view;
     const double L = 0.2 * std::min(v->viewMax.x - v->viewMin.x, v->viewMax.y - v->viewMin.y);
     const struct {
         Pt3D end;
@@ -90,57 +91,24 @@ void ViewClass::DrawAxis(short mode) {
     } axes[3] = {{Pt3D(0, 0, L), 'Z'}, {Pt3D(L, 0, 0), 'X'}, {Pt3D(0, L, 0), 'Y'}};
     for (const auto& a : axes) {
         short x, y;
-        ModToWin(a.end, &x, &y);
+        view.ModToWin(a.end, &x, &y);
         if (mode == 1) DSP_Output()->ColourIndex(4);
-        if (x >= SMinX && x <= SMaxX && y >= SMinY && y <= SMaxY)
-            DrawStrokes(*this, x, y, a.letter);
+        if (x >= view.SMinX && x <= view.SMaxX && y >= view.SMinY && y <= view.SMaxY)
+            DrawStrokes(view, x, y, a.letter);
         Pt3D axis[2] = {Pt3D(0, 0, 0), a.end};
         DSP_DrawLine(2, axis, nullptr, 2);
     }
 }
 
-double ViewClass::GetCompassPoints(short wx, short wy, Pt3D* pts, Pt3D north, Pt3D up) {
-    const short cx = wx == -1 ? 45 : wx;
-    const short cy = wy == -1 ? static_cast<short>(SMaxY - 70) : wy;
-    Pt3D m, o, e;
-    WinToMod(cx, cy, &m.x, &m.y, &m.z);
-    WinToMod(static_cast<short>(0), static_cast<short>(0), &o.x, &o.y, &o.z);
-    WinToMod(static_cast<short>(cx - 10), static_cast<short>(0), &e.x, &e.y, &e.z);
-    const double r = (e - o).length();
-    auto unit = [](Pt3D p) {
-        const double l = p.length();
-        return l > 0 ? Pt3D(p.x / l, p.y / l, p.z / l) : p;
-    };
-    const Pt3D A = unit(north), B = unit(up);
-    const Pt3D E = unit(Pt3D(A.y * B.z - A.z * B.y, A.z * B.x - A.x * B.z, A.x * B.y - A.y * B.x));
-    const double q = r / 4;
-    auto at = [&](double a, double b) {
-        return Pt3D(m.x + a * A.x + b * E.x, m.y + a * A.y + b * E.y, m.z + a * A.z + b * E.z);
-    };
-    if (pts) {
-        pts[0] = m;
-        pts[1] = at(q, -q);
-        pts[2] = at(r, 0);
-        pts[3] = at(q, q);
-        pts[4] = at(0, r);
-        pts[5] = at(-q, q);
-        pts[6] = at(-r, 0);
-        pts[7] = at(-q, -q);
-        pts[8] = at(0, -r);
-        pts[9] = pts[1];
-    }
-    return r;
-}
-
-void ViewClass::DrawBorder(short mode) {
+void VIEW_DrawBorder(ViewClass& view, short mode) {
     DrawSizeProps const* page = globals ? globals->m_pageProps : nullptr;
-    if (!page || Printing() || auxView) return;
+    if (!page || Printing() || view.auxView) return;
     // The page lies in the view plane: its rectangles are view coordinates at z = 0.
-    auto rect = [this](double x1, double y1, double x2, double y2) {
+    auto rect = [&view](double x1, double y1, double x2, double y2) {
         const double corners[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
         Pt3D pts[5];
         for (int k = 0; k < 5; ++k)
-            ViewToMod(corners[k][0], corners[k][1], 0, &pts[k].x, &pts[k].y, &pts[k].z);
+            view.ViewToMod(corners[k][0], corners[k][1], 0, &pts[k].x, &pts[k].y, &pts[k].z);
         DSP_DrawLine(5, pts, nullptr, 2);
     };
     DSP_Output()->Colour(RGB8(200, 200, 200));
@@ -156,14 +124,14 @@ void ViewClass::DrawBorder(short mode) {
     if (std::abs(mode) != 2) DSP_Output()->Colour(RGB8(100, 100, 100));
     rect(x0, y0, x0 + w, y0 + h);
     Pt3D origin;
-    ViewToMod(x0, y0, 0, &origin.x, &origin.y, &origin.z);
+    view.ViewToMod(x0, y0, 0, &origin.x, &origin.y, &origin.z);
     DSP_DrawMarker(&origin, mode);
     double top = 0, left = 0, bottom = 0, right = 0;
     if (DRAWSIZE_CalcPageMargins(top, left, bottom, right, 0))
         rect(x0 - left, y0 - bottom, x0 + w + right, y0 + h + top);
 }
 
-void ViewClass::DrawCompass(short mode, short wx, short wy) {
+void VIEW_DrawCompass(ViewClass& view, short mode, short wx, short wy) {
     if (Printing() || !curview) return;
     const bool draw = mode == 1;
     if (!draw) DSP_Output()->Colour(Background());
@@ -176,7 +144,7 @@ void ViewClass::DrawCompass(short mode, short wx, short wy) {
         G2D_pendrawmode(1, 1, 1);
     }
     Pt3D pts[10];
-    GetCompassPoints(wx, wy, pts);
+    view.GetCompassPoints(wx, wy, pts);
     const short drawMode = globals ? globals->m_penMode : 1;
     // The four quarters of the star from the north tip clockwise, and their colours.
     const short colours[4] = {3, 0, 2, 0};
@@ -189,8 +157,8 @@ void ViewClass::DrawCompass(short mode, short wx, short wy) {
         if (draw) DSP_Output()->ColourIndex(colours[q]);
         DSP_Output()->Poly(4, xs, ys, drawMode);
         const short tx = xs[2], ty = ys[2];
-        if (tx >= SMinX && tx <= SMaxX && ty >= SMinY && ty <= SMaxY)
-            DrawPixelStroke(*this, tx, ty, CompassLetter(first + 1));
+        if (tx >= view.SMinX && tx <= view.SMaxX && ty >= view.SMinY && ty <= view.SMaxY)
+            DrawPixelStroke(view, tx, ty, CompassLetter(first + 1));
     }
     if (in3D && savedWidth > 0) SYS_3D_SetLineWidth(savedWidth);
 }

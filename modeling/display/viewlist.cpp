@@ -432,6 +432,11 @@ short DLG_ViewDefinition(short asNew, ViewClass* view) {
     return runner ? runner(asNew, view) : 0;
 }
 
+VIEWUIO_PerspectiveDistRunner& VIEWUIO_PerspectiveDistSlot() {
+    static VIEWUIO_PerspectiveDistRunner runner;
+    return runner;
+}
+
 short VIEW_ModifyUserView(short) {
     if (!curview || !DLG_ViewDefinition(0, curview)) return 0;
     if (gList.fileChanged) gList.fileChanged();

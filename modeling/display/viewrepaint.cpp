@@ -27,6 +27,7 @@
 #include "modeling/display/rndsoft.h"
 #include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewdecor.h"
 #include "modeling/display/viewdialogs.h"
 #include "modeling/display/viewkeep.h"
 #include "modeling/display/viewlist.h"
@@ -496,8 +497,8 @@ short View_Repaint3DGeometry(ViewClass* view, short mode, EntListClass*) {
     SYS_3DSetRenderMethod(1);
     if (cp) cp->cp_display(1);
     if (view) {
-        if (prefs && prefs->m_general && prefs->m_general->m_showAxis) view->DrawAxis(1);
-        if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) view->DrawBorder(1);
+        if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+        if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     }
     SYS_3DSetRenderMethod(mode);
     bool hasViews = false, hasSelected = false;
@@ -604,8 +605,8 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
                  static_cast<short>(curview->SMaxY + 1), 0);
         DrawBackground2D(*curview);
     }
-    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) view->DrawAxis(1);
-    if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) view->DrawBorder(1);
+    if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+    if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     switch (mode) {
     case 2:
     case 3:

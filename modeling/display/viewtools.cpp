@@ -222,11 +222,6 @@ void VIEWUIO_PageZoom(short kind) {
     globals->SetExecuteWhenShiftHit(shift);
 }
 
-VIEWUIO_PerspectiveDistRunner& VIEWUIO_PerspectiveDistSlot() {
-    static VIEWUIO_PerspectiveDistRunner runner;
-    return runner;
-}
-
 void VIEWUIO_SetPerspective(short how) {
     if (how != 2) {
         if (curDrawView) VIEW_SetPerspective(curDrawView->Perspective() ? 0 : 1);

@@ -7,7 +7,6 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/macfiles/sys_quartz.h"
@@ -391,22 +390,17 @@ SysImage* SYS_RecordImage(const Rect& r, const std::function<void()>& draw) {
 }
 
 SysImage* SYS_RecordDrawingImage(short mode, Rect* frame) {
-    ViewClass* view = curDrawView;
-    const ViewServices& services = VIEW_Services();
-    if (!view || !services.extents) return nullptr;
-    Pt3D lo, hi;
-    services.extents(mode == 1 ? 4 : 2, &lo, &hi);
-    if (lo.x > hi.x || lo.y > hi.y) return nullptr;
+    const SysDrawingSource source = SYS_drawingSource;
     short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    view->ViewToWin(lo.x, lo.y, lo.z, &x0, &y0);
-    view->ViewToWin(hi.x, hi.y, hi.z, &x1, &y1);
+    if (!source.frame || !source.frame(mode == 1 ? 4 : 2, &x0, &y0, &x1, &y1)) return nullptr;
     Rect r;
     r.left = static_cast<short>(std::min(x0, x1) - 10);
     r.right = static_cast<short>(std::max(x0, x1) + 10);
     r.top = static_cast<short>(std::min(y0, y1) - 10);
     r.bottom = static_cast<short>(std::max(y0, y1) + 10);
-    SysImage* image =
-        SYS_RecordImage(r, [view] { view->Repaint(RenderOptions.staticMode, 1, 0, nullptr); });
+    SysImage* image = SYS_RecordImage(r, [source] {
+        if (source.repaint) source.repaint();
+    });
     if (image && frame) *frame = r;
     return image;
 }

@@ -38,6 +38,16 @@ long SYS_ReadPictFileHandle(FileNameSpec* spec, short, short, short* width, shor
 // The EPS preview: files here have no resource part, so the file stays as it is.
 void SYS_AddPictResource(FileNameSpec* spec, short left, short top, short right, short bottom);
 
+// The current drawing as the views above the platform show it; VIEW_SetServices installs it, and
+// without it there is no drawing to record. frame: the window rectangle of the drawing's extents
+// (mode 4 the selection, 2 all displayed entities) as two corners, false without a drawing view
+// or its extents; repaint: that view drawn in its static render mode.
+struct SysDrawingSource {
+    bool (*frame)(short mode, short* x0, short* y0, short* x1, short* y1) = nullptr;
+    void (*repaint)() = nullptr;
+};
+inline SysDrawingSource SYS_drawingSource;
+
 // The current drawing's picture over its extents grown by 10 pixels (mode 0 all displayed
 // entities, 1 the selection), drawn for paper, with the frame in window pixels; null without a
 // drawing window or when the drawing is empty.

@@ -16,9 +16,10 @@
 #include "modeling/cad_entities/misc/textfontmenu.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/selectmask.h"
-#include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/window/windowhooks.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
@@ -326,7 +327,7 @@ short UndoList::CloseList() {
     }
     DLG_SelectMaskUpdate(7);
     DELayerMgr_Update(0);
-    WINDOW_SetCurrentWindow(globals ? globals->m_curWindow : -1, 0);
+    SYS_SelectCurrentWindow(globals ? globals->m_curWindow : -1, 0);
     MarkOverallExtentsStale();
     if (m_topUndo) m_topUndo->CheckDCMUpdate();
     ENTU_UpdateUsedFonts();

@@ -7,9 +7,9 @@
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/undohooks.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
-#include "modeling/display/docwindow.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
+#include "modeling/display/window/windowhooks.h"
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/math/mat.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -242,7 +242,7 @@ void EntData::UpdateBBoxSCData(bool flag) {
 void EntData::UpdateBBoxExtents() {
     if (!HasBBox()) return;
     short left, top, right, bottom;
-    WINDOW_GetDrawLimits(Window(), &left, &top, &right, &bottom);
+    WINDOW_DrawAreaLimits(Window(), &left, &top, &right, &bottom);
     short* r = m_rare->bbox.winRect;
     r[0] = right;
     r[1] = bottom;

@@ -9,7 +9,6 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
-#include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_pending.h"

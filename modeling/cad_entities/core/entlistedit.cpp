@@ -18,8 +18,9 @@
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -193,7 +194,7 @@ long ENTLIST_ChangeLayerOfSelected(unsigned short layer) {
     if (!thelist || !layerlist || !layerlist->LayerExists(layer)) return 0;
     const bool visible = layerlist->IsVisible(layer) != 0;
     ENTSEL_NotifySelect(1);
-    WINDOW_SetCurrentWindow(globals ? globals->m_curWindow : -1, 0);
+    SYS_SelectCurrentWindow(globals ? globals->m_curWindow : -1, 0);
     long moved = 0;
     bool opened = false;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -236,7 +237,7 @@ void ENTLIST_ChangeLayer(std::vector<EntData*> entities) {
         if (!e || e->m_flags.deleted != 0 || e->m_flags.layerId == layer) continue;
         if (!moved) {
             opened = undo && undo->InitList(ENTU_StringText(kChangeLayerName).c_str(), 1);
-            WINDOW_SetCurrentWindow(globals ? globals->m_curWindow : -1, 0);
+            SYS_SelectCurrentWindow(globals ? globals->m_curWindow : -1, 0);
             moved = true;
         }
         if (!visible) {

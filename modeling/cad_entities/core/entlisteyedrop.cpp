@@ -7,7 +7,7 @@
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndim.h"
-#include "modeling/display/window/window.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"

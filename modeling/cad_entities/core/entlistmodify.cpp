@@ -32,8 +32,8 @@
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
@@ -376,7 +376,7 @@ void SelectFromPress(bool deep) {
     const Point press = SYS_LastEventPosition();
     short x = press.h, y = press.v;
     SYS_GlobalToLocal(window, &x, &y);
-    WINDOW_SetCurrentWindow(window, 0);
+    SYS_SelectCurrentWindow(window, 0);
     short x2 = x, y2 = y;
     G2D_TrackMarquee(x, y, &x2, &y2);
     short rect[4] = {std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};

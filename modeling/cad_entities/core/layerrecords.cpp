@@ -9,7 +9,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/display/docwindow.h"
+#include "modeling/display/window/windowhooks.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/macfiles/sys_beep.h"

@@ -13,11 +13,11 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/msgbox.h"
-#include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
@@ -78,7 +78,7 @@ short LINKUIO_RegenAll(short stopOnFailure) {
     ByteScope interrupt(globals->m_interruptOn, 0);
     long due = 0;
     LINK_UpdateNeeded(&due);
-    WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+    SYS_SelectCurrentWindow(globals->m_curWindow, 0);
     globals->m_regenState = 1;
     short result = 1;
     // The entities whose Regen failed, or whose parents did: they stay due.
@@ -182,7 +182,7 @@ short LINKUIO_RegenAll(short stopOnFailure) {
 void LINKUIO_RegenList() {
     if (!globals || !thelist) return;
     ByteScope interrupt(globals->m_interruptOn, 0);
-    WINDOW_SetCurrentWindow(globals->m_curWindow, 0);
+    SYS_SelectCurrentWindow(globals->m_curWindow, 0);
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || !e->CheckFlags() || !e->m_flags.regenDue) continue;

@@ -91,6 +91,25 @@ TEST_F(DocWindow, EachWindowKeepsItsOwnDocument) {
     EXPECT_EQ(globals->m_curWindow, first->id);
 }
 
+// The entity model measures a window's drawing area through the hook the window table installs
+// with its windows; a window it does not know has the 400 by 400 area.
+TEST_F(DocWindow, TheEntityModelSeesTheWindowTablesDrawingArea) {
+    kvoDrawWindowClass* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->right = static_cast<short>(window->left + 333);
+    window->bottom = static_cast<short>(window->top + 222);
+    short table[4] = {-1, -1, -1, -1}, hook[4] = {-2, -2, -2, -2};
+    WINDOW_GetDrawLimits(window->id, &table[0], &table[1], &table[2], &table[3]);
+    WINDOW_DrawAreaLimits(window->id, &hook[0], &hook[1], &hook[2], &hook[3]);
+    EXPECT_EQ(table[2], 317);
+    EXPECT_EQ(table[3], 206);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(hook[k], table[k]) << k;
+    WINDOW_DrawAreaLimits(99, &hook[0], &hook[1], &hook[2], &hook[3]);
+    EXPECT_EQ(hook[2], 400);
+    EXPECT_EQ(hook[3], 400);
+}
+
 TEST_F(DocWindow, DestroyingTheCurrentWindowClearsTheDocumentGlobals) {
     kvoDrawWindowClass* first = Open();
     kvoDrawWindowClass* second = Open();

@@ -7,6 +7,7 @@
 #include "modeling/display/dsp.h"
 #include "modeling/display/testing/recording_output.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewdecor.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_printing.h"
 #include "modeling/math/geomu.h"
@@ -451,7 +452,7 @@ TEST_F(Dsp, AxesAreAFifthOfTheViewLongWithTheirLetters) {
     view.viewMax = Pt3D(500, 250, 1000);
     view.xScale = view.yScale = 0.4; // 1000 x 500 units in 400 x 200 pixels
     view.SetWinLimits(0, 0, 400, 200);
-    view.DrawAxis(1);
+    VIEW_DrawAxis(view, 1);
     // Z points at the viewer: its axis is a point at the origin; X and Y are 100 units (40 px).
     const Seg z{200, 99, 200, 99}, x{200, 99, 240, 99}, y{200, 99, 200, 59};
     EXPECT_NE(std::find(out.segments.begin(), out.segments.end(), z), out.segments.end());
@@ -460,7 +461,7 @@ TEST_F(Dsp, AxesAreAFifthOfTheViewLongWithTheirLetters) {
     EXPECT_EQ(out.segments.size(), 3u + 3 + 2 + 5); // axes, Z, X and Y strokes
     out.Clear();
     g.m_printing = 1;
-    view.DrawAxis(1);
+    VIEW_DrawAxis(view, 1);
     EXPECT_TRUE(out.segments.empty());
     g.m_printing = 0;
 }
@@ -523,7 +524,7 @@ protected:
 
 TEST_F(PageBorder, TilesFrameMarkerAndMargins) {
     Printer(true);
-    view.DrawBorder(1);
+    VIEW_DrawBorder(view, 1);
     // 2 columns of 50 and 3 rows of 30 cover the 100 x 90 page: six tiles, then the page
     // frame and the margin frame.
     ASSERT_EQ(out.segments.size(), 6u * 4 + 4 + 4);
@@ -544,12 +545,12 @@ TEST_F(PageBorder, TilesFrameMarkerAndMargins) {
     EXPECT_EQ(out.shapes[0].ys, (std::vector<short>{279, 276, 279, 282}));
 
     out.Clear();
-    view.DrawBorder(2); // the frame keeps the tiles' colour
+    VIEW_DrawBorder(view, 2); // the frame keeps the tiles' colour
     EXPECT_EQ(Coloured(RGB8(200, 200, 200)), 32);
 }
 
 TEST_F(PageBorder, WithoutPrinterOrPageOnlyWhatIsKnownIsDrawn) {
-    view.DrawBorder(1); // no printer: no tiles and no margins, the frame still
+    VIEW_DrawBorder(view, 1); // no printer: no tiles and no margins, the frame still
     EXPECT_EQ(out.segments, Rect(10, 20, 110, 110));
     EXPECT_EQ(out.shapes.size(), 1u);
     Printer(true);
@@ -565,7 +566,7 @@ TEST_F(PageBorder, WithoutPrinterOrPageOnlyWhatIsKnownIsDrawn) {
         g.m_printing = c.printing;
         view.auxView = c.auxView;
         g.m_pageProps = c.page ? &page : nullptr;
-        view.DrawBorder(1);
+        VIEW_DrawBorder(view, 1);
         EXPECT_TRUE(out.segments.empty());
         EXPECT_TRUE(out.shapes.empty());
     }
@@ -605,7 +606,7 @@ TEST_F(PageBorder, RowsAndColumnsKeepTheSlackAndReportRaisedCounts) {
 }
 
 TEST_F(Dsp, CompassIsFourQuartersWithTheirLetters) {
-    view.DrawCompass(1, 100, 100);
+    VIEW_DrawCompass(view, 1, 100, 100);
     // r = 90 pixels: the centre, taken through the model, lands on row 99 and the tips at
     // (100, 9), (190, 99), (100, 189) and (10, 99).
     ASSERT_EQ(out.shapes.size(), 4u);
@@ -627,19 +628,19 @@ TEST_F(Dsp, CompassIsFourQuartersWithTheirLetters) {
     EXPECT_EQ(out.segments[9], (Seg{109, 181, 105, 178}));
 
     out.Clear();
-    view.DrawCompass(1, 100, 250); // the south tip at y 340 is outside the window
+    VIEW_DrawCompass(view, 1, 100, 250); // the south tip at y 340 is outside the window
     EXPECT_EQ(out.shapes.size(), 4u);
     EXPECT_EQ(out.segments.size(), 3u + 6 + 4);
 
     out.Clear();
-    view.DrawCompass(0, 100, 100); // erasing: all in the background colour
+    VIEW_DrawCompass(view, 0, 100, 100); // erasing: all in the background colour
     ASSERT_EQ(out.shapes.size(), 4u);
     for (const auto& s : out.shapes)
         EXPECT_EQ(s.colour, (RecordedColour{-1, RGB8(255, 255, 255)}));
 
     out.Clear();
     g.m_printing = 1;
-    view.DrawCompass(1, 100, 100);
+    VIEW_DrawCompass(view, 1, 100, 100);
     EXPECT_TRUE(out.shapes.empty());
     EXPECT_TRUE(out.segments.empty());
     g.m_printing = 0;

@@ -15,7 +15,7 @@ struct StatusWidgets {
 };
 const StatusWidgets& WINDOW_StatusWidgets();
 
-// WINDOW_DrawPopups (docwindow.h) and WINDOW_ShowFreeMemory (freemem.h) draw them once
+// WINDOW_DrawPopups (windowhooks.h) and WINDOW_ShowFreeMemory (freemem.h) draw them once
 // WINDOW_InstallStatusWidgets ran.
 // A click in window id at local (x, y): 1 when a widget took it, else the quick bar's answer.
 short WINDOW_SelectPopups(short id, short x, short y);

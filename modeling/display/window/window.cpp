@@ -51,6 +51,7 @@ short WINDOW_Adopt(kvoWindowClass* window, short* id) {
     if (made) {
         gWindows[gWinCount++] = window;
         if (id) *id = window->id;
+        WINDOW_drawLimitsHook = WINDOW_GetDrawLimits;
     }
     EnableNewAndOpen();
     return made ? 1 : 0;

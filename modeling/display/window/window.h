@@ -4,6 +4,7 @@
 // platform slot, never the table slot, which closing compacts).
 
 #include "modeling/display/window/kvowindowclass.h"
+#include "modeling/display/window/windowhooks.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_windows.h"
@@ -54,10 +55,6 @@ inline void WINDOW_Suspend() {
 inline void WINDOW_Resume() {
     NewOption = 1;
 }
-// The status window's widgets: drawn with the window, and a click in it (1 when a widget took
-// it); the status layer installs them.
-inline void (*WINDOW_drawPopupsHook)() = nullptr;
-inline short (*WINDOW_selectPopupsHook)(short id, short x, short y) = nullptr;
 
 // The palette windows' flip-and-collapse pop-up (WINDOW_paletteFlipHook, sys_windowobject.h)
 // and the collapsing of floating windows: the palette layer stands above this table and

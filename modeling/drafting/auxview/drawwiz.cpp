@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/drawsize.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewdecor.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -256,11 +257,11 @@ short DRAW_MoveOriginDrag(short x, short y) {
         first = false;
         prev = p;
         G2D_pendrawmode(2, 1, 1);
-        curview->DrawBorder(-2);
+        VIEW_DrawBorder(*curview, -2);
         curview->ModToView(1, &p, 0);
         page->origin.x = p.x;
         page->origin.y = p.y;
-        curview->DrawBorder(-2);
+        VIEW_DrawBorder(*curview, -2);
         G2D_pendrawmode(1, 1, 1);
     }
     curview->Change(1000);
