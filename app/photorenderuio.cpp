@@ -43,6 +43,7 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -779,12 +780,18 @@ short REN2_MenuEditBgCB(unsigned, unsigned) {
         SYS_Beep(1);
         return 0;
     }
-    const short edited = gShaderEditor(*background, true);
-    if (edited) {
-        RENU_SetIsDefaultBackground(0);
-        WINDOW_SetFileChanged(1);
+    // The editor works on a copy, which OK puts into the drawing as one undo step.
+    auto* edited = new kvoShaderBGround(*background);
+    if (!gShaderEditor(*edited, true)) {
+        delete edited;
+        return 0;
     }
-    return edited;
+    const bool opened = undo && undo->InitList(SS_Text(2596).c_str(), 1);
+    RENU_SetBackground(edited, 1);
+    RENU_SetIsDefaultBackground(0);
+    if (opened) undo->CloseList();
+    WINDOW_SetFileChanged(1);
+    return 1;
 }
 
 short REN2_MenuEditFgCB(unsigned, unsigned) {
@@ -793,9 +800,16 @@ short REN2_MenuEditFgCB(unsigned, unsigned) {
         SYS_Beep(1);
         return 0;
     }
-    const short edited = gShaderEditor(*foreground, false);
-    if (edited) WINDOW_SetFileChanged(1);
-    return edited;
+    auto* edited = new kvoShaderFGround(*foreground);
+    if (!gShaderEditor(*edited, false)) {
+        delete edited;
+        return 0;
+    }
+    const bool opened = undo && undo->InitList(SS_Text(2599).c_str(), 1);
+    RENU_SetForeground(edited, 1);
+    if (opened) undo->CloseList();
+    WINDOW_SetFileChanged(1);
+    return 1;
 }
 
 short REN2_MenuUseSunlight(unsigned, unsigned) {

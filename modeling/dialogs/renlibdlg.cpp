@@ -21,6 +21,7 @@
 #include "modeling/dialogs/decaldlg.h"
 #include "modeling/dialogs/lwenvmapdlg.h"
 #include "modeling/dialogs/modeless.h"
+#include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -177,6 +178,12 @@ void Redraw() {
 }
 
 CGImageRef NoPreviewPicture() {
+    return RENLIBDLG_NoPreviewPicture();
+}
+
+} // namespace
+
+CGImageRef RENLIBDLG_NoPreviewPicture() {
     static CGImageRef picture = [] {
         constexpr int n = 63;
         std::vector<unsigned char> px(size_t(n) * n * 4);
@@ -193,8 +200,6 @@ CGImageRef NoPreviewPicture() {
     }();
     return picture;
 }
-
-} // namespace
 
 // ---- Construction
 
@@ -1195,4 +1200,5 @@ void RENLIBDLG_Install() {
         RENLIBDLG_AddUserMaterial(m);
     };
     DLG_InstallAddMatToLib();
+    RENDERMATDLG_Install();
 }

@@ -170,3 +170,7 @@ short RENLIBDLG_AddUserMaterial(kvoRenderMaterial& material);
 // Installs the palette behind Window > Render Library and the library getters of the decal and
 // environment-map dialogs.
 void RENLIBDLG_Install();
+
+// The picture shown where a library item or the material editor has no preview image.
+struct SysImage;
+SysImage* RENLIBDLG_NoPreviewPicture();

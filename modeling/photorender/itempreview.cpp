@@ -404,3 +404,33 @@ int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs) {
     }
     return rendered;
 }
+
+void ITEMPREVIEW_AddBox(kvoRenderWorld& world, const Pt3D& corner, double w, double l, double h,
+                        kvoRenderMaterial* material, short cast) {
+    if (h > 0) {
+        AddBox(world, corner, w, l, h, material, cast);
+        return;
+    }
+    // No thickness: the one face, seen from above.
+    if (!(w > 0 && l > 0)) return;
+    const DPt3D v[4] = {
+        DPt3D(corner.x, corner.y, corner.z), DPt3D(corner.x + w, corner.y, corner.z),
+        DPt3D(corner.x + w, corner.y + l, corner.z), DPt3D(corner.x, corner.y + l, corner.z)};
+    const DPt3D n[1] = {DPt3D(0, 0, 1)};
+    FacetStruct f[1] = {};
+    for (int k = 0; k < 4; ++k)
+        f[0].vertex[k] = k, f[0].normal[k] = 0;
+    world.AddTriFacetMesh(f, 1, v, 4, n, 1, material, cast, 1, 1, 0);
+}
+
+int ITEMPREVIEW_AddEditorLights(kvoRenderWorld& world) {
+    if (IniFile* fix = RENDERFIX_Ini())
+        if (const int n = LoadLightList(*fix, world); n > 0) return n;
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    world.AddDistantLight(0.4, white, Pt3D(9, 0.5, 9), Pt3D(0, 0, 0), 0);
+    world.AddDistantLight(0.4, white, Pt3D(0.5, 9, 9), Pt3D(0, 0, 0), 0);
+    world.AddDistantLight(0.4, white, Pt3D(5, 5, 0), Pt3D(0, 0, 0.5), 0);
+    world.AddAmbientLight(0.2, white);
+    return 4;
+}

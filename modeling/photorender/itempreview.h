@@ -8,6 +8,9 @@
 #include <vector>
 
 class kvoRenderImage;
+class kvoRenderMaterial;
+class kvoRenderWorld;
+class Pt3D;
 class kvoRenderSpec;
 
 // Renders library item's preview into its cache file, replacing it only with a whole image. 0
@@ -28,3 +31,10 @@ int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs);
 // The alert of a preview command that found no renderer (the shell installs the message box).
 using ITEMPREVIEW_AlertHook = void (*)();
 ITEMPREVIEW_AlertHook& ITEMPREVIEW_NoRendererAlert();
+
+// The material editor's preview scene: a box of the corner and sizes (of no height: its top face
+// alone), and the lights of "PreviewLights" in the render settings file, else three distant
+// lights and an ambient one. The number of lights added.
+void ITEMPREVIEW_AddBox(kvoRenderWorld& world, const Pt3D& corner, double w, double l, double h,
+                        kvoRenderMaterial* material, short cast);
+int ITEMPREVIEW_AddEditorLights(kvoRenderWorld& world);
