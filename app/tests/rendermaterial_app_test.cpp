@@ -4,6 +4,7 @@
 // preview shows the rendered shape, or the picture for a missing preview without the renderer.
 #include "app/tests/solidtools_app.h"
 
+#include "modeling/base/filemgr/native_save.h"
 #include "modeling/dialogs/addmattolibdlg.h"
 #include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/dialogs/renlibdlg.h"
@@ -380,6 +381,108 @@ TEST_F(RenderMaterialApp, ThePreviewRendersTheEditedMaterial) {
         }
         delete material;
         material = nullptr;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A SHADER argument: its page's Edit opens a nested editor on a new sub-shader of the
+// argument's class. Cancel takes the new sub-shader away again; OK makes the nested editor's
+// shader the argument's value (the one it replaces freed, never used again).
+TEST_F(RenderMaterialApp, TheShaderPageEditsASubShaderInANestedEditor) {
+    static kvoRenderMaterial* material = nullptr;
+    static short answer = -1;
+    NoRenderer();
+    auto newest = [] {
+        Editor* last = nullptr;
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* t = dynamic_cast<Editor*>(d); t && t->IsManaged()) last = t;
+        return last;
+    };
+    Step([] {
+        material = new kvoRenderMaterial(static_cast<const char*>(nullptr));
+        material->EnsureEngineMaterial();
+        material->SetShader(1, "plain");
+        material->SetShader(2, "matte");
+        answer = RENDERMATDLG_EditMaterial(material, nullptr);
+    });
+    static Editor* outer = nullptr;
+    Step([this, newest] {
+        outer = newest();
+        ASSERT_NE(outer, nullptr);
+        Choose(*outer, Editor::kClasses, "Reflectance");
+        Choose(*outer, Editor::kTypes, "ray cube");
+        EXPECT_STREQ(outer->CurrentType(), "ray cube");
+        Choose(*outer, Editor::kAttributes, "primary shader");
+        ASSERT_EQ(outer->ActivePage(), static_cast<ShArgCtlPage*>(&outer->ShaderPage()));
+        EXPECT_EQ(outer->ShaderPage().SubClass(), 2u) << "a reflectance";
+        Press(*outer, ShaderCtlPage::kEdit);
+    });
+    Step([this, newest] {
+        Editor* nested = newest();
+        ASSERT_TRUE(nested && nested != outer) << "Edit opens a nested editor";
+        EXPECT_EQ(Items(*nested, Editor::kClasses), std::vector<std::string>{"Reflectance"});
+        EXPECT_EQ(Current(*nested, Editor::kTypes), "constant") << "the class's default type";
+        Press(*nested, kvoIdCancel);
+    });
+    Step([this, newest] {
+        EXPECT_EQ(newest(), outer);
+        kvoShaderRefl sub;
+        EXPECT_FALSE(outer->GetWorkShader()->GetArg("primary shader", sub))
+            << "Cancel takes the new sub-shader away";
+        Press(*outer, ShaderCtlPage::kEdit);
+    });
+    Step([this, newest] {
+        Editor* nested = newest();
+        ASSERT_TRUE(nested && nested != outer);
+        Choose(*nested, Editor::kTypes, "plastic");
+        Choose(*nested, Editor::kAttributes, "specular colour");
+        Type(*nested, ColorCtlPage::kRed, "1");
+        Type(*nested, ColorCtlPage::kGreen, "2");
+        Type(*nested, ColorCtlPage::kBlue, "3");
+        Press(*nested, kvoIdOK);
+    });
+    Step([this, newest] {
+        EXPECT_EQ(newest(), outer);
+        RGB8 c;
+        ASSERT_TRUE(outer->GetWorkShader()->GetArg("primary shader.specular colour", c))
+            << "the argument holds the nested editor's shader";
+        EXPECT_EQ(c, RGB8(1, 2, 3));
+        EXPECT_EQ(outer->NeedsUpdate(), 1);
+        Press(*outer, kvoIdOK);
+    });
+    Step([] {
+        EXPECT_EQ(answer, 1);
+        RGB8 c;
+        ASSERT_TRUE(material->Refl()->GetArg("primary shader.specular colour", c));
+        EXPECT_EQ(c, RGB8(1, 2, 3));
+        delete material;
+        material = nullptr;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The journeys' drawing with a blue-to-white graduated background (QM_UPDATE_GOLDEN writes it
+// anew); the kept file opens with that background.
+TEST_F(RenderMaterialApp, TheJourneysDrawingOpensWithItsBackground) {
+    Step([] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/background.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            kvoShaderBGround* bg = RENU_GetBackground(1);
+            ASSERT_NE(bg, nullptr);
+            ASSERT_TRUE(bg->Create("graduated"));
+            bg->SetArg("top colour", RGB8(30, 60, 220));
+            bg->SetArg("bottom colour", RGB8(235, 235, 245));
+            RENU_SetIsDefaultBackground(0);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        kvoShaderBGround* bg = RENU_GetBackground(0);
+        ASSERT_NE(bg, nullptr);
+        EXPECT_STREQ(bg->GetTypeName(), "graduated");
+        RGB8 top;
+        ASSERT_TRUE(bg->GetArg("top colour", top));
+        EXPECT_EQ(top, RGB8(30, 60, 220));
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/addmattolibdlg.h"
 #include "modeling/dialogs/decaldlg.h"
+#include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/dialogs/renlibdlg.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -426,9 +427,9 @@ TEST_F(RenLibNewDecalApp, ANameLeavingTheDecalsFolderIsRefused) {
     EXPECT_EQ(Run(), 0);
 }
 
-// New material: the add-to-library dialog takes a category and a name, greys OK for a name that
-// would leave the library, refuses a system material's name, asks before a user material is
-// replaced, and OK writes the material's file and adds its cell.
+// New material: after the material editor's OK, the add-to-library dialog takes a category and a
+// name, greys OK for a name that would leave the library, refuses a system material's name, asks
+// before a user material is replaced, and OK writes the material's file and adds its cell.
 TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
     OpenPalette();
     static short menuX = 0, menuY = 0;
@@ -493,6 +494,15 @@ TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
         script.PostMove(short(menuX + 30), short(top + 9));
         script.PostMouseDown(short(menuX + 30), short(top + 9));
         script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    // New opens the material editor first; its OK hands the material on.
+    Step([] {
+        kvoRenderMaterialDlgC* editor = nullptr;
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* e = dynamic_cast<kvoRenderMaterialDlgC*>(d); e && e->IsManaged()) editor = e;
+        ASSERT_NE(editor, nullptr) << "New opens the material editor";
+        kvoEventPushBtn ok(0x500);
+        kvoDialog::SysDispatchEvent(editor, kvoIdOK, ok);
     });
     Step([this] {
         ASSERT_EQ(said.size(), 2u);
