@@ -42,7 +42,8 @@ TEST_F(RenderMaterialJourney, EditBackgroundShowsTheEditorWithARenderedPreview) 
         "the editor's rendered preview",
         [&](const Shot& s) { return s.Count(screen, Blue) > blue0 + 2000; }, &shown);
     if (!rendered) Fail("Edit Background showed no rendered preview", shown);
-    shown = AtRest();
+    // The modal editor keeps the readouts still: the screen at rest is enough.
+    shown = Settled();
     const Rect where = before.Changed(shown, screen);
     EXPECT_GT(where.w, 500) << "the editor is wider than its preview alone";
     Keep("the material and shader editor", shown);
