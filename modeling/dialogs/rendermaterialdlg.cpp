@@ -288,7 +288,7 @@ void kvoRenderMaterialDlgC::SetHelpText(const char* text) {
     SetControlText(kHelp, text ? text : "");
 }
 
-void kvoRenderMaterialDlgC::SetHelpText(const char* text, const char* hint) {
+std::string kvoRenderMaterialDlgC::ComposeHelpText(const char* text, const char* hint) {
     char line[512] = {};
     const bool hasText = text && *text, hasHint = hint && *hint;
     const std::string label = Text(2851);
@@ -298,7 +298,11 @@ void kvoRenderMaterialDlgC::SetHelpText(const char* text, const char* hint) {
         std::snprintf(line, sizeof line, "%s: %s", label.c_str(), text);
     else if (hasHint)
         std::snprintf(line, sizeof line, "%s: %s", "Hint", hint);
-    SetHelpText(line);
+    return line;
+}
+
+void kvoRenderMaterialDlgC::SetHelpText(const char* text, const char* hint) {
+    SetHelpText(ComposeHelpText(text, hint).c_str());
 }
 
 void kvoRenderMaterialDlgC::SyncUpdateBtnText(unsigned tenths) {

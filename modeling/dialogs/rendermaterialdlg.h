@@ -61,6 +61,9 @@ public:
     kvoShader* GetWorkShader() const { return m_workShader; }
     void SetHelpText(const char* text);
     void SetHelpText(const char* text, const char* hint);
+    // "Range: text - Hint: hint" (either part alone when the other is empty), cut after 511
+    // characters.
+    static std::string ComposeHelpText(const char* text, const char* hint);
     void NotifyArgChanged();
     void _SetNeedsUpdate(short on);
     void SyncUpdateBtnText(unsigned tenths);
@@ -82,6 +85,8 @@ public:
     long PreviewCount() const { return m_previewCount; }
     ColorCtlPage& ColorPage() { return m_color; }
     FloatCtlPage& FloatPage() { return m_float; }
+    IntCtlPage& IntPage() { return m_int; }
+    EnumCtlPage& EnumPage() { return m_enum; }
     ShaderCtlPage& ShaderPage() { return m_shader; }
 
 private:

@@ -1,0 +1,210 @@
+// The material and shader editor on its own: the classes it offers, the range texts of its help
+// line, the slider steps of the integer page, the colour page's channels, the enumeration page
+// on the engine's items, and what OK and Cancel hand back.
+
+#include "modeling/dialogs/rendermaterialdlg.h"
+
+#include "modeling/base/strformat/strformat.h"
+#include "modeling/dialogs/tests/renderdlg_fixture.h"
+#include "modeling/photorender/kvorenderdecal.h"
+#include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvoshader.h"
+#include "modeling/ui/ctrledit.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/ctrlslider.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Editor = kvoRenderMaterialDlgC;
+
+class RenderMaterialDlg : public RenderDialogTest {
+protected:
+    static void Show(Editor& d) {
+        kvoEventDlg shown(257);
+        kvoDialog::SysDispatchEvent(&d, kvoIdDialog, shown);
+    }
+    static void Choose(Editor& d, unsigned id, const char* item) {
+        auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
+        ASSERT_TRUE(l->SetCurItem(item)) << item;
+        kvoEventList e(short(0xE00), l);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static void Type(Editor& d, unsigned id, const char* text) {
+        kvoControl* c = d.FindCtl(id);
+        c->SetText(text);
+        c->ClrAPISetText();
+        kvoEventEdit changed(0x800, c);
+        kvoDialog::SysDispatchEvent(&d, id, changed);
+    }
+    static void Click(Editor& d, unsigned id) {
+        kvoEventPushBtn e(0x500);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static std::string Help(Editor& d) {
+        char text[600] = {};
+        d.GetControlText(Editor::kHelp, text, sizeof text);
+        return text;
+    }
+    static std::vector<std::string> Classes(Editor& d) {
+        auto* dd = static_cast<kvoDropDownControl*>(d.FindCtl(Editor::kClasses));
+        std::vector<std::string> out;
+        for (unsigned i = 0; i < 20; ++i) {
+            unsigned at = 0xFFFFFFFFu;
+            char text[64] = {};
+            if (!dd->SetCurItem(i) || !dd->GetCurItem(&at, text, sizeof text) || at != i) break;
+            out.push_back(text);
+        }
+        return out;
+    }
+    static std::unique_ptr<kvoRenderMaterial> Plain(RGB8 colour) {
+        auto m = std::make_unique<kvoRenderMaterial>(static_cast<const char*>(nullptr));
+        m->EnsureEngineMaterial();
+        m->SetShader(1, "plain");
+        m->SetShader(2, "plastic");
+        m->Color()->SetArg("colour", colour);
+        return m;
+    }
+};
+
+TEST_F(RenderMaterialDlg, RangeTextsAndShapeNames) {
+    const short open[3] = {0, 0, 0}, high[3] = {0, 0, 1};
+    const std::string unlimited = SS_Text(2852);
+    auto number = [](double v) {
+        char t[64];
+        STR_Format(v, t, sizeof t, 1, 0);
+        return std::string(t);
+    };
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {_FmtMinMax(1, unsigned(-5), 0, 5u, 0), "-5 to 5"},
+        {_FmtMinMax(0, 0u, 0, 100u, 0), "0 to 100"},
+        {_FmtMinMax(1, 0u, 0, 0u, 1), "0 to +" + unlimited},
+        {_FmtMinMax(0.0, 0, 0.0, 1), number(0) + " to +" + unlimited},
+        {_FmtMinMax(-1.0, 1, 2.5, 0), "-" + unlimited + " to " + number(2.5)},
+        {_FmtMinMax(RGB8(0, 0, 0), open, RGB8(255, 255, 255), open),
+         "[0, 0, 0] to [255, 255, 255]"},
+        {_FmtMinMax(RGB8(0, 0, 0), open, RGB8(255, 255, 255), high),
+         "[0, 0, 0] to [255, 255, +" + unlimited + "]"},
+        {TranslateShapeToEnglish(SS_Text(2844)), "Cone"},
+        {TranslateShapeToEnglish(SS_Text(5261)), "Flat"},
+        {TranslateShapeToEnglish(SS_Text(2849)), "Torus"},
+        {TranslateShapeToEnglish("Teapot"), "Teapot"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
+    double inches = 2;
+    EXPECT_TRUE(_ConvertToSubType(inches, 12));
+    EXPECT_EQ(inches, 2);
+    EXPECT_FALSE(_ConvertToSubType(inches, 9)) << "not a float sub-type";
+}
+
+// Material mode offers the five material classes, a decal object only displacement and
+// reflectance; shader mode the shader's own class alone, greyed.
+TEST_F(RenderMaterialDlg, TheClassesOffered) {
+    auto material = Plain(RGB8(1, 2, 3));
+    {
+        Editor d(material.get(), nullptr, nullptr, 0, 0x8000001u);
+        EXPECT_EQ(Classes(d), (std::vector<std::string>{"Color", "Displacement", "Reflectance",
+                                                        "Transparency", "TextureSpace"}));
+    }
+    {
+        kvoRenderDecal decal;
+        Editor d(material.get(), &decal, nullptr, 0, 0x8000001u);
+        EXPECT_EQ(Classes(d), (std::vector<std::string>{"Displacement", "Reflectance"}));
+    }
+    {
+        kvoShaderBGround bg("plain");
+        Editor d(&bg, nullptr, 1, 0x8000001u);
+        EXPECT_EQ(Classes(d), std::vector<std::string>{"Background"});
+        ASSERT_NE(d.GetWorkShader(), nullptr);
+        EXPECT_NE(d.GetWorkShader()->GetShPtr(), bg.GetShPtr()) << "a copy of its own";
+    }
+}
+
+// The help line: the range, then the hint, cut after 511 characters.
+TEST_F(RenderMaterialDlg, TheHelpLineIsCutAfter511Characters) {
+    auto material = Plain(RGB8(1, 2, 3));
+    Editor d(material.get(), nullptr, nullptr, 0, 0x8000001u);
+    d.SetHelpText("0 to 1", "0 to 0.5");
+    EXPECT_EQ(Help(d), SS_Text(2851) + ": 0 to 1 - Hint: 0 to 0.5");
+    d.SetHelpText(nullptr, "x");
+    EXPECT_EQ(Help(d), "Hint: x");
+    const std::string a(400, 'a'), b(400, 'b');
+    EXPECT_EQ(Editor::ComposeHelpText(a.c_str(), b.c_str()).size(), 511u);
+    EXPECT_EQ(Editor::ComposeHelpText("", ""), "");
+}
+
+// The integer slider steps by a twentieth of its range and pages by a fifth, at least 1 and 2.
+TEST_F(RenderMaterialDlg, TheIntegerSliderSteps) {
+    auto material = Plain(RGB8(1, 2, 3));
+    Editor d(material.get(), nullptr, nullptr, 0, 0x8000001u);
+    struct Case {
+        unsigned short lo, hi, step, page;
+    } cases[] = {{0, 10, 1, 2}, {0, 100, 5, 20}, {0, 1000, 50, 200}, {10, 12, 1, 2}};
+    for (const Case& c : cases) {
+        d.IntPage().SetMinMaxRange(c.lo, 0, c.hi, 0);
+        EXPECT_EQ(d.IntPage().Slider()->GetStepIncr(), c.step) << c.hi;
+        EXPECT_EQ(d.IntPage().Slider()->GetPageIncr(), c.page) << c.hi;
+    }
+}
+
+// The colour page: the engine's range in the help line; a channel typed above 255 keeps its low
+// eight bits while its slider stops at 255; OK hands the colour back, Cancel nothing.
+TEST_F(RenderMaterialDlg, TheColourPageAndWhatOKAndCancelHandBack) {
+    for (const bool ok : {true, false}) {
+        auto material = Plain(RGB8(10, 20, 30));
+        Editor d(material.get(), nullptr, nullptr, 0, 0x8000001u);
+        Show(d);
+        EXPECT_STREQ(d.CurrentType(), "plain");
+        Choose(d, Editor::kAttributes, "colour");
+        ASSERT_EQ(d.ActivePage(), static_cast<ShArgCtlPage*>(&d.ColorPage()));
+        EXPECT_EQ(Help(d), SS_Text(2851) + ": [0, 0, 0] to [255, 255, 255]");
+        EXPECT_EQ(d.ColorPage().Colour(), RGB8(10, 20, 30));
+        EXPECT_EQ(d.NeedsUpdate(), 0) << "showing the page is no edit";
+        Type(d, ColorCtlPage::kBlue, "300");
+        EXPECT_EQ(d.ColorPage().Colour(), RGB8(10, 20, 44));
+        unsigned short slider = 0;
+        static_cast<kvoSliderControl*>(d.FindCtl(ColorCtlPage::kBlue + 1))->GetValue(slider);
+        EXPECT_EQ(slider, 255);
+        EXPECT_EQ(d.NeedsUpdate(), 1);
+        RGB8 c;
+        ASSERT_TRUE(material->Color()->GetArg("colour", c));
+        EXPECT_EQ(c, RGB8(10, 20, 30)) << "the caller's material waits for OK";
+        Click(d, ok ? kvoIdOK : kvoIdCancel);
+        EXPECT_EQ(d.Result(), ok ? 1 : 0);
+        ASSERT_TRUE(material->Color()->GetArg("colour", c));
+        EXPECT_EQ(c, ok ? RGB8(10, 20, 44) : RGB8(10, 20, 30));
+    }
+}
+
+// An enumeration lists the engine's items by their texts in the render settings file and
+// writes the chosen item's value; choosing a type already current changes nothing.
+TEST_F(RenderMaterialDlg, TheEnumerationPageListsTheItems) {
+    kvoShaderLight light("point");
+    ASSERT_NE(light.GetShPtr(), nullptr);
+    Editor d(&light, nullptr, 0, 0x8000001u);
+    Show(d);
+    Choose(d, Editor::kTypes, "point");
+    EXPECT_EQ(d.NeedsUpdate(), 0) << "the current type again is no change";
+    Choose(d, Editor::kAttributes, "shadow type");
+    ASSERT_EQ(d.ActivePage(), static_cast<ShArgCtlPage*>(&d.EnumPage()));
+    EXPECT_EQ(d.EnumPage().Values(), (std::vector<unsigned>{1, 2}));
+    const std::string help = Help(d);
+    const bool named = help == SS_Text(2851) + ": soft, hard";
+    const bool numbered = help.find("(001)") != std::string::npos;
+    EXPECT_TRUE(named || numbered) << help;
+    Choose(d, EnumCtlPage::kItems,
+           named ? "soft"
+                 : help.substr(help.find(": ") + 2, help.find(",") - help.find(": ") - 2).c_str());
+    unsigned v = 0;
+    ASSERT_TRUE(d.GetWorkShader()->GetEnum("shadow type", v));
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(d.NeedsUpdate(), 1);
+}
+
+} // namespace
