@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/dialogs/renlibdlg.h"
+#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -691,7 +692,12 @@ void kvoRenderMaterialDlgC::_ScenePreview() {
     unsigned mode = 0;
     for (int i = 0; i < 6 && !mode; ++i)
         if (method == Text(kMethodTexts[i])) mode = kMethodModes[i];
-    if (mode) SceneRender()(mode);
+    if (mode) {
+        // The palettes and modeless dialogs step aside while the view renders.
+        HideAllWindows(true);
+        SceneRender()(mode);
+        HideAllWindows(false);
+    }
     if (savedMaterial) m_material->CopyShaders(*savedMaterial);
     if (savedShader) *m_shaderIn = *savedShader;
 }
