@@ -300,6 +300,55 @@ TEST_F(RenLibApp, ADecalDroppedOnAFaceIsLinkedToTheBlock) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A decal dropped from the palette, saved in the binary and in the ASCII form and read back:
+// one decal object, linked to the block's history, on the top face, in the pen's colour.
+TEST_F(RenLibApp, ADroppedDecalStaysThroughSavingAndReopening) {
+    static SolidClass* block = nullptr;
+    static RGB8 pen;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        pen = globals->LineColor();
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        DragCellTo("Stop", Pt3D(0.5, 0.5, 2));
+    });
+    Step([this] {
+        for (const auto& [file, mode] :
+             {std::pair{"docs/stop.vq3", char(2)}, std::pair{"docs/stop.txt.vq3", char(1)}}) {
+            SCOPED_TRACE(file);
+            SaveAndReopen(root + file, mode);
+            long decals = 0;
+            kvoRenderDecal* decal = nullptr;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data(); e && !e->m_flags.deleted && e->m_flags.type == 36) {
+                    ++decals;
+                    decal = dynamic_cast<kvoRenderDecal*>(e);
+                }
+            ASSERT_EQ(decals, 1);
+            ASSERT_NE(decal, nullptr);
+            SolidClass* solid = nullptr;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (auto* s = dynamic_cast<SolidClass*>(el->Data()); s && !s->m_flags.deleted)
+                    solid = s;
+            ASSERT_NE(solid, nullptr);
+            SolidClass* container = SOLIDU_GetHistoryContainer(solid, 0);
+            ASSERT_NE(container, nullptr);
+            kvoList linked;
+            LINK_GetLinks(linked, container, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+            ASSERT_EQ(linked.Qty(), 1) << "the kind-99 link to the block's history";
+            EXPECT_EQ(static_cast<EntData*>(linked.Data(0)), static_cast<EntData*>(decal));
+            EXPECT_EQ(decal->Regen(), 1);
+            EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
+            EXPECT_EQ(decal->Color(), pen);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(RenLibApp, TheContextMenuDeletesAUserItemAndItsFile) {
     const fs::path file = fs::path(root) / "user/PhotoRender/Materials/WoodOak.pwm";
     OpenPalette();
