@@ -21,6 +21,7 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -346,6 +347,30 @@ TEST_F(RenLibApp, ADroppedDecalStaysThroughSavingAndReopening) {
         }
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The grid's tooltip: over a material its full name, that it is dragged onto an object and
+// that a right click offers more; over a decal no right-click hint.
+TEST_F(RenLibApp, TheGridsTooltipNamesTheItemUnderThePointer) {
+    OpenPalette();
+    static short x = 0, y = 0;
+    for (const char* kind : {"Materials", "Decals"}) {
+        Step([this, kind] {
+            PickType(kind);
+            PickCategory(kind[0] == 'M' ? "Wood" : "Signs");
+            ASSERT_TRUE(CellPoint(kind[0] == 'M' ? "Oak" : "Stop", &x, &y));
+            for (short dx = 0; dx < 4; ++dx)
+                script.PostMove(short(x + dx), y);
+        });
+        Step([kind] {
+            const std::string tip = POPUP_ToolTipText() ? POPUP_ToolTipText() : "";
+            const bool material = kind[0] == 'M';
+            EXPECT_NE(tip.find(material ? "Oak" : "Stop"), std::string::npos) << tip;
+            EXPECT_NE(tip.find(SS_Text(4770)), std::string::npos) << tip;
+            EXPECT_EQ(tip.find(SS_Text(3219)) != std::string::npos, material) << tip;
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 

@@ -47,6 +47,7 @@
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
@@ -179,6 +180,11 @@ void Redraw() {
 
 CGImageRef NoPreviewPicture() {
     return RENLIBDLG_NoPreviewPicture();
+}
+
+// A tooltip's id: one a library item (0 for the grid's own hint).
+unsigned HotTipId(const kvoRenderSpec* spec) {
+    return spec ? unsigned(reinterpret_cast<uintptr_t>(spec) & 0x7FFFFFFFu) | 1u : 0u;
 }
 
 } // namespace
@@ -576,9 +582,44 @@ short kvoRenderLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     case kVBar:
     case kHBar:
         return evtSB_Grid(event);
+    case kGridBox:
+        return evtBOX_Grid(event);
     default:
         return kvoDialog::DispatchEvent(id, event);
     }
+}
+
+short kvoRenderLibraryDlgC::evtBOX_Grid(kvoEvent& event) {
+    if (event.m_reason != 0xD00) return 0;
+    short kind = 0;
+    if (kvoRenderSpecDB* db = CurDB())
+        for (const TypeEntry& t : m_types)
+            if (t.db == db) kind = t.kind;
+    char text[256] = "";
+    if (m_hot) {
+        std::snprintf(text, sizeof text, "%s / %s", m_hot->FullName(), SS_Text(4770).c_str());
+        if (kind != 15) {
+            const size_t n = std::strlen(text);
+            std::snprintf(text + n, sizeof text - n, " / %s", SS_Text(3219).c_str());
+        }
+    } else if (kind == 11) {
+        std::snprintf(text, sizeof text, "%s", SS_Text(3219).c_str());
+    }
+    static_cast<kvoEventToolTip&>(event).SetToolTipTxt(text);
+    if (m_box) m_box->SetToolTipTxt(text[0] ? text : nullptr, HotTipId(m_hot));
+    event.SetHandled();
+    return 1;
+}
+
+void kvoRenderLibraryDlgC::_ShowGridToolTip(const kvoPoint& screenPoint) {
+    if (!m_box) return;
+    // The box is hidden, so the toolkit sends it no pointer moves: the palette asks for its tip.
+    kvoEventToolTip tip(short(0xD00), m_box);
+    tip.m_pos = screenPoint;
+    kvoDialog::SysDispatchEvent(this, kGridBox, tip);
+    char text[256] = "";
+    tip.GetToolTipTxt(text, sizeof text);
+    POPUP_ShowToolTip(GetSysObj(), HotTipId(m_hot), screenPoint.x, screenPoint.y, text);
 }
 
 short kvoRenderLibraryDlgC::evtSB_Grid(kvoEvent& event) {
@@ -635,6 +676,7 @@ short kvoRenderLibraryDlgC::_OnMouse(kvoEvent& event) {
         const bool down = (button != 0 || (m & kvoEvtLeftDown)) && !(m & kvoEvtButtonUp);
         if (!down) {
             _CheckSpecUnderMouse(event.m_pos);
+            _ShowGridToolTip(event.m_pos);
             return 0;
         }
         kvoRenderSpecDB* db = CurDB();

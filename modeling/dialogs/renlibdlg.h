@@ -116,6 +116,10 @@ public:
 private:
     short evtDLG_RenderLibrary(kvoEvent& event);
     short evtSB_Grid(kvoEvent& event);
+    // The grid's tooltip (reason 0xD00 on the box): the hot library item's full name and what to
+    // do with it; without one, on materials, the context menu's hint.
+    short evtBOX_Grid(kvoEvent& event);
+    void _ShowGridToolTip(const kvoPoint& screenPoint);
     short _OnMouse(kvoEvent& event);
     void _OnSizing(kvoEventDlg& event);
     void _SetScrollLimits();
