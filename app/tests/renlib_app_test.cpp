@@ -4,6 +4,8 @@
 // item with its file and makes a new decal through the decal dialog.
 #include "app/tests/solidtools_app.h"
 
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/addmattolibdlg.h"
@@ -598,6 +600,53 @@ TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
 // The context menu on a material with a block selected: Apply dresses the block in one undo
 // step; Add texture copies a picture into the textures folder; Update preview says once that
 // no renderer is here and keeps the stored preview.
+// Update all previews, offered when the settings allow it: with the renderer every material of
+// the category shown is rendered in turn under a progress window naming it; without one the
+// alert says so once and nothing is rendered.
+TEST_F(RenLibApp, UpdateAllPreviewsRendersTheShownMaterialsInTurn) {
+    {
+        IniFile ini(FILE_BuildIniFile(2, 1), true);
+        ini.PutStr("Render Library", "AllowUpdateAllPreviewImages", "true");
+    }
+    static short menuX = 0, menuY = 0;
+    static size_t before = 0;
+    OpenPalette();
+    Step([this] {
+        PickType("Materials");
+        PickCategory("Wood");
+        ASSERT_TRUE(CellPoint("Oak", &menuX, &menuY));
+        before = boxes.size();
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // Oak, a separator, Apply, New, Add texture, Delete, a separator, Update preview, Update
+    // all previews.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(9);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([this] {
+        if (kvoRenderWorld::EngineStarted()) {
+            long eligible = 0;
+            for (const auto& cell : P()->Cells())
+                if (kvoRenderSpec* spec = RENLIBDLG_GetMatDB()->Spec(cell.index))
+                    eligible += !spec->IsNoneCat() && spec->ImgAllowed();
+            EXPECT_GE(eligible, 1);
+            EXPECT_EQ(P()->PreviewsShown(), eligible) << "each named in turn";
+            EXPECT_EQ(P()->PreviewsRendered(), P()->PreviewsShown());
+            EXPECT_EQ(boxes.size(), before);
+        } else {
+            EXPECT_EQ(P()->PreviewsShown(), 0);
+            EXPECT_EQ(boxes.size(), before + 1) << "said once";
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndUpdatesThePreview) {
     static SolidClass* block = nullptr;
     static short menuX = 0, menuY = 0;

@@ -21,16 +21,19 @@
 #include "modeling/dialogs/decaldlg.h"
 #include "modeling/dialogs/lwenvmapdlg.h"
 #include "modeling/dialogs/modeless.h"
+#include "modeling/dialogs/progress.h"
 #include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
@@ -1005,11 +1008,36 @@ short kvoRenderLibraryDlgC::_HandlePopupMenu(short kind, const kvoPoint& at, sho
         std::vector<kvoRenderSpec*> specs;
         if (what[size_t(chosen - 1)] == kUpdate) {
             specs.push_back(spec);
-        } else if (kvoRenderSpecDB* db = CurDB()) {
-            for (const Cell& cell : m_cells)
-                if (kvoRenderSpec* s = db->Spec(cell.index)) specs.push_back(s);
+            ITEMPREVIEW_UpdatePreviews(specs);
+            SYS_InvalidateRect(GetSysObj(), 1);
+            return 1;
         }
-        ITEMPREVIEW_UpdatePreviews(specs);
+        if (kvoRenderSpecDB* db = CurDB())
+            for (const Cell& cell : m_cells)
+                if (kvoRenderSpec* s = db->Spec(cell.index);
+                    s && !s->IsNoneCat() && s->ImgAllowed())
+                    specs.push_back(s);
+        if (specs.empty()) return 1;
+        // One item after another under a progress window; Escape or its Cancel stops, with a
+        // beep, keeping what was rendered.
+        Enable(0);
+        kvoProgressDlgC progress(2, 0, 0);
+        progress.Manage();
+        m_previewsRendered = ITEMPREVIEW_UpdatePreviews(
+            specs, [this, &progress](size_t k, size_t n, kvoRenderSpec& item) {
+                if (SYS_KeyHit() == 27 || progress.CancelBtnHit()) {
+                    SYS_Beep(0);
+                    return false;
+                }
+                if (k > 1) SYS_InvalidateRect(GetSysObj(), 1);
+                progress.SetLabel1(item.FullName());
+                progress.SetProgressVal1(double(k) / double(n));
+                ++m_previewsShown;
+                SYS_FlushDlgEvents(0);
+                return true;
+            });
+        progress.Unmanage();
+        Enable(1);
         SYS_InvalidateRect(GetSysObj(), 1);
         return 1;
     }

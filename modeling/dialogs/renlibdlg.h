@@ -99,6 +99,8 @@ public:
     const kvoRect& GridRect() const { return m_grid; }
     const std::vector<Cell>& Cells() const { return m_cells; }
     kvoRenderSpec* HotSpec() const { return m_hot; }
+    long PreviewsShown() const { return m_previewsShown; }
+    long PreviewsRendered() const { return m_previewsRendered; }
     kvoDropDownControl* TypeDD() const { return m_typeDD; }
     kvoDropDownControl* CatDD() const { return m_catDD; }
     const std::vector<TypeEntry>& Types() const { return m_types; }
@@ -151,6 +153,9 @@ private:
     unsigned short m_lastRows = 0, m_lastColumns = 0;
     std::vector<Cell> m_cells;
     kvoRenderSpec* m_hot = nullptr;
+    // Update all previews: the items the progress window named, and how many rendered.
+    long m_previewsShown = 0;
+    long m_previewsRendered = 0;
     std::string m_title;
     bool m_dragging = false;
 };

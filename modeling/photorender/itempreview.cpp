@@ -391,13 +391,20 @@ const kvoRenderImage& ITEMPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regen
 }
 
 int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs) {
+    return ITEMPREVIEW_UpdatePreviews(specs, nullptr);
+}
+
+int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs,
+                               const std::function<bool(size_t, size_t, kvoRenderSpec&)>& before) {
     if (!EngineHere()) {
         if (ITEMPREVIEW_AlertHook alert = ITEMPREVIEW_NoRendererAlert()) alert();
         return 0;
     }
     int rendered = 0;
+    size_t k = 0;
     for (kvoRenderSpec* spec : specs) {
         if (!spec) continue;
+        if (before && !before(++k, specs.size(), *spec)) break;
         int status = -1;
         ITEMPREVIEW_GetPreviewImg(*spec, 1, &status);
         rendered += status == 0;

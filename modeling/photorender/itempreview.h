@@ -4,6 +4,7 @@
 // lights, background and environment map) at the library's preview size, kept as the item's
 // cached BMP in "pwi/" beside its kind's folder.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ const kvoRenderImage& ITEMPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regen
 // The library's "Update preview": every library item's preview rendered again. Without a renderer
 // the no-renderer alert is given once and every stored preview is kept. The number rendered.
 int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs);
+// The same with a step before each item (its position from 1 and the count): false stops there,
+// the previews rendered so far kept.
+int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs,
+                               const std::function<bool(size_t, size_t, kvoRenderSpec&)>& before);
 
 // The alert of a preview command that found no renderer (the shell installs the message box).
 using ITEMPREVIEW_AlertHook = void (*)();
