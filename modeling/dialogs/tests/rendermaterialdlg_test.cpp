@@ -6,13 +6,18 @@
 
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/dialogs/tests/renderdlg_fixture.h"
+#include "modeling/files/folder_c.h"
+#include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_timer.h"
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvoshader.h"
+#include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +210,81 @@ TEST_F(RenderMaterialDlg, TheEnumerationPageListsTheItems) {
     ASSERT_TRUE(d.GetWorkShader()->GetEnum("shadow type", v));
     EXPECT_EQ(v, 1u);
     EXPECT_EQ(d.NeedsUpdate(), 1);
+}
+
+// With Auto checked every change restarts a countdown of ten tenths shown in the Update
+// button; three changes half a second apart give one preview, a second after the last.
+TEST_F(RenderMaterialDlg, TheAutomaticUpdateCountsDownAfterTheLastChange) {
+    auto material = Plain(RGB8(10, 20, 30));
+    Editor d(material.get(), nullptr, nullptr, 0, 0x8000001u);
+    Show(d);
+    const long first = d.PreviewCount();
+    EXPECT_EQ(first, 1) << "the first preview at once";
+    static_cast<kvoCheckBtnControl*>(d.FindCtl(Editor::kAutoUpdate))->SetChecked(1);
+    Choose(d, Editor::kAttributes, "colour");
+    auto tick = [] {
+        SYS_AdvanceManualClock(6);
+        kvoTimer::_Timers.TickTock();
+    };
+    auto caption = [&d] {
+        char text[64] = {};
+        d.GetControlText(Editor::kUpdate, text, sizeof text);
+        return std::string(text);
+    };
+    const std::string plain = SS_Text(2837);
+    for (const char* red : {"40", "50", "60"}) {
+        Type(d, ColorCtlPage::kRed, red);
+        EXPECT_EQ(caption(), plain + " 1.0");
+        for (int i = 0; i < 5; ++i)
+            tick();
+        EXPECT_EQ(caption(), plain + " 0.5");
+        EXPECT_EQ(d.PreviewCount(), first) << "not yet";
+    }
+    for (int i = 0; i < 5; ++i)
+        tick();
+    EXPECT_EQ(d.PreviewCount(), first + 1) << "one preview after the last change";
+    EXPECT_EQ(caption(), plain);
+    EXPECT_EQ(d.NeedsUpdate(), 0);
+    // Unchecking Auto during a countdown stops it.
+    Type(d, ColorCtlPage::kRed, "70");
+    tick();
+    static_cast<kvoCheckBtnControl*>(d.FindCtl(Editor::kAutoUpdate))->SetChecked(0);
+    kvoEventCheckBtn click(0x600);
+    kvoDialog::SysDispatchEvent(&d, Editor::kAutoUpdate, click);
+    EXPECT_EQ(caption(), plain);
+    for (int i = 0; i < 20; ++i)
+        tick();
+    EXPECT_EQ(d.PreviewCount(), first + 1);
+    EXPECT_EQ(d.NeedsUpdate(), 1) << "still out of date";
+}
+
+// An image-file argument lists the textures folder's pictures by the extensions of the list
+// (a case-sensitive test: "Stone.JPG" and "sky.tif" are left out), then the copy entry;
+// choosing a picture writes its full path.
+TEST_F(RenderMaterialDlg, TheImageFilePageListsThePicturesOfTheTexturesFolder) {
+    MakeTextureFolder();
+    for (const char* name : {"wood.jpg", "Stone.JPG", "sky.tif", "notes.txt"})
+        std::ofstream(textures + name) << "x";
+    FILE_CacheFolders(FILE_CacheFolders(false));
+    auto material = Plain(RGB8(10, 20, 30));
+    material->SetShader(1, "wrapped image");
+    Editor d(material.get(), nullptr, nullptr, 0, 0x8000001u);
+    Show(d);
+    EXPECT_STREQ(d.CurrentType(), "wrapped image");
+    Choose(d, Editor::kAttributes, "file name");
+    auto* dd = static_cast<kvoDropDownControl*>(d.FindCtl(StringCtlPage::kItems));
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < 20; ++i) {
+        unsigned at = 0xFFFFFFFFu;
+        char text[256] = {};
+        if (!dd->SetCurItem(i) || !dd->GetCurItem(&at, text, sizeof text) || at != i) break;
+        items.push_back(text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"wood.jpg", SS_Text(5332)}));
+    Choose(d, StringCtlPage::kItems, "wood.jpg");
+    char path[256] = {};
+    ASSERT_TRUE(d.GetWorkShader()->GetArg("file name", path, sizeof path));
+    EXPECT_EQ(std::string(path), textures + "wood.jpg");
 }
 
 } // namespace
