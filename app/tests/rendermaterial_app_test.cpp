@@ -74,9 +74,22 @@ protected:
         kvoEventEdit changed(0x800, c);
         kvoDialog::SysDispatchEvent(&d, id, changed);
     }
+    // A click on the item of that text.
     static void Choose(kvoDialog& d, unsigned id, const char* item) {
         auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
-        ASSERT_TRUE(l->SetCurItem(item)) << item;
+        bool found = false;
+        if (auto* list = dynamic_cast<kvoListControl*>(l)) {
+            unsigned n = 0;
+            list->GetItemCount(&n);
+            for (unsigned i = 0; i < n && !found; ++i) {
+                char text[256] = {};
+                if (list->GetItem(i, text, sizeof text) && std::string(text) == item)
+                    found = list->SetCurItem(i) != 0;
+            }
+        } else {
+            found = l->SetCurItem(item) != 0;
+        }
+        ASSERT_TRUE(found) << item;
         kvoEventList e(short(0xE00), l);
         kvoDialog::SysDispatchEvent(&d, id, e);
     }

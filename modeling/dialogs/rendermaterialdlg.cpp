@@ -113,6 +113,20 @@ kvoCheckBtnControl* Box(const kvoDialog* d, unsigned id) {
     return static_cast<kvoCheckBtnControl*>(d->FindCtl(id));
 }
 
+// Selects the item of exactly that text (the list's own search takes the first that contains it
+// and leaves the others as they were).
+void SelectExact(kvoListControl* l, const char* text) {
+    unsigned n = 0;
+    if (!l || !text || !l->GetItemCount(&n)) return;
+    for (unsigned i = 0; i < n; ++i) {
+        char item[64] = {};
+        if (l->GetItem(i, item, sizeof item) && std::strcmp(item, text) == 0) {
+            l->SetCurItem(i);
+            return;
+        }
+    }
+}
+
 std::function<void(unsigned)>& SceneRender() {
     static std::function<void(unsigned)> render;
     return render;
@@ -388,7 +402,7 @@ short kvoRenderMaterialDlgC::_SyncNewPropClass(unsigned classId) {
                             unsigned(kAttrGroup), unsigned(kValueGroup)})
             EnableControl(id, 1);
         _PropTypesLoadList(classId);
-        List(this, kTypes)->SetCurItem(m_type);
+        SelectExact(List(this, kTypes), m_type);
         _AttributesLoadList(m_workShader);
         List(this, kAttributes)->SetCurItem(0u);
         _AttribSelChange();

@@ -316,13 +316,14 @@ short BoolCtlPage::Activate(short show, short focus) {
     return 1;
 }
 
-short BoolCtlPage::DispatchEvent(unsigned id, kvoEvent&) {
-    if (id == kTrue || id == kFalse) {
-        // One group: the other button goes off.
+short BoolCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
+    if (id != kTrue && id != kFalse) return 0;
+    if (event.Reason() == 0x700) {
+        // One group: a click turns the other button off.
         m_true->SetChecked(id == kTrue ? 1 : 0);
         m_false->SetChecked(id == kFalse ? 1 : 0);
-        CommitChange();
     }
+    CommitChange();
     return 0;
 }
 

@@ -32,9 +32,22 @@ protected:
         kvoEventDlg shown(257);
         kvoDialog::SysDispatchEvent(&d, kvoIdDialog, shown);
     }
+    // A click on the item of that text.
     static void Choose(Editor& d, unsigned id, const char* item) {
         auto* l = static_cast<kvoBaseListControl*>(d.FindCtl(id));
-        ASSERT_TRUE(l->SetCurItem(item)) << item;
+        bool found = false;
+        if (auto* list = dynamic_cast<kvoListControl*>(l)) {
+            unsigned n = 0;
+            list->GetItemCount(&n);
+            for (unsigned i = 0; i < n && !found; ++i) {
+                char text[256] = {};
+                if (list->GetItem(i, text, sizeof text) && std::string(text) == item)
+                    found = list->SetCurItem(i) != 0;
+            }
+        } else {
+            found = l->SetCurItem(item) != 0;
+        }
+        ASSERT_TRUE(found) << item;
         kvoEventList e(short(0xE00), l);
         kvoDialog::SysDispatchEvent(&d, id, e);
     }
@@ -209,6 +222,30 @@ TEST_F(RenderMaterialDlg, TheEnumerationPageListsTheItems) {
     unsigned v = 0;
     ASSERT_TRUE(d.GetWorkShader()->GetEnum("shadow type", v));
     EXPECT_EQ(v, 1u);
+    EXPECT_EQ(d.NeedsUpdate(), 1);
+    // Another attribute: its own page.
+    Choose(d, Editor::kAttributes, "shadows");
+    ASSERT_NE(d.ActivePage(), nullptr);
+    EXPECT_EQ(d.ActivePage()->ArgType(), 6u);
+}
+
+// A boolean without a range still gets its page; a click on True writes 1.
+TEST_F(RenderMaterialDlg, TheBooleanPageWritesTheButtonClicked) {
+    kvoShaderLight light("point");
+    Editor d(&light, nullptr, 0, 0x8000001u);
+    Show(d);
+    Choose(d, Editor::kAttributes, "shadows");
+    char chosen[64] = {};
+    static_cast<kvoListControl*>(d.FindCtl(Editor::kAttributes))->GetCurItem(chosen, sizeof chosen);
+    EXPECT_STREQ(chosen, "shadows");
+    ASSERT_NE(d.ActivePage(), nullptr);
+    EXPECT_EQ(d.ActivePage()->ArgType(), 6u);
+    EXPECT_EQ(Help(d), SS_Text(2851) + ": " + SS_Text(2857));
+    kvoEventRadioBtn click(0x700);
+    kvoDialog::SysDispatchEvent(&d, BoolCtlPage::kTrue, click);
+    short on = 0;
+    ASSERT_TRUE(d.GetWorkShader()->GetBool("shadows", on));
+    EXPECT_EQ(on, 1);
     EXPECT_EQ(d.NeedsUpdate(), 1);
 }
 
