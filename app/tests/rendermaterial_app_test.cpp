@@ -339,6 +339,47 @@ TEST_F(RenderMaterialApp, EditBackgroundChangesTheDrawingsBackgroundWithUndo) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Edit Foreground: a new type chosen in the editor makes a fog of the colour typed; OK puts it
+// into the drawing in one undo step.
+TEST_F(RenderMaterialApp, EditForegroundMakesAFogWithUndo) {
+    NoRenderer();
+    constexpr unsigned kEditForeground = 139u * 256 + 10;
+    auto type = [] {
+        kvoShaderFGround* fg = RENU_GetForeground();
+        return std::string(fg && fg->GetTypeName() ? fg->GetTypeName() : "");
+    };
+    static std::string before;
+    Step([type] {
+        before = type();
+        EXPECT_NE(before, "fog");
+        menuBar->Action(kEditForeground);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr) << "Edit Foreground opens the shader editor";
+        EXPECT_EQ(Items(*d, Editor::kClasses), std::vector<std::string>{"Foreground"});
+        Choose(*d, Editor::kTypes, "fog");
+        EXPECT_STREQ(d->CurrentType(), "fog");
+        EXPECT_EQ(d->NeedsUpdate(), 1) << "a new type is a change";
+        Choose(*d, Editor::kAttributes, "colour");
+        ASSERT_EQ(d->ActivePage(), static_cast<ShArgCtlPage*>(&d->ColorPage()));
+        Type(*d, ColorCtlPage::kRed, "90");
+        Press(*d, kvoIdOK);
+    });
+    Step([type] {
+        EXPECT_EQ(type(), "fog");
+        RGB8 c;
+        ASSERT_TRUE(RENU_GetForeground()->GetArg("colour", c));
+        EXPECT_EQ(c.red, 90);
+    });
+    Undo();
+    Step([type] {
+        EXPECT_EQ(type(), before) << "Ctrl+Z gives the older foreground back";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // With the renderer, the preview is the material rendered on the shape: after the colour is set
 // to red and Update is pressed the picture is red where the shape is.
 TEST_F(RenderMaterialApp, ThePreviewRendersTheEditedMaterial) {

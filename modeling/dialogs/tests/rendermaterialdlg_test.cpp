@@ -324,4 +324,48 @@ TEST_F(RenderMaterialDlg, TheImageFilePageListsThePicturesOfTheTexturesFolder) {
     EXPECT_EQ(std::string(path), textures + "wood.jpg");
 }
 
+// A float argument with a range: the field evaluates what is typed and writes it; the slider
+// runs over the range.
+TEST_F(RenderMaterialDlg, TheFloatPageWritesTheTypedValue) {
+    auto material = Plain(RGB8(10, 20, 30));
+    Editor d(material.get(), nullptr, nullptr, 0, 0x8000001u);
+    Show(d);
+    Choose(d, Editor::kClasses, "Reflectance");
+    EXPECT_STREQ(d.CurrentType(), "plastic");
+    Choose(d, Editor::kAttributes, "roughness");
+    ASSERT_EQ(d.ActivePage(), static_cast<ShArgCtlPage*>(&d.FloatPage()));
+    double lo = 0, hi = 0;
+    d.FloatPage().Slider()->GetMinMax(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 1);
+    Type(d, FloatCtlPage::kValue, "2*0.25");
+    double v = 0;
+    ASSERT_TRUE(d.GetWorkShader()->GetArg("roughness", v));
+    EXPECT_DOUBLE_EQ(v, 0.5);
+    EXPECT_EQ(d.NeedsUpdate(), 1);
+}
+
+// A vector argument: its page shows the direction and writes the fields unconverted.
+TEST_F(RenderMaterialDlg, TheVectorPageWritesTheDirection) {
+    auto material = Plain(RGB8(10, 20, 30));
+    material->SetShader(5, "spherical");
+    Editor d(material.get(), nullptr, nullptr, 0, 0x8000001u);
+    Show(d);
+    Choose(d, Editor::kClasses, "TextureSpace");
+    EXPECT_STREQ(d.CurrentType(), "spherical");
+    Choose(d, Editor::kAttributes, "axis direction");
+    ASSERT_NE(d.ActivePage(), nullptr);
+    EXPECT_EQ(d.ActivePage()->ArgType(), 8u);
+    Type(d, VectorCtlPage::kX, "1");
+    Type(d, VectorCtlPage::kZ, "0");
+    Pt3D p;
+    ASSERT_TRUE(d.GetWorkShader()->GetVector("axis direction", p));
+    EXPECT_EQ(p.x, 1);
+    EXPECT_EQ(p.z, 0);
+    // A point argument has no range here: no page, and the help line says so.
+    Choose(d, Editor::kAttributes, "origin");
+    EXPECT_EQ(d.ActivePage(), nullptr);
+    EXPECT_EQ(Help(d), SS_Text(2853));
+}
+
 } // namespace
