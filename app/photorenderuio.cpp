@@ -780,12 +780,15 @@ short REN2_MenuEditBgCB(unsigned, unsigned) {
         SYS_Beep(1);
         return 0;
     }
-    // The editor works on a copy, which OK puts into the drawing as one undo step.
+    // The editor works on the drawing's own shader (its scene preview shows the edit for a
+    // moment); after OK the model as it was is put back for a moment, so that the undo step
+    // keeps it, and the edited shader goes in as that one step.
+    const kvoShaderBGround original(*background);
+    const short wasDefault = RENU_GetIsDefaultBackground();
+    if (!gShaderEditor(*background, true)) return 0;
     auto* edited = new kvoShaderBGround(*background);
-    if (!gShaderEditor(*edited, true)) {
-        delete edited;
-        return 0;
-    }
+    *background = original;
+    RENU_SetIsDefaultBackground(wasDefault);
     const bool opened = undo && undo->InitList(SS_Text(2596).c_str(), 1);
     RENU_SetBackground(edited, 1);
     RENU_SetIsDefaultBackground(0);
@@ -800,11 +803,10 @@ short REN2_MenuEditFgCB(unsigned, unsigned) {
         SYS_Beep(1);
         return 0;
     }
+    const kvoShaderFGround original(*foreground);
+    if (!gShaderEditor(*foreground, false)) return 0;
     auto* edited = new kvoShaderFGround(*foreground);
-    if (!gShaderEditor(*edited, false)) {
-        delete edited;
-        return 0;
-    }
+    *foreground = original;
     const bool opened = undo && undo->InitList(SS_Text(2599).c_str(), 1);
     RENU_SetForeground(edited, 1);
     if (opened) undo->CloseList();

@@ -380,6 +380,54 @@ TEST_F(RenderMaterialApp, EditForegroundMakesAFogWithUndo) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The scene preview renders the drawing's view with the edit in force for that render only:
+// without the renderer the render command says so, and the drawing's background is as it was
+// both after the preview and after Cancel.
+TEST_F(RenderMaterialApp, TheScenePreviewAppliesTheEditForOneRenderOnly) {
+    NoRenderer();
+    static RGB8 before;
+    static size_t said = 0;
+    Step([] {
+        kvoShaderBGround* bg = RENU_GetBackground(1);
+        ASSERT_NE(bg, nullptr);
+        bg->Create("plain");
+        bg->SetArg("colour", RGB8(255, 255, 255));
+        bg->GetArg("colour", before);
+        menuBar->Action(kEditBackground);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(Enabled(*d, Editor::kScenePreview)) << "a background previews the scene";
+        Choose(*d, Editor::kAttributes, "colour");
+        Type(*d, ColorCtlPage::kGreen, "0");
+        static_cast<kvoCheckBtnControl*>(d->FindCtl(Editor::kScenePreview))->SetChecked(1);
+        kvoEventCheckBtn click(0x600);
+        kvoDialog::SysDispatchEvent(d, Editor::kScenePreview, click);
+        EXPECT_TRUE(Enabled(*d, Editor::kUpdate));
+        said = boxes.size();
+        Press(*d, Editor::kUpdate);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(boxes.size(), said + 1) << "the render command says there is no renderer";
+        EXPECT_EQ(d->PreviewCount(), 1) << "no shape preview";
+        EXPECT_FALSE(Enabled(*d, Editor::kUpdate));
+        RGB8 c;
+        ASSERT_TRUE(RENU_GetBackground(0)->GetArg("colour", c));
+        EXPECT_EQ(c, before) << "the edit was in force for the render only";
+        Press(*d, kvoIdCancel);
+    });
+    Step([] {
+        RGB8 c;
+        ASSERT_TRUE(RENU_GetBackground(0)->GetArg("colour", c));
+        EXPECT_EQ(c, before);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // With the renderer, the preview is the material rendered on the shape: after the colour is set
 // to red and Update is pressed the picture is red where the shape is.
 TEST_F(RenderMaterialApp, ThePreviewRendersTheEditedMaterial) {
