@@ -368,4 +368,31 @@ TEST_F(RenderMaterialDlg, TheVectorPageWritesTheDirection) {
     EXPECT_EQ(Help(d), SS_Text(2853));
 }
 
+// The object item of the shape list: offered for a decal object (neither render properties nor a
+// light) but not chosen at show time; the use-object-colour box only with the colour class of a
+// material, and its click switches the material's colour shader.
+TEST_F(RenderMaterialDlg, TheObjectShapeAndTheObjectColourBox) {
+    auto material = Plain(RGB8(10, 20, 30));
+    kvoRenderDecal decal;
+    Editor d(material.get(), &decal, nullptr, 0, 0x8000001u);
+    auto* shapes = static_cast<kvoDropDownControl*>(d.FindCtl(Editor::kPreviewGeom));
+    EXPECT_TRUE(shapes->SetCurItem(SS_Text(2847).c_str())) << "the object is offered";
+    Show(d);
+    char shape[64] = {};
+    shapes->GetCurItem(shape, sizeof shape);
+    EXPECT_EQ(std::string(shape), SS_Text(2844)) << "a decal object is not shown itself";
+    Editor plain(material.get(), nullptr, nullptr, 0, 0x8000001u);
+    Show(plain);
+    EXPECT_TRUE(plain.FindCtl(Editor::kUseObjColor)->IsVisible()) << "the colour class";
+    const short was = material->UseEntityColor();
+    auto* box = static_cast<kvoCheckBtnControl*>(plain.FindCtl(Editor::kUseObjColor));
+    box->SetChecked(was ? 0 : 1);
+    kvoEventCheckBtn click(0x600);
+    kvoDialog::SysDispatchEvent(&plain, Editor::kUseObjColor, click);
+    EXPECT_EQ(plain.WorkMaterial()->UseEntityColor() != 0, was == 0);
+    EXPECT_EQ(material->UseEntityColor(), was) << "the caller's material waits for OK";
+    Choose(plain, Editor::kClasses, "Reflectance");
+    EXPECT_FALSE(plain.FindCtl(Editor::kUseObjColor)->IsVisible());
+}
+
 } // namespace
