@@ -1557,6 +1557,9 @@ short kvoShader::HasRange(const char* arg, short which) const {
     const unsigned tag = _DrillDownArgType(arg, leaf, sizeof leaf, &target);
     if (!tag) return 0;
     if (tag == LI_VECTOR) return 1;
+    // Texts and switches have no range; a sub-shader's is the class it takes, when known.
+    if (tag == LI_STRING || tag == LI_BOOLEAN) return 0;
+    if (tag == LI_SHADER) return GetArgRange(arg, 0, nullptr, 0) > 0 ? 1 : 0;
     ArgRange r;
     return EngineRange(target, leaf, r) ? 1 : 0;
 }
