@@ -44,6 +44,7 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/prompt.h"
+#include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -808,12 +809,21 @@ short REN2_MenuEditBgCB(unsigned, unsigned) {
         SYS_Beep(1);
         return 0;
     }
-    const short edited = gShaderEditor(*background, true);
-    if (edited) {
-        RENU_SetIsDefaultBackground(0);
-        WINDOW_SetFileChanged(1);
-    }
-    return edited;
+    // The editor works on the drawing's own shader (its scene preview shows the edit for a
+    // moment); after OK the model as it was is put back for a moment, so that the undo step
+    // keeps it, and the edited shader goes in as that one step.
+    const kvoShaderBGround original(*background);
+    const short wasDefault = RENU_GetIsDefaultBackground();
+    if (!gShaderEditor(*background, true)) return 0;
+    auto* edited = new kvoShaderBGround(*background);
+    *background = original;
+    RENU_SetIsDefaultBackground(wasDefault);
+    const bool opened = undo && undo->InitList(SS_Text(2596).c_str(), 1);
+    RENU_SetBackground(edited, 1);
+    RENU_SetIsDefaultBackground(0);
+    if (opened) undo->CloseList();
+    WINDOW_SetFileChanged(1);
+    return 1;
 }
 
 short REN2_MenuEditFgCB(unsigned, unsigned) {
@@ -822,9 +832,15 @@ short REN2_MenuEditFgCB(unsigned, unsigned) {
         SYS_Beep(1);
         return 0;
     }
-    const short edited = gShaderEditor(*foreground, false);
-    if (edited) WINDOW_SetFileChanged(1);
-    return edited;
+    const kvoShaderFGround original(*foreground);
+    if (!gShaderEditor(*foreground, false)) return 0;
+    auto* edited = new kvoShaderFGround(*foreground);
+    *foreground = original;
+    const bool opened = undo && undo->InitList(SS_Text(2599).c_str(), 1);
+    RENU_SetForeground(edited, 1);
+    if (opened) undo->CloseList();
+    WINDOW_SetFileChanged(1);
+    return 1;
 }
 
 short REN2_MenuUseSunlight(unsigned, unsigned) {

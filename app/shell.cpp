@@ -87,6 +87,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
+#include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/dialogs/renderoptsdlg.h"
 #include "modeling/dialogs/renfiledlg.h"
 #include "modeling/dialogs/renlibdlg.h"
@@ -526,6 +527,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     DLG_InstallRenderOptions();
     // A user preset chosen in the Shade Options reaches the render world.
     RENSETDLG_Install();
+    // Edit Background and Edit Foreground open the material and shader editor, whose scene
+    // preview renders the drawing's view.
+    REN2_SetShaderEditor(&RENDERMATDLG_EditShader);
+    RENDERMATDLG_SceneRenderSlot() = [](unsigned mode) { ren2_MenuRender(mode, 0, 0); };
     // View > Photo Render > Render to File asks the image's type, size and render mode first.
     REN2_SetRenderFileDialog([](REN2_FileSettings& s) -> short {
         int32_t mode = int32_t(s.mode);

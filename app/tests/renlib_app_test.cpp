@@ -4,10 +4,13 @@
 // item with its file and makes a new decal through the decal dialog.
 #include "app/tests/solidtools_app.h"
 
+#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/addmattolibdlg.h"
 #include "modeling/dialogs/decaldlg.h"
+#include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/dialogs/renlibdlg.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_menus.h"
@@ -20,6 +23,7 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -299,6 +303,79 @@ TEST_F(RenLibApp, ADecalDroppedOnAFaceIsLinkedToTheBlock) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A decal dropped from the palette, saved in the binary and in the ASCII form and read back:
+// one decal object, linked to the block's history, on the top face, in the pen's colour.
+TEST_F(RenLibApp, ADroppedDecalStaysThroughSavingAndReopening) {
+    static SolidClass* block = nullptr;
+    static RGB8 pen;
+    Step([] {
+        FreeSnapping();
+        block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        pen = globals->LineColor();
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        DragCellTo("Stop", Pt3D(0.5, 0.5, 2));
+    });
+    Step([this] {
+        for (const auto& [file, mode] :
+             {std::pair{"docs/stop.vq3", char(2)}, std::pair{"docs/stop.txt.vq3", char(1)}}) {
+            SCOPED_TRACE(file);
+            SaveAndReopen(root + file, mode);
+            long decals = 0;
+            kvoRenderDecal* decal = nullptr;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (EntData* e = el->Data(); e && !e->m_flags.deleted && e->m_flags.type == 36) {
+                    ++decals;
+                    decal = dynamic_cast<kvoRenderDecal*>(e);
+                }
+            ASSERT_EQ(decals, 1);
+            ASSERT_NE(decal, nullptr);
+            SolidClass* solid = nullptr;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (auto* s = dynamic_cast<SolidClass*>(el->Data()); s && !s->m_flags.deleted)
+                    solid = s;
+            ASSERT_NE(solid, nullptr);
+            SolidClass* container = SOLIDU_GetHistoryContainer(solid, 0);
+            ASSERT_NE(container, nullptr);
+            kvoList linked;
+            LINK_GetLinks(linked, container, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+            ASSERT_EQ(linked.Qty(), 1) << "the kind-99 link to the block's history";
+            EXPECT_EQ(static_cast<EntData*>(linked.Data(0)), static_cast<EntData*>(decal));
+            EXPECT_EQ(decal->Regen(), 1);
+            EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6) << "on the top face";
+            EXPECT_EQ(decal->Color(), pen);
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The grid's tooltip: over a material its full name, that it is dragged onto an object and
+// that a right click offers more; over a decal no right-click hint.
+TEST_F(RenLibApp, TheGridsTooltipNamesTheItemUnderThePointer) {
+    OpenPalette();
+    static short x = 0, y = 0;
+    for (const char* kind : {"Materials", "Decals"}) {
+        Step([this, kind] {
+            PickType(kind);
+            PickCategory(kind[0] == 'M' ? "Wood" : "Signs");
+            ASSERT_TRUE(CellPoint(kind[0] == 'M' ? "Oak" : "Stop", &x, &y));
+            for (short dx = 0; dx < 4; ++dx)
+                script.PostMove(short(x + dx), y);
+        });
+        Step([kind] {
+            const std::string tip = POPUP_ToolTipText() ? POPUP_ToolTipText() : "";
+            const bool material = kind[0] == 'M';
+            EXPECT_NE(tip.find(material ? "Oak" : "Stop"), std::string::npos) << tip;
+            EXPECT_NE(tip.find(SS_Text(4770)), std::string::npos) << tip;
+            EXPECT_EQ(tip.find(SS_Text(3219)) != std::string::npos, material) << tip;
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(RenLibApp, TheContextMenuDeletesAUserItemAndItsFile) {
     const fs::path file = fs::path(root) / "user/PhotoRender/Materials/WoodOak.pwm";
     OpenPalette();
@@ -426,9 +503,9 @@ TEST_F(RenLibNewDecalApp, ANameLeavingTheDecalsFolderIsRefused) {
     EXPECT_EQ(Run(), 0);
 }
 
-// New material: the add-to-library dialog takes a category and a name, greys OK for a name that
-// would leave the library, refuses a system material's name, asks before a user material is
-// replaced, and OK writes the material's file and adds its cell.
+// New material: after the material editor's OK, the add-to-library dialog takes a category and a
+// name, greys OK for a name that would leave the library, refuses a system material's name, asks
+// before a user material is replaced, and OK writes the material's file and adds its cell.
 TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
     OpenPalette();
     static short menuX = 0, menuY = 0;
@@ -494,6 +571,15 @@ TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
         script.PostMouseDown(short(menuX + 30), short(top + 9));
         script.PostMouseUp(short(menuX + 30), short(top + 9));
     });
+    // New opens the material editor first; its OK hands the material on.
+    Step([] {
+        kvoRenderMaterialDlgC* editor = nullptr;
+        for (kvoDialog* d : DLGC_ActiveDialogs())
+            if (auto* e = dynamic_cast<kvoRenderMaterialDlgC*>(d); e && e->IsManaged()) editor = e;
+        ASSERT_NE(editor, nullptr) << "New opens the material editor";
+        kvoEventPushBtn ok(0x500);
+        kvoDialog::SysDispatchEvent(editor, kvoIdOK, ok);
+    });
     Step([this] {
         ASSERT_EQ(said.size(), 2u);
         EXPECT_EQ(said[0], SS_Text(4767));
@@ -514,6 +600,53 @@ TEST_F(RenLibApp, NewMaterialGoesIntoTheLibraryUnderTheNameGiven) {
 // The context menu on a material with a block selected: Apply dresses the block in one undo
 // step; Add texture copies a picture into the textures folder; Update preview says once that
 // no renderer is here and keeps the stored preview.
+// Update all previews, offered when the settings allow it: with the renderer every material of
+// the category shown is rendered in turn under a progress window naming it; without one the
+// alert says so once and nothing is rendered.
+TEST_F(RenLibApp, UpdateAllPreviewsRendersTheShownMaterialsInTurn) {
+    {
+        IniFile ini(FILE_BuildIniFile(2, 1), true);
+        ini.PutStr("Render Library", "AllowUpdateAllPreviewImages", "true");
+    }
+    static short menuX = 0, menuY = 0;
+    static size_t before = 0;
+    OpenPalette();
+    Step([this] {
+        PickType("Materials");
+        PickCategory("Wood");
+        ASSERT_TRUE(CellPoint("Oak", &menuX, &menuY));
+        before = boxes.size();
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // Oak, a separator, Apply, New, Add texture, Delete, a separator, Update preview, Update
+    // all previews.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(9);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([this] {
+        if (kvoRenderWorld::EngineStarted()) {
+            long eligible = 0;
+            for (const auto& cell : P()->Cells())
+                if (kvoRenderSpec* spec = RENLIBDLG_GetMatDB()->Spec(cell.index))
+                    eligible += !spec->IsNoneCat() && spec->ImgAllowed();
+            EXPECT_GE(eligible, 1);
+            EXPECT_EQ(P()->PreviewsShown(), eligible) << "each named in turn";
+            EXPECT_EQ(P()->PreviewsRendered(), P()->PreviewsShown());
+            EXPECT_EQ(boxes.size(), before);
+        } else {
+            EXPECT_EQ(P()->PreviewsShown(), 0);
+            EXPECT_EQ(boxes.size(), before + 1) << "said once";
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndUpdatesThePreview) {
     static SolidClass* block = nullptr;
     static short menuX = 0, menuY = 0;

@@ -21,15 +21,19 @@
 #include "modeling/dialogs/decaldlg.h"
 #include "modeling/dialogs/lwenvmapdlg.h"
 #include "modeling/dialogs/modeless.h"
+#include "modeling/dialogs/progress.h"
+#include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
@@ -46,6 +50,7 @@
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
@@ -177,6 +182,17 @@ void Redraw() {
 }
 
 CGImageRef NoPreviewPicture() {
+    return RENLIBDLG_NoPreviewPicture();
+}
+
+// A tooltip's id: one a library item (0 for the grid's own hint).
+unsigned HotTipId(const kvoRenderSpec* spec) {
+    return spec ? unsigned(reinterpret_cast<uintptr_t>(spec) & 0x7FFFFFFFu) | 1u : 0u;
+}
+
+} // namespace
+
+CGImageRef RENLIBDLG_NoPreviewPicture() {
     static CGImageRef picture = [] {
         constexpr int n = 63;
         std::vector<unsigned char> px(size_t(n) * n * 4);
@@ -193,8 +209,6 @@ CGImageRef NoPreviewPicture() {
     }();
     return picture;
 }
-
-} // namespace
 
 // ---- Construction
 
@@ -571,9 +585,44 @@ short kvoRenderLibraryDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     case kVBar:
     case kHBar:
         return evtSB_Grid(event);
+    case kGridBox:
+        return evtBOX_Grid(event);
     default:
         return kvoDialog::DispatchEvent(id, event);
     }
+}
+
+short kvoRenderLibraryDlgC::evtBOX_Grid(kvoEvent& event) {
+    if (event.m_reason != 0xD00) return 0;
+    short kind = 0;
+    if (kvoRenderSpecDB* db = CurDB())
+        for (const TypeEntry& t : m_types)
+            if (t.db == db) kind = t.kind;
+    char text[256] = "";
+    if (m_hot) {
+        std::snprintf(text, sizeof text, "%s / %s", m_hot->FullName(), SS_Text(4770).c_str());
+        if (kind != 15) {
+            const size_t n = std::strlen(text);
+            std::snprintf(text + n, sizeof text - n, " / %s", SS_Text(3219).c_str());
+        }
+    } else if (kind == 11) {
+        std::snprintf(text, sizeof text, "%s", SS_Text(3219).c_str());
+    }
+    static_cast<kvoEventToolTip&>(event).SetToolTipTxt(text);
+    if (m_box) m_box->SetToolTipTxt(text[0] ? text : nullptr, HotTipId(m_hot));
+    event.SetHandled();
+    return 1;
+}
+
+void kvoRenderLibraryDlgC::_ShowGridToolTip(const kvoPoint& screenPoint) {
+    if (!m_box) return;
+    // The box is hidden, so the toolkit sends it no pointer moves: the palette asks for its tip.
+    kvoEventToolTip tip(short(0xD00), m_box);
+    tip.m_pos = screenPoint;
+    kvoDialog::SysDispatchEvent(this, kGridBox, tip);
+    char text[256] = "";
+    tip.GetToolTipTxt(text, sizeof text);
+    POPUP_ShowToolTip(GetSysObj(), HotTipId(m_hot), screenPoint.x, screenPoint.y, text);
 }
 
 short kvoRenderLibraryDlgC::evtSB_Grid(kvoEvent& event) {
@@ -630,6 +679,7 @@ short kvoRenderLibraryDlgC::_OnMouse(kvoEvent& event) {
         const bool down = (button != 0 || (m & kvoEvtLeftDown)) && !(m & kvoEvtButtonUp);
         if (!down) {
             _CheckSpecUnderMouse(event.m_pos);
+            _ShowGridToolTip(event.m_pos);
             return 0;
         }
         kvoRenderSpecDB* db = CurDB();
@@ -958,11 +1008,36 @@ short kvoRenderLibraryDlgC::_HandlePopupMenu(short kind, const kvoPoint& at, sho
         std::vector<kvoRenderSpec*> specs;
         if (what[size_t(chosen - 1)] == kUpdate) {
             specs.push_back(spec);
-        } else if (kvoRenderSpecDB* db = CurDB()) {
-            for (const Cell& cell : m_cells)
-                if (kvoRenderSpec* s = db->Spec(cell.index)) specs.push_back(s);
+            ITEMPREVIEW_UpdatePreviews(specs);
+            SYS_InvalidateRect(GetSysObj(), 1);
+            return 1;
         }
-        ITEMPREVIEW_UpdatePreviews(specs);
+        if (kvoRenderSpecDB* db = CurDB())
+            for (const Cell& cell : m_cells)
+                if (kvoRenderSpec* s = db->Spec(cell.index);
+                    s && !s->IsNoneCat() && s->ImgAllowed())
+                    specs.push_back(s);
+        if (specs.empty()) return 1;
+        // One item after another under a progress window; Escape or its Cancel stops, with a
+        // beep, keeping what was rendered.
+        Enable(0);
+        kvoProgressDlgC progress(2, 0, 0);
+        progress.Manage();
+        m_previewsRendered = ITEMPREVIEW_UpdatePreviews(
+            specs, [this, &progress](size_t k, size_t n, kvoRenderSpec& item) {
+                if (SYS_KeyHit() == 27 || progress.CancelBtnHit()) {
+                    SYS_Beep(0);
+                    return false;
+                }
+                if (k > 1) SYS_InvalidateRect(GetSysObj(), 1);
+                progress.SetLabel1(item.FullName());
+                progress.SetProgressVal1(double(k) / double(n));
+                ++m_previewsShown;
+                SYS_FlushDlgEvents(0);
+                return true;
+            });
+        progress.Unmanage();
+        Enable(1);
         SYS_InvalidateRect(GetSysObj(), 1);
         return 1;
     }
@@ -1195,4 +1270,5 @@ void RENLIBDLG_Install() {
         RENLIBDLG_AddUserMaterial(m);
     };
     DLG_InstallAddMatToLib();
+    RENDERMATDLG_Install();
 }

@@ -99,6 +99,8 @@ public:
     const kvoRect& GridRect() const { return m_grid; }
     const std::vector<Cell>& Cells() const { return m_cells; }
     kvoRenderSpec* HotSpec() const { return m_hot; }
+    long PreviewsShown() const { return m_previewsShown; }
+    long PreviewsRendered() const { return m_previewsRendered; }
     kvoDropDownControl* TypeDD() const { return m_typeDD; }
     kvoDropDownControl* CatDD() const { return m_catDD; }
     const std::vector<TypeEntry>& Types() const { return m_types; }
@@ -116,6 +118,10 @@ public:
 private:
     short evtDLG_RenderLibrary(kvoEvent& event);
     short evtSB_Grid(kvoEvent& event);
+    // The grid's tooltip (reason 0xD00 on the box): the hot library item's full name and what to
+    // do with it; without one, on materials, the context menu's hint.
+    short evtBOX_Grid(kvoEvent& event);
+    void _ShowGridToolTip(const kvoPoint& screenPoint);
     short _OnMouse(kvoEvent& event);
     void _OnSizing(kvoEventDlg& event);
     void _SetScrollLimits();
@@ -147,6 +153,9 @@ private:
     unsigned short m_lastRows = 0, m_lastColumns = 0;
     std::vector<Cell> m_cells;
     kvoRenderSpec* m_hot = nullptr;
+    // Update all previews: the items the progress window named, and how many rendered.
+    long m_previewsShown = 0;
+    long m_previewsRendered = 0;
     std::string m_title;
     bool m_dragging = false;
 };
@@ -170,3 +179,7 @@ short RENLIBDLG_AddUserMaterial(kvoRenderMaterial& material);
 // Installs the palette behind Window > Render Library and the library getters of the decal and
 // environment-map dialogs.
 void RENLIBDLG_Install();
+
+// The picture shown where a library item or the material editor has no preview image.
+struct SysImage;
+SysImage* RENLIBDLG_NoPreviewPicture();

@@ -391,16 +391,53 @@ const kvoRenderImage& ITEMPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regen
 }
 
 int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs) {
+    return ITEMPREVIEW_UpdatePreviews(specs, nullptr);
+}
+
+int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs,
+                               const std::function<bool(size_t, size_t, kvoRenderSpec&)>& before) {
     if (!EngineHere()) {
         if (ITEMPREVIEW_AlertHook alert = ITEMPREVIEW_NoRendererAlert()) alert();
         return 0;
     }
     int rendered = 0;
+    size_t k = 0;
     for (kvoRenderSpec* spec : specs) {
         if (!spec) continue;
+        if (before && !before(++k, specs.size(), *spec)) break;
         int status = -1;
         ITEMPREVIEW_GetPreviewImg(*spec, 1, &status);
         rendered += status == 0;
     }
     return rendered;
+}
+
+void ITEMPREVIEW_AddBox(kvoRenderWorld& world, const Pt3D& corner, double w, double l, double h,
+                        kvoRenderMaterial* material, short cast) {
+    if (h > 0) {
+        AddBox(world, corner, w, l, h, material, cast);
+        return;
+    }
+    // No thickness: the one face, seen from above.
+    if (!(w > 0 && l > 0)) return;
+    const DPt3D v[4] = {
+        DPt3D(corner.x, corner.y, corner.z), DPt3D(corner.x + w, corner.y, corner.z),
+        DPt3D(corner.x + w, corner.y + l, corner.z), DPt3D(corner.x, corner.y + l, corner.z)};
+    const DPt3D n[1] = {DPt3D(0, 0, 1)};
+    FacetStruct f[1] = {};
+    for (int k = 0; k < 4; ++k)
+        f[0].vertex[k] = k, f[0].normal[k] = 0;
+    world.AddTriFacetMesh(f, 1, v, 4, n, 1, material, cast, 1, 1, 0);
+}
+
+int ITEMPREVIEW_AddEditorLights(kvoRenderWorld& world) {
+    if (IniFile* fix = RENDERFIX_Ini())
+        if (const int n = LoadLightList(*fix, world); n > 0) return n;
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    world.AddDistantLight(0.4, white, Pt3D(9, 0.5, 9), Pt3D(0, 0, 0), 0);
+    world.AddDistantLight(0.4, white, Pt3D(0.5, 9, 9), Pt3D(0, 0, 0), 0);
+    world.AddDistantLight(0.4, white, Pt3D(5, 5, 0), Pt3D(0, 0, 0.5), 0);
+    world.AddAmbientLight(0.2, white);
+    return 4;
 }

@@ -4,10 +4,14 @@
 // lights, background and environment map) at the library's preview size, kept as the item's
 // cached BMP in "pwi/" beside its kind's folder.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class kvoRenderImage;
+class kvoRenderMaterial;
+class kvoRenderWorld;
+class Pt3D;
 class kvoRenderSpec;
 
 // Renders library item's preview into its cache file, replacing it only with a whole image. 0
@@ -24,7 +28,18 @@ const kvoRenderImage& ITEMPREVIEW_GetPreviewImg(kvoRenderSpec& spec, short regen
 // The library's "Update preview": every library item's preview rendered again. Without a renderer
 // the no-renderer alert is given once and every stored preview is kept. The number rendered.
 int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs);
+// The same with a step before each item (its position from 1 and the count): false stops there,
+// the previews rendered so far kept.
+int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs,
+                               const std::function<bool(size_t, size_t, kvoRenderSpec&)>& before);
 
 // The alert of a preview command that found no renderer (the shell installs the message box).
 using ITEMPREVIEW_AlertHook = void (*)();
 ITEMPREVIEW_AlertHook& ITEMPREVIEW_NoRendererAlert();
+
+// The material editor's preview scene: a box of the corner and sizes (of no height: its top face
+// alone), and the lights of "PreviewLights" in the render settings file, else three distant
+// lights and an ambient one. The number of lights added.
+void ITEMPREVIEW_AddBox(kvoRenderWorld& world, const Pt3D& corner, double w, double l, double h,
+                        kvoRenderMaterial* material, short cast);
+int ITEMPREVIEW_AddEditorLights(kvoRenderWorld& world);

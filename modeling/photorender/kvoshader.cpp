@@ -13,8 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -1475,4 +1477,252 @@ int kvoShaderLight::Write(long file, char mode) {
 int kvoShaderLight::Read(long file, char mode) {
     if (FILEIO_read_short(file, mode) == 1) m_shadowsOn = FILEIO_read_char(file, mode) != 0;
     return _Read(file, mode);
+}
+
+// ---- Ranges, enumeration texts and sub-types
+
+namespace {
+
+// The hard range the engine declares for an argument, one entry a component.
+struct ArgRange {
+    std::vector<double> min, max;
+    std::vector<short> minOpen, maxOpen;
+};
+
+bool EngineRange(void* shader, const char* leaf, ArgRange& out) {
+    LtValue form, element, count, flags, limits;
+    if (!shader || !leaf || LiShaderParameterEnquire(shader, leaf, LI_PARAM_FORM, &form) != 0 ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_ELEMENT, &element) != 0 ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_COUNT, &count) != 0 ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_FLAGS, &flags) != 0 ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_LIMITS, &limits) != 0)
+        return false;
+    const uint32_t n = count.u32;
+    if (n == 0 || n > 16 || !flags.ptr || !limits.ptr) return false;
+    const auto* f = static_cast<const uint32_t*>(flags.ptr);
+    const auto* bytes = static_cast<const unsigned char*>(limits.ptr);
+    const size_t width = element.u32 == LI_DFLOAT ? 8 : 4;
+    auto value = [&](size_t at) {
+        const unsigned char* b = bytes + at * width;
+        if (element.u32 == LI_DFLOAT) {
+            double d = 0;
+            std::memcpy(&d, b, 8);
+            return d;
+        }
+        if (element.u32 == LI_SFLOAT) {
+            float v = 0;
+            std::memcpy(&v, b, 4);
+            return double(v);
+        }
+        int32_t k = 0;
+        std::memcpy(&k, b, 4);
+        return double(k);
+    };
+    for (uint32_t c = 0; c < n; ++c) {
+        out.min.push_back(value(2 * c));
+        out.max.push_back(value(2 * c + 1));
+        out.minOpen.push_back(f[2 * c] == 0 ? 1 : 0);
+        out.maxOpen.push_back(f[2 * c + 1] == 0 ? 1 : 0);
+    }
+    return true;
+}
+
+template <class T> T Limit(double v) {
+    if (!std::isfinite(v)) return T(0);
+    const double lo = double(std::numeric_limits<T>::lowest()),
+                 hi = double(std::numeric_limits<T>::max());
+    return T(std::clamp(v, lo, hi));
+}
+
+// The name of an argument's section in "RenderFix.ini" that exists, else the most specific.
+std::string ArgSection(const char* cls, const char* type, const char* leaf, bool* found) {
+    IniFile* fix = RENDERFIX_Ini();
+    const std::string c = cls ? cls : "", t = type ? type : "", a = leaf ? leaf : "";
+    const std::string names[3] = {c + "." + t + "." + a, c + ".*." + a, "*.*." + a};
+    if (found) *found = false;
+    for (const std::string& n : names)
+        if (fix && fix->LookupSection(n.c_str())) {
+            if (found) *found = true;
+            return n;
+        }
+    return names[0];
+}
+
+} // namespace
+
+short kvoShader::HasRange(const char* arg, short which) const {
+    if (which != 0) return 0;
+    char leaf[64] = "";
+    void* target = nullptr;
+    const unsigned tag = _DrillDownArgType(arg, leaf, sizeof leaf, &target);
+    if (!tag) return 0;
+    if (tag == LI_VECTOR) return 1;
+    // Texts and switches have no range; a sub-shader's is the class it takes, when known.
+    if (tag == LI_STRING || tag == LI_BOOLEAN) return 0;
+    if (tag == LI_SHADER) return GetArgRange(arg, 0, nullptr, 0) > 0 ? 1 : 0;
+    ArgRange r;
+    return EngineRange(target, leaf, r) ? 1 : 0;
+}
+
+short kvoShader::GetArgRange(const char* arg, double& min, short& minOpen, double& max,
+                             short& maxOpen, short which) const {
+    if (which != 0) return 0;
+    char leaf[64] = "";
+    void* target = nullptr;
+    if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return 0;
+    ArgRange r;
+    if (!EngineRange(target, leaf, r)) return 0;
+    min = r.min[0], max = r.max[0], minOpen = r.minOpen[0], maxOpen = r.maxOpen[0];
+    return 1;
+}
+
+short kvoShader::GetArgRange(const char* arg, float& min, short& minOpen, float& max,
+                             short& maxOpen, short which) const {
+    double lo = 0, hi = 0;
+    if (!GetArgRange(arg, lo, minOpen, hi, maxOpen, which)) return 0;
+    min = float(lo), max = float(hi);
+    return 1;
+}
+
+#define QM_INT_RANGE(T)                                                                            \
+    short kvoShader::GetArgRange(const char* arg, T& min, short& minOpen, T& max, short& maxOpen,  \
+                                 short which) const {                                              \
+        double lo = 0, hi = 0;                                                                     \
+        if (!GetArgRange(arg, lo, minOpen, hi, maxOpen, which)) return 0;                          \
+        min = Limit<T>(lo), max = Limit<T>(hi);                                                    \
+        return 1;                                                                                  \
+    }
+QM_INT_RANGE(int)
+QM_INT_RANGE(unsigned int)
+QM_INT_RANGE(short)
+QM_INT_RANGE(unsigned short)
+#undef QM_INT_RANGE
+
+short kvoShader::GetArgRange(const char* arg, RGB8& min, short minOpen[3], RGB8& max,
+                             short maxOpen[3], short which) const {
+    if (which != 0 || !minOpen || !maxOpen) return 0;
+    char leaf[64] = "";
+    void* target = nullptr;
+    if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return 0;
+    ArgRange r;
+    if (!EngineRange(target, leaf, r)) return 0;
+    unsigned char* lo[3] = {&min.red, &min.green, &min.blue};
+    unsigned char* hi[3] = {&max.red, &max.green, &max.blue};
+    for (size_t c = 0; c < 3; ++c) {
+        const size_t k = c < r.min.size() ? c : 0;
+        minOpen[c] = r.minOpen[k], maxOpen[c] = r.maxOpen[k];
+        *lo[c] = minOpen[c] ? 0 : Limit<unsigned char>(std::floor(r.min[k] * 255));
+        *hi[c] = maxOpen[c] ? 255 : Limit<unsigned char>(std::floor(r.max[k] * 255));
+    }
+    return 1;
+}
+
+short kvoShader::GetArgRange(const char* arg, Pt3D& min, short minOpen[3], Pt3D& max,
+                             short maxOpen[3], short which) const {
+    if (which != 0 || !minOpen || !maxOpen) return 0;
+    char leaf[64] = "";
+    void* target = nullptr;
+    const unsigned tag = _DrillDownArgType(arg, leaf, sizeof leaf, &target);
+    if (!tag) return 0;
+    if (tag == LI_VECTOR) {
+        min = Pt3D(-1, -1, -1), max = Pt3D(1, 1, 1);
+        for (int c = 0; c < 3; ++c)
+            minOpen[c] = maxOpen[c] = 0;
+        return 1;
+    }
+    ArgRange r;
+    if (!EngineRange(target, leaf, r)) return 0;
+    double* lo[3] = {&min.x, &min.y, &min.z};
+    double* hi[3] = {&max.x, &max.y, &max.z};
+    for (size_t c = 0; c < 3; ++c) {
+        const size_t k = c < r.min.size() ? c : 0;
+        *lo[c] = r.min[k], *hi[c] = r.max[k];
+        minOpen[c] = r.minOpen[k], maxOpen[c] = r.maxOpen[k];
+    }
+    return 1;
+}
+
+unsigned kvoShader::GetArgRange(const char* arg, short which, unsigned* values,
+                                unsigned count) const {
+    if (which != 0) return 0;
+    char leaf[64] = "";
+    void* target = nullptr;
+    const unsigned tag = _DrillDownArgType(arg, leaf, sizeof leaf, &target);
+    std::vector<unsigned> items;
+    if (tag == LI_SHADER) {
+        // The class the argument's section names, else that of the sub-shader it holds.
+        unsigned sub = 0;
+        if (GetArgSubType(arg, sub, 0) && sub >= 1 && sub <= 8) {
+            items.push_back(sub);
+        } else if (void* held = ArgShPtr(target, leaf)) {
+            uint32_t number = 0;
+            if (LiShaderEnquire(held, &number, nullptr, nullptr, nullptr) == 0 &&
+                (number & 0xFFFF) >= 1 && (number & 0xFFFF) <= 8)
+                items.push_back(number & 0xFFFF);
+        }
+    } else if (tag == LI_ENUM) {
+        ArgRange r;
+        if (EngineRange(target, leaf, r) && !r.minOpen[0] && !r.maxOpen[0] && r.min[0] >= 0 &&
+            r.max[0] >= r.min[0] && r.max[0] - r.min[0] < 4096)
+            for (double v = r.min[0]; v <= r.max[0]; v += 1)
+                items.push_back(unsigned(v));
+    }
+    if (!values) return unsigned(items.size());
+    const unsigned n = std::min<unsigned>(count, unsigned(items.size()));
+    for (unsigned i = 0; i < n; ++i)
+        values[i] = items[i];
+    return n;
+}
+
+const char* kvoShader::GetArgEnumItemStr(const char* arg, unsigned value, short fallback, char* buf,
+                                         unsigned len) const {
+    if (!buf || !len) return nullptr;
+    buf[0] = '\0';
+    char leaf[64] = "";
+    void* target = nullptr;
+    if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return nullptr;
+    uint32_t number = 0;
+    const char* type = nullptr;
+    if (LiShaderEnquire(target, &number, &type, nullptr, nullptr) != 0) return nullptr;
+    bool found = false;
+    const std::string section =
+        ArgSection(GetClassIdName(number & 0xFFFF, nullptr, 0), type, leaf, &found);
+    if (found) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%u", value);
+        RENDERFIX_Ini()->GetStr(section.c_str(), key, "", buf, int(len));
+        if (buf[0]) return buf;
+    }
+    if (!fallback) return nullptr;
+    std::snprintf(buf, len, "%s(%03lu)", section.c_str(), (unsigned long)value);
+    return buf;
+}
+
+short kvoShader::GetArgSubType(const char* arg, unsigned& subType, unsigned def, char* buf,
+                               unsigned len) const {
+    static constexpr const char* kNames[16] = {
+        nullptr,     "ShColor",     "ShRefl",    "ShTrans",      "ShDispl", "ShTxSpace",
+        "ShFG",      "ShBG",        "ShLight",   "StrImageFile", "StrEnum", "StrLightFile",
+        "FloatNone", "FloatLength", "FloatArea", "FloatVolume"};
+    subType = def;
+    if (buf && len) buf[0] = '\0';
+    char leaf[64] = "";
+    void* target = nullptr;
+    if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return 0;
+    uint32_t number = 0;
+    const char* type = nullptr;
+    if (LiShaderEnquire(target, &number, &type, nullptr, nullptr) != 0) return 0;
+    bool found = false;
+    const std::string section =
+        ArgSection(GetClassIdName(number & 0xFFFF, nullptr, 0), type, leaf, &found);
+    if (!found) return 0;
+    char name[32] = "";
+    RENDERFIX_Ini()->GetStr(section.c_str(), "ArgSubType", "", name, sizeof name);
+    for (unsigned k = 1; k < 16; ++k)
+        if (strcasecmp(name, kNames[k]) == 0) {
+            subType = k;
+            if (buf && len) Copy(buf, kNames[k], len);
+            return 1;
+        }
+    return 0;
 }

@@ -83,6 +83,41 @@ public:
     short SetEnum(const char* arg, unsigned value);
     short SetBool(const char* arg, short on);
 
+    // Ranges of an argument: which 0 the hard range the engine declares, 1 the soft
+    // (recommended) one, which this engine has none of. An open side has no limit (its value
+    // then means nothing). A VECTOR's range is always (-1, -1, -1) to (1, 1, 1).
+    short HasRange(const char* arg, short which) const;
+    short GetArgRange(const char* arg, double& min, short& minOpen, double& max, short& maxOpen,
+                      short which) const;
+    short GetArgRange(const char* arg, float& min, short& minOpen, float& max, short& maxOpen,
+                      short which) const;
+    short GetArgRange(const char* arg, int& min, short& minOpen, int& max, short& maxOpen,
+                      short which) const;
+    short GetArgRange(const char* arg, unsigned int& min, short& minOpen, unsigned int& max,
+                      short& maxOpen, short which) const;
+    short GetArgRange(const char* arg, short& min, short& minOpen, short& max, short& maxOpen,
+                      short which) const;
+    short GetArgRange(const char* arg, unsigned short& min, short& minOpen, unsigned short& max,
+                      short& maxOpen, short which) const;
+    // Per channel: engine values 0 to 1 times 255, cut to whole numbers; an open minimum gives 0,
+    // an open maximum 255.
+    short GetArgRange(const char* arg, RGB8& min, short minOpen[3], RGB8& max, short maxOpen[3],
+                      short which) const;
+    short GetArgRange(const char* arg, Pt3D& min, short minOpen[3], Pt3D& max, short maxOpen[3],
+                      short which) const;
+    // The item values of an enumerated range (values null: their number); for a SHADER
+    // argument the one value is the class of sub-shader it takes. 0 when there is no range.
+    unsigned GetArgRange(const char* arg, short which, unsigned* values, unsigned count) const;
+    // The display text of an enumeration item from the argument's section of "RenderFix.ini"
+    // ("Class.type.argument", then "Class.*.argument", then "*.*.argument"); without one,
+    // fallback 1 gives the section name and the value as "%s(%03lu)", fallback 0 null.
+    const char* GetArgEnumItemStr(const char* arg, unsigned value, short fallback, char* buf,
+                                  unsigned len) const;
+    // The argument's "ArgSubType" from that section by name (ShColor 1 ... FloatVolume 15);
+    // the default when it is missing or unknown.
+    short GetArgSubType(const char* arg, unsigned& subType, unsigned def, char* buf = nullptr,
+                        unsigned len = 0) const;
+
     short FirstType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
     short NextType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
     short FirstArg(char* buf, unsigned len, unsigned* cursor = nullptr);

@@ -431,3 +431,49 @@ TEST_F(ShaderIni, TheFixedSettingsFileExcludesAndRenamesArguments) {
     RGB8 c;
     EXPECT_FALSE(plainColour.GetArg("reflection", c)) << "the mapping is the mirror type's";
 }
+
+// The ranges the argument pages read: a factor's closed 0..1, a colour per channel on the
+// 0..255 scale, an enumeration's item values, none for a point, always -1..1 for a vector; no
+// soft ranges; an item without a text named by its section and value.
+TEST(ShaderRanges, WhatTheArgumentPagesRead) {
+    kvoShader mirror(2, "mirror"), plain(1, "plain");
+    kvoShaderLight sun("sun");
+    double lo = -1, hi = -1;
+    short loOpen = 1, hiOpen = 1;
+    ASSERT_TRUE(mirror.HasRange("mirror factor", 0));
+    EXPECT_FALSE(mirror.HasRange("mirror factor", 1)) << "no soft ranges here";
+    ASSERT_TRUE(mirror.GetArgRange("mirror factor", lo, loOpen, hi, hiOpen, 0));
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 1);
+    EXPECT_EQ(loOpen, 0);
+    EXPECT_EQ(hiOpen, 0);
+    RGB8 cmin(9, 9, 9), cmax;
+    short cminOpen[3] = {1, 1, 1}, cmaxOpen[3] = {1, 1, 1};
+    ASSERT_TRUE(plain.GetArgRange("colour", cmin, cminOpen, cmax, cmaxOpen, 0));
+    EXPECT_EQ(cmin, RGB8(0, 0, 0));
+    EXPECT_EQ(cmax, RGB8(255, 255, 255));
+    EXPECT_EQ(cmaxOpen[2], 0);
+    EXPECT_EQ(sun.GetArgRange("intensity units", 0, nullptr, 0), 6u);
+    unsigned values[8] = {};
+    EXPECT_EQ(sun.GetArgRange("intensity units", 0, values, 2), 2u) << "at most the room given";
+    EXPECT_EQ(values[0], 1u);
+    EXPECT_EQ(values[1], 2u);
+    EXPECT_FALSE(sun.HasRange("time", 0)) << "a text has none";
+    kvoShaderLight point("point");
+    EXPECT_FALSE(point.HasRange("location", 0)) << "a point has none";
+    Pt3D vmin, vmax;
+    short vo[3] = {1, 1, 1}, wo[3] = {1, 1, 1};
+    ASSERT_TRUE(sun.HasRange("north", 0));
+    ASSERT_TRUE(sun.GetArgRange("north", vmin, vo, vmax, wo, 0));
+    EXPECT_EQ(vmin.x, -1);
+    EXPECT_EQ(vmax.z, 1);
+    EXPECT_EQ(vo[0], 0);
+    char text[64] = {};
+    ASSERT_NE(point.GetArgEnumItemStr("shadow type", 7, 1, text, sizeof text), nullptr);
+    const std::string item = text;
+    EXPECT_EQ(item.substr(item.size() - 5), "(007)") << item;
+    EXPECT_EQ(point.GetArgEnumItemStr("shadow type", 7, 0, text, sizeof text), nullptr);
+    unsigned sub = 0;
+    EXPECT_FALSE(point.GetArgSubType("intensity", sub, 12));
+    EXPECT_EQ(sub, 12u) << "the default without a section";
+}
