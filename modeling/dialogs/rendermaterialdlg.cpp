@@ -201,6 +201,8 @@ kvoRenderMaterialDlgC::kvoRenderMaterialDlgC(kvoRenderMaterial* material, EntDat
         if (!decal || id == 4 || id == 2)
             m_classCount += classes->AddItem(kvoShader::GetClassIdName(id, nullptr, 0), 0) ? 1 : 0;
     if (material) {
+        // A copy of a layered material would share the decals' combining shaders.
+        material->AddDecal(nullptr);
         m_workMaterial = new kvoRenderMaterial(*material);
     } else {
         m_workMaterial = new kvoRenderMaterial(static_cast<const char*>(nullptr));
@@ -581,6 +583,7 @@ short kvoRenderMaterialDlgC::_LoadPreviewGeom() {
     DPt3D eye(10, 10, 7), ref(0, 0, 0.15), up(0, 0, 10);
     double fov = 1.6;
     kvoRenderMaterial* material = m_workMaterial;
+    if (material) material->AddDecal(nullptr);
     const int c0 = english.size() > 0 ? int(static_cast<signed char>(english[0])) : 0;
     const int c1 = english.size() > 1 ? int(static_cast<signed char>(english[1])) : 0;
     switch (c0 + 2 * c1) {
