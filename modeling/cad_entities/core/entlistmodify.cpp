@@ -5,8 +5,10 @@
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/base/entedithooks.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/palettehooks.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/base/quickbarhooks.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -43,12 +45,9 @@
 #include "modeling/misc/xform/xform.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/kvorect.h"
-#include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -492,10 +491,7 @@ short ModifyProcessEvent(char* key, Pt3D* point) {
     SmartCursor->entFilter = savedFilter;
     if (key) *key = typed;
 
-    short item = 0, group = 0;
-    if (tools_popup) tools_popup->GetCurOption(&item, &group);
-    if (group != 0 && item == 0) {
-        tools_popup->SetCurOption(0, 0);
+    if (GLOBAL_takeToolsGroupPickHook && GLOBAL_takeToolsGroupPickHook()) {
         gSelect->SelectAll(2, 0);
         return 5;
     }
