@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/quickbarhooks.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
@@ -14,7 +15,6 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/mat.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>

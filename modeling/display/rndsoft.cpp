@@ -18,7 +18,6 @@
 #include "modeling/display/zebra.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
-#include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 
 #include <algorithm>
@@ -194,7 +193,7 @@ void RND_ScanModel(short mode) {
     const long first = long(std::floor(lo)), last = long(std::ceil(hi));
     for (long row = first; row < last && !NewOption; ++row) {
         if (row < v->SMinY || row > v->SMaxY) continue;
-        if (row % 4 == 0 && EVT_CheckAbort(10)) break;
+        if (row % 4 == 0 && globals && globals->m_abortHit) break;
         std::fill(depth.begin(), depth.end(), kFar);
         for (Rows const& body : bodies) {
             if (NewOption) break;

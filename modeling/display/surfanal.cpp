@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/toolwait.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -21,7 +22,6 @@
 #include "modeling/display/zebra.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 
 #include <cmath>
@@ -56,7 +56,7 @@ void WaitForCommand() {
     short x = 0, y = 0, button = 0, window = 0;
     char key = 0;
     while (!NewOption)
-        EVT_GetMouse(&x, &y, &key, &button, 0, &window);
+        TOOLWAIT_GetMouse(&x, &y, &key, &button, 0, &window);
 }
 
 } // namespace

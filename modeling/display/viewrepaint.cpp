@@ -5,6 +5,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
+#include "modeling/base/toolwait.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -41,7 +42,6 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/geomu.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 
@@ -104,7 +104,7 @@ void ZoomWindow(ViewClass* view) {
     const short saved = globals ? globals->m_auxViewState : 0;
     if (globals) globals->m_auxViewState = 0;
     PROMPT_Message(4, 0, "");
-    if (EVT_GetArea(&x1, &y1, &x2, &y2, 1, &cancel) && !cancel && !NewOption) {
+    if (TOOLWAIT_GetArea(&x1, &y1, &x2, &y2, 1, &cancel) && !cancel && !NewOption) {
         Pt3D p, q;
         view->WinToView(x1, y1, &p.x, &p.y, &p.z);
         view->WinToView(x2, y2, &q.x, &q.y, &q.z);

@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/quickbarhooks.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/display/activeview.h"
 #include "modeling/display/arcball.h"
@@ -18,10 +19,8 @@
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/mat.h"
-#include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar/quickbar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +49,7 @@ void ScaleFieldEntered(char values[][255], unsigned char const*, unsigned char, 
     if (how != 0 || !values) return;
     QBModifyViewScale(values[0], 255);
     // A rejected value put the current scale back into the field.
-    if (gQBar && curview) gQBar->SetValue(0, curview->GetScale() / 100);
+    if (curview) QBAR_SetValue(0, curview->GetScale() / 100);
 }
 
 // The prompt of the window zoom's direction.

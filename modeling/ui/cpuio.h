@@ -35,10 +35,3 @@ void CPUIO_UpdateUserMenu();
 // The callback of every sub-menu item: menu 12, 13 or 14 and the entity id of the item's plane
 // (kept in the item, so that renaming or a second plane of the same name cannot mislead it); 1.
 short cp_MenuAction(unsigned menu, unsigned planeId);
-// Called by the object-modification handler for the work plane: it does nothing and answers 0,
-// so that handler goes on with its own handling.
-inline short CPUIO_DragOrigin(short x, short y) {
-    (void)x;
-    (void)y;
-    return 0;
-}

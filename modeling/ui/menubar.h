@@ -7,16 +7,19 @@
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_menus.h"
+#include "modeling/macfiles/sys_toolkit.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/popup.h"
 #include "modeling/ui/unbuilt.h"
-#include "modeling/ui/uobj.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 class kvoMenu;
+
+// Takes down the tool tip before a context menu shows; the palettes' tips install it when their
+// timer is made (POPUP_CreateToolTipTimer). Without a timer there is no tip to take down.
+inline void (*MENU_hideToolTipHook)(short reset) = nullptr;
 
 using kvoMenuCallback = short (*)(unsigned, unsigned);
 
@@ -426,6 +429,7 @@ public:
     }
     // The callback items appended at run time carry (menu id, item).
     void SetAppendCallback(kvoMenuCallback callback) { m_appendCallback = callback; }
+    kvoMenuCallback AppendCallback() const { return m_appendCallback; }
     virtual void DeleteToEnd(unsigned menuId, unsigned fromPosition) {
         kvoMenu* menu = m_root ? m_root->FindMenu(menuId) : nullptr;
         if (!menu) return;
@@ -503,7 +507,7 @@ public:
     kvoMenu* Menu() const { return m_root; }
 
     // Shows the menu over a window at the global point; the chosen item's number, 0 for none.
-    int Manage(const kvoUserObj* dialog, int x, int y, int position, unsigned* menuIdOut) {
+    int Manage(const SysToolkitControl* dialog, int x, int y, int position, unsigned* menuIdOut) {
         return _Manage(dialog ? dialog->GetSysObj() : 0, x, y, position, menuIdOut);
     }
     int Manage(short windowId, int x, int y, int position, unsigned* menuIdOut) {
@@ -514,7 +518,7 @@ public:
 
 private:
     int _Manage(unsigned window, int x, int y, int position, unsigned* menuIdOut) {
-        POPUP_HideToolTip(1);
+        if (MENU_hideToolTipHook) MENU_hideToolTipHook(1);
         short id = 0;
         const int chosen =
             SYS_TrackPopupMenu(window, m_root->Handle(), static_cast<short>(x),

@@ -4,28 +4,13 @@
 // in step with the selection; the eight preset line weights. Libraries below the toolkit reach
 // the menu refresh through hooks PEN_Init installs.
 
+#include "modeling/base/penhooks.h"
 #include "modeling/cad_entities/core/pen.h"
 
 #include <initializer_list>
 
 class EntData;
 class PopUpClass;
-
-// Installed by PEN_Init; null before.
-struct PenHooks {
-    void (*updateMenu)(pwLineFont const& pen) = nullptr;
-    void (*unitsChange)() = nullptr;
-};
-inline PenHooks penHooks;
-
-// Shows the pen in the Pen menu's check marks.
-inline void PEN_UpdateMenu(pwLineFont pen) {
-    if (penHooks.updateMenu) penHooks.updateMenu(pen);
-}
-// Reloads the preset weights for the current unit system and relabels the Weights menu.
-inline void PEN_UnitsChange() {
-    if (penHooks.unitsChange) penHooks.unitsChange();
-}
 
 // One preset weight: number 1 to 8 (0 unused), its label and its weight in inches.
 struct PenMenuWtItem {

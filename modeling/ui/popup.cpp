@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
+#include "modeling/base/globals/palettehooks.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
@@ -131,10 +132,34 @@ short ShadeColorMode() {
 
 // ---- The palette class
 
+namespace {
+
+// The application state's colour change shown in a colour palette that is up.
+void ShowPaletteColor(short paletteId, long index) {
+    PopUpClass* palette = nullptr;
+    if (!POPUP_GetPopup(paletteId, &palette) || !palette || !palette->IsShown()) return;
+    if (index >= 0 && index != palette->GetCurSel()) palette->SetCurSel(static_cast<short>(index));
+    palette->display(2, -1, -1);
+}
+
+bool TakeToolsGroupPick() {
+    short item = 0, group = 0;
+    if (tools_popup) tools_popup->GetCurOption(&item, &group);
+    if (group == 0 || item != 0) return false;
+    tools_popup->SetCurOption(0, 0);
+    return true;
+}
+
+} // namespace
+
 PopUpClass::PopUpClass(short windowKind, EPopUpKind kind, EToolType toolType,
                        unsigned char toolFlag, short x, short y)
     : m_toolType(toolType), m_kind(kind), m_windowKind(windowKind), m_toolFlag(toolFlag), m_x(x),
-      m_y(y) {}
+      m_y(y) {
+    // Only a palette that exists can show a colour or hold a pick.
+    GLOBAL_showPaletteColorHook = &ShowPaletteColor;
+    GLOBAL_takeToolsGroupPickHook = &TakeToolsGroupPick;
+}
 
 PopUpClass::~PopUpClass() {
     for (PopUpClass*& slot : _poparray)

@@ -13,6 +13,7 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/kb.h"
 #include "modeling/ui/kvorect.h"
+#include "modeling/ui/menubar.h"
 
 #include <cstring>
 #include <strings.h>
@@ -79,6 +80,7 @@ void POPUP_CreateToolTipTimer() {
     _pToolTipTimer->oneShot = 1;
     _pToolTipTimer->Tenths(static_cast<unsigned>(_ttTimerDelayLong));
     kvoTimer::_Timers.AddTimer(_pToolTipTimer);
+    MENU_hideToolTipHook = &POPUP_HideToolTip;
 }
 
 void POPUP_DeleteToolTipTimer() {

@@ -2,6 +2,7 @@
 
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/filemgr/initable.h"
+#include "modeling/base/globals/palettehooks.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -10,7 +11,6 @@
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/popup.h"
 
 #include <cmath>
 #include <new>
@@ -36,11 +36,8 @@ std::string PrefsFile() {
 
 // Shows the colour in a colour palette when the palette is up.
 void UpdateColorPalette(short paletteId, RGB8 const& c) {
-    PopUpClass* palette = nullptr;
-    if (!POPUP_GetPopup(paletteId, &palette) || !palette || !palette->IsShown()) return;
-    const long index = rgbTable ? rgbTable->RGBToIndex(c, -1, 0) : -1;
-    if (index >= 0 && index != palette->GetCurSel()) palette->SetCurSel(static_cast<short>(index));
-    palette->display(2, -1, -1);
+    if (!GLOBAL_showPaletteColorHook) return;
+    GLOBAL_showPaletteColorHook(paletteId, rgbTable ? rgbTable->RGBToIndex(c, -1, 0) : -1);
 }
 
 } // namespace

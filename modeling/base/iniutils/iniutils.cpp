@@ -7,8 +7,8 @@
 #include "kxini/inireader.h"
 #include "kxini/iniwriter.h"
 #include "kxlog/context.h"
+#include "modeling/base/exprhooks.h"
 #include "modeling/base/strutil.h"
-#include "modeling/ui/expeval/expeval.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -65,7 +65,7 @@ std::string Fixed(double value, int digits) {
 // The value of an expression; false when it does not evaluate (or evaluates to no number).
 bool Evaluate(const std::string& text, double* value) {
     double result = 0.0;
-    if (EXPEVAL_Expression(text.c_str(), nullptr, &result, false) != 1) return false;
+    if (EXPR_Evaluate(text.c_str(), nullptr, &result, false) != 1) return false;
     if (std::isnan(result)) return false;
     *value = result;
     return true;

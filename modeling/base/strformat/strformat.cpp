@@ -1,9 +1,9 @@
 #include "modeling/base/strformat/strformat.h"
 
+#include "modeling/base/exprhooks.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/cnumber.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/expeval/expeval.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -233,7 +233,7 @@ short STR_ParseAngle(const char* text, double& angle, double* d, double* m, doub
     }
     const char* rest = nullptr;
     double value = 0.0;
-    if (!EXPEVAL_Expression(text, &rest, &value, false)) return 0;
+    if (!EXPR_Evaluate(text, &rest, &value, false)) return 0;
     while (rest && *rest == ' ')
         ++rest;
     if (rest && *rest) return 0;

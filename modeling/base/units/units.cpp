@@ -2,12 +2,12 @@
 
 #include "modeling/base/entedithooks.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/penhooks.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/cnumber.h"
 #include "modeling/cad_entities/misc/textunits.h"
 #include "modeling/dimensions/dimenunits.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/penuio.h"
 #include "modeling/ui/prompt.h"
 
 #include <cmath>

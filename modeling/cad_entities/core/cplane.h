@@ -157,3 +157,10 @@ CPClass* cp_FindDynWorkPln(short create);
 CPClass* cp_FindGlobalWorkPln(short create);
 // A default name no plane bears ("%s%02d" of string 4666, 1 to 99); null when all are taken.
 char* CP_MakeWorkPlaneName();
+// Called by the object-modification handler for the work plane: it does nothing and answers 0,
+// so that handler goes on with its own handling.
+inline short CPUIO_DragOrigin(short x, short y) {
+    (void)x;
+    (void)y;
+    return 0;
+}

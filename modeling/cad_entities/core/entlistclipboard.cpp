@@ -2,6 +2,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/stringids.h"
+#include "modeling/base/toolwait.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -13,7 +14,6 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/events/events.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -62,7 +62,7 @@ private:
 void CopyArea() {
     PROMPT_Message(1, 0, ENTU_StringText(kCopyAreaPrompt).c_str());
     short left = 0, top = 0, right = 0, bottom = 0;
-    if (!EVT_GetArea(&left, &top, &right, &bottom, 0, nullptr) || NewOption) return;
+    if (!TOOLWAIT_GetArea(&left, &top, &right, &bottom, 0, nullptr) || NewOption) return;
     SYS_PutPictScrap(left, top, right, bottom);
     if (globals && globals->m_clipboard) globals->m_clipboard->FreeList(1);
     EnablePaste();
@@ -150,7 +150,7 @@ void ENTLIST_Paste(short mode) {
         long count = 1;
         Pt3D picked;
         short buttonDown = 0;
-        if (!EVT_GetModelPts(&count, &picked, 1, &buttonDown, 0, nullptr) || count < 1) return;
+        if (!TOOLWAIT_GetModelPts(&count, &picked, 1, &buttonDown, 0, nullptr) || count < 1) return;
         target = picked;
         toPoint = true;
     }

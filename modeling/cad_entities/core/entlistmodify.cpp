@@ -5,8 +5,11 @@
 #include "modeling/acis/gei_move_faces.h"
 #include "modeling/base/entedithooks.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/globals/palettehooks.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/base/quickbarhooks.h"
+#include "modeling/base/toolwait.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -43,12 +46,8 @@
 #include "modeling/misc/xform/xform.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/cpuio.h"
-#include "modeling/ui/events/events.h"
 #include "modeling/ui/kvorect.h"
-#include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -231,7 +230,7 @@ void DragList(kvoList& list, Pt3D const& start) {
     const unsigned char filterWas = SmartCursor->entFilter;
     SmartCursor->entFilter = 1;
     Pt3D previous = start;
-    EVT_CheckKey(-1);
+    TOOLWAIT_CheckKey(-1);
     const short snapsWere = SmartCursor->SnapsEnabled(0);
 
     // A single clipping plane is dragged by one of its handles.
@@ -263,7 +262,7 @@ void DragList(kvoList& list, Pt3D const& start) {
         // One pass: the slot follows the pointer while the button is held.
         long count = 1;
         Pt3D p;
-        EVT_GetModelPts(&count, &p, 0, &buttonDown, 0, nullptr);
+        TOOLWAIT_GetModelPts(&count, &p, 0, &buttonDown, 0, nullptr);
         if (NewOption) break;
         if (gCopyFlag && !copied) {
             copied = true;
@@ -459,7 +458,7 @@ void RunModify(unsigned prompt, bool deep) {
 
     QBAR_EnableDeSelect(1);
     GROUP_UpdateSelectFlags(1, 0);
-    EVT_SetCursor(2, 0, globals->m_curWindow);
+    TOOLWAIT_SetCursor(2, 0, globals->m_curWindow);
     globals->SetExecuteWhenShiftHit(nullptr);
     globals->SetExecuteWhenOptionHit(nullptr);
     globals->SetExecuteWinDblClick(nullptr);
@@ -484,7 +483,7 @@ short ModifyProcessEvent(char* key, Pt3D* point) {
     SmartCursor->SetFilterOption(-18, 0, 0);
     short x = 0, y = 0, click = 0, window = -1;
     char typed = '~';
-    EVT_GetMouse(&x, &y, &typed, &click, 0, &window);
+    TOOLWAIT_GetMouse(&x, &y, &typed, &click, 0, &window);
     SmartCursor->UpdateInternalMasks();
     if (NewOption) SmartCursor->InitCursor(0);
     if (point) *point = SmartCursor->GetCurSnap();
@@ -492,10 +491,7 @@ short ModifyProcessEvent(char* key, Pt3D* point) {
     SmartCursor->entFilter = savedFilter;
     if (key) *key = typed;
 
-    short item = 0, group = 0;
-    if (tools_popup) tools_popup->GetCurOption(&item, &group);
-    if (group != 0 && item == 0) {
-        tools_popup->SetCurOption(0, 0);
+    if (GLOBAL_takeToolsGroupPickHook && GLOBAL_takeToolsGroupPickHook()) {
         gSelect->SelectAll(2, 0);
         return 5;
     }
@@ -503,18 +499,18 @@ short ModifyProcessEvent(char* key, Pt3D* point) {
 
     EntData* under = nullptr;
     if (extendSelect) {
-        EVT_SetCursor(2, 0, window);
+        TOOLWAIT_SetCursor(2, 0, window);
     } else if ((under = EntityUnderPointer(snapped, x, y)) != nullptr) {
-        EVT_SetCursor(1, static_cast<unsigned char>(under->getCursor()), window);
+        TOOLWAIT_SetCursor(1, static_cast<unsigned char>(under->getCursor()), window);
     }
     if (!under) {
         if (NearPageOrigin(x, y)) {
-            EVT_SetCursor(1, kPageOriginCursor, window);
+            TOOLWAIT_SetCursor(1, kPageOriginCursor, window);
         } else {
             // A click the work plane's origin or a drawing view took is used up.
             if (click && (CPUIO_DragOrigin(x, y) || AUXVIEW_Activate(x, y, window, click)))
                 click = 0;
-            EVT_SetCursor(2, 0, window);
+            TOOLWAIT_SetCursor(2, 0, window);
         }
     }
 
@@ -607,13 +603,13 @@ void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start) {
     ENTSEL_NotifySelect(1);
     const unsigned char filterWas = SmartCursor->entFilter;
     SmartCursor->entFilter = 1;
-    EVT_CheckKey(-1);
+    TOOLWAIT_CheckKey(-1);
     bool first = true, failed = false;
     Pt3D previous = start;
     for (short buttonDown = 1; buttonDown && !NewOption;) {
         long count = 1;
         Pt3D p;
-        EVT_GetModelPts(&count, &p, 0, &buttonDown, 0, nullptr);
+        TOOLWAIT_GetModelPts(&count, &p, 0, &buttonDown, 0, nullptr);
         if (NewOption) break;
         if (!Moved(p, previous)) continue;
         previous = p;
@@ -735,7 +731,7 @@ void ModifyKeyHit(char key) {
         const short w = globals->m_curWindow;
         SYS_InvalidRect(w, before[0], before[1], before[2], before[3]);
         SYS_InvalidRect(w, after[0], after[1], after[2], after[3]);
-        EVT_ButtonHit();
+        SYS_ButtonHit();
     }
     ModifyCleanUp(list);
 }
@@ -868,13 +864,13 @@ short VerifyInfoDoubleClick(long) {
     if (gSelect->Count() == 1) {
         EntData* e = gSelect->First();
         if (e && e->m_flags.type == ENT_TEXT && e->m_flags.subtype == kSubTextOnScreen) {
-            EVT_SetCursor(1, kTextCursor, globals ? globals->m_curWindow : -1);
+            TOOLWAIT_SetCursor(1, kTextCursor, globals ? globals->m_curWindow : -1);
             TEXT_EditOnScreen(e);
             gSelect->DeSelect(1);
             return 1;
         }
     }
-    return EVT_DblClickVerify();
+    return TOOLWAIT_DblClickVerify();
 }
 
 void SimpleCopy(EntData* e, kvoList* list) {
@@ -937,11 +933,11 @@ void ModifyFace() {
     short buttonDown = 0;
     Pt3D pts[2];
     bool moved = false;
-    EVT_GetModelPts(&count, &pts[0], 0, &buttonDown, 0, nullptr);
+    TOOLWAIT_GetModelPts(&count, &pts[0], 0, &buttonDown, 0, nullptr);
     if (!NewOption) {
         while (buttonDown && !NewOption) {
             count = 1;
-            EVT_GetModelPts(&count, &pts[1], 0, &buttonDown, 0, nullptr);
+            TOOLWAIT_GetModelPts(&count, &pts[1], 0, &buttonDown, 0, nullptr);
             if (NewOption) break;
             face->AssignPts(pts, 2);
             face->DrawAllWindows(kDrawErase);

@@ -6,6 +6,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
+#include "modeling/base/penhooks.h"
 #include "modeling/base/strutil.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -19,7 +20,6 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_deletelayer.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/penuio.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,6 +4,7 @@
 
 #include "kxbase/qm_assert.h"
 #include "modeling/base/globals/globals.h"
+#include "modeling/base/quickbarhooks.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -20,7 +21,6 @@
 #include "modeling/math/matrix4.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <cstring>
@@ -950,7 +950,7 @@ short LINK_SetRegenDue(short opt, EntData* e) {
         if (!DCMUIO_IsSketchActive()) {
             if (menuBar) menuBar->EnableItem(kEditMenu, kRegenItem, 1);
             SYS_MenuBarColor(kEditMenu, 2);
-            if (gQBar) gQBar->Draw(0);
+            QBAR_Draw(0);
         }
         if (state == 1) globals->m_regenState = 2;
     }

@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/base/quickbarhooks.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/featutils.h"
@@ -21,7 +22,6 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/undo/undo.h"
 
 #include <string>
@@ -47,7 +47,7 @@ bool Live(const EntData* e) {
 void ShowRegenerateCommand(bool due) {
     if (menuBar) menuBar->EnableItem(kEditMenu, kRegenItem, due ? 1 : 0);
     SYS_MenuBarColor(kEditMenu, due ? 2 : 0);
-    if (gQBar) gQBar->Draw(0);
+    QBAR_Draw(0);
 }
 
 // Puts a byte back when the scope ends.
@@ -198,7 +198,7 @@ short LINKUIO_MarkBadRegens() {
         const EntData* e = el->Data();
         if (!e || e->m_flags.type != ENT_SOLID || !e->m_flags.regenDue) continue;
         if (menuBar) menuBar->EnableItem(kEditMenu, kRegenItem, 1);
-        if (gQBar) gQBar->Draw(0);
+        QBAR_Draw(0);
         return 1;
     }
     return 0;

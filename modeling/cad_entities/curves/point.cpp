@@ -19,14 +19,14 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/macfiles/sys_pointdialog.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3view.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/events/events.h"
-#include "modeling/ui/popup.h"
+#include "modeling/ui/btnface.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
@@ -294,7 +294,7 @@ short POINT_CheckNext(short x, short y) {
                 layerlist->DecrLayer(1);
         }
         NewOption = 1;
-        EVT_ButtonHit();
+        SYS_ButtonHit();
         return 1;
     }
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -303,7 +303,7 @@ short POINT_CheckNext(short x, short y) {
         auto* button = static_cast<HotButtonClass*>(e);
         if (!button->Action(x, y)) continue;
         NewOption = 1;
-        EVT_ButtonHit();
+        SYS_ButtonHit();
         return 1;
     }
     return 0;

@@ -7,11 +7,11 @@
 // filleting leave the constraint records to the deletion upkeep, and no constraint is found
 // automatically.
 
+#include "modeling/base/quickbarhooks.h"
 #include "modeling/cad_entities/misc/dcmupkeep.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/cad_entities/misc/sketchlayers.h"
 #include "modeling/math/pt3d.h"
-#include "modeling/ui/quickbar/quickbar.h"
 
 class EntData;
 class kvoList;

@@ -2,8 +2,6 @@
 // The drafting palettes: the text, dimension and symbols palettes belong to their tools, which
 // sit above the palettes and install the hooks below at start-up.
 
-#include "modeling/ui/popup.h"
-
 // The text palette and its stroke font.
 inline void (*TEXT_MenuProc)() = nullptr;
 inline void (*TEXT_CleanUpProc)() = nullptr;

@@ -8,7 +8,6 @@
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/textdata.h"
 #include "modeling/misc/entsel.h"
-#include "modeling/ui/quickbar/quickbar.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,6 @@
 // assemblyuio.h's.
 
 #include "modeling/cad_entities/solids/solidmenus.h"
-#include "modeling/ui/popup.h"
 
 inline void (*AUXVIEW_MenuProc)() = nullptr;
 inline void AUXVIEW_menu() {

@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/quickbarhooks.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/modeless.h"
@@ -12,7 +13,6 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/btnface.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/quickbar/quickbar.h"
 
 #include <string>
 
@@ -119,7 +119,7 @@ void DrawPopups() {
                    text.c_str());
     }
     // The quick bar's icons share the window: a repaint draws them again.
-    if (gQBar) gQBar->Draw(0);
+    QBAR_Draw(0);
     if (globals && globals->m_curWindow > 0) SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
     CurrentDrawing();
 }
@@ -148,7 +148,7 @@ short WINDOW_SelectPopups(short id, short x, short y) {
         DrawPopups();
         result = 1;
     } else {
-        result = gQBar ? gQBar->ChkCplModeXY(x, y, id) : 0;
+        result = QBAR_ChkCplModeXY(x, y, id);
     }
     CurrentDrawing();
     return result;

@@ -14,7 +14,6 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/ui/kvorect.h"
-#include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 
@@ -220,9 +219,8 @@ short WINDOW_DoFlip(DoFlipMenuData& data, short x, short y) {
         menu.CheckItem(5, data.collapseRight);
         menu.CheckItem(6, data.collapseBottom);
         menu.CheckItem(7, data.collapseLeft);
-        item = static_cast<short>(
-            data.dialog ? menu.Manage(static_cast<const kvoUserObj*>(data.dialog), x, y, 0, nullptr)
-                        : menu.Manage(data.windowId, x, y, 0, nullptr));
+        item = static_cast<short>(data.dialog ? menu.Manage(data.dialog, x, y, 0, nullptr)
+                                              : menu.Manage(data.windowId, x, y, 0, nullptr));
     }
     if ((item == 1 || item == 2) && !data.flipAllowed) return 0;
     switch (item) {
@@ -385,8 +383,10 @@ void window_UpdateMenuItems() {
     for (short s = 0; s < WINDOW_Count(); ++s) {
         auto* d = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s));
         if (!d) continue;
-        auto* it = new kvoMenuItem(d->file.Name(), kFirstListCommand + n, 0, 0, &menu_action,
-                                   kWindowMenu, static_cast<unsigned>(27 + n));
+        // The bar's own callback for items added at run time runs the command table.
+        auto* it =
+            new kvoMenuItem(d->file.Name(), kFirstListCommand + n, 0, 0, menuBar->AppendCallback(),
+                            kWindowMenu, static_cast<unsigned>(27 + n));
         if (!menu->AddItem(it)) {
             delete it;
             break;

@@ -5,6 +5,7 @@
 
 #include "modeling/display/window/window.h"
 
+class SysToolkitControl;
 struct kvoRect;
 
 // The flip-and-collapse pop-up's state for a window (dialog null) or a dialog (window id 0).
@@ -12,7 +13,7 @@ struct DoFlipMenuData {
     short flipAllowed = 0;
     short flipped2 = 0, flipped3 = 0;
     short collapseTop = 0, collapseRight = 0, collapseBottom = 0, collapseLeft = 0;
-    void* dialog = nullptr;
+    const SysToolkitControl* dialog = nullptr;
     short windowId = 0;
 };
 

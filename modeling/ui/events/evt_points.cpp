@@ -5,6 +5,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/msglog/msglog.h"
+#include "modeling/base/toolwait.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
@@ -404,6 +405,15 @@ short EVT_GetPtsInPlane(long* n, Pt3D* pts, short mode, short* button, short sta
                      : V3ProjPoint(pts[i], curview->viewNorm, normal, pts[0]);
     return result;
 }
+
+namespace {
+// The entity model and the display collect points and areas through these hooks (toolwait.h).
+[[maybe_unused]] const bool kToolWaitInstalled = [] {
+    toolWaitHooks.getModelPts = &EVT_GetModelPts;
+    toolWaitHooks.getArea = &EVT_GetArea;
+    return true;
+}();
+} // namespace
 
 short EVT_GetArea(short* left, short* top, short* right, short* bottom, short mode, short* small) {
     const short snaps = EVT_Snap().SnapsEnabled(0);

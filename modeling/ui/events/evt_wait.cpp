@@ -5,6 +5,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
+#include "modeling/base/toolwait.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
@@ -386,6 +387,17 @@ short EVT_DblClickVerify() {
     DLG_EditEntity(1);
     return 1;
 }
+
+namespace {
+// The entity model and the display wait through these hooks (toolwait.h).
+[[maybe_unused]] const bool kToolWaitInstalled = [] {
+    toolWaitHooks.getMouse = &EVT_GetMouse;
+    toolWaitHooks.checkKey = &EVT_CheckKey;
+    toolWaitHooks.setCursor = &EVT_SetCursor;
+    toolWaitHooks.dblClickVerify = &EVT_DblClickVerify;
+    return true;
+}();
+} // namespace
 
 short EVT_EndInput(long) {
     dblClick = 1;

@@ -1,5 +1,6 @@
 #include "modeling/ui/expeval/expeval.h"
 
+#include "modeling/base/exprhooks.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
@@ -797,6 +798,11 @@ short EXPEVAL_EvaluateWhole(const char* text, double& value) {
     value = v;
     return 1;
 }
+
+namespace {
+// The ini files' numbers and the typed angles of the foundation are expressions (exprhooks.h).
+[[maybe_unused]] const bool kEvaluatorInstalled = (EXPR_evaluateHook = &EXPEVAL_Expression, true);
+} // namespace
 
 short EXPEVAL_Expression(const char* text, const char** rest, double* value, bool showErrors) {
     static bool prepared = false;

@@ -98,11 +98,39 @@ void SetCplModeOfBar(unsigned char mode, short redraw) {
     if (gQBar) gQBar->SetCplMode(mode, redraw);
 }
 
+static void InstallQuickBarHooks() {
+    QuickBarHooks& h = quickBarHooks;
+    h.load = [](unsigned char count, char labels[][255], double const* values,
+                unsigned char const* types) {
+        if (gQBar) gQBar->Load(count, labels, values, types);
+    };
+    h.activate = [](QBAR_Callback cb, const int* disabled, int n, short md) {
+        QBAR_Activate(cb, disabled, n, md);
+    };
+    h.enableDeSelect = [](short on) {
+        if (gQBar) gQBar->deSelect = on;
+    };
+    h.showFields = [](EntData* e, short) {
+        if (gQBar) gQBar->entity = e;
+    };
+    h.draw = [](short full) {
+        if (gQBar) gQBar->Draw(full);
+    };
+    h.setValue = [](short field, double value) {
+        if (gQBar) gQBar->SetValue(field, value);
+    };
+    h.chkCplModeXY = [](short x, short y, short window) -> short {
+        return gQBar ? gQBar->ChkCplModeXY(x, y, window) : 0;
+    };
+}
+
 QuickBarClass::QuickBarClass() {
     // Making a plane current sets the bar's coordinate mode.
     CPServices services = CP_Services();
     services.setCplMode = SetCplModeOfBar;
     CP_SetServices(services);
+    // The lower layers reach the bar through its hooks; each call checks for a bar.
+    InstallQuickBarHooks();
     windowId = StatusWindowId;
     if (StatusWindowId < 0) return;
     kvoWindowClass* status = nullptr;
@@ -685,19 +713,10 @@ short QuickBarClass::ChkCplModeXY(short x, short y, short) {
 
 // ---- The procedural face
 
-void QBAR_Load(unsigned char count, char labels[][255], double const* values,
-               unsigned char const* types) {
-    if (gQBar) gQBar->Load(count, labels, values, types);
-}
-
 void QBAR_Activate(QBAR_Callback cb, const int* disabled, int n, short md) {
     if (!gQBar) return;
     gQBar->Activate(cb, disabled, n);
     gQBar->mdUpdates = static_cast<unsigned char>(md);
-}
-
-void QBAR_Activate(QBAR_Callback cb, short md) {
-    QBAR_Activate(cb, nullptr, 0, md);
 }
 
 short QBAR_SetFieldType(short i, unsigned char type) {
@@ -718,10 +737,6 @@ void QBAR_Hilite(EntData* e) {
         gQBar->Hilite(e);
     else
         gQBar->entity = nullptr; // a tool that ends forgets the entity, keeping the selection
-}
-
-void QBAR_EnableDeSelect(short on) {
-    if (gQBar) gQBar->deSelect = on;
 }
 
 EntData* QBAR_ModifyEnt(short onlyValid) {
@@ -751,11 +766,6 @@ short QBAR_CheckStatusLine(char* key) {
 
 void QBAR_UpdateStatusLine() {
     if (gQBar) gQBar->CheckMDUpdates();
-}
-
-void QBAR_ShowFields(EntData* e, short type) {
-    (void)type;
-    if (gQBar) gQBar->entity = e;
 }
 
 CPClass* qbar_FindAnyWorkPln(const char* name, unsigned char subtype, long id, short create) {

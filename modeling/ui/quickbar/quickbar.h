@@ -5,20 +5,12 @@
 // coordinates). The bar's boxes are the platform's status-window controls; the platform routes
 // presses and keys to them through the SysQuickBar calls.
 
+#include "modeling/base/quickbarhooks.h"
 #include "modeling/macfiles/sys_textedit.h"
 
 class CPClass;
 class EntData;
 class kvoPopupMenu;
-
-// values: one 255-character string per field; how: 0 Return, 1 a press in the drawing.
-using QBAR_Callback = void (*)(char values[][255], unsigned char const* types,
-                               unsigned char changedField, short how);
-
-// Field types.
-inline constexpr unsigned char QB_NUMBER = 1, QB_INTEGER = 2, QB_TEXT = 3, QB_ANGLE = 4,
-                               QB_POINT_X = 5, QB_POINT_Y = 6, QB_POINT_Z = 7, QB_VECTOR_X = 8,
-                               QB_VECTOR_Y = 9, QB_VECTOR_Z = 10, QB_LENGTH = 11;
 
 class QuickBarClass : public SysQuickBar {
 public:
@@ -116,22 +108,18 @@ extern short (*QBAR_planeMenuChooser)(kvoPopupMenu& menu);
 char* qbar_FormatStr(char* out, int size, double v, unsigned char type, short full, short point);
 
 // The procedural face of the bar: each does nothing (answering 0 or its argument) without one.
-void QBAR_Load(unsigned char count, char labels[][255], double const* values,
-               unsigned char const* types);
+// QBAR_Load, QBAR_Activate(cb, mdUpdates), QBAR_EnableDeSelect and QBAR_ShowFields are
+// quickbarhooks.h's, which the bar's constructor installs.
 void QBAR_Activate(QBAR_Callback cb, const int* disabled, int n, short mdUpdates);
-void QBAR_Activate(QBAR_Callback cb, short mdUpdates);
 short QBAR_SetFieldType(short i, unsigned char type);
 void QBAR_SetCurrentEdit(short i);
 short QBAR_Hilite(short on);
 void QBAR_Hilite(EntData* e);
-void QBAR_EnableDeSelect(short on);
 EntData* QBAR_ModifyEnt(short onlyValid);
 // A sign, point or digit typed with no field in edit state starts typing into the current
 // field; 0 while the bar is inactive, so the prompt line gets the key.
 short QBAR_CheckStatusLine(char* key);
 void QBAR_UpdateStatusLine();
-// The entity whose fields the bar shows (an entity class after it was made or selected).
-void QBAR_ShowFields(EntData* e, short type);
 
 // The work planes of the pop-up: the same finders as the work-plane commands.
 CPClass* qbar_FindAnyWorkPln(const char* name, unsigned char subtype, long id, short create);

@@ -1,0 +1,21 @@
+#pragma once
+// The expression evaluator (ui/expeval/expeval.h) as the foundation's number readers reach it:
+// ini numbers and typed angles are expressions. The evaluator installs the hook when it is linked
+// in; without it a plain number is all that is read.
+
+#include <cstdlib>
+
+inline short (*EXPR_evaluateHook)(const char* text, const char** rest, double* value,
+                                  bool showErrors) = nullptr;
+
+// EXPEVAL_Expression: 1 with the value, and in rest the first character not read.
+inline short EXPR_Evaluate(const char* text, const char** rest, double* value, bool showErrors) {
+    if (EXPR_evaluateHook) return EXPR_evaluateHook(text, rest, value, showErrors);
+    if (!text || !value) return 0;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text) return 0;
+    *value = v;
+    if (rest) *rest = end;
+    return 1;
+}
