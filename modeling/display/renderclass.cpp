@@ -1,4 +1,4 @@
-// The render options kept in "Render.ini", the "Shade Options" command and the depth offset.
+// The render options kept in "Render.ini" and the "Shade Options" command.
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/display/rendermodes.h"
 
@@ -14,7 +14,6 @@
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_windows.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -198,32 +197,6 @@ void RND_SetOptions() {
         UpdateHiliteValues();
     }
     if (RND_ModeIsShaded(r.staticMode)) r.userShadedStaticMode = r.staticMode;
-}
-
-Pt3D RND_GetDepth(short kind) {
-    if (!curview) return Pt3D(0, 0, 0);
-    Pt3D eye, target;
-    double nearD = 0, farD = 0;
-    VIEW_GetEyePtAndLimits(curview, eye, target, nearD, farD, 0, curview->Perspective() ? 1 : 0);
-    const double d = std::fabs(farD - nearD);
-    double f = 0.0035 * (curview->viewMax.x - curview->viewMin.x);
-    if (f > d) f = 0.3 * d;
-    const Pt3D toEye = eye - target;
-    const double len = toEye.length();
-    if (kind < 0 || kind > 3 || len <= 0) return toEye;
-    const double l = (kind >= 2 ? 1.2 * f : f) / len;
-    const double s = (kind == 0 || kind == 2) ? l : -l;
-    return Pt3D(toEye.x * s, toEye.y * s, toEye.z * s);
-}
-
-short RND_SetWireDepth(short kind, short mode, const void*, short forward) {
-    if (kind == 4) kind = 2;
-    if (kind == 5) kind = 3;
-    if (!globals || !globals->m_draw3D) return 0;
-    if (RND_ModeIsLineLike(static_cast<unsigned>(mode))) return 1;
-    SYS_3DSetWireframeDepth(0, RND_GetDepth(kind), forward);
-    if (kind == 0 || kind == 3) SYS_3DSetRenderMethod(1);
-    return 1;
 }
 
 void HideAllWindows(bool hide) {

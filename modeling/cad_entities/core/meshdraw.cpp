@@ -6,7 +6,6 @@
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/dsp.h"
-#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw3d.h"

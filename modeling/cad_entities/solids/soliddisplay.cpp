@@ -22,7 +22,6 @@
 #include "modeling/cad_entities/surfaces/facet_normals.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/display/dsp.h"
-#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_clock.h"

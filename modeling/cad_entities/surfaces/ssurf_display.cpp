@@ -18,7 +18,6 @@
 #include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/dsp.h"
-#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_clock.h"
