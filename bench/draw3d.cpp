@@ -90,7 +90,7 @@ struct Layer {
     void Lights() {
         SYS_Reset3DLights();
         LightClass sun(0, Pt3D(0, 0, 0), Pt3D(-0.3, -0.4, -1), 1);
-        SYS_Add3DLight(sun);
+        SYS_Add3DLight(LIGHT_For3D(sun));
     }
     SysAppStateFields fields;
     SysAppStateRefs refs;

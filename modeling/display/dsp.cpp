@@ -619,6 +619,32 @@ DPt3D* DSP_AddMultiList(EntData* e, const Pt3D* pts, long n) {
     return list;
 }
 
+Pt3D RND_GetDepth(short kind) {
+    if (!curview) return Pt3D(0, 0, 0);
+    Pt3D eye, target;
+    double nearD = 0, farD = 0;
+    VIEW_GetEyePtAndLimits(curview, eye, target, nearD, farD, 0, curview->Perspective() ? 1 : 0);
+    const double d = std::fabs(farD - nearD);
+    double f = 0.0035 * (curview->viewMax.x - curview->viewMin.x);
+    if (f > d) f = 0.3 * d;
+    const Pt3D toEye = eye - target;
+    const double len = toEye.length();
+    if (kind < 0 || kind > 3 || len <= 0) return toEye;
+    const double l = (kind >= 2 ? 1.2 * f : f) / len;
+    const double s = (kind == 0 || kind == 2) ? l : -l;
+    return Pt3D(toEye.x * s, toEye.y * s, toEye.z * s);
+}
+
+short RND_SetWireDepth(short kind, short mode, const void*, short forward) {
+    if (kind == 4) kind = 2;
+    if (kind == 5) kind = 3;
+    if (!globals || !globals->m_draw3D) return 0;
+    if (RND_ModeIsLineLike(static_cast<unsigned>(mode))) return 1;
+    SYS_3DSetWireframeDepth(0, RND_GetDepth(kind), forward);
+    if (kind == 0 || kind == 3) SYS_3DSetRenderMethod(1);
+    return 1;
+}
+
 void CalcValues(double* shares, double* out, int n) {
     if (n < 1 || !shares || !out) {
         MSGLOG_AddErrorMsg("error size!", __FILE__, __LINE__);

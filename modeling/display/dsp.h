@@ -1,8 +1,9 @@
 #pragma once
 // The display primitives every entity draws with: the polyline with line fonts, wide pens and
-// arrowheads, the view-volume clipper, display lists, markers, normals, boxes and the small
-// glyphs. 2D output goes through DspOutput (the window drawing calls unless a test installs a
-// recorder), 3D output to the 3D layer, PostScript to the writer.
+// arrowheads, the view-volume clipper, display lists, markers, normals, boxes, the small glyphs
+// and the depth offset of lines over shaded faces. 2D output goes through DspOutput (the window
+// drawing calls unless a test installs a recorder), 3D output to the 3D layer, PostScript to
+// the writer.
 
 #include "modeling/math/dpt3d.h"
 #include "modeling/math/pt3d.h"
@@ -90,6 +91,14 @@ void DSP_DrawOrigin(short mode, Pt3D p);
 // right), in grey shade 7 then 5 when raised, else 5 then 7.
 void DSP_DrawHLine3D(short x1, short y, short x2, short raised);
 void DSP_DrawVLine3D(short x, short y1, short y2, short raised);
+// The depth offset of kind 0 (towards the eye), 1 (away), 2 and 3 (the same, 1.2 times as
+// long), from the current view's eye, target and depth range; any other kind: eye - target.
+Pt3D RND_GetDepth(short kind);
+// Moves the 3D transform by the offset of kind (4 counts as 2, 5 as 3), backwards unless
+// forward; kinds 0 and 3 also turn lighting off. 0 outside a 3D pass, 1 otherwise (nothing
+// moves in a line-like mode).
+short RND_SetWireDepth(short kind, short mode, const void* extent, short forward);
+
 // The hidden-line display of render modes 7 and 8, by the drawer the modeler interface
 // installs (nothing without one).
 void HIDDEN_Lines(short mode);

@@ -5,6 +5,7 @@
 
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
+#include "modeling/macfiles/sys_draw3d.h"
 
 #include <cmath>
 #include <cstring>
@@ -125,6 +126,26 @@ public:
     // An area light's emitter (face 0); null without one.
     std::unique_ptr<FaceListClass> m_faceList;
 };
+
+// The light as the 3D layer takes it (SYS_Add3DLight); the points stay the light's.
+inline Sys3DLight LIGHT_For3D(LightClass const& light) {
+    static_assert(kLightDistant == Sys3DLight::kDistant && kLightPoint == Sys3DLight::kPoint &&
+                  kLightSpot == Sys3DLight::kSpot && kLightAmbient == Sys3DLight::kAmbient &&
+                  kLightLine == Sys3DLight::kLine && kLightArea == Sys3DLight::kArea);
+    Sys3DLight l;
+    l.kind = light.Kind();
+    l.intensity = light.m_intensity;
+    l.colour = light.Color();
+    l.pts = light.m_pts;
+    l.count = light.m_pts ? light.NumDefPts : 0;
+    l.position = light.Position();
+    l.direction = light.Direction();
+    l.attenuation = light.m_attenuation;
+    l.coneAngle = light.m_coneAngle;
+    l.beam = light.m_beam;
+    l.areaNormal = light.m_areaNormal;
+    return l;
+}
 
 // The id tables: the text of an id (copied into the buffer when one is given), null for an id
 // not in the table; the id of a name, case ignored (0xFFFF, or 0 for the other two tables, when

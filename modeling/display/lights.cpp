@@ -49,7 +49,7 @@ void AimHeadLight(LightClass& light) {
 void Append(LightClass* light, short send) {
     if (send) {
         light->m_flags.layerId = 0xFFFF;
-        SYS_Add3DLight(*light);
+        SYS_Add3DLight(LIGHT_For3D(*light));
     }
     gLights[LIGHT_Qty++] = light;
 }
@@ -74,7 +74,7 @@ short LIGHT_SetLights(short send) {
         // ambient light stays in the list until the undo step is forgotten).
         if (!light->m_on || light->m_flags.deleted || (!isAmbient && !light->CheckFlags()))
             continue;
-        if (send) SYS_Add3DLight(*light);
+        if (send) SYS_Add3DLight(LIGHT_For3D(*light));
         (isAmbient ? ambient : other) = true;
         gLights[LIGHT_Qty++] = light;
     }

@@ -5,6 +5,7 @@
 #include "modeling/math/pt3d.h"
 
 class LightClass;
+struct RGBFloat;
 
 inline constexpr short kMaxLights = 32;
 // The intensity of the ambient light a drawing without one is lit by.
@@ -24,3 +25,8 @@ short LIGHT_SetLights(short send);
 // emitter's centroid, a distant or ambient light along its aim. 0 for an index outside the
 // collection (direction untouched).
 double LIGHT_Eval(short index, Pt3D const& point, Pt3D* direction);
+
+// The lit colour of a surface point with normal N seen along V (towards the viewer), from the
+// lights LIGHT_SetLights collected: ambient 0.3 plus diffuse, times the colour, plus specular.
+void TEXTURE_CalcRGB(Pt3D const& point, Pt3D const& normal, Pt3D const& toViewer,
+                     RGBFloat const& colour, RGBFloat* result);

@@ -1,7 +1,7 @@
 #pragma once
 // The old material entity (type 14), which drawings may still hold: its block is carried through
-// files and undo and read by nothing else; and the lighting function of the system's own shaded
-// output.
+// files and undo and read by nothing else; and the default texture image. The lighting of the
+// system's own shaded output is the display's (lights.h).
 
 #include "modeling/cad_entities/core/entdata.h"
 
@@ -30,8 +30,3 @@ public:
 // The checkerboard of 8-pixel squares, 64 x 64 RGBA, filled at start-up.
 extern unsigned char DefaultTextureImage[64 * 64 * 4];
 void InitDefaultImage();
-
-// The lit colour of a surface point with normal N seen along V (towards the viewer), from the
-// lights LIGHT_SetLights collected: ambient 0.3 plus diffuse, times the colour, plus specular.
-void TEXTURE_CalcRGB(Pt3D const& point, Pt3D const& normal, Pt3D const& toViewer,
-                     RGBFloat const& colour, RGBFloat* result);

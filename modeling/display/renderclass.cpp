@@ -1,4 +1,4 @@
-// The render options kept in "Render.ini", the "Shade Options" command and the depth offset.
+// The render options kept in "Render.ini" and the "Shade Options" command.
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/display/rendermodes.h"
 
@@ -14,7 +14,6 @@
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/macfiles/sys_windows.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -56,68 +55,71 @@ bool CurrentEnvironment(short, Sys3DPicture* out) {
     return true;
 }
 
-} // namespace
-
-void RenderClass::Restore() {
+// Reads "Render.ini" (section "RenderOptions") over the fields; nothing when the file cannot
+// be located. Save writes them back.
+void Restore(RenderClass& r) {
     const std::string path = IniPath();
     if (path.empty()) return;
     IniFile ini(path, false);
-    staticMode = ReadMode(ini, "StaticMode", 1);
-    dynamicMode = ReadMode(ini, "DynamicMode", 1);
-    nowMode = ReadMode(ini, "NowMode", 3);
-    userShadedStaticMode = ReadMode(ini, "UserShadedStaticMode", 6);
-    if (nowMode == 27) {
+    r.staticMode = ReadMode(ini, "StaticMode", 1);
+    r.dynamicMode = ReadMode(ini, "DynamicMode", 1);
+    r.nowMode = ReadMode(ini, "NowMode", 3);
+    r.userShadedStaticMode = ReadMode(ini, "UserShadedStaticMode", 6);
+    if (r.nowMode == 27) {
         char buf[256] = {};
         ini.GetStr(kSection, "RenderPreset", "", buf, sizeof buf);
-        renderPreset = buf;
+        r.renderPreset = buf;
     }
-    doubleBuffer = ini.GetBool(kSection, "DoubleBuffer", true);
-    flipNormals = ini.GetBool(kSection, "FlipNormals", true);
-    antiAlias = ini.GetBool(kSection, "AntiAlias", false) ? 1 : 0;
-    zBufCurves = ini.GetBool(kSection, "ZBufCurves", false);
-    eyeClip = ini.GetBool(kSection, "EyeClip", false);
-    facetEdges = ini.GetBool(kSection, "FacetEdges", false);
-    useTransparency = ini.GetBool(kSection, "UseTransparency", false);
-    useClipPlanes = ini.GetBool(kSection, "UseClipPlanes", false);
-    useEnvironmentMap = ini.GetBool(kSection, "UseEnvironmentMap", false);
-    transparencyIntensity = ini.GetSFLOAT(kSection, "TransparencyIntensity", 20.0f);
-    clipPlaneTransparencyIntensity =
+    r.doubleBuffer = ini.GetBool(kSection, "DoubleBuffer", true);
+    r.flipNormals = ini.GetBool(kSection, "FlipNormals", true);
+    r.antiAlias = ini.GetBool(kSection, "AntiAlias", false) ? 1 : 0;
+    r.zBufCurves = ini.GetBool(kSection, "ZBufCurves", false);
+    r.eyeClip = ini.GetBool(kSection, "EyeClip", false);
+    r.facetEdges = ini.GetBool(kSection, "FacetEdges", false);
+    r.useTransparency = ini.GetBool(kSection, "UseTransparency", false);
+    r.useClipPlanes = ini.GetBool(kSection, "UseClipPlanes", false);
+    r.useEnvironmentMap = ini.GetBool(kSection, "UseEnvironmentMap", false);
+    r.transparencyIntensity = ini.GetSFLOAT(kSection, "TransparencyIntensity", 20.0f);
+    r.clipPlaneTransparencyIntensity =
         ini.GetSFLOAT(kSection, "ClipPlaneTransparencyIntensity", 80.0f);
-    SYS_SetSPTransparencyFactor(clipPlaneTransparencyIntensity);
+    SYS_SetSPTransparencyFactor(r.clipPlaneTransparencyIntensity);
 }
 
-void RenderClass::Save() const {
+void Save(RenderClass const& r) {
     const std::string path = IniPath();
     if (path.empty()) return;
     IniFile ini(path, true);
-    ini.PutStr(kSection, "StaticMode", GetRenderStr(staticMode, nullptr, 0));
-    ini.PutStr(kSection, "DynamicMode", GetRenderStr(dynamicMode, nullptr, 0));
-    ini.PutStr(kSection, "NowMode", GetRenderStr(nowMode, nullptr, 0));
-    ini.PutStr(kSection, "RenderPreset", renderPreset.c_str());
-    ini.PutBool(kSection, "DoubleBuffer", doubleBuffer);
-    ini.PutBool(kSection, "FlipNormals", flipNormals);
-    ini.PutBool(kSection, "ZBufCurves", zBufCurves);
-    ini.PutBool(kSection, "EyeClip", eyeClip);
-    ini.PutBool(kSection, "FacetEdges", facetEdges);
-    ini.PutBool(kSection, "UseTransparency", useTransparency);
-    ini.PutBool(kSection, "UseClipPlanes", useClipPlanes);
-    ini.PutSFLOAT(kSection, "TransparencyIntensity", transparencyIntensity);
-    ini.PutSFLOAT(kSection, "ClipPlaneTransparencyIntensity", clipPlaneTransparencyIntensity);
-    ini.PutStr(kSection, "UserShadedStaticMode", GetRenderStr(userShadedStaticMode, nullptr, 0));
-    ini.PutBool(kSection, "UseEnvironmentMap", useEnvironmentMap);
+    ini.PutStr(kSection, "StaticMode", RenderClass::GetRenderStr(r.staticMode, nullptr, 0));
+    ini.PutStr(kSection, "DynamicMode", RenderClass::GetRenderStr(r.dynamicMode, nullptr, 0));
+    ini.PutStr(kSection, "NowMode", RenderClass::GetRenderStr(r.nowMode, nullptr, 0));
+    ini.PutStr(kSection, "RenderPreset", r.renderPreset.c_str());
+    ini.PutBool(kSection, "DoubleBuffer", r.doubleBuffer);
+    ini.PutBool(kSection, "FlipNormals", r.flipNormals);
+    ini.PutBool(kSection, "ZBufCurves", r.zBufCurves);
+    ini.PutBool(kSection, "EyeClip", r.eyeClip);
+    ini.PutBool(kSection, "FacetEdges", r.facetEdges);
+    ini.PutBool(kSection, "UseTransparency", r.useTransparency);
+    ini.PutBool(kSection, "UseClipPlanes", r.useClipPlanes);
+    ini.PutSFLOAT(kSection, "TransparencyIntensity", r.transparencyIntensity);
+    ini.PutSFLOAT(kSection, "ClipPlaneTransparencyIntensity", r.clipPlaneTransparencyIntensity);
+    ini.PutStr(kSection, "UserShadedStaticMode",
+               RenderClass::GetRenderStr(r.userShadedStaticMode, nullptr, 0));
+    ini.PutBool(kSection, "UseEnvironmentMap", r.useEnvironmentMap);
 }
+
+} // namespace
 
 void RND_CreateRenderOptions() {
     RenderOptions = RenderClass();
     RenderOptions.eyeClip = true; // until the settings say otherwise
-    RenderOptions.Restore();
+    Restore(RenderOptions);
     RND_ShadedEnvMap().RestoreSettings();
     SYS_Set3DEnvironmentSource(CurrentEnvironment);
     RenderOptionsExist = true;
 }
 
 void RND_DestroyRenderOptions() {
-    RenderOptions.Save();
+    Save(RenderOptions);
     RND_ShadedEnvMap().SaveSettings();
     RenderOptions.scanlineDepth.clear();
     RenderOptions.scanlineDepth.shrink_to_fit();
@@ -195,32 +197,6 @@ void RND_SetOptions() {
         UpdateHiliteValues();
     }
     if (RND_ModeIsShaded(r.staticMode)) r.userShadedStaticMode = r.staticMode;
-}
-
-Pt3D RND_GetDepth(short kind) {
-    if (!curview) return Pt3D(0, 0, 0);
-    Pt3D eye, target;
-    double nearD = 0, farD = 0;
-    VIEW_GetEyePtAndLimits(curview, eye, target, nearD, farD, 0, curview->Perspective() ? 1 : 0);
-    const double d = std::fabs(farD - nearD);
-    double f = 0.0035 * (curview->viewMax.x - curview->viewMin.x);
-    if (f > d) f = 0.3 * d;
-    const Pt3D toEye = eye - target;
-    const double len = toEye.length();
-    if (kind < 0 || kind > 3 || len <= 0) return toEye;
-    const double l = (kind >= 2 ? 1.2 * f : f) / len;
-    const double s = (kind == 0 || kind == 2) ? l : -l;
-    return Pt3D(toEye.x * s, toEye.y * s, toEye.z * s);
-}
-
-short RND_SetWireDepth(short kind, short mode, const void*, short forward) {
-    if (kind == 4) kind = 2;
-    if (kind == 5) kind = 3;
-    if (!globals || !globals->m_draw3D) return 0;
-    if (RND_ModeIsLineLike(static_cast<unsigned>(mode))) return 1;
-    SYS_3DSetWireframeDepth(0, RND_GetDepth(kind), forward);
-    if (kind == 0 || kind == 3) SYS_3DSetRenderMethod(1);
-    return 1;
 }
 
 void HideAllWindows(bool hide) {

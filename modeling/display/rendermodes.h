@@ -1,7 +1,9 @@
 #pragma once
-// The render options' start-up and exit, the "Shade Options" command, the depth offset that
-// lifts lines and overlays off shaded faces, and hiding the floating windows around a render.
+// The render options' start-up and exit, the "Shade Options" command, and hiding the floating
+// windows around a render. The depth offset that lifts lines and overlays off shaded faces is a
+// display primitive (dsp.h).
 
+#include "modeling/display/dsp.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/math/pt3d.h"
 
@@ -37,14 +39,6 @@ RenderOptsDlgRunner& RND_RenderOptsDlgSlot();
 // renders with it); the render settings install it, and without one nothing is loaded.
 using RenderPresetLoader = std::function<void(const std::string& name)>;
 RenderPresetLoader& RND_RenderPresetLoaderSlot();
-
-// The depth offset of kind 0 (towards the eye), 1 (away), 2 and 3 (the same, 1.2 times as
-// long), from the current view's eye, target and depth range; any other kind: eye - target.
-Pt3D RND_GetDepth(short kind);
-// Moves the 3D transform by the offset of kind (4 counts as 2, 5 as 3), backwards unless
-// forward; kinds 0 and 3 also turn lighting off. 0 outside a 3D pass, 1 otherwise (nothing
-// moves in a line-like mode).
-short RND_SetWireDepth(short kind, short mode, const void* extent, short forward);
 
 // Hides (true) the floating windows around a render into a window, or shows again (false)
 // what a previous call hid.

@@ -1,7 +1,9 @@
 #pragma once
 // The render-mode state of the display: the modes a view is painted in at rest, while it is
 // dragged and for the render-now command, the shade options, the mode-name table and the mode
-// classes. One object for the run; "Render.ini" keeps it between runs (renderclass.cpp).
+// classes. One object for the run; "Render.ini" keeps it between runs (RND_CreateRenderOptions
+// and RND_DestroyRenderOptions in rendermodes.h). Only data and inline functions: the platform's
+// drawing and the entities read it, the display restores and saves it.
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +35,7 @@ inline constexpr RenderModeName kRenderModes[15] = {
 
 class RenderClass {
 public:
-    // The construction defaults; Restore reads the saved settings over them.
+    // The construction defaults; start-up reads the saved settings over them.
     RenderClass() = default;
 
     // The name of a mode id, "Unknown" without a row. With a buffer and a length, at most
@@ -60,11 +62,6 @@ public:
         }
         return 0;
     }
-
-    // Reads "Render.ini" (section "RenderOptions") over the fields; nothing when the file
-    // cannot be located. Save writes them back.
-    void Restore();
-    void Save() const;
 
     unsigned char staticMode = 1;  // "StaticMode": a view at rest
     unsigned char dynamicMode = 1; // "DynamicMode": while a view is dragged

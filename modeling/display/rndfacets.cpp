@@ -3,6 +3,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entfacets.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
@@ -326,6 +327,11 @@ void RND_DrawOneWireframeObject(EntData* e) {
     if ((type == ENT_POINT || type == ENT_LINE || e->ClassType() == 1 || e->ClassType() == 7) &&
         e->m_pts && e->NumDefPts > 0)
         SYS_Draw3D(e->m_pts, e->NumDefPts);
+}
+
+void RND_InstallFacetDrawing() {
+    entFacetHooks.facets = &RND_EntFacets;
+    entFacetHooks.analysis = &oldRND_EntFacets;
 }
 
 namespace {

@@ -22,6 +22,9 @@ void GetCVA(EntData* entity, long* count, float** verts, float** norms);
 bool RND_AllocateMesh();
 // The line drawing of a non-faceted entity over a shaded view.
 void RND_DrawOneWireframeObject(EntData* entity);
+// Gives the entities this drawing of their facets and the analysis layers over them
+// (entfacets.h); the views install it with their services.
+void RND_InstallFacetDrawing();
 
 // Whether the cached arrays are used: they exist, or more than 225 MiB are free. Tests and
 // benchmarks may pin the answer (-1 follows the memory).

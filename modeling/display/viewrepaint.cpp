@@ -672,6 +672,8 @@ void VIEW_InstallServices() {
     s.autoSpin = VIEW_AutoSpin;
     VIEW_SetServices(s);
     VIEW_InstallWheelHook();
+    // Faceted entities paint their facets through the shaded display.
+    RND_InstallFacetDrawing();
     SYS_viewScrollHook = [](short vertical, double code) {
         if (curDrawView) curDrawView->Scroll(vertical, code);
     };

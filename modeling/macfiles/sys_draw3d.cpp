@@ -4,7 +4,6 @@
 #include "modeling/macfiles/sys_draw3d.h"
 
 #include "modeling/base/msglog/msglog.h"
-#include "modeling/display/light.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_backend.h"
@@ -816,30 +815,30 @@ GLenum TakeSlot(const GLfloat colour[4]) {
 
 } // namespace
 
-short SYS_Add3DLight(LightClass const& light) {
+short SYS_Add3DLight(Sys3DLight const& light) {
     if (!Ready()) return 0;
     sys3d::State& s = sys3d::S();
-    const unsigned char kind = light.m_flags.subtype;
-    const float k = static_cast<float>(light.m_intensity);
-    const RGB8 c = light.Color();
+    const unsigned char kind = light.kind;
+    const float k = static_cast<float>(light.intensity);
+    const RGB8 c = light.colour;
     const GLfloat colour[4] = {c.red / 255.0f * k, c.green / 255.0f * k, c.blue / 255.0f * k, 1.0f};
-    if (kind == kLightAmbient) {
+    if (kind == Sys3DLight::kAmbient) {
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
         kxGL_Enable(GL_LIGHTING);
         return 1;
     }
-    const long n = light.m_pts ? light.NumDefPts : 0;
-    const Pt3D first = light.Position();
-    const Pt3D direction = light.Direction();
+    const long n = light.pts ? light.count : 0;
+    const Pt3D first = light.position;
+    const Pt3D direction = light.direction;
     switch (kind) {
-    case kLightDistant:
-    case kLightPoint:
-    case kLightSpot:
+    case Sys3DLight::kDistant:
+    case Sys3DLight::kPoint:
+    case Sys3DLight::kSpot:
         break;
-    case kLightLine:
+    case Sys3DLight::kLine:
         if (n < 2) return 0;
         break;
-    case kLightArea:
+    case Sys3DLight::kArea:
         if (n < 3) return 0;
         break;
     default:
@@ -849,40 +848,40 @@ short SYS_Add3DLight(LightClass const& light) {
     if (s.curLight >= s.maxLights) return 0;
     GLenum slot = TakeSlot(colour);
     switch (kind) {
-    case kLightDistant:
+    case Sys3DLight::kDistant:
         Position(slot, direction.neg(), 0);
         break;
-    case kLightPoint:
+    case Sys3DLight::kPoint:
         Position(slot, first, 1);
-        Attenuate(slot, light.m_attenuation);
+        Attenuate(slot, light.attenuation);
         break;
-    case kLightSpot: {
+    case Sys3DLight::kSpot: {
         Position(slot, first, 1);
         const GLfloat d[3] = {float(direction.x), float(direction.y), float(direction.z)};
         glLightfv(slot, GL_SPOT_DIRECTION, d);
-        glLightf(slot, GL_SPOT_CUTOFF, float(std::clamp(light.m_coneAngle / 2, 0.0, 90.0)));
-        glLightf(slot, GL_SPOT_EXPONENT, float(std::clamp(light.m_beam, 0.0, 128.0)));
-        Attenuate(slot, light.m_attenuation);
+        glLightf(slot, GL_SPOT_CUTOFF, float(std::clamp(light.coneAngle / 2, 0.0, 90.0)));
+        glLightf(slot, GL_SPOT_EXPONENT, float(std::clamp(light.beam, 0.0, 128.0)));
+        Attenuate(slot, light.attenuation);
         break;
     }
-    case kLightLine:
+    case Sys3DLight::kLine:
         Position(slot, first, 1);
-        Attenuate(slot, light.m_attenuation);
+        Attenuate(slot, light.attenuation);
         if (s.curLight < s.maxLights) {
             slot = TakeSlot(colour);
-            Position(slot, light.m_pts[n - 1], 1);
-            Attenuate(slot, light.m_attenuation);
+            Position(slot, light.pts[n - 1], 1);
+            Attenuate(slot, light.attenuation);
         }
         break;
-    case kLightArea: {
-        const Pt3D& a = light.m_pts[0];
-        const Pt3D& c = light.m_pts[2];
+    case Sys3DLight::kArea: {
+        const Pt3D& a = light.pts[0];
+        const Pt3D& c = light.pts[2];
         Position(slot, Pt3D((a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2), 1);
-        const GLfloat d[3] = {float(light.m_areaNormal.x), float(light.m_areaNormal.y),
-                              float(light.m_areaNormal.z)};
+        const GLfloat d[3] = {float(light.areaNormal.x), float(light.areaNormal.y),
+                              float(light.areaNormal.z)};
         glLightfv(slot, GL_SPOT_DIRECTION, d);
         glLightf(slot, GL_SPOT_CUTOFF, 90);
-        Attenuate(slot, light.m_attenuation);
+        Attenuate(slot, light.attenuation);
         break;
     }
     default:

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class LightClass;
 struct FacetStruct;
 
 // How the 2D path maps a model point to its window pixel: the view matrix (row vectors, m(r, c)
@@ -141,8 +140,31 @@ extern unsigned char clipMode;
 // ---- Lights
 
 void SYS_Reset3DLights();
+// A light as the 3D layer takes it: the kind, its colour scaled by the intensity, and the
+// definition points (a line light's ends, an area light's corners).
+struct Sys3DLight {
+    enum Kind : unsigned char {
+        kDistant = 0,
+        kPoint = 1,
+        kSpot = 2,
+        kAmbient = 4,
+        kLine = 5,
+        kArea = 6
+    };
+    unsigned char kind = kDistant;
+    double intensity = 0.75;
+    RGB8 colour{255, 255, 255};
+    const Pt3D* pts = nullptr;
+    long count = 0;
+    Pt3D position{0, 0, 0};
+    Pt3D direction{0, 0, -1};       // unit
+    unsigned short attenuation = 1; // 1 none, 2 and 4 linear, 3 and 5 quadratic
+    double coneAngle = 45.0;        // degrees, the whole cone
+    double beam = 1.0;              // the spot exponent
+    Pt3D areaNormal{0, 0, 0};
+};
 // 1 added; 0 for no slot left, an unknown kind or too few definition points (needs 3D).
-short SYS_Add3DLight(LightClass const& light);
+short SYS_Add3DLight(Sys3DLight const& light);
 
 // ---- Environment map
 

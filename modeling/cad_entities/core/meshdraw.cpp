@@ -1,13 +1,12 @@
 // Drawing and picking meshes: shaded facets through the shaded display, edges, normals, the box
 // at the lowest resolution, and the pick tests over vertices, facets and defining points.
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entfacets.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/dsp.h"
-#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
-#include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw3d.h"
 #include "modeling/misc/entsel.h"
@@ -65,7 +64,7 @@ void MeshClass::Draw(short mode) {
     // Without the 3D layer the shaded modes paint as wireframe beneath the scanline image.
     const short render = globals && !globals->m_has3D ? short(1) : short(RenderOptions.renderMode);
     const bool seeThrough = m_transparent && RenderOptions.useTransparency;
-    if (!seeThrough) RND_EntFacets(this, render);
+    if (!seeThrough) ENT_DrawFacets(this, render);
     RND_SetWireDepth(0, render, nullptr, true);
     if (seeThrough) SYS_ZMask(1); // the edges are opaque and write depth
     const bool selected = m_flags.selected || mode == 10;
@@ -110,7 +109,7 @@ void MeshClass::Draw(short mode) {
     }
     if (seeThrough) SYS_ZMask(0);
     RND_SetWireDepth(1, render, nullptr, true);
-    if (seeThrough) RND_EntFacets(this, render);
+    if (seeThrough) ENT_DrawFacets(this, render);
     if (m_flags.displayBits & ENT_SHOW_POINTS) Hilite(2, mode);
     if (!(prefs && prefs->m_prefs.SelectMode) && (mode == 10 || mode == -10 || m_flags.selected))
         ENTSEL_DrawEnds(this, mode);

@@ -14,6 +14,7 @@
 #include "modeling/acis/gei_solid_values.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entfacets.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -21,10 +22,7 @@
 #include "modeling/cad_entities/surfaces/facet_normals.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/display/dsp.h"
-#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
-#include "modeling/display/rndfacets.h"
-#include "modeling/display/surfanal.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -447,7 +445,7 @@ void SolidClass::Draw(short mode) {
     const bool shaded = !RENDER_IsWireframe(renderMode);
     auto facets = [&] {
         if (shaded && (mode == 33 || data.Analysis.needToPaintSourceObject()))
-            RND_EntFacets(this, short(renderMode));
+            ENT_DrawFacets(this, short(renderMode));
     };
     if (!transparent) facets();
     RND_SetWireDepth(0, short(renderMode), m_extents, 1);
@@ -513,7 +511,7 @@ void SolidClass::Draw(short mode) {
     }
     if (mode != 33 && renderMode != 16 &&
         (data.Analysis.m_envMap || data.Analysis.m_curvaturePlot || data.Analysis.m_draftPlot))
-        oldRND_EntFacets(this, 38);
+        ENT_DrawAnalysisFacets(this, 38);
     if (m_flags.displayBits & 4) DrawDirection(m);
     if (m_flags.displayBits & 1) Hilite(2, m);
     if (!PREFS_DisplayPrefs().m_selectByColor && (m == 10 || m == -10 || m_flags.selected))

@@ -11,15 +11,14 @@
 #include "modeling/acis/gei_pid.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entfacets.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/surfaces/facet_normals.h"
 #include "modeling/cad_entities/surfaces/surfsubtypes.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
 #include "modeling/display/dsp.h"
-#include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
-#include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_draw3d.h"
@@ -288,7 +287,7 @@ void ASurfClass::Draw(short mode) {
     const bool transparent = m_transparent && RenderOptions.useTransparency;
     const bool shaded = !RENDER_IsWireframe(renderMode);
     if (shaded && !transparent && m_surfAnal.needToPaintSourceObject())
-        RND_EntFacets(this, short(renderMode));
+        ENT_DrawFacets(this, short(renderMode));
     RND_SetWireDepth(0, short(renderMode), m_extents, 1);
     ENTU_SetColor(this, mode, nullptr);
     std::vector<CurveClass*> curves;
@@ -363,7 +362,7 @@ void ASurfClass::Draw(short mode) {
     }
     RND_SetWireDepth(1, short(renderMode), m_extents, 1);
     if (shaded && transparent && m_surfAnal.needToPaintSourceObject())
-        RND_EntFacets(this, short(renderMode));
+        ENT_DrawFacets(this, short(renderMode));
     if (m_flags.displayBits & 1) {
         ShowControlPoints();
         Hilite(2, mode);

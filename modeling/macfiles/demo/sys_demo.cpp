@@ -84,8 +84,8 @@ void DrawCube() {
     SYS_Reset3DLights();
     LightClass sun(0, Pt3D(0, 0, 0), Pt3D(-0.4, -1, -0.6), 0.9);
     LightClass fill(4, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 0.25);
-    SYS_Add3DLight(sun);
-    SYS_Add3DLight(fill);
+    SYS_Add3DLight(LIGHT_For3D(sun));
+    SYS_Add3DLight(LIGHT_For3D(fill));
     SYS_3DSetRenderMethod(3);
     SYS_Set3DColor(RGB8(200, 60, 40));
     SYS_DrawFacetPtr(long(v.size() / 3), v.data(), n.data(), nullptr, 0, nullptr);

@@ -80,9 +80,9 @@ TEST_F(Draw3DGolden, LitCubeMatchesTheCommittedImages) {
         LightClass lamp(1, Pt3D(-3, 2, 4), Pt3D(0, 0, -1), 0.5);
         lamp.Color(RGB8(255, 220, 180));
         LightClass fill(4, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 0.2);
-        ASSERT_EQ(SYS_Add3DLight(sun), 1);
-        ASSERT_EQ(SYS_Add3DLight(lamp), 1);
-        ASSERT_EQ(SYS_Add3DLight(fill), 1);
+        ASSERT_EQ(SYS_Add3DLight(LIGHT_For3D(sun)), 1);
+        ASSERT_EQ(SYS_Add3DLight(LIGHT_For3D(lamp)), 1);
+        ASSERT_EQ(SYS_Add3DLight(LIGHT_For3D(fill)), 1);
         SYS_3DSetRenderMethod(s.mode);
         SYS_Set3DColor(RGB8(200, 60, 40));
         ASSERT_EQ(SYS_DrawFacetPtr(long(vertices.size() / 3), vertices.data(), normals.data(),

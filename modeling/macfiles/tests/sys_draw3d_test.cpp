@@ -68,7 +68,7 @@ TEST(Draw3DWithoutGL, EveryCallThatNeedsGLAnswersZero) {
         {"SYS_3DSetWireframeDepth", SYS_3DSetWireframeDepth(0, Pt3D(0, 0, 1), 1)},
         {"SYS_GetMaxClipPlanes", SYS_GetMaxClipPlanes()},
         {"SYS_ClipPlaneIsEnabled", SYS_ClipPlaneIsEnabled(0)},
-        {"SYS_Add3DLight", SYS_Add3DLight(light)},
+        {"SYS_Add3DLight", SYS_Add3DLight(LIGHT_For3D(light))},
         {"SYS_DrawPoint3D", SYS_DrawPoint3D(3, pts[0])},
         {"SYS_DrawFacetPtr", SYS_DrawFacetPtr(3, v, v, nullptr, 0, nullptr)},
     };
@@ -294,27 +294,27 @@ TEST_F(Draw3D, LightsFillTheSlotsAndNoMore) {
     ASSERT_EQ(slots, 8);
     for (int i = 0; i < 7; ++i) {
         LightClass point(1, Pt3D(i, 0, 5), Pt3D(0, 0, -1), 1);
-        EXPECT_EQ(SYS_Add3DLight(point), 1);
+        EXPECT_EQ(SYS_Add3DLight(LIGHT_For3D(point)), 1);
     }
     // A line light with one slot left lights its first point.
     LightClass line(5, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1);
     Pt3D ends[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
     line.AssignPts(ends, 2);
-    EXPECT_EQ(SYS_Add3DLight(line), 1);
+    EXPECT_EQ(SYS_Add3DLight(LIGHT_For3D(line)), 1);
     GLfloat pos[4] = {};
     glGetLightfv(GL_LIGHT7, GL_POSITION, pos);
     EXPECT_FLOAT_EQ(pos[0], 1);
     EXPECT_FLOAT_EQ(pos[2], 3);
     LightClass ninth(1, Pt3D(0, 0, 5), Pt3D(0, 0, -1), 1);
-    EXPECT_EQ(SYS_Add3DLight(ninth), 0) << "no slot left";
+    EXPECT_EQ(SYS_Add3DLight(LIGHT_For3D(ninth)), 0) << "no slot left";
 
     // Ambient lights use no slot; the second replaces the first.
     LightClass ambient(4, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1);
     ambient.Color(RGB8(255, 0, 0));
-    EXPECT_EQ(SYS_Add3DLight(ambient), 1);
+    EXPECT_EQ(SYS_Add3DLight(LIGHT_For3D(ambient)), 1);
     ambient.Color(RGB8(0, 0, 255));
     ambient.m_intensity = 0.5;
-    EXPECT_EQ(SYS_Add3DLight(ambient), 1);
+    EXPECT_EQ(SYS_Add3DLight(LIGHT_For3D(ambient)), 1);
     GLfloat model[4] = {};
     glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
     EXPECT_FLOAT_EQ(model[0], 0);
@@ -331,12 +331,12 @@ TEST_F(Draw3D, LightsFillTheSlotsAndNoMore) {
         SCOPED_TRACE(int(c.kind));
         LightClass l(c.kind, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1);
         l.AssignPts(three, c.points);
-        EXPECT_EQ(SYS_Add3DLight(l), 0);
+        EXPECT_EQ(SYS_Add3DLight(LIGHT_For3D(l)), 0);
     }
     EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
     LightClass area(6, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1);
     area.AssignPts(three, 3);
-    EXPECT_EQ(SYS_Add3DLight(area), 1);
+    EXPECT_EQ(SYS_Add3DLight(LIGHT_For3D(area)), 1);
     glGetLightfv(GL_LIGHT0, GL_POSITION, pos);
     EXPECT_FLOAT_EQ(pos[0], 0.5f) << "the middle of points 0 and 2";
     End3DDraw();
@@ -424,7 +424,7 @@ TEST_F(Draw3D, IndexedFacetsSkipBadIndicesAndShowBrokenNormalsInRed) {
 
     ASSERT_EQ(Open(), 1);
     SYS_Reset3DLights();
-    SYS_Add3DLight(ambient);
+    SYS_Add3DLight(LIGHT_For3D(ambient));
     SYS_Set3DColor(RGB8(0, 0, 200));
     EXPECT_EQ(SYS_DrawFacetPtr(&broken, 1, vertices, 4, normals, 2, 1, nullptr, 3, nullptr, 0), 1);
     EXPECT_EQ(normals[0].z, 1.0f) << "the caller's normal is mended";

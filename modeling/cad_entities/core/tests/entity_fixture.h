@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
+#include "modeling/display/rndfacets.h"
 #include "modeling/display/testing/pixelview.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/asc_stream.h"
@@ -64,6 +65,8 @@ protected:
         layerlist = layers_.get();
         curview = curDrawView = &view_;
         RenderOptions = RenderClass();
+        // Faceted entities paint their facets through the shaded display, as in the program.
+        RND_InstallFacetDrawing();
         ENTU_ResetCurId();
         ENTSEL_Startup();
     }
