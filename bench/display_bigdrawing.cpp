@@ -10,6 +10,8 @@
 //   screen showing it done (the *_raw_s figures), less input_s, the time a pointer move takes to
 //   show in the readouts with nothing else to do; pan_s (a page of the horizontal scroll bar):
 //   from the button's press to the page shown (the median of three each)
+// - the *_cpu_s figures: the processor time the program's threads took for the same spans, which
+//   a loaded machine's waits for a core do not lengthen (the X server's share is not in them)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
 // - idle_cpu_pct: the share of a core the program takes with nothing happening
 #include "app/journeys/cputicks.h"
@@ -151,7 +153,11 @@ public:
             if (!area_.Empty()) {
                 // Right of the palettes and the trackball, above the pointer's readouts.
                 canvas_ = {area_.x + 175, area_.y + 20, area_.w - 235, area_.h * 7 / 10};
-                if (ink == 0 || s.Count(canvas_, Dark) > ink) return Since(started_);
+                if (ink == 0 || s.Count(canvas_, Dark) > ink) {
+                    const double seconds = Since(started_);
+                    lastCpu_ = Cpu();
+                    return seconds;
+                }
             }
             std::this_thread::sleep_for(2ms);
         }
@@ -174,6 +180,7 @@ public:
     double Shows(const std::function<void()>& input, const Rect& watch) {
         const Shot before = x_.Grab(watch);
         const auto t = Clock::now();
+        const double cpu = Cpu();
         input();
         other_ = !other_;
         x_.Move(restX_ - (other_ ? 60 : 0), restY_);
@@ -181,6 +188,7 @@ public:
         if (!x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch))
             return -1;
         const double seconds = Since(t);
+        lastCpu_ = Cpu() - cpu;
         Settle();
         return seconds;
     }
@@ -193,11 +201,13 @@ public:
         Settle();
         const Shot before = x_.Grab(watch);
         const auto t = Clock::now();
+        const double cpu = Cpu();
         x_.Press();
         Shot now;
         const bool shown =
             x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch);
         const double seconds = Since(t);
+        lastCpu_ = Cpu() - cpu;
         x_.Release();
         Settle();
         x_.Move(restX_, restY_);
@@ -211,6 +221,10 @@ public:
     // The canvas, where a zoom or a pan shows wherever the drawing's lines lie.
     Rect Canvas() const { return canvas_; }
     Rect Area() const { return area_; }
+    // The processor time of the span last timed (from the start for AwaitPainted).
+    double LastCpu() const { return lastCpu_; }
+
+    double Cpu() const { return double(CpuNanoseconds(pid_)) / 1e9; }
 
 private:
     XScreen& x_;
@@ -219,20 +233,22 @@ private:
     Rect area_, canvas_;
     int restX_ = 0, restY_ = 0;
     bool other_ = false;
+    double lastCpu_ = 0;
 };
 
 // The program on an empty drawing, measured once: its resident memory (kB) and the seconds from
 // its start to its drawing window shown.
 struct Empty {
     long kb = -1;
-    double start = 0;
+    double start = 0, cpu = 0;
 };
 Empty const& EmptyProgram(XScreen& x) {
     static Empty empty;
     if (empty.kb >= 0) return empty;
     Program p(x, "");
     empty.start = p.AwaitPainted(0);
-    if (empty.start < 0) return empty = Empty{0, 0};
+    empty.cpu = p.LastCpu();
+    if (empty.start < 0) return empty = Empty{0, 0, 0};
     p.Settle();
     empty.kb = StatusKB(p.Pid(), "VmRSS:");
     return empty;
@@ -258,6 +274,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     const Empty& empty = EmptyProgram(x);
     const long emptyKB = empty.kb;
     double raw = 0, start = 0, input = 0, repaintRaw = 0, zoomRaw = 0, panRaw = 0, idle = 0;
+    double startCpu = 0, inputCpu = 0, repaintCpu = 0, zoomCpu = 0, panCpu = 0;
     long rss = 0;
     for (auto _ : state) {
         raw = RawRead(path);
@@ -267,22 +284,32 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
             state.SkipWithError("the drawing was not painted");
             return;
         }
+        startCpu = p.LastCpu();
         state.SetIterationTime(start);
         p.Settle();
         p.Rest();
         rss = StatusKB(p.Pid(), "VmRSS:");
         const Rect readouts = p.Readouts(), canvas = p.Canvas(), area = p.Area();
         std::vector<double> inputs, repaints, zooms, pans;
+        std::vector<double> inputCpus, repaintCpus, zoomCpus, panCpus;
         for (int i = 0; i < 3; ++i) {
             inputs.push_back(p.Shows([] {}, readouts));
+            inputCpus.push_back(p.LastCpu());
             repaints.push_back(p.Shows([&] { x.Key("ctrl+r"); }, readouts));
+            repaintCpus.push_back(p.LastCpu());
             zooms.push_back(p.Shows([&] { x.Key("ctrl+bracketleft"); }, canvas));
+            zoomCpus.push_back(p.LastCpu());
             p.Shows([&] { x.Key("ctrl+bracketright"); }, canvas);
             // A page right in the horizontal scroll bar, then a page back.
             const int bar = area.Bottom() + 8;
             pans.push_back(p.PressShows(area.Right() - 60, bar, canvas));
+            panCpus.push_back(p.LastCpu());
             p.PressShows(area.x + 60, bar, canvas);
         }
+        inputCpu = Median(inputCpus);
+        repaintCpu = Median(repaintCpus);
+        zoomCpu = Median(zoomCpus);
+        panCpu = Median(panCpus);
         input = Median(inputs);
         repaintRaw = Median(repaints);
         zoomRaw = Median(zooms);
@@ -306,6 +333,12 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     state.counters["repaint_raw_s"] = repaintRaw;
     state.counters["zoom_raw_s"] = zoomRaw;
     state.counters["pan_raw_s"] = panRaw;
+    state.counters["start_cpu_s"] = startCpu;
+    state.counters["start_empty_cpu_s"] = empty.cpu;
+    state.counters["input_cpu_s"] = inputCpu;
+    state.counters["repaint_cpu_s"] = repaintCpu;
+    state.counters["zoom_cpu_s"] = zoomCpu;
+    state.counters["pan_cpu_s"] = panCpu;
     state.counters["rss_MB"] = double(rss) / 1024;
     state.counters["rss_per_entity"] = double(rss - emptyKB) * 1024 / double(count);
     state.counters["idle_cpu_pct"] = idle;

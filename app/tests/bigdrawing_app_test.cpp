@@ -78,6 +78,50 @@ TEST_F(BigDrawing, ADrawingOfThousandsOfLinesOpensAndIsPainted) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A page of the horizontal scroll bar is on the screen before the press is sampled again: the
+// wait for the next sample (a tick) does not hold the page back.
+TEST_F(BigDrawing, APageOfTheScrollBarShowsBeforeThePressIsSampledAgain) {
+    std::vector<uint32_t> before, atWait;
+    Pt3D viewed;
+    Step([&] {
+        short r[4];
+        curDrawView->WinRect(r);
+        for (int i = 0; i < 200; ++i) {
+            const short x = static_cast<short>(r[0] + 10 + (i % 20) * 20);
+            const short y = static_cast<short>(r[1] + 10 + (i / 20) * 20);
+            Line(Model(x, y), Model(short(x + 12), short(y + 7)));
+        }
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        before = PresentedShot(CurrentId(), &w, &h);
+        viewed = curDrawView->viewMin;
+        short ww = 0, wh = 0;
+        SYS_GetWinWidthHeight(CurrentId(), &ww, &wh);
+        // The first wait with the button down comes after the page.
+        script.onWait = [&] {
+            if (!atWait.empty() || !script.Button()) return;
+            int sw = 0, sh = 0;
+            atWait = PresentedShot(CurrentId(), &sw, &sh);
+        };
+        int samples = 0;
+        script.holding = [&samples] { return ++samples < 3; };
+        short x = static_cast<short>(ww - VIEW_SCROLL_BAND - 30);
+        short y = static_cast<short>(wh - VIEW_SCROLL_BAND / 2);
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+    });
+    Step([&] {
+        script.onWait = nullptr;
+        EXPECT_NE(curDrawView->viewMin.x, viewed.x) << "the page moved the view";
+        ASSERT_FALSE(before.empty());
+        ASSERT_EQ(atWait.size(), before.size()) << "the press was sampled again";
+        EXPECT_TRUE(atWait != before) << "the page was shown by then";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // What the kept extents and the kept snap cells answer after zooms, pans, turns and edits is
 // what a computation from nothing answers: each entity's view box and pixels, the drawing's view
 // extents, and the snap found at pixels all over the window, with and without the cells.

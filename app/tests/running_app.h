@@ -59,6 +59,7 @@ public:
     // Ready for another run of the application.
     void Reset() {
         onStillDown = nullptr;
+        onWait = nullptr;
         holding = nullptr;
         waitForSteps = false;
         armed = forced = false;
@@ -75,7 +76,10 @@ public:
     bool Exhausted() const override {
         return SysEventQueue::Exhausted() && !(waitForSteps && !steps.empty());
     }
+    // Called when the application waits with no event pending, before the script goes on.
+    std::function<void()> onWait;
     bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (onWait && Pending() == 0) onWait();
         if (SysEventQueue::Next(e, sleepTicks)) return true;
         if (!armed || ++m_idle < 3) return false;
         m_idle = 0;

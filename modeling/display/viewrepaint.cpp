@@ -60,7 +60,9 @@ short CurWindow() {
 }
 
 void Extents(short mode, Pt3D* lo, Pt3D* hi) {
-    ENTLIST_UpdateWindowExtents(0);
+    // After a zoom or a pan of a parallel view only the window rectangles are stale: their pass
+    // waits for a reader (a pick, the snap search), out of the way of the frame shown.
+    if (!ENTLIST_ViewBoxesKept()) ENTLIST_UpdateWindowExtents(0);
     ENTLIST_Extents(mode == 4 ? 4 : 2, &lo->x, &lo->y, &lo->z, &hi->x, &hi->y, &hi->z, 1);
     // A shown page counts as drawn: it lies in the view plane.
     DrawSizeProps const* page = globals ? globals->m_pageProps : nullptr;

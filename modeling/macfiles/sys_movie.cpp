@@ -12,6 +12,7 @@
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_formdialog.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_lazylib.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
@@ -35,6 +36,88 @@ extern "C" {
 #include <vector>
 
 namespace {
+
+// A failed step of the movie library: the label is the message.
+constexpr short kStepFailed = -9999;
+
+// FFmpeg is opened at the first movie: the libraries and their codecs' dozens of others would
+// otherwise be loaded and bound at every start of the program.
+#define QM_MOVIE_FUNCTIONS(X)                                                                      \
+    X(av_dict_free)                                                                                \
+    X(av_dict_set)                                                                                 \
+    X(av_dict_set_int)                                                                             \
+    X(av_find_best_stream)                                                                         \
+    X(av_frame_alloc)                                                                              \
+    X(av_frame_free)                                                                               \
+    X(av_frame_get_buffer)                                                                         \
+    X(av_frame_make_writable)                                                                      \
+    X(av_guess_format)                                                                             \
+    X(av_interleaved_write_frame)                                                                  \
+    X(av_log_set_level)                                                                            \
+    X(av_packet_alloc)                                                                             \
+    X(av_packet_free)                                                                              \
+    X(av_packet_rescale_ts)                                                                        \
+    X(av_packet_unref)                                                                             \
+    X(av_read_frame)                                                                               \
+    X(av_strerror)                                                                                 \
+    X(av_write_trailer)                                                                            \
+    X(avcodec_alloc_context3)                                                                      \
+    X(avcodec_find_encoder)                                                                        \
+    X(avcodec_free_context)                                                                        \
+    X(avcodec_open2)                                                                               \
+    X(avcodec_parameters_from_context)                                                             \
+    X(avcodec_parameters_to_context)                                                               \
+    X(avcodec_receive_frame)                                                                       \
+    X(avcodec_receive_packet)                                                                      \
+    X(avcodec_send_frame)                                                                          \
+    X(avcodec_send_packet)                                                                         \
+    X(avformat_alloc_output_context2)                                                              \
+    X(avformat_close_input)                                                                        \
+    X(avformat_find_stream_info)                                                                   \
+    X(avformat_free_context)                                                                       \
+    X(avformat_new_stream)                                                                         \
+    X(avformat_open_input)                                                                         \
+    X(avformat_write_header)                                                                       \
+    X(avio_closep)                                                                                 \
+    X(avio_open)                                                                                   \
+    X(sws_freeContext)                                                                             \
+    X(sws_getCachedContext)                                                                        \
+    X(sws_getContext)                                                                              \
+    X(sws_scale)
+
+struct AvFunctions {
+#define QM_MOVIE_SLOT(f) decltype(&::f) f = nullptr;
+    QM_MOVIE_FUNCTIONS(QM_MOVIE_SLOT)
+#undef QM_MOVIE_SLOT
+};
+
+AvFunctions gAv;
+
+AvFunctions const& Av() {
+    return gAv;
+}
+
+// Opens FFmpeg at the first use (again after a failure); when it is missing the problem goes to
+// the log and false comes back, shown in an alert when `alert`.
+bool AvReady(bool alert) {
+    static SysLazyLibrary lib({"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                               "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+                               "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+                               "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)});
+    std::string problem;
+    if (lib.Bind(
+            {
+#define QM_MOVIE_ENTRY(f) {#f, reinterpret_cast<void**>(&gAv.f)},
+                QM_MOVIE_FUNCTIONS(QM_MOVIE_ENTRY)
+#undef QM_MOVIE_ENTRY
+            },
+            &problem))
+        return true;
+    const std::string text = "The movie libraries (FFmpeg) could not be loaded: " + problem;
+    MSGLOG_AddWarningMsg(("Movie: " + text).c_str(), __FILE__, __LINE__);
+    if (alert) CheckError(kStepFailed, text.c_str());
+    return false;
+}
 
 constexpr int kTimeScale = 600;
 
@@ -142,9 +225,6 @@ const ErrorText kErrors[] = {
     {-2097, "Unsupported processor error"},
 };
 
-// A failed step of the movie library: the label is the message.
-constexpr short kStepFailed = -9999;
-
 struct Recording {
     bool active = false;
     int width = 0, height = 0, rate = 1;
@@ -158,13 +238,13 @@ struct Recording {
     bool failed = false;
 
     void Release() {
-        if (scale) sws_freeContext(scale);
+        if (scale) Av().sws_freeContext(scale);
         scale = nullptr;
-        av_frame_free(&frame);
-        avcodec_free_context(&codec);
+        Av().av_frame_free(&frame);
+        Av().avcodec_free_context(&codec);
         if (format) {
-            if (format->pb) avio_closep(&format->pb);
-            avformat_free_context(format);
+            if (format->pb) Av().avio_closep(&format->pb);
+            Av().avformat_free_context(format);
         }
         format = nullptr;
         stream = nullptr;
@@ -185,7 +265,7 @@ Recording& R() {
 // The libraries' own console messages stay quiet: failures are reported by the steps.
 void QuietLibraries() {
     static const bool once = [] {
-        av_log_set_level(AV_LOG_QUIET);
+        Av().av_log_set_level(AV_LOG_QUIET);
         return true;
     }();
     (void)once;
@@ -194,7 +274,7 @@ void QuietLibraries() {
 bool Step(int result, const char* label) {
     if (result >= 0) return true;
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(result, text, sizeof text);
+    Av().av_strerror(result, text, sizeof text);
     MSGLOG_AddWarningMsg((std::string("Movie: ") + label + ": " + text).c_str(), __FILE__,
                          __LINE__);
     CheckError(kStepFailed, label);
@@ -211,11 +291,11 @@ std::string UserName() {
 
 // Pushes frames (null flushes) through the encoder into the file.
 bool Encode(Recording& r, AVFrame* frame) {
-    if (!Step(avcodec_send_frame(r.codec, frame), "CompressImage")) return false;
-    AVPacket* packet = av_packet_alloc();
+    if (!Step(Av().avcodec_send_frame(r.codec, frame), "CompressImage")) return false;
+    AVPacket* packet = Av().av_packet_alloc();
     bool ok = packet != nullptr;
     while (ok) {
-        const int got = avcodec_receive_packet(r.codec, packet);
+        const int got = Av().avcodec_receive_packet(r.codec, packet);
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) break;
         if (!Step(got, "CompressImage")) {
             ok = false;
@@ -223,11 +303,11 @@ bool Encode(Recording& r, AVFrame* frame) {
         }
         packet->stream_index = r.stream->index;
         packet->duration = kTimeScale / r.rate;
-        av_packet_rescale_ts(packet, r.codec->time_base, r.stream->time_base);
+        Av().av_packet_rescale_ts(packet, r.codec->time_base, r.stream->time_base);
         packet->flags |= AV_PKT_FLAG_KEY;
-        ok = Step(av_interleaved_write_frame(r.format, packet), "AddMediaSample");
+        ok = Step(Av().av_interleaved_write_frame(r.format, packet), "AddMediaSample");
     }
-    av_packet_free(&packet);
+    Av().av_packet_free(&packet);
     return ok;
 }
 
@@ -297,8 +377,11 @@ short QTMOV_CompressionDialog(SysMovieSettings& settings) {
 }
 
 short QTMOV_QuickTimeInstalled() {
-    return avcodec_find_encoder(AV_CODEC_ID_MJPEG) && av_guess_format("mov", nullptr, nullptr) ? 1
-                                                                                               : 0;
+    if (!AvReady(false)) return 0;
+    return Av().avcodec_find_encoder(AV_CODEC_ID_MJPEG) &&
+                   Av().av_guess_format("mov", nullptr, nullptr)
+               ? 1
+               : 0;
 }
 
 short QTMOV_FramesPerSec() {
@@ -311,6 +394,7 @@ bool QTMOV_Recording() {
 }
 
 short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
+    if (!AvReady(true)) return 0;
     QuietLibraries();
     Recording& r = R();
     if (r.active) r.Discard();
@@ -347,15 +431,17 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
     ::close(fd);
     const bool animation = settings.codecType == kMovieCodecAnimation;
     const AVCodec* encoder =
-        avcodec_find_encoder(animation ? AV_CODEC_ID_QTRLE : AV_CODEC_ID_MJPEG);
-    const AVOutputFormat* mov = av_guess_format("mov", nullptr, nullptr);
+        Av().avcodec_find_encoder(animation ? AV_CODEC_ID_QTRLE : AV_CODEC_ID_MJPEG);
+    const AVOutputFormat* mov = Av().av_guess_format("mov", nullptr, nullptr);
     bool ok = encoder && mov &&
-              Step(avformat_alloc_output_context2(&r.format, mov, nullptr, r.temp.c_str()),
+              Step(Av().avformat_alloc_output_context2(&r.format, mov, nullptr, r.temp.c_str()),
                    "CreateMovieFile");
-    if (ok) ok = Step(avio_open(&r.format->pb, r.temp.c_str(), AVIO_FLAG_WRITE), "CreateMovieFile");
+    if (ok)
+        ok =
+            Step(Av().avio_open(&r.format->pb, r.temp.c_str(), AVIO_FLAG_WRITE), "CreateMovieFile");
     if (ok) {
-        r.stream = avformat_new_stream(r.format, nullptr);
-        r.codec = avcodec_alloc_context3(encoder);
+        r.stream = Av().avformat_new_stream(r.format, nullptr);
+        r.codec = Av().avcodec_alloc_context3(encoder);
         ok = r.stream && r.codec;
         if (!ok) CheckError(kStepFailed, "NewMovieTrack");
     }
@@ -371,23 +457,24 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
             r.codec->flags |= AV_CODEC_FLAG_QSCALE;
             r.codec->global_quality = FF_QP2LAMBDA * 4;
         }
-        ok = Step(avcodec_open2(r.codec, encoder, nullptr), "NewTrackMedia") &&
-             Step(avcodec_parameters_from_context(r.stream->codecpar, r.codec), "NewTrackMedia");
+        ok = Step(Av().avcodec_open2(r.codec, encoder, nullptr), "NewTrackMedia") &&
+             Step(Av().avcodec_parameters_from_context(r.stream->codecpar, r.codec),
+                  "NewTrackMedia");
     }
     if (ok) {
         r.stream->time_base = AVRational{1, kTimeScale};
         r.stream->codecpar->codec_tag =
             animation ? MKTAG('r', 'l', 'e', ' ') : MKTAG('m', 'j', 'p', 'a');
-        r.frame = av_frame_alloc();
+        r.frame = Av().av_frame_alloc();
         ok = r.frame != nullptr;
         if (ok) {
             r.frame->format = r.codec->pix_fmt;
             r.frame->width = r.width;
             r.frame->height = r.height;
-            ok = Step(av_frame_get_buffer(r.frame, 0), "NewGWorld");
+            ok = Step(Av().av_frame_get_buffer(r.frame, 0), "NewGWorld");
         }
-        r.scale = ok ? sws_getContext(r.width, r.height, AV_PIX_FMT_BGRA, r.width, r.height,
-                                      r.codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr)
+        r.scale = ok ? Av().sws_getContext(r.width, r.height, AV_PIX_FMT_BGRA, r.width, r.height,
+                                           r.codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr)
                      : nullptr;
         if (ok && !r.scale) {
             CheckError(kStepFailed, "NewGWorld");
@@ -396,18 +483,18 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
     }
     if (ok) {
         // The three texts, the description before the data and the media's time scale.
-        av_dict_set(&r.format->metadata, "comment", "Created by Quillmark", 0);
+        Av().av_dict_set(&r.format->metadata, "comment", "Created by Quillmark", 0);
         if (SYS_PrefsExist()) {
             const std::string user = UserName();
-            av_dict_set(&r.format->metadata, "title", user.c_str(), 0);
-            av_dict_set(&r.format->metadata, "copyright",
-                        ("Copyright \xC2\xA9 2000 " + user + "/").c_str(), 0);
+            Av().av_dict_set(&r.format->metadata, "title", user.c_str(), 0);
+            Av().av_dict_set(&r.format->metadata, "copyright",
+                             ("Copyright \xC2\xA9 2000 " + user + "/").c_str(), 0);
         }
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "movflags", "faststart", 0);
-        av_dict_set_int(&options, "video_track_timescale", kTimeScale, 0);
-        ok = Step(avformat_write_header(r.format, &options), "CreateMovieFile");
-        av_dict_free(&options);
+        Av().av_dict_set(&options, "movflags", "faststart", 0);
+        Av().av_dict_set_int(&options, "video_track_timescale", kTimeScale, 0);
+        ok = Step(Av().avformat_write_header(r.format, &options), "CreateMovieFile");
+        Av().av_dict_free(&options);
     }
     if (!ok) {
         r.Discard();
@@ -466,8 +553,8 @@ short QTMOV_AddMovieFrame(unsigned kind) {
     cairo_surface_flush(image);
     const uint8_t* src[1] = {cairo_image_surface_get_data(image)};
     const int stride[1] = {cairo_image_surface_get_stride(image)};
-    bool ok = Step(av_frame_make_writable(r.frame), "CompressImage");
-    if (ok) sws_scale(r.scale, src, stride, 0, r.height, r.frame->data, r.frame->linesize);
+    bool ok = Step(Av().av_frame_make_writable(r.frame), "CompressImage");
+    if (ok) Av().sws_scale(r.scale, src, stride, 0, r.height, r.frame->data, r.frame->linesize);
     cairo_surface_destroy(image);
     if (ok) {
         r.frame->pts = r.frames * (kTimeScale / r.rate);
@@ -514,8 +601,8 @@ short QTMOV_AddMovieImage(const unsigned char* rows, long width, long height) {
     cairo_surface_flush(image);
     const uint8_t* src[1] = {cairo_image_surface_get_data(image)};
     const int stride[1] = {cairo_image_surface_get_stride(image)};
-    bool ok = Step(av_frame_make_writable(r.frame), "CompressImage");
-    if (ok) sws_scale(r.scale, src, stride, 0, r.height, r.frame->data, r.frame->linesize);
+    bool ok = Step(Av().av_frame_make_writable(r.frame), "CompressImage");
+    if (ok) Av().sws_scale(r.scale, src, stride, 0, r.height, r.frame->data, r.frame->linesize);
     cairo_surface_destroy(image);
     if (ok) {
         r.frame->pts = r.frames * (kTimeScale / r.rate);
@@ -533,7 +620,7 @@ short QTMOV_EndMovie() {
     if (!r.active) return 0;
     bool ok = !r.failed && r.frames > 0;
     if (ok) ok = Encode(r, nullptr);
-    if (ok) ok = Step(av_write_trailer(r.format), "AddMovieResource");
+    if (ok) ok = Step(Av().av_write_trailer(r.format), "AddMovieResource");
     r.Release();
     if (ok && std::rename(r.temp.c_str(), r.target.c_str()) != 0) {
         CheckError(kStepFailed, "FlattenMovieData");
@@ -549,6 +636,7 @@ uint32_t QTMOV_MovieWindow() {
 }
 
 void QTMOV_PlayMovie(FileNameSpec& spec) {
+    if (!AvReady(true)) return;
     QuietLibraries();
     char full[2 * kFileNameSpecText] = {};
     if (!spec.name[0] || !spec.FullName(full, sizeof full)) {
@@ -556,40 +644,41 @@ void QTMOV_PlayMovie(FileNameSpec& spec) {
         return;
     }
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, full, nullptr, nullptr) < 0) {
+    if (Av().avformat_open_input(&format, full, nullptr, nullptr) < 0) {
         CheckError(-2048, "OpenMovieFile");
         return;
     }
     AVCodecContext* codec = nullptr;
     const AVCodec* decoder = nullptr;
     int index = -1;
-    if (avformat_find_stream_info(format, nullptr) >= 0)
-        index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (Av().avformat_find_stream_info(format, nullptr) >= 0)
+        index = Av().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index >= 0 && decoder) {
-        codec = avcodec_alloc_context3(decoder);
-        if (!codec || avcodec_parameters_to_context(codec, format->streams[index]->codecpar) < 0 ||
-            avcodec_open2(codec, decoder, nullptr) < 0)
-            avcodec_free_context(&codec);
+        codec = Av().avcodec_alloc_context3(decoder);
+        if (!codec ||
+            Av().avcodec_parameters_to_context(codec, format->streams[index]->codecpar) < 0 ||
+            Av().avcodec_open2(codec, decoder, nullptr) < 0)
+            Av().avcodec_free_context(&codec);
     }
     const int w = codec ? codec->width : 0, h = codec ? codec->height : 0;
     if (!codec || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
         CheckError(-2054, "NewMovieFromFile");
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        Av().avcodec_free_context(&codec);
+        Av().avformat_close_input(&format);
         return;
     }
     SysWindow* window =
         WM_NewWindow(SYS_MakeRect(50, 50, static_cast<short>(50 + w), static_cast<short>(50 + h)),
                      4, false, true, true, nullptr, kRefConNone);
     if (!window) {
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        Av().avcodec_free_context(&codec);
+        Av().avformat_close_input(&format);
         return;
     }
     WM_SetTitle(window, "Movie");
     SwsContext* scale = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = Av().av_packet_alloc();
+    AVFrame* frame = Av().av_frame_alloc();
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     bool shown = false, ended = false;
     const auto show = [&] {
@@ -602,16 +691,16 @@ void QTMOV_PlayMovie(FileNameSpec& spec) {
     // The next frame of the movie into the picture; false at the end or on damaged data.
     const auto next = [&]() -> bool {
         while (!ended) {
-            const int got = avcodec_receive_frame(codec, frame);
+            const int got = Av().avcodec_receive_frame(codec, frame);
             if (got == 0) {
-                scale = sws_getCachedContext(
+                scale = Av().sws_getCachedContext(
                     scale, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                     w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
                 if (!scale) return false;
                 cairo_surface_flush(picture);
                 uint8_t* dst[1] = {cairo_image_surface_get_data(picture)};
                 const int stride[1] = {cairo_image_surface_get_stride(picture)};
-                sws_scale(scale, frame->data, frame->linesize, 0, frame->height, dst, stride);
+                Av().sws_scale(scale, frame->data, frame->linesize, 0, frame->height, dst, stride);
                 cairo_surface_mark_dirty(picture);
                 return true;
             }
@@ -619,14 +708,14 @@ void QTMOV_PlayMovie(FileNameSpec& spec) {
                 ended = true;
                 break;
             }
-            const int read = av_read_frame(format, packet);
+            const int read = Av().av_read_frame(format, packet);
             if (read < 0) {
-                avcodec_send_packet(codec, nullptr);
+                Av().avcodec_send_packet(codec, nullptr);
                 continue;
             }
-            if (packet->stream_index == index && avcodec_send_packet(codec, packet) < 0)
+            if (packet->stream_index == index && Av().avcodec_send_packet(codec, packet) < 0)
                 ended = true;
-            av_packet_unref(packet);
+            Av().av_packet_unref(packet);
         }
         return false;
     };
@@ -666,10 +755,10 @@ void QTMOV_PlayMovie(FileNameSpec& spec) {
     }
     gMovieWindow = 0;
     cairo_surface_destroy(picture);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    if (scale) sws_freeContext(scale);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    Av().av_frame_free(&frame);
+    Av().av_packet_free(&packet);
+    if (scale) Av().sws_freeContext(scale);
+    Av().avcodec_free_context(&codec);
+    Av().avformat_close_input(&format);
     WM_DisposeWindow(window);
 }

@@ -2,6 +2,8 @@
 #include "modeling/macfiles/sys_printjob.h"
 
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/msglog/msglog.h"
+#include "modeling/macfiles/sys_lazylib.h"
 #include "modeling/macfiles/sys_winmgr.h"
 
 #include <cairo-pdf.h>
@@ -18,6 +20,58 @@
 #include <cstring>
 
 namespace {
+
+// CUPS is opened when a printer is first asked for: linked, it and the libraries it brings
+// would be loaded and bound at every start of the program.
+#define QM_PRINT_FUNCTIONS(X)                                                                      \
+    X(cupsCancelJob)                                                                               \
+    X(cupsCopyDestInfo)                                                                            \
+    X(cupsCreateJob)                                                                               \
+    X(cupsFindDestSupported)                                                                       \
+    X(cupsFinishDocument)                                                                          \
+    X(cupsFreeDestInfo)                                                                            \
+    X(cupsFreeDests)                                                                               \
+    X(cupsGetDest)                                                                                 \
+    X(cupsGetDestMediaByIndex)                                                                     \
+    X(cupsGetDestMediaCount)                                                                       \
+    X(cupsGetDestMediaDefault)                                                                     \
+    X(cupsGetDests2)                                                                               \
+    X(cupsLastErrorString)                                                                         \
+    X(cupsStartDocument)                                                                           \
+    X(cupsWriteRequestData)                                                                        \
+    X(ippGetCount)                                                                                 \
+    X(ippGetResolution)
+
+struct CupsFunctions {
+#define QM_PRINT_SLOT(f) decltype(&::f) f = nullptr;
+    QM_PRINT_FUNCTIONS(QM_PRINT_SLOT)
+#undef QM_PRINT_SLOT
+};
+
+CupsFunctions gCups;
+
+CupsFunctions const& Cups() {
+    return gCups;
+}
+
+// Opens CUPS at the first use (again after a failure); false with the problem when it is
+// missing, which leaves only the PDF file to print to.
+bool CupsReady(std::string* problem = nullptr) {
+    static SysLazyLibrary lib({"libcups.so.2"});
+    std::string why;
+    if (lib.Bind(
+            {
+#define QM_PRINT_ENTRY(f) {#f, reinterpret_cast<void**>(&gCups.f)},
+                QM_PRINT_FUNCTIONS(QM_PRINT_ENTRY)
+#undef QM_PRINT_ENTRY
+            },
+            &why))
+        return true;
+    why = "The printing library (CUPS) could not be loaded: " + why;
+    MSGLOG_AddWarningMsg(why.c_str(), __FILE__, __LINE__);
+    if (problem) *problem = why;
+    return false;
+}
 
 const SysPrintQueues* gQueues = nullptr;
 
@@ -40,8 +94,9 @@ std::vector<SysPaper> CommonPapers() {
 
 std::vector<SysPrintDestination> CupsList() {
     std::vector<SysPrintDestination> out;
+    if (!CupsReady()) return out;
     cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int n = Cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < n; ++i) {
         SysPrintDestination d;
         d.name = dests[i].name ? dests[i].name : "";
@@ -49,7 +104,7 @@ std::vector<SysPrintDestination> CupsList() {
         d.isDefault = dests[i].is_default != 0;
         if (!d.name.empty() && !dests[i].instance) out.push_back(d);
     }
-    cupsFreeDests(n, dests);
+    Cups().cupsFreeDests(n, dests);
     return out;
 }
 
@@ -61,13 +116,14 @@ struct CupsDest {
     cups_dinfo_t* info = nullptr;
 
     explicit CupsDest(const std::string& name) {
-        count = cupsGetDests2(CUPS_HTTP_DEFAULT, &all);
-        dest = cupsGetDest(name.c_str(), nullptr, count, all);
-        if (dest) info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        if (!CupsReady()) return;
+        count = Cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &all);
+        dest = Cups().cupsGetDest(name.c_str(), nullptr, count, all);
+        if (dest) info = Cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     }
     ~CupsDest() {
-        if (info) cupsFreeDestInfo(info);
-        cupsFreeDests(count, all);
+        if (info) Cups().cupsFreeDestInfo(info);
+        if (all) Cups().cupsFreeDests(count, all);
     }
 };
 
@@ -137,11 +193,11 @@ std::vector<SysPaper> CupsPapers(const std::string& queue) {
     CupsDest d(queue);
     if (!d.info) return out;
     cups_size_t size;
-    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d.dest, d.info, 0, &size))
+    if (Cups().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, d.dest, d.info, 0, &size))
         out.push_back(FromCups(size));
-    const int n = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest, d.info, 0);
+    const int n = Cups().cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, d.dest, d.info, 0);
     for (int i = 0; i < n; ++i)
-        if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d.dest, d.info, i, 0, &size) &&
+        if (Cups().cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, d.dest, d.info, i, 0, &size) &&
             (out.empty() || out.front().name != size.media))
             out.push_back(FromCups(size));
     return out;
@@ -152,12 +208,12 @@ int CupsResolution(const std::string& queue) {
     CupsDest d(queue);
     if (!d.info) return 0;
     ipp_attribute_t* a =
-        cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest, d.info, "printer-resolution");
+        Cups().cupsFindDestSupported(CUPS_HTTP_DEFAULT, d.dest, d.info, "printer-resolution");
     int best = 0;
-    for (int i = 0, n = a ? ippGetCount(a) : 0; i < n; ++i) {
+    for (int i = 0, n = a ? Cups().ippGetCount(a) : 0; i < n; ++i) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
-        int x = ippGetResolution(a, i, &y, &units);
+        int x = Cups().ippGetResolution(a, i, &y, &units);
         if (units == IPP_RES_PER_CM) {
             x = static_cast<int>(x * 2.54);
             y = static_cast<int>(y * 2.54);
@@ -170,25 +226,28 @@ int CupsResolution(const std::string& queue) {
 // A job of one PDF document; cancelled when any step fails, so no half job prints.
 bool CupsSend(const std::string& queue, const std::string& pdfPath, const std::string& title,
               std::string* error) {
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), 0, nullptr);
+    if (!CupsReady(error)) return false;
+    const int job =
+        Cups().cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), 0, nullptr);
     if (job <= 0) {
-        *error = cupsLastErrorString();
+        *error = Cups().cupsLastErrorString();
         return false;
     }
-    bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title.c_str(),
-                                CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    bool ok = Cups().cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title.c_str(),
+                                       CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
     FILE* f = ok ? std::fopen(pdfPath.c_str(), "rb") : nullptr;
     if (!f) ok = false;
     char buf[65536];
     size_t n = 0;
     while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, buf, n) == HTTP_STATUS_CONTINUE;
+        ok = Cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, buf, n) == HTTP_STATUS_CONTINUE;
     if (f && std::ferror(f)) ok = false;
     if (f) std::fclose(f);
-    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
+    const bool finished =
+        Cups().cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
     if (!ok || !finished) {
-        *error = cupsLastErrorString();
-        cupsCancelJob(queue.c_str(), job);
+        *error = Cups().cupsLastErrorString();
+        Cups().cupsCancelJob(queue.c_str(), job);
         return false;
     }
     return true;

@@ -431,6 +431,9 @@ short SYS_CheckControls(const EventRecord& e, WindowRef w, short kind) {
             }
         }
         SYS_SetButtonHit(0);
+        // What the part did shows before the wait for the next sample of the press: a page
+        // would wait a tick there unseen.
+        WM_Flush();
         EventRecord next;
         SYS_FetchPlatformEvent(&next, 1);
         c = controlAt(next.where, &part);

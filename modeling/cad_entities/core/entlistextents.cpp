@@ -150,6 +150,10 @@ ViewBoxFrame& Frame() {
 
 } // namespace
 
+bool ENTLIST_ViewBoxesKept() {
+    return Frame().HoldsList(curDrawView);
+}
+
 void ENTLIST_NoteViewBox(ViewClass const* view) {
     ViewBoxFrame& f = Frame();
     if (f.valid && !f.Holds(view)) f.valid = false;
@@ -301,7 +305,8 @@ void ENTLIST_Extents(short mode, double* xmin, double* ymin, double* zmin, doubl
     }
     Box out;
     Output(out, xmin, ymin, zmin, xmax, ymax, zmax);
-    if (Stale()) ENTLIST_UpdateWindowExtents(1);
+    // Only the boxes are read: kept ones need no pass for the window rectangles.
+    if (Stale() && !ENTLIST_ViewBoxesKept()) ENTLIST_UpdateWindowExtents(1);
     bool first = true;
     if (mode == 1) ENTLIST_BeginDrawingExtents(first);
     if (!thelist) return;
@@ -371,7 +376,8 @@ void ENTLIST_ListExtents(const kvoList* list, short mode, double* xmin, double* 
 }
 
 short ENTLIST_GetCenterExtents(short mode, Pt3D* centre, Pt3D* min, Pt3D* max) {
-    if (Stale()) ENTLIST_UpdateWindowExtents(1);
+    // Only the boxes are read: kept ones need no pass for the window rectangles.
+    if (Stale() && !ENTLIST_ViewBoxesKept()) ENTLIST_UpdateWindowExtents(1);
     Box out;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
@@ -477,6 +483,7 @@ short ObjInExtents(EntData* e, short x, short y) {
     if (!e) return 0;
     if (!e->m_extents) e->CalcExtents(17);
     if (!e->m_extents) return 0;
+    ENTLIST_UpdateWindowExtents(0);
     short const* r = e->m_extents->winRect;
     return r[0] < x && x < r[2] && r[1] < y && y < r[3];
 }

@@ -16,6 +16,11 @@ void ENTLIST_AssignObjectUpdate(short stale);
 // drawing view as it is now (a zoom or a pan of a parallel view): then only the pixels move.
 // True when it made the view boxes anew.
 bool ENTLIST_UpdateWindowExtents(short force);
+// True when every entity's view box was made in the frame of the current drawing view as it
+// is now (a zoom or a pan of a parallel view since the last pass): the extents of the view boxes
+// need no pass then, only the window rectangles may be stale, and the readers of those bring
+// them up to date (ENTLIST_UpdateWindowExtents(0)) before they look.
+bool ENTLIST_ViewBoxesKept();
 // Tells the pass above that an entity's view box was made in the frame of view (null: none).
 void ENTLIST_NoteViewBox(ViewClass const* view);
 // Grows the global model extents by e's box (its rotated bounding box when it has one).

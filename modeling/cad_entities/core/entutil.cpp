@@ -300,6 +300,7 @@ void EntData::GetExtents(short mode, Pt3D* min, Pt3D* max) {
 short EntData::CursorSelect(short x, short y, short tolerance) {
     if (!m_extents) CalcExtents(17);
     if (!m_extents) return 0;
+    ENTLIST_UpdateWindowExtents(0);
     const int h = tolerance / 2;
     auto inside = [&](short const* r) {
         return r[0] - h <= x && x <= r[2] + h && r[1] - h <= y && y <= r[3] + h;
@@ -435,6 +436,7 @@ void EraseExtents(EntData* ent) {
     if (!ent) return;
     if (!ent->m_extents) ent->CalcExtents(17);
     if (!ent->m_extents) return;
+    ENTLIST_UpdateWindowExtents(0);
     const short window = CurrentWindow();
     if (!RENDER_IsWireframe(RenderOptions.renderMode)) {
         InvalidateArea(window, 0, 0, -1, -1);

@@ -2,6 +2,7 @@
 // Small helpers shared by the curve classes and utilities. Pt3D's own operator* sets a vector's
 // length, so plain scaling and dot products are spelled out here.
 
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/matrix4.h"
@@ -36,6 +37,7 @@ inline CurveClass* CRV_AsCurve(void* data) {
 // True when both entities have cached screen boxes and these do not meet.
 inline bool CRV_ScreenBoxesDisjoint(EntData const* a, EntData const* b) {
     if (!a->m_extents || !b->m_extents) return false;
+    ENTLIST_UpdateWindowExtents(0);
     const short* r = a->m_extents->winRect;
     const short* s = b->m_extents->winRect;
     return r[2] < s[0] || s[2] < r[0] || r[3] < s[1] || s[3] < r[1];

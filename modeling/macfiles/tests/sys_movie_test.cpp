@@ -8,6 +8,7 @@
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_formdialog.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_lazylib.h"
 #include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 #include "modeling/preferences/prefs.h"
@@ -55,6 +56,7 @@ protected:
         G2D_rect(2, 10, 10, 60, 50, 0);
     }
     void TearDown() override {
+        SYS_LazyLibraryRefusal() = nullptr;
         QTMOV_CompressionResponder() = nullptr;
         SYS_FileDialogResponder() = {};
         DLG_MessageBoxResponderSlot() = nullptr;
@@ -280,6 +282,34 @@ TEST_F(Movies, PlaybackShowsTheFirstFrameUntilTheCloseBoxAndDamagedFilesAlert) {
         EXPECT_EQ(alerts.size(), 1u);
         EXPECT_EQ(QTMOV_MovieWindow(), 0u);
     }
+}
+
+// FFmpeg is opened at the first movie; when it is missing, making or playing one says so and
+// leaves nothing behind, and it is found again once it is there.
+TEST_F(Movies, MissingLibrariesAreToldAndFoundAgainOnceThere) {
+    SYS_LazyLibraryRefusal() = [](const char* soname) {
+        return std::string(soname).rfind("libavformat.so.", 0) == 0;
+    };
+    EXPECT_EQ(QTMOV_QuickTimeInstalled(), 0);
+    EXPECT_TRUE(alerts.empty()) << "the caller says that movies cannot be made";
+    EXPECT_EQ(QTMOV_BeginMovie(160, 120, 5, 1), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("FFmpeg"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find("libavformat.so."), std::string::npos) << alerts[0];
+    EXPECT_FALSE(QTMOV_Recording());
+    EXPECT_EQ(QTMOV_AddMovieFrame(1), 0);
+    FileNameSpec spec(scratch.Path().c_str(), "clip.mov");
+    QTMOV_PlayMovie(spec);
+    EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(QTMOV_MovieWindow(), 0u);
+    EXPECT_TRUE(Files(scratch.Path()).empty());
+
+    SYS_LazyLibraryRefusal() = nullptr;
+    alerts.clear();
+    EXPECT_EQ(QTMOV_QuickTimeInstalled(), 1);
+    EXPECT_EQ(Record(2, 10), 1);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(Files(scratch.Path()), std::vector<std::string>{"clip.mov"});
 }
 
 TEST_F(Movies, TheCompressionDialogTakesTheTypedRateAndRefusesOthers) {

@@ -1,9 +1,12 @@
 #include "modeling/macfiles/sys_pdf.h"
 
+#include "modeling/macfiles/sys_lazylib.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,6 +102,22 @@ TEST(PdfPages, DataThatIsNoPdfChangesNothing) {
     const bool drawn = Q2D_DrawPDFDataToCGImage(&image, cut.data(), cut.size(), &box);
     if (drawn) SYS_ReleaseImage(image); // poppler may recover what it can; it must not crash
     EXPECT_FALSE(Q2D_DrawPDFDataToCGImage(nullptr, cut.data(), cut.size(), &box));
+}
+
+// Poppler is opened at the first page drawn; missing, no page is drawn, as for damaged data.
+TEST(PdfPages, AMissingLibraryDrawsNothingUntilItIsThere) {
+    const std::vector<unsigned char> pdf = SamplePDF();
+    SYS_LazyLibraryRefusal() = [](const char* soname) {
+        return std::string(soname).rfind("libpoppler-glib.so.", 0) == 0;
+    };
+    CGImageRef image = nullptr;
+    CGRect box{};
+    EXPECT_FALSE(Q2D_DrawPDFDataToCGImage(&image, pdf.data(), pdf.size(), &box));
+    EXPECT_EQ(image, nullptr);
+    SYS_LazyLibraryRefusal() = nullptr;
+    ASSERT_TRUE(Q2D_DrawPDFDataToCGImage(&image, pdf.data(), pdf.size(), &box));
+    EXPECT_EQ(box.width, 100);
+    SYS_ReleaseImage(image);
 }
 
 } // namespace

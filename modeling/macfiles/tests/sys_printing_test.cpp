@@ -5,6 +5,7 @@
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_lazylib.h"
 #include "modeling/macfiles/sys_pdf.h"
 #include "modeling/macfiles/sys_printdialogs.h"
 #include "modeling/macfiles/sys_printing.h"
@@ -86,6 +87,7 @@ protected:
         };
     }
     void TearDown() override {
+        SYS_LazyLibraryRefusal() = nullptr;
         DLG_MessageBoxResponderSlot() = nullptr;
         SYS_SetEventSource(nullptr);
         SYS_ResetPrinting();
@@ -254,6 +256,32 @@ TEST_F(Printing, FailuresAnswerZeroAndKeepTheFileThatWasThere) {
     EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
     EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
     EXPECT_EQ(FakeQueue::sent, std::vector<std::string>{"%PDF-"});
+}
+
+// CUPS is opened when a printer is first asked for; missing, only the PDF file is offered and a
+// queue's job fails without leaving its spooled document behind.
+TEST_F(Printing, WithoutThePrintingLibraryOnlyThePdfFileIsOffered) {
+    SYS_SetPrintQueues(nullptr);
+    SYS_LazyLibraryRefusal() = [](const char* soname) {
+        return std::string(soname) == "libcups.so.2";
+    };
+    const std::vector<SysPrintDestination> offered = SYS_PrintDestinations();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].name, kSysPdfFileDestination);
+    SysPrintDestination office;
+    office.name = "office";
+    office.pdfFile = false;
+    EXPECT_EQ(SYS_PrintResolution(office), 0);
+    const std::vector<SysPaper> papers = SYS_PrintPapers(office);
+    ASSERT_FALSE(papers.empty());
+    EXPECT_EQ(papers[0].name, SYS_PrintPapers(offered[0])[0].name) << "the common papers";
+    SYS_SetPrintDestination(office);
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 0);
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+    SYS_LazyLibraryRefusal() = nullptr;
 }
 
 TEST_F(Printing, TheQueuesResolutionIsCappedAndItsPaperComesFirst) {

@@ -167,6 +167,47 @@ TEST_F(ListExtentsTest, StaleWindowExtentsAreRefreshed) {
     EXPECT_EQ(e->m_extents->winRect[0], 20);
 }
 
+// A pan of a parallel view keeps the view boxes: their extents need no pass, and the window
+// rectangles, stale until then, are brought up to date by the first reader that looks at them.
+TEST_F(ListExtentsTest, APanLeavesTheWindowRectanglesToTheirFirstReader) {
+    EntData* e = Add(ENT_BASE, {Pt3D(10, 10, 0), Pt3D(20, 20, 0)});
+    ENTLIST_UpdateWindowExtents(1);
+    ASSERT_TRUE(ENTLIST_ViewBoxesKept());
+    const Extents before = Of(2);
+    struct Reader {
+        const char* name;
+        short (*hit)(EntData*, short x, short y);
+    } readers[] = {
+        {"ObjInExtents", [](EntData* d, short x, short y) { return ObjInExtents(d, x, y); }},
+        {"CursorSelect", [](EntData* d, short x, short y) { return d->CursorSelect(x, y, 0); }}};
+    short shift = 0;
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.name);
+        // The view scrolls by 10 units more: x 10 to 20 shows 10 pixels further right.
+        shift = short(shift + 10);
+        view_.viewMin.x -= 10;
+        view_.viewMax.x -= 10;
+        ENTLIST_AssignObjectUpdate(1);
+        ASSERT_TRUE(ENTLIST_ViewBoxesKept());
+        const Extents after = Of(2);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_DOUBLE_EQ(after.v[i], before.v[i]);
+        EXPECT_EQ(globals->m_extentsStale, 1) << "no pass for the extents of kept boxes";
+        EXPECT_EQ(e->m_extents->winRect[0], 10 + shift - 10);
+        EXPECT_EQ(r.hit(e, short(15 + shift), 385), 1);
+        EXPECT_EQ(globals->m_extentsStale, 0);
+        EXPECT_EQ(e->m_extents->winRect[0], 10 + shift);
+        EXPECT_EQ(r.hit(e, 15, 385), 0) << "where it showed before the pan";
+    }
+    // A new entity may bring a box of another frame: the next extents make the boxes anew.
+    Add(ENT_BASE, {Pt3D(30, 30, 0), Pt3D(40, 40, 0)});
+    EXPECT_FALSE(ENTLIST_ViewBoxesKept());
+    ENTLIST_AssignObjectUpdate(1);
+    Of(2);
+    EXPECT_EQ(globals->m_extentsStale, 0);
+    EXPECT_TRUE(ENTLIST_ViewBoxesKept());
+}
+
 TEST_F(ListExtentsTest, RepaintDrawsTheSelectionLast) {
     std::vector<Recorded*> drawn;
     std::vector<Recorded*> all;
