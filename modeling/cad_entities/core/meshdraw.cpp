@@ -1,6 +1,7 @@
 // Drawing and picking meshes: shaded facets through the shaded display, edges, normals, the box
 // at the lowest resolution, and the pick tests over vertices, facets and defining points.
 #include "modeling/base/globals/globals.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -10,7 +11,6 @@
 #include "modeling/display/rndfacets.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw3d.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 

@@ -29,6 +29,9 @@ SCData::SCData() : pickInfo(std::make_unique<SelectInfoStruct>()) {
     faceHit = cur;
     std::fill(std::begin(pickIds), std::end(pickIds), -1L);
     gPats = gPatsX;
+    // The entity model reaches whichever engine is the global one, through these.
+    ENTSNAP_engine = []() -> EntSnapEngine* { return SmartCursor; };
+    ENTSNAP_drawAlignment = SC_DrawAlignment;
 }
 
 SCData::~SCData() {
