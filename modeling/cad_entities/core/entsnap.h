@@ -1,8 +1,7 @@
 #pragma once
 // What the entity model asks of the snap engine, and each entity's snap-point cache. The engine
-// (SCData in modeling/ui/snap/smartcursor.h) implements EntSnapEngine and installs
-// ENTSNAP_engine when it is made; before that there is no engine and the calls do nothing, as
-// they did when the one global engine was still null.
+// (SCData in modeling/ui/snap/smartcursor.h) implements EntSnapEngine; its module installs
+// ENTSNAP_engine, which answers the global engine: while there is none the calls do nothing.
 
 #include "modeling/math/pt3d.h"
 
@@ -66,5 +65,5 @@ inline void ENTSNAP_UpdateEntity(EntData* e) {
 }
 
 // One dotted alignment guide between two model points in the current view (a construction
-// line draws itself so); extend runs it across the window. Installed with the engine.
+// line draws itself so); extend runs it across the window. Installed with ENTSNAP_engine.
 inline void (*ENTSNAP_drawAlignment)(Pt3D a, Pt3D b, short extend, short penMode) = nullptr;
