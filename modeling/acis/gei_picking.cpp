@@ -20,9 +20,9 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/display/view.h"
 #include "modeling/math/v3view.h"
-#include "modeling/misc/entsel.h"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "modeling/base/filemgr/fileformats.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/curves/acurve.h"
@@ -46,7 +47,6 @@
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 namespace {
@@ -159,7 +159,7 @@ void insert(EntData* e) {
     if (undo) e->Undo(UNDO_REMOVE, UndoFlagType(0));
     e->CalcExtents(17);
     e->CreateBBox();
-    if (SmartCursor) SmartCursor->UpdateEntity(e);
+    ENTSNAP_UpdateEntity(e);
 }
 
 // The restored lists of SAT data, one after the other; false when the first cannot be read.

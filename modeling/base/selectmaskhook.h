@@ -6,6 +6,8 @@ class SelectClass;
 
 struct DLG_SelectMaskHooks {
     void (*command)(SelectClass* select) = nullptr;
+    // The command over the application's selection manager (the Window menu's item).
+    void (*toggle)() = nullptr;
     void (*all)(short force) = nullptr;
     void (*update)(unsigned flags) = nullptr;
     void (*onScreen)(short bringOn) = nullptr;

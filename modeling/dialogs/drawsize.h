@@ -1,6 +1,7 @@
 #pragma once
 // The page settings of one drawing (how it is laid out on printer pages) with the inverse-scale
-// flags, and their record in the drawing file.
+// flags: plain values (the drawing file's record of them is DRAWSIZE_WriteFile in
+// modeling/display/window/drawsettings.h).
 
 #include "modeling/math/pt3d.h"
 
@@ -20,11 +21,6 @@ public:
     void SetKeepXHatchSize(bool on) { m_xhatch = on; }
     void SetKeepLineFontSize(bool on) { m_lineFont = on; }
     void SetKeepDrawViewSize(bool on) { m_drawView = on; }
-
-    // Nothing for export flavours 1 and below; 101 written.
-    short WriteFile(long file, char mode, unsigned short flavour) const;
-    // 101 read; 100, with the flags unchanged, for a version other than 1.
-    short ReadFile(long file, char mode);
 
 private:
     bool m_text = true, m_dimAnno = true, m_xhatch = true, m_lineFont = true, m_drawView = true;
@@ -65,10 +61,18 @@ struct DrawSizeProps {
         outWidth = std::fabs(width) / s;
         return s;
     }
-
-    // Nothing for export flavours 1 and below; 101 written.
-    short WriteFile(long file, char mode, unsigned short flavour) const;
-    // 101 read; 100 for a record or inverse-scale record of another version (a record of another
-    // version leaves the object unchanged).
-    short ReadFile(long file, char mode);
 };
+
+// The page layout's measures of the current drawing's pages (modeling/dialogs/pagelayout.h:
+// DRAWSIZE_CalcRowCols, DRAWSIZE_CalcPageMargins) as the drawing views reach them to draw the
+// page breaks. The page layout installs them; without it there are no pages to draw.
+struct DrawSizeMeasures {
+    short (*rowCols)(int& rows, int& cols, double* pageHeight, double* pageWidth, double width,
+                     double height, double overlap, double scale) = nullptr;
+    short (*pageMargins)(double& top, double& left, double& bottom, double& right,
+                         double scale) = nullptr;
+};
+inline DrawSizeMeasures& DRAWSIZE_Measures() {
+    static DrawSizeMeasures measures;
+    return measures;
+}

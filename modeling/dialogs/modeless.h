@@ -8,7 +8,8 @@
 
 #include "modeling/base/entedithooks.h"
 #include "modeling/dialogs/selectmask.h"
-#include "modeling/misc/entsel.h"
+
+class SelectClass;
 
 // The design explorer's entries, installed by the explorer.
 struct DLG_DesExplorerHooks {

@@ -8,6 +8,10 @@
 inline void DLG_SelectMask(SelectClass* select) {
     if (auto* f = DLG_SelectMask_Hooks().command) f(select);
 }
+// The Window menu's item: the command over the application's selection manager.
+inline void DLG_SelectMaskToggle() {
+    if (auto* f = DLG_SelectMask_Hooks().toggle) f();
+}
 // Everything pickable while the palette is hidden (or with force).
 inline void DLG_SelectMaskAll(short force) {
     if (auto* f = DLG_SelectMask_Hooks().all) f(force);

@@ -519,6 +519,7 @@ short DLG_SelectMaskUsedOnly() {
 void DLG_InstallSelectMask() {
     DLG_SelectMaskHooks& h = DLG_SelectMask_Hooks();
     h.command = &Command;
+    h.toggle = [] { Command(gSelect); };
     h.all = &All;
     h.update = &Notify;
     h.onScreen = &OnScreen;

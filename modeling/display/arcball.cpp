@@ -5,6 +5,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/quickbarhooks.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rndfacets.h"
@@ -15,7 +16,6 @@
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/mat.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,11 +76,11 @@ void RepaintIn(ViewClass* v, unsigned char mode, short status) {
 // The snapping switch, off while the ball turns and put back however the tool ends.
 class SnapsOff {
 public:
-    SnapsOff() : on_(SmartCursor ? SmartCursor->SnapsEnabled(0) : 0) {
-        if (SmartCursor) SmartCursor->EnableSnaps(0, 0);
+    SnapsOff() : on_(ENTSNAP_Engine() ? ENTSNAP_Engine()->SnapsEnabled(0) : 0) {
+        if (EntSnapEngine* snap = ENTSNAP_Engine()) snap->EnableSnaps(0, 0);
     }
     ~SnapsOff() {
-        if (SmartCursor) SmartCursor->EnableSnaps(0, on_);
+        if (EntSnapEngine* snap = ENTSNAP_Engine()) snap->EnableSnaps(0, on_);
     }
 
 private:

@@ -1,8 +1,7 @@
 #include "modeling/display/docwindow.h"
-#include "modeling/ui/snap/smartcursor.h"
+#include "modeling/cad_entities/core/entsnap.h"
 
 #include "modeling/base/entedithooks.h"
-#include "modeling/base/filemgr/filesave.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
@@ -13,6 +12,7 @@
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/misc/varrelations.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/display/docclose.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_screen.h"
@@ -133,7 +133,7 @@ kvoDrawWindowClass::kvoDrawWindowClass(short l, short t, short r, short b)
 
 kvoDrawWindowClass::~kvoDrawWindowClass() {
     // The snap engine forgets the entities of a closed drawing.
-    if (SmartCursor) SmartCursor->UpdateFile();
+    if (EntSnapEngine* snap = ENTSNAP_Engine()) snap->UpdateFile();
     if (DocumentIsCurrent()) {
         ReleaseCurrentDocument();
         gDocumentOwner = nullptr;
@@ -232,9 +232,9 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     if (!activate) return;
     if (!wasCurrent) NewOption = 1;
     // The snap feedback and the snapped entities belong to the window left.
-    if (!wasCurrent && SmartCursor) {
-        SmartCursor->InitCursor(1);
-        SmartCursor->UpdateFile();
+    if (EntSnapEngine* snap = ENTSNAP_Engine(); !wasCurrent && snap) {
+        snap->InitCursor(1);
+        snap->UpdateFile();
     }
     SetCurrentId(id);
     SYS_SetCurrentWindow(id, 2);
@@ -427,7 +427,7 @@ short WINDOW_Close(short id) {
     if (id <= 0 || !w) return 0;
     w->UpdateGlobalPtrs(0);
     SetCurrentId(id);
-    if (!FILE_Close()) return 0;
+    if (!WINDOW_closeDocument || !WINDOW_closeDocument()) return 0;
     WINDOW_CloseWindow(id);
     DLG_SelectMaskUpdate(kMaskTypes | kMaskLayers | kMaskColors | kMaskForce);
     return 1;

@@ -6,12 +6,12 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -80,14 +80,14 @@ bool ShiftHeld() {
 // A pick with a copy of the current selection settings; from the second pass of a Shift
 // repetition on, with no count limit and ending as soon as Shift is let go.
 bool Pick(bool again = false) {
-    SelectStruct settings = gSelect->filter;
+    SelectStruct settings = ENTSEL_Current()->filter;
     // The tool repeats its picks while Shift is held, so one pick must not extend itself.
     settings.allowExtend = 0;
     if (again) {
         settings.maxCount = 32767;
         settings.endOnShiftUp = 1;
     }
-    return gSelect->GetSelect(settings, 1, true) != 0;
+    return ENTSEL_Current()->GetSelect(settings, 1, true) != 0;
 }
 
 // The last selected entity in drawing-list order, null when none.
@@ -116,7 +116,7 @@ void ShowRepeated() {
     EntData* lastShown = nullptr;
     bool again = false;
     do {
-        gSelect->DeSelect(0);
+        ENTSEL_Current()->DeSelect(0);
         if (!ghosts.Show()) {
             SYS_AlertDialog(1, Ui(4551).c_str(), Ui(4552).c_str());
             break;
@@ -176,7 +176,7 @@ void BLANK_HideSelected() {
     Command(Ui(515).c_str(), [] {
         ForEach([](EntData* e) {
             if (!Touchable(e) || !e->m_flags.shown || !e->m_flags.selected) return;
-            gSelect->DeSelectOne(e, 0, 1, 0);
+            ENTSEL_Current()->DeSelectOne(e, 0, 1, 0);
             Hide(e);
         });
     });
@@ -292,5 +292,5 @@ void BLANK_uio(short item) {
     default:
         break;
     }
-    gSelect->DeSelect(0);
+    ENTSEL_Current()->DeSelect(0);
 }

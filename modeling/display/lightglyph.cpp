@@ -2,13 +2,13 @@
 // it keeps its size on screen, its extents and its picking.
 #include "modeling/display/light.h"
 
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/math/v3view.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 
 #include <cmath>

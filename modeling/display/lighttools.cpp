@@ -7,6 +7,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/light.h"
@@ -16,7 +17,6 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/prompt.h"
@@ -44,7 +44,7 @@ void Insert(LightClass* light, short undoName) {
         return;
     }
     light->Regen();
-    if (gSelect) gSelect->SelectOne(light, 1, 1, 1);
+    if (ENTSEL_Current()) ENTSEL_Current()->SelectOne(light, 1, 1, 1);
     light->DrawAllWindows(kDrawNormal);
     if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
         light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
@@ -186,7 +186,7 @@ bool HasLiveLight(EntData* source, short kind) {
 
 // A light made from a picked curve or body, linked to it as its source.
 void SourceTool(unsigned char kind, short prompt, short undoName) {
-    if (gSelect) gSelect->DeSelect(1);
+    if (ENTSEL_Current()) ENTSEL_Current()->DeSelect(1);
     SelectStruct mask = ENTSEL_Filter();
     const short link = kind == kLightLine ? kLightCurveLink : kLightBodyLink;
     if (kind == kLightLine) {
@@ -199,9 +199,9 @@ void SourceTool(unsigned char kind, short prompt, short undoName) {
     }
     while (!NewOption) {
         PROMPT_Message(1, 0, SS_Text(prompt).c_str());
-        if (!gSelect || !gSelect->GetSelect(mask, 1, false)) continue;
-        EntData* source = gSelect->First();
-        gSelect->DeSelect(1);
+        if (!ENTSEL_Current() || !ENTSEL_Current()->GetSelect(mask, 1, false)) continue;
+        EntData* source = ENTSEL_Current()->First();
+        ENTSEL_Current()->DeSelect(1);
         if (!source) continue;
         // Curves, solids and modeler surfaces light through one light of a kind at a time.
         const unsigned char type = source->m_flags.type;
@@ -218,7 +218,7 @@ void SourceTool(unsigned char kind, short prompt, short undoName) {
         LINK_AddPCLink(source, light, link, 0, 2);
         light->m_flags.resolution = source->m_flags.resolution;
         light->Regen();
-        if (gSelect) gSelect->SelectOne(light, 1, 1, 1);
+        if (ENTSEL_Current()) ENTSEL_Current()->SelectOne(light, 1, 1, 1);
         light->DrawAllWindows(kDrawNormal);
         if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
             light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);

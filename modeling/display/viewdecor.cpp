@@ -4,7 +4,6 @@
 #include "modeling/display/viewdecor.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/dialogs/drawsize.h"
-#include "modeling/dialogs/pagelayout.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -117,7 +116,8 @@ void VIEW_DrawBorder(ViewClass& view, short mode) {
     page->ScaledDrawSize(h, w, 0);
     int rows = 0, cols = 0;
     double tileH = 0, tileW = 0;
-    DRAWSIZE_CalcRowCols(rows, cols, &tileH, &tileW, 0, 0, -1, 0);
+    DrawSizeMeasures const& measures = DRAWSIZE_Measures();
+    if (measures.rowCols) measures.rowCols(rows, cols, &tileH, &tileW, 0, 0, -1, 0);
     for (int i = 0; i < cols; ++i)
         for (int j = 0; j < rows; ++j)
             rect(x0 + i * tileW, y0 + j * tileH, x0 + (i + 1) * tileW, y0 + (j + 1) * tileH);
@@ -127,7 +127,7 @@ void VIEW_DrawBorder(ViewClass& view, short mode) {
     view.ViewToMod(x0, y0, 0, &origin.x, &origin.y, &origin.z);
     DSP_DrawMarker(&origin, mode);
     double top = 0, left = 0, bottom = 0, right = 0;
-    if (DRAWSIZE_CalcPageMargins(top, left, bottom, right, 0))
+    if (measures.pageMargins && measures.pageMargins(top, left, bottom, right, 0))
         rect(x0 - left, y0 - bottom, x0 + w + right, y0 + h + top);
 }
 

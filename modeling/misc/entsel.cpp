@@ -35,22 +35,6 @@ namespace {
 
 constexpr unsigned kGrowingList = kStr910_EnlargingSelectionList;
 constexpr unsigned kSelectAllRefused = kStr911_SelectAllIsNot;
-constexpr int32_t kRecordIds = 10;
-
-int32_t* NewIds(long n) {
-    auto* ids = reinterpret_cast<int32_t*>(SafeMalloc(long(sizeof(int32_t)) * n, SAFE_TAG_BLOCK));
-    if (ids)
-        for (long i = 0; i < n; ++i)
-            ids[i] = -1;
-    return ids;
-}
-
-void FreeIds(SelectInfoStruct* r) {
-    if (r->pickIds) SafeFree(reinterpret_cast<long*>(r->pickIds));
-    r->pickIds = nullptr;
-    r->pickCapacity = 0;
-}
-
 // A record block of n records, each with a fresh id array; null when anything fails.
 SelectInfoStruct* NewRecordBlock(long n) {
     auto* block = reinterpret_cast<SelectInfoStruct*>(
@@ -107,71 +91,6 @@ void ShowPrompt(unsigned id) {
 
 } // namespace
 
-SelectStruct::SelectStruct() {
-    std::memset(typeMask, 1, sizeof typeMask);
-    std::memset(colorMask, 1, sizeof colorMask);
-}
-
-// ---- records
-
-bool ENTSEL_NewRecord(SelectInfoStruct* info) {
-    if (!info) return false;
-    *info = SelectInfoStruct();
-    info->pickIds = NewIds(kRecordIds);
-    if (!info->pickIds) return false;
-    info->pickCapacity = kRecordIds;
-    return true;
-}
-
-void ENTSEL_FreeRecord(SelectInfoStruct* info) {
-    if (info) FreeIds(info);
-}
-
-void InitDefaultInfo(SelectInfoStruct* info) {
-    if (!info) return;
-    info->redraw = 1;
-    info->kind = 0;
-    info->pickCount = 0;
-    info->entity = nullptr;
-    info->params[0] = info->params[1] = 0;
-    info->singlePick = 0;
-    for (int32_t i = 0; i < info->pickCapacity; ++i)
-        info->pickIds[i] = -1;
-    for (Pt3D& p : info->pickPoints)
-        p = Pt3D();
-}
-
-void CopySelectRecord(SelectInfoStruct* from, SelectInfoStruct* to) {
-    if (!from || !to || from == to) return;
-    if (to->pickCapacity < from->pickCapacity) {
-        auto* grown = reinterpret_cast<int32_t*>(
-            SafeRealloc(reinterpret_cast<long*>(to->pickIds),
-                        long(sizeof(int32_t)) * from->pickCapacity, SAFE_TAG_BLOCK));
-        if (!grown) return;
-        for (int32_t i = to->pickCapacity; i < from->pickCapacity; ++i)
-            grown[i] = 0;
-        to->pickIds = grown;
-        to->pickCapacity = from->pickCapacity;
-    }
-    to->entity = from->entity;
-    to->params[0] = from->params[0];
-    to->params[1] = from->params[1];
-    to->pickCount = from->pickCount;
-    to->kind = from->kind;
-    to->redraw = from->redraw;
-    for (int i = 0; i < SELECT_PICK_POINTS; ++i)
-        to->pickPoints[i] = from->pickPoints[i];
-    for (int32_t i = 0; i < from->pickCount && i < to->pickCapacity; ++i)
-        to->pickIds[i] = from->pickIds[i];
-}
-
-void FreeSelectListPtr(SelectInfoStruct* records, long n) {
-    if (!records) return;
-    for (long i = 0; i < n; ++i)
-        FreeIds(&records[i]);
-    SafeFree(reinterpret_cast<long*>(records));
-}
-
 // ---- the manager
 
 SelectClass::SelectClass() {
@@ -189,12 +108,33 @@ SelectClass::~SelectClass() {
     oneSelect = nullptr;
 }
 
-SelectStruct const& ENTSEL_Filter() {
-    static const SelectStruct defaults;
-    return gSelect ? gSelect->filter : defaults;
+void ENTSEL_InstallServices() {
+    ENTSEL_current = []() -> EntSelection* { return gSelect; };
+    EntSelectServices& s = ENTSEL_Services();
+    s.notifySelect = entsel::NotifySelect;
+    s.selectedSolidFaces = entsel::GetSelectedSolidFaces;
+    s.deepSelectIsCurrentTool = entsel::DeepSelectIsCurrentTool;
+    s.makePickBox = entsel::MakePickBox;
+    s.clickRect = entsel::ClickRect;
+    s.clickCandidates = entsel::ClickCandidates;
+    s.drawEnds = entsel::DrawEnds;
+    s.checkDefPtInBox = entsel::CheckDefPtInBox;
+    s.checkDPtInBox = entsel::CheckDPtInBox;
+    s.checkPtSegInBox = entsel::CheckPtSegInBox;
+    s.checkDPtSegInBox = entsel::CheckDPtSegInBox;
+    s.checkObjExtents = entsel::CheckObjExtents;
+    s.selectFacets = entsel::SelectFacets;
+    s.projSelectPoint = entsel::ProjSelectPoint;
 }
 
+namespace {
+// Every program that holds the selection module has its services, start-up or not: the
+// entities' pick tests and the notifications work in the tests that make no manager.
+[[maybe_unused]] const bool gServicesInstalled = (ENTSEL_InstallServices(), true);
+} // namespace
+
 void ENTSEL_Startup() {
+    ENTSEL_InstallServices();
     if (!gSelect) gSelect = new SelectClass();
     SYS_SetDeselectAll([](short redraw) {
         if (gSelect) gSelect->DeSelect(redraw);
@@ -208,18 +148,6 @@ void ENTSEL_Shutdown() {
 }
 
 // ---- masks
-
-void ENTSEL_SetMask(unsigned char* typeMask, short type, short op) {
-    if (!typeMask) return;
-    if (op == 0 || op == 3) std::memset(typeMask, 0, SELECT_TYPE_COUNT);
-    if (op < 0 || op > 3 || op == 0) return;
-    if (type < 0 || type >= SELECT_TYPE_COUNT) return;
-    const unsigned char value = op == 2 ? 0 : 1;
-    typeMask[type] = value;
-    if (type == 1)
-        for (int t : {8, 9, 10, 11, 12, 13, 16, 17})
-            typeMask[t] = value;
-}
 
 short ENTSEL_CheckMask(EntData const* ent, SelectStruct const& request, short ignoreLock) {
     if (!ent) return 0;
@@ -263,7 +191,7 @@ short SEL_ExpandList() {
             ok = 1;
         } else {
             for (long i = s.capacity; i < made; ++i)
-                FreeIds(&block[i]);
+                ENTSEL_FreeRecord(&block[i]);
         }
     }
     PROMPT_Message(5, 0, nullptr);
@@ -558,18 +486,6 @@ void ENTSel_UpdateArrayFromFlags() {
 
 // ---- queries
 
-long ENTSEL_GetFlagCount(short all) {
-    if (!thelist) return 0;
-    long n = 0;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || !e->CheckFlags() || !(e->m_flags.selected || HasSubObjects(e))) continue;
-        ++n;
-        if (!all) return 1;
-    }
-    return n;
-}
-
 void ENTSel_MakeQList(SelectStruct*, short fromRecords, kvoList* out) {
     if (!gSelect || !thelist || !out) return;
     if (fromRecords) {
@@ -583,7 +499,7 @@ void ENTSel_MakeQList(SelectStruct*, short fromRecords, kvoList* out) {
             out->Add(e);
 }
 
-long ENTSEL_GetSelectedSolidFaces(EntData* ent, kvoList& out) {
+long entsel::GetSelectedSolidFaces(EntData* ent, kvoList& out) {
     if (!gSelect || !ent) return 0;
     long n = 0;
     for (int32_t i = 0; i < gSelect->count; ++i) {
@@ -614,7 +530,7 @@ short ENTSEL_CurvesArePreselected(short allowText, kvoList* out) {
 
 // ---- notification
 
-void ENTSEL_NotifySelect(unsigned op) {
+void entsel::NotifySelect(unsigned op) {
     if (op == 1) {
         ++NotifyNestLevel;
         return;

@@ -3,6 +3,7 @@
 // may be picked, the pick tests the entity classes build their EntSelect from, the interactive
 // selection loops and the select tool.
 
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
@@ -13,80 +14,30 @@ class EntData;
 class kvoList;
 class PopUpClass;
 
-inline constexpr int SELECT_TYPE_COUNT = 41;
-inline constexpr int SELECT_COLOR_COUNT = 513;
-inline constexpr int SELECT_PICK_POINTS = 10;
-inline constexpr int SELECT_CANDIDATES = 10;
-// Bit 0x40000000 of an entity's bit flags: it entered the selection by a window or select-all.
-inline constexpr uint32_t SELECT_BY_WINDOW = 0x40000000u;
-
-// One selection record, also a candidate under the cursor. A plain value: its id array is
-// owned and managed through the functions below (InitDefaultInfo, CopySelectRecord,
-// ENTSEL_AddPId), never by copying the struct.
-struct SelectInfoStruct {
-    EntData* entity = nullptr;
-    int32_t* pickIds = nullptr;
-    Pt3D pickPoints[SELECT_PICK_POINTS];
-    double params[2] = {0, 0};
-    int32_t pickCount = 0;
-    unsigned char kind = 0; // 1 point, 2 segment, 3 extents, 5 edge, 6 face, 7 display curve
-    unsigned char redraw = 1;
-    int32_t pickCapacity = 0;
-    unsigned char singlePick = 0;
-};
-
-// The selection request every selecting tool fills, usually from a copy of gSelect->filter.
-struct SelectStruct {
-    unsigned char typeMask[SELECT_TYPE_COUNT];
-    unsigned char colorMask[SELECT_COLOR_COUNT];
-    unsigned char includeHidden = 0;
-    unsigned char allPicks = 0;
-    unsigned char deselectAtEnd = 0;
-    unsigned char usePreselection = 0;
-    unsigned char includeLocked = 0;
-    unsigned char selectMark = 1;
-    unsigned char subtypeFilter = 0;
-    uint32_t pickFlags = 32;
-    unsigned char keepOnRepick = 0;
-    short countWanted = 1;
-    short maxCount = 32000;
-    unsigned char testPoints = 0;
-    unsigned char testSegments = 1;
-    unsigned char alsoThirdCurves = 0;
-    unsigned char allowExtend = 1;
-    unsigned char setCursor = 1;
-    unsigned char frontMost = 0;
-    unsigned char endOnShiftUp = 0;
-    unsigned char alsoSecondCurves = 0;
-    unsigned char sketchFilter = 1;
-    unsigned char followSketchLinks = 0;
-    unsigned char extentsMode = 0;
-
-    SelectStruct();
-};
-
-class SelectClass {
+// The manager; what the entity model asks of it is EntSelection (count, selectActive and
+// filter are fields of that base).
+class SelectClass : public EntSelection {
 public:
     SelectClass();
-    ~SelectClass();
+    ~SelectClass() override;
     SelectClass(SelectClass const&) = delete;
     SelectClass& operator=(SelectClass const&) = delete;
 
     void SetSelectablePts(short on) { selectablePts = on; }
     short SelectablePts() const { return selectablePts; }
 
-    void RemoveFromSelectList(EntData* ent, short notify);
-    void SelectOne(EntData* ent, short deselectFirst, unsigned char mark, short notify);
-    void SelectAll(short source, short classFilter);
+    void RemoveFromSelectList(EntData* ent, short notify) override;
+    void SelectOne(EntData* ent, short deselectFirst, unsigned char mark, short notify) override;
+    void SelectAll(short source, short classFilter) override;
     void SelectLast();
-    void DeSelect(short notify);
-    void DeSelectOne(EntData* ent, short force, short removeFromList, short notify);
+    void DeSelect(short notify) override;
+    void DeSelectOne(EntData* ent, short force, short removeFromList, short notify) override;
 
     // The interactive loop: waits for clicks and marquees until countWanted records are new.
-    short GetSelect(SelectStruct& request, short unused, bool eventMode2);
+    short GetSelect(SelectStruct& request, short unused, bool eventMode2) override;
     // One pick for a window rectangle (left, top, right, bottom in window pixels).
     short GetSelect(SelectStruct& request, short* rect, short single, short pickMode,
-                    std::vector<EntData*>* pickList, std::string title);
+                    std::vector<EntData*>* pickList, std::string title) override;
     // Lists the objects under a pick rectangle, latest in the list first, selecting nothing.
     short GetSelect(SelectStruct const& request, short* rect, kvoList* out);
     // Shift-extend inside another tool.
@@ -97,13 +48,10 @@ public:
 
     // The live selected entities of the current list (whatever set their selected byte), and
     // the first of them in list order (null when none): what the editing commands act on.
-    long Count() const;
-    EntData* First() const;
+    long Count() const override;
+    EntData* First() const override;
 
     int32_t capacity = 0;
-    int32_t count = 0;
-    short selectActive = 1;
-    SelectStruct filter;
     SelectInfoStruct* records = nullptr;
     SelectInfoStruct* candidates = nullptr;
     short candidateCount = 0;
@@ -119,30 +67,20 @@ extern SelectStruct LastSelect;
 inline int32_t NotifyNestLevel = 0;
 inline short ShiftKeyHit = 0;
 inline char SavePrompt[256] = {};
-inline int32_t lastExtendID = -2, lastShiftID = -2, lastClosestID = -2, lastOptionID = -2;
+inline int32_t lastExtendID = -2, lastShiftID = -2, lastClosestID = -2;
 inline short gAbort = 0, gCAbort = 0;
 inline PopUpClass* select_popup = nullptr;
 
-// The application-wide filter: gSelect's, or the defaults before start-up made it.
-SelectStruct const& ENTSEL_Filter();
-
 // Creates gSelect once (the main program at start-up; tests through their fixtures) and
-// lets Escape in the quick bar deselect everything.
+// lets Escape in the quick bar deselect everything; installs the services.
 void ENTSEL_Startup();
+// Installs ENTSEL_current and the services of modeling/cad_entities/core/entselect.h (done when
+// the module is loaded too).
+void ENTSEL_InstallServices();
 // Frees gSelect->
 void ENTSEL_Shutdown();
 
-// Records.
-void InitDefaultInfo(SelectInfoStruct* info);
-// A record with a fresh 10-slot id array; false when it cannot be allocated.
-bool ENTSEL_NewRecord(SelectInfoStruct* info);
-// Frees a record's id array.
-void ENTSEL_FreeRecord(SelectInfoStruct* info);
-void CopySelectRecord(SelectInfoStruct* from, SelectInfoStruct* to);
-void FreeSelectListPtr(SelectInfoStruct* records, long n);
-
 // Masks.
-void ENTSEL_SetMask(unsigned char* typeMask, short type, short op);
 short ENTSEL_CheckMask(EntData const* ent, SelectStruct const& request, short ignoreLock);
 
 // The list.
@@ -158,43 +96,44 @@ void HandleSelectOnOff(SelectStruct const& request, EntData* ent, SelectInfoStru
 void ENTSel_UpdateArrayFromFlags();
 
 // Queries.
-long ENTSEL_GetFlagCount(short all);
 void ENTSel_MakeQList(SelectStruct* request, short fromRecords, kvoList* out);
-long ENTSEL_GetSelectedSolidFaces(EntData* ent, kvoList& out);
 short ENTSEL_CurvesArePreselected(short allowText, kvoList* out);
 
-// Notification brackets: 1 opens, 2 closes (the outermost close broadcasts), 3 resets.
-void ENTSEL_NotifySelect(unsigned op);
 // Counts the broadcasts (tests read it).
 inline long ENTSEL_broadcastCount = 0;
 
-// Pick tests (box: left, bottom, right, top in view coordinates of the current view).
-short ENTSEL_AddPId(SelectInfoStruct* hit, EntData* ent, long id, Pt3D point, double* params,
-                    unsigned char kind);
-short ENTSEL_CheckDefPtInBox(EntData* ent, SelectStruct const& request, double* box,
-                             SelectInfoStruct* hit);
-short ENTSEL_CheckDPtInBox(EntData* ent, SelectStruct const& request, double* box,
-                           SelectInfoStruct* hit);
-short ENTSEL_SegInBox(Pt3D const& a, Pt3D const& b, double* box, double& t);
-short ENTSEL_CheckPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
-                             SelectInfoStruct* hit);
-short ENTSEL_CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
-                              SelectInfoStruct* hit);
+// The services of entselect.h, as the module implements them (reach them by their ENTSEL_
+// names). Box: left, bottom, right, top in view coordinates of the current view.
+namespace entsel {
+void NotifySelect(unsigned op);
+long GetSelectedSolidFaces(EntData* ent, kvoList& out);
+short DeepSelectIsCurrentTool();
+short CheckDefPtInBox(EntData* ent, SelectStruct const& request, double* box,
+                      SelectInfoStruct* hit);
+short CheckDPtInBox(EntData* ent, SelectStruct const& request, double* box, SelectInfoStruct* hit);
+short CheckPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
+                      SelectInfoStruct* hit);
 short CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
                        SelectInfoStruct* hit);
-short ENTSEL_CheckObjExtents(SelectStruct const& request, EntData* ent, double* box,
-                             SelectInfoStruct* hit);
-short ENTSEL_SelectFacets(EntData* ent, SelectStruct const& request, double* box,
-                          SelectInfoStruct* hit);
-short ENTSEL_ProjSelectPoint(double* box, Pt3D normal, Pt3D planePoint, Pt3D* out);
+short CheckObjExtents(SelectStruct const& request, EntData* ent, double* box,
+                      SelectInfoStruct* hit);
+short SelectFacets(EntData* ent, SelectStruct const& request, double* box, SelectInfoStruct* hit);
 // The pick box of a window rectangle (left, top, right, bottom) in the current view.
-void ENTSEL_MakePickBox(short const* rect, double* box);
+void MakePickBox(short const* rect, double* box);
 // The window rectangle a click at window point (x, y) picks with: the square of the selection
 // preferences' "PickBoxSize" pixels centred on the click, as a click's area is.
-void ENTSEL_ClickRect(short x, short y, short* rect);
+void ClickRect(short x, short y, short* rect);
 // The entities of the current list that a click at window point (x, y) may pick, in list order:
 // the few near the point, from the snap search's index, rather than the whole list.
-void ENTSEL_ClickCandidates(short x, short y, std::vector<EntData*>& out);
+void ClickCandidates(short x, short y, std::vector<EntData*>& out);
+void DrawEnds(EntData* ent, short mode);
+short ProjSelectPoint(double* box, Pt3D normal, Pt3D planePoint, Pt3D* out);
+} // namespace entsel
+
+// Pick tests of the module's own.
+short ENTSEL_SegInBox(Pt3D const& a, Pt3D const& b, double* box, double& t);
+short CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
+                       SelectInfoStruct* hit);
 
 // Interactive selection.
 void SelectSingleObject(short* rect, double* box, SelectStruct const& request, short pickMode,
@@ -218,6 +157,4 @@ inline void (*ENTSEL_edgeCurves)(EntData* ent, int list, kvoList& out) = nullptr
 // The select tool and its palette.
 void ENTSEL_menu();
 void ENTSEL_uio();
-short ENTSEL_DeepSelectIsCurrentTool();
-void ENTSEL_DrawEnds(EntData* ent, short mode);
 void DoOnePoint(Pt3D point, short mode);

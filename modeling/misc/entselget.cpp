@@ -279,7 +279,7 @@ void SetSelectCursor(SelectStruct const& request) {
     EVT_SetCursor(1, restricted ? 11 : 0, 0);
 }
 
-void ENTSEL_ClickRect(short x, short y, short* rect) {
+void entsel::ClickRect(short x, short y, short* rect) {
     if (!rect) return;
     const short half = static_cast<short>(PickBoxSize() / 2);
     rect[0] = static_cast<short>(x - half);
@@ -292,7 +292,7 @@ void ENTSel_UpdateLastSelect(SelectStruct& request) {
     LastSelect = request;
 }
 
-void ENTSEL_ClickCandidates(short x, short y, std::vector<EntData*>& out) {
+void entsel::ClickCandidates(short x, short y, std::vector<EntData*>& out) {
     SNAPINDEX_Candidates(x, y, PickBoxSize(), out);
 }
 

@@ -81,30 +81,8 @@ short PolylineSegments(EntData* ent, SelectStruct const& request, double* box,
 
 } // namespace
 
-short ENTSEL_AddPId(SelectInfoStruct* hit, EntData* ent, long id, Pt3D point, double* params,
-                    unsigned char kind) {
-    if (!hit) return 0;
-    hit->entity = ent;
-    if (hit->pickCount <= 9 && hit->pickCount >= 0) hit->pickPoints[hit->pickCount] = point;
-    hit->kind = kind;
-    hit->params[0] = params ? params[0] : 0;
-    hit->params[1] = params ? params[1] : 0;
-    if (hit->pickCount > hit->pickCapacity - 2) {
-        const long slots = std::max<long>(4L * hit->pickCount, 10);
-        auto* grown = reinterpret_cast<int32_t*>(SafeRealloc(
-            reinterpret_cast<long*>(hit->pickIds), long(sizeof(int32_t)) * slots, SAFE_TAG_BLOCK));
-        if (!grown) return 0;
-        for (long i = hit->pickCapacity; i < slots; ++i)
-            grown[i] = -1;
-        hit->pickIds = grown;
-        hit->pickCapacity = static_cast<int32_t>(slots);
-    }
-    hit->pickIds[hit->pickCount++] = static_cast<int32_t>(id);
-    return 1;
-}
-
-short ENTSEL_CheckDefPtInBox(EntData* ent, SelectStruct const& request, double* box,
-                             SelectInfoStruct* hit) {
+short entsel::CheckDefPtInBox(EntData* ent, SelectStruct const& request, double* box,
+                              SelectInfoStruct* hit) {
     if (!ent || !ent->m_pts || !box || !hit || !curview) return 0;
     short any = 0;
     for (int32_t i = 0; i < ent->NumDefPts; ++i) {
@@ -116,8 +94,8 @@ short ENTSEL_CheckDefPtInBox(EntData* ent, SelectStruct const& request, double* 
     return any;
 }
 
-short ENTSEL_CheckDPtInBox(EntData* ent, SelectStruct const& request, double* box,
-                           SelectInfoStruct* hit) {
+short entsel::CheckDPtInBox(EntData* ent, SelectStruct const& request, double* box,
+                            SelectInfoStruct* hit) {
     if (!ent || !ent->m_dpts || !box || !hit || !curview) return 0;
     const unsigned char kind = ent->m_flags.type == ENT_MESH ? 1 : 2;
     short any = 0;
@@ -149,8 +127,8 @@ short ENTSEL_SegInBox(Pt3D const& a, Pt3D const& b, double* box, double& t) {
     return 1;
 }
 
-short ENTSEL_CheckPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
-                             SelectInfoStruct* hit) {
+short entsel::CheckPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
+                              SelectInfoStruct* hit) {
     if (!ent || !ent->m_pts || !hit) return 0;
     const long step =
         ent->m_flags.type == ENT_LINE && ent->m_flags.subtype == ENT_SUB_LINE_SEGMENTS ? 2 : 1;
@@ -176,8 +154,8 @@ short CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
     return PolylineSegments(ent, request, box, hit, ent->m_dpts, ent->m_numDPts, 1);
 }
 
-short ENTSEL_CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
-                              SelectInfoStruct* hit) {
+short entsel::CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double* box,
+                               SelectInfoStruct* hit) {
     if (!ent || !ent->m_dpts || ent->m_numDPts <= 0 || !hit) return 0;
     if (ent->m_dptKind == 5) {
         // Several polylines: the count in the first point, each led by its own count.
@@ -193,11 +171,11 @@ short ENTSEL_CheckDPtSegInBox(EntData* ent, SelectStruct const& request, double*
     }
     if (ent->m_dptKind == 6)
         return PolylineSegments(ent, request, box, hit, ent->m_dpts, ent->m_numDPts, 2);
-    return CheckDPtSegInBox(ent, request, box, hit);
+    return ::CheckDPtSegInBox(ent, request, box, hit);
 }
 
-short ENTSEL_CheckObjExtents(SelectStruct const& request, EntData* ent, double* box,
-                             SelectInfoStruct* hit) {
+short entsel::CheckObjExtents(SelectStruct const& request, EntData* ent, double* box,
+                              SelectInfoStruct* hit) {
     if (!ent || !box || !hit || !curview) return 0;
     InitDefaultInfo(hit);
     hit->kind = 3;
@@ -306,7 +284,7 @@ void PickFacets(FacetPick& f, DPt3D const* verts, long nVerts, FacetStruct const
 
 } // namespace
 
-short ENTSEL_SelectFacets(EntData* ent, SelectStruct const&, double* box, SelectInfoStruct* hit) {
+short entsel::SelectFacets(EntData* ent, SelectStruct const&, double* box, SelectInfoStruct* hit) {
     if (!ent || !box || !hit || !curview) return 0;
     const int32_t type = ent->m_flags.type;
     if (type != ENT_SOLID && type != ENT_ASURF && type != ENT_MESH) {
@@ -349,7 +327,7 @@ short ENTSEL_SelectFacets(EntData* ent, SelectStruct const&, double* box, Select
     return 1;
 }
 
-short ENTSEL_ProjSelectPoint(double* box, Pt3D normal, Pt3D planePoint, Pt3D* out) {
+short entsel::ProjSelectPoint(double* box, Pt3D normal, Pt3D planePoint, Pt3D* out) {
     if (!box || !out || !curview) return 0;
     Pt3D p;
     curview->ViewToMod((box[0] + box[2]) / 2, (box[1] + box[3]) / 2, 0, &p.x, &p.y, &p.z);
@@ -358,7 +336,7 @@ short ENTSEL_ProjSelectPoint(double* box, Pt3D normal, Pt3D planePoint, Pt3D* ou
     return 1;
 }
 
-void ENTSEL_MakePickBox(short const* rect, double* box) {
+void entsel::MakePickBox(short const* rect, double* box) {
     if (!rect || !box || !curview) return;
     double z = 0;
     curview->WinToView(rect[0], rect[3], &box[0], &box[1], &z);

@@ -94,7 +94,7 @@ void ENTSEL_uio() {
     }
 }
 
-short ENTSEL_DeepSelectIsCurrentTool() {
+short entsel::DeepSelectIsCurrentTool() {
     if (!tools_popup || !select_popup) return 0;
     short tool = 0, mode = 0;
     tools_popup->GetCurOption(&tool, nullptr);
@@ -123,7 +123,7 @@ void DoOnePoint(Pt3D point, short mode) {
              static_cast<short>(y + 3), 0);
 }
 
-void ENTSEL_DrawEnds(EntData* ent, short mode) {
+void entsel::DrawEnds(EntData* ent, short mode) {
     if (!ent || ent->m_flags.groupKind != 0) return;
     if (mode != 1 && mode != 0 && mode != 2 && mode != -2 && mode != 10 && mode != -10) return;
     const int32_t type = ent->m_flags.type;

@@ -7,6 +7,7 @@
 #include "modeling/base/strutil.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkuio.h"
@@ -21,7 +22,6 @@
 #include "modeling/display/window/windowhooks.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/math/mat.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
 

@@ -7,6 +7,8 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -18,8 +20,6 @@
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/display/viewlist.h"
 #include "modeling/drafting/auxview.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -542,7 +542,7 @@ short UndoAct::RestoreWhichFlag() {
         f.redrawMark = 0;
         break;
     case UNDO_FLG_DESELECT:
-        if (saved && e->CheckFlags()) gSelect->SelectOne(e, 0, 1, 1);
+        if (saved && e->CheckFlags()) ENTSEL_Current()->SelectOne(e, 0, 1, 1);
         f.selected = saved;
         break;
     case UNDO_FLG_POINTS_ON:
@@ -626,7 +626,7 @@ short UndoAct::RedoWhichFlag() {
         break;
     case UNDO_FLG_DESELECT:
         f.selected = 0;
-        if (e->CheckFlags()) gSelect->DeSelectOne(e, 0, 1, 1);
+        if (e->CheckFlags()) ENTSEL_Current()->DeSelectOne(e, 0, 1, 1);
         break;
     case UNDO_FLG_POINTS_ON:
     case UNDO_FLG_NORMALS_ON:
@@ -955,7 +955,7 @@ short UndoAct::RestoreBBox() {
     const BBoxExtents now = e->BBox();
     e->EditBBox() = m_box;
     m_box = now;
-    if (SmartCursor) SmartCursor->UpdateEntity(e);
+    ENTSNAP_UpdateEntity(e);
     return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "modeling/cad_entities/misc/varrelations.h"
 #include "modeling/dialogs/deobjects.h"
 #include "modeling/dialogs/layerdlgs.h"
+#include "modeling/display/docclose.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio_header.h"
@@ -537,3 +538,9 @@ short FILE_Close() {
     SYS_CompactMem();
     return 1;
 }
+
+namespace {
+// Closing a drawing window closes its document through this, in every program that holds the
+// file commands.
+[[maybe_unused]] const bool kCloseInstalled = (WINDOW_closeDocument = &FILE_Close, true);
+} // namespace

@@ -15,6 +15,7 @@
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/entprefetch.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
@@ -43,7 +44,6 @@
 #include "modeling/photorender/texturecheck.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -747,7 +747,7 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
                 (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT)) {
                 e->CalcDisplayPts(1, 0.0);
                 e->CalcExtents(17);
-                if (SmartCursor) SmartCursor->UpdateEntity(e);
+                ENTSNAP_UpdateEntity(e);
             }
         }
         if (extents) ENTLIST_AddDrawingExtents(e, *extents);

@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/undohooks.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
@@ -12,7 +13,6 @@
 #include "modeling/display/window/windowhooks.h"
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/math/mat.h"
-#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,12 +231,12 @@ void EntData::DrawBBox(short mode) {
 
 void EntData::UpdateBBoxSCData(bool flag) {
     if (!HasBBox()) return;
-    SCObjectData* data = SCData::GetSCData(this, flag ? 0 : 1);
+    SCObjectData* data = SC_EntityCache(this, flag ? 0 : 1);
     if (!data) return;
     long one = 1, ten = 10, three = 3;
-    SCData::GetSCPoints(data, 22, &m_rare->bbox.pts[0], &one);
-    SCData::GetSCPoints(data, 22, &m_rare->bbox.pts[1], &ten);
-    SCData::GetSCPoints(data, 22, &m_rare->bbox.pts[11], &three);
+    SC_CachePoints(data, 22, &m_rare->bbox.pts[0], &one);
+    SC_CachePoints(data, 22, &m_rare->bbox.pts[1], &ten);
+    SC_CachePoints(data, 22, &m_rare->bbox.pts[11], &three);
 }
 
 void EntData::UpdateBBoxExtents() {
@@ -264,8 +264,8 @@ short EntData::ModifyBBox(short, Matrix4& m, Pt3D* pt) {
     Pt3D* p = box.pts;
     const int32_t handle = box.activeHandle;
 
-    if (SmartCursor && SmartCursor->bboxDragStart) {
-        SmartCursor->bboxDragStart = 0;
+    if (EntSnapEngine* snap = ENTSNAP_Engine(); snap && snap->bboxDragStart) {
+        snap->bboxDragStart = 0;
         if (handle >= 0 && handle < BBOX_NUM_PTS) gDrag.previous = p[handle];
         gDrag.xform = Matrix4();
         gDrag.factors = Pt3D(1, 1, 1);

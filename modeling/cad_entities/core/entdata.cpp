@@ -8,6 +8,8 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -19,8 +21,6 @@
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/math/mat.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <climits>
@@ -383,7 +383,7 @@ unsigned short EntData::ChangeLayer(unsigned short layer, EntData* ent) {
     const unsigned short old = m_flags.layerId;
     m_flags.layerId = layer;
     if (ent && layerlist && !layerlist->IsVisible(layer)) {
-        if (gSelect) gSelect->DeSelectOne(ent, 1, 1, 1);
+        if (ENTSEL_Current()) ENTSEL_Current()->DeSelectOne(ent, 1, 1, 1);
         ent->DrawAllWindows(kDrawErase);
     }
     return old;
@@ -396,7 +396,7 @@ void EntData::Hilite(short mode, short style) {
 }
 
 short EntData::Regen() {
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     CalcDisplayPts(0, 0);
     CalcExtents(17);
     LINK_SetRegenDue(0, this);

@@ -4,6 +4,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entcast.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
@@ -11,7 +12,6 @@
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/files/fileio/fileio_state.h"
 #include "modeling/files/fileio/stream_buffer.h"
-#include "modeling/ui/snap/smartcursor.h"
 
 #include <climits>
 #include <cstddef>

@@ -6,9 +6,9 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/display/view.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/ui/prompt.h"
 
 #include <new>

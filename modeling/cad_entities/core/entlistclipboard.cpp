@@ -7,13 +7,13 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_pending.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -75,7 +75,7 @@ void PastePicture() {
         picture->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
     }
-    gSelect->SelectOne(picture, 1, 1, 1);
+    ENTSEL_Current()->SelectOne(picture, 1, 1, 1);
     NewOption = 1;
 }
 
@@ -159,7 +159,7 @@ void ENTLIST_Paste(short mode) {
         placement.translate(target.x - centre.x, target.y - centre.y, target.z - centre.z);
     }
 
-    gSelect->DeSelect(1);
+    ENTSEL_Current()->DeSelect(1);
     if (!undo || !undo->InitList(ENTU_StringText(kPasteName).c_str(), 1)) return;
     if (globals->m_activeAuxView) {
         AUXVIEW_DoPasteLink(globals->m_activeAuxView);
@@ -178,7 +178,7 @@ void ENTLIST_Paste(short mode) {
             copy->Regen();
             copy->m_flags.redrawMark = 1;
             copy->m_flags.ownerViewId = 0;
-            gSelect->SelectOne(copy, 0, 1, 0);
+            ENTSEL_Current()->SelectOne(copy, 0, 1, 0);
             RecordPasted(copy);
             NewOption = 1;
         }

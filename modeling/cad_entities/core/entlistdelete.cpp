@@ -8,6 +8,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistclipboard.h"
 #include "modeling/cad_entities/core/entprefetch.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkrecords.h"
 #include "modeling/cad_entities/core/linkuio.h"
@@ -15,7 +16,6 @@
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dialogs/msgbox.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/undo/undo.h"
@@ -151,7 +151,7 @@ void DeleteMarked(EntData* after, std::vector<EntData*> const& marked) {
         }
         EntListElement* before = thelist->Remove(el);
         // Readers and translators delete entities without a selection manager.
-        if (gSelect) gSelect->RemoveFromSelectList(e, 1);
+        if (ENTSEL_Current()) ENTSEL_Current()->RemoveFromSelectList(e, 1);
         delete e;
         el = before ? before->Next() : thelist->GetFirst();
     }
@@ -219,7 +219,7 @@ long SelectRenderLinkedEntitiesOfSelectedEntities(kvoList* list) {
 }
 
 void ENTLIST_Cut(short copyFirst) {
-    if (!thelist || gSelect->Count() <= 0) return;
+    if (!thelist || ENTSEL_Current()->Count() <= 0) return;
     ENTSEL_NotifySelect(1);
     // Without a command nothing could be undone: nothing is cut.
     if (!undo || !undo->InitList(ENTU_StringText(kCutName).c_str(), 1)) {

@@ -8,6 +8,8 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/resolutionchoice.h"
 #include "modeling/cad_entities/core/stringtext.h"
@@ -21,9 +23,7 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <string>
@@ -169,7 +169,7 @@ SurfaceDisplay DisplayOf(EntData* e) {
 } // namespace
 
 short ENTLIST_ChangeField(short field, short* which) {
-    if (!thelist || field < 0 || field > 4 || gSelect->Count() == 0) return 0;
+    if (!thelist || field < 0 || field > 4 || ENTSEL_Current()->Count() == 0) return 0;
     const bool opened = undo && undo->InitList(ENTU_StringText(kFieldNames[field]).c_str(), 1);
     short changed = 0;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
@@ -203,7 +203,7 @@ long ENTLIST_ChangeLayerOfSelected(unsigned short layer) {
         if (moved == 0)
             opened = undo && undo->InitList(ENTU_StringText(kChangeLayerName).c_str(), 1);
         if (!visible) {
-            gSelect->DeSelectOne(e, 1, 1, 0);
+            ENTSEL_Current()->DeSelectOne(e, 1, 1, 0);
             e->DrawAllWindows(kDrawErase);
         }
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
@@ -241,7 +241,7 @@ void ENTLIST_ChangeLayer(std::vector<EntData*> entities) {
             moved = true;
         }
         if (!visible) {
-            gSelect->DeSelectOne(e, 1, 1, 0);
+            ENTSEL_Current()->DeSelectOne(e, 1, 1, 0);
             e->DrawAllWindows(kDrawErase);
         }
         e->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
@@ -353,7 +353,7 @@ void ENTLIST_ShowPoints() {
         changed = true;
         e->Undo(UNDO_FLAG, status ? UNDO_FLG_POINTS_OFF : UNDO_FLG_POINTS_ON);
         e->CalcExtents(17);
-        if (SmartCursor) SmartCursor->UpdateEntity(e);
+        ENTSNAP_UpdateEntity(e);
     }
     if (changed) {
         if (opened) undo->CloseList();

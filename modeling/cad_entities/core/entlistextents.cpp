@@ -1,7 +1,7 @@
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/ui/snap/smartcursor.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -557,7 +557,7 @@ void ENTLIST_RedrawFeedback() {
         WM_GetPort() != SYS_WindowOfId(globals->m_curWindow))
         return;
     ENTU_RedrawRubberBands(globals->m_curWindow);
-    if (SmartCursor) SmartCursor->InitCursor(10);
+    if (EntSnapEngine* snap = ENTSNAP_Engine()) snap->InitCursor(10);
 }
 
 void ENTLIST_Check(short) {

@@ -4,11 +4,11 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistedit.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/macfiles/sys_appflags.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
 
@@ -74,7 +74,7 @@ void DropOnto(EntData* source) {
         e->DrawAllWindows(kDrawNormal);
     }
     if (opened) undo->CloseList();
-    gSelect->DeSelect(1);
+    ENTSEL_Current()->DeSelect(1);
 }
 
 } // namespace
@@ -102,12 +102,12 @@ void ENTLIST_EyeDrop() {
         globals->SetExecuteWhenOptionHit(EyeDropOptionsCallback);
         globals->SetExecuteWhenShiftHit(nullptr);
 
-        SelectStruct settings = gSelect->filter;
+        SelectStruct settings = ENTSEL_Current()->filter;
         settings.maxCount = 1;
         PROMPT_Message(1, 0, ENTU_StringText(kSourcePrompt).c_str());
-        if (!gSelect->GetSelect(settings, 1, false)) break;
+        if (!ENTSEL_Current()->GetSelect(settings, 1, false)) break;
         short window = globals->m_curWindow;
-        EntData* source = gSelect->First();
+        EntData* source = ENTSEL_Current()->First();
         if (!source) break;
 
         if (entlist_pEyeDropDlg && !entlist_EDFlags.AnySet()) {
@@ -123,7 +123,7 @@ void ENTLIST_EyeDrop() {
         targets.maxCount = kMaxTargets;
         for (;;) {
             PROMPT_Message(1, 0, ENTU_StringText(kTargetPrompt).c_str());
-            const short picked = gSelect->GetSelect(targets, 1, false);
+            const short picked = ENTSEL_Current()->GetSelect(targets, 1, false);
             if (picked && !NewOption && !gResetDropper) {
                 DropOnto(source);
                 continue;

@@ -2,10 +2,10 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistrebuild.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/display/view.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ void ENTLIST_CreateVQSymbol(const std::vector<EntData*>& entities, const std::st
     SetGroupExtents(17, group, &min, &max);
     if (group->CreateBBox()) {
         PlaceAtDropPoint(group);
-        if (SmartCursor) SmartCursor->UpdateEntity(group);
+        ENTSNAP_UpdateEntity(group);
     }
     if (!thelist->Insert(group)) {
         // Without room in the list the members go back to standing on their own.

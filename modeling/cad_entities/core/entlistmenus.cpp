@@ -3,7 +3,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/dialogs/xhatchdlg.h"
+#include "modeling/cad_entities/misc/xhatchhooks.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/misc/verify/verify.h"

@@ -16,6 +16,8 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistedit.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/stringtext.h"
@@ -41,14 +43,12 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/kvorect.h"
 #include "modeling/ui/prompt.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -189,14 +189,14 @@ void MakeDragCopies(kvoList const& list, kvoList* copies) {
                         kSurfaceCopyModeLine, copies);
         else
             SimpleCopy(e, copies);
-        gSelect->DeSelectOne(e, 1, 1, 0);
+        ENTSEL_Current()->DeSelectOne(e, 1, 1, 0);
     }
 }
 
 // The one selected line with exactly one selected end point gets guides through its fixed end.
 void AddLineEndGuides() {
-    if (gSelect->Count() != 1) return;
-    EntData* e = gSelect->First();
+    if (ENTSEL_Current()->Count() != 1) return;
+    EntData* e = ENTSEL_Current()->First();
     if (!e || e->m_flags.type != ENT_LINE || !e->m_pts || e->NumDefPts < 2) return;
     if (e->m_numSelectPIds != 1 || e->m_selectPIds[0].kind != ENT_PID_POINT) return;
     const int32_t moving = e->m_selectPIds[0].id, last = e->NumDefPts - 1;
@@ -204,7 +204,7 @@ void AddLineEndGuides() {
     const Pt3D fixed = e->m_pts[moving == 0 ? last : 0];
     const Pt3D direction = (e->m_pts[last] - e->m_pts[0]).normal();
     const Pt3D normal = cp ? cp->CurNormal() : Pt3D(0, 0, 1);
-    SmartCursor->AddPerpTangents(fixed, direction, direction ^ normal);
+    ENTSNAP_Engine()->AddPerpTangents(fixed, direction, direction ^ normal);
 }
 
 bool Moved(Pt3D const& a, Pt3D const& b) {
@@ -227,11 +227,11 @@ void DragList(kvoList& list, Pt3D const& start) {
     kvoList copies;
     ENTSEL_NotifySelect(1);
     // What is dragged must not snap onto its own points.
-    const unsigned char filterWas = SmartCursor->entFilter;
-    SmartCursor->entFilter = 1;
+    const unsigned char filterWas = ENTSNAP_Engine()->entFilter;
+    ENTSNAP_Engine()->entFilter = 1;
     Pt3D previous = start;
     TOOLWAIT_CheckKey(-1);
-    const short snapsWere = SmartCursor->SnapsEnabled(0);
+    const short snapsWere = ENTSNAP_Engine()->SnapsEnabled(0);
 
     // A single clipping plane is dragged by one of its handles.
     SurfClass* plane = nullptr;
@@ -240,7 +240,7 @@ void DragList(kvoList& list, Pt3D const& start) {
         At(list, 0)->m_flags.subtype == kSubClipPlane)
         plane = dynamic_cast<SurfClass*>(At(list, 0));
     if (plane) {
-        SmartCursor->EnableSnaps(0, 0);
+        ENTSNAP_Engine()->EnableSnaps(0, 0);
         long handle = plane->m_numSelectPIds > 0 && plane->m_selectPIds[0].id != -1
                           ? plane->m_selectPIds[0].id
                           : plane->activeHandle;
@@ -250,8 +250,8 @@ void DragList(kvoList& list, Pt3D const& start) {
             plane->m_flags.selected = 2;
         }
         if (plane->activeHandle == 0) {
-            SmartCursor->EnableSnaps(0, snapsWere);
-            SmartCursor->pushFilterSettings();
+            ENTSNAP_Engine()->EnableSnaps(0, snapsWere);
+            ENTSNAP_Engine()->pushFilterSettings();
             pushed = true;
         }
     }
@@ -283,12 +283,12 @@ void DragList(kvoList& list, Pt3D const& start) {
 
     ActivateQB();
     ModifyCleanUp(list);
-    SmartCursor->InitCursor(0);
-    SmartCursor->entFilter = filterWas;
+    ENTSNAP_Engine()->InitCursor(0);
+    ENTSNAP_Engine()->entFilter = filterWas;
     ENTSEL_NotifySelect(2);
-    SmartCursor->EnableSnaps(0, snapsWere);
+    ENTSNAP_Engine()->EnableSnaps(0, snapsWere);
     if (plane) {
-        if (pushed) SmartCursor->popFilterSettings();
+        if (pushed) ENTSNAP_Engine()->popFilterSettings();
         SURF_EndHandleDrag(plane);
         if (planeSelected) plane->m_flags.selected = 1;
         if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
@@ -381,7 +381,7 @@ void SelectFromPress(bool deep) {
     short rect[4] = {std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
     const short pointPick = rect[2] - rect[0] > 3 || rect[3] - rect[1] > 3 ? 0 : 1;
     if (pointPick) ENTSEL_ClickRect(x, y, rect);
-    SelectStruct settings = gSelect->filter;
+    SelectStruct settings = ENTSEL_Current()->filter;
     settings.testPoints = 1;
     settings.testSegments = 1;
     settings.countWanted = 0;
@@ -389,11 +389,11 @@ void SelectFromPress(bool deep) {
     settings.pickFlags = deep ? 4 : 8;
     if (deep) ENTSEL_SetMask(settings.typeMask, 4, 3);
     if (extendSelect == 0) {
-        SmartCursor->showGlyph = 0;
-        gSelect->DeSelect(1);
-        SmartCursor->showGlyph = 1;
+        ENTSNAP_Engine()->showGlyph = 0;
+        ENTSEL_Current()->DeSelect(1);
+        ENTSNAP_Engine()->showGlyph = 1;
     }
-    gSelect->GetSelect(settings, rect, pointPick, 1, nullptr, std::string());
+    ENTSEL_Current()->GetSelect(settings, rect, pointPick, 1, nullptr, std::string());
     ActivateQB();
     ENTLIST_SetMenus(1);
     GROUP_UpdateSelectFlags(1, 1);
@@ -412,7 +412,7 @@ void DoubleClickDone(bool click) {
 // The loop of both forms of the tool.
 void RunModify(unsigned prompt, bool deep) {
     if (!globals || !thelist) return;
-    gSelect->selectActive = 1;
+    ENTSEL_Current()->selectActive = 1;
     extendSelect = 0;
     gCopyFlag = 0;
     lastOptionID = -1;
@@ -421,7 +421,7 @@ void RunModify(unsigned prompt, bool deep) {
     ENTLIST_SetMenus(1);
     GROUP_UpdateSelectFlags(1, 1);
     PROMPT_Message(1, 0, ENTU_StringText(prompt).c_str());
-    if (deep) gSelect->DeSelect(1);
+    if (deep) ENTSEL_Current()->DeSelect(1);
     QBAR_EnableDeSelect(0);
     dragFlag = 0;
 
@@ -462,7 +462,7 @@ void RunModify(unsigned prompt, bool deep) {
     globals->SetExecuteWhenShiftHit(nullptr);
     globals->SetExecuteWhenOptionHit(nullptr);
     globals->SetExecuteWinDblClick(nullptr);
-    gSelect->selectActive = 0;
+    ENTSEL_Current()->selectActive = 0;
     QBAR_Activate(nullptr, 1);
 }
 
@@ -478,21 +478,21 @@ void ENTLIST_ModifyDeepSelect() {
 
 short ModifyProcessEvent(char* key, Pt3D* point) {
     if (globals) globals->SetExecuteWhenOptionHit(CopyOptions);
-    const unsigned char savedFilter = SmartCursor->entFilter;
-    SmartCursor->entFilter = 2;
-    SmartCursor->SetFilterOption(-18, 0, 0);
+    const unsigned char savedFilter = ENTSNAP_Engine()->entFilter;
+    ENTSNAP_Engine()->entFilter = 2;
+    ENTSNAP_Engine()->SetFilterOption(-18, 0, 0);
     short x = 0, y = 0, click = 0, window = -1;
     char typed = '~';
     TOOLWAIT_GetMouse(&x, &y, &typed, &click, 0, &window);
-    SmartCursor->UpdateInternalMasks();
-    if (NewOption) SmartCursor->InitCursor(0);
-    if (point) *point = SmartCursor->GetCurSnap();
-    EntData* snapped = SmartCursor->GetSnapEntity();
-    SmartCursor->entFilter = savedFilter;
+    ENTSNAP_Engine()->UpdateInternalMasks();
+    if (NewOption) ENTSNAP_Engine()->InitCursor(0);
+    if (point) *point = ENTSNAP_Engine()->GetCurSnap();
+    EntData* snapped = ENTSNAP_Engine()->GetSnapEntity();
+    ENTSNAP_Engine()->entFilter = savedFilter;
     if (key) *key = typed;
 
     if (GLOBAL_takeToolsGroupPickHook && GLOBAL_takeToolsGroupPickHook()) {
-        gSelect->SelectAll(2, 0);
+        ENTSEL_Current()->SelectAll(2, 0);
         return 5;
     }
     if (NewOption || !globals || window != globals->m_curWindow) return 0;
@@ -601,8 +601,8 @@ void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start) {
         return;
     }
     ENTSEL_NotifySelect(1);
-    const unsigned char filterWas = SmartCursor->entFilter;
-    SmartCursor->entFilter = 1;
+    const unsigned char filterWas = ENTSNAP_Engine()->entFilter;
+    ENTSNAP_Engine()->entFilter = 1;
     TOOLWAIT_CheckKey(-1);
     bool first = true, failed = false;
     Pt3D previous = start;
@@ -634,8 +634,8 @@ void DCM_DynamicDragUIO(kvoList* list, Pt3D const& start) {
     solve.Solve(nullptr, 0, Pt3D(), true, false);
     ActivateQB();
     ModifyCleanUp(*list);
-    SmartCursor->InitCursor(0);
-    SmartCursor->entFilter = filterWas;
+    ENTSNAP_Engine()->InitCursor(0);
+    ENTSNAP_Engine()->entFilter = filterWas;
     ENTSEL_NotifySelect(2);
 }
 
@@ -669,7 +669,7 @@ void modifyselects(kvoList* list, Matrix4 const& step, short* first, short noDra
     for (long i = 0; i < list->Qty(); ++i) {
         EntData* e = At(*list, i);
         if (!e) continue;
-        if (*first && !noDraw) SmartCursor->AddEntAlignments(e);
+        if (*first && !noDraw) ENTSNAP_Engine()->AddEntAlignments(e);
         const unsigned char state = e->m_flags.selected;
         e->m_flags.selected = 0;
         if (!noDraw) DrawModify(e);
@@ -727,7 +727,7 @@ void ModifyKeyHit(char key) {
     short after[4];
     GetModifyExtents(&list, after);
     if (globals && globals->m_curWindow != -1) {
-        SmartCursor->InitCursor(0);
+        ENTSNAP_Engine()->InitCursor(0);
         const short w = globals->m_curWindow;
         SYS_InvalidRect(w, before[0], before[1], before[2], before[3]);
         SYS_InvalidRect(w, after[0], after[1], after[2], after[3]);
@@ -797,8 +797,8 @@ void GetModifyExtents(kvoList* list, short rect[4]) {
 
 void ActivateQB() {
     QBAR_Activate(nullptr, 1);
-    if (gSelect->Count() != 1) return;
-    EntData* e = gSelect->First();
+    if (ENTSEL_Current()->Count() != 1) return;
+    EntData* e = ENTSEL_Current()->First();
     if (!e) return;
     switch (e->m_flags.type) {
     case ENT_POINT:
@@ -830,13 +830,13 @@ void ActivateQB() {
 short ExtendSelectOptions(short) {
     if (!globals) return 0;
     if (globals->m_shiftKey == -1) {
-        SmartCursor->EnableSnaps(0, 1);
+        ENTSNAP_Engine()->EnableSnaps(0, 1);
         PROMPT_Message(5, 0, "");
         extendSelect = 0;
         return 0;
     }
     if (globals->m_shiftKey != extendSelect) {
-        SmartCursor->EnableSnaps(0, 0);
+        ENTSNAP_Engine()->EnableSnaps(0, 0);
         PROMPT_Message(4, 0, ENTU_StringText(kExtendMessage).c_str());
         extendSelect = globals->m_shiftKey;
         return 2;
@@ -861,12 +861,12 @@ short CopyOptions(short) {
 }
 
 short VerifyInfoDoubleClick(long) {
-    if (gSelect->Count() == 1) {
-        EntData* e = gSelect->First();
+    if (ENTSEL_Current()->Count() == 1) {
+        EntData* e = ENTSEL_Current()->First();
         if (e && e->m_flags.type == ENT_TEXT && e->m_flags.subtype == kSubTextOnScreen) {
             TOOLWAIT_SetCursor(1, kTextCursor, globals ? globals->m_curWindow : -1);
             TEXT_EditOnScreen(e);
-            gSelect->DeSelect(1);
+            ENTSEL_Current()->DeSelect(1);
             return 1;
         }
     }
@@ -880,7 +880,7 @@ void SimpleCopy(EntData* e, kvoList* list) {
         BOM_CopyAttributes(e, copy, 1);
         if (e->m_flags.type == ENT_SOLID) SOLIDU_CopyPartData(e, copy, kvoBitField{15});
     }
-    gSelect->DeSelectOne(e, 1, 1, 0);
+    ENTSEL_Current()->DeSelectOne(e, 1, 1, 0);
     if (!copy) return;
     if (!thelist || !thelist->Insert(copy)) {
         delete copy;
@@ -891,7 +891,7 @@ void SimpleCopy(EntData* e, kvoList* list) {
     // copies and their render properties for removal.
     if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, copy, 0);
     if (list) list->Add(copy);
-    gSelect->SelectOne(copy, 0, 1, 0);
+    ENTSEL_Current()->SelectOne(copy, 0, 1, 0);
 }
 
 void CopyAsInstance(EntData* e, kvoList* list) {
@@ -905,11 +905,11 @@ void CopyAsInstance(EntData* e, kvoList* list) {
     if (list) list->Add(instance);
     if (e->m_flags.type == ENT_SOLID) SOLIDU_CopyPartData(e, instance, kvoBitField{15});
     if (e->m_flags.type == ENT_ASURF) RENU_CopyRenderProps(e, instance, 0);
-    gSelect->SelectOne(instance, 0, 1, 1);
+    ENTSEL_Current()->SelectOne(instance, 0, 1, 1);
 }
 
 void ModifyFace() {
-    EntData* first = gSelect->First();
+    EntData* first = ENTSEL_Current()->First();
     auto* solid =
         first && first->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(first) : nullptr;
     if (!solid) return;

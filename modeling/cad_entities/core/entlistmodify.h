@@ -7,7 +7,7 @@
 #include "modeling/math/matrix4.h"
 #include "modeling/math/pt3d.h"
 
-#include "modeling/misc/entsel.h" // lastOptionID: the option state CopyOptions saw last
+#include "modeling/cad_entities/core/entselect.h" // lastOptionID: the option state CopyOptions saw last
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
@@ -27,7 +28,6 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/math/v3view.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 

@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/dialogs/selectmask.h"
 #include "modeling/display/rgbtable.h"
@@ -19,7 +20,6 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_deletelayer.h"
-#include "modeling/misc/entsel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -874,7 +874,7 @@ unsigned short LayerClass::_UserBeforeWork() const {
 
 void LayerClass::_AfterWorkChange(int mode) {
     if (mode == 1) {
-        gSelect->DeSelect(1);
+        ENTSEL_Current()->DeSelect(1);
         SetAllVisible(0, LAYER_TYPE_USER, 1, LAYER_NONE);
     }
     if (curDrawView) curDrawView->Change(1);
@@ -922,7 +922,7 @@ short LayerClass::IsolateLayer(unsigned short id, int mode) {
     SetAllVisible(0, LAYER_TYPE_ANY, 1, LAYER_NONE);
     UpdateLayerExtents();
     if (mode != 20) {
-        gSelect->DeSelect(1);
+        ENTSEL_Current()->DeSelect(1);
         if (curDrawView) {
             if (mode == 1)
                 curDrawView->Change(25);
@@ -969,7 +969,7 @@ void LayerClass::UpdateSelection() {
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e || !e->m_flags.selected || IsVisible(e->m_flags.layerId)) continue;
-        gSelect->DeSelectOne(e, 1, 0, 1);
+        ENTSEL_Current()->DeSelectOne(e, 1, 0, 1);
         e->DrawAllWindows(kDrawErase);
     }
 }

@@ -2,6 +2,7 @@
 // at the lowest resolution, and the pick tests over vertices, facets and defining points.
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entfacets.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -9,7 +10,6 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_draw3d.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
 

@@ -1,11 +1,11 @@
 // Rebuilding meshes from what they were made of: their own points, section curves or an
 // extruded profile; and the grid and extrusion builders.
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/macfiles/sys_draw.h"
 #include "modeling/math/mathu.h"
-#include "modeling/ui/snap/smartcursor.h"
 
 #include <cmath>
 #include <new>
@@ -144,7 +144,7 @@ short MeshClass::Regen() {
         break;
     }
     CalcExtents(17);
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.regenDue = 0;
     FreeDisplayCache();

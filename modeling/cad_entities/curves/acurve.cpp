@@ -16,6 +16,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkreplace.h"
@@ -28,7 +29,6 @@
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -274,7 +274,7 @@ short ACurveClass::CalcControlPoints() {
     }
     if (m_nurbs->m_points && m_nurbs->m_numPoints > 0)
         AssignPts(m_nurbs->m_points, m_nurbs->m_numPoints);
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     CalcExtents(17);
     return 1;
 }
@@ -382,7 +382,7 @@ short ACurveClass::Regen() {
             }
         }
     }
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     CalcDisplayPts(1, 0.0);
     CalcExtents(17);
     LINK_SetRegenDue(0, this);

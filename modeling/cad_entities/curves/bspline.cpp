@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/cplane.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/bezu.h"
@@ -18,7 +19,6 @@
 #include "modeling/math/mat.h"
 #include "modeling/math/v3.h"
 #include "modeling/math/v3view.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -126,7 +126,7 @@ short BSplClass::Regen() {
     m_displayMethod &= static_cast<unsigned char>(~1u);
     if (subtype != kBSplControlPoints) UpdateSlopes(0);
     if (!m_drawRegen) LINK_SetRegenDue(0, this);
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     CalcDisplayPts(1, 0.0);
     CalcExtents(17);
     m_flags.SetRegenDue(0);

@@ -6,6 +6,8 @@
 #include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/safemalloc.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curveedit.h"
@@ -22,9 +24,7 @@
 #include "modeling/math/matrix4.h"
 #include "modeling/math/v3.h"
 #include "modeling/math/v3view.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>

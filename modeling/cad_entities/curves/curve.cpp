@@ -13,6 +13,7 @@
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/conic.h"
 #include "modeling/cad_entities/curves/crvfit.h"
@@ -31,7 +32,6 @@
 #include "modeling/math/v3.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -255,7 +255,7 @@ void CurveClass::CalcDisplayPts(short mode, double) {
     if (!IsPoint(this) && !IsLine(this)) GEI_CurveCalcDisplay(this);
     if (mode == 2) {
         CalcExtents(17);
-        if (SmartCursor) SmartCursor->UpdateEntity(this);
+        ENTSNAP_UpdateEntity(this);
     }
 }
 
@@ -298,7 +298,7 @@ short CurveClass::RegenUpdateParents() {
 
 void CurveClass::RegenFinish() {
     CalcExtents(17);
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.SetRegenDue(0);
 }

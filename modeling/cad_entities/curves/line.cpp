@@ -12,6 +12,8 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -24,8 +26,6 @@
 #include "modeling/math/mat.h"
 #include "modeling/math/v3.h"
 #include "modeling/math/v3view.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -229,7 +229,8 @@ void LineClass::Draw(short mode) {
             SYS_3D_SetLineStyle(0);
         } else {
             ENTU_SetColor(this, colour, nullptr);
-            SC_DrawAlignment(m_pts[0], m_pts[1], 0, colour == 10 ? 1 : mode);
+            if (ENTSNAP_drawAlignment)
+                ENTSNAP_drawAlignment(m_pts[0], m_pts[1], 0, colour == 10 ? 1 : mode);
         }
         if (globals) globals->m_drawn = 1;
     } else {

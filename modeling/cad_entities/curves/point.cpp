@@ -11,6 +11,8 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -24,10 +26,8 @@
 #include "modeling/macfiles/sys_pointdialog.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3view.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/btnface.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cstdio>

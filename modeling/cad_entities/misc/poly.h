@@ -5,8 +5,8 @@
 // may be filled with a pattern and colour and framed with its pen.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/pen.h"
-#include "modeling/misc/entsel.h"
 
 #include <cstdint>
 

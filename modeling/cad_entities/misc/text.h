@@ -5,9 +5,9 @@
 // the corner box. Its glyph contours are a cache rebuilt on regeneration.
 
 #include "modeling/cad_entities/core/entdata.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/textdata.h"
-#include "modeling/misc/entsel.h"
 
 #include <cstdint>
 #include <cstring>

@@ -6,11 +6,11 @@
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_pid.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/featutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -213,7 +213,7 @@ short SolidClass::QuickModify(Matrix4 const& m, short withCurves) {
                 if (c.curve) c.curve->Modify(2, m, nullptr);
     if (data.Body) SetEdgeFaceIds(0);
     CalcExtents(17);
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     LINK_SetRegenDue(0, this);
     if (SolidClass* container = SOLIDU_GetHistoryContainer(this, 0);
         container && container != this) {

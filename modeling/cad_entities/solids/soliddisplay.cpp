@@ -15,6 +15,8 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entfacets.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -27,10 +29,8 @@
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +186,7 @@ short SolidClass::CheckDisplayStatus() {
     }
     CalcDisplayPts(1, 0);
     CalcExtents(17);
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     return 1;
 }
 
@@ -650,7 +650,7 @@ void SolidClass::SetSelectFaces() {
     for (long i = 0; i < ids.Qty(); ++i)
         faces.push_back(*static_cast<const int32_t*>(ids.Data(i)));
     // Selected whole first: selecting an entity whole drops the sub-objects it held.
-    if (!m_flags.selected && gSelect) gSelect->SelectOne(this, 0, 1, 0);
+    if (!m_flags.selected && ENTSEL_Current()) ENTSEL_Current()->SelectOne(this, 0, 1, 0);
     m_flags.selected = 1;
     SetSelectPIds(static_cast<long>(faces.size()), faces.data(), 6);
 }

@@ -12,6 +12,8 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entfacets.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/surfaces/facet_normals.h"
@@ -22,10 +24,8 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_draw3d.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/displayprefs.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,7 @@ bool plain_shaded(unsigned mode) {
 }
 
 void refresh_snap(EntData* e) {
-    if (SmartCursor) SmartCursor->UpdateEntity(e);
+    ENTSNAP_UpdateEntity(e);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "modeling/base/safemalloc.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curverecord.h"
@@ -14,7 +15,6 @@
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ void TurnFrame(SurfStruct& s, Matrix4 const& m, bool base) {
 }
 
 void RefreshSnapsAndExtents(SurfClass* s) {
-    if (SmartCursor) SmartCursor->UpdateEntity(s);
+    ENTSNAP_UpdateEntity(s);
     s->CalcExtents(17);
 }
 

@@ -4,6 +4,7 @@
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/entutil.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -20,7 +21,6 @@
 #include "modeling/macfiles/sys_section3d.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/v3view.h"
-#include "modeling/misc/entsel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -60,7 +60,7 @@ bool ShiftHeld() {
 
 // The selection's records: during a drag the tool clears the selected bytes of what it moves.
 long SelectedCount() {
-    return gSelect ? gSelect->count : 0;
+    return ENTSEL_Current() ? ENTSEL_Current()->count : 0;
 }
 
 // A sized station has nine points, a triad three; only a damaged file gives fewer.

@@ -30,48 +30,55 @@ DrawingSettings& Target(DrawingSettings& spare, int line) {
 
 // ---- page settings
 
-short InverseScaleProps::WriteFile(long file, char mode, unsigned short flavour) const {
+namespace {
+
+short WriteInverse(InverseScaleProps const& props, long file, char mode, unsigned short flavour) {
     if (flavour <= 1) return kRead;
     FILEIO_write_short(file, mode, kInverseVersion);
-    for (bool flag : {m_text, m_dimAnno, m_xhatch, m_lineFont, m_drawView})
+    for (bool flag : {props.KeepTextSize(), props.KeepDimAnnoSize(), props.KeepXHatchSize(),
+                      props.KeepLineFontSize(), props.KeepDrawViewSize()})
         FILEIO_write_bool(file, mode, flag);
     return kRead;
 }
 
-short InverseScaleProps::ReadFile(long file, char mode) {
+// 101 read; 100, with the flags unchanged, for a version other than 1.
+short ReadInverse(InverseScaleProps& props, long file, char mode) {
     if (FILEIO_read_short(file, mode) != kInverseVersion) return kNotRead;
     bool flags[5];
     for (bool& flag : flags)
         flag = FILEIO_read_bool(file, mode);
     if (!ReadOk()) return kNotRead;
-    m_text = flags[0];
-    m_dimAnno = flags[1];
-    m_xhatch = flags[2];
-    m_lineFont = flags[3];
-    m_drawView = flags[4];
+    props.SetKeepTextSize(flags[0]);
+    props.SetKeepDimAnnoSize(flags[1]);
+    props.SetKeepXHatchSize(flags[2]);
+    props.SetKeepLineFontSize(flags[3]);
+    props.SetKeepDrawViewSize(flags[4]);
     return kRead;
 }
 
-short DrawSizeProps::WriteFile(long file, char mode, unsigned short flavour) const {
+// Nothing for export flavours 1 and below; 101 written.
+short WritePage(DrawSizeProps const& page, long file, char mode, unsigned short flavour) {
     if (flavour <= 1) return kRead;
     FILEIO_write_short(file, mode, kPageVersion);
-    origin.Write(file, mode);
-    FILEIO_write_long(file, mode, setupMode);
-    FILEIO_write_double(file, mode, drawSizeNumber);
-    for (bool flag : {showPageBreaks, tiled, overlay, fitSelected})
+    page.origin.Write(file, mode);
+    FILEIO_write_long(file, mode, page.setupMode);
+    FILEIO_write_double(file, mode, page.drawSizeNumber);
+    for (bool flag : {page.showPageBreaks, page.tiled, page.overlay, page.fitSelected})
         FILEIO_write_bool(file, mode, flag);
-    FILEIO_write_double(file, mode, overlap);
-    FILEIO_write_bool(file, mode, landscape);
-    FILEIO_write_double(file, mode, width);
-    FILEIO_write_double(file, mode, height);
-    FILEIO_write_double(file, mode, scale);
-    return inverseScale.WriteFile(file, mode, flavour);
+    FILEIO_write_double(file, mode, page.overlap);
+    FILEIO_write_bool(file, mode, page.landscape);
+    FILEIO_write_double(file, mode, page.width);
+    FILEIO_write_double(file, mode, page.height);
+    FILEIO_write_double(file, mode, page.scale);
+    return WriteInverse(page.inverseScale, file, mode, flavour);
 }
 
-short DrawSizeProps::ReadFile(long file, char mode) {
+// 101 read; 100 for a record or inverse-scale record of another version (a record of another
+// version leaves the page unchanged).
+short ReadPage(DrawSizeProps& page, long file, char mode) {
     if (FILEIO_read_short(file, mode) != kPageVersion) return kNotRead;
     // Read into a copy: a record that runs out leaves the settings as they were.
-    DrawSizeProps read = *this;
+    DrawSizeProps read = page;
     read.origin.Read(file, mode);
     read.setupMode = FILEIO_read_long(file, mode);
     read.drawSizeNumber = FILEIO_read_double(file, mode);
@@ -85,22 +92,24 @@ short DrawSizeProps::ReadFile(long file, char mode) {
     read.height = FILEIO_read_double(file, mode);
     read.scale = FILEIO_read_double(file, mode);
     if (!ReadOk()) return kNotRead;
-    const short result = read.inverseScale.ReadFile(file, mode);
-    *this = read;
+    const short result = ReadInverse(read.inverseScale, file, mode);
+    page = read;
     return result;
 }
+
+} // namespace
 
 short DRAWSIZE_WriteFile(long stream, char mode, short flavour) {
     const DrawSizeProps defaults;
     const DrawSizeProps& page = gCurrent ? gCurrent->page : defaults;
-    return page.WriteFile(stream, mode, static_cast<unsigned short>(flavour));
+    return WritePage(page, stream, mode, static_cast<unsigned short>(flavour));
 }
 
 short DRAWSIZE_ReadFile(long stream, char mode) {
     fileio_ClearReadFailure();
     DrawSizeProps spare;
     DrawSizeProps& page = gCurrent ? gCurrent->page : spare;
-    const short result = page.ReadFile(stream, mode);
+    const short result = ReadPage(page, stream, mode);
     return result == kRead && ReadOk() ? kRead : kFailed;
 }
 

@@ -317,7 +317,7 @@ void menu_Window(short item) {
         DLG_DesExplorer(-2, 0);
         break;
     case 17:
-        DLG_SelectMask(gSelect);
+        DLG_SelectMaskToggle();
         NewOption = 1;
         break;
     case 18:

@@ -13,6 +13,19 @@ SCData* SmartCursor = nullptr;
 std::vector<std::vector<short>> SCData::filterSettingsStack;
 
 namespace {
+EntSnapEngine* CurrentEngine() {
+    return SmartCursor;
+}
+// The entity model reaches whichever engine is the global one (none until one is made), in
+// every program that holds the engine; making one installs them again.
+void InstallEntityHooks() {
+    ENTSNAP_engine = &CurrentEngine;
+    ENTSNAP_drawAlignment = &SC_DrawAlignment;
+}
+[[maybe_unused]] const bool kHooksInstalled = (InstallEntityHooks(), true);
+} // namespace
+
+namespace {
 // Kinds 5 (faces) and 21 start switched off.
 void DefaultMask(unsigned char* mask) {
     for (int k = 0; k < kSnapKinds; ++k)
@@ -29,6 +42,7 @@ SCData::SCData() : pickInfo(std::make_unique<SelectInfoStruct>()) {
     faceHit = cur;
     std::fill(std::begin(pickIds), std::end(pickIds), -1L);
     gPats = gPatsX;
+    InstallEntityHooks();
 }
 
 SCData::~SCData() {

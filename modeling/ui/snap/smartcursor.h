@@ -3,6 +3,7 @@
 // cursor snap search, the alignment guides and the exclusive-or feedback, reached through the
 // one global SmartCursor (made by the drafting-assistant preferences at start-up).
 
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/math/pt3d.h"
 
 #include <memory>
@@ -93,13 +94,6 @@ public:
     short intersect = 0;
 };
 
-// An entity's snap points: groups of cells, each a header (count, kind) followed by its points.
-struct SCObjectData {
-    long count = 0;
-    Pt3D* cells = nullptr;
-};
-void SC_FreeSCData(SCObjectData* rec);
-
 // The candidate guides of one alignment search.
 class tmpData {
 public:
@@ -111,42 +105,44 @@ public:
     Pt3D cursorPt;
 };
 
-class SCData {
+// The engine; what the entity model asks of it is EntSnapEngine (entFilter, showGlyph and
+// bboxDragStart are fields of that base).
+class SCData : public EntSnapEngine {
 public:
     SCData();
-    virtual ~SCData();
+    ~SCData() override;
     SCData(SCData const&) = delete;
     SCData& operator=(SCData const&) = delete;
 
     // ---- Switches and levels
-    void EnableSnaps(short level, short on);
-    short SnapsEnabled(short level) const;
+    void EnableSnaps(short level, short on) override;
+    short SnapsEnabled(short level) const override;
     void DisableSnaps(short level);
     void ToggleSnaps(short level);
-    short SetFilterOption(short id, short on, short refresh);
+    short SetFilterOption(short id, short on, short refresh) override;
     short GetFilterOption(short id) const;
     void ToggleFilterOption(short id);
     // 0 and nothing changed for an id other than 0 to 22, -1 to -22 and -100; else 1.
     short SetMaskOnOnly(short id, short refresh);
-    void UpdateInternalMasks();
-    void pushFilterSettings();
-    void popFilterSettings();
+    void UpdateInternalMasks() override;
+    void pushFilterSettings() override;
+    void popFilterSettings() override;
     short ProjectToWorkPlane(short v);
     short WorkPlaneOnly(short v);
     void SetPreviousPoint(Pt3D const& p, short valid);
     void AssignInputPts(Pt3D* pts, long n);
-    Pt3D GetCurSnap() const { return cur.point; }
+    Pt3D GetCurSnap() const override { return cur.point; }
     short GetCurSnapType() const { return cur.kind; }
-    EntData* GetSnapEntity() const { return snapEntity; }
+    EntData* GetSnapEntity() const override { return snapEntity; }
     EntData* GetSnapCurve() const { return snapCurve; }
     short GetFaceAxis(Pt3D* axes) const;
-    void UpdateFile();
+    void UpdateFile() override;
     static void ClearOldLocations();
 
     // ---- Snap-point cache
     static SCObjectData* GetSCData(EntData* e, short reset);
     static Pt3D* GetSCPoints(SCObjectData* rec, short kind, Pt3D* pts, long* n);
-    void UpdateEntity(EntData* e);
+    void UpdateEntity(EntData* e) override;
 
     // ---- Search
     void CheckCursorSnaps(short* x, short* y, short buttons, char key);
@@ -166,15 +162,15 @@ public:
 
     // ---- Alignment guides
     short AddWakeUpPoint(Pt3D const& p, EntData* e = nullptr);
-    short AddEntAlignments(EntData* e);
+    short AddEntAlignments(EntData* e) override;
     short AddCircleWakeUps(Pt3D const& centre);
-    short AddPerpTangents(Pt3D const& base, Pt3D const& d1, Pt3D const& d2);
+    short AddPerpTangents(Pt3D const& base, Pt3D const& d1, Pt3D const& d2) override;
     short AddPerpTangents();
     short CheckAlignments(short x, short y, long* best);
 
     // ---- Feedback
     void Draw(short mode);
-    void InitCursor(short mode);
+    void InitCursor(short mode) override;
     void DrawOneMessage(Pt3D const& p, short kind);
 
     // Fields, in order.
@@ -202,7 +198,6 @@ public:
     std::unique_ptr<SelectInfoStruct> pickInfo;
     long pickIds[25];
     long pickIdCount = 0;
-    unsigned char entFilter = 0;
     unsigned char pickRadius = 12;
     unsigned char acceptInputPts = 1;
     unsigned char prevPtValid = 0;
@@ -210,9 +205,7 @@ public:
     LineClass* guideLine = nullptr;
     short projectToWorkPlane = 0;
     short workPlaneOnly = 0;
-    short showGlyph = 1;
     short wakeUpsOn = 1;
-    unsigned char bboxDragStart = 0;
 
     static std::vector<std::vector<short>> filterSettingsStack;
 

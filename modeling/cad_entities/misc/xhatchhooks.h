@@ -1,0 +1,35 @@
+#pragma once
+// The Cross Hatch palette's entries as the entity list, the menu bar and the selection reach
+// them: the hatch library (modeling/dialogs/xhatchdlg.h) installs them (XHATCHDLG_Install);
+// without it there is no palette and the calls do nothing.
+
+class kvoList;
+
+struct XHATCHDLG_HookSet {
+    short (*menuAction)(unsigned a, unsigned b) = nullptr;
+    void (*setMenuFromSelects)(short mode) = nullptr;
+    short (*update)() = nullptr;
+    // Offers to mark the open ends of curves that do not close; the solid tools' own offer,
+    // installed by the shell since those tools stand above the dialogs.
+    short (*askShowCurveGaps)(kvoList* curves) = nullptr;
+};
+inline XHATCHDLG_HookSet& XHATCHDLG_Hooks() {
+    static XHATCHDLG_HookSet hooks;
+    return hooks;
+}
+
+// The Pen menu's items: (0, 0) shows the palette, (1, 0) hatches the selection with the default
+// hatch; (99, 99) destroys the palette at shut-down. 1.
+inline short XHATCHDLG_MenuAction(unsigned a, unsigned b) {
+    auto* f = XHATCHDLG_Hooks().menuAction;
+    return f ? f(a, b) : 1;
+}
+// Pen item 13 is enabled only while the selection holds something hatchable (mode 1).
+inline void XHATCHDLG_SetMenuFromSelects(short mode) {
+    if (auto* f = XHATCHDLG_Hooks().setMenuFromSelects) f(mode);
+}
+// The palette follows the selection.
+inline short XHATCHDLG_Update() {
+    auto* f = XHATCHDLG_Hooks().update;
+    return f ? f() : 0;
+}
