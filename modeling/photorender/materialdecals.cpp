@@ -163,7 +163,7 @@ short REN2_LoadFaceDecals(EntData* entity, long faceId, kvoRenderMaterial& mater
 void ren2_ResetMaterialDecals() {
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
-        if (!e || e->m_flags.type != 34 || e->m_flags.subtype != 0 || e->m_flags.deleted) continue;
+        if (!e || e->m_flags.type != ENT_RENDERPROPS || e->m_flags.deleted) continue;
         if (auto* props = dynamic_cast<kvoRenderProps*>(e))
             if (kvoRenderMaterial* m = props->GetMaterial()) m->AddDecal(nullptr);
     }
