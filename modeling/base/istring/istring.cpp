@@ -7,7 +7,6 @@
 #include "modeling/base/strutil.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/macfiles/sys_beep.h"
-#include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_language.h"
 
 #include <algorithm>
@@ -77,6 +76,11 @@ long RemainingBytes(long file) {
     const long position = std::ftell(f);
     if (position < 0 || position > info.st_size) return -1;
     return long(info.st_size - position);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
 void Increment(int32_t& counter) {
@@ -201,7 +205,7 @@ InternationalString::InternationalString(const char* defaultLanguage) {
     }
 
     const std::string folder = StringsFolder() + ISTR_SubFolderStrings;
-    if (SYS_FileExists((folder + ISTR_LanguageName2StringFileName(language)).c_str(), nullptr)) {
+    if (FileExists(folder + ISTR_LanguageName2StringFileName(language))) {
         _sCurLangName = language;
     } else {
         MSGLOG_AddErrorMsg("Strings file is not found", __FILE__, __LINE__);
@@ -209,7 +213,7 @@ InternationalString::InternationalString(const char* defaultLanguage) {
     }
 
     const std::string path = folder + ISTR_LanguageName2StringFileName(_sCurLangName);
-    if (!SYS_FileExists(path.c_str(), nullptr)) return;
+    if (!FileExists(path)) return;
     if (!LoadFile(path)) return;
     for (unsigned index = 0; index < m_count; ++index)
         TokenParse(index);

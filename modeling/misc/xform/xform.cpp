@@ -45,7 +45,6 @@ int32_t FaToolsData::Solid_pID = 0;
 
 namespace {
 
-constexpr short kLinkRenderProps = 87, kLinkRenderDecal = 99, kLinkRender3 = 127;
 constexpr unsigned kMoveQuestion = 5389, kMoveTitle = 25;
 
 EntData* At(kvoList const& list, long i) {
@@ -168,14 +167,6 @@ void Update_gXFormQList() {
     }
 }
 
-double maxLen(kvoList ents) {
-    if (ents.Qty() == 0) return 0.0;
-    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-    ENTLIST_ListExtents(&ents, 1, &x0, &y0, &z0, &x1, &y1, &z1);
-    if (x0 > x1) return 0.0;
-    return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
-}
-
 short distCheck(Pt3D translation, kvoList ents) {
     kvoCopyingPrefsGroup const* copying = prefs ? prefs->m_copying : nullptr;
     if (!copying || !copying->m_confirmMove) return 1;
@@ -202,25 +193,6 @@ void MAT_TranslateMatrix(Matrix4& m, Pt3D const& from, Pt3D const& to, double di
     Pt3D d;
     MAT_TranslateMatrix(d, from, to, dist);
     m = XFORM_Translation(d) * m;
-}
-
-void MoveRenderLinks(EntData* from, EntData* to) {
-    if (!from || !to || from == to) return;
-    const short kinds[3] = {kLinkRender3, kLinkRenderDecal, kLinkRenderProps};
-    kvoList linked[3];
-    long total = 0;
-    for (int k = 0; k < 3; ++k)
-        total += LINK_GetLinks(linked[k], from, LINK_DIR_CHILD, kinds[k]);
-    if (total == 0) return;
-    from->Undo(UNDO_LINKS, UNDO_FLG_NONE);
-    to->Undo(UNDO_LINKS, UNDO_FLG_NONE);
-    for (int k = 0; k < 3; ++k)
-        for (long i = 0; i < linked[k].Qty(); ++i) {
-            EntData* e = At(linked[k], i);
-            e->Undo(UNDO_LINKS, UNDO_FLG_NONE);
-            LINK_RemovePCLink(from, e);
-            LINK_AddPCLink(to, e, kinds[k], 0, kinds[k] == kLinkRender3 ? 2 : 3);
-        }
 }
 
 namespace {
