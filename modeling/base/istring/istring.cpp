@@ -1,7 +1,6 @@
 #include "modeling/base/istring/istring.h"
 
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/filemgr/basefolders.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/strutil.h"
@@ -51,9 +50,10 @@ std::string StringsFolder() {
     return _QueryAppFolderPath(kStringsFolder);
 }
 
-// The user's copy of Strings.ini, the one the language and master folder settings live in.
+// The user's copy of Strings.ini, the one the language and master folder settings live in;
+// empty without the file manager.
 std::string CustomStringsIni() {
-    return FILE_BuildIniFile(kStringsFolder, kStringsIni);
+    return ISTR_UserStringsIniProc ? ISTR_UserStringsIniProc() : std::string();
 }
 
 std::string SysIdsIni() {
@@ -62,6 +62,10 @@ std::string SysIdsIni() {
 
 std::string IniText(const std::string& path, const char* section, const char* key, const char* def,
                     int size, bool* defaulted) {
+    if (path.empty()) {
+        if (defaulted) *defaulted = true;
+        return std::string(def ? def : "").substr(0, size > 0 ? std::size_t(size - 1) : 0);
+    }
     IniFile file(path, false);
     std::vector<char> text(std::size_t(size), '\0');
     file.GetStr(section, key, def, text.data(), size, defaulted);

@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -24,6 +25,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ Pt3D gNormal(0, 0, 1);
 Pt3D gAlignVec(0, 0, 1);
 double gScale = 1.0, xscale = 1.0, yscale = 1.0, zscale = 1.0;
 std::string gEntTypeMes, gFeatTypeMes;
+int16_t gXFormQBState = 0;
 short xopt = 0;
 bool FaToolsData::createFA = false;
 EntData* FaToolsData::pEtalon = nullptr;
@@ -363,5 +366,28 @@ short TransformList(kvoList const& ents, Matrix4 const& m, short copy, short faM
     }
     global_xform_TransformList_Matrix = Matrix4();
     ENTSEL_NotifySelect(2);
+    return 1;
+}
+
+// The selection step of the transform tools and the duplicates.
+
+void _ParseMessageCopyType(std::string prompt) {
+    constexpr unsigned kPromptEntities = 5467, kPromptFaces = 5466;
+    static const std::string kHolder = "[OpItemType]";
+    gEntTypeMes = gFeatTypeMes = prompt;
+    if (const size_t at = prompt.find(kHolder); at != std::string::npos) {
+        gEntTypeMes.replace(at, kHolder.size(), SS_Text(kPromptEntities));
+        gFeatTypeMes.replace(at, kHolder.size(), SS_Text(kPromptFaces));
+    }
+}
+
+short _GetEntityToMove(char const* prompt) {
+    _ResetFaData();
+    _ParseMessageCopyType(prompt ? prompt : "");
+    PROMPT_Message(1, 0, (gCopyType == 1 ? gFeatTypeMes : gEntTypeMes).c_str());
+    if (!gSelect) return 0;
+    SelectStruct request = gSelect->filter;
+    request.testPoints = 1;
+    if (!gSelect->GetSelect(request, 0, false)) return 0;
     return 1;
 }

@@ -66,3 +66,13 @@ void MAT_TranslateMatrix(Pt3D& out, Pt3D const& from, Pt3D const& to, double dis
 Matrix4 XFORM_Translation(Pt3D const& d);
 // Puts the tools' state back to its start values.
 void XFORM_ResetState();
+
+// The prompt of a pick of the entities to transform: prompt with "[OpItemType]" read as the
+// entities or the faces (gEntTypeMes, gFeatTypeMes).
+void _ParseMessageCopyType(std::string prompt);
+// Asks for the entities (or faces, by the copy type) to transform with that prompt; 1 when the
+// selection was made.
+short _GetEntityToMove(char const* prompt);
+// The transform quick bar's state, shared by the transform tools and the duplicates: 3 while the
+// last command may be done again with the values typed into the bar, else 0.
+extern int16_t gXFormQBState;

@@ -24,7 +24,6 @@
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformfa.h"
-#include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
