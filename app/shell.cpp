@@ -492,6 +492,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     const std::string product = std::string("Product: ") + kProduct + " v" + kVersion;
     MSGLOG_AddInfoMsg(product.c_str(), nullptr, -1);
 
+    FILE_InstallStringsIni();
     if (!Init_InternationalStrings()) {
         SYS_AlertDialog(1, "Unable to load 'strings' file.", "Installation problem!");
         Cleanup_InternationalStrings();

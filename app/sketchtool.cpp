@@ -16,6 +16,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/misc/dcmregen.h"
+#include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/sketchdata.h"
 #include "modeling/cad_entities/misc/sketchent.h"
@@ -27,6 +28,7 @@
 #include "modeling/display/view.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/geomu_entity.h"
 #include "modeling/misc/entsel.h"
@@ -47,10 +49,8 @@ namespace {
 constexpr unsigned kStrDistance = 222;
 constexpr unsigned kStrPickPrompt = 4879;
 constexpr unsigned kStrOriginPrompt = 4874;
-constexpr unsigned kStrOriginItem = 9900;
 constexpr unsigned kStrViewTitle = 5009, kStrViewMessage = 5015;
 constexpr unsigned kStrPlaneTitle = 4582, kStrPlaneMessage = 5014;
-constexpr unsigned kOriginItem = 21;
 
 void Alert(unsigned title, unsigned message) {
     SYS_AlertDialog(1, SS_Text(message).c_str(), SS_Text(title).c_str());
@@ -289,7 +289,7 @@ void DCM_SketchUIO() {
 }
 
 short SketchMenuAction(unsigned menu, unsigned item) {
-    if (menu != kPlanesMenu || item != kOriginItem) return 1;
+    if (menu != kPlanesMenu || item != kSketchOriginItem) return 1;
     const std::string kept = promptState.text;
     PROMPT_Message(4, 0, SS_Text(kStrOriginPrompt).c_str());
     EVT_DAClass acc(1, 1);
@@ -339,18 +339,27 @@ short SketchMenuAction(unsigned menu, unsigned item) {
     return 1;
 }
 
-void SKETCH_OfferOriginItem(short on) {
-    if (!menuBar || !menuBar->Menu()) return;
-    kvoMenu* planes = menuBar->Menu()->FindMenu(kPlanesMenu);
-    if (!planes) return;
-    const unsigned cmd = unsigned(kPlanesMenu) * 256 + kOriginItem;
-    kvoMenuItem* item = menuBar->Menu()->FindItem(cmd);
-    if (on && !item) {
-        kvoMenuItem* made = new kvoMenuItem(SS_Text(kStrOriginItem).c_str(), cmd, 0, 0, menu_action,
-                                            kPlanesMenu, kOriginItem);
-        if (!planes->AddItem(made)) delete made;
-    } else if (!on && item) {
-        const int at = planes->IndexOf(item);
-        if (at > 0) planes->RemoveItem(at);
+void DCM_uio(short option) {
+    // The constraint tools; outside sketch mode the sketch tool runs instead.
+    if (option >= 2 && option <= 14) {
+        if (DCM_ToolLoop(option)) return;
+        option = 0;
+    }
+    if (option == 1) {
+        DCM_AnimateUIO();
+        return;
+    }
+    if (option != 0) return;
+    if (!sketchData.active) {
+        DCM_SketchUIO();
+        return;
+    }
+    // In sketch mode the item only waits, so that the exit corner and the menus are heard.
+    while (!NewOption && sketchData.active) {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = '~';
+        EVT_GetMouse(&x, &y, &key, &button, 1, &window);
+        SysEventSource* source = SYS_EventSource();
+        if (source && source->Exhausted()) break;
     }
 }

@@ -22,5 +22,5 @@ void SketchOffsetQB(char values[][255], unsigned char const* types, unsigned cha
                     short how);
 // Planes item 21 in sketch mode: a clicked point becomes the sketch's origin. 1.
 short SketchMenuAction(unsigned menu, unsigned item);
-// The Planes item of the command above, offered while sketch mode is on.
-void SKETCH_OfferOriginItem(short on);
+// The tool of family 206: option 0 waits for a click and starts a sketch on the work plane there.
+void DCM_uio(short option);

@@ -1,7 +1,6 @@
 #include "app/sketchuio.h"
 
 #include "app/dcmtools.h"
-#include "app/sketchtool.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
@@ -29,6 +28,7 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
+#include "modeling/ui/mbar.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
@@ -504,31 +504,6 @@ short DCM_ExitSketchClick(short x, short y) {
     return 1;
 }
 
-void DCM_uio(short option) {
-    // The constraint tools; outside sketch mode the sketch tool runs instead.
-    if (option >= 2 && option <= 14) {
-        if (DCM_ToolLoop(option)) return;
-        option = 0;
-    }
-    if (option == 1) {
-        DCM_AnimateUIO();
-        return;
-    }
-    if (option != 0) return;
-    if (!sketchData.active) {
-        DCM_SketchUIO();
-        return;
-    }
-    // In sketch mode the item only waits, so that the exit corner and the menus are heard.
-    while (!NewOption && sketchData.active) {
-        short x = 0, y = 0, button = 0, window = -1;
-        char key = '~';
-        EVT_GetMouse(&x, &y, &key, &button, 1, &window);
-        SysEventSource* source = SYS_EventSource();
-        if (source && source->Exhausted()) break;
-    }
-}
-
 void SKETCH_Install() {
     SKETCH_exitClickHook = DCM_ExitSketchClick;
     DCM_menuHook = DCM_CreatePalette;
@@ -540,5 +515,25 @@ void SKETCH_Install() {
         gRepaintBeforeSketch = s.repaint;
         s.repaint = &RepaintWithSketchExit;
         VIEW_SetServices(s);
+    }
+}
+
+namespace {
+constexpr unsigned kStrSketchOriginItem = 9900;
+} // namespace
+
+void SKETCH_OfferOriginItem(short on) {
+    if (!menuBar || !menuBar->Menu()) return;
+    kvoMenu* planes = menuBar->Menu()->FindMenu(kPlanesMenu);
+    if (!planes) return;
+    const unsigned cmd = unsigned(kPlanesMenu) * 256 + kSketchOriginItem;
+    kvoMenuItem* item = menuBar->Menu()->FindItem(cmd);
+    if (on && !item) {
+        kvoMenuItem* made = new kvoMenuItem(SS_Text(kStrSketchOriginItem).c_str(), cmd, 0, 0,
+                                            menu_action, kPlanesMenu, kSketchOriginItem);
+        if (!planes->AddItem(made)) delete made;
+    } else if (!on && item) {
+        const int at = planes->IndexOf(item);
+        if (at > 0) planes->RemoveItem(at);
     }
 }

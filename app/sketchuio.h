@@ -30,10 +30,14 @@ void ExitSketchMode();
 short DCMUIO_DisableSketch();
 // A press at window point (x, y): 1 when it hit the exit corner and sketch mode ended.
 short DCM_ExitSketchClick(short x, short y);
-// The tool of family 206: option 0 waits for a click and starts a sketch on the work plane there.
-void DCM_uio(short option);
 // Draws the exit picture in the sketch window's lower right corner while sketch mode is on.
 void DCM_DrawExitSketchIcon();
 // Puts the palette builder, Edit Sketch, the exit corner and its picture in place; once at
 // start-up, after the view services.
 void SKETCH_Install();
+
+// The Planes menu's item that moves a sketch's origin, offered while sketch mode is on; its
+// command is the sketch tool's.
+inline constexpr unsigned kSketchOriginItem = 21;
+// Puts that item in the Planes menu (on 1) or takes it out (0).
+void SKETCH_OfferOriginItem(short on);

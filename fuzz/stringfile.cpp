@@ -1,5 +1,6 @@
 // Random bytes as a string file: loading must never read past the file or crash, and a table
 // that loads must answer every id within what it read.
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/istring/istring.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace {
 InternationalString& Table() {
     static InternationalString* table = [] {
         setenv("XDG_DATA_HOME", "/proc/self/no-such-folder", 1);
+        FILE_InstallStringsIni();
         return new InternationalString("English");
     }();
     return *table;

@@ -20,15 +20,16 @@
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/entity_list.h"
 #include "modeling/acis/kernel/topology.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
-#include "modeling/misc/xform/xformdup.h"
 
 namespace {
 
@@ -421,5 +422,20 @@ short GEI_FeatureArray(SolidClass* parent, SolidClass* array) {
         return 0;
     }
     Assign(array, result);
+    return 1;
+}
+
+short _Are3PtsOn1Line(Pt3D const& a, Pt3D const& b, Pt3D const& c) {
+    const Pt3D n = (c - a) ^ (b - a);
+    auto small = [](double v) { return v > -1e-4 && v < 1e-4; };
+    return small(n.x) && small(n.y) && small(n.z) ? 1 : 0;
+}
+
+short XFORM_SD_GetMerFrom3Pt(Pt3D const& centre, Pt3D const& ref1, Pt3D const& ref2, Pt3D& axis) {
+    if (_Are3PtsOn1Line(centre, ref1, ref2)) {
+        DLG_MessageBox(SS_Text(5602).c_str(), "Error", 1);
+        return 0;
+    }
+    axis = (ref1 - centre) ^ (ref2 - centre);
     return 1;
 }

@@ -21,6 +21,13 @@ short GEI_FACylindrical(SolidClass* parent, SolidClass* array);
 short GEI_FASpherical(SolidClass* parent, SolidClass* array);
 short GEI_FeatureArray(SolidClass* parent, SolidClass* array);
 
+// The axis of a spherical pattern, shared with the spherical duplicate tool:
+// 1 when the three points stand on one line (every part of the cross product within 1e-4).
+short _Are3PtsOn1Line(Pt3D const& a, Pt3D const& b, Pt3D const& c);
+// The meridian axis (ref1 - centre) x (ref2 - centre); 0, after the error box, when the three
+// points stand on one line.
+short XFORM_SD_GetMerFrom3Pt(Pt3D const& centre, Pt3D const& ref1, Pt3D const& ref2, Pt3D& axis);
+
 // The parent without the feature, and the material the feature added and removed (all new,
 // the caller's). Nonzero when the feature's faces could be removed.
 short _GetSimplifiedAddSubBodies(SolidClass* array, SolidClass* parent, BODY*& simplified,

@@ -29,7 +29,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/curves/curvetools.h"
+#include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"

@@ -1,4 +1,4 @@
-#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/basefolders.h"
 #include "modeling/macfiles/sys_files.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+#include "modeling/macfiles/sys_initmemory.h"
+
 #include "modeling/base/safemalloc.h"
 #include "modeling/macfiles/sys_memory.h"
 

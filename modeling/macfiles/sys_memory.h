@@ -41,6 +41,3 @@ void SYS_LowMemoryDialog();
 // The low-memory dialog on the screen, installed once the window system runs; without one the
 // warning goes to the standard error and the log.
 void SYS_SetLowMemoryDialog(void (*dialog)());
-
-// The platform layer's memory start-up: starts checked allocation and measures the free memory.
-void SYS_InitMemory();

@@ -1,7 +1,7 @@
 // Print jobs over CUPS and Cairo's PDF surface; the only file that speaks CUPS.
 #include "modeling/macfiles/sys_printjob.h"
 
-#include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/basefolders.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_lazylib.h"
 #include "modeling/macfiles/sys_winmgr.h"

@@ -8,6 +8,7 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_getevent.h"
+#include "modeling/macfiles/sys_initmemory.h"
 #include "modeling/macfiles/sys_memory.h"
 #include "modeling/macfiles/sys_pending.h"
 #include "modeling/macfiles/sys_resdialogs.h"

@@ -22,6 +22,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_textedit.h"
+#include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/prompt.h"
@@ -139,6 +140,9 @@ void ENTSEL_Startup() {
     SYS_SetDeselectAll([](short redraw) {
         if (gSelect) gSelect->DeSelect(redraw);
     });
+    INST_SelectionHooks.exists = [] { return gSelect != nullptr; };
+    INST_SelectionHooks.select = [](EntData* e) { gSelect->SelectOne(e, 0, 1, 0); };
+    INST_SelectionHooks.deselect = [](EntData* e) { gSelect->DeSelectOne(e, 1, 1, 0); };
 }
 
 void ENTSEL_Shutdown() {

@@ -8,6 +8,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/store/store.h"
+#include "modeling/base/units/unitprefs.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/macfiles/sys_draw2d.h"
@@ -52,6 +53,11 @@ bool KnownUnit(short unit) {
 
 std::string StringsIni() {
     return FILE_BuildIniFile(9, 19);
+}
+
+// The dialog settings file, where the last tool options are kept.
+std::string ToolOptionsIni() {
+    return FILE_BuildIniFile(kPrefsFolder, 1);
 }
 
 } // namespace
@@ -799,6 +805,23 @@ UserPrefs::UserPrefs()
         return prefs && prefs->m_filing ? &prefs->m_filing->m_curFile : nullptr;
     };
     SYS_SetPrefsReaders(readers);
+    UnitPrefsReaders units;
+    units.unitType = [](short* unit) {
+        if (!prefs) return false;
+        *unit = prefs->m_units->m_unitType;
+        return true;
+    };
+    units.decimalDigits = [](short* places) {
+        if (!prefs) return false;
+        *places = prefs->m_units->m_decimalDigits;
+        return true;
+    };
+    units.commaAsDecimal = [](short* comma) {
+        if (!prefs) return false;
+        *comma = prefs->m_local->m_commaAsDecimal;
+        return true;
+    };
+    UNIT_PrefsReaders() = units;
 }
 
 UserPrefs::~UserPrefs() {
@@ -881,7 +904,7 @@ short PREFS_Init() {
     prefs->ReadPrefs(kPrefsFolder, kPrefsUserIni);
     if (g_keepSessionState) {
         if (prefs->m_general->m_saveLastToolOptions)
-            STORE_InitLast();
+            STORE_InitLast(ToolOptionsIni());
         else
             STORE_InitDefault();
     }
@@ -919,7 +942,8 @@ void PREFS_SetBackGround(unsigned char red, unsigned char green, unsigned char b
 
 void PREFS_CleanUp() {
     if (!prefs) return;
-    if (g_keepSessionState && prefs->m_general->m_saveLastToolOptions) STORE_SaveLast();
+    if (g_keepSessionState && prefs->m_general->m_saveLastToolOptions)
+        STORE_SaveLast(ToolOptionsIni());
     delete prefs;
     prefs = nullptr;
 }

@@ -5,7 +5,6 @@
 #include "modeling/base/istring/stringids.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/macfiles/sys_pending.h"
-#include "modeling/misc/xform/xformdup.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menuhelp.h"
 
@@ -179,7 +178,7 @@ kvoMenu* mbar_Layout() {
         align->AddItem(new kvoMenuItem(
             Label(1839u + unsigned(method)).c_str(), 182 * 256 + unsigned(method), 0, 0,
             [](unsigned, unsigned item) {
-                ENTLIST_Align(short(item));
+                if (MBAR_AlignProc) MBAR_AlignProc(short(item));
                 return short(1);
             },
             182, unsigned(method)));

@@ -11,6 +11,8 @@ void MENUBAR_BuildMenus();
 void MENUBAR_ReleaseMenus();
 // Fills the full bar, menu by menu, in bar order.
 void buildMenuBar(kvoMenuBar* bar);
+// The Align menu's command (the item is the method); the transform tools install it at start-up.
+inline short (*MBAR_AlignProc)(short method) = nullptr;
 // Each makes one menu with its items; the caller adds it to its parent.
 kvoMenu* mbar_Edit();
 kvoMenu* mbar_Layout();

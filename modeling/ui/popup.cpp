@@ -28,6 +28,7 @@
 #include "modeling/ui/kvorect.h"
 #include "modeling/ui/palwindow.h"
 #include "modeling/ui/skindb.h"
+#include "modeling/ui/toolsmenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1217,4 +1218,15 @@ PopUpClass* POPUP_MakePictPalette(short windowKind, EPopUpKind kind, short x, sh
         return nullptr;
     }
     return p;
+}
+
+// Here rather than with the tools palette it selects on: the toolkit and the dialogs end the
+// running tool through it, and the palette's builder stands above them with the tools.
+void MENU_SetArrowTool() {
+    if (globals) {
+        globals->m_menuId = 100;
+        globals->m_menuItem = 0;
+    }
+    NewOption = 1;
+    POPUP_SetCurOption(100, 0);
 }

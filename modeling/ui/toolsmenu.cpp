@@ -5,12 +5,17 @@
 #include "modeling/base/globals/inputslots.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
+#include "modeling/cad_entities/core/entlistedit.h"
+#include "modeling/cad_entities/core/entlistmodify.h"
+#include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/toolpalettes.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/misc/draftpalettes.h"
 #include "modeling/cad_entities/solids/assemblyuio.h"
+#include "modeling/cad_entities/solids/solidmenus.h"
 #include "modeling/cad_entities/solids/solidpalettes.h"
+#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/cad_entities/surfaces/surfmenus.h"
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/display/viewpalettes.h"
@@ -21,9 +26,13 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/misc/corner/corner.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/misc/verify/verify.h"
+#include "modeling/misc/xform/xformdup.h"
 #include "modeling/misc/xform/xformtools.h"
+#include "modeling/ui/mbar.h"
 #include "modeling/ui/penuio.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/snap/stroke.h"
 
 #include <iterator>
 
@@ -45,9 +54,21 @@ constexpr ToolItem kTools[13] = {
 // Its place; one column of 30-pixel buttons makes it 34 wide.
 constexpr short kToolsX = 2, kToolsY = 76, kToolsWidth = 34;
 
+// The tools' entry points that the layers below them call.
+void InstallToolHooks() {
+    ENTLIST_SetQuickbarLoader(ENT_POINT, POINT_Quickbar);
+    ENTLIST_SetQuickbarLoader(ENT_LINE, LINEUIO_Quickbar);
+    ENTLIST_SetQuickbarLoader(ENT_CIRCLE, CIRUIO_Quickbar);
+    ENTLIST_SetQuickbarLoader(ENT_SOLID, SOLIDUIO_Quickbar);
+    ENTLIST_VerifyMenuProc = VERIFY_SetMenu;
+    STROKE_LineProc = LINE_StrokeLine;
+    MBAR_AlignProc = ENTLIST_Align;
+}
+
 } // namespace
 
 void MENU_Init() {
+    InstallToolHooks();
     if (globals) {
         globals->m_menuId = 100;
         globals->m_menuItem = 0;
@@ -92,15 +113,6 @@ short MENU_ToolsColumnRight() {
     const short height = static_cast<short>(std::size(kTools) * 24);
     return static_cast<short>(kToolsX + kToolsWidth +
                               SYS_FrameInsetsOf(floating, kToolsWidth, height).right);
-}
-
-void MENU_SetArrowTool() {
-    if (globals) {
-        globals->m_menuId = 100;
-        globals->m_menuItem = 0;
-    }
-    NewOption = 1;
-    POPUP_SetCurOption(100, 0);
 }
 
 void POPUP_init() {

@@ -11,15 +11,11 @@
 
 #define IS_VALID_FILEID(id) ((id) >= 0 && (id) <= 34 && FILE_GetIniFileName(id) != nullptr)
 
-// The file name of an ini-file id; null for the slots 17, 27 and 34, which hold none. An id
-// outside 0 to 34 is a programming error (failed assertion).
-const char* FILE_GetIniFileName(short iniId);
-// Whether the file of an ini-file id is the user's to change; false for an id outside the table.
-bool _FILE_IsUserCustomIniFile(short iniId);
-// The same for a file name: the first slot with exactly that name decides; false for a name
-// that is not in the table.
-bool _FILE_IsUserCustomIniFile(const std::string& name);
 // The path of the settings file iniId of folder folderId: the user's copy (made and merged as
 // needed) for a customisable file, else the copy the lookup finds. An ini id without a name is
 // a programming error (failed assertion).
 std::string FILE_BuildIniFile(short folderId, short iniId);
+
+// Lets the string tables read the user's copy of "Strings.ini" (folder 9, ini-file 19); the
+// shell calls it before it makes the tables.
+void FILE_InstallStringsIni();

@@ -1,13 +1,11 @@
 #include "modeling/base/istring/istring.h"
 
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/filemgr/initable.h"
+#include "modeling/base/filemgr/basefolders.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/base/strutil.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/macfiles/sys_beep.h"
-#include "modeling/macfiles/sys_files.h"
 #include "modeling/macfiles/sys_language.h"
 
 #include <algorithm>
@@ -52,9 +50,10 @@ std::string StringsFolder() {
     return _QueryAppFolderPath(kStringsFolder);
 }
 
-// The user's copy of Strings.ini, the one the language and master folder settings live in.
+// The user's copy of Strings.ini, the one the language and master folder settings live in;
+// empty without the file manager.
 std::string CustomStringsIni() {
-    return FILE_BuildIniFile(kStringsFolder, kStringsIni);
+    return ISTR_UserStringsIniProc ? ISTR_UserStringsIniProc() : std::string();
 }
 
 std::string SysIdsIni() {
@@ -63,6 +62,10 @@ std::string SysIdsIni() {
 
 std::string IniText(const std::string& path, const char* section, const char* key, const char* def,
                     int size, bool* defaulted) {
+    if (path.empty()) {
+        if (defaulted) *defaulted = true;
+        return std::string(def ? def : "").substr(0, size > 0 ? std::size_t(size - 1) : 0);
+    }
     IniFile file(path, false);
     std::vector<char> text(std::size_t(size), '\0');
     file.GetStr(section, key, def, text.data(), size, defaulted);
@@ -77,6 +80,11 @@ long RemainingBytes(long file) {
     const long position = std::ftell(f);
     if (position < 0 || position > info.st_size) return -1;
     return long(info.st_size - position);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
 void Increment(int32_t& counter) {
@@ -201,7 +209,7 @@ InternationalString::InternationalString(const char* defaultLanguage) {
     }
 
     const std::string folder = StringsFolder() + ISTR_SubFolderStrings;
-    if (SYS_FileExists((folder + ISTR_LanguageName2StringFileName(language)).c_str(), nullptr)) {
+    if (FileExists(folder + ISTR_LanguageName2StringFileName(language))) {
         _sCurLangName = language;
     } else {
         MSGLOG_AddErrorMsg("Strings file is not found", __FILE__, __LINE__);
@@ -209,7 +217,7 @@ InternationalString::InternationalString(const char* defaultLanguage) {
     }
 
     const std::string path = folder + ISTR_LanguageName2StringFileName(_sCurLangName);
-    if (!SYS_FileExists(path.c_str(), nullptr)) return;
+    if (!FileExists(path)) return;
     if (!LoadFile(path)) return;
     for (unsigned index = 0; index < m_count; ++index)
         TokenParse(index);

@@ -92,6 +92,12 @@ extern std::string _sCurLangName;
 // The empty text given for ids without an entry.
 extern const char NULLSTR[];
 
+// The path of the user's copy of "Strings.ini", which holds the chosen language and the master
+// file folder: the file manager makes and tops up that copy, stands above the strings and
+// installs this (FILE_InstallStringsIni) before the tables are made. Without it the tables take
+// those settings' defaults.
+inline std::string (*ISTR_UserStringsIniProc)() = nullptr;
+
 // Start-up: makes SS with the default language and returns istring_Ok.
 short Init_InternationalStrings();
 // Shut-down: destroys SS.

@@ -1,6 +1,5 @@
 #include "modeling/base/store/store.h"
 
-#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/store/tooloptions.h"
 
@@ -11,8 +10,6 @@
 
 namespace {
 
-constexpr short kSettingsFolder = 2;
-constexpr short kDialogsIni = 1;
 const char kSection[] = "Last Tools Options";
 
 struct Option {
@@ -131,14 +128,14 @@ void STORE_InitDefault() {
         Restore(option, option.initial);
 }
 
-void STORE_InitLast() {
-    IniFile store(FILE_BuildIniFile(kSettingsFolder, kDialogsIni), true);
+void STORE_InitLast(const std::string& settingsFile) {
+    IniFile store(settingsFile, true);
     for (const Option& option : kOptions)
         Restore(option, store.GetDFLOAT(kSection, option.key, option.initial));
 }
 
-void STORE_SaveLast() {
-    IniFile store(FILE_BuildIniFile(kSettingsFolder, kDialogsIni), true);
+void STORE_SaveLast(const std::string& settingsFile) {
+    IniFile store(settingsFile, true);
     for (const Option& option : kOptions)
         store.PutSFLOAT(kSection, option.key, Saved(option));
 }

@@ -3,7 +3,7 @@
 #include "modeling/base/exprhooks.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/cnumber.h"
-#include "modeling/preferences/prefs.h"
+#include "modeling/base/units/unitprefs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,11 +22,11 @@ constexpr double kRadToDeg = 57.29577951308232;
 constexpr short kDefaultPlaces = 3;
 
 bool commaAsDecimal() {
-    return prefs && prefs->m_local->m_commaAsDecimal;
+    return UNIT_PrefCommaAsDecimal();
 }
 
 short preferencePlaces() {
-    return prefs ? prefs->m_units->m_decimalDigits : kDefaultPlaces;
+    return UNIT_PrefDecimalDigits(kDefaultPlaces);
 }
 
 void applyCommaRule(char* text) {

@@ -5,9 +5,9 @@
 #include "modeling/base/penhooks.h"
 #include "modeling/base/strutil.h"
 #include "modeling/base/units/cnumber.h"
+#include "modeling/base/units/unitprefs.h"
 #include "modeling/cad_entities/misc/textunits.h"
 #include "modeling/dimensions/dimenunits.h"
-#include "modeling/preferences/prefs.h"
 #include "modeling/ui/prompt.h"
 
 #include <cmath>
@@ -28,7 +28,7 @@ short resolve(short unit) {
 }
 
 bool commaAsDecimal() {
-    return prefs != nullptr && prefs->m_local->m_commaAsDecimal != 0;
+    return UNIT_PrefCommaAsDecimal();
 }
 
 // Unit length per inch; 0 for the units whose values pass unchanged.
@@ -179,7 +179,7 @@ short UNIT_IsMetric(short unit) {
 }
 
 short UNIT_GetDefUnits() {
-    return prefs ? prefs->m_units->m_unitType : 1;
+    return UNIT_PrefUnitType(1);
 }
 
 double UNIT_ConvertTo(double inches, short unit) {

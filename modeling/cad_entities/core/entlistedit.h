@@ -46,6 +46,8 @@ void ShowPointsFromSelects(short mode);
 
 // Enables and disables the menu items that depend on the selection; 0.
 short ENTLIST_SetMenus(short fromSelection);
+// The Verify menu's part of ENTLIST_SetMenus; the Verify tools install it at start-up.
+inline void (*ENTLIST_VerifyMenuProc)() = nullptr;
 // The items that need a selection: enabled with mode 1 while something is selected.
 void SetMustBeSelectedMenus(short mode);
 // Enables or disables each item of a menu.

@@ -21,6 +21,7 @@
 #include "modeling/math/pt3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -574,4 +575,12 @@ void ENTLIST_Check(short) {
             fix(e->m_pts[i].z);
         }
     }
+}
+
+double maxLen(kvoList ents) {
+    if (ents.Qty() == 0) return 0.0;
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    ENTLIST_ListExtents(&ents, 1, &x0, &y0, &z0, &x1, &y1, &z1);
+    if (x0 > x1) return 0.0;
+    return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
 }

@@ -56,3 +56,5 @@ void ENTLIST_Repaint(short mode);
 void ENTLIST_RedrawFeedback();
 // Coordinates beyond 1e12 become 0.
 void ENTLIST_Check(short);
+// The diagonal of the box about the entities' boxes; 0 for an empty list.
+double maxLen(kvoList ents);

@@ -6,7 +6,6 @@
 #include "modeling/cad_entities/misc/xhatchhooks.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/macfiles/sys_pending.h"
-#include "modeling/misc/verify/verify.h"
 #include "modeling/ui/menubar.h"
 
 namespace {
@@ -44,7 +43,7 @@ void SetMustBeSelectedMenus(short mode) {
 short ENTLIST_SetMenus(short fromSelection) {
     if (!thelist) return 0;
     DIMEN_SetMenus();
-    VERIFY_SetMenu();
+    if (ENTLIST_VerifyMenuProc) ENTLIST_VerifyMenuProc();
     if (fromSelection) {
         TEXT_SetMenuFromSelects(1);
         ShowPointsFromSelects(1);

@@ -21,7 +21,6 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/core/stringtext.h"
-#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/misc/bom.h"
 #include "modeling/cad_entities/misc/dcmsolve.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
@@ -29,7 +28,6 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/soliduio_quickbar.h"
 #include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/dialogs/drawsize.h"
@@ -44,7 +42,6 @@
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/inst/inst.h"
-#include "modeling/misc/xform/xform.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/kvorect.h"
@@ -54,6 +51,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -795,21 +793,33 @@ void GetModifyExtents(kvoList* list, short rect[4]) {
     rect[3] = static_cast<short>(std::max(ay, by) + 4);
 }
 
+namespace {
+
+std::map<short, ENTLIST_QuickbarLoader>& QuickbarLoaders() {
+    static std::map<short, ENTLIST_QuickbarLoader> loaders;
+    return loaders;
+}
+
+} // namespace
+
+void ENTLIST_SetQuickbarLoader(short type, ENTLIST_QuickbarLoader loader) {
+    if (loader)
+        QuickbarLoaders()[type] = loader;
+    else
+        QuickbarLoaders().erase(type);
+}
+
 void ActivateQB() {
     QBAR_Activate(nullptr, 1);
     if (ENTSEL_Current()->Count() != 1) return;
     EntData* e = ENTSEL_Current()->First();
     if (!e) return;
+    const auto loader = QuickbarLoaders().find(e->m_flags.type);
+    if (loader != QuickbarLoaders().end()) {
+        loader->second(e);
+        return;
+    }
     switch (e->m_flags.type) {
-    case ENT_POINT:
-        POINT_Quickbar(e);
-        break;
-    case ENT_LINE:
-        LINEUIO_Quickbar(e);
-        break;
-    case ENT_CIRCLE:
-        CIRUIO_Quickbar(e);
-        break;
     case ENT_TEXT:
         TEXT_Quickbar(e);
         break;
@@ -818,9 +828,6 @@ void ActivateQB() {
         break;
     case ENT_DCM:
         DCMUIO_Quickbar(e);
-        break;
-    case ENT_SOLID:
-        SOLIDUIO_Quickbar(e);
         break;
     default:
         break;

@@ -51,6 +51,11 @@ void DrawModify(EntData* e);
 void GetModifyExtents(kvoList* list, short rect[4]);
 // Resets the quick bar and shows the fields of the one selected entity.
 void ActivateQB();
+// The loader of the quick-bar fields of one entity type. The tools that load them (points,
+// lines, circles, solids) stand above the entity list and install theirs at start-up; a type
+// without one shows the fields ActivateQB knows itself, or none.
+using ENTLIST_QuickbarLoader = void (*)(EntData* e);
+void ENTLIST_SetQuickbarLoader(short type, ENTLIST_QuickbarLoader loader);
 // The hooks of the tool: the shift key, the option key and the window double click.
 short ExtendSelectOptions(short c);
 short CopyOptions(short c);

@@ -996,3 +996,23 @@ short LINK_RegenUpdateParents(EntData* e) {
     e->m_flags.ClrBitFlag(ENT_BIT_IN_UPDATE);
     return 1;
 }
+
+void MoveRenderLinks(EntData* from, EntData* to) {
+    if (!from || !to || from == to) return;
+    constexpr short kLinkRenderProps = 87, kLinkRenderDecal = 99, kLinkRender3 = 127;
+    const short kinds[3] = {kLinkRender3, kLinkRenderDecal, kLinkRenderProps};
+    kvoList linked[3];
+    long total = 0;
+    for (int k = 0; k < 3; ++k)
+        total += LINK_GetLinks(linked[k], from, LINK_DIR_CHILD, kinds[k]);
+    if (total == 0) return;
+    from->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+    to->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+    for (int k = 0; k < 3; ++k)
+        for (long i = 0; i < linked[k].Qty(); ++i) {
+            EntData* e = static_cast<EntData*>(linked[k].Data(i));
+            e->Undo(UNDO_LINKS, UNDO_FLG_NONE);
+            LINK_RemovePCLink(from, e);
+            LINK_AddPCLink(to, e, kinds[k], 0, kinds[k] == kLinkRender3 ? 2 : 3);
+        }
+}

@@ -308,3 +308,6 @@ short LINK_SetRegenDue(short opt, EntData* e);
 short LINK_UpdateNeeded(long* count);
 // Brings e's parents up to date; 0 when a parent failed to regenerate.
 short LINK_RegenUpdateParents(EntData* e);
+// Hands the render links of from (materials, decals, render properties) over to to, undoably:
+// a moved modeler surface's instance takes its source's.
+void MoveRenderLinks(EntData* from, EntData* to);

@@ -23,7 +23,6 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/point.h"
 #include "modeling/cad_entities/curves/spline.h"
-#include "modeling/cad_entities/solids/solidtrimuio.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/files/fileio/fileio.h"
@@ -660,8 +659,8 @@ void CurveClass::SetTrimArrowsOn(short on, Pt3D const* direction) {
 }
 
 void CurveClass::_RepaintTrimArrows() {
-    if (m_curveRare && m_curveRare->hasTrimDirection)
-        DrawTrimCurve(this, m_curveRare->trimDirection);
+    if (m_curveRare && m_curveRare->hasTrimDirection && CURVE_TrimArrowsDrawer)
+        CURVE_TrimArrowsDrawer(this, m_curveRare->trimDirection);
 }
 
 short CurveClass::GetDegree(short& degree) {

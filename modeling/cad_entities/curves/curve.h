@@ -89,6 +89,7 @@ public:
     // Trim arrows: without a direction the current view's viewing direction is taken.
     void SetTrimArrowsOn(short on, Pt3D const* direction);
     short QryTrimArrowsOn() const { return m_curveRare ? m_curveRare->trimArrows : 0; }
+    // Draws them through CURVE_TrimArrowsDrawer.
     void _RepaintTrimArrows();
     // 1 with the degree of the curve's polynomial form, 0 when the modeler cannot tell.
     short GetDegree(short& degree);
@@ -161,3 +162,7 @@ struct SolidEdgeCurve {
 
 // The plane of a curve (CURVE_GetPlane) stays reachable through the base, as it always was.
 #include "modeling/cad_entities/curves/curveutil.h"
+
+// Draws a curve's trim arrows for the direction. The solid trim tool draws them (they follow its
+// flip option and the current view) and installs this whenever it turns arrows on.
+inline void (*CURVE_TrimArrowsDrawer)(CurveClass* curve, Pt3D& direction) = nullptr;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "modeling/acis/gei_curve_constructions.h"
 #include "modeling/acis/gei_edges_to_curves.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/cad_entities/core/entutil.h"
@@ -18,6 +20,8 @@
 #include "modeling/cad_entities/curves/curvevec.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/curves/spline.h"
+#include "modeling/macfiles/sys_beep.h"
+#include "modeling/math/pointlist.h"
 #include "modeling/math/v3.h"
 #include "modeling/ui/prompt.h"
 
@@ -655,4 +659,128 @@ short CRVFit_BezierCurve(CurveClass* curve, CurveClass** result) {
     spline->Regen();
     *result = spline;
     return 1;
+}
+
+// Joins: two curves as one new entity.
+
+namespace {
+double EndGap(Pt3D const& a, Pt3D const& b) {
+    return (a - b).length();
+}
+} // namespace
+
+short MergeLines(LineClass* a, LineClass* b, EntData** result) {
+    if (!a || !b || !result || a->NumDefPts != 2 || b->NumDefPts != 2) return 0;
+    const Pt3D a0 = a->m_pts[0], a1 = a->m_pts[1], b0 = b->m_pts[0], b1 = b->m_pts[1];
+    if (!V3Colinear(a0, a1, b0) || !V3Colinear(a0, a1, b1)) return 0;
+    bool found = false;
+    Pt3D p, q;
+    // The last matching pair of ends decides.
+    const struct {
+        Pt3D const &x, &y, &from, &to;
+    } pairs[4] = {{a1, b0, a0, b1}, {a1, b1, a0, b0}, {a0, b0, a1, b1}, {a0, b1, a1, b0}};
+    for (auto const& pr : pairs)
+        if (EndGap(pr.x, pr.y) < 1e-4) {
+            found = true;
+            p = pr.from;
+            q = pr.to;
+        }
+    if (!found) return 0;
+    auto* line = new (std::nothrow) LineClass(p, q);
+    if (!line) return 0;
+    line->Regen();
+    *result = line;
+    return 1;
+}
+
+short joinPolylines(LineClass* a, LineClass* b, EntData** result) {
+    if (!a || !b || !result || !a->m_pts || !b->m_pts) return 0;
+    const long na = a->NumDefPts, nb = b->NumDefPts;
+    const long capacity =
+        globals && globals->m_ptBuf && globals->m_ptBufSize > 0 ? globals->m_ptBufSize : 4000;
+    if (na + nb > capacity) return 0;
+    const Pt3D as = a->m_pts[0], ae = a->m_pts[na - 1], bs = b->m_pts[0], be = b->m_pts[nb - 1];
+    const double d[4] = {EndGap(ae, bs), EndGap(ae, be), EndGap(as, bs), EndGap(as, be)};
+    int best = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (std::isnan(d[i])) continue;
+        if (best < 0 || d[i] < d[best]) best = i;
+    }
+    if (best < 0) {
+        SYS_Beep(7);
+        return 0;
+    }
+    std::vector<Pt3D> pts;
+    pts.reserve(static_cast<size_t>(na + nb));
+    auto append = [&](LineClass* l, bool reversed) {
+        const long n = l->NumDefPts;
+        for (long i = 0; i < n; ++i)
+            pts.push_back(l->m_pts[reversed ? n - 1 - i : i]);
+    };
+    switch (best) {
+    case 0:
+        append(a, false);
+        append(b, false);
+        break;
+    case 1:
+        append(a, false);
+        append(b, true);
+        break;
+    case 2:
+        append(a, true);
+        append(b, false);
+        break;
+    default:
+        append(b, false);
+        append(a, false);
+        break;
+    }
+    long count = static_cast<long>(pts.size());
+    GEOMU_RemoveDuplicates(pts.data(), count, &count);
+    if (count < 2) return 0;
+    auto* line = new (std::nothrow) LineClass(pts.data(), count);
+    if (!line) return 0;
+    line->Regen();
+    *result = line;
+    return 1;
+}
+
+namespace {
+CurveClass* JoinableCurve(EntData* e) {
+    return e && e->ClassType() == ENT_CLASS_CURVE && e->m_flags.type != ENT_POINT
+               ? static_cast<CurveClass*>(e)
+               : nullptr;
+}
+short JoinLines(EntData* a, EntData* b, EntData** result) {
+    auto* la = static_cast<LineClass*>(a);
+    auto* lb = static_cast<LineClass*>(b);
+    return MergeLines(la, lb, result) || joinPolylines(la, lb, result) ? 1 : 0;
+}
+short Fit(EntData* a, EntData* b, double tolerance, EntData** result) {
+    CurveClass* fitted = nullptr;
+    CurveClass* ca = JoinableCurve(a);
+    CurveClass* cb = JoinableCurve(b);
+    if (!ca || !cb) return 0;
+    CRVFit_Join(ca, cb, tolerance, &fitted, 1);
+    if (!fitted) return 0;
+    *result = fitted;
+    return 1;
+}
+bool BothLines(EntData* a, EntData* b) {
+    return a && b && a->m_flags.type == ENT_LINE && b->m_flags.type == ENT_LINE;
+}
+} // namespace
+
+int JoinTwoCurves(EntData* a, EntData* b, double tolerance, EntData** result) {
+    if (!a || !b || !result) return 0;
+    *result = nullptr;
+    if (BothLines(a, b) && JoinLines(a, b, result)) return 1;
+    return Fit(a, b, tolerance, result);
+}
+
+int RIB_JoinTwoCurves(EntData* a, EntData* b, double tolerance, EntData** result) {
+    if (!a || !b || !result) return 0;
+    *result = nullptr;
+    if (BothLines(a, b)) return JoinLines(a, b, result);
+    return Fit(a, b, tolerance, result);
 }

@@ -76,3 +76,12 @@ CurveClass* CRVFit_PLineToCurve(Pt3D* pts, long n);
 void CRVFit_DisplayList(CurveClass* c, double size);
 // A fit spline (subtype 3) following the curve within 0.005.
 short CRVFit_BezierCurve(CurveClass* curve, CurveClass** result);
+
+class LineClass;
+
+// Two curves as one new entity (not in the drawing; the join tool and the ribs use it): lines
+// merged or chained, else fitted within tolerance; RIB_ fits lines never. 1 with *result.
+int JoinTwoCurves(EntData* a, EntData* b, double tolerance, EntData** result);
+int RIB_JoinTwoCurves(EntData* a, EntData* b, double tolerance, EntData** result);
+short MergeLines(LineClass* a, LineClass* b, EntData** result);
+short joinPolylines(LineClass* a, LineClass* b, EntData** result);

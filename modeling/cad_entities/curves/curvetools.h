@@ -2,6 +2,7 @@
 // The curve drawing tools: palettes, family input loops, rubber bands, quick-bar handlers and
 // Option-key modes of the line, point, circle, arc and ellipse/conic families.
 
+#include "modeling/cad_entities/curves/curvefit.h"
 #include "modeling/math/pt3d.h"
 
 #include <vector>
@@ -214,12 +215,6 @@ void TRIM_BreakCurveAt(CurveClass* c, Pt3D p, kvoList* pieces);
 void joinUIO();
 short JoinOptions(short key);
 void QBJoin(char values[][255], unsigned char const* types, unsigned char field, short live);
-// Two curves as one new entity (not in the drawing): lines merged or chained, else fitted
-// within tolerance; RIB_ fits lines never. 1 with *result.
-int JoinTwoCurves(EntData* a, EntData* b, double tolerance, EntData** result);
-int RIB_JoinTwoCurves(EntData* a, EntData* b, double tolerance, EntData** result);
-short MergeLines(LineClass* a, LineClass* b, EntData** result);
-short joinPolylines(LineClass* a, LineClass* b, EntData** result);
 // Moves the start (which 1) or end (2) of the curve onto the target, one undo record; slope
 // and handle points move with their end, so a fit spline's end lies on the target. 0 when
 // the end is there already.

@@ -3,7 +3,6 @@
 // the maker at start-up. The Solids palettes are solidmenus.h's, the assembly palette
 // assemblyuio.h's.
 
-#include "modeling/cad_entities/solids/solidmenus.h"
 
 inline void (*AUXVIEW_MenuProc)() = nullptr;
 inline void AUXVIEW_menu() {

@@ -51,6 +51,7 @@ void SetArrows(EntData* e, Pt3D const* direction) {
     auto* c = dynamic_cast<CurveClass*>(e);
     if (!c) return;
     if (c->QryTrimArrowsOn()) c->DrawAllWindows(kDrawErase);
+    CURVE_TrimArrowsDrawer = DrawTrimCurve;
     c->SetTrimArrowsOn(direction ? 1 : 0, direction);
     c->DrawAllWindows(kDrawNormal);
 }

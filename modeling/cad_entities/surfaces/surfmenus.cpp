@@ -7,6 +7,10 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/meshuio.h"
+#include "modeling/cad_entities/surfaces/surfprim_uio.h"
+#include "modeling/cad_entities/surfaces/surfuio_create.h"
+#include "modeling/cad_entities/surfaces/surfuio_feature.h"
+#include "modeling/cad_entities/surfaces/surfuio_utils.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_eventsource.h"
@@ -14,11 +18,6 @@
 #include "modeling/ui/popup.h"
 
 #include <cmath>
-
-namespace surfuio {
-double gTubeRadius = 1.0, gFilletRadius = 0.5, gOffsetRadius = 0.25, gExtrudeDZ = 1.0,
-       gDistance = 1.0, gDraftMag = 2.0;
-} // namespace surfuio
 
 namespace {
 
@@ -83,12 +82,6 @@ PopUpClass* ChildPalette(short parentItem, Item const (&items)[N], unsigned titl
 }
 
 } // namespace
-
-short SURF_CurrentOption(PopUpClass* p) {
-    short item = -1, flag = 0;
-    if (p) p->GetCurOption(&item, &flag);
-    return item;
-}
 
 namespace surfuio {
 

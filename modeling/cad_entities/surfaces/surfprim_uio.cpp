@@ -18,7 +18,7 @@
 #include "modeling/cad_entities/solids/primitiveuio.h"
 #include "modeling/cad_entities/solids/pyramid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfpalettes.h"
 #include "modeling/cad_entities/surfaces/surfuio_station.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/view.h"

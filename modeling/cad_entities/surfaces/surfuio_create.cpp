@@ -18,7 +18,7 @@
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/solids/solidprofile_select.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfpalettes.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
 #include "modeling/cad_entities/surfaces/surfuio_sweep.h"
 #include "modeling/dialogs/advskinoptsdlg.h"

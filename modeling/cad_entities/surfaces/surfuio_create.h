@@ -6,6 +6,8 @@ class kvoList;
 class ASurfClass;
 class EntData;
 
+// The creation family (the surface palette's item 1): runs the tool of its current item.
+void SURF_CreateUIO();
 void RuledSurfaceUIO();
 // Mode 0 sections only, 1 sections and guide curves.
 void SURF_SkinUIO(short mode);

@@ -7,7 +7,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfpalettes.h"
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
 #include "modeling/display/window/window.h"

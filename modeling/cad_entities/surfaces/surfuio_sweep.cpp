@@ -11,7 +11,7 @@
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/curveutil.h"
 #include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfpalettes.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_cursor.h"

@@ -24,7 +24,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/surfaces/surf.h"
-#include "modeling/cad_entities/surfaces/surfmenus.h"
+#include "modeling/cad_entities/surfaces/surfpalettes.h"
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
 #include "modeling/cad_entities/surfaces/surfu_rebuild.h"
 #include "modeling/cad_entities/surfaces/surfuio_pass.h"

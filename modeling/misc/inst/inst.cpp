@@ -10,10 +10,14 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/undo/undo.h"
 
 namespace {
+
+bool SelectionExists() {
+    const InstSelectionHooks& hooks = INST_SelectionHooks;
+    return hooks.exists && hooks.select && hooks.deselect && hooks.exists();
+}
 
 bool IsSolid(EntData const* e) {
     return e && e->m_flags.type == ENT_SOLID;
@@ -164,10 +168,10 @@ short INST_GetNewInstance(EntData* src, EntData** out, Matrix4 const& m, short c
         src->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
         src->m_flags.membership = 1;
     }
-    if (gSelect) {
-        gSelect->SelectOne(inst, 0, 1, 0);
+    if (SelectionExists()) {
+        INST_SelectionHooks.select(inst);
         if (move) src->Undo(UNDO_FLAG, UNDO_FLG_DESELECT);
-        gSelect->DeSelectOne(src, 1, 1, 0);
+        INST_SelectionHooks.deselect(src);
     }
     INST_SetForceFlag(inst, force);
     *out = inst;
@@ -182,7 +186,7 @@ short INST_GetNewGInstance(EntData* member, EntData** out, Matrix4 const& m, sho
     if (!need || !(IsSolid(member) || IsSurface(member))) return 0;
     EntData* inst = nullptr;
     if (!INST_MakeInstance(member, &inst, m, IsSolid(member) ? LINK_CLASS_FEATURE : 1, 1)) return 0;
-    if (gSelect) gSelect->DeSelectOne(inst, 1, 1, 0);
+    if (SelectionExists()) INST_SelectionHooks.deselect(inst);
     member->Undo(UNDO_FLAGS, UNDO_FLG_NONE);
     inst->Undo(UNDO_LINKS, UNDO_FLG_NONE);
     inst->m_flags.groupKind = member->m_flags.groupKind;

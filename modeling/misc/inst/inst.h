@@ -10,6 +10,16 @@ class EntData;
 
 inline constexpr unsigned char kInstSolidSubtype = 220, kInstSurfaceSubtype = 22;
 
+// The selection an instance takes over from its source. The selection stands above the entities
+// and installs these when it starts (ENTSEL_Startup); without them, or while there is no
+// selection, nothing is selected or deselected.
+struct InstSelectionHooks {
+    bool (*exists)() = nullptr;
+    void (*select)(EntData* e) = nullptr;   // selected, the others kept
+    void (*deselect)(EntData* e) = nullptr; // deselected and out of the selection list
+};
+inline InstSelectionHooks INST_SelectionHooks;
+
 // Whether e is an instance (a solid of subtype 220 or a modeler surface of subtype 22).
 bool INST_IsInstance(EntData const* e);
 short AreParentsSelected(EntData* ent);

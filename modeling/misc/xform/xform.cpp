@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_edges_to_curves.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/store/tooloptions.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/cplane.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -24,6 +25,7 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/misc/inst/inst.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ Pt3D gNormal(0, 0, 1);
 Pt3D gAlignVec(0, 0, 1);
 double gScale = 1.0, xscale = 1.0, yscale = 1.0, zscale = 1.0;
 std::string gEntTypeMes, gFeatTypeMes;
+int16_t gXFormQBState = 0;
 short xopt = 0;
 bool FaToolsData::createFA = false;
 EntData* FaToolsData::pEtalon = nullptr;
@@ -45,7 +48,6 @@ int32_t FaToolsData::Solid_pID = 0;
 
 namespace {
 
-constexpr short kLinkRenderProps = 87, kLinkRenderDecal = 99, kLinkRender3 = 127;
 constexpr unsigned kMoveQuestion = 5389, kMoveTitle = 25;
 
 EntData* At(kvoList const& list, long i) {
@@ -168,14 +170,6 @@ void Update_gXFormQList() {
     }
 }
 
-double maxLen(kvoList ents) {
-    if (ents.Qty() == 0) return 0.0;
-    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-    ENTLIST_ListExtents(&ents, 1, &x0, &y0, &z0, &x1, &y1, &z1);
-    if (x0 > x1) return 0.0;
-    return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
-}
-
 short distCheck(Pt3D translation, kvoList ents) {
     kvoCopyingPrefsGroup const* copying = prefs ? prefs->m_copying : nullptr;
     if (!copying || !copying->m_confirmMove) return 1;
@@ -202,25 +196,6 @@ void MAT_TranslateMatrix(Matrix4& m, Pt3D const& from, Pt3D const& to, double di
     Pt3D d;
     MAT_TranslateMatrix(d, from, to, dist);
     m = XFORM_Translation(d) * m;
-}
-
-void MoveRenderLinks(EntData* from, EntData* to) {
-    if (!from || !to || from == to) return;
-    const short kinds[3] = {kLinkRender3, kLinkRenderDecal, kLinkRenderProps};
-    kvoList linked[3];
-    long total = 0;
-    for (int k = 0; k < 3; ++k)
-        total += LINK_GetLinks(linked[k], from, LINK_DIR_CHILD, kinds[k]);
-    if (total == 0) return;
-    from->Undo(UNDO_LINKS, UNDO_FLG_NONE);
-    to->Undo(UNDO_LINKS, UNDO_FLG_NONE);
-    for (int k = 0; k < 3; ++k)
-        for (long i = 0; i < linked[k].Qty(); ++i) {
-            EntData* e = At(linked[k], i);
-            e->Undo(UNDO_LINKS, UNDO_FLG_NONE);
-            LINK_RemovePCLink(from, e);
-            LINK_AddPCLink(to, e, kinds[k], 0, kinds[k] == kLinkRender3 ? 2 : 3);
-        }
 }
 
 namespace {
@@ -391,5 +366,28 @@ short TransformList(kvoList const& ents, Matrix4 const& m, short copy, short faM
     }
     global_xform_TransformList_Matrix = Matrix4();
     ENTSEL_NotifySelect(2);
+    return 1;
+}
+
+// The selection step of the transform tools and the duplicates.
+
+void _ParseMessageCopyType(std::string prompt) {
+    constexpr unsigned kPromptEntities = 5467, kPromptFaces = 5466;
+    static const std::string kHolder = "[OpItemType]";
+    gEntTypeMes = gFeatTypeMes = prompt;
+    if (const size_t at = prompt.find(kHolder); at != std::string::npos) {
+        gEntTypeMes.replace(at, kHolder.size(), SS_Text(kPromptEntities));
+        gFeatTypeMes.replace(at, kHolder.size(), SS_Text(kPromptFaces));
+    }
+}
+
+short _GetEntityToMove(char const* prompt) {
+    _ResetFaData();
+    _ParseMessageCopyType(prompt ? prompt : "");
+    PROMPT_Message(1, 0, (gCopyType == 1 ? gFeatTypeMes : gEntTypeMes).c_str());
+    if (!gSelect) return 0;
+    SelectStruct request = gSelect->filter;
+    request.testPoints = 1;
+    if (!gSelect->GetSelect(request, 0, false)) return 0;
     return 1;
 }

@@ -4,6 +4,7 @@
 // records, the interrupt and the long-move confirmation; and the transform tools' shared state.
 
 #include "modeling/base/kvolist.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/math/matrix4.h"
 #include "modeling/math/pt3d.h"
 
@@ -57,14 +58,21 @@ bool XFORM_NonUniformScale(Matrix4 const& m);
 // 1 when a move must skip ent because a parent of it is selected.
 short XFormParentIsSelected(EntData const* ent, short copy);
 void Update_gXFormQList();
-void MoveRenderLinks(EntData* from, EntData* to);
 // The long-move question: 0 when the user declined.
 short distCheck(Pt3D translation, kvoList ents);
-// The diagonal of the box about the entities' boxes; 0 for an empty list.
-double maxLen(kvoList ents);
 void MAT_TranslateMatrix(Matrix4& m, Pt3D const& from, Pt3D const& to, double dist);
 void MAT_TranslateMatrix(Pt3D& out, Pt3D const& from, Pt3D const& to, double dist);
 // A pure translation matrix by d (type 1, stored origin d).
 Matrix4 XFORM_Translation(Pt3D const& d);
 // Puts the tools' state back to its start values.
 void XFORM_ResetState();
+
+// The prompt of a pick of the entities to transform: prompt with "[OpItemType]" read as the
+// entities or the faces (gEntTypeMes, gFeatTypeMes).
+void _ParseMessageCopyType(std::string prompt);
+// Asks for the entities (or faces, by the copy type) to transform with that prompt; 1 when the
+// selection was made.
+short _GetEntityToMove(char const* prompt);
+// The transform quick bar's state, shared by the transform tools and the duplicates: 3 while the
+// last command may be done again with the values typed into the bar, else 0.
+extern int16_t gXFormQBState;

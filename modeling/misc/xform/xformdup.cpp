@@ -1,6 +1,8 @@
 // Duplicates of the transform palette (copies along a path, the linear array) and the align and
 // equal-spacing commands.
 #include "modeling/misc/xform/xformdup.h"
+
+#include "modeling/acis/gei_feature_arrays.h"
 #include "modeling/cad_entities/core/drawmodes.h"
 
 #include "modeling/base/globals/globals.h"
@@ -22,7 +24,6 @@
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformfa.h"
-#include "modeling/misc/xform/xformtools.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/events/events.h"
@@ -571,21 +572,6 @@ void xform_polar() {
 }
 
 // ---- The spherical and cylindrical duplicates
-
-short _Are3PtsOn1Line(Pt3D const& a, Pt3D const& b, Pt3D const& c) {
-    const Pt3D n = (c - a) ^ (b - a);
-    auto small = [](double v) { return v > -1e-4 && v < 1e-4; };
-    return small(n.x) && small(n.y) && small(n.z) ? 1 : 0;
-}
-
-short XFORM_SD_GetMerFrom3Pt(Pt3D const& centre, Pt3D const& ref1, Pt3D const& ref2, Pt3D& axis) {
-    if (_Are3PtsOn1Line(centre, ref1, ref2)) {
-        DLG_MessageBox(Text(5602).c_str(), "Error", 1);
-        return 0;
-    }
-    axis = (ref1 - centre) ^ (ref2 - centre);
-    return 1;
-}
 
 short XFORM_SphericalDuplicate(kvoList const& ents, SpherDupValues const& v) {
     Pt3D meridian;

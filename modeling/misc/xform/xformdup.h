@@ -48,11 +48,6 @@ short XFORM_PolarDuplicate(kvoList const& ents, PolarDupValues const& values);
 void xform_polar();
 struct SpherDupValues;
 struct CylDupValues;
-// 1 when the three points stand on one line (every part of the cross product within 1e-4).
-short _Are3PtsOn1Line(Pt3D const& a, Pt3D const& b, Pt3D const& c);
-// The meridian axis (ref1 - centre) x (ref2 - centre); 0, after the error box, when the three
-// points stand on one line.
-short XFORM_SD_GetMerFrom3Pt(Pt3D const& centre, Pt3D const& ref1, Pt3D const& ref2, Pt3D& axis);
 // Copies turned about the meridian axis through the centre by the vertical steps, then about the
 // centre-to-first-reference axis by the horizontal steps (the original's place left out).
 // 1 when every copy was made.

@@ -28,7 +28,6 @@
 
 PopUpClass* xform_popup = nullptr;
 int16_t gDidCopy = 0;
-int16_t gXFormQBState = 0;
 double gdX = 0.5, gdY = 0.5, gdZ = 0.5;
 double gRotateAngle = 0.0;
 double ScaleMethod = 1.0;
@@ -41,8 +40,6 @@ int32_t xformLastOptionID = -1;
 // The command the last applied transform made and the undo depth it left.
 UndoCmd const* gXFormCmd = nullptr;
 long gXFormDepth = -1;
-
-constexpr short kPromptEntities = 5467, kPromptFaces = 5466;
 
 std::string Text(unsigned id) {
     return SS_Text(id);
@@ -286,26 +283,6 @@ short XFormCopyOptions(short) {
         return 2;
     }
     return 0;
-}
-
-void _ParseMessageCopyType(std::string prompt) {
-    static const std::string kHolder = "[OpItemType]";
-    gEntTypeMes = gFeatTypeMes = prompt;
-    if (const size_t at = prompt.find(kHolder); at != std::string::npos) {
-        gEntTypeMes.replace(at, kHolder.size(), Text(kPromptEntities));
-        gFeatTypeMes.replace(at, kHolder.size(), Text(kPromptFaces));
-    }
-}
-
-short _GetEntityToMove(char const* prompt) {
-    _ResetFaData();
-    _ParseMessageCopyType(prompt ? prompt : "");
-    PROMPT_Message(1, 0, (gCopyType == 1 ? gFeatTypeMes : gEntTypeMes).c_str());
-    if (!gSelect) return 0;
-    SelectStruct request = gSelect->filter;
-    request.testPoints = 1;
-    if (!gSelect->GetSelect(request, 0, false)) return 0;
-    return 1;
 }
 
 // ---- Translate

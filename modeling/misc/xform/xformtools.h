@@ -4,6 +4,7 @@
 
 #include "modeling/base/store/tooloptions.h"
 #include "modeling/math/pt3d.h"
+#include "modeling/misc/xform/xform.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,6 @@ class PopUpClass;
 
 extern PopUpClass* xform_popup;
 extern int16_t gDidCopy;
-extern int16_t gXFormQBState;
 extern double gdX, gdY, gdZ;
 extern double gRotateAngle;
 extern double ScaleMethod;
@@ -25,8 +25,6 @@ void XFORM_menu();
 // The dispatcher of the transform palette's current option.
 void XFORM_uio();
 short XFormCopyOptions(short);
-short _GetEntityToMove(char const* prompt);
-void _ParseMessageCopyType(std::string prompt);
 
 // ---- Translate
 void xform_2pts();

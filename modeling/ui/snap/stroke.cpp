@@ -9,7 +9,6 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/curves/curve.h"
-#include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/display/view.h"
@@ -223,12 +222,12 @@ void STROKE_ProcessCode(short start[2], short end[2], long code) {
     case 0x40101:
     case 0x60101:
         SnapAt(start[0], start[1]);
-        LINE_StrokeLine(1, start, end);
+        if (STROKE_LineProc) STROKE_LineProc(1, start, end);
         return;
     case 0x21010:
     case 0x81010:
         SnapAt(start[0], start[1]);
-        LINE_StrokeLine(2, start, end);
+        if (STROKE_LineProc) STROKE_LineProc(2, start, end);
         return;
     default:
         return;

@@ -12,6 +12,9 @@ short EVT_ExecuteStrokeCmd(short);
 short STROKE_TrackStroke(short start[2], short end[2], long* code);
 // Runs the command of a code.
 void STROKE_ProcessCode(short start[2], short end[2], long code);
+// The line a horizontal (kind 1) or vertical (kind 2) stroke draws from start to end; the line
+// tool installs it at start-up, and without it such a stroke draws nothing.
+inline short (*STROKE_LineProc)(short kind, short start[2], short end[2]) = nullptr;
 // The code of the recorded positions (x, y pairs); an empty record is a tap.
 long STROKE_Code(std::vector<short> const& xy);
 // Zooms the drawing view being edited to its extents; 0.

@@ -2,6 +2,7 @@
 // A string table holding the given texts, installed as SS for the life of the object, for tests
 // of code that shows messages by string id.
 
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/istring/istring.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ public:
             std::fwrite(text.data(), 1, text.size(), f);
         }
         std::fclose(f);
+        // The table reads the user's Strings.ini as the shell's does.
+        FILE_InstallStringsIni();
         table_ = std::make_unique<InternationalString>("English");
         EXPECT_EQ(table_->LoadFile(path_.string()), 1);
         saved_ = SS;

@@ -40,6 +40,8 @@ public:
         fs::create_directory(root + "run");
         setenv("XDG_RUNTIME_DIR", (root + "run").c_str(), 1);
         setenv("LANGUAGE", "de_DE", 1);
+        // As the shell does before it makes the tables.
+        FILE_InstallStringsIni();
     }
     void TearDown() override { scratch.reset(); }
     std::unique_ptr<ScratchDir> scratch;

@@ -114,11 +114,11 @@ TEST_F(Store, WithoutTheSectionTheInitialValuesAreRestored) {
 
     WriteStore("[Other]\r\nLastRibSelect=1\r\n");
     Scramble();
-    STORE_InitLast();
+    STORE_InitLast(StorePath());
     EXPECT_EQ(Options(), defaults);
     Scramble();
     std::filesystem::remove(StorePath());
-    STORE_InitLast();
+    STORE_InitLast(StorePath());
     EXPECT_EQ(Options(), defaults);
     EXPECT_FALSE(std::filesystem::exists(StorePath())); // restoring writes nothing
 }
@@ -136,7 +136,7 @@ TEST_F(Store, RestoredValuesAreTruncatedAndClampedToTheirType) {
                "gCopyType=1e12\r\n"
                "projectOption=2*3.5\r\n"
                "LastConeSelect=\r\n");
-    STORE_InitLast();
+    STORE_InitLast(StorePath());
     EXPECT_EQ(LastRibSelect, 2);
     EXPECT_EQ(LastMoveSelect, 255); // clamped, not cut to 2
     EXPECT_EQ(LastBlockSelect, 0);
@@ -154,7 +154,7 @@ TEST_F(Store, SaveWritesEveryOptionInOrder) {
     gFilletType = -1;
     LastRibSelect = 200;
     SlopeMethod = 0.1;
-    STORE_SaveLast();
+    STORE_SaveLast(StorePath());
     IniFile file(StorePath(), false);
     std::list<std::string> keys;
     file.GetSectionLVals("Last Tools Options", keys);
@@ -177,11 +177,11 @@ TEST_F(Store, SavedOptionsComeBackAtTheNextStart) {
     gCopyType = -7;
     projectOption = 2.5;
     LastStretchSelected = -4;
-    STORE_SaveLast();
+    STORE_SaveLast(StorePath());
     const std::vector<double> saved = Options();
     STORE_InitDefault();
     EXPECT_NE(Options(), saved);
-    STORE_InitLast();
+    STORE_InitLast(StorePath());
     EXPECT_EQ(Options(), saved);
     EXPECT_EQ(ReadStore().rfind("; dialog positions\r\n\r\n[Dlg12]\r\nx=1\r\n", 0), 0u);
 }

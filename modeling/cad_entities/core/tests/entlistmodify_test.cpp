@@ -329,6 +329,8 @@ TEST_F(ModifyTest, QuickBarShowsTheOneSelectedEntity) {
     auto* solid = Add<SolidClass>(ENT_SOLID, {Pt3D(0, 0, 0)});
     const unsigned char subtype = solid->m_flags.subtype;
     SOLIDUIO_SetQuickbarLoader(subtype, [](SolidClass* s) { QBAR_ShowFields(s, ENT_SOLID); });
+    // The solid tools install their loader at start-up.
+    ENTLIST_SetQuickbarLoader(ENT_SOLID, SOLIDUIO_Quickbar);
     solid->m_flags.selected = 1;
     ActivateQB();
     EXPECT_EQ(gQBar->entity, solid);
@@ -337,6 +339,7 @@ TEST_F(ModifyTest, QuickBarShowsTheOneSelectedEntity) {
     ActivateQB();
     EXPECT_EQ(gQBar->entity, nullptr) << "two selected: no fields";
     SOLIDUIO_SetQuickbarLoader(subtype, nullptr);
+    ENTLIST_SetQuickbarLoader(ENT_SOLID, nullptr);
 }
 
 TEST_F(ModifyTest, DoubleClickOnAnOnScreenTextStartsEditing) {
