@@ -655,6 +655,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     RND_CreateRenderOptions();
     // The views reach the entities, the windows and the tools through these.
     VIEW_InstallServices();
+    VIEWUIO_InstallToolHooks();
     // Texts: their view side, file reader, menus and palette.
     TEXT_Install();
     // What an edit erases from a drawing window is repainted by the window's next update.

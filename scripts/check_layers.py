@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a higher layer (scripts/layers.txt) that the
-baseline (scripts/layers_baseline.txt) does not list, or when the baseline lists an include that is
-gone, so that the baseline only ever shrinks.
+"""Fails when a source file includes a header of a higher layer (scripts/layers.txt). An include
+that must stay for a while can be listed in scripts/layers_baseline.txt (there is none today); a
+listed include that is gone fails too, so that such a list only ever shrinks.
 
   check_layers.py [ROOT]              check the tree at ROOT (default: the repository)
   check_layers.py --baseline [ROOT]   print today's upward includes in the baseline's form
@@ -104,7 +104,8 @@ def main(argv):
         print(f"gone from the code, remove it from the baseline: {entry}")
         status = 1
     if status == 0:
-        print(f"layers hold: {len(found)} upward includes left in the baseline")
+        print(f"layers hold: {len(found)} upward includes"
+              + (" left in the baseline" if found else ""))
         kinds = {}
         for entry in found:
             kind = entry.rsplit("(", 1)[1].rstrip(")")

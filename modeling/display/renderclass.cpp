@@ -7,7 +7,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/display/envmap.h"
 #include "modeling/display/view.h"
-#include "modeling/display/viewpalettes.h"
+#include "modeling/display/viewtoolhooks.h"
 #include "modeling/display/window/drawsettings.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -194,7 +194,7 @@ void RND_SetOptions() {
         if (RenderPresetLoader& load = RND_RenderPresetLoaderSlot()) load(r.renderPreset);
     if (changed) {
         RepaintStatic();
-        UpdateHiliteValues();
+        if (viewToolHooks.refreshHilite) viewToolHooks.refreshHilite();
     }
     if (RND_ModeIsShaded(r.staticMode)) r.userShadedStaticMode = r.staticMode;
 }

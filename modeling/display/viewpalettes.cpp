@@ -107,6 +107,7 @@ void ViewDisplay(PopUpClass* palette) {
 }
 
 void VIEWUIO_InitMenu(short toolHeight) {
+    VIEWUIO_InstallToolHooks();
     auto* p = new PopUpClass(2, POPUP_SKINS, TOOLTYPE_STANDARD, 1, 90,
                              static_cast<short>(toolHeight + 3));
     p->SetGeometry1D(MONO_ROW, 30, 24);

@@ -32,7 +32,7 @@
 #include "modeling/display/viewdialogs.h"
 #include "modeling/display/viewkeep.h"
 #include "modeling/display/viewlist.h"
-#include "modeling/display/viewtools.h"
+#include "modeling/display/viewtoolhooks.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_draw3d.h"
@@ -129,16 +129,16 @@ short Command(ViewClass* view, short command) {
         ZoomWindow(view);
         return 1;
     case 51:
-        VIEWUIO_Translate(2);
+        if (viewToolHooks.translate) viewToolHooks.translate(2);
         return 1;
     case 52:
-        VIEWUIO_Zoom(2);
+        if (viewToolHooks.zoom) viewToolHooks.zoom(2);
         return 1;
     case 53:
-        VIEWUIO_PageZoom(1);
+        if (viewToolHooks.pageZoom) viewToolHooks.pageZoom(1);
         return 1;
     case 54:
-        VIEWUIO_PageZoom(2);
+        if (viewToolHooks.pageZoom) viewToolHooks.pageZoom(2);
         return 1;
     case 110:
         VIEW_ChangeAllSizes();
@@ -671,7 +671,9 @@ void VIEW_InstallServices() {
     s.command = Command;
     s.setStandardView = SetStandard;
     s.dynamicView = VIEW_GetDynamicView;
-    s.autoSpin = VIEW_AutoSpin;
+    s.autoSpin = [] {
+        if (viewToolHooks.autoSpin) viewToolHooks.autoSpin();
+    };
     VIEW_SetServices(s);
     VIEW_InstallWheelHook();
     // Faceted entities paint their facets through the shaded display.

@@ -1,5 +1,6 @@
 // The interactive view tools, reading the platform's event poll.
 #include "modeling/display/viewtools.h"
+#include "modeling/display/viewtoolhooks.h"
 
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
@@ -101,6 +102,14 @@ template <class Step> void Drag(short kind, Step step) {
 }
 
 } // namespace
+
+void VIEWUIO_InstallToolHooks() {
+    viewToolHooks.translate = VIEWUIO_Translate;
+    viewToolHooks.zoom = VIEWUIO_Zoom;
+    viewToolHooks.pageZoom = VIEWUIO_PageZoom;
+    viewToolHooks.refreshHilite = UpdateHiliteValues;
+    viewToolHooks.autoSpin = VIEW_AutoSpin;
+}
 
 void VIEWUIO_Translate(short kind) {
     PROMPT_Message(4, 0, "");

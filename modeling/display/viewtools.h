@@ -22,6 +22,9 @@ enum ViewToolItem : short {
 // drag tool repeats its drag until another command is chosen (once when chosen with Shift or
 // Control held). The render buttons chosen during a drag tool leave the drag tool current.
 void VIEWUIO_UIO(short value);
+// Gives the views' dispatcher and the render modes the view tools (viewtoolhooks.h); the shell
+// calls it after VIEW_InstallServices, and building the view palette calls it again.
+void VIEWUIO_InstallToolHooks();
 // Drag pan and drag zoom (kind 10: the button is already down).
 void VIEWUIO_Translate(short kind);
 void VIEWUIO_Zoom(short kind);
