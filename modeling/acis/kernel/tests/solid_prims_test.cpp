@@ -266,6 +266,51 @@ TEST_F(SolidPrimsTest, AFaceSweptAlongAVectorBecomesASolid) {
     EXPECT_EQ(faces_of(sheet).size(), 1u); // refused sweeps leave the sheet
 }
 
+// A draft that leans the sides in far enough closes the face up before the height; the sweep
+// is refused then, whichever way the path runs, and the sheet stays as it was.
+TEST_F(SolidPrimsTest, ADraftThatClosesTheFaceUpIsRefused) {
+    const double q = kPi / 4; // sides leaning 1 across for 1 up
+    // Leaning in, the square narrows to a frustum; leaning out, its corners sweep round into
+    // cones, so a section d out has the area 4 + 8 d + pi d^2.
+    const auto frustum = [](double h, double side) { return h / 3 * (4 + side * side + 2 * side); };
+    const auto flared = [](double h, double t) {
+        return 4 * h + 8 * t * h * h / 2 + kPi * t * t * h * h * h / 3;
+    };
+    struct Draft {
+        const char* name;
+        SPAvector path;
+        double draft;
+        int error; // 0: a solid of `volume` with `faces`
+        double volume;
+        size_t faces;
+    };
+    const Draft cases[] = {
+        {"in, open at the top", {0, 0, 0.5}, q, 0, frustum(0.5, 1), 6},
+        {"in, open, against the normal", {0, 0, -0.5}, q, 0, frustum(0.5, 1), 6},
+        {"out", {0, 0, 1}, -q, 0, flared(1, 1), 10},
+        {"out, tall and steep", {0, 0, -1400}, -1, 0, flared(1400, std::tan(1.0)), 10},
+        {"in, closed far short of the height", {0, 0, -1400}, 1, BAD_ARGUMENT, 0, 0},
+        {"in, closed past the area's radius", {0, 0, 1.2}, q, BAD_ARGUMENT, 0, 0},
+        // Between the inscribed radius (1) and the area's (1.128): closed, yet not refused up
+        // front; Open CASCADE ends the sides at a point short of the height.
+        {"in, closed just past the inscribed radius", {0, 0, 1.05}, q, INVALID_RESULT, 0, 0},
+    };
+    for (const Draft& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* sheet = square_sheet();
+        FACE* face = static_cast<FACE*>(faces_of(sheet)[0]);
+        const outcome r = api_sw_face_vec(face, 0, c.path, c.draft, 2);
+        if (c.error) {
+            EXPECT_EQ(r.error_number(), c.error);
+            EXPECT_EQ(faces_of(sheet).size(), 1u); // the sheet is left as it was
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_EQ(faces_of(sheet).size(), c.faces);
+        EXPECT_NEAR(exact_volume(sheet), c.volume, 1e-6 * c.volume);
+    }
+}
+
 // Bodies bounded by planes alone and curved ones, square to the axes or turned so that no face
 // is, each as made and turned inside out.
 TEST_F(SolidPrimsTest, TheInsideOutTestTellsReversedBodies) {
