@@ -110,9 +110,11 @@ TopoDS_Shape kernel::prism_of_face(const TopoDS_Face& face, const SPAvector& pat
     // that one prism is built: the other sign could close the profile up and crash the kernel.
     if (draft > 0) {
         // No inscribed circle is wider than a circle of the face's own area, so an inset past
-        // that radius certainly closes the profile before the top.
+        // that radius certainly closes the profile before the top. A round face whose top would
+        // be narrower than kNarrowestTop crashes Open CASCADE, so that much is kept in hand.
+        constexpr double kNarrowestTop = 1e-4;
         const double inset = height * std::tan(draft);
-        if (!(inset < std::sqrt(base.Mass() / 3.14159265358979323846)))
+        if (!(inset < std::sqrt(base.Mass() / 3.14159265358979323846) - kNarrowestTop))
             fail(BAD_ARGUMENT, "the draft closes the face up before the height");
     }
     LocOpe_DPrism prism(facing, height / std::cos(draft), draft);

@@ -5,11 +5,14 @@
 #include <functional>
 #include <string>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Circ.hxx>
 
 #include "modeling/acis/kernel/api_body_forms.h"
 #include "modeling/acis/kernel/api_body_sense.h"
@@ -229,6 +232,18 @@ BODY* square_sheet() {
     return sheet;
 }
 
+// A disc of radius 1 in the plane z = 0 with its normal along +z.
+BODY* disc_sheet() {
+    BODY* sheet = nullptr;
+    EXPECT_TRUE(kernel::run_api("test", [&] {
+                    const gp_Circ round(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 1);
+                    BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(round).Edge());
+                    BRepBuilderAPI_MakeFace mk(wire.Wire(), Standard_True);
+                    sheet = kernel::create_body(mk.Face());
+                }).ok());
+    return sheet;
+}
+
 TEST_F(SolidPrimsTest, AFaceSweptAlongAVectorBecomesASolid) {
     const double t = std::tan(10 * kPi / 180);
     struct Sweep {
@@ -276,28 +291,35 @@ TEST_F(SolidPrimsTest, ADraftThatClosesTheFaceUpIsRefused) {
     const auto flared = [](double h, double t) {
         return 4 * h + 8 * t * h * h / 2 + kPi * t * t * h * h * h / 3;
     };
+    const auto cone = [](double h, double top) { return kPi * h / 3 * (1 + top * top + top); };
     struct Draft {
         const char* name;
+        BODY* (*sheet)();
         SPAvector path;
         double draft;
         int error; // 0: a solid of `volume` with `faces`
         double volume;
         size_t faces;
     };
+    BODY* (*const sq)() = square_sheet;
+    BODY* (*const disc)() = disc_sheet;
     const Draft cases[] = {
-        {"in, open at the top", {0, 0, 0.5}, q, 0, frustum(0.5, 1), 6},
-        {"in, open, against the normal", {0, 0, -0.5}, q, 0, frustum(0.5, 1), 6},
-        {"out", {0, 0, 1}, -q, 0, flared(1, 1), 10},
-        {"out, tall and steep", {0, 0, -1400}, -1, 0, flared(1400, std::tan(1.0)), 10},
-        {"in, closed far short of the height", {0, 0, -1400}, 1, BAD_ARGUMENT, 0, 0},
-        {"in, closed past the area's radius", {0, 0, 1.2}, q, BAD_ARGUMENT, 0, 0},
+        {"in, open at the top", sq, {0, 0, 0.5}, q, 0, frustum(0.5, 1), 6},
+        {"in, open, against the normal", sq, {0, 0, -0.5}, q, 0, frustum(0.5, 1), 6},
+        {"out", sq, {0, 0, 1}, -q, 0, flared(1, 1), 10},
+        {"out, tall and steep", sq, {0, 0, -1400}, -1, 0, flared(1400, std::tan(1.0)), 10},
+        {"in, closed far short of the height", sq, {0, 0, -1400}, 1, BAD_ARGUMENT, 0, 0},
+        {"in, closed past the area's radius", sq, {0, 0, 1.2}, q, BAD_ARGUMENT, 0, 0},
         // Between the inscribed radius (1) and the area's (1.128): closed, yet not refused up
         // front; Open CASCADE ends the sides at a point short of the height.
-        {"in, closed just past the inscribed radius", {0, 0, 1.05}, q, INVALID_RESULT, 0, 0},
+        {"in, closed past the inscribed radius", sq, {0, 0, 1.05}, q, INVALID_RESULT, 0, 0},
+        {"disc in, open", disc, {0, 0, 0.5}, q, 0, cone(0.5, 0.5), 5},
+        {"disc in, all but closed", disc, {0, 0, 1 - 1e-5}, q, BAD_ARGUMENT, 0, 0},
+        {"disc in, closed far short of the height", disc, {0, 0, -1400}, 1, BAD_ARGUMENT, 0, 0},
     };
     for (const Draft& c : cases) {
         SCOPED_TRACE(c.name);
-        BODY* sheet = square_sheet();
+        BODY* sheet = c.sheet();
         FACE* face = static_cast<FACE*>(faces_of(sheet)[0]);
         const outcome r = api_sw_face_vec(face, 0, c.path, c.draft, 2);
         if (c.error) {
