@@ -1,15 +1,20 @@
 #include "modeling/acis/kernel/api_sweep_face.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <LocOpe_DPrism.hxx>
+#include <Precision.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
@@ -98,17 +103,37 @@ TopoDS_Shape kernel::prism_of_face(const TopoDS_Face& face, const SPAvector& pat
         fail(NOT_SUPPORTED, "Open CASCADE drafts a face only along its normal");
     // The height is measured along the vector; Open CASCADE measures it along the slanted sides.
     const double height = v.Dot(gp_Vec(normal));
-    // Which way Open CASCADE's drafted prism rises from the face is read off its result.
     GProp_GProps base;
     BRepGProp::SurfaceProperties(facing, base);
-    for (double side : {1.0, -1.0}) {
-        LocOpe_DPrism prism(facing, side * height / std::cos(draft), draft);
-        if (!prism.IsDone()) fail(ALGORITHM_FAILED, "drafted sweep");
-        GProp_GProps g;
-        BRepGProp::VolumeProperties(prism.Shape(), g);
-        if (gp_Vec(base.CentreOfMass(), g.CentreOfMass()).Dot(v) > 0) return prism.Shape();
+    // With the face forward and its normal along the path, Open CASCADE's drafted prism rises
+    // along the normal for a positive height, and a positive draft leans its sides inwards. Only
+    // that one prism is built: the other sign could close the profile up and crash the kernel.
+    if (draft > 0) {
+        // No inscribed circle is wider than a circle of the face's own area, so an inset past
+        // that radius certainly closes the profile before the top. A round face whose top would
+        // be narrower than kNarrowestTop crashes Open CASCADE, so that much is kept in hand.
+        constexpr double kNarrowestTop = 1e-4;
+        const double inset = height * std::tan(draft);
+        if (!(inset < std::sqrt(base.Mass() / 3.14159265358979323846) - kNarrowestTop))
+            fail(BAD_ARGUMENT, "the draft closes the face up before the height");
     }
-    fail(ALGORITHM_FAILED, "drafted sweep");
+    LocOpe_DPrism prism(facing, height / std::cos(draft), draft);
+    if (!prism.IsDone() || prism.Shape().IsNull()) fail(ALGORITHM_FAILED, "drafted sweep");
+    // A face that is not round may still close up a little short of that radius: Open CASCADE
+    // then stops its sides where they meet, short of the height, or hands back a broken solid.
+    const TopoDS_Shape& made = prism.Shape();
+    const gp_Pnt origin = BRepAdaptor_Surface(facing).Plane().Location();
+    double top = -Precision::Infinite();
+    for (TopExp_Explorer x(made, TopAbs_VERTEX); x.More(); x.Next())
+        top =
+            std::max(top, gp_Vec(origin, BRep_Tool::Pnt(TopoDS::Vertex(x.Current()))).Dot(normal));
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(made, g);
+    if (!(top > height - 1e-7 * height - Precision::Confusion()) || !(g.Mass() > 0) ||
+        !(gp_Vec(base.CentreOfMass(), g.CentreOfMass()).Dot(v) > 0) ||
+        !BRepCheck_Analyzer(made).IsValid())
+        fail(INVALID_RESULT, "the draft closes the face up before the height");
+    return made;
 }
 
 outcome api_sw_face_vec(FACE* face, int, const SPAvector& path, double draft, int) {

@@ -5,11 +5,14 @@
 #include <functional>
 #include <string>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <gp_Circ.hxx>
 
 #include "modeling/acis/kernel/api_body_forms.h"
 #include "modeling/acis/kernel/api_body_sense.h"
@@ -229,6 +232,18 @@ BODY* square_sheet() {
     return sheet;
 }
 
+// A disc of radius 1 in the plane z = 0 with its normal along +z.
+BODY* disc_sheet() {
+    BODY* sheet = nullptr;
+    EXPECT_TRUE(kernel::run_api("test", [&] {
+                    const gp_Circ round(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 1);
+                    BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(round).Edge());
+                    BRepBuilderAPI_MakeFace mk(wire.Wire(), Standard_True);
+                    sheet = kernel::create_body(mk.Face());
+                }).ok());
+    return sheet;
+}
+
 TEST_F(SolidPrimsTest, AFaceSweptAlongAVectorBecomesASolid) {
     const double t = std::tan(10 * kPi / 180);
     struct Sweep {
@@ -264,6 +279,58 @@ TEST_F(SolidPrimsTest, AFaceSweptAlongAVectorBecomesASolid) {
     EXPECT_EQ(api_sw_face_vec(face, 0, SPAvector(1, 0, 1), 0.1, 2).error_number(), NOT_SUPPORTED);
     EXPECT_EQ(api_sw_face_vec(face, 0, SPAvector(0, 0, 0), 0, 2).error_number(), BAD_ARGUMENT);
     EXPECT_EQ(faces_of(sheet).size(), 1u); // refused sweeps leave the sheet
+}
+
+// A draft that leans the sides in far enough closes the face up before the height; the sweep
+// is refused then, whichever way the path runs, and the sheet stays as it was.
+TEST_F(SolidPrimsTest, ADraftThatClosesTheFaceUpIsRefused) {
+    const double q = kPi / 4; // sides leaning 1 across for 1 up
+    // Leaning in, the square narrows to a frustum; leaning out, its corners sweep round into
+    // cones, so a section d out has the area 4 + 8 d + pi d^2.
+    const auto frustum = [](double h, double side) { return h / 3 * (4 + side * side + 2 * side); };
+    const auto flared = [](double h, double t) {
+        return 4 * h + 8 * t * h * h / 2 + kPi * t * t * h * h * h / 3;
+    };
+    const auto cone = [](double h, double top) { return kPi * h / 3 * (1 + top * top + top); };
+    struct Draft {
+        const char* name;
+        BODY* (*sheet)();
+        SPAvector path;
+        double draft;
+        int error; // 0: a solid of `volume` with `faces`
+        double volume;
+        size_t faces;
+    };
+    BODY* (*const sq)() = square_sheet;
+    BODY* (*const disc)() = disc_sheet;
+    const Draft cases[] = {
+        {"in, open at the top", sq, {0, 0, 0.5}, q, 0, frustum(0.5, 1), 6},
+        {"in, open, against the normal", sq, {0, 0, -0.5}, q, 0, frustum(0.5, 1), 6},
+        {"out", sq, {0, 0, 1}, -q, 0, flared(1, 1), 10},
+        {"out, tall and steep", sq, {0, 0, -1400}, -1, 0, flared(1400, std::tan(1.0)), 10},
+        {"in, closed far short of the height", sq, {0, 0, -1400}, 1, BAD_ARGUMENT, 0, 0},
+        {"in, closed past the area's radius", sq, {0, 0, 1.2}, q, BAD_ARGUMENT, 0, 0},
+        // Between the inscribed radius (1) and the area's (1.128): closed, yet not refused up
+        // front; Open CASCADE ends the sides at a point short of the height.
+        {"in, closed past the inscribed radius", sq, {0, 0, 1.05}, q, INVALID_RESULT, 0, 0},
+        {"disc in, open", disc, {0, 0, 0.5}, q, 0, cone(0.5, 0.5), 5},
+        {"disc in, all but closed", disc, {0, 0, 1 - 1e-5}, q, BAD_ARGUMENT, 0, 0},
+        {"disc in, closed far short of the height", disc, {0, 0, -1400}, 1, BAD_ARGUMENT, 0, 0},
+    };
+    for (const Draft& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* sheet = c.sheet();
+        FACE* face = static_cast<FACE*>(faces_of(sheet)[0]);
+        const outcome r = api_sw_face_vec(face, 0, c.path, c.draft, 2);
+        if (c.error) {
+            EXPECT_EQ(r.error_number(), c.error);
+            EXPECT_EQ(faces_of(sheet).size(), 1u); // the sheet is left as it was
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.detail();
+        EXPECT_EQ(faces_of(sheet).size(), c.faces);
+        EXPECT_NEAR(exact_volume(sheet), c.volume, 1e-6 * c.volume);
+    }
 }
 
 // Bodies bounded by planes alone and curved ones, square to the axes or turned so that no face
