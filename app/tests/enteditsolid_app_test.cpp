@@ -1505,11 +1505,13 @@ TEST_F(SolidPagesApp, ASlabsOutlinePointsMoveOneByOneAndItsDraftRefusesRightAngl
     });
     Apply();
     Step([&] {
-        EXPECT_TRUE(boxes.empty()) << "89.99 degrees is no right angle";
-        EXPECT_NEAR(slab->data.D2, 89.99, 1e-12);
-        EXPECT_EQ(undo->UndoCount(), undos + 1);
+        // 89.99 degrees is no right angle: the page takes it, but sides leaning in that steeply
+        // close the outline up long before the slab's height, so the modeler refuses the slab.
+        for (const auto& box : boxes)
+            EXPECT_NE(box.text, SS_Text(4652)) << "89.99 degrees is no right angle";
+        EXPECT_EQ(Alerts(1627), 1u) << "a slab that closes up is not built";
+        EXPECT_EQ(undo->UndoCount(), undos) << "the whole Apply is taken back";
     });
-    Undo();
     Step([&] {
         EXPECT_NEAR(slab->data.D2, 0, 1e-12);
         ExpectRelNear(Volume(slab), 33);

@@ -50,29 +50,6 @@ std::string Text(unsigned id) {
     return SS_Text(id);
 }
 
-kvoShader* NewShaderOfClass(unsigned classId, const char* type) {
-    switch (classId) {
-    case 1:
-        return new kvoShaderColor(type);
-    case 2:
-        return new kvoShaderRefl(type);
-    case 3:
-        return new kvoShaderTrans(type);
-    case 4:
-        return new kvoShaderDispl(type);
-    case 5:
-        return new kvoShaderTxSpace(type);
-    case 6:
-        return new kvoShaderFGround(type);
-    case 7:
-        return new kvoShaderBGround(type);
-    case 8:
-        return new kvoShaderLight(type);
-    default:
-        return nullptr;
-    }
-}
-
 // A copy of the shader made by the copy constructor of its own class: every shader of a class
 // is held in the wrapper of its kind (the material slots, the drawing's background and
 // foreground, the sub-shader wrappers of the shader page).
@@ -376,7 +353,7 @@ kvoShader* kvoRenderMaterialDlgC::_MapClsId2ShPtr(unsigned classId, short create
     kvoShader* found =
         m_workMaterial && !m_shaderIn ? m_workMaterial->GetShader(classId) : m_workCopy;
     if (found || !create) return found;
-    kvoShader* made = NewShaderOfClass(classId, typeName);
+    kvoShader* made = SHADER_New(classId, typeName);
     if (!made) return nullptr;
     if (!made->GetShPtr()) {
         delete made;

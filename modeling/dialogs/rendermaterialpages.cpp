@@ -48,29 +48,6 @@ void Pick(char*& buf, unsigned& size, char* shared, unsigned sharedSize) {
     }
 }
 
-kvoShader* NewWrapper(unsigned classId) {
-    switch (classId) {
-    case 1:
-        return new kvoShaderColor();
-    case 2:
-        return new kvoShaderRefl();
-    case 3:
-        return new kvoShaderTrans();
-    case 4:
-        return new kvoShaderDispl();
-    case 5:
-        return new kvoShaderTxSpace();
-    case 6:
-        return new kvoShaderFGround();
-    case 7:
-        return new kvoShaderBGround();
-    case 8:
-        return new kvoShaderLight();
-    default:
-        return nullptr;
-    }
-}
-
 constexpr const char* kDefaultTypes[9] = {nullptr,     "plain", "constant", "none", "none",
                                           "auto axis", "none",  "none",     "point"};
 
@@ -880,7 +857,7 @@ short ShaderCtlPage::Activate(short show, short focus) {
 void ShaderCtlPage::_EditShader() {
     kvoShader* work = Work();
     if (!work) return;
-    std::unique_ptr<kvoShader> wrapper(NewWrapper(m_subClass));
+    std::unique_ptr<kvoShader> wrapper(SHADER_New(m_subClass, nullptr));
     if (!wrapper) return;
     // An argument without a sub-shader yet reads as none; one that is no sub-shader stops here.
     if (!work->GetArg(m_argName, *wrapper) && !work->ArgIsType(m_argName, 52)) return;

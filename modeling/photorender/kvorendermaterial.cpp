@@ -349,21 +349,8 @@ short kvoRenderMaterial::SetShader(unsigned classId, const char* type, kvoShader
 }
 
 kvoShader* kvoRenderMaterial::AllocShader(unsigned classId, const char* type) {
-    if (!type) return nullptr;
-    switch (classId) {
-    case 1:
-        return new kvoShaderColor(type);
-    case 2:
-        return new kvoShaderRefl(type);
-    case 3:
-        return new kvoShaderTrans(type);
-    case 4:
-        return new kvoShaderDispl(type);
-    case 5:
-        return new kvoShaderTxSpace(type);
-    default:
-        return nullptr;
-    }
+    // A material holds the first five classes only.
+    return type && classId >= 1 && classId <= 5 ? SHADER_New(classId, type) : nullptr;
 }
 
 kvoShader* kvoRenderMaterial::GetShader(unsigned classId, const char* type, short& created) {

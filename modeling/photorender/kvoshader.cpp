@@ -1726,3 +1726,32 @@ short kvoShader::GetArgSubType(const char* arg, unsigned& subType, unsigned def,
         }
     return 0;
 }
+
+namespace {
+template <class Kind> kvoShader* Made(const char* typeName) {
+    return typeName ? new Kind(typeName) : new Kind();
+}
+} // namespace
+
+kvoShader* SHADER_New(unsigned classId, const char* typeName) {
+    switch (classId) {
+    case 1:
+        return Made<kvoShaderColor>(typeName);
+    case 2:
+        return Made<kvoShaderRefl>(typeName);
+    case 3:
+        return Made<kvoShaderTrans>(typeName);
+    case 4:
+        return Made<kvoShaderDispl>(typeName);
+    case 5:
+        return Made<kvoShaderTxSpace>(typeName);
+    case 6:
+        return Made<kvoShaderFGround>(typeName);
+    case 7:
+        return Made<kvoShaderBGround>(typeName);
+    case 8:
+        return Made<kvoShaderLight>(typeName);
+    default:
+        return nullptr;
+    }
+}

@@ -252,3 +252,8 @@ public:
 // Reading a whole string field of n + 1 bytes behind a short length; what does not fit is cut.
 void SHADER_WriteNStr(long file, char mode, const char* text);
 short SHADER_ReadNStr(long file, char mode, char* buf, unsigned len);
+
+// A shader of its class (1 colour, 2 reflectance, 3 transparency, 4 displacement, 5 texture
+// space, 6 foreground, 7 background, 8 light): of the engine type named, or with no type an empty
+// one to fill; null for another class.
+kvoShader* SHADER_New(unsigned classId, const char* typeName);

@@ -82,6 +82,7 @@ protected:
         ENTSEL_Startup();
         globals->m_pageProps = &page_;
         VIEW_InstallServices();
+        VIEWUIO_InstallToolHooks();
         short status = -1;
         ASSERT_EQ(WINDOW_Create(0, 500, 200, 520, kWinStatus, nullptr, &status), 1);
         ASSERT_EQ(WINDOW_AddDrawing(0), 1); // with its standard views
