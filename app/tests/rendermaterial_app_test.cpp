@@ -94,7 +94,6 @@ protected:
         kvoDialog::SysDispatchEvent(&d, id, e);
     }
     static std::vector<std::string> Items(kvoDialog& d, unsigned id) {
-        auto* l = static_cast<kvoListControl*>(d.FindCtl(id));
         std::vector<std::string> out;
         if (auto* dd = dynamic_cast<kvoDropDownControl*>(d.FindCtl(id))) {
             unsigned was = 0xFFFFFFFFu;
@@ -109,6 +108,8 @@ protected:
             dd->SetCurItem(was);
             return out;
         }
+        auto* l = dynamic_cast<kvoListControl*>(d.FindCtl(id));
+        if (!l) return out;
         unsigned n = 0;
         l->GetItemCount(&n);
         for (unsigned i = 0; i < n; ++i) {
