@@ -104,8 +104,8 @@ TEST_F(BigDrawing, APageOfTheScrollBarShowsBeforeThePressIsSampledAgain) {
             int sw = 0, sh = 0;
             atWait = PresentedShot(CurrentId(), &sw, &sh);
         };
-        int samples = 0;
-        script.holding = [&samples] { return ++samples < 3; };
+        // The count lives in the hook: this step has returned long before the press ends.
+        script.holding = [samples = 0]() mutable { return ++samples < 3; };
         short x = static_cast<short>(ww - VIEW_SCROLL_BAND - 30);
         short y = static_cast<short>(wh - VIEW_SCROLL_BAND / 2);
         SYS_LocalToGlobal(CurrentId(), &x, &y);
