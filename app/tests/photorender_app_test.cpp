@@ -49,6 +49,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -366,6 +367,84 @@ TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
         for (const Pt3D& p : {Pt3D(1.8, 1.8, 2), Pt3D(0.2, 0.2, 2), Pt3D(2, 1, 1)})
             EXPECT_GT(blue(at(p)), red(at(p)) + 30)
                 << p.x << "," << p.y << "," << p.z << ": the cube";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A sphere of radius 1 about the centre, one face of quadrilaterals, orange.
+SolidClass* Ball(const Pt3D& c) {
+    auto* s = new SolidClass;
+    constexpr int kRings = 48, kSteps = 96;
+    s->data.Facets.Prepare(1, (kRings + 1) * kSteps, kRings * kSteps, (kRings + 1) * kSteps, false);
+    for (int i = 0; i <= kRings; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const double polar = M_PI * i / kRings, a = 2 * M_PI * j / kSteps;
+            const double x = std::sin(polar) * std::cos(a), y = std::sin(polar) * std::sin(a),
+                         z = std::cos(polar);
+            s->data.Facets.AddVertex(1, float(c.x + x), float(c.y + y), float(c.z + z));
+            s->data.Facets.AddNormal(1, float(x), float(y), float(z));
+        }
+    for (int i = 0; i < kRings; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const int k = (j + 1) % kSteps;
+            const int32_t q[4] = {i * kSteps + j, (i + 1) * kSteps + j, (i + 1) * kSteps + k,
+                                  i * kSteps + k};
+            s->data.Facets.AddFacet(1, q, q);
+        }
+    Pt3D corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = c + Pt3D(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    s->AssignPts(corners, 8);
+    s->Color(RGB8(220, 140, 40));
+    return s;
+}
+
+// A decal on a ball set on the cube, wrapped about the ball by its curvatures: its green shows
+// at its place and half a radian to either side of it, and not a radian away nor down the
+// ball's side.
+TEST_F(PhotoRenderApp, ASphericalDecalWrapsItsBallInTheRender) {
+    Scene();
+    const Pt3D centre(1, 1, 3);
+    Step([&] {
+        SolidClass* ball = Ball(centre);
+        thelist->Insert(ball);
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 230, 0)));
+        decal->SetWidth(1.4);
+        decal->SetHeight(1.4);
+        decal->EditData().faceId = 1;
+        ASSERT_EQ(LINK_AddPCLink(ball, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        thelist->Insert(decal);
+        globals->m_extMin = Pt3D(-4, -3, -10);
+        globals->m_extMax = Pt3D(4, 5, 10);
+        ASSERT_EQ(decal->Regen(centre + Pt3D(0, 0, 1), Pt3D(0, 0, 1), 1, 1, 0), 1);
+        ASSERT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
+        // On the ball, polar angle a from its top towards the direction (dx, dy).
+        auto on = [&](double a, double dx, double dy) {
+            return centre + Pt3D(std::sin(a) * dx, std::sin(a) * dy, std::cos(a));
+        };
+        for (const Pt3D& p : {on(0, 1, 0), on(0.45, 1, 0), on(0.45, -1, 0), on(0.45, 0, -1)})
+            EXPECT_GT(green(at(p)), 2 * red(at(p)) + 25)
+                << p.x << "," << p.y << "," << p.z << ": the decal";
+        for (const Pt3D& p : {on(1.1, 1, 0), on(1.1, 0, -1), on(1.5, 0.7, -0.7)})
+            EXPECT_GT(red(at(p)), green(at(p)) + 30)
+                << p.x << "," << p.y << "," << p.z << ": the ball";
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);

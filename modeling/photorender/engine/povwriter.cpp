@@ -348,9 +348,10 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
         tShift = std::floor(-0.5 / span);
         tt << "((acos(min(max(y / max(sqrt(x * x + y * y + z * z), 1e-9), -1), 1)) / pi - 1) / "
            << span << " - " << tShift << ")";
-        off << "abs(sqrt(x * x + y * y + z * z) - " << radius << ")";
-        // A faceted sphere lies a little inside the true one.
-        skin = 0.02 * radius;
+        // By direction from the centre: whatever lies in the picture's cone shows it, the
+        // sizes being arcs on the sphere through the origin.
+        off << "0";
+        skin = 1;
     } else {
         return false;
     }
