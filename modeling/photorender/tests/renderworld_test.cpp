@@ -794,10 +794,20 @@ TEST_F(RenderWorld, ASphericalDecalWrapsItsSphere) {
     ASSERT_EQ(decal.GetWrapMode(), DECAL_WRAP_SPHERICAL);
     decal.EditData().faceId = 1;
     ASSERT_EQ(LINK_AddPCLink(&sphere.solid, &decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
-    kvoRenderImage above, below;
+    kvoRenderImage above, below, corner;
     sphere.Render(above, DPt3D(0, 0, 1), DPt3D(0, 1, 0));
     sphere.Render(below, DPt3D(0, 0, -1), DPt3D(0, 1, 0));
+    // Cropped to the picture's left half (s to 0.5) and top half (t to the middle of its band):
+    // the quarter left of its place (-x) and above it (+y), the right way round.
+    double tMin = 0;
+    ASSERT_TRUE(decal.Crop()->GetArg("t min", tMin));
+    ASSERT_TRUE(decal.Crop()->SetArg("s max", 0.5));
+    ASSERT_TRUE(decal.Crop()->SetArg("t max", tMin + 0.5));
+    sphere.Render(corner, DPt3D(0, 0, 1), DPt3D(0, 1, 0));
     LINK_RemoveLinks(&decal, 0, 0);
+    EXPECT_TRUE(Red(FromAbove(corner, -0.25, 0.12))) << "the top left quarter";
+    for (const auto& [x, y] : {std::pair{0.25, 0.12}, {-0.25, -0.12}, {0.25, -0.12}})
+        EXPECT_TRUE(White(FromAbove(corner, x, y))) << x << "," << y << ": cropped away";
     const struct {
         double x, y;
         bool red;
