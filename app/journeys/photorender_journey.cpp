@@ -2,7 +2,8 @@
 // submenu beside its row renders the view through POV-Ray into the window: the background goes
 // black, and the blocks' faces (drawn in black, rendered near black) show in a shade a face as
 // the light falls on them; a red decal on a block fills its square, and a placed picture shows
-// its image. Its Use Sun Light switch shows its check mark.
+// its image; a green decal wraps the top of a ball. Its Use Sun Light switch shows its check
+// mark.
 #include "app/journeys/journey.h"
 
 #include "modeling/macfiles/sys_screenshot.h"
@@ -96,6 +97,38 @@ TEST_F(PhotoRenderJourney, RenderShowsTheDecalOnItsFace) {
     const int filled = rendered.Count(area, red);
     EXPECT_GT(filled, 4 * outline) << "the decal's square is red all over";
     Keep("the rendered decal", rendered);
+}
+
+// A green decal at the top of a ball standing on a block, wrapped about the ball: rendered, it
+// covers the ball's top in green inside the outline that was drawn for it, and nowhere else.
+TEST_F(PhotoRenderJourney, RenderWrapsTheDecalAboutItsBall) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/decalball.vq3"});
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    const Rect area = Canvas(wire);
+    ASSERT_FALSE(area.Empty());
+    auto green = [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return g > 60 && g > 2 * r + 20 && g > 2 * b + 20;
+    };
+    const int outline = wire.Count(area, green);
+    ASSERT_GT(outline, 20) << "the decal's outline in green";
+    const Rect drawn = wire.Bounds(area, green);
+    const int black0 = wire.Count(area, Black);
+    PickPhotoRender(0);
+    Shot rendered;
+    const bool shown = Await(
+        "the rendered image",
+        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
+        &rendered);
+    if (!shown) Fail("Render left the window without the rendered image", rendered);
+    rendered = Settled();
+    const int filled = rendered.Count(area, green);
+    EXPECT_GT(filled, 4 * outline) << "the decal covers the ball's top";
+    // Where its outline was drawn, a few pixels either way, and nowhere else.
+    const Rect within{drawn.x - 4, drawn.y - 4, drawn.w + 8, drawn.h + 8};
+    EXPECT_EQ(filled, rendered.Count(within, green)) << "green only inside the outline's box";
+    Keep("the decal wrapped about the ball", rendered);
 }
 
 // A picture opened from an image file and placed in the drawing: rendered, its orange left half

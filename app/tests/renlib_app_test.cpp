@@ -724,6 +724,59 @@ TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndUpdatesThePreview) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A decal's Update preview renders the decal over the preview sphere as the library writes
+// its file (wrapped spherically): the rendered preview shows the logo's green.
+TEST_F(RenLibApp, ADecalsUpdatePreviewShowsTheDecal) {
+    {
+        kvoRenderDecal decal;
+        ASSERT_TRUE(decal.SetMaskAsFactor(1));
+        ASSERT_TRUE(decal.SetLogoAsColor(RGB8(0, 220, 0)));
+        const fs::path file = fs::path(root) / "user/PhotoRender/Decals/SignsGo.pwd";
+        ASSERT_EQ(decal.WriteSpecFile(file.c_str(), "Signs", "Go"), 1);
+    }
+    static short menuX = 0, menuY = 0;
+    static size_t before = 0;
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        ASSERT_TRUE(CellPoint("Go", &menuX, &menuY));
+        before = boxes.size();
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // Go, New, Delete, a separator, Update preview.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(5);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([this] {
+        if (!kvoRenderWorld::EngineStarted()) {
+            EXPECT_EQ(boxes.size(), before + 1) << "no renderer: said once";
+            return;
+        }
+        EXPECT_EQ(boxes.size(), before);
+        kvoRenderSpec* go = nullptr;
+        kvoRenderSpecDB* db = RENLIBDLG_GetDecalDB();
+        for (long i = 0; db && i < db->Qty(); ++i)
+            if (std::string(db->Spec(i)->Name()) == "Go") go = db->Spec(i);
+        ASSERT_NE(go, nullptr);
+        const kvoRenderImage& image = go->GetPreviewImg();
+        ASSERT_EQ(image.Width(), 64) << "a rendered preview";
+        int green = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const unsigned char* p = image.Pixel(x, y);
+                green += p[1] > p[0] + 60 && p[1] > p[2] + 60;
+            }
+        EXPECT_GT(green, 40) << "the logo on the sphere";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The grid's fitting and scrolling, by the numbers.
 TEST(RenLibGrid, FitsWholeCellsAndTurnsWhenTheGridHasTheWrongShape) {
     using D = kvoRenderLibraryDlgC;
