@@ -691,7 +691,11 @@ private:
         const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
         const char* finish = " finish { ambient 0 diffuse 0 emission 1 } ";
         const std::string flags = seen ? " hollow no_shadow" : " hollow no_shadow no_image";
-        const double r = 1e5;
+        const bool fixed =
+            env.fixed && (env.kind == LiEnvironment::kCube || env.kind == LiEnvironment::kCross) &&
+            env.size > 0 && std::isfinite(env.size);
+        const double r = fixed ? double(env.size) : 1e5;
+        const LiVec3 at = fixed ? env.centre : LiVec3{};
         if (env.kind == LiEnvironment::kCube) {
             // Six squares facing inward, each with the image seen along its direction.
             const LiVec3 dirs[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
@@ -704,7 +708,8 @@ private:
                 const LiVec3 d = dirs[i];
                 const LiVec3 up = std::fabs(d.z) > 0 ? LiVec3{0, -d.z, 0} : LiVec3{0, 0, 1};
                 const LiVec3 right = Cross(d, up);
-                const LiVec3 origin = Minus(Minus(Times(d, r), Times(right, r)), Times(up, r));
+                const LiVec3 origin =
+                    Plus(at, Minus(Minus(Times(d, r), Times(right, r)), Times(up, r)));
                 m_t << "polygon { 5, <0,0>, <1,0>, <1,1>, <0,1>, <0,0> texture { pigment { "
                     << "image_map { " << file << " interpolate 2 once } }" << finish << "}"
                     << Matrix(Times(right, 2 * r), Times(up, 2 * r), d, origin) << flags << " }\n";
@@ -716,7 +721,8 @@ private:
         if (file.empty()) return;
         if (env.kind == LiEnvironment::kCross) {
             // The box's own uv map unfolds its six sides as a cross.
-            m_t << "box { <" << -r << "," << -r << "," << -r << ">, <" << r << "," << r << "," << r
+            m_t << "box { <" << at.x - r << "," << at.y - r << "," << at.z - r << ">, <" << at.x + r
+                << "," << at.y + r << "," << at.z + r
                 << "> texture { uv_mapping pigment { image_map { " << file << " interpolate 2 } }"
                 << finish << "}" << flags << " }\n";
             return;
