@@ -27,6 +27,7 @@
 #include "modeling/photorender/renderfix.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/rnd2.h"
 
 #include <algorithm>
 #include <array>
@@ -380,8 +381,10 @@ short kvoRenderWorld::AddPrimRect(EntData* entity) {
 
 short kvoRenderWorld::AddViewRect(AuxViewClass* view) {
     if (!view->m_pts || view->NumDefPts < 2) return 0;
-    // The view's own picture, rendered first when it has none yet or it is out of date.
-    if (!view->picture || !view->Data().imageValid) view->RenderImage();
+    // The view's own picture, rendered first when it has none yet or it is out of date; a
+    // view met while another view's picture is made shows what it has (no render within a
+    // render, so a view can never render itself).
+    if ((!view->picture || !view->Data().imageValid) && !RND2_drawingList) view->RenderImage();
     if (!view->picture || view->picture->Invalid()) return 0;
     Pt3D n = view->Data().sheetNormal;
     if (!(n.length() > 0)) n = Pt3D(0, 0, 1);
