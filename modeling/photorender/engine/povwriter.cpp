@@ -684,18 +684,28 @@ private:
     }
 
     // The environment: a sphere (or box) far out around the scene that only reflections see,
-    // unless the background is the environment.
+    // unless the background is the environment. A fixed cube or cross stands round the scene
+    // where it says for the reflections; the background is then the far one, which no
+    // reflection sees, so that a camera outside the box still sees the scene.
     void Environment() {
         const LiEnvironment& env = m_scene.environment;
         if (env.kind == LiEnvironment::kNone) return;
         const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
-        const char* finish = " finish { ambient 0 diffuse 0 emission 1 } ";
-        const std::string flags = seen ? " hollow no_shadow" : " hollow no_shadow no_image";
         const bool fixed =
             env.fixed && (env.kind == LiEnvironment::kCube || env.kind == LiEnvironment::kCross) &&
             env.size > 0 && std::isfinite(env.size);
-        const double r = fixed ? double(env.size) : 1e5;
-        const LiVec3 at = fixed ? env.centre : LiVec3{};
+        if (!fixed) {
+            EnvironmentAt(1e5, LiVec3{}, seen ? " hollow no_shadow" : " hollow no_shadow no_image");
+            return;
+        }
+        EnvironmentAt(double(env.size), env.centre, " hollow no_shadow no_image");
+        if (seen) EnvironmentAt(1e5, LiVec3{}, " hollow no_shadow no_reflection");
+    }
+
+    // The environment's images on a box or sphere reaching r from at, with the object flags.
+    void EnvironmentAt(double r, LiVec3 at, const std::string& flags) {
+        const LiEnvironment& env = m_scene.environment;
+        const char* finish = " finish { ambient 0 diffuse 0 emission 1 } ";
         if (env.kind == LiEnvironment::kCube) {
             // Six squares facing inward, each with the image seen along its direction.
             const LiVec3 dirs[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
