@@ -33,6 +33,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <list>
 #include <map>
 
@@ -716,7 +718,7 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
             AddAmbientLight(0.2, white);
         }
     }
-    m_scene.camera.eye = Vec(_Eye);
+    m_scene.camera.eye = Vec(ParallelFogEye());
     m_scene.camera.ref = Vec(_Ref);
     m_scene.camera.up = Vec(_Up);
     m_scene.camera.perspective = _Projection == 1;
@@ -758,6 +760,47 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
         return 1;
     }
     return 0;
+}
+
+DPt3D kvoRenderWorld::ParallelFogEye() const {
+    // Fog thickens from the eye; a parallel view's eye stands anywhere along its axis (the
+    // commands put it far behind the drawing, so that nothing is cut away), where fog would
+    // hide everything. With fog it stands just before the scene's nearest point instead.
+    if (_Projection != 2 || !m_foreground) return _Eye;
+    char type[32] = "";
+    kvoShader::_GetClassId(m_foreground, type, sizeof type);
+    if (std::strcmp(type, "fog") != 0) return _Eye;
+    const double dx = _Ref.x - _Eye.x, dy = _Ref.y - _Eye.y, dz = _Ref.z - _Eye.z;
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(d > 0) || !std::isfinite(d)) return _Eye;
+    const double ax = dx / d, ay = dy / d, az = dz / d;
+    double front = std::numeric_limits<double>::infinity(), size = 1;
+    auto reach = [&](const LiVec3& p, double radius) {
+        const double t =
+            (p.x - _Eye.x) * ax + (p.y - _Eye.y) * ay + (p.z - _Eye.z) * az - std::max(radius, 0.0);
+        if (!std::isfinite(t) || t >= front) return;
+        front = t;
+        size = std::max({1.0, std::fabs(double(p.x)), std::fabs(double(p.y)),
+                         std::fabs(double(p.z)), std::fabs(radius)});
+    };
+    for (const LiMesh& m : m_scene.meshes)
+        for (const LiVec3& p : m.positions)
+            reach(p, 0);
+    for (const LiSphere& sp : m_scene.spheres)
+        reach(sp.centre, sp.radius);
+    for (const LiCone& c : m_scene.cones) {
+        reach(c.base, std::max(c.baseRadius, c.topRadius));
+        reach(c.top, std::max(c.baseRadius, c.topRadius));
+    }
+    for (const LiDisc& disc : m_scene.discs)
+        reach(disc.centre, disc.outer);
+    for (const LiWire& w : m_scene.wires)
+        for (const LiVec3& p : w.points)
+            reach(p, w.radius);
+    // A little before that point, at the precision of its coordinates; never further back.
+    const double step = front - 1e-3 * size;
+    if (!std::isfinite(step) || step <= 0) return _Eye;
+    return DPt3D(_Eye.x + ax * step, _Eye.y + ay * step, _Eye.z + az * step);
 }
 
 short REN2_Init(short on) {

@@ -199,6 +199,9 @@ private:
     // lower left).
     short AddTexturedRect(EntData* entity, const PictClass& picture, const Pt3D corners[4],
                           const std::array<float, 8>& uvs, Pt3D normal);
+    // The eye a render stands at: _Eye, or with fog in a parallel view, just before the
+    // scene's nearest point when _Eye lies further back.
+    DPt3D ParallelFogEye() const;
     LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided);
     kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
     // A solid with materials on faces as one mesh a face, each in its face's material (the

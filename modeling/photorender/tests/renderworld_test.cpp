@@ -615,6 +615,46 @@ TEST_F(RenderWorld, APictureIsARectangleShowingItsImage) {
     EXPECT_TRUE(world.Scene().pictures.empty());
 }
 
+// Fog in a parallel view thickens from just before the scene's nearest point, not from the
+// eye the commands put far behind the drawing: of two balls seen from 10,000 above, the near
+// one is clear and the one 6 deeper lies in the fog; in perspective the eye counts.
+TEST_F(RenderWorld, FogInAParallelViewThickensFromTheScenesFront) {
+    kvoRenderWorld world;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    kvoShaderFGround fog("fog");
+    RGBFloat red;
+    red.red = 1, red.green = red.blue = 0;
+    fog.SetArg("colour", red);
+    fog.SetArg("distance", 2.0);
+    for (unsigned short projection : {2, 1}) {
+        SCOPED_TRACE(projection == 2 ? "parallel" : "perspective");
+        world.ResetWorld();
+        ASSERT_EQ(world.AddPrimSphere(Pt3D(-2, 0, -1), 1, nullptr, 1, 1, 0, 0), 1);
+        ASSERT_EQ(world.AddPrimSphere(Pt3D(2, 0, -7), 1, nullptr, 1, 1, 0, 0), 1);
+        world.SetForegroundShader(fog.GetShPtr());
+        world.SetViewProjection(projection);
+        world.SetViewCamera(DPt3D(0, 0, 1e4), DPt3D(0, 0, 0), DPt3D(0, 1, 0));
+        world.SetViewOrthoFieldOfView(8);
+        world.SetViewPerspFieldOfView(0.05);
+        world._ImgWidth = world._ImgHeight = 32;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        const unsigned char* nearBall = image.Pixel(8, 16);
+        const unsigned char* farBall = image.Pixel(24, 16);
+        EXPECT_GT(farBall[0], 150) << "the far ball in the fog's red";
+        EXPECT_LT(farBall[1], 40);
+        if (projection == 2)
+            EXPECT_GT(nearBall[1], 120) << "the near ball clear";
+        else
+            EXPECT_LT(nearBall[1], 40) << "10,000 away, all is fog";
+        // The world's own eye is left where it was.
+        DPt3D eye, ref, up;
+        world.GetViewCamera(eye, ref, up);
+        EXPECT_EQ(eye.z, 1e4);
+    }
+}
+
 // A drawing view is a rectangle through its frame on the sheet showing its rendered picture the
 // way the sheet shows it, its top toward the sheet's +y, whichever diagonal the frame was drawn
 // along; a view without a picture (and no renderer to make one) adds nothing.
