@@ -731,14 +731,28 @@ private:
     }
 
     // The environment: a sphere (or box) far out around the scene that only reflections see,
-    // unless the background is the environment.
+    // unless the background is the environment. A fixed cube or cross stands round the scene
+    // where it says for the reflections; the background is then the far one, which no
+    // reflection sees, so that a camera outside the box still sees the scene.
     void Environment() {
         const LiEnvironment& env = m_scene.environment;
         if (env.kind == LiEnvironment::kNone) return;
         const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
+        const bool fixed =
+            env.fixed && (env.kind == LiEnvironment::kCube || env.kind == LiEnvironment::kCross) &&
+            env.size > 0 && std::isfinite(env.size);
+        if (!fixed) {
+            EnvironmentAt(1e5, LiVec3{}, seen ? " hollow no_shadow" : " hollow no_shadow no_image");
+            return;
+        }
+        EnvironmentAt(double(env.size), env.centre, " hollow no_shadow no_image");
+        if (seen) EnvironmentAt(1e5, LiVec3{}, " hollow no_shadow no_reflection");
+    }
+
+    // The environment's images on a box or sphere reaching r from at, with the object flags.
+    void EnvironmentAt(double r, LiVec3 at, const std::string& flags) {
+        const LiEnvironment& env = m_scene.environment;
         const char* finish = " finish { ambient 0 diffuse 0 emission 1 } ";
-        const std::string flags = seen ? " hollow no_shadow" : " hollow no_shadow no_image";
-        const double r = 1e5;
         if (env.kind == LiEnvironment::kCube) {
             // Six squares facing inward, each with the image seen along its direction.
             const LiVec3 dirs[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
@@ -751,7 +765,8 @@ private:
                 const LiVec3 d = dirs[i];
                 const LiVec3 up = std::fabs(d.z) > 0 ? LiVec3{0, -d.z, 0} : LiVec3{0, 0, 1};
                 const LiVec3 right = Cross(d, up);
-                const LiVec3 origin = Minus(Minus(Times(d, r), Times(right, r)), Times(up, r));
+                const LiVec3 origin =
+                    Plus(at, Minus(Minus(Times(d, r), Times(right, r)), Times(up, r)));
                 m_t << "polygon { 5, <0,0>, <1,0>, <1,1>, <0,1>, <0,0> texture { pigment { "
                     << "image_map { " << file << " interpolate 2 once } }" << finish << "}"
                     << Matrix(Times(right, 2 * r), Times(up, 2 * r), d, origin) << flags << " }\n";
@@ -763,7 +778,8 @@ private:
         if (file.empty()) return;
         if (env.kind == LiEnvironment::kCross) {
             // The box's own uv map unfolds its six sides as a cross.
-            m_t << "box { <" << -r << "," << -r << "," << -r << ">, <" << r << "," << r << "," << r
+            m_t << "box { <" << at.x - r << "," << at.y - r << "," << at.z - r << ">, <" << at.x + r
+                << "," << at.y + r << "," << at.z + r
                 << "> texture { uv_mapping pigment { image_map { " << file << " interpolate 2 } }"
                 << finish << "}" << flags << " }\n";
             return;

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/math/facet.h"
 #include "modeling/photorender/kvorenderdecal.h"
@@ -612,6 +613,111 @@ TEST_F(RenderWorld, APictureIsARectangleShowingItsImage) {
     EXPECT_EQ(world.Scene().pictures.size(), 1u);
     world.ResetWorld();
     EXPECT_TRUE(world.Scene().pictures.empty());
+}
+
+// Fog in a parallel view thickens from just before the scene's nearest point, not from the
+// eye the commands put far behind the drawing: of two balls seen from 10,000 above, the near
+// one is clear and the one 6 deeper lies in the fog; in perspective the eye counts.
+TEST_F(RenderWorld, FogInAParallelViewThickensFromTheScenesFront) {
+    kvoRenderWorld world;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    kvoShaderFGround fog("fog");
+    RGBFloat red;
+    red.red = 1, red.green = red.blue = 0;
+    fog.SetArg("colour", red);
+    fog.SetArg("distance", 2.0);
+    for (unsigned short projection : {2, 1}) {
+        SCOPED_TRACE(projection == 2 ? "parallel" : "perspective");
+        world.ResetWorld();
+        ASSERT_EQ(world.AddPrimSphere(Pt3D(-2, 0, -1), 1, nullptr, 1, 1, 0, 0), 1);
+        ASSERT_EQ(world.AddPrimSphere(Pt3D(2, 0, -7), 1, nullptr, 1, 1, 0, 0), 1);
+        world.SetForegroundShader(fog.GetShPtr());
+        world.SetViewProjection(projection);
+        world.SetViewCamera(DPt3D(0, 0, 1e4), DPt3D(0, 0, 0), DPt3D(0, 1, 0));
+        world.SetViewOrthoFieldOfView(8);
+        world.SetViewPerspFieldOfView(0.05);
+        world._ImgWidth = world._ImgHeight = 32;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        const unsigned char* nearBall = image.Pixel(8, 16);
+        const unsigned char* farBall = image.Pixel(24, 16);
+        EXPECT_GT(farBall[0], 150) << "the far ball in the fog's red";
+        EXPECT_LT(farBall[1], 40);
+        if (projection == 2)
+            EXPECT_GT(nearBall[1], 120) << "the near ball clear";
+        else
+            EXPECT_LT(nearBall[1], 40) << "10,000 away, all is fog";
+        // The world's own eye is left where it was.
+        DPt3D eye, ref, up;
+        world.GetViewCamera(eye, ref, up);
+        EXPECT_EQ(eye.z, 1e4);
+    }
+}
+
+// A drawing view is a rectangle through its frame on the sheet showing its rendered picture the
+// way the sheet shows it, its top toward the sheet's +y, whichever diagonal the frame was drawn
+// along; a view without a picture (and no renderer to make one) adds nothing.
+TEST_F(RenderWorld, ADrawingViewIsARectangleShowingItsPicture) {
+    struct Frame {
+        Pt3D p0, p1;
+    } frames[] = {{Pt3D(0, 2, 0), Pt3D(2, 0, 0)},
+                  {Pt3D(2, 0, 0), Pt3D(0, 2, 0)},
+                  {Pt3D(0, 0, 0), Pt3D(2, 2, 0)}};
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(std::to_string(f.p0.x) + "," + std::to_string(f.p0.y));
+        kvoRenderWorld world;
+        ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+        AuxViewClass view;
+        Pt3D corners[2] = {f.p0, f.p1};
+        ASSERT_TRUE(view.AssignPts(corners, 2));
+        EXPECT_EQ(world.AddPrimRect(&view), 0) << "no picture yet, and none can be made";
+        view.picture = new PictClass;
+        // Rows from the bottom, RGBA: blue, white below; red, green above.
+        ASSERT_TRUE(view.picture->SetPixels(
+            2, 2, {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}));
+        view.Data().imageValid = 1;
+        ASSERT_EQ(world.AddPrimRect(&view), 1);
+        ASSERT_EQ(world.Scene().meshes.size(), 1u);
+        const LiMesh& mesh = world.Scene().meshes[0];
+        ASSERT_EQ(mesh.positions.size(), 4u);
+        // P0, then round the frame to P1 and back.
+        EXPECT_FLOAT_EQ(mesh.positions[0].x, float(f.p0.x));
+        EXPECT_FLOAT_EQ(mesh.positions[0].y, float(f.p0.y));
+        EXPECT_FLOAT_EQ(mesh.positions[1].x, float(f.p1.x));
+        EXPECT_FLOAT_EQ(mesh.positions[1].y, float(f.p0.y));
+        EXPECT_FLOAT_EQ(mesh.positions[2].x, float(f.p1.x));
+        EXPECT_FLOAT_EQ(mesh.positions[2].y, float(f.p1.y));
+        EXPECT_FLOAT_EQ(mesh.positions[3].x, float(f.p0.x));
+        EXPECT_FLOAT_EQ(mesh.positions[3].y, float(f.p1.y));
+        RGBFloat white;
+        white.red = white.green = white.blue = 1;
+        world.AddDistantLight(1, white, Pt3D(1, -9, 10), Pt3D(1, 1, 0), 0);
+        world.AddAmbientLight(0.3, white);
+        world.SetViewProjection(2);
+        world.SetViewCamera(DPt3D(1, 1, 10), DPt3D(1, 1, 0), DPt3D(0, 1, 0));
+        world.SetViewOrthoFieldOfView(2);
+        world._ImgWidth = world._ImgHeight = 40;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        struct Quarter {
+            int x, y;
+            bool r, g, b;
+        } quarters[] = {{10, 10, true, false, false},
+                        {30, 10, false, true, false},
+                        {10, 30, false, false, true},
+                        {30, 30, true, true, true}};
+        for (const Quarter& q : quarters) {
+            const unsigned char* p = image.Pixel(q.x, q.y);
+            const bool on[3] = {q.r, q.g, q.b};
+            for (int k = 0; k < 3; ++k)
+                if (on[k])
+                    EXPECT_GT(p[k], 150) << q.x << "," << q.y << " channel " << k;
+                else
+                    EXPECT_LT(p[k], 40) << q.x << "," << q.y << " channel " << k;
+        }
+    }
 }
 
 } // namespace
