@@ -258,6 +258,19 @@ TEST_F(Listings, CacheSharesListings) {
     EXPECT_EQ(first->Qty(), 2); // still alive for its users
 }
 
+// A file written while the cache was on is listed once the cache has been switched off and on.
+TEST_F(Listings, SwitchingTheCacheOffForgetsItsListings) {
+    Touch(app + "BOM/a.ini");
+    EXPECT_FALSE(FILE_CacheFolders(true));
+    EXPECT_EQ(Names(*FILE_CreateKVOFolder(26, "", ".ini", 1, 31)),
+              std::vector<std::string>({"a.ini"}));
+    Touch(app + "BOM/b.ini");
+    FILE_CacheFolders(FILE_CacheFolders(false));
+    EXPECT_EQ(Names(*FILE_CreateKVOFolder(26, "", ".ini", 1, 31)),
+              std::vector<std::string>({"a.ini", "b.ini"}));
+    FILE_CacheFolders(false);
+}
+
 TEST_F(Listings, LanguageFolders) {
     _sCurLangName = "German";
     Touch(app + "Layouts/German/a.lay", "german");
