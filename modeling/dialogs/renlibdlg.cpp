@@ -25,7 +25,6 @@
 #include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
-#include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -542,9 +541,6 @@ void kvoRenderLibraryDlgC::_DoPaint() {
                      S(m_grid.bottom + 5), 18);
     kvoRenderSpecDB* db = CurDB();
     const long first = _CurScrollVal();
-    // Each picture is found in the preview folder: listed once for the cells shown, not once
-    // for each of them.
-    const bool cached = FILE_CacheFolders(true);
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) {
             const long i = CellIndex(m_layout, first, row, column, m_rows, m_columns);
@@ -554,7 +550,6 @@ void kvoRenderLibraryDlgC::_DoPaint() {
             const short l = S(m_grid.left + column * kPitch), t = S(m_grid.top + row * kPitch);
             _PaintCell(kvoRect(l, t, S(l + 69), S(t + 69)), spec->GetPreviewImg());
         }
-    FILE_CacheFolders(cached);
     if (window > 0) WINDOW_SetCurrentWindow(window, 0);
 }
 
