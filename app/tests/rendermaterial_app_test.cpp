@@ -8,9 +8,13 @@
 #include "modeling/dialogs/addmattolibdlg.h"
 #include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/dialogs/renlibdlg.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
+#include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
@@ -588,6 +592,62 @@ TEST_F(RenderMaterialApp, TheJourneysDrawingOpensWithItsBackground) {
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The shape preview is seen flat and whole: in a perspective view with the shaded display's eye
+// clip on, the engine renders it with both off, and afterwards the view, the application and the
+// display have them back, the drawing unchanged.
+TEST_F(RenderMaterialApp, ThePreviewRendersWithoutTheViewsPerspectiveOrEyeClip) {
+    struct Seen {
+        bool perspective, application, eyeClip;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    static LiBinding table;
+    table = LI_ProductBinding();
+    table.RenderScene = [](const LiScene&, const LiRenderJob& job,
+                           LiRenderOutput* out) -> LtStatus {
+        seen.push_back({curview && curview->Perspective(), globals->m_perspective != 0,
+                        RenderOptions.eyeClip});
+        out->width = job.width, out->height = job.height;
+        out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 120);
+        return 0;
+    };
+    LI_SetBinding(&table);
+    Step([] {
+        ASSERT_NE(curview, nullptr);
+        kvoShaderBGround* bg = RENU_GetBackground(1);
+        ASSERT_NE(bg, nullptr);
+        bg->Create("plain");
+        globals->m_perspective = 1;
+        VIEW_SetPerspective(1);
+        RenderOptions.eyeClip = true;
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kEditBackground);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_FALSE(seen.empty()) << "the editor renders its preview when it shows";
+        for (const Seen& s : seen) {
+            EXPECT_FALSE(s.perspective);
+            EXPECT_FALSE(s.application);
+            EXPECT_FALSE(s.eyeClip);
+        }
+        EXPECT_TRUE(curview->Perspective()) << "the view is in perspective again";
+        EXPECT_EQ(globals->m_perspective, 1);
+        EXPECT_TRUE(RenderOptions.eyeClip);
+        EXPECT_EQ(WINDOW_fileChangedState, 0) << "a preview changes nothing in the drawing";
+        Press(*d, kvoIdCancel);
+    });
+    Step([] {
+        VIEW_SetPerspective(0);
+        globals->m_perspective = 0;
+        RenderOptions.eyeClip = false;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    LI_SetBinding(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "modeling/dialogs/rendermaterialdlg.h"
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -11,6 +12,7 @@
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
@@ -646,6 +648,14 @@ void kvoRenderMaterialDlgC::_UpdatePreview() {
             m_world->SetForegroundShader(m_workCopy->GetShPtr());
         ITEMPREVIEW_AddEditorLights(*m_world);
         m_world->_UseSunLight = 0;
+        // The shape is seen flat and whole: the drawing view's perspective and the shaded
+        // display's eye clip step aside for the render and come back after it.
+        const bool eyeClip = RenderOptions.eyeClip;
+        RenderOptions.eyeClip = false;
+        const bool perspective = curview && curview->Perspective();
+        const unsigned char appPerspective = globals ? globals->m_perspective : 0;
+        if (globals) globals->m_perspective = 0;
+        if (perspective) VIEW_SetPerspective(0);
         const short cursor = SYS_LastCursor();
         SYS_SetCursor(15);
         std::string error;
@@ -653,6 +663,9 @@ void kvoRenderMaterialDlgC::_UpdatePreview() {
         if (cursor >= 0) SYS_SetCursor(cursor);
         ++m_previewCount;
         m_world->_UseSunLight = 1;
+        if (perspective) VIEW_SetPerspective(1);
+        if (globals) globals->m_perspective = appPerspective;
+        RenderOptions.eyeClip = eyeClip;
         if (temporary) m_workMaterial = nullptr;
         if (GetSysObj()) SYS_InvalidateRect(GetSysObj(), kPreviewRect, 0);
     } else if (temporary) {
