@@ -11,10 +11,13 @@
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/photorender/itempreview.h"
 #include "modeling/photorender/kvorendermaterial.h"
@@ -26,6 +29,7 @@
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/inputset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +107,26 @@ void SelectExact(kvoListControl* l, const char* text) {
         }
     }
 }
+
+// The input set of no page: its wait is the editor's own events. A script of injected events
+// that runs dry ends the wait only after it was asked for more, so that its next step can run.
+class ParkingSet : public kvoInputSet {
+public:
+    explicit ParkingSet(kvoDialog* dialog) : kvoInputSet(dialog, 1, 1, 0) {}
+    short _GetInputData() override {
+        const uint32_t window = m_dialog ? m_dialog->GetSysObj() : 0;
+        if (window) SYS_PushModalDialog(window);
+        while (!NewOption && !(m_dialog && m_dialog->IsDone())) {
+            short x = 0, y = 0, button = 0, win = -1;
+            char key = 0;
+            SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+            SysEventSource* source = SYS_EventSource();
+            if (!source || source->Exhausted()) break;
+        }
+        if (window) SYS_PopModalDialog(window);
+        return 0;
+    }
+};
 
 std::function<void(unsigned)>& SceneRender() {
     static std::function<void(unsigned)> render;
@@ -208,6 +232,8 @@ kvoRenderMaterialDlgC::kvoRenderMaterialDlgC(kvoShader* shader, kvoDialog* paren
 void kvoRenderMaterialDlgC::_Build() {
     RestorePosition(0x10000000u, 0);
     _CreateCommonControls();
+    m_parking = std::make_unique<ParkingSet>(this);
+    AddInputSet(m_parking.get(), 0);
 }
 
 void kvoRenderMaterialDlgC::_CreateCommonControls() {
@@ -327,6 +353,7 @@ void kvoRenderMaterialDlgC::_SetNeedsUpdate(short on) {
 // ---- classes, types and attributes ----
 
 void kvoRenderMaterialDlgC::_OnShow() {
+    ActivateInputSet(m_parking.get());
     DD(this, kClasses)->SetCurItem(0u);
     auto* shapes = DD(this, kPreviewGeom);
     if (m_object && m_object->m_flags.type != ENT_RENDERPROPS &&
@@ -472,6 +499,7 @@ void kvoRenderMaterialDlgC::_AttribSelChange() {
 void kvoRenderMaterialDlgC::_SetAttribControls(const char* argName, unsigned code) {
     if (m_activePage) m_activePage->Deactivate();
     m_activePage = nullptr;
+    ActivateInputSet(m_parking.get());
     if (argName) {
         const bool ranged = m_workShader->HasRange(argName, 0) != 0;
         const char* warning = nullptr;

@@ -18,6 +18,7 @@ class kvoRenderMaterial;
 class kvoRenderWorld;
 class kvoShader;
 class kvoRenderMaterialDlgC;
+class kvoInputSet;
 
 // The preview countdown: ten steps of a tenth of a second after the last change.
 class UpdateTimer : public kvoTimer {
@@ -88,6 +89,10 @@ public:
     IntCtlPage& IntPage() { return m_int; }
     EnumCtlPage& EnumPage() { return m_enum; }
     ShaderCtlPage& ShaderPage() { return m_shader; }
+    PointCtlPage& PointPage() { return m_point; }
+    VectorCtlPage& VectorPage() { return m_vector; }
+    BoundsCtlPage& BoundsPage() { return m_bounds; }
+    kvoInputSet* ParkingInputSet() const { return m_parking.get(); }
 
 private:
     void _Build();
@@ -120,6 +125,9 @@ private:
     long m_previewCount = 0;
     unsigned m_nesting = 0;
     unsigned m_classCount = 0;
+    // Active while no page may keep the keyboard: an input set without controls, whose wait is
+    // the editor's own events.
+    std::unique_ptr<kvoInputSet> m_parking;
     ShArgCtlPage* m_activePage = nullptr;
     EnumCtlPage m_enum;
     IntCtlPage m_int;

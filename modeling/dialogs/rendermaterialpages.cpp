@@ -10,6 +10,7 @@
 #include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/files/folder_c.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/photorender/kvoshader.h"
@@ -17,11 +18,13 @@
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/inputset.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <strings.h>
@@ -47,6 +50,29 @@ void Pick(char*& buf, unsigned& size, char* shared, unsigned sharedSize) {
         size = sharedSize;
     }
 }
+
+// A page's input set: a finished pick is told to the page; Escape during a pick leaves the
+// fields as they were and the set waiting for the next pick, the editor still open.
+template <class Set> class PageInputSet : public Set {
+public:
+    template <class... Args>
+    PageInputSet(std::function<void()> picked, Args... args)
+        : Set(args...), m_picked(std::move(picked)) {}
+    short _GetInputData() override {
+        const short got = Set::_GetInputData();
+        if (got) {
+            if (m_picked) m_picked();
+        } else if (NewOption && !Quitting && this->m_dialog && !this->m_dialog->IsDone() &&
+                   this->m_dialog->GetActiveInputSet() == this) {
+            // Neither the editor ended nor another set was chosen: the pick was abandoned.
+            NewOption = 0;
+        }
+        return got;
+    }
+
+private:
+    std::function<void()> m_picked;
+};
 
 constexpr const char* kDefaultTypes[9] = {nullptr,     "plain", "constant", "none", "none",
                                           "auto axis", "none",  "none",     "point"};
@@ -732,9 +758,26 @@ PointCtlPage::PointCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData, boo
                                        kvoRect(343, top, 442, short(top + 23))),
                    0);
     }
+    // A pick writes the fields, then the argument, and the set stays for the next pick.
+    auto picked = [this] {
+        if (m_argType) CommitChange();
+    };
+    if (vector)
+        m_set = new PageInputSet<kvoInputSetVector>(picked, m_editor, short(0), 0u, first, m_ids[0],
+                                                    first + 2, m_ids[1], first + 4, m_ids[2]);
+    else
+        m_set = new PageInputSet<kvoInputSetXYZ>(picked, m_editor, short(0), 0u, first, m_ids[0],
+                                                 first + 2, m_ids[1], first + 4, m_ids[2]);
+    m_set->SetAdvance(0);
+    m_editor->AddInputSet(m_set, 0);
+}
+
+PointCtlPage::~PointCtlPage() {
+    delete m_set;
 }
 
 short PointCtlPage::Activate(short show, short focus) {
+    m_set->Enable(0);
     if (!BeginActivate(show, focus, {m_vector ? 8u : 9u})) return 1;
     kvoShader* work = Work();
     if (!work->HasRange(m_argName, 0)) return 1;
@@ -754,6 +797,8 @@ short PointCtlPage::Activate(short show, short focus) {
     const double v[3] = {p.x, p.y, p.z};
     for (int k = 0; k < 3; ++k)
         static_cast<kvoFloatControl*>(m_editor->FindCtl(m_ids[k]))->SetVal(v[k]);
+    m_set->Enable(1);
+    m_editor->ActivateInputSet(m_set);
     return 1;
 }
 
@@ -795,9 +840,27 @@ BoundsCtlPage::BoundsCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
                                            kvoRect(343, top, 442, short(top + 23))),
                        0);
         }
+    // A pick fills its corner's fields and moves on to the other corner; nothing is written.
+    for (unsigned half = 0; half < 2; ++half) {
+        const unsigned l = 250 + 6 * half;
+        m_sets[half] = new PageInputSet<kvoInputSetXYZ>(nullptr, m_editor, short(0), 0u, l, l + 1,
+                                                        l + 2, l + 3, l + 4, l + 5);
+        m_editor->AddInputSet(m_sets[half], 0);
+    }
+}
+
+BoundsCtlPage::~BoundsCtlPage() {
+    delete m_sets[0];
+    delete m_sets[1];
+}
+
+void BoundsCtlPage::SwitchSets(short on) {
+    m_sets[0]->Enable(on);
+    m_sets[1]->Enable(on);
 }
 
 short BoundsCtlPage::Activate(short show, short focus) {
+    SwitchSets(0);
     if (!BeginActivate(show, focus, {44})) return 1;
     kvoShader* work = Work();
     if (work->HasRange(m_argName, 0)) {
@@ -810,6 +873,8 @@ short BoundsCtlPage::Activate(short show, short focus) {
     const double v[6] = {m_min.x, m_min.y, m_min.z, m_max.x, m_max.y, m_max.z};
     for (unsigned i = 0; i < 6; ++i)
         static_cast<kvoFloatControl*>(m_editor->FindCtl(kMinX + 2 * i))->SetVal(v[i]);
+    SwitchSets(1);
+    m_editor->ActivateInputSet(m_sets[0]);
     return 1;
 }
 

@@ -18,6 +18,7 @@ class kvoEditControl;
 class kvoFloatControl;
 class kvoSliderControl;
 class kvoRadioBtnControl;
+class kvoInputSet;
 
 // Set by the editor while it activates a page: the value changes an activation makes are no
 // edits.
@@ -131,19 +132,24 @@ private:
     short m_echo[3] = {};
 };
 
-// Three number fields: a point in the user's unit (POINT) or a direction (VECTOR).
+// Three number fields: a point in the user's unit (POINT) or a direction (VECTOR). Their
+// input set takes a point (two for a direction) picked in the drawing while the page is shown;
+// the pick is written at once.
 class PointCtlPage : public ShArgCtlPage {
 public:
     enum : unsigned { kX = 136, kY = 138, kZ = 140 };
     PointCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData, bool vector = false);
+    ~PointCtlPage() override;
     short Activate(short show, short focus) override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     void CommitChange() override;
+    kvoInputSet* InputSet() const { return m_set; }
 
 private:
     bool m_vector;
     unsigned m_ids[3];
     Pt3D m_value;
+    kvoInputSet* m_set = nullptr;
 };
 
 class VectorCtlPage : public PointCtlPage {
@@ -153,16 +159,23 @@ public:
         : PointCtlPage(editor, userData, true) {}
 };
 
+// Two corners, each with an input set: a corner picked in the drawing fills its fields and
+// moves on to the other corner; the corners reach the argument with the next commit.
 class BoundsCtlPage : public ShArgCtlPage {
 public:
     enum : unsigned { kMinX = 251, kMaxX = 257 };
     BoundsCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData);
+    ~BoundsCtlPage() override;
     short Activate(short show, short focus) override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     void CommitChange() override;
+    kvoInputSet* InputSet(int corner) const { return m_sets[corner ? 1 : 0]; }
 
 private:
+    void SwitchSets(short on);
+
     Pt3D m_min, m_max;
+    kvoInputSet* m_sets[2] = {};
 };
 
 class ShaderCtlPage : public ShArgCtlPage {

@@ -463,8 +463,9 @@ TEST_F(RenderMaterialKinds, EveryKindGetsItsPageByItsRange) {
         EXPECT_EQ(o.d->GetWorkShader()->HasRange(c.arg, 1) != 0, c.soft) << what;
         // Without a range the help line says so, unless the page shows help of its own.
         if (!o.d->GetWorkShader()->HasRange(c.arg, 0) && c.page != 44 && c.page != 10 &&
-            c.page != 6)
+            c.page != 6) {
             EXPECT_EQ(Help(*o.d).rfind(SS_Text(2853), 0), 0u) << what << ": " << Help(*o.d);
+        }
     }
 }
 

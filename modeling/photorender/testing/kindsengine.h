@@ -105,16 +105,15 @@ private:
             {Soft(Ranged("ranged", LI_UINT16, 3, 0, 10), 0, 5), Make("free", LI_UINT16, 0)});
         Arg open = Ranged("open", LI_SFLOAT, 1, 0, 0);
         open.hard.maxOpen = 1;
-        add("sfloat",
-            {Soft(Ranged("ranged", LI_SFLOAT, 0.5, 0, 1), 0.25, 0.75), open,
-             Make("free", LI_SFLOAT, 0)});
+        add("sfloat", {Soft(Ranged("ranged", LI_SFLOAT, 0.5, 0, 1), 0.25, 0.75), open,
+                       Make("free", LI_SFLOAT, 0)});
         add("dfloat",
             {Soft(Ranged("ranged", LI_DFLOAT, 5, 0, 100), 0, 10), Make("free", LI_DFLOAT, 0)});
-        add("enum", {Soft(Ranged("ranged", LI_ENUM, 2, 1, 3), 1, 2), Ranged("many", LI_ENUM, 1, 1, 40),
-                     Make("free", LI_ENUM, 0)});
+        add("enum", {Soft(Ranged("ranged", LI_ENUM, 2, 1, 3), 1, 2),
+                     Ranged("many", LI_ENUM, 1, 1, 40), Make("free", LI_ENUM, 0)});
         add("boolean", {Ranged("ranged", LI_BOOLEAN, 1, 0, 1), Make("free", LI_BOOLEAN, 0)});
-        add("colour",
-            {Soft(Ranged("ranged", LI_COLOR, 0.5, 0, 1, 3), 0.2, 0.8), Make("free", LI_COLOR, 0, 3)});
+        add("colour", {Soft(Ranged("ranged", LI_COLOR, 0.5, 0, 1, 3), 0.2, 0.8),
+                       Make("free", LI_COLOR, 0, 3)});
         add("vector", {Make("ranged", LI_VECTOR, 1, 3), Make("free", LI_VECTOR, 1, 3)});
         add("point",
             {Soft(Ranged("ranged", LI_POINT, 1, -10, 10, 3), -1, 1), Make("free", LI_POINT, 0, 3)});
@@ -206,9 +205,8 @@ private:
         const int which = what & LI_PARAM_SOFT ? 1 : 0;
         if (!(which ? a->hasSoft : a->hasHard)) return 1;
         const Range& r = which ? a->soft : a->hard;
-        const bool floating =
-            a->tag == LI_SFLOAT || a->tag == LI_DFLOAT || a->tag == LI_COLOR ||
-            a->tag == LI_POINT || a->tag == LI_BOUNDS;
+        const bool floating = a->tag == LI_SFLOAT || a->tag == LI_DFLOAT || a->tag == LI_COLOR ||
+                              a->tag == LI_POINT || a->tag == LI_BOUNDS;
         const uint32_t element = a->tag == LI_DFLOAT ? LI_DFLOAT : floating ? LI_SFLOAT : LI_INT32;
         if (a->flags[which].empty())
             for (int c = 0; c < r.count; ++c) {
