@@ -152,38 +152,15 @@ std::string TranslateShapeToEnglish(const std::string& name) {
 
 // ---- the countdown ----
 
-UpdateTimer::UpdateTimer(kvoRenderMaterialDlgC* dialog) : kvoTimer(nullptr, 0), m_dialog(dialog) {
-    oneShot = 1;
-}
+UpdateTimer::UpdateTimer(kvoRenderMaterialDlgC* dialog)
+    : PreviewCountdown([dialog](unsigned tenths) { dialog->SyncUpdateBtnText(tenths); }),
+      m_dialog(dialog) {}
 
-void UpdateTimer::StartIt() {
-    m_countdown = 10;
-    m_dialog->SyncUpdateBtnText(10);
-    Enable(1);
-}
-
-void UpdateTimer::StopIt() {
-    m_dialog->SyncUpdateBtnText(0);
-    Disable();
-}
-
-void UpdateTimer::Trigger(unsigned event) {
-    if (event != 2) return;
-    const int32_t was = m_countdown--;
-    if (was == 1) {
-        StopIt();
-        m_dialog->SyncUpdateBtnText(0);
-        if (Box(m_dialog, kvoRenderMaterialDlgC::kScenePreview)->IsChecked() == 1) {
-            m_dialog->_ScenePreview();
-        } else {
-            m_dialog->_UpdatePreview();
-        }
-        return;
-    }
-    if (m_countdown < 0) m_countdown = 0;
-    if (m_countdown == 0) return;
-    Enable(1);
-    m_dialog->SyncUpdateBtnText(unsigned(m_countdown));
+void UpdateTimer::Expired() {
+    if (Box(m_dialog, kvoRenderMaterialDlgC::kScenePreview)->IsChecked() == 1)
+        m_dialog->_ScenePreview();
+    else
+        m_dialog->_UpdatePreview();
 }
 
 // ---- construction ----
@@ -309,16 +286,7 @@ void kvoRenderMaterialDlgC::SetHelpText(const char* text) {
 }
 
 std::string kvoRenderMaterialDlgC::ComposeHelpText(const char* text, const char* hint) {
-    char line[512] = {};
-    const bool hasText = text && *text, hasHint = hint && *hint;
-    const std::string label = Text(2851);
-    if (hasText && hasHint)
-        std::snprintf(line, sizeof line, "%s: %s - %s: %s", label.c_str(), text, "Hint", hint);
-    else if (hasText)
-        std::snprintf(line, sizeof line, "%s: %s", label.c_str(), text);
-    else if (hasHint)
-        std::snprintf(line, sizeof line, "%s: %s", "Hint", hint);
-    return line;
+    return SHPAGE_HelpText(text, hint);
 }
 
 void kvoRenderMaterialDlgC::SetHelpText(const char* text, const char* hint) {
@@ -326,14 +294,7 @@ void kvoRenderMaterialDlgC::SetHelpText(const char* text, const char* hint) {
 }
 
 void kvoRenderMaterialDlgC::SyncUpdateBtnText(unsigned tenths) {
-    const std::string label = Text(2837);
-    if (tenths == 0) {
-        SetControlText(kUpdate, label.c_str());
-        return;
-    }
-    char text[128] = {};
-    std::snprintf(text, sizeof text, "%s %2.1lf", label.c_str(), tenths / 10.0);
-    SetControlText(kUpdate, text);
+    SetControlText(kUpdate, SHPAGE_UpdateCaption(tenths).c_str());
 }
 
 void kvoRenderMaterialDlgC::NotifyArgChanged() {
@@ -343,11 +304,7 @@ void kvoRenderMaterialDlgC::NotifyArgChanged() {
 void kvoRenderMaterialDlgC::_SetNeedsUpdate(short on) {
     m_needsUpdate = on;
     EnableControl(kUpdate, on ? 1 : 0);
-    if (on && Box(this, kAutoUpdate)->IsChecked() == 1) {
-        m_timer.Disable();
-        m_timer.Tenths(1);
-        m_timer.StartIt();
-    }
+    if (on && Box(this, kAutoUpdate)->IsChecked() == 1) m_timer.Restart();
 }
 
 // ---- classes, types and attributes ----
@@ -799,13 +756,7 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return 1;
     case kAutoUpdate:
         if (reason != 0x600) break;
-        if (Box(this, kAutoUpdate)->IsChecked() != 1) {
-            m_timer.StopIt();
-        } else if (m_needsUpdate) {
-            m_timer.Disable();
-            m_timer.Tenths(1);
-            m_timer.StartIt();
-        }
+        m_timer.AutoUpdateSwitched(Box(this, kAutoUpdate)->IsChecked() == 1, m_needsUpdate != 0);
         event.SetHandled();
         return 1;
     case kScenePreview:

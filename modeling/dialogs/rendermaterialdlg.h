@@ -5,7 +5,6 @@
 // them back to the caller's material or shader, Cancel leaves them untouched.
 
 #include "modeling/dialogs/rendermaterialpages.h"
-#include "modeling/macfiles/sys_timer.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/ui/dialogc.h"
 
@@ -20,18 +19,17 @@ class kvoShader;
 class kvoRenderMaterialDlgC;
 class kvoInputSet;
 
-// The preview countdown: ten steps of a tenth of a second after the last change.
-class UpdateTimer : public kvoTimer {
+// The preview countdown: ten steps of a tenth of a second after the last change, then the
+// preview (of the scene when that box is checked).
+class UpdateTimer : public PreviewCountdown {
 public:
     explicit UpdateTimer(kvoRenderMaterialDlgC* dialog);
-    void StartIt();
-    void StopIt();
-    void Trigger(unsigned event) override;
-    int32_t Countdown() const { return m_countdown; }
+
+protected:
+    void Expired() override;
 
 private:
     kvoRenderMaterialDlgC* m_dialog;
-    int32_t m_countdown = 0;
 };
 
 class kvoRenderMaterialDlgC : public kvoDialog {

@@ -4,6 +4,7 @@
 // when it is activated, shows them, and writes the value back when the user changes a control,
 // then tells the editor that the preview is out of date.
 
+#include "modeling/dialogs/shaderpagekit.h"
 #include "modeling/macfiles/sys_rgb.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/dialogc.h"
@@ -125,10 +126,7 @@ private:
     unsigned char& Channel(int k);
 
     RGB8 m_colour{0, 0, 0};
-    kvoRect m_swatch{323, 156, 442, 202};
-    int m_sorted[256] = {};
-    kvoDropDownControl* m_names = nullptr;
-    kvoSliderControl* m_sliders[3] = {};
+    ColourRows m_rows;
     short m_echo[3] = {};
 };
 
