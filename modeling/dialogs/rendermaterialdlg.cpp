@@ -272,6 +272,11 @@ kvoRenderMaterialDlgC::~kvoRenderMaterialDlgC() {
     delete m_workCopy;
 }
 
+const void* kvoRenderMaterialDlgC::GetActiveInputSet() const {
+    const void* active = kvoDialog::GetActiveInputSet();
+    return active == m_parking.get() ? nullptr : active;
+}
+
 std::string kvoRenderMaterialDlgC::_Selected(unsigned id, short size) const {
     std::vector<char> text(size_t(size) + 1, '\0');
     auto* l = static_cast<kvoBaseListControl*>(FindCtl(id));

@@ -56,6 +56,10 @@ public:
     kvoRenderMaterialDlgC(kvoShader* shader, kvoDialog* parent, unsigned nesting, unsigned style);
     ~kvoRenderMaterialDlgC() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
+    // What the platform asks to learn whether the editor is modal: it is, keys and clicks
+    // going to it alone, except while a page's input set waits for a pick in the drawing.
+    const void* GetActiveInputSet() const override;
+    using kvoDialog::GetActiveInputSet;
 
     kvoShader* GetWorkShader() const { return m_workShader; }
     void SetHelpText(const char* text);
