@@ -21,7 +21,8 @@ public:
     kvoShader(IniFile& file, const char* section);
     kvoShader(const kvoShader& other);
     kvoShader& operator=(const kvoShader& other);
-    ~kvoShader();
+    // Virtual: the kinds are made (SHADER_New, the editor's copies) and deleted as shaders.
+    virtual ~kvoShader();
 
     short Create(unsigned classId, const char* typeName);
     void* GetShPtr() const { return m_shader; }
