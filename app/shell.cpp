@@ -85,6 +85,7 @@
 #include "modeling/dialogs/lightpropsdlg.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/dialogs/pagelayout.h"
 #include "modeling/dialogs/prefsdlg.h"
 #include "modeling/dialogs/qtmovoptsdlg.h"
 #include "modeling/dialogs/rendermaterialdlg.h"
@@ -162,6 +163,7 @@
 #include "modeling/ui/prompt.h"
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
+#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/ui/snap/stroke.h"
 #include "modeling/ui/tball.h"
 #include "modeling/ui/toolsmenu.h"
@@ -466,12 +468,27 @@ void CheckFileClose() {
     SYS_SetCursor(0);
 }
 
+// What the lower layers reach of the toolkit and the file commands, installed before anything
+// reads a number, draws or opens a document: the expression evaluator, the tools' input waits,
+// the snap engine's entity hooks, the selection's services, the page layout's measures, the
+// desktop's documents and the close command.
+void SHELL_InstallLowerHooks() {
+    EXPEVAL_Install();
+    EVT_InstallToolWait();
+    SC_InstallEntityHooks();
+    ENTSEL_InstallServices();
+    DRAWSIZE_InstallMeasures();
+    FILE_InstallOpener();
+    FILE_InstallClose();
+}
+
 bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     int ignored = 0;
     if (!status) status = &ignored;
     *status = 0;
     bHandleEvent = 0;
     bStillInitializing = 1;
+    SHELL_InstallLowerHooks();
     SHELL_InstallCommands();
     RedirectStreams();
 

@@ -34,3 +34,7 @@ void CheckFileClose();
 // The automatic backups write the drawing that was changed, whichever drawing is current then:
 // its document is made current for the time of the write and the current one's comes back.
 void SHELL_InstallAutoSaveHost();
+// The hooks of the lower layers that the toolkit and the file commands fill (the evaluator, the
+// tools' waits, the snap engine, the selection, the page layout, opening and closing documents):
+// first thing in SHELL_StartUp.
+void SHELL_InstallLowerHooks();

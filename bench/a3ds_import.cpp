@@ -56,8 +56,7 @@ void BM_A3dsRead(benchmark::State& state) {
     for (auto _ : state) {
         EntListClass list;
         thelist = &list;
-        if (A3DS_Read(&file, nullptr) != 1 || !list.GetFirst())
-            state.SkipWithError("the file was not read");
+        if (A3DS_Read(&file) != 1 || !list.GetFirst()) state.SkipWithError("the file was not read");
         list.FreeList(0);
         thelist = nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The expression evaluator (ui/expeval/expeval.h) as the foundation's number readers reach it:
-// ini numbers and typed angles are expressions. The evaluator installs the hook when it is linked
-// in; without it a plain number is all that is read.
+// ini numbers and typed angles are expressions. The shell installs the evaluator at start
+// (EXPEVAL_Install); without it a plain number is all that is read.
 
 #include <cstdlib>
 

@@ -25,7 +25,7 @@
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/menubar.h"
-#include "modeling/ui/toolsmenu.h"
+#include "modeling/ui/popup.h"
 
 #include <algorithm>
 #include <cstring>

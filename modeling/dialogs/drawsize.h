@@ -65,7 +65,8 @@ struct DrawSizeProps {
 
 // The page layout's measures of the current drawing's pages (modeling/dialogs/pagelayout.h:
 // DRAWSIZE_CalcRowCols, DRAWSIZE_CalcPageMargins) as the drawing views reach them to draw the
-// page breaks. The page layout installs them; without it there are no pages to draw.
+// page breaks. The shell installs them (DRAWSIZE_InstallMeasures); without them there are no
+// pages to draw.
 struct DrawSizeMeasures {
     short (*rowCols)(int& rows, int& cols, double* pageHeight, double* pageWidth, double width,
                      double height, double overlap, double scale) = nullptr;

@@ -2,7 +2,6 @@
 
 #include "modeling/dialogs/entedit.h"
 
-#include "modeling/base/entedithooks.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/globals/inputslots.h"
@@ -17,24 +16,6 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/deobjects.h"
-#include "modeling/dialogs/enteditarray.h"
-#include "modeling/dialogs/enteditasm.h"
-#include "modeling/dialogs/enteditcurves.h"
-#include "modeling/dialogs/enteditdata.h"
-#include "modeling/dialogs/enteditdim.h"
-#include "modeling/dialogs/enteditdisplay.h"
-#include "modeling/dialogs/entedithatch.h"
-#include "modeling/dialogs/enteditinst.h"
-#include "modeling/dialogs/enteditlight.h"
-#include "modeling/dialogs/enteditmesh.h"
-#include "modeling/dialogs/enteditmisc.h"
-#include "modeling/dialogs/enteditpage.h"
-#include "modeling/dialogs/enteditpoly.h"
-#include "modeling/dialogs/enteditprofile.h"
-#include "modeling/dialogs/enteditskin.h"
-#include "modeling/dialogs/enteditsolid.h"
-#include "modeling/dialogs/enteditspline.h"
-#include "modeling/dialogs/enteditsurf.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/window/window.h"
 #include "modeling/files/folder_c.h"
@@ -60,17 +41,16 @@ constexpr char kSection[] = "Edit Object";
 // The palette's title; 1628 names the verify command.
 constexpr unsigned kStrEditObjectTitle = 3991;
 
-// The tab captions every page of one kind shares; filled on the first command.
-std::string EditObjTitle, EditGeometryName, EditEntDataName, EditDisplayName;
+// The palette's title and the tab captions every page of one kind shares; filled on the first
+// command.
+std::string EditObjTitle;
 bool captionsLoaded = false;
 
 void LoadCaptions() {
     if (captionsLoaded) return;
     captionsLoaded = true;
     EditObjTitle = ENTEDIT_Text(kStrEditObjectTitle);
-    EditGeometryName = ENTEDIT_Text(3989);
-    EditEntDataName = ENTEDIT_Text(3990);
-    EditDisplayName = ENTEDIT_Text(3499);
+    ENTEDIT_LoadPageCaptions();
 }
 
 void CheckWindowItem(short on) {
@@ -182,27 +162,14 @@ const char* ENTEDIT_PageIniName(unsigned pageId) {
 
 } // namespace
 
-const std::string& ENTEDIT_GeometryCaption() {
-    return EditGeometryName;
-}
-const std::string& ENTEDIT_EntDataCaption() {
-    return EditEntDataName;
-}
-const std::string& ENTEDIT_DisplayCaption() {
-    return EditDisplayName;
-}
-
-std::string ENTEDIT_Text(unsigned id) {
-    return SS_Text(id);
-}
-
-EntData* ENTEDIT_SelectionItem(SelectClass* sel, long index) {
-    if (!sel || index < 0 || index >= sel->count || !sel->records) return nullptr;
-    return sel->records[index].entity;
+std::vector<EntEditPageMaker>& ENTEDIT_PageMakers() {
+    static std::vector<EntEditPageMaker> makers;
+    return makers;
 }
 
 kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
-    : kvoDialog(kvoIdDialog, EditObjTitle.c_str(), kvoRect(0, 0, 231, 300), flags, a, kSection) {
+    : kvoEntEditOwner(kvoIdDialog, EditObjTitle.c_str(), kvoRect(0, 0, 231, 300), flags, a,
+                      kSection) {
     AddControl(new kvoTextControl(this, kCountLine, 0, "Entity count info goes here",
                                   kvoRect(4, 4, 227, 17)));
     m_tabs = new kvoTabPgMgrControl(this, kTabs, 0, kvoRect(4, 24, 227, 266), 0);
@@ -212,92 +179,8 @@ kvoEntEditDlgC::kvoEntEditDlgC(unsigned a, unsigned flags)
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, ENTEDIT_Text(2221).c_str(),
                                      kvoRect(127, 272, 201, 295)));
     // The page order is the tab order and the order the pages apply in.
-    m_pages.push_back(new kvoPointEditPage(this, 0));
-    m_pages.push_back(new kvoLineEditPage(this, 0));
-    m_pages.push_back(new kvoCircleEditPage(this, 0));
-    m_pages.push_back(new kvoArcEditPage(this, 0));
-    m_pages.push_back(new kvoEllipseEditPage(this, 0));
-    m_pages.push_back(new kvoSplineEditPage(this, 0));
-    m_pages.push_back(new kvoBezSplineEditPage(this, 0));
-    m_pages.push_back(new kvoVectorSplEditPage(this, 0));
-    m_pages.push_back(new kvoConicEditPage(this, 0));
-    m_pages.push_back(new kvoPolygonEditPage(this, 0));
-    m_pages.push_back(new kvoHelixEditPage(this, 0));
-    m_pages.push_back(new kvoMeshArbEditPage(this, 0));
-    m_pages.push_back(new kvoMeshCCrvEditPage(this, 0));
-    m_pages.push_back(new kvoSurfPlnEditPage(this, 0));
-    m_pages.push_back(new kvoSurfRevEditPage(this, 0));
-    m_pages.push_back(new kvoSurfSweepEditPage(this, 0));
-    m_pages.push_back(new kvoSurfPipeEditPage(this, 0));
-    m_pages.push_back(new kvoSurfDraftEditPage(this, 0));
-    m_pages.push_back(new kvoSurfPolyCEditPage(this, 0));
-    m_pages.push_back(new kvoSurfTangentEditPage(this, 0));
-    m_pages.push_back(new kvoSurfBlendEditPage(this, 0));
-    m_pages.push_back(new kvoSurfOffsetEditPage(this, 0));
-    m_pages.push_back(new kvoSurfFaceEditPage(this, 0));
-    m_pages.push_back(new kvoSurfSkinEditPage(this, 0));
-    m_pages.push_back(new kvoSurfDeformEditPage(this, 0));
-    m_pages.push_back(new kvoSurfMatchEditPage(this, 0));
-    m_pages.push_back(new kvoSurfTanCoverEditPage(this, 0));
-    m_pages.push_back(new kvoSurfCapPage(this, 0));
-    m_pages.push_back(new kvoSolSphereEditPage(this, 0));
-    m_pages.push_back(new kvoSolBlockEditPage(this, 0));
-    m_pages.push_back(new kvoSolSlabEditPage(this, 0));
-    m_pages.push_back(new kvoSolCylinderEditPage(this, 0));
-    m_pages.push_back(new kvoSolConeEditPage(this, 0));
-    m_pages.push_back(new kvoSolTorusEditPage(this, 0));
-    m_pages.push_back(new kvoSolPyramidEditPage(this, 0));
-    m_pages.push_back(new kvoSolPrismEditPage(this, 0));
-    m_pages.push_back(new kvoSolShellEditPage(this, 0));
-    m_pages.push_back(new kvoSolBlendMultiEdgeEditPage(this, 0));
-    m_pages.push_back(new kvoSolBlend2ValueEditPage(this, 0));
-    m_pages.push_back(new kvoSolBlend1ValueEditPage(this, 0));
-    m_pages.push_back(new kvoSolLinearArrayEditPage(this, 0));
-    m_pages.push_back(new kvoSolDuplicateEditPage(this, 0));
-    m_pages.push_back(new kvoSolHoleEditPage(this, 0));
-    m_pages.push_back(new kvoSolBossEditPage(this, 0));
-    m_pages.push_back(new kvoSolDraftEditPage(this, 0));
-    m_pages.push_back(new kvoSolPartingEditPage(this, 0));
-    m_pages.push_back(new kvoSolCutoutEditPage(this, 0));
-    m_pages.push_back(new kvoSolAddonEditPage(this, 0));
-    m_pages.push_back(new kvoSolFaceMoveEditPage(this, 0));
-    m_pages.push_back(new kvoSolThickenEditPage(this, 0));
-    m_pages.push_back(new kvoSolDeformEditPage(this, 0));
-    m_pages.push_back(new kvoSolLoftEditPage(this, 0));
-    m_pages.push_back(new kvoSolEllipsoidEditPage(this, 0));
-    m_pages.push_back(new kvoSolOffsetFacePage(this, 0));
-    m_pages.push_back(new kvoSolLatheEditPage(this, 0));
-    m_pages.push_back(new kvoSolExtrudeEditPage(this, 0));
-    m_pages.push_back(new kvoSolSweepEditPage(this, 0));
-    m_pages.push_back(new kvoSolPipeEditPage(this, 0));
-    m_pages.push_back(new kvoSolBendEditPage(this, 0));
-    m_pages.push_back(new kvoSolStitchEditPage(this, 0));
-    m_pages.push_back(new kvoSolSketchEditPage(this, 0));
-    m_pages.push_back(new kvoSolRibEditPage(this, 0));
-    m_pages.push_back(new kvoSolTwistEditPage(this, 0));
-    m_pages.push_back(new kvoSolStretchEditPage(this, 0));
-    m_pages.push_back(new kvoSolSkinEditPage(this, 0));
-    m_pages.push_back(new kvoTextEditPage(this, 0));
-    m_pages.push_back(new kvoDimEditPage(this, 0));
-    m_pages.push_back(new kvoDimBalloonEditPage(this, 0));
-    m_pages.push_back(new kvoDimCenterEditPage(this, 0));
-    m_pages.push_back(new kvoDimSectionEditPage(this, 0));
-    m_pages.push_back(new kvoDimGDTEditPage(this, 0));
-    m_pages.push_back(new kvoLightEditPage(this, 0));
-    m_pages.push_back(new kvoImageEditPage(this, 0));
-    m_pages.push_back(new kvoSymbolEditPage(this, 0));
-    m_pages.push_back(new kvoAssemblyEditPage(this, 0));
-    m_pages.push_back(new kvoHatchEditPage(this, 0));
-    m_pages.push_back(new kvoInstScaleEditPage(this, 0));
-    m_pages.push_back(new kvoInstTransEditPage(this, 0));
-    m_pages.push_back(new kvoInstMirrorEditPage(this, 0));
-    m_pages.push_back(new kvoInstRotateEditPage(this, 0));
-    m_pages.push_back(new kvoAuxViewEditPage(this, 0));
-    m_pages.push_back(new kvoDcmOffsetEditPage(this, 0));
-    m_pages.push_back(new kvoBBoxEditPage(this, 0));
-    m_pages.push_back(new kvoDisplayEditPage(this, 1));
-    m_entData = new kvoEntDataEditPage(this, 1);
-    m_pages.push_back(m_entData);
+    for (EntEditPageMaker make : ENTEDIT_PageMakers())
+        if (kvoEntEditCtlPage* page = make(this)) m_pages.push_back(page);
     SetMenuItem(kWindowMenu, kEditObjectSlot);
 }
 
@@ -662,16 +545,4 @@ void ENTEDIT_OnScreen(short show) {
 
 void DLG_ResetPosition() {
     if (pTheEntEditDlg) pTheEntEditDlg->RestorePosition(0x10000000, 0);
-}
-
-short DLG_EntEditFontTableAddItem(const char* text) {
-    if (!pTheEntEditDlg || !pTheEntEditDlg->EntDataPage()) return 0;
-    return pTheEntEditDlg->EntDataPage()->AddLineFont(text);
-}
-
-void DLG_InstallEntEdit() {
-    EntEditHooks& h = DLG_EntEditHooks();
-    h.edit = &ENTEDIT_EditEntity;
-    h.update = &ENTEDIT_Update;
-    h.onScreen = &ENTEDIT_OnScreen;
 }

@@ -3,34 +3,38 @@
 // the entity data page last. Apply asks every tab page to write its changed values, all in one
 // undo command, and regenerates what depends on them.
 
+#include "modeling/dialogs/enteditpage.h"
 #include "modeling/ui/dialogc.h"
 
-#include <string>
 #include <vector>
 
 class EntData;
 class SelectClass;
-class SolidClass;
-class kvoEntEditCtlPage;
-class kvoEntDataEditPage;
 class kvoTabPgMgrControl;
 
-class kvoEntEditDlgC : public kvoDialog {
+// Makes one page of the palette for the palette that holds it.
+using EntEditPageMaker = kvoEntEditCtlPage* (*)(kvoEntEditOwner* owner);
+// The pages the palette builds, in tab order, which is also the order they apply in; the entity
+// data page last. DLG_InstallEntEdit fills it (enteditpagelist.cpp), so that the palette's
+// dispatch needs no page's header.
+std::vector<EntEditPageMaker>& ENTEDIT_PageMakers();
+
+class kvoEntEditDlgC : public kvoEntEditOwner {
 public:
     kvoEntEditDlgC(unsigned a, unsigned flags);
     ~kvoEntEditDlgC() override;
 
     // Rebuilds the tabs from a selection; with none, refreshes the layer lists of the tabs.
     void Update(SelectClass* sel);
-    void ForceApply();
-    // The entity a page should edit for selection item index (the item's own, here).
-    EntData* GetFeatureParent(SelectClass* sel, long index);
+    void ForceApply() override;
+    // The entity a page should edit for selection item index: the feature behind a picked face,
+    // the model a drawing view's curve shows, else the item's own.
+    EntData* GetFeatureParent(SelectClass* sel, long index) override;
     const char* QueryCtrlIniSection(kvoControl* c, unsigned& counter, char* buffer,
                                     long size) const override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     short AddEditPage(const kvoEntEditCtlPage* page);
     kvoTabPgMgrControl* getTabPageMgr() const { return m_tabs; }
-    kvoEntDataEditPage* EntDataPage() const { return m_entData; }
     const std::vector<kvoEntEditCtlPage*>& Pages() const { return m_pages; }
     // The pages that are tabs now, in page order.
     std::vector<kvoEntEditCtlPage*> TabPages() const;
@@ -45,7 +49,6 @@ private:
 
     std::vector<kvoEntEditCtlPage*> m_pages;
     kvoTabPgMgrControl* m_tabs = nullptr;
-    kvoEntDataEditPage* m_entData = nullptr;
     char m_caption[64] = {};
     bool m_closing = false;
 };
@@ -59,12 +62,9 @@ void ENTEDIT_Update(short layersOnly);
 void ENTEDIT_OnScreen(short show);
 // Puts the palette back where it was saved, or centres it.
 void DLG_ResetPosition();
-// Appends a line font to the open palette's line-font list; 0 when there is none.
+// Appends a line font to the open palette's line-font list; 0 when there is none
+// (enteditpagelist.cpp).
 short DLG_EntEditFontTableAddItem(const char* text);
-// Makes the palette the target of the hooks the lower layers call.
+// Makes the palette the target of the hooks the lower layers call and gives it its pages
+// (enteditpagelist.cpp).
 void DLG_InstallEntEdit();
-
-// The live entity of selection item index; null outside the selection.
-EntData* ENTEDIT_SelectionItem(SelectClass* sel, long index);
-// The text of a string id, empty when it has none.
-std::string ENTEDIT_Text(unsigned id);

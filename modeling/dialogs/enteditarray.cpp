@@ -13,7 +13,6 @@
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dialogs/cylindupdlg.h"
 #include "modeling/dialogs/dupdlgs.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditsolid.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/dialogs/polardupdlg.h"
@@ -170,7 +169,7 @@ void EditEach(std::vector<EntData*> const& arrays,
 
 // ----- Linear arrays
 
-kvoSolLinearArrayEditPage::kvoSolLinearArrayEditPage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSolLinearArrayEditPage::kvoSolLinearArrayEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 97, EDIT_GEOMETRY_NAME, userData) {
     struct Row {
         unsigned label;
@@ -247,7 +246,7 @@ void kvoSolLinearArrayEditPage::ApplyChanges() {
 
 // ----- Polar, cylindrical and spherical arrays
 
-kvoSolDuplicateEditPage::kvoSolDuplicateEditPage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSolDuplicateEditPage::kvoSolDuplicateEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 97, EDIT_GEOMETRY_NAME, userData) {
     m_options = new kvoPushBtnControl(m_owner, kOptions, 0, ENTEDIT_Text(5550).c_str(),
                                       kvoRect(40, 75, 175, 95));

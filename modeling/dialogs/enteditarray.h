@@ -27,7 +27,7 @@ EntEditArraySynch& ENTEDIT_ArraySynchHooks();
 // Linear arrays, any number at once: rows, copies per row and the two spacings.
 class kvoSolLinearArrayEditPage : public kvoSolidEditPage {
 public:
-    kvoSolLinearArrayEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolLinearArrayEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -46,7 +46,7 @@ class kvoSolDuplicateEditPage : public kvoSolidEditPage {
 public:
     enum Kind : int32_t { kPolar, kCylindrical, kSpherical, kNotSupported };
 
-    kvoSolDuplicateEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolDuplicateEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;

@@ -8,7 +8,6 @@
 #include "modeling/cad_entities/misc/dcmclass.h"
 #include "modeling/cad_entities/misc/dcmsketch.h"
 #include "modeling/cad_entities/solids/assembly.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrledit.h"
@@ -30,7 +29,7 @@ double& AsmOffset(EntData* e) {
     return static_cast<SolidClass*>(e)->data.D1;
 }
 
-kvoFloatControl* Row(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned labelId,
+kvoFloatControl* Row(kvoEntEditCtlPage* page, kvoEntEditOwner* owner, unsigned labelId,
                      unsigned caption, kvoRect label, unsigned fieldId, kvoRect field) {
     auto add = [page, owner](kvoControl* c) {
         owner->AddControl(c);
@@ -46,7 +45,7 @@ kvoFloatControl* Row(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned la
 
 // ----- Assembly page
 
-kvoAssemblyEditPage::kvoAssemblyEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoAssemblyEditPage::kvoAssemblyEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoSolidEditPage(owner, 74, ENTEDIT_GeometryCaption().c_str(), flags) {
     m_offset = Row(this, m_owner, 3400, 222, kvoRect(8, 9, 92, 22), 3401, kvoRect(98, 6, 194, 29));
 }
@@ -79,7 +78,7 @@ void kvoAssemblyEditPage::ApplyChanges() {
 
 // ----- Drawing view page
 
-kvoAuxViewEditPage::kvoAuxViewEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoAuxViewEditPage::kvoAuxViewEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 77, ENTEDIT_GeometryCaption().c_str(), flags) {
     m_scale = Row(this, m_owner, 3550, 873, kvoRect(5, 15, 62, 28), 3551, kvoRect(68, 11, 194, 34));
 }
@@ -117,7 +116,7 @@ void kvoAuxViewEditPage::ApplyChanges() {
 
 // ----- Constraint offset page
 
-kvoDcmOffsetEditPage::kvoDcmOffsetEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoDcmOffsetEditPage::kvoDcmOffsetEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoSolidEditPage(owner, 93, ENTEDIT_GeometryCaption().c_str(), flags) {
     m_offset = Row(this, m_owner, static_cast<unsigned>(-1), 2453, kvoRect(2, 9, 62, 22), 4240,
                    kvoRect(68, 6, 194, 29));

@@ -8,7 +8,7 @@ class kvoFloatControl;
 
 class kvoAssemblyEditPage : public kvoSolidEditPage {
 public:
-    kvoAssemblyEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoAssemblyEditPage(kvoEntEditOwner* owner, unsigned flags);
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
     void ApplyChanges() override;
@@ -19,7 +19,7 @@ private:
 
 class kvoAuxViewEditPage : public kvoEntEditCtlPage {
 public:
-    kvoAuxViewEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoAuxViewEditPage(kvoEntEditOwner* owner, unsigned flags);
     using kvoEntEditCtlPage::AddEntity;
     short AddEntity(EntData* e) override;
     void ApplyChanges() override;
@@ -30,7 +30,7 @@ private:
 
 class kvoDcmOffsetEditPage : public kvoSolidEditPage {
 public:
-    kvoDcmOffsetEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoDcmOffsetEditPage(kvoEntEditOwner* owner, unsigned flags);
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
     void ApplyChanges() override;

@@ -12,7 +12,6 @@
 #include "modeling/cad_entities/curves/curvesubtypes.h"
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
@@ -38,7 +37,7 @@ bool IsCurveOf(EntData* e, EntType type) {
 
 // ----- Point
 
-kvoPointEditPage::kvoPointEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoPointEditPage::kvoPointEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 11, ENTEDIT_GeometryCaption().c_str(), flags) {
     auto row = [this](unsigned label, unsigned id, short top) {
         return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
@@ -106,7 +105,7 @@ void kvoPointEditPage::ApplyChanges() {
 
 // ----- Line
 
-kvoLineEditPage::kvoLineEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoLineEditPage::kvoLineEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 12, ENTEDIT_GeometryCaption().c_str(), flags) {
     auto row = [this](unsigned label, unsigned id, short top) {
         return AddLabelledEdit(label, id, top, 2, 82, 87, 194);
@@ -219,7 +218,7 @@ bool kvoCircleEditPage::_IsCircle(EntData* e) {
     }
 }
 
-kvoCircleEditPage::kvoCircleEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoCircleEditPage::kvoCircleEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 13, ENTEDIT_GeometryCaption().c_str(), flags) {
     auto row = [this](unsigned label, unsigned id, short top) {
         return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
@@ -287,7 +286,7 @@ bool kvoArcEditPage::_IsArc(EntData* e) {
     }
 }
 
-kvoArcEditPage::kvoArcEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoArcEditPage::kvoArcEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 14, ENTEDIT_GeometryCaption().c_str(), flags) {
     auto row = [this](unsigned label, unsigned id, short top) {
         return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
@@ -366,7 +365,7 @@ bool kvoEllipseEditPage::_IsEllipse(EntData* e) {
     return IsCurveOf(e, ENT_ELLIPSE);
 }
 
-kvoEllipseEditPage::kvoEllipseEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoEllipseEditPage::kvoEllipseEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 15, ENTEDIT_GeometryCaption().c_str(), flags) {
     m_majorField = AddLabelledEdit(2368, 450, 6, 2, 62, 68, 194);
     m_minorField = AddLabelledEdit(2369, 451, 32, 2, 62, 68, 194);
@@ -436,7 +435,7 @@ void kvoEllipseEditPage::ApplyChanges() {
 
 // ----- Conic
 
-kvoConicEditPage::kvoConicEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoConicEditPage::kvoConicEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 48, ENTEDIT_GeometryCaption().c_str(), flags) {
     auto row = [this](unsigned label, unsigned id, short top) {
         return AddLabelledEdit(label, id, top, 2, 62, 68, 194);
@@ -500,7 +499,7 @@ short kvoHelixEditPage::_IsSolHelix(EntData* e) {
     return IsCurveOf(e, ENT_ACURVE) && e->m_flags.subtype == ACURVE_HELIX;
 }
 
-kvoHelixEditPage::kvoHelixEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoHelixEditPage::kvoHelixEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 59, ENTEDIT_GeometryCaption().c_str(), flags) {
     auto row = [this](unsigned label, unsigned id, short top) {
         return AddLabelledEdit(label, id, top, 8, 62, 68, 194);

@@ -10,7 +10,7 @@ class kvoDropDownControl;
 
 class kvoPointEditPage : public kvoEntEditCtlPage {
 public:
-    kvoPointEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoPointEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     using kvoEntEditCtlPage::AddEntity;
@@ -26,7 +26,7 @@ private:
 
 class kvoLineEditPage : public kvoEntEditCtlPage {
 public:
-    kvoLineEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoLineEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     using kvoEntEditCtlPage::AddEntity;
@@ -46,7 +46,7 @@ private:
 
 class kvoCircleEditPage : public kvoEntEditCtlPage {
 public:
-    kvoCircleEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoCircleEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     using kvoEntEditCtlPage::AddEntity;
@@ -62,7 +62,7 @@ private:
 
 class kvoArcEditPage : public kvoEntEditCtlPage {
 public:
-    kvoArcEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoArcEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     using kvoEntEditCtlPage::AddEntity;
@@ -80,7 +80,7 @@ private:
 
 class kvoEllipseEditPage : public kvoEntEditCtlPage {
 public:
-    kvoEllipseEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoEllipseEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     using kvoEntEditCtlPage::AddEntity;
@@ -99,7 +99,7 @@ private:
 
 class kvoConicEditPage : public kvoEntEditCtlPage {
 public:
-    kvoConicEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoConicEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     using kvoEntEditCtlPage::AddEntity;
@@ -114,7 +114,7 @@ private:
 
 class kvoHelixEditPage : public kvoEntEditCtlPage {
 public:
-    kvoHelixEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoHelixEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;

@@ -13,7 +13,6 @@
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/surfaces/surf.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/layerdlgs.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/rgbtable.h"
@@ -142,7 +141,7 @@ unsigned char kvoEntDataEditPage::ItemResolution(unsigned item) {
     return item < 5 ? kResolutions[item] : 255;
 }
 
-kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 10, ENTEDIT_EntDataCaption().c_str(), flags) {
     auto label = [this](unsigned id, unsigned text, kvoRect r) {
         AddHidden(new kvoTextControl(m_owner, id, 0, ENTEDIT_Text(text).c_str(), r));

@@ -36,7 +36,7 @@ unsigned char UnmapArrow(pwLineFont& pen, short start, unsigned char item);
 
 class kvoEntDataEditPage : public kvoEntEditCtlPage {
 public:
-    kvoEntDataEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoEntDataEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;

@@ -8,7 +8,6 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/gdtdlg.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimballoon.h"
@@ -35,7 +34,7 @@ DimenClass* Dim(EntData* e) {
     return static_cast<DimenClass*>(e);
 }
 
-kvoTextControl* Label(kvoEntEditDlgC* owner, unsigned id, unsigned caption, kvoRect r,
+kvoTextControl* Label(kvoEntEditOwner* owner, unsigned id, unsigned caption, kvoRect r,
                       unsigned flags = 4) {
     return new kvoTextControl(owner, id, flags, ENTEDIT_Text(caption).c_str(), r);
 }
@@ -165,7 +164,7 @@ short kvoDimEditPage::_IsDimension(EntData* e) {
              s == kDimSubGDT);
 }
 
-kvoDimEditPage::kvoDimEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoDimEditPage::kvoDimEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 47, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddHidden(Label(m_owner, kNone, 2394, kvoRect(0, 3, 85, 16)));
     m_textField = new kvoEditControl(m_owner, kDimText, 0, "", kvoRect(88, 0, 194, 21));
@@ -387,7 +386,7 @@ short kvoDimBalloonEditPage::_IsDimBalloon(EntData* e) {
     return e && e->m_flags.type == ENT_DIMEN && DIMEN_IsBalloonKind(e->m_flags.subtype);
 }
 
-kvoDimBalloonEditPage::kvoDimBalloonEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoDimBalloonEditPage::kvoDimBalloonEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 72, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddHidden(Label(m_owner, 3300, 2202, kvoRect(4, 6, 65, 19)));
     m_frameList =
@@ -587,7 +586,7 @@ short kvoDimCenterEditPage::_IsDimCenter(EntData* e) {
     return e && e->m_flags.type == ENT_DIMEN && e->m_flags.subtype == kDimSubCentreMark;
 }
 
-kvoDimCenterEditPage::kvoDimCenterEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoDimCenterEditPage::kvoDimCenterEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 73, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddHidden(Label(m_owner, 3350, 2197, kvoRect(8, 9, 92, 22)));
     m_overlap = new kvoFloatControl(m_owner, 3351, 0, 0.0, kvoRect(98, 6, 194, 29));
@@ -652,7 +651,7 @@ short kvoDimSectionEditPage::_IsDimSection(EntData* e) {
     return e && e->m_flags.type == ENT_DIMEN && DIMEN_IsSectionLabel(e->m_flags.subtype);
 }
 
-kvoDimSectionEditPage::kvoDimSectionEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoDimSectionEditPage::kvoDimSectionEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 76, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddHidden(Label(m_owner, kNone, 439, kvoRect(8, 9, 70, 22)));
     m_textField = new kvoEditControl(m_owner, kSectionText, 0, "", kvoRect(76, 6, 194, 29));
@@ -796,7 +795,7 @@ short kvoDimGDTEditPage::_IsDimGDT(EntData* e) {
     return e && e->m_flags.type == ENT_DIMEN && e->m_flags.subtype == kDimSubGDT;
 }
 
-kvoDimGDTEditPage::kvoDimGDTEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoDimGDTEditPage::kvoDimGDTEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 86, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddHidden(Label(m_owner, 4000, 2206, kvoRect(4, 9, 65, 22)));
     m_leader = new kvoFloatControl(m_owner, kGDTLeader, 0, 0.0, kvoRect(70, 5, 133, 26));

@@ -34,7 +34,7 @@ struct EntEditUnits {
 
 class kvoDimEditPage : public kvoEntEditCtlPage {
 public:
-    kvoDimEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoDimEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
@@ -60,7 +60,7 @@ private:
 
 class kvoDimBalloonEditPage : public kvoEntEditCtlPage {
 public:
-    kvoDimBalloonEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoDimBalloonEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;
@@ -93,7 +93,7 @@ private:
 
 class kvoDimCenterEditPage : public kvoEntEditCtlPage {
 public:
-    kvoDimCenterEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoDimCenterEditPage(kvoEntEditOwner* owner, unsigned flags);
     using kvoEntEditCtlPage::AddEntity;
     short AddEntity(EntData* e) override;
     void ApplyChanges() override;
@@ -105,7 +105,7 @@ private:
 
 class kvoDimSectionEditPage : public kvoEntEditCtlPage {
 public:
-    kvoDimSectionEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoDimSectionEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
@@ -129,7 +129,7 @@ private:
 
 class kvoDimGDTEditPage : public kvoEntEditCtlPage {
 public:
-    kvoDimGDTEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoDimGDTEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;

@@ -10,7 +10,6 @@
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/envmapdlg.h"
 #include "modeling/dialogs/falsecolordlg.h"
 #include "modeling/display/docwindow.h"
@@ -204,7 +203,7 @@ short GrpDisplayEntData::SetTransCB(EntData* m, void* data) {
 
 // ----- Display page
 
-kvoDisplayEditPage::kvoDisplayEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoDisplayEditPage::kvoDisplayEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 24, ENTEDIT_DisplayCaption().c_str(), flags) {
     m_transparencyBox =
         new kvoCheckBtnControl(m_owner, kTransparent, 0x10000001, ENTEDIT_Text(4726).c_str(),

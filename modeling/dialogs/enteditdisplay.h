@@ -39,7 +39,7 @@ public:
 
 class kvoDisplayEditPage : public kvoEntEditCtlPage {
 public:
-    kvoDisplayEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoDisplayEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;

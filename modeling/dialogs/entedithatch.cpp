@@ -6,7 +6,6 @@
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/pict.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -21,7 +20,7 @@ constexpr unsigned kScaleWithView = 2901;
 
 // ----- Hatch page
 
-kvoHatchEditPage::kvoHatchEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoHatchEditPage::kvoHatchEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 75, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddHidden(
         new kvoTextControl(m_owner, 3450, 4, ENTEDIT_Text(873).c_str(), kvoRect(5, 7, 62, 20)));
@@ -74,7 +73,7 @@ void kvoHatchEditPage::ApplyChanges() {
 
 // ----- Picture page
 
-kvoImageEditPage::kvoImageEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoImageEditPage::kvoImageEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 64, ENTEDIT_GeometryCaption().c_str(), flags) {
     m_box = new kvoCheckBtnControl(m_owner, kScaleWithView, 0x10000001, ENTEDIT_Text(2207).c_str(),
                                    kvoRect(14, 21, 190, 37), nullptr);

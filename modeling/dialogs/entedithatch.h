@@ -9,7 +9,7 @@ class kvoFloatControl;
 
 class kvoHatchEditPage : public kvoEntEditCtlPage {
 public:
-    kvoHatchEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoHatchEditPage(kvoEntEditOwner* owner, unsigned flags);
     using kvoEntEditCtlPage::AddEntity;
     short AddEntity(EntData* e) override;
     void ApplyChanges() override;
@@ -21,7 +21,7 @@ private:
 
 class kvoImageEditPage : public kvoEntEditCtlPage {
 public:
-    kvoImageEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoImageEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;

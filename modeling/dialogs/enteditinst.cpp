@@ -6,7 +6,6 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/math/mat.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrledit.h"
@@ -78,7 +77,7 @@ Matrix4 ENTEDIT_InstanceStep(Matrix4 const& stored, Matrix4 const& wanted) {
 
 // ----- Shared skeleton
 
-kvoInstEditPage::kvoInstEditPage(kvoEntEditDlgC* owner, unsigned pageId, short tag, unsigned flags)
+kvoInstEditPage::kvoInstEditPage(kvoEntEditOwner* owner, unsigned pageId, short tag, unsigned flags)
     : kvoEntEditCtlPage(owner, pageId, ENTEDIT_GeometryCaption().c_str(), flags), m_tag(tag) {}
 
 short kvoInstEditPage::Reset() {
@@ -133,7 +132,7 @@ void kvoInstEditPage::ApplyChanges() {
 
 // ----- Scale
 
-kvoInstScaleEditPage::kvoInstScaleEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoInstScaleEditPage::kvoInstScaleEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoInstEditPage(owner, 50, MAT_TYPE_SCALE, flags) {
     m_factor[0] = Row(2200, 1243, kvoRect(5, 15, 62, 28), 2201, kvoRect(68, 11, 194, 34));
     m_factor[1] = Row(2202, 135, kvoRect(5, 38, 62, 51), 2203, kvoRect(68, 34, 194, 57));
@@ -211,7 +210,7 @@ bool kvoInstScaleEditPage::Wanted(Matrix4& wanted) {
 
 // ----- Translate
 
-kvoInstTransEditPage::kvoInstTransEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoInstTransEditPage::kvoInstTransEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoInstEditPage(owner, 49, MAT_TYPE_TRANSLATE, flags) {
     m_vector[0] = Row(2150, 2233, kvoRect(8, 14, 62, 27), 2151, kvoRect(68, 11, 194, 34));
     m_vector[1] = Row(2152, 151, kvoRect(8, 37, 62, 50), 2153, kvoRect(68, 34, 194, 57));
@@ -233,7 +232,7 @@ bool kvoInstTransEditPage::Wanted(Matrix4& wanted) {
 
 // ----- Mirror
 
-kvoInstMirrorEditPage::kvoInstMirrorEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoInstMirrorEditPage::kvoInstMirrorEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoInstEditPage(owner, 51, MAT_TYPE_MIRROR, flags) {
     m_point[0] = Row(2250, 2230, kvoRect(8, 15, 62, 28), 2251, kvoRect(68, 11, 194, 34));
     m_point[1] = Row(2252, 135, kvoRect(8, 37, 62, 50), 2253, kvoRect(68, 34, 194, 57));
@@ -270,7 +269,7 @@ bool kvoInstMirrorEditPage::Wanted(Matrix4& wanted) {
 
 // ----- Rotate
 
-kvoInstRotateEditPage::kvoInstRotateEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoInstRotateEditPage::kvoInstRotateEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoInstEditPage(owner, 52, MAT_TYPE_ROTATE, flags) {
     m_angle = Row(2300, 623, kvoRect(5, 16, 62, 29), 2301, kvoRect(68, 11, 194, 34));
     m_angle->DisplayAsAngle(1, 0);

@@ -28,7 +28,7 @@ Matrix4 ENTEDIT_InstanceStep(Matrix4 const& stored, Matrix4 const& wanted);
 // The shared part of the four pages: one instance whose stored transform has the page's tag.
 class kvoInstEditPage : public kvoEntEditCtlPage {
 public:
-    kvoInstEditPage(kvoEntEditDlgC* owner, unsigned pageId, short tag, unsigned flags);
+    kvoInstEditPage(kvoEntEditOwner* owner, unsigned pageId, short tag, unsigned flags);
     short Reset() override;
     // The feature behind the pick, offered once.
     short AddEntity(SelectClass* sel, long index) override;
@@ -54,7 +54,7 @@ protected:
 
 class kvoInstScaleEditPage : public kvoInstEditPage {
 public:
-    kvoInstScaleEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoInstScaleEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short AddEntity(EntData* e) override;
     using kvoInstEditPage::AddEntity;
@@ -71,7 +71,7 @@ private:
 
 class kvoInstTransEditPage : public kvoInstEditPage {
 public:
-    kvoInstTransEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoInstTransEditPage(kvoEntEditOwner* owner, unsigned flags);
 
 protected:
     void Show() override;
@@ -83,7 +83,7 @@ private:
 
 class kvoInstMirrorEditPage : public kvoInstEditPage {
 public:
-    kvoInstMirrorEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoInstMirrorEditPage(kvoEntEditOwner* owner, unsigned flags);
 
 protected:
     void Show() override;
@@ -96,7 +96,7 @@ private:
 
 class kvoInstRotateEditPage : public kvoInstEditPage {
 public:
-    kvoInstRotateEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoInstRotateEditPage(kvoEntEditOwner* owner, unsigned flags);
 
 protected:
     void Show() override;

@@ -6,7 +6,6 @@
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/filesdropdown.h"
 #include "modeling/display/light.h"
 #include "modeling/math/mathu.h"
@@ -81,7 +80,7 @@ double kvoLightEditPage::ClampBeam(double beam) {
     return beam;
 }
 
-kvoLightEditPage::kvoLightEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoLightEditPage::kvoLightEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 55, ENTEDIT_GeometryCaption().c_str(), flags) {
     auto box = [this](unsigned id, unsigned caption, kvoRect r) {
         auto* b = new kvoCheckBtnControl(m_owner, id, 0x10000001, ENTEDIT_Text(caption).c_str(), r,
@@ -245,7 +244,7 @@ short kvoLightEditPage::Activate(short show, short focus) {
 
 void kvoLightEditPage::_ShowHideControls() {
     if (!m_owner) return;
-    kvoEntEditDlgC& d = *m_owner;
+    kvoEntEditOwner& d = *m_owner;
     const short on = m_on.value != 0;
     const short kind = m_kind.value;
     const bool lineOrArea = kind == kLightLine || kind == kLightArea;

@@ -13,7 +13,7 @@ class kvoPushBtnControl;
 
 class kvoLightEditPage : public kvoEntEditCtlPage {
 public:
-    kvoLightEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoLightEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;

@@ -5,7 +5,6 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/undotypes.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
@@ -24,7 +23,7 @@ MeshClass* Mesh(EntData* e) {
 }
 
 // The two count rows both pages open with.
-void AddCounts(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned first) {
+void AddCounts(kvoEntEditCtlPage* page, kvoEntEditOwner* owner, unsigned first) {
     auto add = [page, owner](kvoControl* c) {
         owner->AddControl(c);
         page->AddControl(c, 0);
@@ -44,7 +43,7 @@ short kvoMeshArbEditPage::_IsMeshArb3or4(EntData* e) {
     return e && e->m_flags.type == ENT_MESH && e->m_flags.subtype == MESH_OWN;
 }
 
-kvoMeshArbEditPage::kvoMeshArbEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoMeshArbEditPage::kvoMeshArbEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 18, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddCounts(this, m_owner, 608);
     EntEditPointListLayout layout;
@@ -129,7 +128,7 @@ short kvoMeshCCrvEditPage::_IsMeshCCrv(EntData* e) {
            (e->m_flags.subtype == MESH_EXTRUDED || e->m_flags.subtype == MESH_CURVES_LENGTH);
 }
 
-kvoMeshCCrvEditPage::kvoMeshCCrvEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoMeshCCrvEditPage::kvoMeshCCrvEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 19, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddCounts(this, m_owner, 652);
     const unsigned none = static_cast<unsigned>(-1);

@@ -9,7 +9,7 @@ class kvoDropDownControl;
 
 class kvoMeshArbEditPage : public kvoEntEditCtlPage {
 public:
-    kvoMeshArbEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoMeshArbEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;
@@ -26,7 +26,7 @@ private:
 
 class kvoMeshCCrvEditPage : public kvoEntEditCtlPage {
 public:
-    kvoMeshCCrvEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoMeshCCrvEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;

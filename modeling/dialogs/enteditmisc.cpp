@@ -8,7 +8,6 @@
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/misc/symbol.h"
 #include "modeling/cad_entities/misc/text.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrlslider.h"
@@ -27,7 +26,7 @@ bool kvoTextEditPage::_IsText(EntData* e) {
     return e && e->m_flags.type == ENT_TEXT;
 }
 
-kvoTextEditPage::kvoTextEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoTextEditPage::kvoTextEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 46, ENTEDIT_Text(3989).c_str(), flags) {
     AddHidden(
         new kvoTextControl(m_owner, 2000, 2, ENTEDIT_Text(439).c_str(), kvoRect(3, 2, 194, 15)));
@@ -183,7 +182,7 @@ void SetBBoxData(EntData* e, Pt3D& origin, Pt3D& scale, Pt3D& rotation) {
     box.angles = rotation;
 }
 
-kvoBBoxEditPage::kvoBBoxEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoBBoxEditPage::kvoBBoxEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 60, ENTEDIT_GeometryCaption().c_str(), flags) {
     const unsigned none = static_cast<unsigned>(-1);
     struct Row {
@@ -266,7 +265,7 @@ bool kvoSymbolEditPage::_IsSymbol(EntData* e) {
     return e && e->m_flags.type == ENT_SYMBOL;
 }
 
-kvoSymbolEditPage::kvoSymbolEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoSymbolEditPage::kvoSymbolEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 65, ENTEDIT_Text(3989).c_str(), flags) {
     const unsigned none = static_cast<unsigned>(-1);
     AddHidden(

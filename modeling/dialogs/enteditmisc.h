@@ -11,7 +11,7 @@ class kvoCheckBtnControl;
 
 class kvoTextEditPage : public kvoEntEditCtlPage {
 public:
-    kvoTextEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoTextEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;
@@ -35,7 +35,7 @@ private:
 
 class kvoBBoxEditPage : public kvoEntEditCtlPage {
 public:
-    kvoBBoxEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoBBoxEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     using kvoEntEditCtlPage::AddEntity;
@@ -53,7 +53,7 @@ void SetBBoxData(EntData* e, Pt3D& origin, Pt3D& scale, Pt3D& rotation);
 
 class kvoSymbolEditPage : public kvoEntEditCtlPage {
 public:
-    kvoSymbolEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoSymbolEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Manage() override;
     short Reset() override;
     using kvoEntEditCtlPage::AddEntity;

@@ -2,10 +2,10 @@
 
 #include "modeling/dialogs/enteditpage.h"
 
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlistmodify.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/math/mathu.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/ctrledit.h"
@@ -14,6 +14,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+namespace {
+
+// The tab captions every page of one kind shares; filled on the palette's first command.
+std::string geometryCaption, entDataCaption, displayCaption;
+bool captionsLoaded = false;
+
+} // namespace
+
+void ENTEDIT_LoadPageCaptions() {
+    if (captionsLoaded) return;
+    captionsLoaded = true;
+    geometryCaption = ENTEDIT_Text(3989);
+    entDataCaption = ENTEDIT_Text(3990);
+    displayCaption = ENTEDIT_Text(3499);
+}
+
+const std::string& ENTEDIT_GeometryCaption() {
+    return geometryCaption;
+}
+const std::string& ENTEDIT_EntDataCaption() {
+    return entDataCaption;
+}
+const std::string& ENTEDIT_DisplayCaption() {
+    return displayCaption;
+}
+
+std::string ENTEDIT_Text(unsigned id) {
+    return SS_Text(id);
+}
+
+EntData* ENTEDIT_SelectionItem(SelectClass* sel, long index) {
+    if (!sel || index < 0 || index >= sel->count || !sel->records) return nullptr;
+    return sel->records[index].entity;
+}
 
 void EntEditHeldSet::clear() {
     if (m_count) std::fill(m_slots.begin(), m_slots.end(), nullptr);
@@ -59,8 +94,8 @@ void EntEditHeldSet::insert(const EntData* e) {
     ++m_count;
 }
 
-kvoEntEditCtlPage::kvoEntEditCtlPage(kvoEntEditDlgC* owner, unsigned pageId, const char* tabCaption,
-                                     unsigned flags)
+kvoEntEditCtlPage::kvoEntEditCtlPage(kvoEntEditOwner* owner, unsigned pageId,
+                                     const char* tabCaption, unsigned flags)
     : kvoCtlPage(pageId, tabCaption, flags), m_owner(owner) {}
 
 short kvoEntEditCtlPage::Reset() {

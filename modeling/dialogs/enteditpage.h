@@ -13,7 +13,18 @@
 class EntData;
 class SelectClass;
 class kvoEditControl;
-class kvoEntEditDlgC;
+
+// What a page needs of the palette that holds it: the dialog its controls live in, the entity a
+// selection item stands for, and Apply. The palette (entedit.h) implements it, so that the pages
+// and the palette's dispatch do not include each other.
+class kvoEntEditOwner : public kvoDialog {
+public:
+    using kvoDialog::kvoDialog;
+    // The entity a page should edit for selection item index.
+    virtual EntData* GetFeatureParent(SelectClass* sel, long index) = 0;
+    // Writes every tab page's changes, as the Apply button does.
+    virtual void ForceApply() = 0;
+};
 
 // The entities a page holds, for the test whether one is held already: open addressing over
 // one array, as a selection of thousands is offered one entity at a time.
@@ -36,7 +47,7 @@ private:
 class kvoEntEditCtlPage : public kvoCtlPage {
 public:
     // flags bit 0: a non-geometry page (display, entity data).
-    kvoEntEditCtlPage(kvoEntEditDlgC* owner, unsigned pageId, const char* tabCaption,
+    kvoEntEditCtlPage(kvoEntEditOwner* owner, unsigned pageId, const char* tabCaption,
                       unsigned flags);
     ~kvoEntEditCtlPage() override = default;
 
@@ -58,7 +69,7 @@ public:
     short QryIsGeomPage() const { return (GetUserData() & 1) == 0; }
     short QryIsNonGeomPage() const { return (GetUserData() & 1) != 0; }
     const std::vector<EntData*>& Entities() const { return m_entities; }
-    kvoEntEditDlgC* Owner() const { return m_owner; }
+    kvoEntEditOwner* Owner() const { return m_owner; }
 
 protected:
     // Offers the entity the palette's GetFeatureParent gives for the item (a face's feature,
@@ -75,7 +86,7 @@ protected:
                                     short labelRight, short fieldLeft, short fieldRight);
     void AddHidden(kvoControl* c);
 
-    kvoEntEditDlgC* m_owner;
+    kvoEntEditOwner* m_owner;
     short m_accept = 1;
     std::vector<EntData*> m_entities;
     EntEditHeldSet m_held;
@@ -133,6 +144,11 @@ struct EntEditValue {
     void Merge(bool first, double v, bool angle);
 };
 
+// The live entity of selection item index; null outside the selection.
+EntData* ENTEDIT_SelectionItem(SelectClass* sel, long index);
+// The text of a string id, empty when it has none.
+std::string ENTEDIT_Text(unsigned id);
+
 // Whether a drawing view generated e (such entities show no geometry page).
 bool ENTEDIT_IsViewGenerated(const EntData* e);
 // The caption the geometry pages share and the entity data page's.
@@ -141,6 +157,8 @@ const std::string& ENTEDIT_GeometryCaption();
 #define EDIT_GEOMETRY_NAME (ENTEDIT_GeometryCaption().c_str())
 const std::string& ENTEDIT_EntDataCaption();
 const std::string& ENTEDIT_DisplayCaption();
+// Reads the captions above from the strings, once.
+void ENTEDIT_LoadPageCaptions();
 
 // Shows a value field: blank when mixed (value then the placeholder), else the value, converted
 // to the display unit when it is a length.

@@ -8,7 +8,6 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/misc/poly.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/math/mathu.h"
 #include "modeling/math/v3.h"
 #include "modeling/ui/ctrledit.h"
@@ -53,7 +52,7 @@ bool kvoPolygonEditPage::_IsPolygon(EntData* e) {
     return e && e->m_flags.type == ENT_POLY && !ENTEDIT_IsViewGenerated(e);
 }
 
-kvoPolygonEditPage::kvoPolygonEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoPolygonEditPage::kvoPolygonEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 17, ENTEDIT_GeometryCaption().c_str(), flags) {
     auto label = [this](unsigned id, unsigned text, kvoRect r) {
         AddHidden(new kvoTextControl(m_owner, id, 4, ENTEDIT_Text(text).c_str(), r));

@@ -13,7 +13,7 @@ class PolyClass;
 
 class kvoPolygonEditPage : public kvoEntEditCtlPage {
 public:
-    kvoPolygonEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoPolygonEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;

@@ -9,7 +9,6 @@
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrledit.h"
@@ -45,7 +44,7 @@ double& Parameter(SolidStruct& d, int i) {
     }
 }
 
-kvoTextControl* Label(kvoEntEditDlgC* owner, unsigned id, unsigned text, kvoRect r) {
+kvoTextControl* Label(kvoEntEditOwner* owner, unsigned id, unsigned text, kvoRect r) {
     return new kvoTextControl(owner, id, 4, ENTEDIT_Text(text).c_str(), r);
 }
 
@@ -120,7 +119,7 @@ constexpr unsigned kExtrudeKind = 1863;
 
 } // namespace
 
-kvoSolExtrudeEditPage::kvoSolExtrudeEditPage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSolExtrudeEditPage::kvoSolExtrudeEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 43, EDIT_GEOMETRY_NAME, userData) {
     const unsigned texts[7] = {236, 1030, 2469, 151, 152, 1054, 1809};
     const short tops[7] = {6, 32, 58, 80, 102, 128, 154};
@@ -273,7 +272,7 @@ void kvoSolExtrudeEditPage::ApplyChanges() {
 
 // ----- Pages of plain feature parameters
 
-kvoSolProfileValuePage::kvoSolProfileValuePage(kvoEntEditDlgC* owner, unsigned pageId,
+kvoSolProfileValuePage::kvoSolProfileValuePage(kvoEntEditOwner* owner, unsigned pageId,
                                                unsigned char subtype, Writes writes,
                                                std::initializer_list<Row> rows)
     : kvoSolidEditPage(owner, pageId, EDIT_GEOMETRY_NAME, 0), m_subtype(subtype), m_writes(writes) {
@@ -331,43 +330,43 @@ using V = kvoSolProfileValuePage;
 
 } // namespace
 
-kvoSolLatheEditPage::kvoSolLatheEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolLatheEditPage::kvoSolLatheEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolProfileValuePage(
           owner, 42, kSolidLathe, kWhereDiffers,
           {{2471, kvoRect(2, 4, 62, 17), 1800, V::kAngle, kvoRect(67, 1, 195, 24), 1},
            {1555, kvoRect(2, 29, 62, 42), 1801, V::kAngle, kvoRect(67, 25, 195, 48), 2}}) {}
 
-kvoSolSweepEditPage::kvoSolSweepEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolSweepEditPage::kvoSolSweepEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolProfileValuePage(
           owner, 44, kSolidSweep, kWhereDiffers,
           {{1023, kvoRect(2, 4, 62, 17), 1900, V::kAngle, kvoRect(67, 1, 195, 24), 1},
            {1030, kvoRect(2, 29, 62, 42), 1901, V::kAngle, kvoRect(67, 26, 195, 49), 2}}) {}
 
-kvoSolLoftEditPage::kvoSolLoftEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolLoftEditPage::kvoSolLoftEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolProfileValuePage(
           owner, 80, kSolidLoft, kEverywhere,
           {{2467, kvoRect(2, 4, 62, 17), 3701, V::kPlain, kvoRect(67, 1, 195, 24), 1},
            {2468, kvoRect(2, 29, 62, 42), 3702, V::kPlain, kvoRect(67, 25, 195, 48), 2}}) {}
 
-kvoSolPartingEditPage::kvoSolPartingEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolPartingEditPage::kvoSolPartingEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolProfileValuePage(
           owner, 39, kSolidPartingLine, kEverywhere,
           {{2465, kvoRect(2, 4, 62, 17), 1651, V::kAngle, kvoRect(67, 1, 195, 24), 1},
            {2466, kvoRect(2, 29, 62, 42), 1652, V::kAngle, kvoRect(67, 25, 195, 48), 2}}) {}
 
-kvoSolThickenEditPage::kvoSolThickenEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolThickenEditPage::kvoSolThickenEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolProfileValuePage(
           owner, 68, kSolidThicken, kEverywhere,
           {{1054, kvoRect(2, 4, 62, 17), 3100, V::kLength, kvoRect(67, 1, 195, 24), 1}}) {}
 
-kvoSolSketchEditPage::kvoSolSketchEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolSketchEditPage::kvoSolSketchEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolProfileValuePage(
           owner, 91, kSolidSketch, kWhereDiffers,
           {{2453, kvoRect(2, 9, 62, 22), 4200, V::kLength, kvoRect(68, 6, 194, 29), 3}}) {}
 
 // ----- One cut-out or add-on
 
-kvoSolFeatureExtrudePage::kvoSolFeatureExtrudePage(kvoEntEditDlgC* owner, unsigned pageId,
+kvoSolFeatureExtrudePage::kvoSolFeatureExtrudePage(kvoEntEditOwner* owner, unsigned pageId,
                                                    unsigned firstId, bool addOn)
     : kvoSolidEditPage(owner, pageId, EDIT_GEOMETRY_NAME, 0), m_addOn(addOn) {
     struct Row {
@@ -390,10 +389,10 @@ kvoSolFeatureExtrudePage::kvoSolFeatureExtrudePage(kvoEntEditDlgC* owner, unsign
     m_fields[1]->DisplayAsAngle(1);
 }
 
-kvoSolCutoutEditPage::kvoSolCutoutEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolCutoutEditPage::kvoSolCutoutEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolFeatureExtrudePage(owner, 40, 1700, false) {}
 
-kvoSolAddonEditPage::kvoSolAddonEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolAddonEditPage::kvoSolAddonEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolFeatureExtrudePage(owner, 41, 1750, true) {}
 
 short kvoSolFeatureExtrudePage::AddEntity(EntData* e) {

@@ -37,7 +37,7 @@ private:
 // and the wall and its side for thin-walled ones.
 class kvoSolExtrudeEditPage : public kvoSolidEditPage {
 public:
-    kvoSolExtrudeEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolExtrudeEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short Activate(short show, short focus) override;
@@ -80,7 +80,7 @@ public:
     void ApplyChanges() override;
 
 protected:
-    kvoSolProfileValuePage(kvoEntEditDlgC* owner, unsigned pageId, unsigned char subtype,
+    kvoSolProfileValuePage(kvoEntEditOwner* owner, unsigned pageId, unsigned char subtype,
                            Writes writes, std::initializer_list<Row> rows);
 
 private:
@@ -94,32 +94,32 @@ private:
 
 class kvoSolLatheEditPage : public kvoSolProfileValuePage {
 public:
-    kvoSolLatheEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolLatheEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoSolSweepEditPage : public kvoSolProfileValuePage {
 public:
-    kvoSolSweepEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolSweepEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoSolLoftEditPage : public kvoSolProfileValuePage {
 public:
-    kvoSolLoftEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolLoftEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoSolPartingEditPage : public kvoSolProfileValuePage {
 public:
-    kvoSolPartingEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolPartingEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoSolThickenEditPage : public kvoSolProfileValuePage {
 public:
-    kvoSolThickenEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolThickenEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoSolSketchEditPage : public kvoSolProfileValuePage {
 public:
-    kvoSolSketchEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolSketchEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 // One cut-out or one add-on: depth, draft and direction. A typed direction too short to
@@ -132,7 +132,7 @@ public:
 
 protected:
     // addOn: the direction shown and read in the length unit, as stored; else normalised.
-    kvoSolFeatureExtrudePage(kvoEntEditDlgC* owner, unsigned pageId, unsigned firstId, bool addOn);
+    kvoSolFeatureExtrudePage(kvoEntEditOwner* owner, unsigned pageId, unsigned firstId, bool addOn);
 
 private:
     bool m_addOn;
@@ -142,10 +142,10 @@ private:
 
 class kvoSolCutoutEditPage : public kvoSolFeatureExtrudePage {
 public:
-    kvoSolCutoutEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolCutoutEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoSolAddonEditPage : public kvoSolFeatureExtrudePage {
 public:
-    kvoSolAddonEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolAddonEditPage(kvoEntEditOwner* owner, unsigned userData);
 };

@@ -6,7 +6,6 @@
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/entdata.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
@@ -18,7 +17,7 @@
 #include <cstdio>
 #include <string>
 
-void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* dlg, unsigned group,
+void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditOwner* dlg, unsigned group,
                              unsigned fieldId, unsigned labelId, unsigned listId, short groupTop,
                              short fieldsTop, short labelLeft, short fieldLeft, short listTop) {
     EntEditPointListLayout layout;
@@ -32,7 +31,7 @@ void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* dlg, unsig
     Build(page, dlg, group, fieldId, labelId, listId, layout);
 }
 
-void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* dlg, unsigned group,
+void EntEditPointList::Build(kvoEntEditCtlPage* page, kvoEntEditOwner* dlg, unsigned group,
                              unsigned fieldId, unsigned labelId, unsigned listId,
                              const EntEditPointListLayout& layout) {
     owner = dlg;

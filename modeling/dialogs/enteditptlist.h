@@ -23,10 +23,10 @@ struct EntEditPointListLayout {
 struct EntEditPointList {
     // Builds the group box, the X/Y/Z labels and fields and the list on page: the field ids
     // from fieldId, the label ids from labelId; top is the group box's top edge.
-    void Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned groupId, unsigned fieldId,
+    void Build(kvoEntEditCtlPage* page, kvoEntEditOwner* owner, unsigned groupId, unsigned fieldId,
                unsigned labelId, unsigned listId, short groupTop, short fieldsTop, short labelLeft,
                short fieldLeft, short listTop);
-    void Build(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned groupId, unsigned fieldId,
+    void Build(kvoEntEditCtlPage* page, kvoEntEditOwner* owner, unsigned groupId, unsigned fieldId,
                unsigned labelId, unsigned listId, const EntEditPointListLayout& layout);
     // Rows 0 to count - 1 from e's points; false when there are none.
     bool Load(EntData* e, long count);
@@ -61,7 +61,7 @@ struct EntEditPointList {
     unsigned selected = 0xFFFFFFFFu;
     kvoPt3DEditSet coords{0};
     kvoListControl* list = nullptr;
-    kvoEntEditDlgC* owner = nullptr;
+    kvoEntEditOwner* owner = nullptr;
     unsigned groupId = 0;
     // The group box's caption for the selected row: the row's name, its number, the count.
     const char* counterFormat = "%s %ld / %ld";

@@ -11,7 +11,6 @@
 #include "modeling/cad_entities/solids/tapersolid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfsubtypes.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
@@ -188,7 +187,7 @@ short _IsSolStitch(EntData* e) {
 
 // ----- Skins
 
-SkinPageCore::SkinPageCore(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned firstId,
+SkinPageCore::SkinPageCore(kvoEntEditCtlPage* page, kvoEntEditOwner* owner, unsigned firstId,
                            short guideLink, SkinOptions (*load)(EntData*),
                            void (*store)(EntData*, SkinOptions const&))
     : m_page(page), m_owner(owner), m_first(firstId), m_guideLink(guideLink), m_load(load),
@@ -374,7 +373,7 @@ void SkinPageCore::ApplyChanges(std::vector<EntData*> const& skins) {
     }
 }
 
-kvoSolSkinEditPage::kvoSolSkinEditPage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSolSkinEditPage::kvoSolSkinEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 100, EDIT_GEOMETRY_NAME, userData),
       m_core(this, owner, 4380, LINK_SOLID_GUIDECURVE, LoadSolidSkin, StoreSolidSkin) {
     m_core.Build([this](kvoControl* c) { AddHidden(c); });
@@ -413,7 +412,7 @@ void kvoSolSkinEditPage::ApplyChanges() {
     m_core.ApplyChanges(m_entities);
 }
 
-kvoSurfSkinEditPage::kvoSurfSkinEditPage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSurfSkinEditPage::kvoSurfSkinEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoEntEditCtlPage(owner, 84, EDIT_GEOMETRY_NAME, userData),
       m_core(this, owner, 3900, LINK_SURFACE_GUIDECURVE, LoadSurfSkin, StoreSurfSkin) {
     m_core.Build([this](kvoControl* c) { AddHidden(c); });
@@ -454,7 +453,7 @@ void kvoSurfSkinEditPage::ApplyChanges() {
 
 // ----- Deformations
 
-void DeformRows::Build(kvoEntEditDlgC* owner, unsigned first, unsigned gap,
+void DeformRows::Build(kvoEntEditOwner* owner, unsigned first, unsigned gap,
                        std::function<void(kvoControl*)> const& add) {
     firstLabel = first;
     static const unsigned kLabels[4] = {2477, 2478, 2479, 2111};
@@ -529,7 +528,7 @@ short DeformRows::Dispatch(unsigned id, kvoEvent& event, bool apiTextIsSliders) 
     return 0;
 }
 
-kvoSolDeformEditPage::kvoSolDeformEditPage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSolDeformEditPage::kvoSolDeformEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 70, EDIT_GEOMETRY_NAME, userData) {
     m_rows.Build(owner, 3200, 0, [this](kvoControl* c) { AddHidden(c); });
     m_set = new kvoRadioBtnSet();
@@ -618,7 +617,7 @@ void kvoSolDeformEditPage::ApplyChanges() {
     }
 }
 
-kvoSurfDeformEditPage::kvoSurfDeformEditPage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSurfDeformEditPage::kvoSurfDeformEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoEntEditCtlPage(owner, 87, EDIT_GEOMETRY_NAME, userData) {
     m_rows.Build(owner, 4050, 1, [this](kvoControl* c) { AddHidden(c); });
     m_tangent = new kvoCheckBtnControl(owner, 4062, 0x10000001, ENTEDIT_Text(2480).c_str(),
@@ -700,7 +699,7 @@ void kvoSurfDeformEditPage::ApplyChanges() {
 
 // ----- Face moves and offsets
 
-kvoSolFaceMoveEditPage::kvoSolFaceMoveEditPage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSolFaceMoveEditPage::kvoSolFaceMoveEditPage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 67, EDIT_GEOMETRY_NAME, userData) {
     struct Row {
         unsigned label;
@@ -756,7 +755,7 @@ void kvoSolFaceMoveEditPage::ApplyChanges() {
     LINK_SetRegenDue(1, e);
 }
 
-kvoSolOffsetFacePage::kvoSolOffsetFacePage(kvoEntEditDlgC* owner, unsigned userData)
+kvoSolOffsetFacePage::kvoSolOffsetFacePage(kvoEntEditOwner* owner, unsigned userData)
     : kvoSolidEditPage(owner, 82, EDIT_GEOMETRY_NAME, userData) {
     AddHidden(new kvoTextControl(owner, static_cast<unsigned>(-1), 4, ENTEDIT_Text(2453).c_str(),
                                  kvoRect(2, 4, 62, 17)));
@@ -791,7 +790,7 @@ void kvoSolOffsetFacePage::ApplyChanges() {
 
 // ----- Bends, twists, stretches, stitches
 
-kvoSolParamEditPage::kvoSolParamEditPage(kvoEntEditDlgC* owner, unsigned pageId,
+kvoSolParamEditPage::kvoSolParamEditPage(kvoEntEditOwner* owner, unsigned pageId,
                                          short (*accepts)(EntData*), std::vector<Row> rows)
     : kvoSolidEditPage(owner, pageId, EDIT_GEOMETRY_NAME, 0), m_accepts(accepts),
       m_rows(std::move(rows)) {
@@ -855,21 +854,21 @@ void kvoSolParamEditPage::ApplyChanges() {
     }
 }
 
-kvoSolBendEditPage::kvoSolBendEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolBendEditPage::kvoSolBendEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolParamEditPage(owner, 83, _IsSolBend,
                           {{67, "", 3950, SolidEditField::kLength, 1},
                            {623, "", 3951, SolidEditField::kPlain, 2}}) {}
 
-kvoSolTwistEditPage::kvoSolTwistEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolTwistEditPage::kvoSolTwistEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolParamEditPage(owner, 98, _IsSolTwist,
                           {{2117, "", 4341, SolidEditField::kPlain, 1},
                            {2118, "", 4342, SolidEditField::kPlain, 2}}) {}
 
-kvoSolStretchEditPage::kvoSolStretchEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolStretchEditPage::kvoSolStretchEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolParamEditPage(owner, 99, _IsSolStretch,
                           {{4322, "", 4361, SolidEditField::kLength, 2}}) {}
 
-kvoSolStitchEditPage::kvoSolStitchEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolStitchEditPage::kvoSolStitchEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolParamEditPage(owner, 84, _IsSolStitch,
                           {{0, "Stitch Tol", 4000, SolidEditField::kLength, 1},
                            {0, "Heal Tol", 4001, SolidEditField::kPlain, 3}}) {}

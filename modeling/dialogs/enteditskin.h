@@ -44,7 +44,7 @@ public:
     enum Box { kClose, kSimplify, kAlign, kArc, kTwist, kPerp, kDraft, kBoxes };
     enum Value { kStartAngle, kEndAngle, kStartMag, kEndMag, kValues };
 
-    SkinPageCore(kvoEntEditCtlPage* page, kvoEntEditDlgC* owner, unsigned firstId, short guideLink,
+    SkinPageCore(kvoEntEditCtlPage* page, kvoEntEditOwner* owner, unsigned firstId, short guideLink,
                  SkinOptions (*load)(EntData*), void (*store)(EntData*, SkinOptions const&));
     void Build(std::function<void(kvoControl*)> const& add);
     void Reset();
@@ -66,7 +66,7 @@ private:
     void EnableTwistAndArc();
 
     kvoEntEditCtlPage* m_page;
-    kvoEntEditDlgC* m_owner;
+    kvoEntEditOwner* m_owner;
     unsigned m_first;
     short m_guideLink;
     SkinOptions (*m_load)(EntData*);
@@ -81,7 +81,7 @@ private:
 
 class kvoSolSkinEditPage : public kvoSolidEditPage {
 public:
-    kvoSolSkinEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolSkinEditPage(kvoEntEditOwner* owner, unsigned userData);
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
     short Reset() override;
@@ -96,7 +96,7 @@ private:
 
 class kvoSurfSkinEditPage : public kvoEntEditCtlPage {
 public:
-    kvoSurfSkinEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfSkinEditPage(kvoEntEditOwner* owner, unsigned userData);
     using kvoEntEditCtlPage::AddEntity;
     short AddEntity(EntData* e) override;
     short Reset() override;
@@ -119,7 +119,7 @@ struct DeformRows {
     short sliderWriting[3] = {};
     unsigned firstLabel = 0;
 
-    void Build(kvoEntEditDlgC* owner, unsigned first, unsigned gap,
+    void Build(kvoEntEditOwner* owner, unsigned first, unsigned gap,
                std::function<void(kvoControl*)> const& add);
     // The slider at a value: clamped to 0-100 and truncated to a whole position.
     static void Place(kvoSliderControl* slider, double v);
@@ -130,7 +130,7 @@ struct DeformRows {
 
 class kvoSolDeformEditPage : public kvoSolidEditPage {
 public:
-    kvoSolDeformEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolDeformEditPage(kvoEntEditOwner* owner, unsigned userData);
     ~kvoSolDeformEditPage() override;
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -146,7 +146,7 @@ private:
 
 class kvoSurfDeformEditPage : public kvoEntEditCtlPage {
 public:
-    kvoSurfDeformEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfDeformEditPage(kvoEntEditOwner* owner, unsigned userData);
     using kvoEntEditCtlPage::AddEntity;
     short AddEntity(EntData* e) override;
     short Reset() override;
@@ -164,7 +164,7 @@ private:
 // One face move: its distance and direction, from the vector between its first two points.
 class kvoSolFaceMoveEditPage : public kvoSolidEditPage {
 public:
-    kvoSolFaceMoveEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolFaceMoveEditPage(kvoEntEditOwner* owner, unsigned userData);
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
     void ApplyChanges() override;
@@ -176,7 +176,7 @@ private:
 // Face offsets, any number at once: one distance, kept by the feature and by each face.
 class kvoSolOffsetFacePage : public kvoSolidEditPage {
 public:
-    kvoSolOffsetFacePage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolOffsetFacePage(kvoEntEditOwner* owner, unsigned userData);
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
     void ApplyChanges() override;
@@ -204,7 +204,7 @@ public:
     void ApplyChanges() override;
 
 protected:
-    kvoSolParamEditPage(kvoEntEditDlgC* owner, unsigned pageId, short (*accepts)(EntData*),
+    kvoSolParamEditPage(kvoEntEditOwner* owner, unsigned pageId, short (*accepts)(EntData*),
                         std::vector<Row> rows);
 
 private:
@@ -215,22 +215,22 @@ private:
 
 class kvoSolBendEditPage : public kvoSolParamEditPage {
 public:
-    kvoSolBendEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolBendEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoSolTwistEditPage : public kvoSolParamEditPage {
 public:
-    kvoSolTwistEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolTwistEditPage(kvoEntEditOwner* owner, unsigned userData);
     short DispatchEvent(unsigned, kvoEvent&) override { return 0; }
 };
 
 class kvoSolStretchEditPage : public kvoSolParamEditPage {
 public:
-    kvoSolStretchEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolStretchEditPage(kvoEntEditOwner* owner, unsigned userData);
     short DispatchEvent(unsigned, kvoEvent&) override { return 0; }
 };
 
 class kvoSolStitchEditPage : public kvoSolParamEditPage {
 public:
-    kvoSolStitchEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolStitchEditPage(kvoEntEditOwner* owner, unsigned userData);
 };

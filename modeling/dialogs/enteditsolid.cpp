@@ -19,7 +19,6 @@
 #include "modeling/cad_entities/solids/solidu_data.h"
 #include "modeling/cad_entities/solids/solidu_primitive.h"
 #include "modeling/cad_entities/solids/tapersolid.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/dialogs/enteditptlist.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/window/window.h"
@@ -134,7 +133,7 @@ short SolidEditCount::Read(short* typed, bool (*ok)(long)) {
 
 // ----- The primitive pages' skeleton
 
-kvoSolPrimitiveEditPage::kvoSolPrimitiveEditPage(kvoEntEditDlgC* owner, unsigned pageId,
+kvoSolPrimitiveEditPage::kvoSolPrimitiveEditPage(kvoEntEditOwner* owner, unsigned pageId,
                                                  unsigned char firstSubtype,
                                                  std::vector<Row> const& rows,
                                                  std::vector<int> order)
@@ -261,7 +260,7 @@ using F = SolidEditField;
 
 } // namespace
 
-kvoSolSphereEditPage::kvoSolSphereEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolSphereEditPage::kvoSolSphereEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolPrimitiveEditPage(
           owner, 25, 100,
           {
@@ -280,7 +279,7 @@ void kvoSolSphereEditPage::Write(SolidClass* s, const double* v, const bool*, Pt
     SOLIDU_EditSphere(s, centre, v[0]);
 }
 
-kvoSolBlockEditPage::kvoSolBlockEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolBlockEditPage::kvoSolBlockEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolPrimitiveEditPage(
           owner, 27, 120,
           {
@@ -299,7 +298,7 @@ void kvoSolBlockEditPage::Write(SolidClass* s, const double* v, const bool*, Pt3
     SOLIDU_EditBlock(s, sizes);
 }
 
-kvoSolCylinderEditPage::kvoSolCylinderEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolCylinderEditPage::kvoSolCylinderEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolPrimitiveEditPage(
           owner, 28, 140,
           {
@@ -322,7 +321,7 @@ void kvoSolCylinderEditPage::Write(SolidClass* s, const double* v, const bool*, 
     SOLIDU_EditCylinder(s, values);
 }
 
-kvoSolConeEditPage::kvoSolConeEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolConeEditPage::kvoSolConeEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolPrimitiveEditPage(
           owner, 29, 160,
           {
@@ -348,7 +347,7 @@ void kvoSolConeEditPage::Write(SolidClass* s, const double* v, const bool* chang
     SOLIDU_EditCone(s, values);
 }
 
-kvoSolTorusEditPage::kvoSolTorusEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolTorusEditPage::kvoSolTorusEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolPrimitiveEditPage(
           owner, 30, 150,
           {
@@ -368,7 +367,7 @@ void kvoSolTorusEditPage::Write(SolidClass* s, const double* v, const bool*, Pt3
     SOLIDU_EditTorus(s, centre, v[0], v[1]);
 }
 
-kvoSolPyramidEditPage::kvoSolPyramidEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolPyramidEditPage::kvoSolPyramidEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolPrimitiveEditPage(
           owner, 31, 130,
           {
@@ -396,7 +395,7 @@ void kvoSolPyramidEditPage::Write(SolidClass* s, const double* v, const bool*, P
     SOLIDU_EditPyramid(s, values);
 }
 
-kvoSolPrismEditPage::kvoSolPrismEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolPrismEditPage::kvoSolPrismEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolPrimitiveEditPage(
           owner, 32, 135,
           {
@@ -422,7 +421,7 @@ void kvoSolPrismEditPage::Write(SolidClass* s, const double* v, const bool*, Pt3
     SOLIDU_EditPrism(s, values);
 }
 
-kvoSolEllipsoidEditPage::kvoSolEllipsoidEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolEllipsoidEditPage::kvoSolEllipsoidEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolPrimitiveEditPage(
           owner, 81, 163,
           {
@@ -465,7 +464,7 @@ void Propose(kvoFloatControl* f, double v) {
 
 } // namespace
 
-kvoSolHoleEditPage::kvoSolHoleEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolHoleEditPage::kvoSolHoleEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 36, EDIT_GEOMETRY_NAME, 0) {
     auto label = [&](unsigned id, unsigned text, kvoRect r) {
         auto* t = new kvoTextControl(m_owner, id, 4, ENTEDIT_Text(text).c_str(), r);
@@ -644,7 +643,7 @@ constexpr unsigned kShellGroup = 1350, kShellLabel = 1351, kShellThickness = 135
 
 } // namespace
 
-kvoSolShellEditPage::kvoSolShellEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolShellEditPage::kvoSolShellEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 33, EDIT_GEOMETRY_NAME, 0) {
     m_label = new kvoTextControl(m_owner, kShellLabel, 4, ENTEDIT_Text(2453).c_str(),
                                  kvoRect(4, 22, 62, 35));
@@ -929,7 +928,7 @@ std::string Angle(double v) {
 
 } // namespace
 
-kvoSolBlendMultiEdgeEditPage::kvoSolBlendMultiEdgeEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolBlendMultiEdgeEditPage::kvoSolBlendMultiEdgeEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 34, EDIT_GEOMETRY_NAME, 0) {
     for (int i = 0; i < 4; ++i) {
         const short left = i % 2 ? 100 : 4, top = i < 2 ? 16 : 41;
@@ -1318,7 +1317,7 @@ void kvoSolBlendMultiEdgeEditPage::ApplyChanges() {
 
 // ----- Bosses
 
-kvoSolBossEditPage::kvoSolBossEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolBossEditPage::kvoSolBossEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 37, EDIT_GEOMETRY_NAME, 0) {
     const unsigned labels[4] = {1139, 378, 1233, 1030};
     for (int i = 0; i < 4; ++i) {
@@ -1383,7 +1382,7 @@ bool IsOneValueBlend(uint32_t t) {
 
 } // namespace
 
-kvoSolBlendValueEditPage::kvoSolBlendValueEditPage(kvoEntEditDlgC* owner, unsigned pageId,
+kvoSolBlendValueEditPage::kvoSolBlendValueEditPage(kvoEntEditOwner* owner, unsigned pageId,
                                                    int values)
     : kvoSolidEditPage(owner, pageId, EDIT_GEOMETRY_NAME, 0), m_count(values) {
     const unsigned first = values == 2 ? 2550 : 2600;
@@ -1398,10 +1397,10 @@ kvoSolBlendValueEditPage::kvoSolBlendValueEditPage(kvoEntEditDlgC* owner, unsign
     }
 }
 
-kvoSolBlend2ValueEditPage::kvoSolBlend2ValueEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolBlend2ValueEditPage::kvoSolBlend2ValueEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolBlendValueEditPage(owner, 57, 2) {}
 
-kvoSolBlend1ValueEditPage::kvoSolBlend1ValueEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolBlend1ValueEditPage::kvoSolBlend1ValueEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolBlendValueEditPage(owner, 58, 1) {}
 
 short kvoSolBlendValueEditPage::AddEntity(EntData* e) {
@@ -1478,7 +1477,7 @@ constexpr unsigned kRibSecond = 4221, kRibKind = 4222;
 
 } // namespace
 
-kvoSolRibEditPage::kvoSolRibEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolRibEditPage::kvoSolRibEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 92, EDIT_GEOMETRY_NAME, 0) {
     auto label = [&](const std::string& text, kvoRect r) {
         AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, text.c_str(), r));
@@ -1643,7 +1642,7 @@ constexpr unsigned kDraftGroup = 1600, kDraftAngle = 1601, kDraftList = 1602;
 
 } // namespace
 
-kvoSolDraftEditPage::kvoSolDraftEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolDraftEditPage::kvoSolDraftEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 38, EDIT_GEOMETRY_NAME, 0) {
     AddHidden(new kvoTextControl(m_owner, static_cast<unsigned>(-1), 4, ENTEDIT_Text(1555).c_str(),
                                  kvoRect(4, 22, 62, 35)));
@@ -1805,7 +1804,7 @@ constexpr unsigned kPipeOuter = 1950, kPipeInner = 1951, kPipeWall = 1952;
 
 } // namespace
 
-kvoSolPipeEditPage::kvoSolPipeEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolPipeEditPage::kvoSolPipeEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 45, EDIT_GEOMETRY_NAME, 0) {
     struct Row {
         unsigned label;
@@ -1913,7 +1912,7 @@ bool RightAngle(double a) {
 
 } // namespace
 
-kvoSolSlabEditPage::kvoSolSlabEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSolSlabEditPage::kvoSolSlabEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSolidEditPage(owner, 26, EDIT_GEOMETRY_NAME, 0), m_points(new EntEditPointList) {
     m_height.kind = SolidEditField::kLength;
     m_draft.kind = SolidEditField::kAngle;

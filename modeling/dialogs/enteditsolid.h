@@ -80,7 +80,7 @@ public:
 protected:
     // rows in table order; order: the value rows in the order Apply reads them (indices into
     // the value rows, the count row last).
-    kvoSolPrimitiveEditPage(kvoEntEditDlgC* owner, unsigned pageId, unsigned char firstSubtype,
+    kvoSolPrimitiveEditPage(kvoEntEditOwner* owner, unsigned pageId, unsigned char firstSubtype,
                             std::vector<Row> const& rows, std::vector<int> order);
 
     // The feature's values in value-row order (radii for diameter rows), its centre and its
@@ -103,7 +103,7 @@ private:
 
 class kvoSolSphereEditPage : public kvoSolPrimitiveEditPage {
 public:
-    kvoSolSphereEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolSphereEditPage(kvoEntEditOwner* owner, unsigned userData);
 
 protected:
     void Load(SolidClass* s, double* values, Pt3D* centre, short* sides) override;
@@ -113,7 +113,7 @@ protected:
 
 class kvoSolBlockEditPage : public kvoSolPrimitiveEditPage {
 public:
-    kvoSolBlockEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolBlockEditPage(kvoEntEditOwner* owner, unsigned userData);
 
 protected:
     void Load(SolidClass* s, double* values, Pt3D* centre, short* sides) override;
@@ -123,7 +123,7 @@ protected:
 
 class kvoSolCylinderEditPage : public kvoSolPrimitiveEditPage {
 public:
-    kvoSolCylinderEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolCylinderEditPage(kvoEntEditOwner* owner, unsigned userData);
 
 protected:
     void Load(SolidClass* s, double* values, Pt3D* centre, short* sides) override;
@@ -133,7 +133,7 @@ protected:
 
 class kvoSolConeEditPage : public kvoSolPrimitiveEditPage {
 public:
-    kvoSolConeEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolConeEditPage(kvoEntEditOwner* owner, unsigned userData);
 
 protected:
     void Load(SolidClass* s, double* values, Pt3D* centre, short* sides) override;
@@ -143,7 +143,7 @@ protected:
 
 class kvoSolTorusEditPage : public kvoSolPrimitiveEditPage {
 public:
-    kvoSolTorusEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolTorusEditPage(kvoEntEditOwner* owner, unsigned userData);
 
 protected:
     void Load(SolidClass* s, double* values, Pt3D* centre, short* sides) override;
@@ -153,7 +153,7 @@ protected:
 
 class kvoSolPyramidEditPage : public kvoSolPrimitiveEditPage {
 public:
-    kvoSolPyramidEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolPyramidEditPage(kvoEntEditOwner* owner, unsigned userData);
 
 protected:
     void Load(SolidClass* s, double* values, Pt3D* centre, short* sides) override;
@@ -163,7 +163,7 @@ protected:
 
 class kvoSolPrismEditPage : public kvoSolPrimitiveEditPage {
 public:
-    kvoSolPrismEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolPrismEditPage(kvoEntEditOwner* owner, unsigned userData);
 
 protected:
     void Load(SolidClass* s, double* values, Pt3D* centre, short* sides) override;
@@ -173,7 +173,7 @@ protected:
 
 class kvoSolEllipsoidEditPage : public kvoSolPrimitiveEditPage {
 public:
-    kvoSolEllipsoidEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolEllipsoidEditPage(kvoEntEditOwner* owner, unsigned userData);
 
 protected:
     void Load(SolidClass* s, double* values, Pt3D* centre, short* sides) override;
@@ -190,7 +190,7 @@ class kvoTextControl;
 // bore's sizes. A kind chosen for a simple hole proposes bore sizes that Apply writes.
 class kvoSolHoleEditPage : public kvoSolidEditPage {
 public:
-    kvoSolHoleEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolHoleEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -238,7 +238,7 @@ public:
         short selected = 0;
     };
 
-    kvoSolShellEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolShellEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -280,7 +280,7 @@ public:
         int32_t edgeId = 0;
     };
 
-    kvoSolBlendMultiEdgeEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolBlendMultiEdgeEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -326,7 +326,7 @@ private:
 // Bosses, any number at once: height, diameter, fillet radius and draft angle.
 class kvoSolBossEditPage : public kvoSolidEditPage {
 public:
-    kvoSolBossEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolBossEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -346,7 +346,7 @@ public:
     void ApplyChanges() override;
 
 protected:
-    kvoSolBlendValueEditPage(kvoEntEditDlgC* owner, unsigned pageId, int values);
+    kvoSolBlendValueEditPage(kvoEntEditOwner* owner, unsigned pageId, int values);
 
 private:
     int m_count;
@@ -355,12 +355,12 @@ private:
 
 class kvoSolBlend2ValueEditPage : public kvoSolBlendValueEditPage {
 public:
-    kvoSolBlend2ValueEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolBlend2ValueEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoSolBlend1ValueEditPage : public kvoSolBlendValueEditPage {
 public:
-    kvoSolBlend1ValueEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolBlend1ValueEditPage(kvoEntEditOwner* owner, unsigned userData);
 };
 
 class kvoCheckBtnControl;
@@ -369,7 +369,7 @@ class kvoCheckBtnControl;
 // kind changed between two thicknesses and one moves the draft to the slot the new kind reads.
 class kvoSolRibEditPage : public kvoSolidEditPage {
 public:
-    kvoSolRibEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolRibEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -400,7 +400,7 @@ public:
         double edited = 0;
     };
 
-    kvoSolDraftEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolDraftEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -431,7 +431,7 @@ private:
 // on Apply into the two radii a pipe keeps. The inner diameter wins over the wall.
 class kvoSolPipeEditPage : public kvoSolidEditPage {
 public:
-    kvoSolPipeEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolPipeEditPage(kvoEntEditOwner* owner, unsigned userData);
 
     using kvoSolidEditPage::AddEntity;
     short AddEntity(EntData* e) override;
@@ -454,7 +454,7 @@ struct EntEditPointList;
 // by one, the chosen one marked in the drawing.
 class kvoSolSlabEditPage : public kvoSolidEditPage {
 public:
-    kvoSolSlabEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSolSlabEditPage(kvoEntEditOwner* owner, unsigned userData);
     ~kvoSolSlabEditPage() override;
 
     using kvoSolidEditPage::AddEntity;

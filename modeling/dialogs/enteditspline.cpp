@@ -7,7 +7,6 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/undotypes.h"
 #include "modeling/cad_entities/curves/bspline.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
@@ -31,7 +30,7 @@ bool IsSplineOf(EntData* e, unsigned char subtype) {
 
 // ----- Spline through points
 
-kvoSplineEditPage::kvoSplineEditPage(kvoEntEditDlgC* owner, unsigned flags)
+kvoSplineEditPage::kvoSplineEditPage(kvoEntEditOwner* owner, unsigned flags)
     : kvoEntEditCtlPage(owner, 16, ENTEDIT_GeometryCaption().c_str(), flags) {
     AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0, ENTEDIT_Text(2371).c_str(),
                                   kvoRect(0, 1, 194, 45)));
@@ -188,7 +187,7 @@ void kvoSplineEditPage::ApplyChanges() {
 
 // ----- Bezier and vector splines
 
-kvoPointsSplinePage::kvoPointsSplinePage(kvoEntEditDlgC* owner, unsigned pageId, unsigned firstId,
+kvoPointsSplinePage::kvoPointsSplinePage(kvoEntEditOwner* owner, unsigned pageId, unsigned firstId,
                                          unsigned char subtype, unsigned flags)
     : kvoEntEditCtlPage(owner, pageId, ENTEDIT_GeometryCaption().c_str(), flags),
       m_subtype(subtype), m_listId(firstId + 7) {

@@ -9,7 +9,7 @@ class kvoCheckBtnControl;
 
 class kvoSplineEditPage : public kvoEntEditCtlPage {
 public:
-    kvoSplineEditPage(kvoEntEditDlgC* owner, unsigned flags);
+    kvoSplineEditPage(kvoEntEditOwner* owner, unsigned flags);
     short Activate(short show, short focus) override;
     short Manage() override;
     short Reset() override;
@@ -37,7 +37,7 @@ private:
 // One Bezier spline (subtype 4) or one vector spline (subtype 3): its points row by row.
 class kvoPointsSplinePage : public kvoEntEditCtlPage {
 public:
-    kvoPointsSplinePage(kvoEntEditDlgC* owner, unsigned pageId, unsigned firstId,
+    kvoPointsSplinePage(kvoEntEditOwner* owner, unsigned pageId, unsigned firstId,
                         unsigned char subtype, unsigned flags);
     short Manage() override;
     short Reset() override;
@@ -54,12 +54,12 @@ private:
 
 class kvoBezSplineEditPage : public kvoPointsSplinePage {
 public:
-    kvoBezSplineEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    kvoBezSplineEditPage(kvoEntEditOwner* owner, unsigned flags)
         : kvoPointsSplinePage(owner, 79, 3650, 4, flags) {}
 };
 
 class kvoVectorSplEditPage : public kvoPointsSplinePage {
 public:
-    kvoVectorSplEditPage(kvoEntEditDlgC* owner, unsigned flags)
+    kvoVectorSplEditPage(kvoEntEditOwner* owner, unsigned flags)
         : kvoPointsSplinePage(owner, 56, 2500, 3, flags) {}
 };

@@ -11,7 +11,6 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surf.h"
 #include "modeling/cad_entities/surfaces/surfsubtypes.h"
-#include "modeling/dialogs/entedit.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/math/mathu.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -106,7 +105,8 @@ short _IsSurfCap(EntData* e) {
 
 // ----- The shared offer
 
-kvoSurfEditPage::kvoSurfEditPage(kvoEntEditDlgC* owner, unsigned pageId, short (*accepts)(EntData*))
+kvoSurfEditPage::kvoSurfEditPage(kvoEntEditOwner* owner, unsigned pageId,
+                                 short (*accepts)(EntData*))
     : kvoEntEditCtlPage(owner, pageId, EDIT_GEOMETRY_NAME, 0), m_accepts(accepts) {}
 
 short kvoSurfEditPage::AddEntity(EntData* e) {
@@ -147,7 +147,7 @@ void kvoSurfEditPage::MarkDue(EntData* e) {
 
 // ----- Tubes
 
-kvoSurfPipeEditPage::kvoSurfPipeEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfPipeEditPage::kvoSurfPipeEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 23, _IsSurfPipe) {
     m_diameter = AddEditRow(378, 850, 0);
 }
@@ -181,7 +181,7 @@ void kvoSurfPipeEditPage::ApplyChanges() {
 
 // ----- Drafts
 
-kvoSurfDraftEditPage::kvoSurfDraftEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfDraftEditPage::kvoSurfDraftEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 53, _IsSurfDraft) {
     m_angle = AddFloatRow(623, 2350, 0);
     m_angle->DisplayAsAngle(1);
@@ -213,7 +213,7 @@ void kvoSurfDraftEditPage::ApplyChanges() {
 
 // ----- Caps
 
-kvoSurfCapPage::kvoSurfCapPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfCapPage::kvoSurfCapPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 90, _IsSurfCap) {
     m_values[0] = AddFloatRow(1503, 4175, 0);
     m_values[1] = AddFloatRow(1503, 4176, 1);
@@ -240,7 +240,7 @@ void kvoSurfCapPage::ApplyChanges() {
 
 // ----- Fillets
 
-kvoSurfBlendEditPage::kvoSurfBlendEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfBlendEditPage::kvoSurfBlendEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 66, _IsSurfBlend) {
     m_radius = AddFloatRow(67, 3000, 0);
 }
@@ -271,7 +271,7 @@ void kvoSurfBlendEditPage::ApplyChanges() {
 
 // ----- Offsets
 
-kvoSurfOffsetEditPage::kvoSurfOffsetEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfOffsetEditPage::kvoSurfOffsetEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 78, _IsSurfOffset) {
     m_distance = AddFloatRow(222, 3600, 0);
 }
@@ -297,7 +297,7 @@ void kvoSurfOffsetEditPage::ApplyChanges() {
 
 // ----- Tangent covers
 
-kvoSurfTanCoverEditPage::kvoSurfTanCoverEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfTanCoverEditPage::kvoSurfTanCoverEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 89, _IsSurfTanCover) {
     m_resolution = AddFloatRow(2111, 4151, 0, 10.0, 4150);
 }
@@ -320,7 +320,7 @@ void kvoSurfTanCoverEditPage::ApplyChanges() {
 
 // ----- Planes
 
-kvoSurfPlnEditPage::kvoSurfPlnEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfPlnEditPage::kvoSurfPlnEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 20, _IsSurfPln) {
     m_centre.X = AddEditRow(2499, 700, 0);
     m_centre.Y = AddEditRow(135, 701, 1);
@@ -394,7 +394,7 @@ void kvoSurfPlnEditPage::ApplyChanges() {
 
 // ----- Revolutions
 
-kvoSurfRevEditPage::kvoSurfRevEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfRevEditPage::kvoSurfRevEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 21, _IsSurfRev) {
     m_angleField = AddEditRow(2500, 750, 0);
     m_start.X = AddEditRow(2363, 751, 1, 757);
@@ -471,7 +471,7 @@ void kvoSurfRevEditPage::ApplyChanges() {
 
 // ----- Sweeps along a vector
 
-kvoSurfSweepEditPage::kvoSurfSweepEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfSweepEditPage::kvoSurfSweepEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 22, _IsSurfSweep) {
     m_length = AddFloatRow(236, 800, 0);
     m_direction.X = AddEditRow(2501, 801, 1);
@@ -531,7 +531,7 @@ void kvoSurfSweepEditPage::ApplyChanges() {
 
 // ----- Blends between edges
 
-kvoSurfTangentEditPage::kvoSurfTangentEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfTangentEditPage::kvoSurfTangentEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 62, _IsSurfTangent) {
     for (int edge = 0; edge < 2; ++edge) {
         const short top = static_cast<short>(4 + 62 * edge);
@@ -602,7 +602,7 @@ void kvoSurfTangentEditPage::ApplyChanges() {
 
 // ----- Poly-curve surfaces
 
-kvoSurfPolyCEditPage::kvoSurfPolyCEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfPolyCEditPage::kvoSurfPolyCEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 54, _IsSurfPolyC) {
     m_show = new kvoBoolChkBtnControl(m_owner, 2400, 0, ENTEDIT_Text(2506).c_str(),
                                       kvoRect(6, 8, 214, 24));
@@ -644,7 +644,7 @@ void kvoSurfPolyCEditPage::ApplyChanges() {
 
 // ----- Match surfaces
 
-kvoSurfMatchEditPage::kvoSurfMatchEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfMatchEditPage::kvoSurfMatchEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 88, _IsSurfMatch) {
     AddHidden(new kvoGroupControl(m_owner, static_cast<unsigned>(-1), 0, ENTEDIT_Text(5047).c_str(),
                                   kvoRect(2, 4, 218, 66)));
@@ -683,7 +683,7 @@ void kvoSurfMatchEditPage::ApplyChanges() {
 
 // ----- NURBS faces
 
-kvoSurfFaceEditPage::kvoSurfFaceEditPage(kvoEntEditDlgC* owner, unsigned)
+kvoSurfFaceEditPage::kvoSurfFaceEditPage(kvoEntEditOwner* owner, unsigned)
     : kvoSurfEditPage(owner, 83, _IsSurfFace) {
     AddHidden(
         new kvoGroupControl(m_owner, 3850, 0, ENTEDIT_Text(3044).c_str(), kvoRect(2, 4, 218, 66)));

@@ -38,7 +38,7 @@ public:
     short AddEntity(EntData* e) override;
 
 protected:
-    kvoSurfEditPage(kvoEntEditDlgC* owner, unsigned pageId, short (*accepts)(EntData*));
+    kvoSurfEditPage(kvoEntEditOwner* owner, unsigned pageId, short (*accepts)(EntData*));
     // Merges the accepted surface's values; first is true for the first one of the selection.
     virtual void Merge(EntData* e, bool first) = 0;
     // A right-aligned label and a number field in row `row`.
@@ -57,7 +57,7 @@ private:
 // Tubes: the diameter, twice the radius the tube keeps.
 class kvoSurfPipeEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfPipeEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfPipeEditPage(kvoEntEditOwner* owner, unsigned userData);
     short Reset() override;
     short Manage() override;
     void ApplyChanges() override;
@@ -71,7 +71,7 @@ private:
 // Drafts from a curve: the draft angle and the length.
 class kvoSurfDraftEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfDraftEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfDraftEditPage(kvoEntEditOwner* owner, unsigned userData);
     void ApplyChanges() override;
 
 private:
@@ -83,7 +83,7 @@ private:
 // Caps: the two magnitudes, plain numbers.
 class kvoSurfCapPage : public kvoSurfEditPage {
 public:
-    kvoSurfCapPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfCapPage(kvoEntEditOwner* owner, unsigned userData);
     void ApplyChanges() override;
 
 private:
@@ -94,7 +94,7 @@ private:
 // Fillets between two surfaces: the radius.
 class kvoSurfBlendEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfBlendEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfBlendEditPage(kvoEntEditOwner* owner, unsigned userData);
     short Manage() override;
     void ApplyChanges() override;
 
@@ -106,7 +106,7 @@ private:
 // Offset surfaces: the distance, zero and negative ones as typed.
 class kvoSurfOffsetEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfOffsetEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfOffsetEditPage(kvoEntEditOwner* owner, unsigned userData);
     short Manage() override;
     void ApplyChanges() override;
 
@@ -118,7 +118,7 @@ private:
 // Tangent covers: the cover resolution, kept only strictly between 1 and 100.
 class kvoSurfTanCoverEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfTanCoverEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfTanCoverEditPage(kvoEntEditOwner* owner, unsigned userData);
     void ApplyChanges() override;
 
 private:
@@ -129,7 +129,7 @@ private:
 // Planes: the centre, the normal and the two turning angles.
 class kvoSurfPlnEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfPlnEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfPlnEditPage(kvoEntEditOwner* owner, unsigned userData);
     short Reset() override;
     short Manage() override;
     void ApplyChanges() override;
@@ -146,7 +146,7 @@ private:
 // Revolutions: the sweep angle and, when every surface is a lathe, its axis.
 class kvoSurfRevEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfRevEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfRevEditPage(kvoEntEditOwner* owner, unsigned userData);
     short Activate(short show, short focus) override;
     short Reset() override;
     short Manage() override;
@@ -166,7 +166,7 @@ private:
 // Sweeps along a vector: the length and the direction.
 class kvoSurfSweepEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfSweepEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfSweepEditPage(kvoEntEditOwner* owner, unsigned userData);
     short Reset() override;
     short Manage() override;
     void ApplyChanges() override;
@@ -182,7 +182,7 @@ private:
 // written.
 class kvoSurfTangentEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfTangentEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfTangentEditPage(kvoEntEditOwner* owner, unsigned userData);
     short Manage() override;
     void ApplyChanges() override;
 
@@ -196,7 +196,7 @@ private:
 // Poly-curve surfaces: whether the law curve among their inputs shows.
 class kvoSurfPolyCEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfPolyCEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfPolyCEditPage(kvoEntEditOwner* owner, unsigned userData);
     void ApplyChanges() override;
 
     // The law curve input of the surface; null when it has none.
@@ -213,7 +213,7 @@ private:
 // Match surfaces: tangent or curvature continuity.
 class kvoSurfMatchEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfMatchEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfMatchEditPage(kvoEntEditOwner* owner, unsigned userData);
     ~kvoSurfMatchEditPage() override;
     void ApplyChanges() override;
 
@@ -227,7 +227,7 @@ private:
 // for a selection of exactly one face.
 class kvoSurfFaceEditPage : public kvoSurfEditPage {
 public:
-    kvoSurfFaceEditPage(kvoEntEditDlgC* owner, unsigned userData);
+    kvoSurfFaceEditPage(kvoEntEditOwner* owner, unsigned userData);
     short AddEntity(EntData* e) override;
     using kvoSurfEditPage::AddEntity;
 

@@ -66,7 +66,7 @@ void DLG_InstallFilesDialogs() {
     // Facet files, 3D Studio, text tables and trueSpace.
     FILE_SetFormatReader(7, [](FileNameSpec& file) { return FAC_Read(file); });
     FILE_SetFormatWriter(7, [](FileNameSpec& file, short kind) { return FAC_Write(file, kind); });
-    FILE_SetFormatReader(33, [](FileNameSpec& file) { return A3DS_Read(&file, nullptr); });
+    FILE_SetFormatReader(33, [](FileNameSpec& file) { return A3DS_Read(&file); });
     FILE_SetFormatReader(43, [](FileNameSpec& file) { return TEXT_ReadFile(file); });
     FILE_SetFormatWriter(43,
                          [](FileNameSpec& file, short kind) { return TEXT_WriteFile(file, kind); });

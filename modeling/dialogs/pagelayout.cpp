@@ -169,15 +169,11 @@ short DRAWSIZE_CalcPageMargins(double& top, double& left, double& bottom, double
     return 1;
 }
 
-namespace {
-// The drawing views draw the page breaks with these, in every program that holds the layout.
-[[maybe_unused]] const bool kMeasuresInstalled = [] {
+void DRAWSIZE_InstallMeasures() {
     DrawSizeMeasures& m = DRAWSIZE_Measures();
     m.rowCols = &DRAWSIZE_CalcRowCols;
     m.pageMargins = &DRAWSIZE_CalcPageMargins;
-    return true;
-}();
-} // namespace
+}
 
 void DRAWSIZE_SetupPageNotify() {
     bool pageBreaks = false;

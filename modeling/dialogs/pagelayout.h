@@ -47,6 +47,9 @@ short DRAWSIZE_CalcPageMargins(double& top, double& left, double& bottom, double
 // After the page format changed: every drawing window's size follows the new page; one-page
 // layouts become the new printable page, page-dominated sizes keep their page counts.
 void DRAWSIZE_SetupPageNotify();
+// The drawing views draw the page breaks with the two above (DRAWSIZE_Measures, drawsize.h):
+// the shell installs them at start.
+void DRAWSIZE_InstallMeasures();
 
 // The scale that fits the extents box (enlarged 2 % a side) into a paper area (not above 0: the
 // current page settings' or the default size), and the area's origin that centres it; 0 with

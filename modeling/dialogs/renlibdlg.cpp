@@ -51,7 +51,6 @@
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 #include "modeling/ui/popup.h"
-#include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/mesh.h"
 #include "modeling/cad_entities/core/pwapi.h"
-#include "modeling/files/filefilter_3ds.h"
 #include "modeling/files/importreport.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/ui/prompt.h"
@@ -107,13 +106,9 @@ int main3ds(int argc, char** argv) {
     return 0;
 }
 
-short A3DS_Read(FileNameSpec* file, kvoFileFilterC* filter) {
+short A3DS_Read(FileNameSpec* file) {
     if (!file) return 0;
     PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
-    if (auto* f = dynamic_cast<kvo3DSFilterC*>(filter)) {
-        bGroupMesh = f->GroupMesh ? 1 : 0;
-        bSmoothNormals = f->GroupMesh && f->SmoothNormals ? 1 : 0;
-    }
     std::string full = std::string(file->path) + file->name;
     char program[] = "3dsRead";
     char* argv[] = {program, full.data(), nullptr};

@@ -13,10 +13,9 @@
 #include <vector>
 
 class FileNameSpec;
-class kvoFileFilterC;
 
 // Consecutive faces of one colour share a mesh; smoothed normals (only with bGroupMesh). Both
-// keep the values of the last filter import.
+// keep the values of the last filter import (the 3D Studio filter sets them, filefilter_3ds.h).
 extern short bGroupMesh;
 extern short bSmoothNormals;
 
@@ -58,8 +57,8 @@ std::vector<A3DS_MeshPlan> A3DS_PlanMeshes(const A3DS_Model& model, bool groupMe
 // or made no mesh (after the alert titled "Importing 3DS"). Faces it could not make are
 // counted in one alert.
 int main3ds(int argc, char** argv);
-// Reads the file with the filter's options (the last ones without a filter): 1 read, 0 for no
-// file or after an error.
-short A3DS_Read(FileNameSpec* file, kvoFileFilterC* filter);
+// Reads the file with the options above: 1 read, 0 for no file or after an error. The filter's
+// read, with its page's options, is filefilter_3ds.h's.
+short A3DS_Read(FileNameSpec* file);
 // Nothing is exported: 0.
 short A3DS_Write(FileNameSpec* file, short mode);

@@ -14,6 +14,14 @@
 kvo3DSFilterC::kvo3DSFilterC(kvoIOFilesDlgC* dialog, kvoCtlPage* page, const char* tagLine)
     : kvoFileFilterC(dialog, 33, tagLine, "3ds", 1, 0, 0), _pPage(page) {}
 
+short A3DS_Read(FileNameSpec* file, kvoFileFilterC* filter) {
+    if (auto* f = dynamic_cast<kvo3DSFilterC*>(filter); f && file) {
+        bGroupMesh = f->GroupMesh ? 1 : 0;
+        bSmoothNormals = f->GroupMesh && f->SmoothNormals ? 1 : 0;
+    }
+    return A3DS_Read(file);
+}
+
 short kvo3DSFilterC::Import(FileNameSpec* file) {
     FileNameSpec record;
     if (file) {

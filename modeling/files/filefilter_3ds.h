@@ -5,6 +5,7 @@
 #include "modeling/files/filefilter.h"
 
 class kvoCheckBtnControl;
+class FileNameSpec;
 
 class kvo3DSFilterC : public kvoFileFilterC {
 public:
@@ -32,3 +33,7 @@ private:
     kvoCheckBtnControl* m_smoothNormals = nullptr;
     kvoCtlPage* _pPage;
 };
+
+// Reads the file with the options of filter when it is the 3D Studio filter (kept for later
+// reads), else with the last ones: A3DS_Read (a3dsread.h).
+short A3DS_Read(FileNameSpec* file, kvoFileFilterC* filter);

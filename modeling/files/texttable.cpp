@@ -5,11 +5,11 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
 
@@ -74,8 +74,9 @@ short TEXT_WriteFile(FileNameSpec file, short mode) {
     const std::string path = std::string(file.path) + file.name;
     std::vector<EntData*> entities;
     if (mode == 3) {
-        for (int32_t i = 0; gSelect && gSelect->records && i < gSelect->count; ++i)
-            if (EntData* e = gSelect->records[i].entity;
+        const EntSelection* sel = ENTSEL_Current();
+        for (int32_t i = 0; sel && sel->records && i < sel->count; ++i)
+            if (EntData* e = sel->records[i].entity;
                 e && std::find(entities.begin(), entities.end(), e) == entities.end())
                 entities.push_back(e);
     } else {

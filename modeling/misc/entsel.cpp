@@ -128,12 +128,6 @@ void ENTSEL_InstallServices() {
     s.projSelectPoint = entsel::ProjSelectPoint;
 }
 
-namespace {
-// Every program that holds the selection module has its services, start-up or not: the
-// entities' pick tests and the notifications work in the tests that make no manager.
-[[maybe_unused]] const bool gServicesInstalled = (ENTSEL_InstallServices(), true);
-} // namespace
-
 void ENTSEL_Startup() {
     ENTSEL_InstallServices();
     if (!gSelect) gSelect = new SelectClass();

@@ -14,8 +14,8 @@ class EntData;
 class kvoList;
 class PopUpClass;
 
-// The manager; what the entity model asks of it is EntSelection (count, selectActive and
-// filter are fields of that base).
+// The manager; what the entity model asks of it is EntSelection (count, records, selectActive
+// and filter are fields of that base).
 class SelectClass : public EntSelection {
 public:
     SelectClass();
@@ -52,7 +52,6 @@ public:
     EntData* First() const override;
 
     int32_t capacity = 0;
-    SelectInfoStruct* records = nullptr;
     SelectInfoStruct* candidates = nullptr;
     short candidateCount = 0;
     short pickDialogShown = 0;
@@ -74,8 +73,8 @@ inline PopUpClass* select_popup = nullptr;
 // Creates gSelect once (the main program at start-up; tests through their fixtures) and
 // lets Escape in the quick bar deselect everything; installs the services.
 void ENTSEL_Startup();
-// Installs ENTSEL_current and the services of modeling/cad_entities/core/entselect.h (done when
-// the module is loaded too).
+// Installs ENTSEL_current and the services of modeling/cad_entities/core/entselect.h: the shell
+// first thing at start, ENTSEL_Startup, and the tests of picking that make no manager.
 void ENTSEL_InstallServices();
 // Frees gSelect->
 void ENTSEL_Shutdown();

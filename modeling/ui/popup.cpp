@@ -28,7 +28,6 @@
 #include "modeling/ui/kvorect.h"
 #include "modeling/ui/palwindow.h"
 #include "modeling/ui/skindb.h"
-#include "modeling/ui/toolsmenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1221,7 +1220,7 @@ PopUpClass* POPUP_MakePictPalette(short windowKind, EPopUpKind kind, short x, sh
 }
 
 // Here rather than with the tools palette it selects on: the toolkit and the dialogs end the
-// running tool through it, and the palette's builder stands above them with the tools.
+// running tool through it, and the palette's builder (toolsmenu.h) stands above them.
 void MENU_SetArrowTool() {
     if (globals) {
         globals->m_menuId = 100;

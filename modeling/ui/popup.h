@@ -228,6 +228,9 @@ void POPUP_Display(short id, short x, short y, short mode);
 void POPUP_SetCurOption(short menuId, short item);
 void POPUP_SetSubOption(short menuId, short item, short subOption);
 void POPUP_SetMenuItem(short menuId, short item);
+// Back to the selection tool: (100, 0) pending, the running tool ends, Select highlighted. The
+// toolkit and the dialogs call it; the tools palette (toolsmenu.h) stands above them.
+void MENU_SetArrowTool();
 void POPUP_DisplayTearAway();
 long POPUP_Select(short windowId, short x, short y);
 long POPUP_Select(short a, short b);

@@ -26,9 +26,9 @@
 #include "modeling/misc/entsel.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/menubar.h"
+#include "modeling/ui/popup.h"
 #include "modeling/ui/smartpop_select.h"
 #include "modeling/ui/snap/smartcursor.h"
-#include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>

@@ -1,6 +1,9 @@
 #pragma once
 // The main tools palette (menu id 100, thirteen tool families with their fly-outs) and the
-// start-up of every palette of the system in its fixed order.
+// start-up of every palette of the system in its fixed order. Tools code: it starts every tool
+// family's palette. MENU_SetArrowTool, which the toolkit calls, is popup.h's.
+
+#include "modeling/ui/popup.h"
 
 // The screen y just below the tools palette (its height plus its y, 76).
 inline short gToolHeight = 0;
@@ -11,5 +14,3 @@ inline short gToolHeight = 0;
 void MENU_Init();
 // Where the tools palette's frame will end on the screen once MENU_Init builds it at its place.
 short MENU_ToolsColumnRight();
-// Back to the selection tool: (100, 0) pending, the running tool ends, Select highlighted.
-void MENU_SetArrowTool();

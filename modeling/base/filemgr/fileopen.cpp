@@ -527,10 +527,9 @@ short ProcessItem(const char* path, short) {
     return 0;
 }
 
-namespace {
-// The platform hands the desktop's documents to the file commands.
-[[maybe_unused]] const bool kOpenerInstalled = (SYS_SetDocumentOpener(&ProcessItem), true);
-} // namespace
+void FILE_InstallOpener() {
+    SYS_SetDocumentOpener(&ProcessItem);
+}
 
 void FILE_Revert(FileNameSpec file) {
     AutoSaveDisable noBackups;

@@ -43,6 +43,9 @@ short FILE_OpenFromFinder(FileNameSpec file, char mode, short newWindow, double 
 // when it is empty, else into a new window. mode 1 open, 2 print (which opens as well). 0 done, -1
 // when the file cannot be opened.
 short ProcessItem(const char* path, short mode);
+// The platform hands the desktop's documents to ProcessItem (SYS_SetDocumentOpener): the shell
+// installs it at start.
+void FILE_InstallOpener();
 
 // File > Revert: after the user's confirmation, the drawing is replaced by the file as saved.
 // The file is read into a new drawing first: when it cannot be read, the drawing stays as it

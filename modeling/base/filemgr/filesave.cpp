@@ -539,8 +539,6 @@ short FILE_Close() {
     return 1;
 }
 
-namespace {
-// Closing a drawing window closes its document through this, in every program that holds the
-// file commands.
-[[maybe_unused]] const bool kCloseInstalled = (WINDOW_closeDocument = &FILE_Close, true);
-} // namespace
+void FILE_InstallClose() {
+    WINDOW_closeDocument = &FILE_Close;
+}

@@ -66,3 +66,6 @@ void FILE_SetEndEditingHook(void (*hook)());
 // layers, views, work plane and equation variables. 1 closed, 0 kept open (also when no drawing
 // window is current).
 short FILE_Close();
+// Closing a drawing window closes its document through FILE_Close (WINDOW_closeDocument,
+// docclose.h): the shell installs it at start.
+void FILE_InstallClose();

@@ -86,6 +86,8 @@ public:
     virtual EntData* First() const = 0;
 
     int32_t count = 0;
+    // The selection records, count of them, in selection order.
+    SelectInfoStruct* records = nullptr;
     short selectActive = 1;
     SelectStruct filter;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // What the entity model asks of the snap engine, and each entity's snap-point cache. The engine
-// (SCData in modeling/ui/snap/smartcursor.h) implements EntSnapEngine; its module installs
-// ENTSNAP_engine, which answers the global engine: while there is none the calls do nothing.
+// (SCData in modeling/ui/snap/smartcursor.h) implements EntSnapEngine; the shell and each
+// engine made install ENTSNAP_engine (SC_InstallEntityHooks), which answers the global engine:
+// while there is none the calls do nothing.
 
 #include "modeling/math/pt3d.h"
 

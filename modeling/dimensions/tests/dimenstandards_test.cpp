@@ -5,6 +5,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/dimensions/dimendefaults.h"
+#include "modeling/ui/testing/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@ namespace {
 class DimenStandardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The standards' numbers are ini numbers: expressions, as in the shell.
+        TESTING_InstallLowerHooks();
         FILE_OverrideBaseFolders(scratch_.File("user/"), scratch_.File("all/"),
                                  scratch_.File("app/"));
         std::filesystem::create_directories(UserFile(""));

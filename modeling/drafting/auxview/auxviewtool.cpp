@@ -25,7 +25,6 @@
 #include "modeling/ui/promptbar.h"
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/smartpop.h"
-#include "modeling/ui/toolsmenu.h"
 
 #include <cstdio>
 #include <cstring>

@@ -25,6 +25,10 @@ extern short evt_CursorId;            // the cursor shown over the drawing windo
 extern short evt_LastClickX, evt_LastClickY; // the last press in the drawing window
 extern unsigned char evt_ViewShortcutsOn;    // tools that take the Option key clear it
 
+// The entity model and the display wait for the tools' input, collect points and areas through
+// these (toolWaitHooks, base/toolwait.h): the shell installs them at start.
+void EVT_InstallToolWait();
+
 // ---- The wait
 // One event for the tool (mode 1 waits for a press). x and y are local pixels of the window
 // under the mouse, snapped in the drawing window; key may be null.

@@ -406,15 +406,6 @@ short EVT_GetPtsInPlane(long* n, Pt3D* pts, short mode, short* button, short sta
     return result;
 }
 
-namespace {
-// The entity model and the display collect points and areas through these hooks (toolwait.h).
-[[maybe_unused]] const bool kToolWaitInstalled = [] {
-    toolWaitHooks.getModelPts = &EVT_GetModelPts;
-    toolWaitHooks.getArea = &EVT_GetArea;
-    return true;
-}();
-} // namespace
-
 short EVT_GetArea(short* left, short* top, short* right, short* bottom, short mode, short* small) {
     const short snaps = EVT_Snap().SnapsEnabled(0);
     EVT_Snap().EnableSnaps(0, 0);

@@ -388,16 +388,14 @@ short EVT_DblClickVerify() {
     return 1;
 }
 
-namespace {
-// The entity model and the display wait through these hooks (toolwait.h).
-[[maybe_unused]] const bool kToolWaitInstalled = [] {
+void EVT_InstallToolWait() {
     toolWaitHooks.getMouse = &EVT_GetMouse;
     toolWaitHooks.checkKey = &EVT_CheckKey;
     toolWaitHooks.setCursor = &EVT_SetCursor;
     toolWaitHooks.dblClickVerify = &EVT_DblClickVerify;
-    return true;
-}();
-} // namespace
+    toolWaitHooks.getModelPts = &EVT_GetModelPts;
+    toolWaitHooks.getArea = &EVT_GetArea;
+}
 
 short EVT_EndInput(long) {
     dblClick = 1;

@@ -799,10 +799,9 @@ short EXPEVAL_EvaluateWhole(const char* text, double& value) {
     return 1;
 }
 
-namespace {
-// The ini files' numbers and the typed angles of the foundation are expressions (exprhooks.h).
-[[maybe_unused]] const bool kEvaluatorInstalled = (EXPR_evaluateHook = &EXPEVAL_Expression, true);
-} // namespace
+void EXPEVAL_Install() {
+    EXPR_evaluateHook = &EXPEVAL_Expression;
+}
 
 short EXPEVAL_Expression(const char* text, const char** rest, double* value, bool showErrors) {
     static bool prepared = false;

@@ -20,6 +20,9 @@
 // The first call of the run reads the user's "UserMacros.ini". A later call with no text, rest
 // or value writes the parameter table back to it (at shut-down) and answers 1.
 short EXPEVAL_Expression(const char* text, const char** rest, double* value, bool showErrors);
+// Makes EXPEVAL_Expression what the ini files' numbers and the typed angles of the foundation
+// are read by (EXPR_evaluateHook, exprhooks.h): the shell, first thing at start.
+void EXPEVAL_Install();
 // Whether the whole text is an expression, with its value, errors unshown: the reader of typed
 // numbers that the toolkit gives the platform's dialogs (SYS_SetNumberReader).
 inline bool EXPEVAL_ReadWholeNumber(const char* text, double* value) {

@@ -16,14 +16,12 @@ namespace {
 EntSnapEngine* CurrentEngine() {
     return SmartCursor;
 }
-// The entity model reaches whichever engine is the global one (none until one is made), in
-// every program that holds the engine; making one installs them again.
-void InstallEntityHooks() {
+} // namespace
+
+void SC_InstallEntityHooks() {
     ENTSNAP_engine = &CurrentEngine;
     ENTSNAP_drawAlignment = &SC_DrawAlignment;
 }
-[[maybe_unused]] const bool kHooksInstalled = (InstallEntityHooks(), true);
-} // namespace
 
 namespace {
 // Kinds 5 (faces) and 21 start switched off.
@@ -42,7 +40,7 @@ SCData::SCData() : pickInfo(std::make_unique<SelectInfoStruct>()) {
     faceHit = cur;
     std::fill(std::begin(pickIds), std::end(pickIds), -1L);
     gPats = gPatsX;
-    InstallEntityHooks();
+    SC_InstallEntityHooks();
 }
 
 SCData::~SCData() {

@@ -243,6 +243,9 @@ void AddOnPercent(SCObjectData* rec, EntData* e, double step);
 // One dotted alignment guide between two model points in the current view; extend runs it
 // across the window.
 void SC_DrawAlignment(Pt3D a, Pt3D b, short extend, short penMode);
+// Lets the entity model reach whichever engine is the global one (none until one is made) and
+// draw alignment guides (entsnap.h): the shell at start, and every engine as it is made.
+void SC_InstallEntityHooks();
 // One snap glyph at a model point in the active drawing window (exclusive-or).
 void SC_DrawGlyph(Pt3D const& p, short kind);
 // The text shown beside a snap of the kind (a guide kind with its angle); empty for none.

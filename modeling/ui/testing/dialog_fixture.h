@@ -11,13 +11,14 @@
 #include "modeling/macfiles/sys_backend_headless.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/macfiles/sys_controls.h"
-#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/ui/dialogc.h"
+#include "modeling/ui/testing/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ inline const ScratchDir& DLGTEST_Folders() {
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TESTING_InstallLowerHooks();
         DLGTEST_Folders();
         backend = SYSTEST_StartHeadlessScreen();
         WINDOW_Init();

@@ -30,6 +30,7 @@
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/testing/lowerhooks.h"
 #include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ protected:
         app_ = std::make_unique<GlobalClass>();
         globals = app_.get();
         ENTSEL_Startup();
+        // The desktop's documents and a window's close reach the file commands as in the shell.
+        TESTING_InstallLowerHooks();
         ENTU_ResetCurId();
         asc_Start = 0;
         FILE_SetExportFlavor(10);

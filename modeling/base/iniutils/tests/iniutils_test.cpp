@@ -1,4 +1,5 @@
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/ui/expeval/expeval.h"
 
 #include "kxlog/testing/logcapture.h"
 
@@ -210,6 +211,8 @@ TEST(IniFileWriteBack, FailedWriteIsReported) {
 class IniFileValues : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The numbers are expressions, read by the evaluator the shell installs.
+        EXPEVAL_Install();
         WriteText(path, "[N]\r\n"
                         "plain=12\r\n"
                         "expr=2*0.5+6\r\n"

@@ -3,6 +3,7 @@
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/store/tooloptions.h"
+#include "modeling/ui/expeval/expeval.h"
 
 #include "kxbase/testing/scratchdir.h"
 
@@ -99,6 +100,8 @@ void Scramble() {
 class Store : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The stored values are numbers of an ini file: expressions, as in the shell.
+        EXPEVAL_Install();
         std::filesystem::remove(StorePath());
         STORE_InitDefault();
     }

@@ -17,6 +17,7 @@
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/preferences/prefs.h"
+#include "modeling/ui/testing/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,8 @@ inline void TestUserFolder() {
 class EntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // What the shell installs into the entity model before anything else.
+        TESTING_InstallLowerHooks();
         TestUserFolder();
         PREFS_Init();
         rgbTable = TestColourTable();

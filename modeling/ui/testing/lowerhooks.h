@@ -1,0 +1,23 @@
+#pragma once
+// What the shell installs into the lower layers first thing (SHELL_InstallLowerHooks), for the
+// test programs that run the entities, the toolkit or the file commands without the shell: the
+// expression evaluator, the tools' input waits, the snap engine's entity hooks, the selection's
+// services, the page layout's measures, the desktop's documents and the close command.
+
+#include "modeling/base/filemgr/fileopen.h"
+#include "modeling/base/filemgr/filesave.h"
+#include "modeling/dialogs/pagelayout.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/events/events.h"
+#include "modeling/ui/expeval/expeval.h"
+#include "modeling/ui/snap/smartcursor.h"
+
+inline void TESTING_InstallLowerHooks() {
+    EXPEVAL_Install();
+    EVT_InstallToolWait();
+    SC_InstallEntityHooks();
+    ENTSEL_InstallServices();
+    DRAWSIZE_InstallMeasures();
+    FILE_InstallOpener();
+    FILE_InstallClose();
+}
