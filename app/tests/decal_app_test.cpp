@@ -11,6 +11,7 @@
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/sphere.h"
+#include "modeling/display/docwindow.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/photorender/kvorenderdecal.h"
@@ -270,6 +271,76 @@ TEST_F(DecalApp, TheBallJourneysDrawingOpensWithItsSphericalDecal) {
         EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL);
         EXPECT_NEAR(decal->GetLocation().z, 4.4, 1e-3);
         EXPECT_NEAR(decal->GetWrapRadius(), 1.2, 1e-3);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A decal that wraps by itself, placed on the top of a ball standing on a block as the render
+// library's drag places it (from the face's curvatures), and regenerated from its face: in a
+// new drawing, whose extents no file read gathered, the ball is smaller than the drawing and the
+// decal wraps about it, also after the Move command carries the ball; and so again when the
+// drawing is made current after a smaller one whose extents were gathered last.
+TEST_F(DecalApp, ADecalOnABallWrapsAboutItInANewDrawing) {
+    Step([] {
+        FreeSnapping();
+        const short ballDrawing = CurrentId();
+        AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        SolidClass* ball = new SphereClass(Pt3D(0, 0, 3.2), 1.2);
+        thelist->Insert(ball);
+        ball->DrawAllWindows(kDrawNormal);
+        ENTLIST_UpdateWindowExtents(1);
+        auto place = [&](const char* what) {
+            SCOPED_TRACE(what);
+            Pt3D hit[2], normal;
+            double u = 0, v = 0, c1 = 0, c2 = 0;
+            long face = -1;
+            ASSERT_EQ(GEI_ProjectPt(ball, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 20), 0.001, hit, &normal,
+                                    &u, &v, &face),
+                      1);
+            ASSERT_EQ(GEI_CurvatureAtUV(ball, face, u, v, &c1, &c2), 1);
+            auto* decal = new kvoRenderDecal();
+            decal->SetWidth(0.8);
+            decal->SetHeight(0.8);
+            decal->EditData().faceId = int32_t(face);
+            decal->EditData().u = u;
+            decal->EditData().v = v;
+            ASSERT_EQ(decal->Regen(hit[0], normal, c1, c2, decal->GetWrapRadius()), 1);
+            EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL) << "the drag's placement";
+            thelist->Insert(decal);
+            ASSERT_EQ(LINK_AddPCLink(SOLIDU_GetHistoryContainer(ball, 1), decal, LINK_RENDER_DECAL,
+                                     0, LINK_CLASS_NORMAL),
+                      1);
+            ASSERT_EQ(decal->Regen(), 1);
+            EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL) << "regenerated from its face";
+            EXPECT_NEAR(decal->GetWrapRadius(), 1.2, 1e-3);
+            gSelect->DeSelect(0);
+            gSelect->SelectOne(ball, 1, 1, 0);
+            Update_gXFormQList();
+            const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 1)};
+            ASSERT_EQ(DoTranslate(0, pts, "Move"), 1);
+            gSelect->DeSelect(0);
+            EXPECT_NEAR(decal->GetLocation().z, hit[0].z + 1, 1e-3) << "carried with its ball";
+            EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL) << "after the move";
+        };
+        place("a new drawing");
+        // Another drawing holding only a small block, its extents gathered as a command leaves
+        // them; then the ball's drawing is current again.
+        ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+        ASSERT_NE(CurrentId(), ballDrawing);
+        AddBlock(Pt3D(0, 0, 0), 0.3, 0.3, 0.3);
+        double box[6];
+        ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+        ASSERT_LT(Dist(globals->m_extMax, globals->m_extMin), 1);
+        WINDOW_SetFileChanged(0);
+        kvoDrawWindowClass* back = nullptr;
+        for (short s = 0; s < WINDOW_Count(); ++s)
+            if (auto* w = dynamic_cast<kvoDrawWindowClass*>(WINDOW_AtSlot(s));
+                w && w->id == ballDrawing)
+                back = w;
+        ASSERT_NE(back, nullptr);
+        back->UpdateGlobalPtrs(1);
+        place("made current after a smaller drawing");
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -503,6 +503,59 @@ TEST_F(PhotoRenderApp, ADecalWrappedByItsNormalIsProjectedInTheRender) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A decal whose texture space is the x plane, named as its shader, at the top of the ball: it is
+// projected along x from its place, so its green is the band 0.3 across y running down the
+// ball, cut to its wrap radius 0.4 along x, not the rectangle on the top.
+TEST_F(PhotoRenderApp, ADecalInTheXPlaneIsProjectedAlongXInTheRender) {
+    Scene();
+    const Pt3D centre(1, 1, 3);
+    Step([&] {
+        SolidClass* ball = Ball(centre);
+        thelist->Insert(ball);
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 230, 0)));
+        ASSERT_TRUE(decal->SetWrapAsShader("x plane"));
+        decal->SetWidth(0.6);
+        decal->SetHeight(0.3);
+        decal->EditData().autoWrap = 0;
+        decal->EditData().faceId = 1;
+        ASSERT_EQ(LINK_AddPCLink(ball, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        thelist->Insert(decal);
+        ASSERT_EQ(decal->Regen(centre + Pt3D(0, 0, 1), Pt3D(0, 0, 1), 0, 0, 0.4), 1);
+        ASSERT_EQ(decal->GetWrapMode(), DECAL_WRAP_SHADER);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](double dx, double dy) {
+            const Pt3D p = centre + Pt3D(dx, dy, std::sqrt(1 - dx * dx - dy * dy));
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
+        const struct {
+            double dx, dy;
+            bool decal;
+        } cases[] = {{0, 0, true},     {0.3, 0.08, true}, {0.3, -0.08, true},
+                     {0, 0.25, false}, {0.55, 0, false},  {0.3, 0.25, false}};
+        for (const auto& c : cases)
+            if (c.decal)
+                EXPECT_GT(green(at(c.dx, c.dy)), 2 * red(at(c.dx, c.dy)) + 25)
+                    << c.dx << "," << c.dy;
+            else
+                EXPECT_GT(red(at(c.dx, c.dy)), green(at(c.dx, c.dy)) + 30)
+                    << c.dx << "," << c.dy << ": the ball";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // Two red decals on the cube's top, the right one with a dull material of its own (a fifth of
 // the light diffused): rendered, each wears its own finish, the plain one the cube's.
 TEST_F(PhotoRenderApp, EachDecalWearsItsOwnFinishInTheRender) {

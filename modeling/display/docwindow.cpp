@@ -228,7 +228,10 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     WINDOW_SetCurrentSettings(&settings);
     if (prefs && prefs->m_filing) prefs->m_filing->SetCurrentFile(file);
     // Another document: the extents known are not its.
-    if (!wasCurrent && globals) globals->m_extentsStale = 1;
+    if (!wasCurrent && globals) {
+        globals->m_extentsStale = 1;
+        globals->m_extValid = 0;
+    }
     if (!activate) return;
     if (!wasCurrent) NewOption = 1;
     // The snap feedback and the snapped entities belong to the window left.

@@ -9,6 +9,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -477,6 +478,21 @@ short kvoRenderDecal::_SetShaderData(Pt3D origin, Pt3D centre) {
     return Put(m_crop, "s max", 1.0);
 }
 
+namespace {
+
+// The diagonal of the drawing's extents. They are gathered when a drawing is read and whenever
+// a whole-drawing extents query runs; an entity's box changed since (a new drawing's bodies, or
+// another drawing made current) leaves them invalid, and they are gathered again here.
+double DrawingDiagonal() {
+    if (!globals->m_extValid && thelist) {
+        double box[6];
+        ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    }
+    return Length(globals->m_extMax - globals->m_extMin);
+}
+
+} // namespace
+
 short kvoRenderDecal::Regen(Pt3D point, Pt3D normal, double c1, double c2, double radius) {
     if (!globals) return 0;
     if (radius <= kTiny && m_pendingRadius > kTiny) radius = m_pendingRadius;
@@ -495,7 +511,7 @@ short kvoRenderDecal::Regen(Pt3D point, Pt3D normal, double c1, double c2, doubl
                 mode = DECAL_WRAP_CYLINDRICAL;
             } else {
                 radius = (r1 + r2) * 0.5;
-                const double diagonal = Length(globals->m_extMax - globals->m_extMin);
+                const double diagonal = DrawingDiagonal();
                 mode = radius > diagonal ? DECAL_WRAP_PLANAR : DECAL_WRAP_SPHERICAL;
             }
         }

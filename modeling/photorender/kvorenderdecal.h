@@ -134,9 +134,10 @@ public:
     bool _CalcWrapPts(std::vector<Pt3D>& out) const;
     bool _CalcDrawPts(std::vector<Pt3D>& out, double size) const;
     bool _CalcXYAxis(Pt3D normal, Pt3D& right, Pt3D& up) const;
-    // For the render: the picture projected along the coordinate axis nearest the normal (an
-    // engine shader the caller destroys; null when it cannot be made).
-    LtShader _AxisProjection() const;
+    // For the render: the picture projected along a coordinate axis (0 x, 1 y, 2 z; -1 the one
+    // nearest the normal), pointing out of the face (an engine shader the caller destroys; null
+    // when it cannot be made).
+    LtShader _AxisProjection(int axis = -1) const;
     void CalcDisplayPts(short mode, double tolerance) override;
 
     short Write(long file, char mode, short fileVersion) const;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -79,11 +80,14 @@ LtValue NumberValue(double d) {
 
 } // namespace
 
-LtShader kvoRenderDecal::_AxisProjection() const {
-    // The coordinate axis nearest the face's normal, pointing out of the face.
+LtShader kvoRenderDecal::_AxisProjection(int axisIndex) const {
+    // The coordinate axis asked for, or the one nearest the face's normal, pointing out of the
+    // face.
     const Pt3D n = Normal();
     const double a[3] = {std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
-    const int i = a[0] >= a[1] && a[0] >= a[2] ? 0 : (a[1] >= a[2] ? 1 : 2);
+    const int i = axisIndex >= 0 && axisIndex <= 2
+                      ? axisIndex
+                      : (a[0] >= a[1] && a[0] >= a[2] ? 0 : (a[1] >= a[2] ? 1 : 2));
     const double sign = (i == 0 ? n.x : i == 1 ? n.y : n.z) < 0 ? -1.0 : 1.0;
     const Pt3D axis(i == 0 ? sign : 0, i == 1 ? sign : 0, i == 2 ? sign : 0);
     Pt3D right(1, 0, 0), up(0, 1, 0);
@@ -119,9 +123,24 @@ LtShader kvoRenderDecal::_AxisProjection() const {
 short kvoRenderDecal::_SetBaseColor(LtShader base) {
     LtShader outer = m_outer.GetShPtr(), inner = m_inner.GetShPtr();
     if (!outer || !inner || !base || !m_logo.GetShPtr()) return 0;
-    // The "auto axis" space of a decal wrapped by its normal keeps only a scale: the render
-    // projects the picture from its place along the axis nearest the face's normal.
-    LtShader projection = m_data.wrapMode == DECAL_WRAP_NORMAL ? _AxisProjection() : nullptr;
+    // The "auto axis" space of a decal wrapped by its normal keeps only a scale, and so do the
+    // x, y and z planes and an "auto axis" named as the decal's shader: the render projects the
+    // picture from the decal's place along that axis (auto: the one nearest the face's normal).
+    LtShader projection = nullptr;
+    if (m_data.wrapMode == DECAL_WRAP_NORMAL) {
+        projection = _AxisProjection();
+    } else if (m_data.wrapMode == DECAL_WRAP_SHADER) {
+        char type[64] = "";
+        if (m_txSpace.GetTypeName(type, sizeof type)) {
+            const std::string name = type;
+            const int axis = name == "x plane"     ? 0
+                             : name == "y plane"   ? 1
+                             : name == "z plane"   ? 2
+                             : name == "auto axis" ? -1
+                                                   : 3;
+            if (axis < 3) projection = _AxisProjection(axis);
+        }
+    }
     const LtShader space = projection ? projection : m_txSpace.GetShPtr();
     // A mode never set leaves its shader out: no mask is opaque, no crop the whole square.
     auto optional = [](LtShader parent, const char* arg, LtShader sub) {

@@ -270,7 +270,7 @@ void WriteFinish(Text& t, LtShader refl) {
 // Cylindrical: around the axis through the centre point, the picture's top left corner at the
 // origin, a width of "scale around axis" of the circumference (the right-handed turn about the
 // axis), a height of "scale along axis" down the axis. The functions go into pre, declared
-// under names from id. False for a decal the layer cannot show (another texture space).
+// under names from id. False for a decal the layer cannot show (uv or an unknown space).
 bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, LtShader refl,
                      const std::vector<std::string>& folders) {
     const LtShader inner = SubShader(outer, "decal colour"),
@@ -330,6 +330,23 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
         s << "x";
         tt << "(-y)";
         off << "abs(z)";
+    } else if (spaceType == "x plane" || spaceType == "y plane" || spaceType == "z plane" ||
+               spaceType == "auto axis") {
+        // Projected along the axis onto everything: the picture on the square of the plane
+        // through the origin that the material's planes show an image on, "scale" a side, its
+        // bottom edge on the first axis across (auto axis: the z plane's).
+        const double side = Positive(Number(space, "scale", 1), 1);
+        const LiVec3 x{float(side), 0, 0}, y{0, float(side), 0}, z{0, 0, float(side)};
+        if (spaceType == "x plane")
+            frame = Matrix(y, z, {1, 0, 0}, {0, 0, 0});
+        else if (spaceType == "y plane")
+            frame = Matrix(x, z, {0, 1, 0}, {0, 0, 0});
+        else
+            frame = Matrix(x, y, {0, 0, 1}, {0, 0, 0});
+        s << "x";
+        tt << "(1 - y)";
+        off << "0";
+        skin = 1;
     } else if (spaceType == "spherical") {
         // Longitude about the axis from the origin (its meridian is s = 0), latitude down from
         // the axis's pole in bands of the latitude span: t = (polar angle / 180 - 1) / span,

@@ -168,6 +168,8 @@ TEST_F(Decals, AutoWrapChoosesTheModeAndRadiusFromTheCurvatures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The extents as a drawing read keeps them: valid (a decal's own box clears that).
+        globals->m_extValid = 1;
         kvoRenderDecal d;
         d.SetWidth(2);
         d.SetHeight(1);

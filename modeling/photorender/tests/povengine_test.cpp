@@ -460,6 +460,85 @@ TEST_F(PovEngine, ADecalIsALayerOfItsLogoUnderItsStencil) {
     }
 }
 
+// A decal in the z plane or the auto axis space, as the engine holds them without a decal's
+// own data, lies on the square of side "scale" from the origin of the x-y plane, projected onto
+// the floor below it; the floor keeps its grey elsewhere.
+TEST_F(PovEngine, ADecalInTheZPlaneLiesOnItsSquareOfThePlane) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    for (const char* type : {"z plane", "auto axis"}) {
+        SCOPED_TRACE(type);
+        auto make = [](uint32_t cls, const char* name) {
+            return LiShaderCreate(LI_SHADER_CLASS_BASE + cls, name);
+        };
+        auto colour = [](LtShader s, LiVec3 c) {
+            LtValue v;
+            v.type = LI_COLOR;
+            v.f[0] = c.x, v.f[1] = c.y, v.f[2] = c.z;
+            return LiShaderSetArg(s, "colour", &v);
+        };
+        auto sub = [](LtShader s, const char* arg, LtShader child) {
+            LtValue v;
+            v.type = LI_SHADER;
+            v.ptr = child;
+            return LiShaderSetArg(s, arg, &v);
+        };
+        LtShader logo = make(1, "plain"), space = make(5, type), base = make(1, "plain"),
+                 inner = make(1, "decal"), outer = make(1, "decal");
+        ASSERT_TRUE(logo && space && base && inner && outer);
+        ASSERT_EQ(colour(logo, {1, 0, 0}), 0);
+        ASSERT_EQ(colour(base, {0.5f, 0.5f, 0.5f}), 0);
+        LtValue side;
+        side.type = LI_DFLOAT;
+        side.df = 1.5;
+        ASSERT_EQ(LiShaderSetArg(space, "scale", &side), 0);
+        ASSERT_EQ(sub(inner, "decal colour", logo), 0);
+        ASSERT_EQ(sub(inner, "decal texture space", LiShaderCopy(space)), 0);
+        ASSERT_EQ(sub(inner, "base colour", LiShaderCopy(base)), 0);
+        ASSERT_EQ(sub(outer, "decal colour", inner), 0);
+        ASSERT_EQ(sub(outer, "decal texture space", space), 0);
+        ASSERT_EQ(sub(outer, "base colour", base), 0);
+        m_shaders.push_back(outer);
+        LtMaterial m = Matte(1, 1, 1);
+        ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
+        LiScene scene;
+        LiMesh floor;
+        floor.positions = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+        floor.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        floor.indices = {0, 1, 2, 2, 3, 0};
+        floor.dress = {m, "decal"};
+        scene.meshes.push_back(floor);
+        scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
+        scene.camera.eye = {0, 0, 10};
+        scene.camera.ref = {0, 0, 0};
+        scene.camera.up = {0, 1, 0};
+        scene.camera.perspective = false;
+        scene.camera.fieldOfView = 4;
+        LiRenderJob job;
+        job.width = job.height = 80;
+        LiRenderOutput out;
+        ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+        EXPECT_EQ(out.warning, "");
+        auto at = [&](double x, double y) {
+            return &out.rgb[(size_t(40 - 20 * y) * 80 + size_t(40 + 20 * x)) * 3];
+        };
+        const struct {
+            double x, y;
+            bool red;
+        } spots[] = {{0.3, 0.3, true},   {1.2, 1.2, true},   {1.2, 0.2, true},
+                     {-0.4, 0.5, false}, {0.5, -0.4, false}, {1.8, 0.5, false}};
+        for (const auto& spot : spots) {
+            const unsigned char* p = at(spot.x, spot.y);
+            if (spot.red) {
+                EXPECT_GT(p[0], 200) << spot.x << "," << spot.y;
+                EXPECT_LT(p[1], 40) << spot.x << "," << spot.y;
+            } else {
+                EXPECT_NEAR(p[0], 128, 40) << spot.x << "," << spot.y << ": the floor";
+                EXPECT_NEAR(p[1], 128, 40) << spot.x << "," << spot.y;
+            }
+        }
+    }
+}
+
 TEST_F(PovEngine, AnInterruptEndsTheRendererAndLeavesNothing) {
     ASSERT_EQ(LiSystemInitialise(), 0);
     LiScene scene = SphereOnFloor("white");

@@ -980,6 +980,87 @@ TEST_F(RenderWorld, ADecalWrappedByItsNormalIsProjectedAlongTheNearestAxis) {
     }
 }
 
+// A decal whose texture space is named as its shader (the x, y or z plane, or the auto axis) is
+// projected from its place along that axis (auto: the one nearest the face's normal), shown
+// within its wrap radius of its place along the axis. 0.6 wide and 0.3 high, seen from above:
+// at the top of the sphere, the z plane gives the flat rectangle, the x plane the band across y
+// (its width runs down z, its height along y) cut to 0.4 either side along x, the y plane the
+// band across x (its height runs down z) cut to 0.4 along y; the auto axis 30 degrees towards
+// +x takes z, as the normal wrap does.
+TEST_F(RenderWorld, ADecalInANamedAxisSpaceIsProjectedAlongItsAxis) {
+    DecalSphere sphere;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    struct Spot {
+        double x, y;
+        bool red;
+    };
+    const Pt3D top(0, 0, 1), side(0.5, 0, std::sqrt(0.75));
+    const struct {
+        const char* space;
+        Pt3D place;
+        std::vector<Spot> spots;
+    } cases[] = {
+        {"z plane",
+         top,
+         {{0, 0, true},
+          {0.25, 0.1, true},
+          {-0.25, -0.1, true},
+          {0.38, 0, false},
+          {0, 0.22, false},
+          {-0.5, -0.5, false}}},
+        {"x plane",
+         top,
+         {{0, 0, true},
+          {0.3, 0.08, true},
+          {-0.3, -0.08, true},
+          {0, 0.22, false},
+          {0.52, 0, false},
+          {-0.52, 0, false}}},
+        {"y plane",
+         top,
+         {{0, 0, true},
+          {0, 0.3, true},
+          {0.2, -0.3, true},
+          {0.4, 0, false},
+          {0, 0.5, false},
+          {-0.4, 0.1, false}}},
+        {"auto axis",
+         side,
+         {{0.5, 0, true},
+          {0.5, 0.25, true},
+          {0.42, -0.2, true},
+          {0.5, 0.36, false},
+          {0.3, 0, false},
+          {0.72, 0, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.space);
+        kvoRenderDecal decal;
+        ASSERT_TRUE(decal.SetLogoAsColor(RGB8(255, 0, 0)));
+        ASSERT_TRUE(decal.SetWrapAsShader(c.space));
+        decal.SetWidth(0.6);
+        decal.SetHeight(0.3);
+        decal.EditData().autoWrap = 0;
+        ASSERT_EQ(decal.Regen(c.place, c.place, 0, 0, 0.4), 1);
+        ASSERT_EQ(decal.GetWrapMode(), DECAL_WRAP_SHADER);
+        decal.EditData().faceId = 1;
+        ASSERT_EQ(LINK_AddPCLink(&sphere.solid, &decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL),
+                  1);
+        kvoRenderImage above;
+        sphere.Render(above, DPt3D(0, 0, 1), DPt3D(0, 1, 0));
+        LINK_RemoveLinks(&decal, 0, 0);
+        for (const Spot& spot : c.spots) {
+            const unsigned char* p = FromAbove(above, spot.x, spot.y);
+            if (spot.red)
+                EXPECT_TRUE(Red(p))
+                    << spot.x << "," << spot.y << ": " << int(p[0]) << "," << int(p[1]);
+            else
+                EXPECT_TRUE(White(p)) << spot.x << "," << spot.y << ": the sphere's white, "
+                                      << int(p[0]) << "," << int(p[1]);
+        }
+    }
+}
+
 // Each decal layer wears its own material's finish where it has one: on one face a dull red
 // decal (its own material diffuses a fifth of the light) beside a plain red one (the face's
 // matte finish, three quarters).
