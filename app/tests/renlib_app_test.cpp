@@ -8,6 +8,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/dialogs/addmattolibdlg.h"
 #include "modeling/dialogs/decaldlg.h"
 #include "modeling/dialogs/rendermaterialdlg.h"
@@ -322,6 +323,42 @@ TEST_F(RenLibApp, ADecalDroppedOnAFaceIsLinkedToTheBlock) {
         EXPECT_EQ(decal->m_flags.type, 36);
         EXPECT_EQ(decal->Color(), globals->LineColor()) << "the pen's colour";
         EXPECT_NE(TopUndo().find("Stop"), std::string::npos) << TopUndo();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A decal whose file leaves its wrap to it, dropped on a ball from the palette, chooses the wrap
+// from the ball's curvatures as the drag shows it: it wraps about the ball, and the drop keeps it.
+TEST_F(RenLibApp, ADecalDroppedOnABallWrapsAboutIt) {
+    static SolidClass* ball = nullptr;
+    Write("PhotoRender/Decals/SignsRound.pwd",
+          "[Info]\nCategory=Signs\nName=Round\n[Decal]\nMaskMode=Factor\nLogoMode=Color\n"
+          "Width=0.5\nHeight=0.5\n[Mask]\nFactor.Opaqueness=1\n[Logo]\nColor.rgb=30,200,30\n");
+    Step([] {
+        FreeSnapping();
+        AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ball = new SphereClass(Pt3D(1, 1, 3.2), 0.8);
+        thelist->Insert(ball);
+        ball->DrawAllWindows(kDrawNormal);
+        ENTLIST_UpdateWindowExtents(1);
+    });
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        DragCellTo("Round", Pt3D(1, 1, 4));
+    });
+    Step([] {
+        SolidClass* container = SOLIDU_GetHistoryContainer(ball, 0);
+        ASSERT_NE(container, nullptr);
+        kvoList decals;
+        LINK_GetLinks(decals, container, LINK_DIR_CHILD, LINK_RENDER_DECAL);
+        ASSERT_EQ(decals.Qty(), 1) << "the decal is the ball's";
+        auto* decal = dynamic_cast<kvoRenderDecal*>(static_cast<EntData*>(decals.Data(0)));
+        ASSERT_NE(decal, nullptr);
+        EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL);
+        EXPECT_NEAR(decal->GetWrapRadius(), 0.8, 1e-3);
+        EXPECT_NEAR(decal->GetLocation().z, 4, 1e-3) << "on the ball's top";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -852,7 +852,8 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
         d.decal->EditData().u = d.hit.u;
         d.decal->EditData().v = d.hit.v;
         double k1 = 0, k2 = 0;
-        if (d.decal->GetWrapMode() != DECAL_WRAP_PLANAR)
+        // The curvatures decide the wrap, so they are read whenever the decal chooses its own.
+        if (d.decal->Data().autoWrap)
             GEI_CurvatureAtUV(d.hit.entity, d.hit.faceId, d.hit.u, d.hit.v, &k1, &k2);
         d.decal->Regen(d.hit.point, d.hit.normal, k1, k2, d.decal->GetWrapRadius());
         if (d.decal->DataIsValid()) {
@@ -876,7 +877,9 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
     if (globals) decal->Color(globals->LineColor());
     LINK_AddPCLink(target, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL);
     thelist->Insert(decal);
-    decal->Regen(d.hit.point, d.hit.normal, 0, 0, decal->GetWrapRadius());
+    // Regenerated from its face now that it has its body; where the face gives no point it keeps
+    // the placement of the drag.
+    decal->Regen();
     if (gSelect) gSelect->SelectOne(decal, 1, 1, 1);
     if (undo) {
         undo->InitList(UndoName(*d.spec).c_str(), 1);
