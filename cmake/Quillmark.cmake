@@ -412,7 +412,10 @@ function(qm_link_layers)
     endif()
     list(GET QM_LAYER_NAMES ${layer} name)
     add_library(qm_${name} STATIC ${sources_${layer}})
-    set_target_properties(qm_${name} PROPERTIES LINKER_LANGUAGE CXX QM_KIND layer)
+    # A thin archive names its objects rather than copying them: a relink after one change
+    # rewrites an index, not a copy of the layer.
+    set_target_properties(qm_${name} PROPERTIES LINKER_LANGUAGE CXX QM_KIND layer
+      STATIC_LIBRARY_OPTIONS --thin)
     target_link_libraries(qm_${name} PUBLIC ${below} ${users_${layer}})
     set(below qm_${name})
     if(QM_SHARED_TESTS)
@@ -468,6 +471,11 @@ function(qm_link_layers)
       endif()
     endif()
     set_property(TARGET ${t} PROPERTY LINK_LIBRARIES "${mapped}")
+    # The unchecked layer's shared library finds what it calls above it only when the program
+    # loads that layer itself, which the compiler's --as-needed would leave out.
+    if(shared AND QM_LAYERS_UNCHECKED)
+      set_property(TARGET ${t} APPEND PROPERTY LINK_OPTIONS LINKER:--no-as-needed)
+    endif()
   endforeach()
 endfunction()
 
