@@ -180,4 +180,5 @@ void XHATCHDLG_Install() {
     hooks.menuAction = MenuAction;
     hooks.setMenuFromSelects = SetMenuFromSelects;
     hooks.update = XHATCH_UpdatePalette;
+    hooks.createCurvesHatch = XHATCHDLG_CreateCurvesHatch;
 }

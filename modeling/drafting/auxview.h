@@ -182,7 +182,7 @@ class CurveClass;
 void TranslateZZero(EntData* e, CurveClass* curve);
 // The affine map from a view's model onto the sheet; false for a view without one.
 bool AUXVIEW_ModelToSheet(AuxViewClass* view, Matrix4* out);
-// Installs the repaint hook and the record maker of type 31 (the shell does).
+// Installs the record maker of type 31 (the shell does).
 void AUXVIEW_Install();
 
 // The drawing view tools sit above the entity model, which reaches them through these hooks

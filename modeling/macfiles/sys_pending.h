@@ -13,7 +13,6 @@
 #include "modeling/macfiles/sys_journal.h"
 #include "modeling/macfiles/sys_requests.h"
 #include "modeling/macfiles/sys_resdialogs.h"
-#include "modeling/macfiles/sys_scrap.h"
 #include "modeling/macfiles/sys_textedit.h"
 #include "modeling/macfiles/sys_tips.h"
 #include "modeling/macfiles/sys_types.h"

@@ -5,6 +5,7 @@
 #include "modeling/base/istring/stringids.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_scrap.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menuhelp.h"
 

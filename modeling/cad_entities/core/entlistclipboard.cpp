@@ -14,6 +14,7 @@
 #include "modeling/display/view.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_scrap.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"

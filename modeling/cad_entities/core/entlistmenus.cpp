@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/misc/xhatchhooks.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/macfiles/sys_pending.h"
+#include "modeling/macfiles/sys_scrap.h"
 #include "modeling/ui/menubar.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
-// The Cross Hatch palette's entries as the entity list, the menu bar and the selection reach
-// them: the hatch library (modeling/dialogs/xhatchdlg.h) installs them (XHATCHDLG_Install);
-// without it there is no palette and the calls do nothing.
+// The Cross Hatch palette's entries as the entity list, the menu bar, the selection and the
+// section views reach them: the hatch library (modeling/dialogs/xhatchdlg.h) installs them
+// (XHATCHDLG_Install); without it there is no palette and the calls do nothing.
 
+class EntData;
 class kvoList;
 
 struct XHATCHDLG_HookSet {
@@ -12,6 +13,9 @@ struct XHATCHDLG_HookSet {
     // Offers to mark the open ends of curves that do not close; the solid tools' own offer,
     // installed by the shell since those tools stand above the dialogs.
     short (*askShowCurveGaps)(kvoList* curves) = nullptr;
+    // A hatch of the palette's default pattern bounded by curves, inserted but neither drawn
+    // nor recorded: a section view's cut faces.
+    EntData* (*createCurvesHatch)(kvoList* curves, unsigned char subtype, double scale) = nullptr;
 };
 inline XHATCHDLG_HookSet& XHATCHDLG_Hooks() {
     static XHATCHDLG_HookSet hooks;
@@ -27,6 +31,11 @@ inline short XHATCHDLG_MenuAction(unsigned a, unsigned b) {
 // Pen item 13 is enabled only while the selection holds something hatchable (mode 1).
 inline void XHATCHDLG_SetMenuFromSelects(short mode) {
     if (auto* f = XHATCHDLG_Hooks().setMenuFromSelects) f(mode);
+}
+// Null while the hatch library is not installed.
+inline EntData* XHATCHDLG_CurvesHatch(kvoList* curves, unsigned char subtype, double scale) {
+    auto* f = XHATCHDLG_Hooks().createCurvesHatch;
+    return f ? f(curves, subtype, scale) : nullptr;
 }
 // The palette follows the selection.
 inline short XHATCHDLG_Update() {

@@ -4,6 +4,8 @@
 
 #include "modeling/cad_entities/core/drawmodes.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entselect.h"
+#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/misc/linefonts.h"
@@ -11,9 +13,7 @@
 #include "modeling/display/activeview.h"
 #include "modeling/display/viewscope.h"
 #include "modeling/math/mat.h"
-#include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <cmath>
@@ -186,7 +186,7 @@ short AuxViewClass::OnBorder(short x, short y) const {
 
 short AuxViewClass::RegenPosition() {
     CalcExtents(17);
-    if (SmartCursor) SmartCursor->UpdateEntity(this);
+    ENTSNAP_UpdateEntity(this);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // The mapping between a drawing view's own view and the sheet, and its display: contents,
-// frame with handles, name and scale labels; the repaint draws every view through a hook.
+// frame with handles, name and scale labels; the repaint draws every view through a hook the
+// tools install.
 #include "modeling/drafting/auxview.h"
 
 #include "modeling/base/filemgr/native_reader.h"
@@ -10,7 +11,6 @@
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/display/dsp.h"
-#include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewscope.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_fonts.h"
@@ -161,8 +161,6 @@ double PrintDotsPerInch() {
 bool DrawnOnlyInTheImage(int32_t type) {
     return type == ENT_SOLID || type == ENT_ASURF || type == ENT_AUXVIEW || type == ENT_LIGHT;
 }
-
-void (*gPreviousRepaintHook)(short) = nullptr;
 
 } // namespace
 
@@ -507,19 +505,7 @@ void AUXVIEW_DrawAll(short kind) {
     }
 }
 
-namespace {
-
-void AUXVIEW_InstallRepaint() {
-    gPreviousRepaintHook = VIEW_SetDrawingViewsHook([](short) {
-        AUXVIEW_DrawAll(30);
-        AUXVIEW_DrawAll(31);
-    });
-}
-
-} // namespace
-
 void AUXVIEW_Install() {
-    AUXVIEW_InstallRepaint();
     NATIVE_SetEntityMaker(ENT_AUXVIEW,
                           []() -> EntData* { return new (std::nothrow) AuxViewClass(); });
 }

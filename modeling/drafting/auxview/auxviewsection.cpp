@@ -17,12 +17,12 @@
 #include "modeling/cad_entities/curves/curveisect.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/xhatchhooks.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/surfu_derived.h"
-#include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/display/viewscope.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/mat.h"
@@ -175,7 +175,7 @@ void HatchLoops(AuxViewClass* view, kvoList& loops) {
             hatch->Regen();
             continue;
         }
-        auto* hatch = static_cast<HatchClass*>(XHATCHDLG_CreateCurvesHatch(loop, HATCH_VIEW, 1.0));
+        auto* hatch = static_cast<HatchClass*>(XHATCHDLG_CurvesHatch(loop, HATCH_VIEW, 1.0));
         if (!hatch) continue;
         hatch->ApplyInverseScale(view->m_flags.pen.GetScale(), 1.0);
         if (rotation == -1.0) {

@@ -13,6 +13,7 @@
 #include "modeling/dimensions/ndim.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewrepaint.h"
 #include "modeling/drafting/auxview/drawwiz.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
@@ -284,6 +285,11 @@ void AUXVIEWTOOLS_Install() {
     hooks.activate = &AUXVIEW_ActivateView;
     hooks.pasteLink = &AUXVIEW_PasteLinks;
     hooks.moveOrigin = &DRAW_MoveOriginDrag;
+    // The repaint draws the drawing views over the sheet.
+    VIEW_SetDrawingViewsHook([](short) {
+        AUXVIEW_DrawAll(30);
+        AUXVIEW_DrawAll(31);
+    });
     SMARTPOP_drawingViewPopUp = [](short gx, short gy) -> short {
         AuxViewClass* edited = globals ? globals->m_activeAuxView : nullptr;
         return AUXVIEW_IsLiveView(edited) && gx > 1

@@ -14,7 +14,8 @@ inline constexpr int kSectionStrSize = 80;
 extern char gSectionStr[kSectionStrSize];
 extern double gDetailScale;
 
-// Installs the palette maker and the entity model's hooks (the shell does, at start-up).
+// Installs the palette maker, the entity model's hooks and the repaint's drawing of the views
+// over the sheet (the shell does, at start-up).
 void AUXVIEWTOOLS_Install();
 void AUXVIEW_BuildMenu();
 // The tool's loop: runs the palette's current option until another tool is chosen.

@@ -19,6 +19,7 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/dimensions/ndim.h"
 #include "modeling/dimensions/ndimcentre.h"
 #include "modeling/dimensions/ndimradial.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         AUXVIEW_Cutters() = {TrimListToCircle, CutListWithLine};
+        // The section's hatches come from the hatch library, as the shell installs it.
+        XHATCHDLG_Hooks().createCurvesHatch = XHATCHDLG_CreateCurvesHatch;
     }
     void TearDown() override {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
