@@ -70,14 +70,7 @@ endif()
 # A shared layer library is linked with --no-undefined, so that a call from a layer up into a
 # higher one fails its link. Layers named here are linked without that check while such calls
 # are left (name them here with the calls).
-# model: the entity list's clipboard, extents, edits and links call the drawing views
-# (AUXVIEW_Activate, AUXVIEW_AddNewViewEntities, AUXVIEW_DeActivate, AUXVIEW_DoPasteLink,
-# AUXVIEW_EdgeType, AUXVIEW_GetViewClass, AUXVIEW_IsActiveEntity, AuxViewClass::GetChildren, its
-# type information, DRAW_MoveOrigin) and the Edit menu's pictures (SYS_GetPictureFromClipboard,
-# SYS_GetScrap, SYS_PutPictScrap, SYS_PutScrap); entities, curves and the modeler binding call the
-# view geometry (V3GetDExtents, V3GetSExtents, GEOMU_ProjectPoint); the light entity calls its
-# glyph's drawing, extents and picking (LightClass::Draw, CalcExtents, GetExtents, EntSelect).
-set(QM_LAYERS_UNCHECKED model)
+set(QM_LAYERS_UNCHECKED)
 # Until those calls are gone, a program that reaches an unchecked layer links the layer they
 # reach as well.
 set(QM_UNCHECKED_REACH interaction)
