@@ -71,9 +71,15 @@ endif()
 # higher one fails its link. Layers named here are linked without that check while such calls
 # are left (name them here with the calls).
 set(QM_LAYERS_UNCHECKED)
+set(QM_UNCHECKED_REACH)
+# Under the undefined-behaviour checks the platform's window table (sys_windows.cpp) checks the
+# dynamic type of its windows and so needs the display layer's "typeinfo for kvoWindowClass".
+if(QM_SANITIZE OR CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+  set(QM_LAYERS_UNCHECKED platform)
+  set(QM_UNCHECKED_REACH display)
+endif()
 # Until those calls are gone, a program that reaches an unchecked layer links the layer they
 # reach as well.
-set(QM_UNCHECKED_REACH interaction)
 
 # The layer of one source of a target, or "" for a file the table does not place (generated).
 function(qm_source_layer out target src)
