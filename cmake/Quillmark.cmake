@@ -68,8 +68,9 @@ else()
 endif()
 
 # A shared layer library is linked with --no-undefined, so that a call from a layer up into a
-# higher one fails its link. Layers named here are linked without that check while such calls
-# are left (name them here with the calls).
+# higher one fails its link. Layers named in QM_LAYERS_UNCHECKED are linked without that check
+# while such calls are left (name them here with the calls), and a program that reaches one links
+# the layer the calls reach (QM_UNCHECKED_REACH) as well.
 set(QM_LAYERS_UNCHECKED)
 set(QM_UNCHECKED_REACH)
 # Under the undefined-behaviour checks the platform's window table (sys_windows.cpp) checks the
@@ -78,8 +79,6 @@ if(QM_SANITIZE OR CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
   set(QM_LAYERS_UNCHECKED platform)
   set(QM_UNCHECKED_REACH display)
 endif()
-# Until those calls are gone, a program that reaches an unchecked layer links the layer they
-# reach as well.
 
 # The layer of one source of a target, or "" for a file the table does not place (generated).
 function(qm_source_layer out target src)
