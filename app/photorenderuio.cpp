@@ -246,16 +246,31 @@ bool AddSun(kvoRenderWorld& world, kvoModelRenderProps* props) {
     return sun->m_useSceneLights != 0;
 }
 
-// The drawing's background, foreground and environment map.
-void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props) {
-    if (!props) return;
-    if (props->Background()) world.SetBackgroundShader(props->Background()->GetShPtr());
-    if (props->Foreground()) world.SetForegroundShader(props->Foreground()->GetShPtr());
-    const kvoLwEnvMap* map = props->LwEnvMap();
+// The drawing's foreground and environment map, the map on a copy placed round the scene's
+// extents when it is set to auto (the drawing's own stays as it is).
+void AddFogAndEnvironment(kvoRenderWorld& world, kvoModelRenderProps* props, const Pt3D& extMin,
+                          const Pt3D& extMax) {
+    world.SetForegroundShader(props && props->Foreground() ? props->Foreground()->GetShPtr()
+                                                           : nullptr);
+    world.SetLwEnvMap(nullptr);
+    const kvoLwEnvMap* map = props ? props->LwEnvMap() : nullptr;
     if (!map || !map->m_isOn) return;
-    LiEnvironment env;
-    if (!REN2_EnvironmentOf(*map, env)) return;
-    world.SetEnvironment(env);
+    kvoLwEnvMap placed(*map);
+    REN2_PlaceEnvMap(placed, extMin, extMax);
+    world.SetLwEnvMap(&placed);
+}
+
+// The drawing's background, foreground and environment map.
+void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props, const Pt3D& extMin,
+                      const Pt3D& extMax) {
+    if (props && props->Background()) world.SetBackgroundShader(props->Background()->GetShPtr());
+    AddFogAndEnvironment(world, props, extMin, extMax);
+}
+
+// What a render of the drawing takes: shown, on a shown layer and in model space (what a
+// drawing view generates belongs to the view, which the scene shows as its picture).
+bool InScene(EntData* e) {
+    return Visible(e) && e->m_flags.ownerViewId == 0;
 }
 
 void AddLights(kvoRenderWorld& world, bool sceneLights) {
@@ -358,16 +373,18 @@ void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderPro
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
         ++total;
     long done = 0;
+    Pt3D extMin(0, 0, 0), extMax(0, 0, 0);
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
         EntData* e = el->Data();
         ++done;
-        if (!Visible(e)) continue;
-        world.AddObject(e);
+        if (!InScene(e)) continue;
+        // The scene's extents are those of what it shows.
+        if (world.AddObject(e)) REN2_SceneExtents(e, extMin, extMax);
         dialog.SetProgressVal1(double(done) / double(std::max(total, 1L)));
     }
     AddLights(world, AddSun(world, props));
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
-    AddSceneSettings(world, props);
+    AddSceneSettings(world, props, extMin, extMax);
     dialog.SetProgressVal1(0);
 }
 
@@ -906,6 +923,7 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
     }
     const bool everyOne = (mode >= 3 && mode <= 6) || mode == 19;
     std::vector<std::unique_ptr<kvoRenderMaterial>> made;
+    Pt3D extMin(0, 0, 0), extMax(0, 0, 0);
     auto add = [&](EntData* e) {
         kvoRenderMaterial* material = nullptr;
         kvoRenderMaterial* ownMaterial = nullptr;
@@ -918,10 +936,10 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
             if (RenderOptions.useTransparency && e->m_transparent)
                 material->SetTransparency(RenderOptions.transparencyIntensity / 100.0);
         }
-        world.AddObject(e, material);
+        if (world.AddObject(e, material)) REN2_SceneExtents(e, extMin, extMax);
     };
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-        if (EntData* e = el->Data(); Visible(e) && e->m_flags.ownerViewId == 0) add(e);
+        if (EntData* e = el->Data(); InScene(e)) add(e);
     // A model-to-sheet view shows the models it is made from (hidden on the sheet themselves).
     if (view->m_flags.subtype == kAuxViewModelToSheet) {
         kvoList models;
@@ -933,7 +951,19 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
                 add(e);
         }
     }
-    AddLights(world, true);
+    {
+        // The drawing's lights, fog and environment, as the window's render has them: read
+        // from the drawing's list, not from the view's contents standing in for it.
+        struct DrawingList {
+            EntListClass* saved = thelist;
+            DrawingList() {
+                if (RND2_drawingList) thelist = RND2_drawingList;
+            }
+            ~DrawingList() { thelist = saved; }
+        } drawing;
+        AddLights(world, true);
+        AddFogAndEnvironment(world, _FindModelRenProps(0), extMin, extMax);
+    }
     // White on paper; on screen a white just off the sheet's.
     world.SetBackgroundColor(Float(printing ? RGB8(255, 255, 255) : RGB8(251, 252, 253)));
     unsigned w = 0, h = 0;

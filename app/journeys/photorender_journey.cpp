@@ -1,8 +1,9 @@
 // View > Photo Render > Render as a person reaches it: in the Isometric view of two blocks, the
 // submenu beside its row renders the view through POV-Ray into the window: the background goes
 // black, and the blocks' faces (drawn in black, rendered near black) show in a shade a face as
-// the light falls on them; a red decal on a block fills its square, and a placed picture shows
-// its image. Its Use Sun Light switch shows its check mark.
+// the light falls on them; a red decal on a block fills its square, a placed picture shows its
+// image, a green decal wraps the top of a ball, and a sheet's drawing views show as their
+// rendered pictures. Its Use Sun Light switch shows its check mark.
 #include "app/journeys/journey.h"
 
 #include "modeling/macfiles/sys_screenshot.h"
@@ -98,6 +99,38 @@ TEST_F(PhotoRenderJourney, RenderShowsTheDecalOnItsFace) {
     Keep("the rendered decal", rendered);
 }
 
+// A green decal at the top of a ball standing on a block, wrapped about the ball: rendered, it
+// covers the ball's top in green inside the outline that was drawn for it, and nowhere else.
+TEST_F(PhotoRenderJourney, RenderWrapsTheDecalAboutItsBall) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/decalball.vq3"});
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    const Rect area = Canvas(wire);
+    ASSERT_FALSE(area.Empty());
+    auto green = [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return g > 60 && g > 2 * r + 20 && g > 2 * b + 20;
+    };
+    const int outline = wire.Count(area, green);
+    ASSERT_GT(outline, 20) << "the decal's outline in green";
+    const Rect drawn = wire.Bounds(area, green);
+    const int black0 = wire.Count(area, Black);
+    PickPhotoRender(0);
+    Shot rendered;
+    const bool shown = Await(
+        "the rendered image",
+        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
+        &rendered);
+    if (!shown) Fail("Render left the window without the rendered image", rendered);
+    rendered = Settled();
+    const int filled = rendered.Count(area, green);
+    EXPECT_GT(filled, 4 * outline) << "the decal covers the ball's top";
+    // Where its outline was drawn, a few pixels either way, and nowhere else.
+    const Rect within{drawn.x - 4, drawn.y - 4, drawn.w + 8, drawn.h + 8};
+    EXPECT_EQ(filled, rendered.Count(within, green)) << "green only inside the outline's box";
+    Keep("the decal wrapped about the ball", rendered);
+}
+
 // A picture opened from an image file and placed in the drawing: rendered, its orange left half
 // and blue right half show where it lies, on the render's black.
 TEST_F(PhotoRenderJourney, RenderShowsAPlacedPicture) {
@@ -153,6 +186,61 @@ TEST_F(PhotoRenderJourney, RenderShowsAPlacedPicture) {
     });
     EXPECT_GT(orange, w * h / 4) << "the orange half";
     EXPECT_GT(blue, w * h / 4) << "the blue half";
+}
+
+// A sheet with drawing views: rendered, each view shows as its own rendered picture in its
+// frame (the block's view its black block between light bands where its edges were drawn);
+// around the views the sheet goes black.
+TEST_F(PhotoRenderJourney, RenderShowsTheSheetsDrawingViewsAsTheirPictures) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/drawingviews.vq3"});
+    const Rect area = DrawingArea(X().Grab());
+    // Right of the palettes and the trackball, clear of the pointer's readout.
+    const Rect canvas{area.x + 175, area.y + 20, area.w - 235, area.h * 7 / 10};
+    ASSERT_TRUE(Await("the two views", [&](const Shot& s) { return s.Count(canvas, Dark) > 300; }));
+    const Shot before = Settled();
+    const Rect ink = before.Bounds(canvas, Dark);
+    ASSERT_FALSE(ink.Empty());
+    const Rect window = Canvas(before);
+    const int black0 = before.Count(window, Black);
+    PickPhotoRender(0);
+    Shot rendered;
+    const bool shown = Await(
+        "the rendered sheet",
+        [&](const Shot& s) { return s.Count(window, Black) > black0 + window.w * window.h / 3; },
+        &rendered);
+    if (!shown) Fail("Render left the sheet without the rendered image", rendered);
+    rendered = Settled();
+    Keep("the rendered sheet with its views", rendered);
+    auto light = [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r + g + b > 3 * 120;
+    };
+    auto dark = [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r + g + b < 3 * 60;
+    };
+    // The block's view shows its black block edge-on: its top and bottom edges were the two
+    // long lines across the view's frame.
+    int top = -1, bottom = -1;
+    for (int y = ink.y; y < ink.Bottom(); ++y)
+        if (before.Count({ink.x, y, ink.w, 1}, Dark) > 200) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    ASSERT_GT(bottom - top, 40) << "the block's edges in " << ink.Text();
+    const Rect edge = before.Bounds({ink.x, top, ink.w, 1}, Dark);
+    // Rendered, the picture shows the block dark between its edges and the view's light
+    // background above and below them, where the sheet showed white paper.
+    const Rect block{edge.x + 10, top + 6, edge.w - 20, bottom - top - 12};
+    const Rect above{edge.x + 10, top - 16, edge.w - 20, 10};
+    const Rect under{edge.x + 10, bottom + 6, edge.w - 20, 10};
+    EXPECT_GT(rendered.Count(block, dark), block.w * block.h * 7 / 10) << "the block";
+    EXPECT_GT(rendered.Count(above, light), above.w * above.h * 7 / 10) << "above the block";
+    EXPECT_GT(rendered.Count(under, light), under.w * under.h * 7 / 10) << "below the block";
+    // Around the views the sheet is the render's black.
+    const Rect below{canvas.x, ink.Bottom() + 12, canvas.w, canvas.Bottom() - ink.Bottom() - 12};
+    if (below.h > 10)
+        EXPECT_LT(rendered.Count(below, light), below.w * below.h / 50) << "the sheet around them";
 }
 
 // Render Area: the rectangle dragged after choosing it is rendered, the rest of the window

@@ -5,9 +5,12 @@
 
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_projectpt.h"
+#include "modeling/acis/gei_surface_eval.h"
 #include "modeling/base/filemgr/native_save.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
+#include "modeling/cad_entities/solids/sphere.h"
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/photorender/kvorenderdecal.h"
@@ -212,6 +215,61 @@ TEST_F(DecalApp, TheJourneysDrawingOpensWithItsDecal) {
         EXPECT_EQ(decal->Regen(), 1);
         EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
         EXPECT_EQ(decal->Color(), RGB8(230, 0, 0));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The journeys' drawing of a ball on a block with a green decal at the ball's top, wrapped
+// about the ball as its curvatures say (QM_UPDATE_GOLDEN writes it anew); the kept file opens
+// with the decal spherical on the ball.
+TEST_F(DecalApp, TheBallJourneysDrawingOpensWithItsSphericalDecal) {
+    Step([] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/decalball.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            FreeSnapping();
+            SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+            auto* ball = new SphereClass(Pt3D(0, 0, 3.2), 1.2);
+            thelist->Insert(ball);
+            ball->DrawAllWindows(kDrawNormal);
+            ENTLIST_UpdateWindowExtents(1);
+            // The drawing's extents, which tell a ball from a flat face.
+            ENTLIST_UpdateGlobalExtents(block);
+            ENTLIST_UpdateGlobalExtents(ball);
+            Pt3D hit[2], normal;
+            double u = 0, v = 0;
+            long face = -1;
+            ASSERT_EQ(GEI_ProjectPt(ball, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 10), 0.001, hit, &normal,
+                                    &u, &v, &face),
+                      1);
+            double c1 = 0, c2 = 0;
+            ASSERT_EQ(GEI_CurvatureAtUV(ball, face, u, v, &c1, &c2), 1);
+            auto* d = new kvoRenderDecal();
+            d->SetWidth(1.6);
+            d->SetHeight(1.6);
+            d->EditData().faceId = int32_t(face);
+            d->EditData().u = u;
+            d->EditData().v = v;
+            d->Color(RGB8(0, 200, 0));
+            d->SetLogoAsColor();
+            thelist->Insert(d);
+            LINK_AddPCLink(SOLIDU_GetHistoryContainer(ball, 1), d, LINK_RENDER_DECAL, 0,
+                           LINK_CLASS_NORMAL);
+            ASSERT_EQ(d->Regen(hit[0], normal, c1, c2, 0), 1);
+            ASSERT_EQ(d->GetWrapMode(), DECAL_WRAP_SPHERICAL);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        kvoRenderDecal* decal = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
+                decal = x;
+        ASSERT_NE(decal, nullptr);
+        ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its ball";
+        EXPECT_EQ(decal->Regen(), 1);
+        EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL);
+        EXPECT_NEAR(decal->GetLocation().z, 4.4, 1e-3);
+        EXPECT_NEAR(decal->GetWrapRadius(), 1.2, 1e-3);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

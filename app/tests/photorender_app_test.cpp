@@ -49,6 +49,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -366,6 +367,192 @@ TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
         for (const Pt3D& p : {Pt3D(1.8, 1.8, 2), Pt3D(0.2, 0.2, 2), Pt3D(2, 1, 1)})
             EXPECT_GT(blue(at(p)), red(at(p)) + 30)
                 << p.x << "," << p.y << "," << p.z << ": the cube";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A sphere of radius 1 about the centre, one face of quadrilaterals, orange.
+SolidClass* Ball(const Pt3D& c) {
+    auto* s = new SolidClass;
+    constexpr int kRings = 48, kSteps = 96;
+    s->data.Facets.Prepare(1, (kRings + 1) * kSteps, kRings * kSteps, (kRings + 1) * kSteps, false);
+    for (int i = 0; i <= kRings; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const double polar = M_PI * i / kRings, a = 2 * M_PI * j / kSteps;
+            const double x = std::sin(polar) * std::cos(a), y = std::sin(polar) * std::sin(a),
+                         z = std::cos(polar);
+            s->data.Facets.AddVertex(1, float(c.x + x), float(c.y + y), float(c.z + z));
+            s->data.Facets.AddNormal(1, float(x), float(y), float(z));
+        }
+    for (int i = 0; i < kRings; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const int k = (j + 1) % kSteps;
+            const int32_t q[4] = {i * kSteps + j, (i + 1) * kSteps + j, (i + 1) * kSteps + k,
+                                  i * kSteps + k};
+            s->data.Facets.AddFacet(1, q, q);
+        }
+    Pt3D corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = c + Pt3D(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    s->AssignPts(corners, 8);
+    s->Color(RGB8(220, 140, 40));
+    return s;
+}
+
+// A decal on a ball set on the cube, wrapped about the ball by its curvatures: its green shows
+// at its place and half a radian to either side of it, and not a radian away nor down the
+// ball's side.
+TEST_F(PhotoRenderApp, ASphericalDecalWrapsItsBallInTheRender) {
+    Scene();
+    const Pt3D centre(1, 1, 3);
+    Step([&] {
+        SolidClass* ball = Ball(centre);
+        thelist->Insert(ball);
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 230, 0)));
+        decal->SetWidth(1.4);
+        decal->SetHeight(1.4);
+        decal->EditData().faceId = 1;
+        ASSERT_EQ(LINK_AddPCLink(ball, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        thelist->Insert(decal);
+        globals->m_extMin = Pt3D(-4, -3, -10);
+        globals->m_extMax = Pt3D(4, 5, 10);
+        ASSERT_EQ(decal->Regen(centre + Pt3D(0, 0, 1), Pt3D(0, 0, 1), 1, 1, 0), 1);
+        ASSERT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
+        // On the ball, polar angle a from its top towards the direction (dx, dy).
+        auto on = [&](double a, double dx, double dy) {
+            return centre + Pt3D(std::sin(a) * dx, std::sin(a) * dy, std::cos(a));
+        };
+        for (const Pt3D& p : {on(0, 1, 0), on(0.45, 1, 0), on(0.45, -1, 0), on(0.45, 0, -1)})
+            EXPECT_GT(green(at(p)), 2 * red(at(p)) + 25)
+                << p.x << "," << p.y << "," << p.z << ": the decal";
+        for (const Pt3D& p : {on(1.1, 1, 0), on(1.1, 0, -1), on(1.5, 0.7, -0.7)})
+            EXPECT_GT(red(at(p)), green(at(p)) + 30)
+                << p.x << "," << p.y << "," << p.z << ": the ball";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A decal wrapped by its normal, half way down the ball's side towards +x, is projected along z
+// (the axis nearest its normal): its green fills the rectangle 0.6 across y and 0.3 along x
+// about its place seen from above, whatever the ball's curve there.
+TEST_F(PhotoRenderApp, ADecalWrappedByItsNormalIsProjectedInTheRender) {
+    Scene();
+    const Pt3D centre(1, 1, 3);
+    Step([&] {
+        SolidClass* ball = Ball(centre);
+        thelist->Insert(ball);
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 230, 0)));
+        decal->SetWidth(0.6);
+        decal->SetHeight(0.3);
+        decal->EditData().autoWrap = 0;
+        ASSERT_TRUE(decal->SetWrapMode(DECAL_WRAP_NORMAL, 1));
+        decal->EditData().faceId = 1;
+        ASSERT_EQ(LINK_AddPCLink(ball, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        thelist->Insert(decal);
+        const Pt3D n(0.5, 0, std::sqrt(0.75));
+        ASSERT_EQ(decal->Regen(centre + n, n, 0, 0, 1), 1);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](double dx, double dy) {
+            const Pt3D p = centre + Pt3D(dx, dy, std::sqrt(1 - dx * dx - dy * dy));
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
+        const struct {
+            double dx, dy;
+            bool decal;
+        } cases[] = {{0.5, 0, true},     {0.5, 0.2, true}, {0.42, -0.2, true}, {0.6, 0.1, true},
+                     {0.5, 0.45, false}, {0.25, 0, false}, {0.8, 0, false}};
+        for (const auto& c : cases)
+            if (c.decal)
+                EXPECT_GT(green(at(c.dx, c.dy)), 2 * red(at(c.dx, c.dy)) + 25)
+                    << c.dx << "," << c.dy;
+            else
+                EXPECT_GT(red(at(c.dx, c.dy)), green(at(c.dx, c.dy)) + 30)
+                    << c.dx << "," << c.dy << ": the ball";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Two red decals on the cube's top, the right one with a dull material of its own (a fifth of
+// the light diffused): rendered, each wears its own finish, the plain one the cube's.
+TEST_F(PhotoRenderApp, EachDecalWearsItsOwnFinishInTheRender) {
+    Scene();
+    Step([] {
+        SolidClass* cube = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el && !cube; el = el->Next())
+            cube = dynamic_cast<SolidClass*>(el->Data());
+        ASSERT_NE(cube, nullptr);
+        for (double x : {0.5, 1.5}) {
+            auto* decal = new kvoRenderDecal;
+            ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
+            decal->SetWidth(0.8);
+            decal->SetHeight(0.8);
+            decal->EditData().faceId = 1;
+            ASSERT_EQ(LINK_AddPCLink(cube, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+            thelist->Insert(decal);
+            ASSERT_EQ(decal->Regen(Pt3D(x, 1, 2), Pt3D(0, 0, 1), 0, 0, 1), 1);
+            if (x < 1) continue;
+            auto* dull = new kvoRenderMaterial(nullptr);
+            ASSERT_TRUE(dull->EnsureEngineMaterial());
+            ASSERT_TRUE(dull->SetShader(1, "plain"));
+            ASSERT_TRUE(dull->SetShader(2, "matte"));
+            LtValue diffuse;
+            diffuse.type = LI_DFLOAT;
+            diffuse.df = 0.2;
+            ASSERT_EQ(LiShaderSetArg(dull->GetReflPtr(), "diffuse factor", &diffuse), 0);
+            auto* props = new kvoRenderProps(dull, -1);
+            ASSERT_EQ(LINK_AddPCLink(decal, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+            thelist->Insert(props);
+        }
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto blue = [](uint32_t p) { return int(p & 255); };
+        const uint32_t plain = at(Pt3D(0.5, 1, 2)), dull = at(Pt3D(1.5, 1, 2));
+        EXPECT_GT(red(plain), 2 * blue(plain) + 40) << "the plain decal";
+        EXPECT_GT(red(dull), 2 * blue(dull) + 10) << "the dull decal";
+        EXPECT_GT(red(plain), red(dull) + 40) << red(plain) << " against " << red(dull);
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);

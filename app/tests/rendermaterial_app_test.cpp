@@ -5,22 +5,30 @@
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/base/filemgr/native_save.h"
+#include "modeling/base/units/units.h"
 #include "modeling/dialogs/addmattolibdlg.h"
 #include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/dialogs/renlibdlg.h"
+#include "modeling/display/renderoptions.h"
+#include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
+#include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/testing/kindsengine.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
+#include "modeling/ui/inputset.h"
 #include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -588,6 +596,274 @@ TEST_F(RenderMaterialApp, TheJourneysDrawingOpensWithItsBackground) {
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The shape preview is seen flat and whole: in a perspective view with the shaded display's eye
+// clip on, the engine renders it with both off, and afterwards the view, the application and the
+// display have them back, the drawing unchanged.
+TEST_F(RenderMaterialApp, ThePreviewRendersWithoutTheViewsPerspectiveOrEyeClip) {
+    struct Seen {
+        bool perspective, application, eyeClip;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    static LiBinding table;
+    table = LI_ProductBinding();
+    table.RenderScene = [](const LiScene&, const LiRenderJob& job,
+                           LiRenderOutput* out) -> LtStatus {
+        seen.push_back({curview && curview->Perspective(), globals->m_perspective != 0,
+                        RenderOptions.eyeClip});
+        out->width = job.width, out->height = job.height;
+        out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 120);
+        return 0;
+    };
+    LI_SetBinding(&table);
+    Step([] {
+        ASSERT_NE(curview, nullptr);
+        kvoShaderBGround* bg = RENU_GetBackground(1);
+        ASSERT_NE(bg, nullptr);
+        bg->Create("plain");
+        globals->m_perspective = 1;
+        VIEW_SetPerspective(1);
+        RenderOptions.eyeClip = true;
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kEditBackground);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_FALSE(seen.empty()) << "the editor renders its preview when it shows";
+        for (const Seen& s : seen) {
+            EXPECT_FALSE(s.perspective);
+            EXPECT_FALSE(s.application);
+            EXPECT_FALSE(s.eyeClip);
+        }
+        EXPECT_TRUE(curview->Perspective()) << "the view is in perspective again";
+        EXPECT_EQ(globals->m_perspective, 1);
+        EXPECT_TRUE(RenderOptions.eyeClip);
+        EXPECT_EQ(WINDOW_fileChangedState, 0) << "a preview changes nothing in the drawing";
+        Press(*d, kvoIdCancel);
+    });
+    Step([] {
+        VIEW_SetPerspective(0);
+        globals->m_perspective = 0;
+        RenderOptions.eyeClip = false;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    LI_SetBinding(nullptr);
+}
+
+// Picking in the drawing from the argument pages. The editor stays up; a click in the drawing
+// beside it gives a point, two clicks a direction, one click per corner the bounds. Escape in
+// the middle of a pick leaves the value as it was and the editor open.
+class RenderMaterialPick : public RenderMaterialApp {
+protected:
+    // Local pixels of the drawing window clear of the editor (its screen rectangle given).
+    static bool Clear(Editor& d, short x, short y) {
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        kvoPoint a(0, 0), b(650, 304);
+        d.ClientToScreen(a);
+        d.ClientToScreen(b);
+        return x < a.x || x > b.x || y < a.y || y > b.y;
+    }
+    static Pt3D Field3(Editor& d, unsigned first) {
+        double v[3] = {};
+        for (unsigned k = 0; k < 3; ++k)
+            d.GetControlText(first + 2 * k, &v[k]);
+        return Pt3D(v[0], v[1], v[2]);
+    }
+    void Escape() {
+        script.PostKeyDown(27, 0x35);
+        script.PostKeyUp(27, 0x35);
+    }
+    static bool Near(const Pt3D& a, const Pt3D& b, double tolerance) {
+        return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+               std::fabs(a.z - b.z) <= tolerance;
+    }
+    static double Pixel() { return std::fabs(Model(101, 100).x - Model(100, 100).x); }
+};
+
+// A point argument: a click in the drawing beside the editor writes its model point at once;
+// OK hands it back.
+TEST_F(RenderMaterialPick, APointIsPickedInTheDrawing) {
+    NoRenderer();
+    static std::unique_ptr<KindsEngine> engine;
+    static std::unique_ptr<kvoShaderColor> shader;
+    static short answer = -1;
+    static Pt3D picked;
+    engine = std::make_unique<KindsEngine>();
+    Step([this] {
+        script.waitForSteps = true;
+        FreeSnapping();
+        shader = std::make_unique<kvoShaderColor>("point");
+        answer = RENDERMATDLG_EditShader(*shader, false);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        Choose(*d, Editor::kAttributes, "ranged");
+        ASSERT_EQ(d->ActivePage(), static_cast<ShArgCtlPage*>(&d->PointPage()));
+        EXPECT_EQ(d->GetActiveInputSet(), d->PointPage().InputSet());
+        ASSERT_TRUE(Clear(*d, 60, 80));
+        picked = Model(60, 80);
+    });
+    Step([this] { PostClickLocal(60, 80); });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr) << "the editor stays up for the pick";
+        Pt3D p;
+        ASSERT_TRUE(d->GetWorkShader()->GetPt3D("ranged", p));
+        EXPECT_TRUE(Near(p, picked, 2 * Pixel())) << p.x << "," << p.y << "," << p.z;
+        EXPECT_TRUE(Near(Field3(*d, PointCtlPage::kX), UNIT_ConvertXYZTo(p, -1), 1e-6));
+        EXPECT_EQ(d->NeedsUpdate(), 1) << "a pick is an edit";
+        EXPECT_EQ(d->GetActiveInputSet(), d->PointPage().InputSet()) << "ready for another";
+        Press(*d, kvoIdOK);
+    });
+    Step([] {
+        EXPECT_EQ(answer, 1);
+        Pt3D p;
+        ASSERT_TRUE(shader->GetPt3D("ranged", p));
+        EXPECT_TRUE(Near(p, picked, 2 * Pixel()));
+        shader.reset();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    engine.reset();
+}
+
+// A direction (the product engine's texture space): two clicks along the drawing's x give
+// (1, 0, 0); a first click then Escape leaves it so; the editor's OK hands it back.
+TEST_F(RenderMaterialPick, ADirectionIsTwoPointsPickedInTheDrawing) {
+    NoRenderer();
+    static kvoRenderMaterial* material = nullptr;
+    static short answer = -1;
+    Step([this] {
+        script.waitForSteps = true;
+        FreeSnapping();
+        material = new kvoRenderMaterial(static_cast<const char*>(nullptr));
+        material->EnsureEngineMaterial();
+        material->SetShader(1, "plain");
+        material->SetShader(5, "spherical");
+        answer = RENDERMATDLG_EditMaterial(material, nullptr);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        Choose(*d, Editor::kClasses, "TextureSpace");
+        Choose(*d, Editor::kAttributes, "axis direction");
+        ASSERT_EQ(d->ActivePage(), static_cast<ShArgCtlPage*>(&d->VectorPage()));
+        ASSERT_TRUE(Clear(*d, 40, 60) && Clear(*d, 140, 60));
+        PostClickLocal(40, 60);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        Pt3D v;
+        ASSERT_TRUE(d->GetWorkShader()->GetVector("axis direction", v));
+        EXPECT_TRUE(Near(v, Pt3D(0, 0, 1), 1e-9)) << "one point is no direction yet";
+        PostClickLocal(140, 60);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        Pt3D v;
+        ASSERT_TRUE(d->GetWorkShader()->GetVector("axis direction", v));
+        EXPECT_TRUE(Near(v, Pt3D(1, 0, 0), 1e-6)) << v.x << "," << v.y << "," << v.z;
+        EXPECT_TRUE(Near(Field3(*d, VectorCtlPage::kX), Pt3D(1, 0, 0), 1e-6));
+        PostClickLocal(40, 60);
+    });
+    Step([this] { Escape(); });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr) << "Escape ends the pick, not the editor";
+        PostClickLocal(40, 160);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        Pt3D v;
+        ASSERT_TRUE(d->GetWorkShader()->GetVector("axis direction", v));
+        EXPECT_TRUE(Near(v, Pt3D(1, 0, 0), 1e-6))
+            << "the click before Escape does not count: " << v.x << "," << v.y << "," << v.z;
+        PostClickLocal(40, 60);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        Pt3D v;
+        ASSERT_TRUE(d->GetWorkShader()->GetVector("axis direction", v));
+        EXPECT_TRUE(Near(v, Pt3D(0, 1, 0), 1e-6)) << v.x << "," << v.y << "," << v.z;
+        Press(*d, kvoIdOK);
+    });
+    Step([] {
+        EXPECT_EQ(answer, 1);
+        Pt3D v;
+        ASSERT_TRUE(material->TxSpace()->GetVector("axis direction", v));
+        EXPECT_TRUE(Near(v, Pt3D(0, 1, 0), 1e-6));
+        delete material;
+        material = nullptr;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Bounds: a click gives the first corner and input moves on to the second; the corners reach
+// the argument with OK, each axis smaller value first.
+TEST_F(RenderMaterialPick, BoundsAreTwoCornersPickedInTheDrawing) {
+    NoRenderer();
+    static std::unique_ptr<KindsEngine> engine;
+    static std::unique_ptr<kvoShaderColor> shader;
+    static short answer = -1;
+    static Pt3D a, b;
+    engine = std::make_unique<KindsEngine>();
+    Step([this] {
+        script.waitForSteps = true;
+        FreeSnapping();
+        shader = std::make_unique<kvoShaderColor>("bounds");
+        answer = RENDERMATDLG_EditShader(*shader, false);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        Choose(*d, Editor::kAttributes, "free");
+        ASSERT_EQ(d->ActivePage(), static_cast<ShArgCtlPage*>(&d->BoundsPage()));
+        EXPECT_EQ(d->GetActiveInputSet(), d->BoundsPage().InputSet(0));
+        ASSERT_TRUE(Clear(*d, 140, 60) && Clear(*d, 40, 160));
+        a = Model(140, 60), b = Model(40, 160);
+        PostClickLocal(140, 60);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GetActiveInputSet(), d->BoundsPage().InputSet(1)) << "on to the other corner";
+        PostClickLocal(40, 160);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        const double tolerance = 2 * UNIT_ConvertTo(Pixel(), -1);
+        EXPECT_TRUE(Near(Field3(*d, BoundsCtlPage::kMinX), UNIT_ConvertXYZTo(a, -1), tolerance));
+        EXPECT_TRUE(Near(Field3(*d, BoundsCtlPage::kMaxX), UNIT_ConvertXYZTo(b, -1), tolerance));
+        Pt3D lo, hi;
+        ASSERT_TRUE(d->GetWorkShader()->GetArg("free", lo, hi));
+        EXPECT_TRUE(Near(lo, Pt3D(0, 0, 0), 1e-9) && Near(hi, Pt3D(0, 0, 0), 1e-9))
+            << "a picked corner waits for the next commit";
+        Press(*d, kvoIdOK);
+    });
+    Step([] {
+        EXPECT_EQ(answer, 1);
+        Pt3D lo, hi;
+        ASSERT_TRUE(shader->GetArg("free", lo, hi));
+        const double tolerance = 2 * Pixel();
+        EXPECT_NEAR(lo.x, std::min(a.x, b.x), tolerance);
+        EXPECT_NEAR(hi.x, std::max(a.x, b.x), tolerance);
+        EXPECT_NEAR(lo.y, std::min(a.y, b.y), tolerance);
+        EXPECT_NEAR(hi.y, std::max(a.y, b.y), tolerance);
+        shader.reset();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    engine.reset();
 }
 
 } // namespace

@@ -5,26 +5,40 @@
 
 #include "app/photorenderuio.h"
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_primitives.h"
+#include "modeling/acis/kernel/kernapi.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/pict.h"
+#include "modeling/cad_entities/solids/solid.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/macfiles/sys_images.h"
 #include "modeling/macfiles/sys_movie.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/engine/povscene.h"
 #include "modeling/photorender/kvoshader.h"
+#include "modeling/photorender/lwenvmap.h"
+#include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/wireframeprops.h"
 #include "modeling/ui/menubar.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -35,6 +49,14 @@ struct RecordedRender {
     LiCamera camera;
     // Each light's engine type and intensity.
     std::vector<std::pair<std::string, double>> lights;
+    // The meshes (their materials are gone after the render), the pictures, the foreground's
+    // type, the environment, and the scene as the ray tracer would have been given it.
+    std::vector<LiMesh> meshes;
+    std::vector<LiPicture> pictures;
+    size_t wires = 0;
+    std::string foreground;
+    LiEnvironment environment;
+    std::string text;
 };
 
 // The test engine: the product binding's shader store, its renders recorded. `during` runs
@@ -62,6 +84,22 @@ struct RecordingEngine {
             r.lights.emplace_back(wrap.GetTypeName(), intensity);
             wrap.SetShPtr(nullptr, 0);
         }
+        r.meshes = scene.meshes;
+        for (LiMesh& m : r.meshes)
+            m.dress = LiDress{};
+        r.pictures = scene.pictures;
+        r.wires = scene.wires.size();
+        if (scene.foreground) {
+            kvoShader wrap;
+            wrap.SetShPtr(scene.foreground, 0);
+            wrap.SetDestroyShOnDestruct(0);
+            r.foreground = wrap.GetTypeName();
+            wrap.SetShPtr(nullptr, 0);
+        }
+        r.environment = scene.environment;
+        std::ostringstream text;
+        LI_WriteScene(scene, job.width, job.height, job.textureFolders, text);
+        r.text = text.str();
         self.renders.push_back(r);
         if (self.during) self.during(self.renders.size());
         if (job.interrupt && job.interrupt(job.user)) return 64;
@@ -184,6 +222,213 @@ TEST_F(RecordedRenderApp, RenderAreaRendersTheDraggedRectangle) {
         };
         EXPECT_EQ(at(curDrawView->SMinX + 60, curDrawView->SMinY + 120), 0x787878u);
         EXPECT_NE(at(curDrawView->SMinX + 200, curDrawView->SMinY + 120), 0x787878u);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A sheet showing a hidden block through a model-to-sheet drawing view set to render, its frame
+// 240 x 140 pixels round the window's middle, and a light.
+struct Sheet {
+    AuxViewClass* view = nullptr;
+    Pt3D p0, p1;
+};
+Sheet SheetWithARenderedView() {
+    Sheet sheet;
+    BODY* body = nullptr;
+    EXPECT_TRUE(api_make_cuboid(4, 2, 1, body).ok());
+    auto* block = new SolidClass;
+    GEI_AssignBody(block, body, 0);
+    thelist->Insert(block);
+    block->m_flags.shown = 0;
+    thelist->Insert(new LightClass(kLightDistant, Pt3D(2, -10, 3), Pt3D(-2, 10, -3), 1.0));
+    const short cx = short((curDrawView->SMinX + curDrawView->SMaxX) / 2);
+    const short cy = short((curDrawView->SMinY + curDrawView->SMaxY) / 2);
+    Pt3D corners[2];
+    curDrawView->WinToMod(short(cx - 120), short(cy - 70), &corners[0].x, &corners[0].y,
+                          &corners[0].z);
+    curDrawView->WinToMod(short(cx + 120), short(cy + 70), &corners[1].x, &corners[1].y,
+                          &corners[1].z);
+    corners[0].z = corners[1].z = 0;
+    sheet.p0 = corners[0], sheet.p1 = corners[1];
+    auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+    view->m_flags.SetSubType(kAuxViewModelToSheet);
+    view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    AuxViewData& d = view->Data();
+    d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
+    d.wireframeMode = 20;
+    d.shadedMode = 17;
+    view->Scale(0.5);
+    thelist->Insert(view);
+    LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, 2);
+    EXPECT_EQ(view->Regen(), 1);
+    sheet.view = view;
+    return sheet;
+}
+
+// The sheet rendered as a whole shows the drawing view as its rendered picture on a rectangle
+// through its frame, the picture's left edge on the frame's left and its foot on the frame's
+// foot; the lines the view generates are not rendered themselves, even with curves rendered.
+TEST_F(RecordedRenderApp, TheSheetsRenderShowsTheDrawingViewAsItsPictureInItsFrame) {
+    Sheet sheet;
+    Step([&] {
+        sheet = SheetWithARenderedView();
+        ASSERT_NE(sheet.view, nullptr);
+        kvoList lines;
+        sheet.view->GetChildren(LINK_AUXVIEW_CHILD, &lines);
+        ASSERT_GT(lines.Qty(), 0) << "the view shows the block through lines of its own";
+        WireframeGeometryRenderProperties* wires = RENU_GetWireframeGeometryRenderProperties(1);
+        ASSERT_NE(wires, nullptr);
+        wires->m_isOn = wires->m_wireframeIsOn = 1;
+        sheet.view->Data().imageValid = 0;
+        engine.renders.clear();
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(139u * 256 + 1);
+    });
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        ASSERT_GE(engine.renders.size(), 2u) << "the view's picture, then the sheet";
+        const RecordedRender& made = engine.renders[engine.renders.size() - 2];
+        const RecordedRender& r = engine.renders.back();
+        ViewClass* own = sheet.view->OwnView();
+        unsigned w = 0, h = 0;
+        sheet.view->CalculateSizeDueToDPI(unsigned(own->SMaxX - own->SMinX),
+                                          unsigned(own->SMaxY - own->SMinY), 150, w, h);
+        EXPECT_EQ(made.job.width, int(w));
+        EXPECT_EQ(made.job.height, int(h));
+        EXPECT_EQ(r.job.width, curDrawView->SMaxX - curDrawView->SMinX);
+        EXPECT_EQ(r.wires, 0u) << "the view's own lines";
+        ASSERT_EQ(r.meshes.size(), 1u) << "the view's rectangle alone (the block is hidden)";
+        ASSERT_EQ(r.pictures.size(), 1u);
+        EXPECT_EQ(r.pictures[0].width, int(w));
+        EXPECT_EQ(r.pictures[0].height, int(h));
+        EXPECT_EQ(r.pictures[0].rgb.front(), 120) << "the view's rendered picture";
+        const LiMesh& m = r.meshes[0];
+        ASSERT_EQ(m.positions.size(), 4u);
+        ASSERT_EQ(m.uvs.size(), 8u);
+        const Pt3D expected[4] = {sheet.p0, Pt3D(sheet.p1.x, sheet.p0.y, 0), sheet.p1,
+                                  Pt3D(sheet.p0.x, sheet.p1.y, 0)};
+        // P0 is the frame's top left: (0, 1) in the picture; P1 its bottom right, (1, 0).
+        const float uv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(m.positions[size_t(i)].x, expected[i].x, 1e-4) << i;
+            EXPECT_NEAR(m.positions[size_t(i)].y, expected[i].y, 1e-4) << i;
+            EXPECT_NEAR(m.positions[size_t(i)].z, 0, 1e-4) << i;
+            EXPECT_FLOAT_EQ(m.uvs[size_t(2 * i)], uv[2 * i]) << i;
+            EXPECT_FLOAT_EQ(m.uvs[size_t(2 * i + 1)], uv[2 * i + 1]) << i;
+        }
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A fixed cross environment map round the scene: on and auto, centred on the scene's extents
+// (which take in the origin) and reaching half their diagonal times 1.5 plus 1 from the centre,
+// as the written scene's box shows; without auto where the map says; off, no environment.
+TEST_F(RecordedRenderApp, TheEnvironmentMapStandsRoundTheScenesExtentsWhenItIsAuto) {
+    const std::string image = root + "docs/cross.png";
+    const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+    ASSERT_TRUE(SYS_WritePNG(image.c_str(), argb, 2, 2));
+    Scene(); // a line from (-5, -6, 1) to (5, -6, 1), rendered as curves are
+    Step([] {
+        WireframeGeometryRenderProperties* wires = RENU_GetWireframeGeometryRenderProperties(1);
+        ASSERT_NE(wires, nullptr);
+        wires->m_isOn = wires->m_wireframeIsOn = 1;
+    });
+    struct Case {
+        short on, automatic;
+        Pt3D centre;
+        double size;
+    };
+    const double half = std::sqrt(10.0 * 10 + 6 * 6 + 1) / 2;
+    const Case cases[] = {{1, 1, Pt3D(0, -3, 0.5), half * 1.5 + 1},
+                          {1, 0, Pt3D(1, 2, 3), 4},
+                          {0, 1, Pt3D(0, 0, 0), 0}};
+    for (const Case& c : cases) {
+        Step([&] {
+            kvoLwEnvMap* map = RENU_GetLwEnvMap(1);
+            ASSERT_NE(map, nullptr);
+            map->m_isOn = c.on;
+            map->m_type = kvoLwEnvMap::FIXED_CROSS;
+            map->m_images[0] = image;
+            map->m_auto = c.automatic;
+            map->m_centre = Pt3D(1, 2, 3);
+            map->m_size = 4;
+            engine.renders.clear();
+            menuBar->Action(139u * 256 + 1);
+        });
+        Step([&] {
+            SCOPED_TRACE("on " + std::to_string(c.on) + " auto " + std::to_string(c.automatic));
+            ASSERT_EQ(engine.renders.size(), 1u);
+            const LiEnvironment& env = engine.renders[0].environment;
+            if (!c.on) {
+                EXPECT_EQ(env.kind, LiEnvironment::kNone);
+                EXPECT_EQ(engine.renders[0].text.find("box {"), std::string::npos);
+                return;
+            }
+            EXPECT_EQ(env.kind, LiEnvironment::kCross);
+            EXPECT_TRUE(env.fixed);
+            EXPECT_NEAR(env.centre.x, c.centre.x, 1e-4);
+            EXPECT_NEAR(env.centre.y, c.centre.y, 1e-4);
+            EXPECT_NEAR(env.centre.z, c.centre.z, 1e-4);
+            EXPECT_NEAR(env.size, c.size, 1e-4);
+            // The box's corners in the scene text, to the writer's precision.
+            const std::string& text = engine.renders[0].text;
+            const size_t at = text.find("box { <");
+            ASSERT_NE(at, std::string::npos) << text;
+            double lo[3] = {}, hi[3] = {};
+            ASSERT_EQ(std::sscanf(text.c_str() + at, "box { <%lf,%lf,%lf>, <%lf,%lf,%lf>", &lo[0],
+                                  &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]),
+                      6);
+            const double centre[3] = {c.centre.x, c.centre.y, c.centre.z};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(lo[k], centre[k] - c.size, 1e-3) << k;
+                EXPECT_NEAR(hi[k], centre[k] + c.size, 1e-3) << k;
+            }
+            // The drawing's map is left where it was.
+            const kvoLwEnvMap* map = RENU_GetLwEnvMap(0);
+            EXPECT_NEAR(map->m_size, 4, 1e-12);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drawing view set to render takes the drawing's fog and environment map as the window's
+// render does, the map placed round what the view shows.
+TEST_F(RecordedRenderApp, ARenderedDrawingViewHasTheDrawingsFogAndEnvironment) {
+    const std::string image = root + "docs/cross.png";
+    const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+    ASSERT_TRUE(SYS_WritePNG(image.c_str(), argb, 2, 2));
+    Sheet sheet;
+    Step([&] {
+        sheet = SheetWithARenderedView();
+        ASSERT_NE(sheet.view, nullptr);
+        RENU_SetForeground(new kvoShaderFGround("fog"), 0);
+        kvoLwEnvMap* map = RENU_GetLwEnvMap(1);
+        ASSERT_NE(map, nullptr);
+        map->m_isOn = 1;
+        map->m_type = kvoLwEnvMap::FIXED_CROSS;
+        map->m_images[0] = image;
+        map->m_auto = 1;
+        engine.renders.clear();
+        sheet.view->Data().imageValid = 0;
+        ASSERT_EQ(sheet.view->RenderImage(), 1);
+    });
+    Step([&] {
+        ASSERT_EQ(engine.renders.size(), 1u);
+        const RecordedRender& r = engine.renders[0];
+        EXPECT_EQ(r.foreground, "fog");
+        EXPECT_NE(r.text.find("fog {"), std::string::npos);
+        EXPECT_EQ(r.environment.kind, LiEnvironment::kCross);
+        // The block of 4 x 2 x 1 round the origin, and the origin: its own extents.
+        EXPECT_NEAR(r.environment.centre.x, 0, 1e-3);
+        EXPECT_NEAR(r.environment.centre.y, 0, 1e-3);
+        EXPECT_NEAR(r.environment.centre.z, 0, 1e-3);
+        EXPECT_NEAR(r.environment.size, std::sqrt(4.0 * 4 + 2 * 2 + 1) / 2 * 1.5 + 1, 1e-3);
+        EXPECT_NE(r.text.find("box { <"), std::string::npos);
+        // The drawing's light, not the render's default ones.
+        ASSERT_FALSE(r.lights.empty());
+        EXPECT_EQ(r.lights[0].first, "distant");
+        EXPECT_NEAR(r.lights[0].second, 1.0, 1e-6);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -136,6 +136,30 @@ protected:
         script.PostMove(short(wx + 1), wy);
         script.PostMouseUp(short(wx + 1), wy);
     }
+    // The red pixels of a shown cell as the screen shows it; -1 when the item has no cell shown.
+    long RedIn(const char* name) {
+        const std::string path = root + "cells.png";
+        std::vector<uint32_t> screen;
+        int sw = 0, sh = 0;
+        if (!SYS_WriteScreenshot(path.c_str()) || !SYS_ReadPNG(path.c_str(), &screen, &sw, &sh))
+            return -1;
+        for (size_t i = 0; i < P()->Cells().size(); ++i) {
+            kvoRect r;
+            if (P()->Cells()[i].name != name || !P()->CellRect(long(i), r)) continue;
+            kvoPoint a(r.left, r.top), b(r.right, r.bottom);
+            P()->ClientToScreen(a);
+            P()->ClientToScreen(b);
+            long red = 0;
+            for (int y = a.y + 4; y < b.y - 4; ++y)
+                for (int x = a.x + 4; x < b.x - 4; ++x) {
+                    if (x < 0 || y < 0 || x >= sw || y >= sh) continue;
+                    const uint32_t c = screen[size_t(y) * size_t(sw) + size_t(x)];
+                    red += ((c >> 16) & 255) > 180 && ((c >> 8) & 255) < 60 && (c & 255) < 60;
+                }
+            return red;
+        }
+        return -1;
+    }
     static long Count(const kvoRenderSpecDB* db, const char* name) {
         long n = 0;
         for (long i = 0; db && i < db->Qty(); ++i)
@@ -724,6 +748,59 @@ TEST_F(RenLibApp, TheMaterialsMenuAppliesAddsATextureAndUpdatesThePreview) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A decal's Update preview renders the decal over the preview sphere as the library writes
+// its file (wrapped spherically): the rendered preview shows the logo's green.
+TEST_F(RenLibApp, ADecalsUpdatePreviewShowsTheDecal) {
+    {
+        kvoRenderDecal decal;
+        ASSERT_TRUE(decal.SetMaskAsFactor(1));
+        ASSERT_TRUE(decal.SetLogoAsColor(RGB8(0, 220, 0)));
+        const fs::path file = fs::path(root) / "user/PhotoRender/Decals/SignsGo.pwd";
+        ASSERT_EQ(decal.WriteSpecFile(file.c_str(), "Signs", "Go"), 1);
+    }
+    static short menuX = 0, menuY = 0;
+    static size_t before = 0;
+    OpenPalette();
+    Step([this] {
+        PickType("Decals");
+        ASSERT_TRUE(CellPoint("Go", &menuX, &menuY));
+        before = boxes.size();
+        script.PostMove(menuX, menuY);
+        script.PostMouseDown(menuX, menuY, kModControl);
+        script.PostMouseUp(menuX, menuY, kModControl);
+    });
+    // Go, New, Delete, a separator, Update preview.
+    Step([this] {
+        const short top = SYSMENU_OpenItemTop(5);
+        ASSERT_NE(top, 0) << "the menu is open";
+        script.PostMove(short(menuX + 30), short(top + 9));
+        script.PostMouseDown(short(menuX + 30), short(top + 9));
+        script.PostMouseUp(short(menuX + 30), short(top + 9));
+    });
+    Step([this] {
+        if (!kvoRenderWorld::EngineStarted()) {
+            EXPECT_EQ(boxes.size(), before + 1) << "no renderer: said once";
+            return;
+        }
+        EXPECT_EQ(boxes.size(), before);
+        kvoRenderSpec* go = nullptr;
+        kvoRenderSpecDB* db = RENLIBDLG_GetDecalDB();
+        for (long i = 0; db && i < db->Qty(); ++i)
+            if (std::string(db->Spec(i)->Name()) == "Go") go = db->Spec(i);
+        ASSERT_NE(go, nullptr);
+        const kvoRenderImage& image = go->GetPreviewImg();
+        ASSERT_EQ(image.Width(), 64) << "a rendered preview";
+        int green = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const unsigned char* p = image.Pixel(x, y);
+                green += p[1] > p[0] + 60 && p[1] > p[2] + 60;
+            }
+        EXPECT_GT(green, 40) << "the logo on the sphere";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The grid's fitting and scrolling, by the numbers.
 TEST(RenLibGrid, FitsWholeCellsAndTurnsWhenTheGridHasTheWrongShape) {
     using D = kvoRenderLibraryDlgC;
@@ -769,6 +846,38 @@ TEST(RenLibGrid, FitsWholeCellsAndTurnsWhenTheGridHasTheWrongShape) {
     // Row by row down a vertical grid, column by column along a horizontal one.
     EXPECT_EQ(D::CellIndex(D::kVertical, 3, 1, 2, 4, 3), 3 + 1 * 3 + 2);
     EXPECT_EQ(D::CellIndex(D::kHorizontal, 2, 1, 2, 2, 6), 2 + 2 * 2 + 1);
+}
+
+// A library item's stored picture, in its kind's "pwi/" folder, is what its cell shows: the
+// Oak cell red from its picture, the Steel cell, which has none, the picture for a missing one.
+TEST_F(RenLibApp, ACellShowsItsItemsStoredPicture) {
+    {
+        std::string bmp = "BM";
+        auto put = [&bmp](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                bmp += char((v >> (8 * i)) & 0xFF);
+        };
+        for (uint32_t v : {uint32_t(54 + 64 * 64 * 3), 0u, 54u, 40u, 64u, 64u})
+            put(v, 4);
+        put(1, 2);
+        put(24, 2);
+        for (uint32_t v : {0u, uint32_t(64 * 64 * 3), 2835u, 2835u, 0u, 0u})
+            put(v, 4);
+        for (int i = 0; i < 64 * 64; ++i)
+            bmp += std::string("\x10\x10\xD0", 3); // blue, green, red
+        const fs::path p = fs::path(root) / "user/PhotoRender/Materials/pwi/WoodOak.bmp";
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bmp;
+    }
+    OpenPalette();
+    Step([] {
+        PickType("Materials");
+        PickCategory("Wood");
+    });
+    Step([this] { EXPECT_GT(RedIn("Oak"), 50 * 50) << "the stored picture fills the cell"; });
+    Step([] { PickCategory("Metal"); });
+    Step([this] { EXPECT_EQ(RedIn("Steel"), 0) << "none stored: the picture for a missing one"; });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace

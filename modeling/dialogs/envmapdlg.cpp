@@ -10,7 +10,6 @@
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -36,28 +35,8 @@ kvoCheckBtnControl* Box(kvoDialog* d, unsigned id) {
 
 // ---- the countdown ----
 
-UpdateTimerEM::UpdateTimerEM(kvoEnvMapDlg* dlg) : kvoTimer(nullptr, 0), m_dlg(dlg) {
-    oneShot = 1;
-}
-
-void UpdateTimerEM::StartIt() {
-    m_countdown = 10;
-    m_dlg->SyncUpdateBtnText(10);
-    Enable(1);
-}
-
-void UpdateTimerEM::StopIt() {
-    m_dlg->SyncUpdateBtnText(0);
-    Disable();
-}
-
-void UpdateTimerEM::Trigger(unsigned kind) {
-    if (kind != 2) return;
-    if (--m_countdown > 0) {
-        Enable(1);
-        m_dlg->SyncUpdateBtnText(unsigned(m_countdown));
-    }
-}
+UpdateTimerEM::UpdateTimerEM(kvoEnvMapDlg* dlg)
+    : PreviewCountdown([dlg](unsigned tenths) { dlg->SyncUpdateBtnText(tenths); }) {}
 
 // ---- the dialog ----
 
@@ -201,11 +180,7 @@ void kvoEnvMapDlg::NotifyArgChanged() {
 void kvoEnvMapDlg::_SetNeedsUpdate(short flag) {
     m_needsUpdate = flag;
     EnableControl(kUpdate, flag ? 1 : 0);
-    if (flag && Box(this, kAutoUpdate)->IsChecked() == 1) {
-        m_timer.Disable();
-        m_timer.Tenths(1);
-        m_timer.StartIt();
-    }
+    if (flag && Box(this, kAutoUpdate)->IsChecked() == 1) m_timer.Restart();
 }
 
 void kvoEnvMapDlg::SetHelpText(const char* text) {
@@ -213,27 +188,11 @@ void kvoEnvMapDlg::SetHelpText(const char* text) {
 }
 
 void kvoEnvMapDlg::SetHelpText(const char* name, const char* hint) {
-    char line[512] = {};
-    const bool hasName = name && *name, hasHint = hint && *hint;
-    const std::string label = Text(2851);
-    if (hasName && hasHint)
-        std::snprintf(line, sizeof line, "%s: %s - %s: %s", label.c_str(), name, "Hint", hint);
-    else if (hasName)
-        std::snprintf(line, sizeof line, "%s: %s", label.c_str(), name);
-    else if (hasHint)
-        std::snprintf(line, sizeof line, "%s: %s", "Hint", hint);
-    SetHelpText(line);
+    SetHelpText(SHPAGE_HelpText(name, hint).c_str());
 }
 
 void kvoEnvMapDlg::SyncUpdateBtnText(unsigned tenths) {
-    const std::string label = Text(2837);
-    if (tenths == 0) {
-        SetControlText(kUpdate, label.c_str());
-        return;
-    }
-    char text[128] = {};
-    std::snprintf(text, sizeof text, "%s %2.1lf", label.c_str(), tenths / 10.0);
-    SetControlText(kUpdate, text);
+    SetControlText(kUpdate, SHPAGE_UpdateCaption(tenths).c_str());
 }
 
 short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
@@ -289,13 +248,7 @@ short kvoEnvMapDlg::DispatchEvent(unsigned id, kvoEvent& event) {
         return 1;
     case kAutoUpdate:
         if (reason != 0x600) break;
-        if (Box(this, kAutoUpdate)->IsChecked() != 1) {
-            m_timer.StopIt();
-        } else if (m_needsUpdate) {
-            m_timer.Disable();
-            m_timer.Tenths(1);
-            m_timer.StartIt();
-        }
+        m_timer.AutoUpdateSwitched(Box(this, kAutoUpdate)->IsChecked() == 1, m_needsUpdate != 0);
         event.SetHandled();
         return 1;
     case kUpdate:

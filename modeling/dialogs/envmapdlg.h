@@ -3,8 +3,8 @@
 // stripes) by property type and attribute, each attribute edited on its own page. It works on a
 // copy of the map, which the opener reads after OK.
 
+#include "modeling/dialogs/shaderpagekit.h"
 #include "modeling/display/envmap.h"
-#include "modeling/macfiles/sys_timer.h"
 #include "modeling/ui/dialogc.h"
 
 class kvoEnvMapDlg;
@@ -14,17 +14,9 @@ class kvoStringCtrlEMPage;
 class kvoThicknessCtrlEMPage;
 
 // The preview button's countdown: ten steps of a tenth of a second after the last change.
-class UpdateTimerEM : public kvoTimer {
+class UpdateTimerEM : public PreviewCountdown {
 public:
     explicit UpdateTimerEM(kvoEnvMapDlg* dlg);
-    void StartIt();
-    void StopIt();
-    void Trigger(unsigned kind) override;
-    int32_t Countdown() const { return m_countdown; }
-
-private:
-    kvoEnvMapDlg* m_dlg;
-    int32_t m_countdown = 0;
 };
 
 class kvoEnvMapDlg : public kvoDialog {

@@ -7,11 +7,9 @@
 #include "modeling/dialogs/envmapdlg.h"
 #include "modeling/dialogs/filesdropdown.h"
 #include "modeling/display/envmap.h"
-#include "modeling/display/rgbtable.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
-#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
@@ -66,12 +64,7 @@ kvoFloatCtrlEMPage::kvoFloatCtrlEMPage(kvoEnvMapDlg* dlg) : kvoCtrlEMPage(dlg, 2
 
 void kvoFloatCtrlEMPage::SetMinMaxRange(double minimum, short openMin, double maximum,
                                         short openMax) {
-    if (!m_sliders[0]) return;
-    if (openMin) minimum = -1000;
-    if (openMax) maximum = 1000;
-    m_sliders[0]->SetMinMax(minimum, maximum, 140);
-    m_sliders[0]->SetStepIncr((maximum - minimum) / 20);
-    m_sliders[0]->SetPageIncr((maximum - minimum) / 5);
+    SHPAGE_SetFloatSliderRange(m_sliders[0], minimum, openMin, maximum, openMax);
 }
 
 short kvoFloatCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
@@ -105,63 +98,30 @@ short kvoFloatCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
 
 kvoColorCtrlEMPage::kvoColorCtrlEMPage(kvoEnvMapDlg* dlg)
     : kvoCtrlEMPage(dlg, 3, "Color", 0),
-      m_colour(dlg->Map().red, dlg->Map().green, dlg->Map().blue) {
-    // Registered with the page, which adds them to the dialog, hidden.
-    auto add = [this](kvoControl* c) { AddControl(c, 0); };
-    add(m_names = new kvoDropDownControl(m_dlg, kNames, kControlStyle, kvoRect(313, 46, 452, 212)));
-    const unsigned labels[3] = {2860, 2861, 2862};
+      m_colour(dlg->Map().red, dlg->Map().green, dlg->Map().blue), m_rows(dlg, *this, kNames, 0) {
     for (int k = 0; k < 3; ++k) {
-        const short top = short(71 + 25 * k);
-        const unsigned edit = kRed + 3u * unsigned(k);
-        add(new kvoTextControl(m_dlg, edit - 1, 0, SS_Text(labels[k]).c_str(),
-                               kvoRect(313, short(top + 3), 326, short(top + 16))));
-        add(new kvoEditControl(m_dlg, edit, 0, "", kvoRect(329, top, 361, short(top + 21))));
-        kvoSliderControl* s = new kvoSliderControl(m_dlg, edit + 1, kControlStyle,
-                                                   kvoRect(362, top, 452, short(top + 23)));
-        s->SetMinMax(static_cast<unsigned short>(0), static_cast<unsigned short>(255));
-        s->SetStepIncr(static_cast<unsigned short>(4));
-        s->SetPageIncr(static_cast<unsigned short>(32));
-        add(m_sliders[k] = s);
-    }
-    for (int k = 0; k < 3; ++k) {
-        m_sliders[k]->SetValue(static_cast<unsigned short>(Component(k)));
+        m_rows.Slider(k)->SetValue(static_cast<unsigned short>(Component(k)));
         // Written by the program: the field's change is not typing.
         m_echo[k] = 1;
         m_dlg->SetControlText(kRed + 3u * unsigned(k), static_cast<unsigned>(Component(k)));
         m_echo[k] = 0;
     }
-    for (int i = 0; i < 256; ++i)
-        m_order[i] = i;
-    if (rgbTable)
-        std::sort(m_order, m_order + 256, [](int a, int b) {
-            return std::strcmp(rgbTable->entries[a].name, rgbTable->entries[b].name) < 0;
-        });
-    m_names->SetRedraw(0);
-    for (int i : m_order)
-        m_names->AddItem(rgbTable ? rgbTable->entries[i].name : "", 0);
+    m_rows.Names()->SetRedraw(0);
     _SyncDropDown();
     InvalidateSwatch(0);
-    m_names->SetRedraw(1);
+    m_rows.Names()->SetRedraw(1);
 }
 
 unsigned char& kvoColorCtrlEMPage::Component(int k) {
-    return k == 0 ? m_colour.red : k == 1 ? m_colour.green : m_colour.blue;
+    return SHPAGE_Channel(m_colour, k);
 }
 
 void kvoColorCtrlEMPage::InvalidateSwatch(short erase) const {
-    if (m_dlg->GetSysObj()) SYS_InvalidateRect(m_dlg->GetSysObj(), m_swatch, erase);
+    m_rows.InvalidateSwatch(erase);
 }
 
 void kvoColorCtrlEMPage::_SyncDropDown() {
-    if (!rgbTable) return;
-    char name[80] = {};
-    rgbTable->RGBToName(m_colour, name, sizeof name, 0);
-    for (int i = 0; i < 256; ++i)
-        if (strcasecmp(rgbTable->entries[m_order[i]].name, name) == 0) {
-            m_names->SetCurItem(unsigned(i));
-            return;
-        }
-    m_names->SetCurItem(0xFFFFFFFFu);
+    m_rows.SyncNames(m_colour);
 }
 
 void kvoColorCtrlEMPage::ShowComponents() {
@@ -180,64 +140,22 @@ short kvoColorCtrlEMPage::Activate(short show, short focus) {
 short kvoColorCtrlEMPage::DispatchEvent(unsigned id, kvoEvent& event) {
     const short reason = event.Reason();
     if (IsPaint(event)) {
-        if (IsActive()) {
-            G2D_setRGBcolor(m_colour);
-            G2D_rect(2, m_swatch.left, m_swatch.top, m_swatch.right, m_swatch.bottom, 0);
-            G2D_setRGBcolor(RGB8(0, 0, 0));
-            G2D_rect(5, m_swatch.left, m_swatch.top, m_swatch.right, m_swatch.bottom, 0);
-        }
+        if (IsActive()) m_rows.PaintSwatch(m_colour);
         event.SetHandled();
         return 1;
     }
     if (id == kNames && reason == short(0xE00)) {
-        unsigned at = 0;
-        if (m_names->GetCurItem(&at, nullptr, 0) && at < 256 && rgbTable) {
-            short ok = 0;
-            const RGB8 c = rgbTable->IndexToRGB(m_order[at], &ok);
-            if (ok) {
-                m_colour = c;
-                // Each field's change report commits.
-                ShowComponents();
-                InvalidateSwatch(0);
-            }
+        if (m_rows.SelectedColour(m_colour)) {
+            // Each field's change report commits.
+            ShowComponents();
+            InvalidateSwatch(0);
         }
         event.SetHandled();
         return 1;
     }
-    for (int k = 0; k < 3; ++k) {
-        const unsigned edit = kRed + 3u * unsigned(k);
-        if (id == edit && reason == 0x800) {
-            if (m_echo[k]) {
-                m_echo[k] = 0;
-            } else {
-                unsigned v = 0;
-                if (!m_dlg->GetControlText(edit, &v)) v = 0;
-                // A channel holds 0 to 255: more is the brightest, not its low eight bits.
-                Component(k) = static_cast<unsigned char>(std::min(v, 255u));
-                m_sliders[k]->SetValue(static_cast<unsigned short>(Component(k)));
-                InvalidateSwatch(0);
-                _SyncDropDown();
-                CommitChange();
-            }
-            event.SetHandled();
-            return 1;
-        }
-        if (id == edit + 1 && IsSlider(reason)) {
-            if (reason == 0x906) {
-                _SyncDropDown();
-                CommitChange();
-                return 0;
-            }
-            unsigned short v = 0;
-            m_sliders[k]->GetValue(v);
-            m_echo[k] = 1;
-            Component(k) = static_cast<unsigned char>(std::min<unsigned>(v, 255u));
-            m_dlg->SetControlText(edit, static_cast<unsigned>(Component(k)));
-            event.SetHandled();
-            InvalidateSwatch(0);
-            return 1;
-        }
-    }
+    const short channel = m_rows.ChannelEvent(
+        id, event, m_colour, m_echo, ColourRows::Typed::kClamp, [this] { CommitChange(); });
+    if (channel >= 0) return channel;
     return 0;
 }
 
@@ -248,7 +166,7 @@ void kvoColorCtrlEMPage::CommitChange() {
     map.blue = m_colour.blue;
     map.LoadColour();
     unsigned at = 0xFFFFFFFFu;
-    if (!m_names->GetCurItem(&at, nullptr, 0)) at = 0xFFFFFFFFu;
+    if (!m_rows.Names()->GetCurItem(&at, nullptr, 0)) at = 0xFFFFFFFFu;
     map.colorChoice = int32_t(at);
 }
 

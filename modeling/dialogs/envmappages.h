@@ -4,6 +4,7 @@
 // of the map and writes its values back into it, with the picture they make, when it commits.
 
 #include "modeling/cad_entities/core/pen.h"
+#include "modeling/dialogs/shaderpagekit.h"
 #include "modeling/ui/dialogc.h"
 
 class EnvMap;
@@ -61,10 +62,7 @@ private:
     unsigned char& Component(int k);
 
     RGB8 m_colour;
-    kvoRect m_swatch{323, 156, 442, 202};
-    int m_order[256] = {};
-    kvoDropDownControl* m_names = nullptr;
-    kvoSliderControl* m_sliders[3] = {};
+    ColourRows m_rows;
     // Set while a slider writes its field, so that the field's change is not read as typing.
     short m_echo[3] = {};
 };

@@ -3,6 +3,7 @@
 
 #include "modeling/dialogs/rendermaterialdlg.h"
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -11,10 +12,14 @@
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewlist.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
 #include "modeling/macfiles/sys_draw2d.h"
+#include "modeling/macfiles/sys_eventsource.h"
+#include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/photorender/itempreview.h"
 #include "modeling/photorender/kvorendermaterial.h"
@@ -26,6 +31,7 @@
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/inputset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,6 +110,26 @@ void SelectExact(kvoListControl* l, const char* text) {
     }
 }
 
+// The input set of no page: its wait is the editor's own events. A script of injected events
+// that runs dry ends the wait only after it was asked for more, so that its next step can run.
+class ParkingSet : public kvoInputSet {
+public:
+    explicit ParkingSet(kvoDialog* dialog) : kvoInputSet(dialog, 1, 1, 0) {}
+    short _GetInputData() override {
+        const uint32_t window = m_dialog ? m_dialog->GetSysObj() : 0;
+        if (window) SYS_PushModalDialog(window);
+        while (!NewOption && !(m_dialog && m_dialog->IsDone())) {
+            short x = 0, y = 0, button = 0, win = -1;
+            char key = 0;
+            SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+            SysEventSource* source = SYS_EventSource();
+            if (!source || source->Exhausted()) break;
+        }
+        if (window) SYS_PopModalDialog(window);
+        return 0;
+    }
+};
+
 std::function<void(unsigned)>& SceneRender() {
     static std::function<void(unsigned)> render;
     return render;
@@ -128,38 +154,15 @@ std::string TranslateShapeToEnglish(const std::string& name) {
 
 // ---- the countdown ----
 
-UpdateTimer::UpdateTimer(kvoRenderMaterialDlgC* dialog) : kvoTimer(nullptr, 0), m_dialog(dialog) {
-    oneShot = 1;
-}
+UpdateTimer::UpdateTimer(kvoRenderMaterialDlgC* dialog)
+    : PreviewCountdown([dialog](unsigned tenths) { dialog->SyncUpdateBtnText(tenths); }),
+      m_dialog(dialog) {}
 
-void UpdateTimer::StartIt() {
-    m_countdown = 10;
-    m_dialog->SyncUpdateBtnText(10);
-    Enable(1);
-}
-
-void UpdateTimer::StopIt() {
-    m_dialog->SyncUpdateBtnText(0);
-    Disable();
-}
-
-void UpdateTimer::Trigger(unsigned event) {
-    if (event != 2) return;
-    const int32_t was = m_countdown--;
-    if (was == 1) {
-        StopIt();
-        m_dialog->SyncUpdateBtnText(0);
-        if (Box(m_dialog, kvoRenderMaterialDlgC::kScenePreview)->IsChecked() == 1) {
-            m_dialog->_ScenePreview();
-        } else {
-            m_dialog->_UpdatePreview();
-        }
-        return;
-    }
-    if (m_countdown < 0) m_countdown = 0;
-    if (m_countdown == 0) return;
-    Enable(1);
-    m_dialog->SyncUpdateBtnText(unsigned(m_countdown));
+void UpdateTimer::Expired() {
+    if (Box(m_dialog, kvoRenderMaterialDlgC::kScenePreview)->IsChecked() == 1)
+        m_dialog->_ScenePreview();
+    else
+        m_dialog->_UpdatePreview();
 }
 
 // ---- construction ----
@@ -208,6 +211,8 @@ kvoRenderMaterialDlgC::kvoRenderMaterialDlgC(kvoShader* shader, kvoDialog* paren
 void kvoRenderMaterialDlgC::_Build() {
     RestorePosition(0x10000000u, 0);
     _CreateCommonControls();
+    m_parking = std::make_unique<ParkingSet>(this);
+    AddInputSet(m_parking.get(), 0);
 }
 
 void kvoRenderMaterialDlgC::_CreateCommonControls() {
@@ -269,6 +274,11 @@ kvoRenderMaterialDlgC::~kvoRenderMaterialDlgC() {
     delete m_workCopy;
 }
 
+const void* kvoRenderMaterialDlgC::GetActiveInputSet() const {
+    const void* active = kvoDialog::GetActiveInputSet();
+    return active == m_parking.get() ? nullptr : active;
+}
+
 std::string kvoRenderMaterialDlgC::_Selected(unsigned id, short size) const {
     std::vector<char> text(size_t(size) + 1, '\0');
     auto* l = static_cast<kvoBaseListControl*>(FindCtl(id));
@@ -283,16 +293,7 @@ void kvoRenderMaterialDlgC::SetHelpText(const char* text) {
 }
 
 std::string kvoRenderMaterialDlgC::ComposeHelpText(const char* text, const char* hint) {
-    char line[512] = {};
-    const bool hasText = text && *text, hasHint = hint && *hint;
-    const std::string label = Text(2851);
-    if (hasText && hasHint)
-        std::snprintf(line, sizeof line, "%s: %s - %s: %s", label.c_str(), text, "Hint", hint);
-    else if (hasText)
-        std::snprintf(line, sizeof line, "%s: %s", label.c_str(), text);
-    else if (hasHint)
-        std::snprintf(line, sizeof line, "%s: %s", "Hint", hint);
-    return line;
+    return SHPAGE_HelpText(text, hint);
 }
 
 void kvoRenderMaterialDlgC::SetHelpText(const char* text, const char* hint) {
@@ -300,14 +301,7 @@ void kvoRenderMaterialDlgC::SetHelpText(const char* text, const char* hint) {
 }
 
 void kvoRenderMaterialDlgC::SyncUpdateBtnText(unsigned tenths) {
-    const std::string label = Text(2837);
-    if (tenths == 0) {
-        SetControlText(kUpdate, label.c_str());
-        return;
-    }
-    char text[128] = {};
-    std::snprintf(text, sizeof text, "%s %2.1lf", label.c_str(), tenths / 10.0);
-    SetControlText(kUpdate, text);
+    SetControlText(kUpdate, SHPAGE_UpdateCaption(tenths).c_str());
 }
 
 void kvoRenderMaterialDlgC::NotifyArgChanged() {
@@ -317,16 +311,13 @@ void kvoRenderMaterialDlgC::NotifyArgChanged() {
 void kvoRenderMaterialDlgC::_SetNeedsUpdate(short on) {
     m_needsUpdate = on;
     EnableControl(kUpdate, on ? 1 : 0);
-    if (on && Box(this, kAutoUpdate)->IsChecked() == 1) {
-        m_timer.Disable();
-        m_timer.Tenths(1);
-        m_timer.StartIt();
-    }
+    if (on && Box(this, kAutoUpdate)->IsChecked() == 1) m_timer.Restart();
 }
 
 // ---- classes, types and attributes ----
 
 void kvoRenderMaterialDlgC::_OnShow() {
+    ActivateInputSet(m_parking.get());
     DD(this, kClasses)->SetCurItem(0u);
     auto* shapes = DD(this, kPreviewGeom);
     if (m_object && m_object->m_flags.type != ENT_RENDERPROPS &&
@@ -472,6 +463,7 @@ void kvoRenderMaterialDlgC::_AttribSelChange() {
 void kvoRenderMaterialDlgC::_SetAttribControls(const char* argName, unsigned code) {
     if (m_activePage) m_activePage->Deactivate();
     m_activePage = nullptr;
+    ActivateInputSet(m_parking.get());
     if (argName) {
         const bool ranged = m_workShader->HasRange(argName, 0) != 0;
         const char* warning = nullptr;
@@ -646,6 +638,14 @@ void kvoRenderMaterialDlgC::_UpdatePreview() {
             m_world->SetForegroundShader(m_workCopy->GetShPtr());
         ITEMPREVIEW_AddEditorLights(*m_world);
         m_world->_UseSunLight = 0;
+        // The shape is seen flat and whole: the drawing view's perspective and the shaded
+        // display's eye clip step aside for the render and come back after it.
+        const bool eyeClip = RenderOptions.eyeClip;
+        RenderOptions.eyeClip = false;
+        const bool perspective = curview && curview->Perspective();
+        const unsigned char appPerspective = globals ? globals->m_perspective : 0;
+        if (globals) globals->m_perspective = 0;
+        if (perspective) VIEW_SetPerspective(0);
         const short cursor = SYS_LastCursor();
         SYS_SetCursor(15);
         std::string error;
@@ -653,6 +653,9 @@ void kvoRenderMaterialDlgC::_UpdatePreview() {
         if (cursor >= 0) SYS_SetCursor(cursor);
         ++m_previewCount;
         m_world->_UseSunLight = 1;
+        if (perspective) VIEW_SetPerspective(1);
+        if (globals) globals->m_perspective = appPerspective;
+        RenderOptions.eyeClip = eyeClip;
         if (temporary) m_workMaterial = nullptr;
         if (GetSysObj()) SYS_InvalidateRect(GetSysObj(), kPreviewRect, 0);
     } else if (temporary) {
@@ -771,13 +774,7 @@ short kvoRenderMaterialDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         return 1;
     case kAutoUpdate:
         if (reason != 0x600) break;
-        if (Box(this, kAutoUpdate)->IsChecked() != 1) {
-            m_timer.StopIt();
-        } else if (m_needsUpdate) {
-            m_timer.Disable();
-            m_timer.Tenths(1);
-            m_timer.StartIt();
-        }
+        m_timer.AutoUpdateSwitched(Box(this, kAutoUpdate)->IsChecked() == 1, m_needsUpdate != 0);
         event.SetHandled();
         return 1;
     case kScenePreview:

@@ -5,7 +5,6 @@
 // them back to the caller's material or shader, Cancel leaves them untouched.
 
 #include "modeling/dialogs/rendermaterialpages.h"
-#include "modeling/macfiles/sys_timer.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/ui/dialogc.h"
 
@@ -18,19 +17,19 @@ class kvoRenderMaterial;
 class kvoRenderWorld;
 class kvoShader;
 class kvoRenderMaterialDlgC;
+class kvoInputSet;
 
-// The preview countdown: ten steps of a tenth of a second after the last change.
-class UpdateTimer : public kvoTimer {
+// The preview countdown: ten steps of a tenth of a second after the last change, then the
+// preview (of the scene when that box is checked).
+class UpdateTimer : public PreviewCountdown {
 public:
     explicit UpdateTimer(kvoRenderMaterialDlgC* dialog);
-    void StartIt();
-    void StopIt();
-    void Trigger(unsigned event) override;
-    int32_t Countdown() const { return m_countdown; }
+
+protected:
+    void Expired() override;
 
 private:
     kvoRenderMaterialDlgC* m_dialog;
-    int32_t m_countdown = 0;
 };
 
 class kvoRenderMaterialDlgC : public kvoDialog {
@@ -57,6 +56,10 @@ public:
     kvoRenderMaterialDlgC(kvoShader* shader, kvoDialog* parent, unsigned nesting, unsigned style);
     ~kvoRenderMaterialDlgC() override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
+    // What the platform asks to learn whether the editor is modal: it is, keys and clicks
+    // going to it alone, except while a page's input set waits for a pick in the drawing.
+    const void* GetActiveInputSet() const override;
+    using kvoDialog::GetActiveInputSet;
 
     kvoShader* GetWorkShader() const { return m_workShader; }
     void SetHelpText(const char* text);
@@ -88,6 +91,10 @@ public:
     IntCtlPage& IntPage() { return m_int; }
     EnumCtlPage& EnumPage() { return m_enum; }
     ShaderCtlPage& ShaderPage() { return m_shader; }
+    PointCtlPage& PointPage() { return m_point; }
+    VectorCtlPage& VectorPage() { return m_vector; }
+    BoundsCtlPage& BoundsPage() { return m_bounds; }
+    kvoInputSet* ParkingInputSet() const { return m_parking.get(); }
 
 private:
     void _Build();
@@ -120,6 +127,9 @@ private:
     long m_previewCount = 0;
     unsigned m_nesting = 0;
     unsigned m_classCount = 0;
+    // Active while no page may keep the keyboard: an input set without controls, whose wait is
+    // the editor's own events.
+    std::unique_ptr<kvoInputSet> m_parking;
     ShArgCtlPage* m_activePage = nullptr;
     EnumCtlPage m_enum;
     IntCtlPage m_int;

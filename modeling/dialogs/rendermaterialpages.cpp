@@ -8,20 +8,21 @@
 #include "modeling/base/units/units.h"
 #include "modeling/dialogs/copyfiletofolder.h"
 #include "modeling/dialogs/rendermaterialdlg.h"
-#include "modeling/display/rgbtable.h"
 #include "modeling/files/folder_c.h"
+#include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_controls.h"
-#include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
 #include "modeling/ui/ctrlslider.h"
+#include "modeling/ui/inputset.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <strings.h>
@@ -47,6 +48,29 @@ void Pick(char*& buf, unsigned& size, char* shared, unsigned sharedSize) {
         size = sharedSize;
     }
 }
+
+// A page's input set: a finished pick is told to the page; Escape during a pick leaves the
+// fields as they were and the set waiting for the next pick, the editor still open.
+template <class Set> class PageInputSet : public Set {
+public:
+    template <class... Args>
+    PageInputSet(std::function<void()> picked, Args... args)
+        : Set(args...), m_picked(std::move(picked)) {}
+    short _GetInputData() override {
+        const short got = Set::_GetInputData();
+        if (got) {
+            if (m_picked) m_picked();
+        } else if (NewOption && !Quitting && this->m_dialog && !this->m_dialog->IsDone() &&
+                   this->m_dialog->GetActiveInputSet() == this) {
+            // Neither the editor ended nor another set was chosen: the pick was abandoned.
+            NewOption = 0;
+        }
+        return got;
+    }
+
+private:
+    std::function<void()> m_picked;
+};
 
 constexpr const char* kDefaultTypes[9] = {nullptr,     "plain", "constant", "none", "none",
                                           "auto axis", "none",  "none",     "point"};
@@ -471,12 +495,7 @@ FloatCtlPage::FloatCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
 }
 
 void FloatCtlPage::SetMinMaxRange(double minimum, short minOpen, double maximum, short maxOpen) {
-    if (!m_slider) return;
-    if (minOpen) minimum = -1000;
-    if (maxOpen) maximum = 1000;
-    m_slider->SetMinMax(minimum, maximum, 140);
-    m_slider->SetStepIncr((maximum - minimum) / 20);
-    m_slider->SetPageIncr((maximum - minimum) / 5);
+    SHPAGE_SetFloatSliderRange(m_slider, minimum, minOpen, maximum, maxOpen);
 }
 
 short FloatCtlPage::Activate(short show, short focus) {
@@ -560,54 +579,18 @@ void FloatCtlPage::CommitChange() {
 // ---- colour ----
 
 ColorCtlPage::ColorCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
-    : ShArgCtlPage(editor, 3, "Color", userData) {
-    m_names = new kvoDropDownControl(m_editor, kNames, kControlStyle, kvoRect(313, 46, 452, 212));
-    AddControl(m_names, 0);
-    const unsigned labels[3] = {2860, 2861, 2862};
-    for (int k = 0; k < 3; ++k) {
-        const short top = short(71 + 25 * k);
-        const unsigned edit = kRed + 3u * unsigned(k);
-        AddControl(new kvoTextControl(m_editor, edit - 1, 4, Text(labels[k]).c_str(),
-                                      kvoRect(313, short(top + 3), 326, short(top + 16))),
-                   0);
-        AddControl(
-            new kvoEditControl(m_editor, edit, 0, "", kvoRect(329, top, 361, short(top + 21))), 0);
-        auto* s = new kvoSliderControl(m_editor, edit + 1, kControlStyle,
-                                       kvoRect(362, top, 452, short(top + 23)));
-        s->SetMinMax(static_cast<unsigned short>(0), static_cast<unsigned short>(255));
-        s->SetStepIncr(static_cast<unsigned short>(4));
-        s->SetPageIncr(static_cast<unsigned short>(32));
-        AddControl(m_sliders[k] = s, 0);
-    }
-    for (int i = 0; i < 256; ++i)
-        m_sorted[i] = i;
-    if (rgbTable)
-        std::sort(m_sorted, m_sorted + 256, [](int a, int b) {
-            return std::strcmp(rgbTable->entries[a].name, rgbTable->entries[b].name) < 0;
-        });
-    m_names->SetRedraw(0);
-    for (int i : m_sorted)
-        m_names->AddItem(rgbTable ? rgbTable->entries[i].name : "", 0);
-    m_names->SetRedraw(1);
-}
+    : ShArgCtlPage(editor, 3, "Color", userData), m_rows(editor, *this, kNames, 4) {}
 
 unsigned char& ColorCtlPage::Channel(int k) {
-    return k == 0 ? m_colour.red : k == 1 ? m_colour.green : m_colour.blue;
+    return SHPAGE_Channel(m_colour, k);
 }
 
 void ColorCtlPage::InvalidateSwatch(short erase) const {
-    if (m_editor->GetSysObj()) SYS_InvalidateRect(m_editor->GetSysObj(), m_swatch, erase);
+    m_rows.InvalidateSwatch(erase);
 }
 
 void ColorCtlPage::_SyncDropDown() {
-    if (!rgbTable) return;
-    const char* name = rgbTable->RGBToName(m_colour, nullptr, 0, 0);
-    for (int i = 0; name && i < 256; ++i)
-        if (strcasecmp(rgbTable->entries[m_sorted[i]].name, name) == 0) {
-            m_names->SetCurItem(unsigned(i));
-            return;
-        }
-    m_names->SetCurItem(0xFFFFFFFFu);
+    m_rows.SyncNames(m_colour);
 }
 
 short ColorCtlPage::Activate(short show, short focus) {
@@ -636,69 +619,26 @@ short ColorCtlPage::DispatchEvent(unsigned id, kvoEvent& event) {
     if (event.Group() == 1 && id == kvoIdDialog) {
         if (reason == 260 && IsActive() && m_editor->GetSysObj()) {
             SYS_SetDialogPort(m_editor->GetSysObj());
-            G2D_setRGBcolor(m_colour);
-            G2D_rect(2, m_swatch.left, m_swatch.top, m_swatch.right, m_swatch.bottom, 0);
-            G2D_setRGBcolor(RGB8(0, 0, 0));
-            G2D_rect(5, m_swatch.left, m_swatch.top, m_swatch.right, m_swatch.bottom, 0);
+            m_rows.PaintSwatch(m_colour);
         }
         return 0;
     }
     if (id == kNames && reason == short(0xE00)) {
-        unsigned at = 0;
-        if (m_names->GetCurItem(&at, nullptr, 0) && at < 256 && rgbTable) {
-            short ok = 0;
-            const RGB8 c = rgbTable->IndexToRGB(m_sorted[at], &ok);
-            if (ok) {
-                m_colour = c;
-                for (int k = 0; k < 3; ++k) {
-                    const unsigned edit = kRed + 3u * unsigned(k);
-                    m_editor->SetControlText(edit, static_cast<unsigned>(Channel(k)));
-                    kvoEventEdit changed(0x800, m_editor->FindCtl(edit));
-                    kvoDialog::SysDispatchEvent(m_editor, edit, changed);
-                }
-                InvalidateSwatch(0);
+        if (m_rows.SelectedColour(m_colour)) {
+            for (int k = 0; k < 3; ++k) {
+                const unsigned edit = kRed + 3u * unsigned(k);
+                m_editor->SetControlText(edit, static_cast<unsigned>(Channel(k)));
+                kvoEventEdit changed(0x800, m_editor->FindCtl(edit));
+                kvoDialog::SysDispatchEvent(m_editor, edit, changed);
             }
+            InvalidateSwatch(0);
         }
         event.SetHandled();
         return 1;
     }
-    for (int k = 0; k < 3; ++k) {
-        const unsigned edit = kRed + 3u * unsigned(k);
-        if (id == edit && reason == 0x800) {
-            if (m_echo[k]) {
-                m_echo[k] = 0;
-            } else {
-                unsigned short v = 0;
-                short negative = 0;
-                auto* field = static_cast<kvoEditControl*>(m_editor->FindCtl(edit));
-                if (!field || !field->GetText(&v, 1, &negative)) v = 0;
-                // The channel keeps the low eight bits, the slider stops at 255.
-                Channel(k) = static_cast<unsigned char>(v & 0xFF);
-                m_sliders[k]->SetValue(static_cast<unsigned short>(std::min<unsigned>(v, 255)));
-                InvalidateSwatch(0);
-                _SyncDropDown();
-                CommitChange();
-            }
-            event.SetHandled();
-            return 1;
-        }
-        if (id == edit + 1 && IsSlider(reason)) {
-            if (reason == 0x906) {
-                _SyncDropDown();
-                CommitChange();
-                return 0;
-            }
-            unsigned short v = 0;
-            m_sliders[k]->GetValue(v);
-            m_echo[k] = 1;
-            Channel(k) = static_cast<unsigned char>(std::min<unsigned>(v, 255u));
-            m_editor->SetControlText(edit, static_cast<unsigned>(Channel(k)));
-            m_echo[k] = 0;
-            event.SetHandled();
-            InvalidateSwatch(0);
-            return 1;
-        }
-    }
+    const short channel = m_rows.ChannelEvent(
+        id, event, m_colour, m_echo, ColourRows::Typed::kLowBits, [this] { CommitChange(); });
+    if (channel >= 0) return channel;
     return 0;
 }
 
@@ -732,9 +672,26 @@ PointCtlPage::PointCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData, boo
                                        kvoRect(343, top, 442, short(top + 23))),
                    0);
     }
+    // A pick writes the fields, then the argument, and the set stays for the next pick.
+    auto picked = [this] {
+        if (m_argType) CommitChange();
+    };
+    if (vector)
+        m_set = new PageInputSet<kvoInputSetVector>(picked, m_editor, short(0), 0u, first, m_ids[0],
+                                                    first + 2, m_ids[1], first + 4, m_ids[2]);
+    else
+        m_set = new PageInputSet<kvoInputSetXYZ>(picked, m_editor, short(0), 0u, first, m_ids[0],
+                                                 first + 2, m_ids[1], first + 4, m_ids[2]);
+    m_set->SetAdvance(0);
+    m_editor->AddInputSet(m_set, 0);
+}
+
+PointCtlPage::~PointCtlPage() {
+    delete m_set;
 }
 
 short PointCtlPage::Activate(short show, short focus) {
+    m_set->Enable(0);
     if (!BeginActivate(show, focus, {m_vector ? 8u : 9u})) return 1;
     kvoShader* work = Work();
     if (!work->HasRange(m_argName, 0)) return 1;
@@ -754,6 +711,8 @@ short PointCtlPage::Activate(short show, short focus) {
     const double v[3] = {p.x, p.y, p.z};
     for (int k = 0; k < 3; ++k)
         static_cast<kvoFloatControl*>(m_editor->FindCtl(m_ids[k]))->SetVal(v[k]);
+    m_set->Enable(1);
+    m_editor->ActivateInputSet(m_set);
     return 1;
 }
 
@@ -795,9 +754,27 @@ BoundsCtlPage::BoundsCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData)
                                            kvoRect(343, top, 442, short(top + 23))),
                        0);
         }
+    // A pick fills its corner's fields and moves on to the other corner; nothing is written.
+    for (unsigned half = 0; half < 2; ++half) {
+        const unsigned l = 250 + 6 * half;
+        m_sets[half] = new PageInputSet<kvoInputSetXYZ>(nullptr, m_editor, short(0), 0u, l, l + 1,
+                                                        l + 2, l + 3, l + 4, l + 5);
+        m_editor->AddInputSet(m_sets[half], 0);
+    }
+}
+
+BoundsCtlPage::~BoundsCtlPage() {
+    delete m_sets[0];
+    delete m_sets[1];
+}
+
+void BoundsCtlPage::SwitchSets(short on) {
+    m_sets[0]->Enable(on);
+    m_sets[1]->Enable(on);
 }
 
 short BoundsCtlPage::Activate(short show, short focus) {
+    SwitchSets(0);
     if (!BeginActivate(show, focus, {44})) return 1;
     kvoShader* work = Work();
     if (work->HasRange(m_argName, 0)) {
@@ -810,6 +787,8 @@ short BoundsCtlPage::Activate(short show, short focus) {
     const double v[6] = {m_min.x, m_min.y, m_min.z, m_max.x, m_max.y, m_max.z};
     for (unsigned i = 0; i < 6; ++i)
         static_cast<kvoFloatControl*>(m_editor->FindCtl(kMinX + 2 * i))->SetVal(v[i]);
+    SwitchSets(1);
+    m_editor->ActivateInputSet(m_sets[0]);
     return 1;
 }
 

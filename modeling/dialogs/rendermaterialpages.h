@@ -4,6 +4,7 @@
 // when it is activated, shows them, and writes the value back when the user changes a control,
 // then tells the editor that the preview is out of date.
 
+#include "modeling/dialogs/shaderpagekit.h"
 #include "modeling/macfiles/sys_rgb.h"
 #include "modeling/math/pt3d.h"
 #include "modeling/ui/dialogc.h"
@@ -18,6 +19,7 @@ class kvoEditControl;
 class kvoFloatControl;
 class kvoSliderControl;
 class kvoRadioBtnControl;
+class kvoInputSet;
 
 // Set by the editor while it activates a page: the value changes an activation makes are no
 // edits.
@@ -124,26 +126,28 @@ private:
     unsigned char& Channel(int k);
 
     RGB8 m_colour{0, 0, 0};
-    kvoRect m_swatch{323, 156, 442, 202};
-    int m_sorted[256] = {};
-    kvoDropDownControl* m_names = nullptr;
-    kvoSliderControl* m_sliders[3] = {};
+    ColourRows m_rows;
     short m_echo[3] = {};
 };
 
-// Three number fields: a point in the user's unit (POINT) or a direction (VECTOR).
+// Three number fields: a point in the user's unit (POINT) or a direction (VECTOR). Their
+// input set takes a point (two for a direction) picked in the drawing while the page is shown;
+// the pick is written at once.
 class PointCtlPage : public ShArgCtlPage {
 public:
     enum : unsigned { kX = 136, kY = 138, kZ = 140 };
     PointCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData, bool vector = false);
+    ~PointCtlPage() override;
     short Activate(short show, short focus) override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     void CommitChange() override;
+    kvoInputSet* InputSet() const { return m_set; }
 
 private:
     bool m_vector;
     unsigned m_ids[3];
     Pt3D m_value;
+    kvoInputSet* m_set = nullptr;
 };
 
 class VectorCtlPage : public PointCtlPage {
@@ -153,16 +157,23 @@ public:
         : PointCtlPage(editor, userData, true) {}
 };
 
+// Two corners, each with an input set: a corner picked in the drawing fills its fields and
+// moves on to the other corner; the corners reach the argument with the next commit.
 class BoundsCtlPage : public ShArgCtlPage {
 public:
     enum : unsigned { kMinX = 251, kMaxX = 257 };
     BoundsCtlPage(kvoRenderMaterialDlgC* editor, unsigned userData);
+    ~BoundsCtlPage() override;
     short Activate(short show, short focus) override;
     short DispatchEvent(unsigned id, kvoEvent& event) override;
     void CommitChange() override;
+    kvoInputSet* InputSet(int corner) const { return m_sets[corner ? 1 : 0]; }
 
 private:
+    void SwitchSets(short on);
+
     Pt3D m_min, m_max;
+    kvoInputSet* m_sets[2] = {};
 };
 
 class ShaderCtlPage : public ShArgCtlPage {

@@ -367,7 +367,59 @@ bool _FolderInfo::operator<(const _FolderInfo& other) const {
 bool FILE_CacheFolders(bool on) {
     const bool previous = Cache().on;
     Cache().on = on;
+    // Switched off, the cache forgets: the next time it is on, folders are listed anew.
+    if (!on) Cache().listings.clear();
     return previous;
+}
+
+namespace {
+
+// The folders a folder id's listing merges, first priority first; the user's copies also in
+// userFolders.
+std::vector<std::string> SourceFolders(short id, const std::string& subName, int sources,
+                                       std::vector<std::string>* userFolders) {
+    const std::string user = _GetUserDirectory();
+    const std::string allUsers = _GetAllUsersDirectory();
+    const std::string network = _GetNetworkDirectory();
+    const std::string app = _QueryAppFolderPath(id);
+    const std::string language = ISTR_GetCurrentLanguageName();
+    const bool localised = !language.empty() && _FILE_IsLanguageFolderID(id);
+
+    std::vector<std::string> candidates;
+    // Each copy in its language folder first, then as it is.
+    auto add = [&](const std::string& base, bool isUser) {
+        std::vector<std::string> copies;
+        if (localised) copies.push_back(base + language + "/" + subName);
+        copies.push_back(base + subName);
+        candidates.insert(candidates.end(), copies.begin(), copies.end());
+        if (isUser && userFolders)
+            userFolders->insert(userFolders->end(), copies.begin(), copies.end());
+    };
+    if (_FILE_IsCustomFolderID(id)) {
+        const std::string sub = _QueryFolderSubPath(id);
+        if (!user.empty() && (sources & kUserSource)) add(user + sub, true);
+        if (!allUsers.empty() && (sources & kAllUsersSource)) add(allUsers + sub, false);
+        if (!network.empty() && (sources & kNetworkSource)) add(network + sub, false);
+    }
+    if (!app.empty() && (sources & kAppSource)) add(app, false);
+    return candidates;
+}
+
+} // namespace
+
+bool FILE_FindFolderFile(short id, const std::string& subName, const std::string& name,
+                         std::string& full) {
+    for (const std::string& folder : SourceFolders(id, subName, 31, nullptr)) {
+        std::string path = folder;
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += name;
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            full = path;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::shared_ptr<_kvoMultiFolder> FILE_CreateKVOFolder(short id, std::string subName,
@@ -380,30 +432,8 @@ std::shared_ptr<_kvoMultiFolder> FILE_CreateKVOFolder(short id, std::string subN
         cache.listings.erase(cached);
     }
 
-    const std::string user = _GetUserDirectory();
-    const std::string allUsers = _GetAllUsersDirectory();
-    const std::string network = _GetNetworkDirectory();
-    const std::string app = _QueryAppFolderPath(id);
-    const std::string language = ISTR_GetCurrentLanguageName();
-    const bool localised = !language.empty() && _FILE_IsLanguageFolderID(id);
-
-    std::vector<std::string> candidates;
     std::vector<std::string> userFolders;
-    // Each copy in its language folder first, then as it is.
-    auto add = [&](const std::string& base, bool isUser) {
-        std::vector<std::string> copies;
-        if (localised) copies.push_back(base + language + "/" + subName);
-        copies.push_back(base + subName);
-        candidates.insert(candidates.end(), copies.begin(), copies.end());
-        if (isUser) userFolders.insert(userFolders.end(), copies.begin(), copies.end());
-    };
-    if (_FILE_IsCustomFolderID(id)) {
-        const std::string sub = _QueryFolderSubPath(id);
-        if (!user.empty() && (sources & kUserSource)) add(user + sub, true);
-        if (!allUsers.empty() && (sources & kAllUsersSource)) add(allUsers + sub, false);
-        if (!network.empty() && (sources & kNetworkSource)) add(network + sub, false);
-    }
-    if (!app.empty() && (sources & kAppSource)) add(app, false);
+    const std::vector<std::string> candidates = SourceFolders(id, subName, sources, &userFolders);
     // Only the user's copies are made to exist: the shared and installed folders belong to the
     // installation.
     CheckPathsExist(userFolders);

@@ -146,7 +146,13 @@ struct _FolderInfo {
 // cached, sorted ascending, while caching is on).
 std::shared_ptr<_kvoMultiFolder> FILE_CreateKVOFolder(short id, std::string subName,
                                                       std::string filter, short flag, int sources);
-// Sets whether merged listings are cached; returns the previous setting (off at start).
+// The first of a folder id's copies (user, all users, network, application) holding a file of
+// that name, found without listing the folders: a library's picture among thousands of others.
+bool FILE_FindFolderFile(short id, const std::string& subName, const std::string& name,
+                         std::string& full);
+// Sets whether merged listings are cached; returns the previous setting (off at start). Switching
+// it off forgets the cached listings, so FILE_CacheFolders(FILE_CacheFolders(false)) has folders
+// listed anew.
 bool FILE_CacheFolders(bool on);
 // Copies every entry of src into dst's first-priority folder, replacing files there; with
 // overwrite false an entry that dst finds by name is skipped. Each copy counts in copied. On a

@@ -4,10 +4,12 @@
 
 #include "kxbase/besidefile.h"
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/files/folder_c.h"
 #include "modeling/math/facet.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/lwenvmap.h"
@@ -31,7 +33,7 @@ namespace {
 
 constexpr const char* kPreview = "Preview";
 constexpr long kMaterialsFolder = 11, kBackgroundsFolder = 13, kForegroundsFolder = 14,
-               kEnvMapsFolder = 30;
+               kDecalsFolder = 15, kEnvMapsFolder = 30;
 
 Pt3D Point(const IniFile& ini, const char* section, const char* key, const Pt3D& def) {
     double x = 0, y = 0, z = 0;
@@ -149,6 +151,28 @@ void LoadGeometry(IniFile& ini, kvoRenderWorld& world, kvoRenderMaterial* geomet
     }
     if (ini.GetBool(kPreview, "ShowFloor", false))
         AddBox(world, Pt3D(-3, -3, -0.3), 6, 6, 0.1, floor, 1);
+}
+
+// A decal item shows itself on the preview shape: a decal made from its file, placed as its
+// "DecalPreview" section says and chained into the shape's material. Null when it cannot be
+// placed (no material, or no application state to place it in).
+std::unique_ptr<kvoRenderDecal> PreviewDecal(IniFile& ini, const kvoRenderSpec& spec,
+                                             kvoRenderMaterial* geometry) {
+    if (spec.KindFolderId() != kDecalsFolder || !geometry || !globals) return nullptr;
+    constexpr const char* kSection = "DecalPreview";
+    auto decal = std::make_unique<kvoRenderDecal>(spec.FileName());
+    decal->EditData().autoWrap = 0;
+    decal->SetRotation(ini.GetDFLOAT(kSection, "Rotation", 0));
+    decal->SetWidth(ini.GetDFLOAT(kSection, "Width", 0.5));
+    decal->SetHeight(ini.GetDFLOAT(kSection, "Height", 0.5));
+    const Pt3D location = Point(ini, kSection, "Location", Pt3D(0, 0, 0));
+    const Pt3D normal = Point(ini, kSection, "Normal", Pt3D(0, 0, 1));
+    const std::string wrap = Str(ini, kSection, "WrapMode", "", 32);
+    if (!wrap.empty()) decal->SetWrapMode(DECAL_WrapModeStrToId(wrap.c_str()), 0);
+    const double radius = ini.GetDFLOAT(kSection, "WrapRadius", 0.5);
+    if (!decal->Regen(location, normal, 0, 0, radius)) return nullptr;
+    if (!geometry->AddDecal(decal.get())) return nullptr;
+    return decal;
 }
 
 RGBFloat Colour(const IniFile& ini, const char* section) {
@@ -325,6 +349,7 @@ int ITEMPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
     }
     std::unique_ptr<kvoRenderMaterial> geometry = PreviewMaterial(ini, spec);
     std::unique_ptr<kvoRenderMaterial> floor = FloorMaterial(ini);
+    const std::unique_ptr<kvoRenderDecal> decal = PreviewDecal(ini, spec, geometry.get());
     LoadGeometry(ini, world, geometry.get(), floor.get());
     kvoShaderFGround fg;
     if (InitForeground(ini, spec, fg)) world.SetForegroundShader(fg.GetShPtr());

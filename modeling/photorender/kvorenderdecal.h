@@ -134,6 +134,9 @@ public:
     bool _CalcWrapPts(std::vector<Pt3D>& out) const;
     bool _CalcDrawPts(std::vector<Pt3D>& out, double size) const;
     bool _CalcXYAxis(Pt3D normal, Pt3D& right, Pt3D& up) const;
+    // For the render: the picture projected along the coordinate axis nearest the normal (an
+    // engine shader the caller destroys; null when it cannot be made).
+    LtShader _AxisProjection() const;
     void CalcDisplayPts(short mode, double tolerance) override;
 
     short Write(long file, char mode, short fileVersion) const;

@@ -1489,13 +1489,16 @@ struct ArgRange {
     std::vector<short> minOpen, maxOpen;
 };
 
-bool EngineRange(void* shader, const char* leaf, ArgRange& out) {
+// which 0 the hard range, 1 the soft one.
+bool EngineRange(void* shader, const char* leaf, ArgRange& out, short which = 0) {
     LtValue form, element, count, flags, limits;
-    if (!shader || !leaf || LiShaderParameterEnquire(shader, leaf, LI_PARAM_FORM, &form) != 0 ||
-        LiShaderParameterEnquire(shader, leaf, LI_PARAM_ELEMENT, &element) != 0 ||
-        LiShaderParameterEnquire(shader, leaf, LI_PARAM_COUNT, &count) != 0 ||
-        LiShaderParameterEnquire(shader, leaf, LI_PARAM_FLAGS, &flags) != 0 ||
-        LiShaderParameterEnquire(shader, leaf, LI_PARAM_LIMITS, &limits) != 0)
+    const uint32_t soft = which ? LI_PARAM_SOFT : 0;
+    if (!shader || !leaf ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_FORM | soft, &form) != 0 ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_ELEMENT | soft, &element) != 0 ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_COUNT | soft, &count) != 0 ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_FLAGS | soft, &flags) != 0 ||
+        LiShaderParameterEnquire(shader, leaf, LI_PARAM_LIMITS | soft, &limits) != 0)
         return false;
     const uint32_t n = count.u32;
     if (n == 0 || n > 16 || !flags.ptr || !limits.ptr) return false;
@@ -1551,27 +1554,28 @@ std::string ArgSection(const char* cls, const char* type, const char* leaf, bool
 } // namespace
 
 short kvoShader::HasRange(const char* arg, short which) const {
-    if (which != 0) return 0;
+    if (which != 0 && which != 1) return 0;
     char leaf[64] = "";
     void* target = nullptr;
     const unsigned tag = _DrillDownArgType(arg, leaf, sizeof leaf, &target);
     if (!tag) return 0;
-    if (tag == LI_VECTOR) return 1;
+    // A direction's hard range is fixed, and it has no soft one.
+    if (tag == LI_VECTOR) return which == 0 ? 1 : 0;
     // Texts and switches have no range; a sub-shader's is the class it takes, when known.
     if (tag == LI_STRING || tag == LI_BOOLEAN) return 0;
-    if (tag == LI_SHADER) return GetArgRange(arg, 0, nullptr, 0) > 0 ? 1 : 0;
+    if (tag == LI_SHADER) return which == 0 && GetArgRange(arg, 0, nullptr, 0) > 0 ? 1 : 0;
     ArgRange r;
-    return EngineRange(target, leaf, r) ? 1 : 0;
+    return EngineRange(target, leaf, r, which) ? 1 : 0;
 }
 
 short kvoShader::GetArgRange(const char* arg, double& min, short& minOpen, double& max,
                              short& maxOpen, short which) const {
-    if (which != 0) return 0;
+    if (which != 0 && which != 1) return 0;
     char leaf[64] = "";
     void* target = nullptr;
     if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return 0;
     ArgRange r;
-    if (!EngineRange(target, leaf, r)) return 0;
+    if (!EngineRange(target, leaf, r, which)) return 0;
     min = r.min[0], max = r.max[0], minOpen = r.minOpen[0], maxOpen = r.maxOpen[0];
     return 1;
 }
@@ -1600,12 +1604,12 @@ QM_INT_RANGE(unsigned short)
 
 short kvoShader::GetArgRange(const char* arg, RGB8& min, short minOpen[3], RGB8& max,
                              short maxOpen[3], short which) const {
-    if (which != 0 || !minOpen || !maxOpen) return 0;
+    if ((which != 0 && which != 1) || !minOpen || !maxOpen) return 0;
     char leaf[64] = "";
     void* target = nullptr;
     if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return 0;
     ArgRange r;
-    if (!EngineRange(target, leaf, r)) return 0;
+    if (!EngineRange(target, leaf, r, which)) return 0;
     unsigned char* lo[3] = {&min.red, &min.green, &min.blue};
     unsigned char* hi[3] = {&max.red, &max.green, &max.blue};
     for (size_t c = 0; c < 3; ++c) {
@@ -1619,19 +1623,20 @@ short kvoShader::GetArgRange(const char* arg, RGB8& min, short minOpen[3], RGB8&
 
 short kvoShader::GetArgRange(const char* arg, Pt3D& min, short minOpen[3], Pt3D& max,
                              short maxOpen[3], short which) const {
-    if (which != 0 || !minOpen || !maxOpen) return 0;
+    if ((which != 0 && which != 1) || !minOpen || !maxOpen) return 0;
     char leaf[64] = "";
     void* target = nullptr;
     const unsigned tag = _DrillDownArgType(arg, leaf, sizeof leaf, &target);
     if (!tag) return 0;
     if (tag == LI_VECTOR) {
+        if (which != 0) return 0;
         min = Pt3D(-1, -1, -1), max = Pt3D(1, 1, 1);
         for (int c = 0; c < 3; ++c)
             minOpen[c] = maxOpen[c] = 0;
         return 1;
     }
     ArgRange r;
-    if (!EngineRange(target, leaf, r)) return 0;
+    if (!EngineRange(target, leaf, r, which)) return 0;
     double* lo[3] = {&min.x, &min.y, &min.z};
     double* hi[3] = {&max.x, &max.y, &max.z};
     for (size_t c = 0; c < 3; ++c) {

@@ -21,7 +21,8 @@ public:
     kvoShader(IniFile& file, const char* section);
     kvoShader(const kvoShader& other);
     kvoShader& operator=(const kvoShader& other);
-    ~kvoShader();
+    // Virtual: the kinds are made (SHADER_New, the editor's copies) and deleted as shaders.
+    virtual ~kvoShader();
 
     short Create(unsigned classId, const char* typeName);
     void* GetShPtr() const { return m_shader; }
@@ -84,7 +85,8 @@ public:
     short SetBool(const char* arg, short on);
 
     // Ranges of an argument: which 0 the hard range the engine declares, 1 the soft
-    // (recommended) one, which this engine has none of. An open side has no limit (its value
+    // (recommended) one, when the engine declares one (the product engine has none; a vector,
+    // a text, a switch or a sub-shader never has one). An open side has no limit (its value
     // then means nothing). A VECTOR's range is always (-1, -1, -1) to (1, 1, 1).
     short HasRange(const char* arg, short which) const;
     short GetArgRange(const char* arg, double& min, short& minOpen, double& max, short& maxOpen,

@@ -13,6 +13,7 @@
 #include "modeling/photorender/engine/li.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -60,11 +61,68 @@ std::array<std::vector<kvoRenderDecal*>, 2> Decals(EntData* entity) {
     return found;
 }
 
+LtValue PointValue(uint32_t type, const Pt3D& p) {
+    LtValue v;
+    v.type = type;
+    v.f[0] = float(p.x);
+    v.f[1] = float(p.y);
+    v.f[2] = float(p.z);
+    return v;
+}
+
+LtValue NumberValue(double d) {
+    LtValue v;
+    v.type = LI_DFLOAT;
+    v.df = d;
+    return v;
+}
+
 } // namespace
+
+LtShader kvoRenderDecal::_AxisProjection() const {
+    // The coordinate axis nearest the face's normal, pointing out of the face.
+    const Pt3D n = Normal();
+    const double a[3] = {std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
+    const int i = a[0] >= a[1] && a[0] >= a[2] ? 0 : (a[1] >= a[2] ? 1 : 2);
+    const double sign = (i == 0 ? n.x : i == 1 ? n.y : n.z) < 0 ? -1.0 : 1.0;
+    const Pt3D axis(i == 0 ? sign : 0, i == 1 ? sign : 0, i == 2 ? sign : 0);
+    Pt3D right(1, 0, 0), up(0, 1, 0);
+    if (!_CalcXYAxis(n, right, up)) return nullptr;
+    // The picture's up laid into the axis's plane (its right when up runs along the axis).
+    auto flat = [&](const Pt3D& v) {
+        const double along = v.x * axis.x + v.y * axis.y + v.z * axis.z;
+        return Pt3D(v.x - axis.x * along, v.y - axis.y * along, v.z - axis.z * along);
+    };
+    Pt3D u = flat(up);
+    if (u.length() < 1e-9) u = flat(right) ^ axis;
+    if (u.length() < 1e-9) return nullptr;
+    u.normalize();
+    const Pt3D r = u ^ axis;
+    const double w = m_data.width, h = m_data.height;
+    const Pt3D at = GetLocation();
+    const Pt3D corner(at.x + u.x * h / 2 - r.x * w / 2, at.y + u.y * h / 2 - r.y * w / 2,
+                      at.z + u.z * h / 2 - r.z * w / 2);
+    LtShader s = LiShaderCreateOpen(LI_SHADER_CLASS_BASE + 5, "axis projection");
+    if (!s) return nullptr;
+    const LtValue values[] = {PointValue(LI_POINT, corner), PointValue(LI_VECTOR, axis),
+                              PointValue(LI_VECTOR, u),     NumberValue(w),
+                              NumberValue(h / w),           NumberValue(GetWrapRadius())};
+    const char* names[] = {"origin", "normal vector", "up", "scale", "aspect ratio", "depth"};
+    for (int k = 0; k < 6; ++k)
+        if (LiShaderSetArg(s, names[k], &values[k]) != 0) {
+            LiShaderDestroy(s);
+            return nullptr;
+        }
+    return s;
+}
 
 short kvoRenderDecal::_SetBaseColor(LtShader base) {
     LtShader outer = m_outer.GetShPtr(), inner = m_inner.GetShPtr();
     if (!outer || !inner || !base || !m_logo.GetShPtr()) return 0;
+    // The "auto axis" space of a decal wrapped by its normal keeps only a scale: the render
+    // projects the picture from its place along the axis nearest the face's normal.
+    LtShader projection = m_data.wrapMode == DECAL_WRAP_NORMAL ? _AxisProjection() : nullptr;
+    const LtShader space = projection ? projection : m_txSpace.GetShPtr();
     // A mode never set leaves its shader out: no mask is opaque, no crop the whole square.
     auto optional = [](LtShader parent, const char* arg, LtShader sub) {
         return short(!sub || Bind(parent, arg, sub));
@@ -72,12 +130,13 @@ short kvoRenderDecal::_SetBaseColor(LtShader base) {
     short ok = 1;
     ok &= Bind(inner, "decal colour", m_logo.GetShPtr());
     ok &= optional(inner, "decal transparency", m_mask.GetShPtr());
-    ok &= optional(inner, "decal texture space", m_txSpace.GetShPtr());
+    ok &= optional(inner, "decal texture space", space);
     ok &= Bind(inner, "base colour", base);
     ok &= Bind(outer, "decal colour", inner);
     ok &= optional(outer, "decal transparency", m_crop.GetShPtr());
-    ok &= optional(outer, "decal texture space", m_txSpace.GetShPtr());
+    ok &= optional(outer, "decal texture space", space);
     ok &= Bind(outer, "base colour", base);
+    if (projection) LiShaderDestroy(projection);
     return ok;
 }
 

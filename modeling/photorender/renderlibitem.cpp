@@ -175,8 +175,14 @@ const char* kvoRenderSpec::MakeFile(const char* extension, const char* subfolder
     }
     std::string sub = subfolder ? subfolder : "";
     if (!sub.empty() && sub.back() != '/') sub += '/';
-    kvoFolder folder(short(m_kindFolder), sub, "", 1, 31);
     std::string full;
+    // A picture is looked up by its own name first: listing a folder of thousands of pictures
+    // for each one shown costs more than the whole library's load.
+    if (!forWriting && FILE_FindFolderFile(short(m_kindFolder), sub, file, full)) {
+        CopyText(out, full.c_str(), size);
+        return out;
+    }
+    kvoFolder folder(short(m_kindFolder), sub, "", 1, 31);
     if ((!forWriting && folder.GetFullName(file, full)) || folder.BuildFullName(file, full)) {
         CopyText(out, full.c_str(), size);
         return out;

@@ -14,8 +14,11 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/math/facet.h"
+#include "modeling/math/geomu.h"
+#include "modeling/math/v3.h"
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
@@ -24,10 +27,14 @@
 #include "modeling/photorender/renderfix.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/rnd2.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <list>
 #include <map>
 
@@ -346,7 +353,7 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
             if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
         return added;
     }
-    if (type == ENT_PICT) return AddPrimRect(entity);
+    if (type == ENT_PICT || type == ENT_AUXVIEW) return AddPrimRect(entity);
     if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
     if (type == ENT_SOLID) {
         const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
@@ -364,12 +371,60 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
 }
 
 short kvoRenderWorld::AddPrimRect(EntData* entity) {
+    if (AuxViewClass* view = AUXVIEW_Cast(entity)) return AddViewRect(view);
     auto* pict =
         entity && entity->m_flags.type == ENT_PICT ? dynamic_cast<PictClass*>(entity) : nullptr;
     if (!pict || pict->Invalid() || !pict->m_pts || pict->NumDefPts < 4) return 0;
-    const int w = pict->Width(), h = pict->Height();
-    const std::vector<unsigned char>& pixels = pict->Pixels();
+    const Pt3D* c = pict->m_pts;
+    const Pt3D corners[4] = {c[0], c[3], c[1], c[2]};
+    const Pt3D n = (c[3] - c[0]) ^ (c[2] - c[0]);
+    return AddTexturedRect(entity, *pict, corners, {0, 0, 1, 0, 1, 1, 0, 1}, n);
+}
+
+short kvoRenderWorld::AddViewRect(AuxViewClass* view) {
+    if (!view->m_pts || view->NumDefPts < 2) return 0;
+    // The view's own picture, rendered first when it has none yet or it is out of date; a
+    // view met while another view's picture is made shows what it has (no render within a
+    // render, so a view can never render itself).
+    if ((!view->picture || !view->Data().imageValid) && !RND2_drawingList) view->RenderImage();
+    if (!view->picture || view->picture->Invalid()) return 0;
+    Pt3D n = view->Data().sheetNormal;
+    if (!(n.length() > 0)) n = Pt3D(0, 0, 1);
+    Pt3D u, v;
+    GEOMU_AxisFromNormal(n, &u, &v);
+    // The frame: P0, P1 along u from P0 and across from it, P1, P0 along u from P1.
+    const Pt3D p0 = view->m_pts[0], p1 = view->m_pts[1];
+    Pt3D a, b;
+    V3ProjPtToLine(p1, p0, p0 + u, &a);
+    V3ProjPtToLine(p0, p1, p1 + u, &b);
+    const Pt3D corners[4] = {p0, a, p1, b};
+    // The picture stands on the sheet as the sheet shows it: its left side where the sheet's
+    // first axis is least, its top where the second is greatest, whichever diagonal the frame
+    // was drawn along.
+    double s[4], t[4];
+    for (int i = 0; i < 4; ++i) {
+        const Pt3D d = corners[i] - p0;
+        s[i] = d.x * u.x + d.y * u.y + d.z * u.z;
+        t[i] = d.x * v.x + d.y * v.y + d.z * v.z;
+    }
+    const double s0 = *std::min_element(s, s + 4), s1 = *std::max_element(s, s + 4);
+    const double t0 = *std::min_element(t, t + 4), t1 = *std::max_element(t, t + 4);
+    if (!(s1 - s0 > 0) || !(t1 - t0 > 0)) return 0;
+    std::array<float, 8> uvs{};
+    for (int i = 0; i < 4; ++i) {
+        uvs[size_t(2 * i)] = float((s[i] - s0) / (s1 - s0));
+        uvs[size_t(2 * i + 1)] = float((t[i] - t0) / (t1 - t0));
+    }
+    return AddTexturedRect(view, *view->picture, corners, uvs, n);
+}
+
+short kvoRenderWorld::AddTexturedRect(EntData* entity, const PictClass& pict, const Pt3D corners[4],
+                                      const std::array<float, 8>& uvs, Pt3D normal) {
+    const int w = pict.Width(), h = pict.Height();
+    const std::vector<unsigned char>& pixels = pict.Pixels();
     if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) * 4) return 0;
+    if (!(normal.length() > 0)) return 0;
+    normal.normalize();
     LiPicture picture;
     picture.name = "QM_Picture" + std::to_string(m_scene.pictures.size()) + ".png";
     picture.width = w, picture.height = h;
@@ -380,7 +435,7 @@ short kvoRenderWorld::AddPrimRect(EntData* entity) {
             for (int k = 0; k < 3; ++k)
                 picture.rgb[(size_t(y) * w + x) * 3 + k] =
                     pixels[(size_t(h - 1 - y) * w + x) * 4 + k];
-    // The picture's own material for this render: the entity's, its colour the image.
+    // The rectangle's own material for this render: the entity's, its colour the image.
     auto material = std::make_unique<kvoRenderMaterial>(*MaterialFor(entity, nullptr));
     material->EnsureEngineMaterial();
     auto* image = new kvoShaderColor("wrapped image");
@@ -390,15 +445,11 @@ short kvoRenderWorld::AddPrimRect(EntData* entity) {
         return 0;
     }
     material->SetShader(5, "uv");
-    const Pt3D* c = pict->m_pts;
     LiMesh mesh;
-    for (int i : {0, 3, 1, 2})
-        mesh.positions.push_back({float(c[i].x), float(c[i].y), float(c[i].z)});
-    Pt3D n = (c[3] - c[0]) ^ (c[2] - c[0]);
-    if (n.length() <= 0) return 0;
-    n = n * 1.0; // unit length
-    mesh.normals.assign(4, LiVec3{float(n.x), float(n.y), float(n.z)});
-    mesh.uvs = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        mesh.positions.push_back(Vec(corners[i]));
+    mesh.normals.assign(4, Vec(normal));
+    mesh.uvs.assign(uvs.begin(), uvs.end());
     mesh.indices = {0, 1, 2, 2, 3, 0};
     mesh.dress = DressOf(material.get(), 1, 1);
     _TempMaterials.push_back(std::move(material));
@@ -667,7 +718,7 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
             AddAmbientLight(0.2, white);
         }
     }
-    m_scene.camera.eye = Vec(_Eye);
+    m_scene.camera.eye = Vec(ParallelFogEye());
     m_scene.camera.ref = Vec(_Ref);
     m_scene.camera.up = Vec(_Up);
     m_scene.camera.perspective = _Projection == 1;
@@ -711,6 +762,47 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
     return 0;
 }
 
+DPt3D kvoRenderWorld::ParallelFogEye() const {
+    // Fog thickens from the eye; a parallel view's eye stands anywhere along its axis (the
+    // commands put it far behind the drawing, so that nothing is cut away), where fog would
+    // hide everything. With fog it stands just before the scene's nearest point instead.
+    if (_Projection != 2 || !m_foreground) return _Eye;
+    char type[32] = "";
+    kvoShader::_GetClassId(m_foreground, type, sizeof type);
+    if (std::strcmp(type, "fog") != 0) return _Eye;
+    const double dx = _Ref.x - _Eye.x, dy = _Ref.y - _Eye.y, dz = _Ref.z - _Eye.z;
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(d > 0) || !std::isfinite(d)) return _Eye;
+    const double ax = dx / d, ay = dy / d, az = dz / d;
+    double front = std::numeric_limits<double>::infinity(), size = 1;
+    auto reach = [&](const LiVec3& p, double radius) {
+        const double t =
+            (p.x - _Eye.x) * ax + (p.y - _Eye.y) * ay + (p.z - _Eye.z) * az - std::max(radius, 0.0);
+        if (!std::isfinite(t) || t >= front) return;
+        front = t;
+        size = std::max({1.0, std::fabs(double(p.x)), std::fabs(double(p.y)),
+                         std::fabs(double(p.z)), std::fabs(radius)});
+    };
+    for (const LiMesh& m : m_scene.meshes)
+        for (const LiVec3& p : m.positions)
+            reach(p, 0);
+    for (const LiSphere& sp : m_scene.spheres)
+        reach(sp.centre, sp.radius);
+    for (const LiCone& c : m_scene.cones) {
+        reach(c.base, std::max(c.baseRadius, c.topRadius));
+        reach(c.top, std::max(c.baseRadius, c.topRadius));
+    }
+    for (const LiDisc& disc : m_scene.discs)
+        reach(disc.centre, disc.outer);
+    for (const LiWire& w : m_scene.wires)
+        for (const LiVec3& p : w.points)
+            reach(p, w.radius);
+    // A little before that point, at the precision of its coordinates; never further back.
+    const double step = front - 1e-3 * size;
+    if (!std::isfinite(step) || step <= 0) return _Eye;
+    return DPt3D(_Eye.x + ax * step, _Eye.y + ay * step, _Eye.z + az * step);
+}
+
 short REN2_Init(short on) {
     if (on) {
         if (!REN2_pRenderWorld) REN2_pRenderWorld = new kvoRenderWorld;
@@ -745,5 +837,40 @@ bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env) {
     }
     for (int i = 0; i < kvoLwEnvMap::kImages; ++i)
         env.images[i] = map.m_images[i];
+    env.fixed = map.m_type == kvoLwEnvMap::FIXED_CUBE || map.m_type == kvoLwEnvMap::FIXED_CROSS;
+    env.centre = Vec(map.m_centre);
+    env.size = float(map.m_size);
     return true;
+}
+
+void REN2_PlaceEnvMap(kvoLwEnvMap& map, const Pt3D& extMin, const Pt3D& extMax) {
+    if (!map.m_auto) return;
+    const Pt3D centre((extMin.x + extMax.x) / 2, (extMin.y + extMax.y) / 2,
+                      (extMin.z + extMax.z) / 2);
+    const double size = (extMax - extMin).length() / 2 * 1.5 + 1;
+    // Extents that are no numbers leave the map where it stood.
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) ||
+        !std::isfinite(size))
+        return;
+    map.m_centre = centre;
+    map.m_size = size;
+}
+
+short kvoRenderWorld::SetLwEnvMap(const kvoLwEnvMap* map) {
+    m_scene.environment = LiEnvironment{};
+    if (!map || !map->m_isOn) return 0;
+    LiEnvironment env;
+    if (!REN2_EnvironmentOf(*map, env)) return 0;
+    m_scene.environment = env;
+    return 1;
+}
+
+void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax) {
+    if (!entity) return;
+    Pt3D lo = extMin, hi = extMax;
+    entity->GetExtents(2, &lo, &hi);
+    // An entity without points (or with points that are no numbers) adds nothing.
+    if (std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(lo.z) && std::isfinite(hi.x) &&
+        std::isfinite(hi.y) && std::isfinite(hi.z))
+        extMin = lo, extMax = hi;
 }

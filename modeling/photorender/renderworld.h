@@ -9,12 +9,16 @@
 #include "modeling/math/pt3d.h"
 #include "modeling/photorender/engine/povscene.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+class AuxViewClass;
 class EntData;
+class PictClass;
 class IniFile;
+class kvoLwEnvMap;
 class kvoRenderImage;
 class kvoRenderMaterial;
 class SolidClass;
@@ -124,13 +128,17 @@ public:
     short AddPrimWire(const std::vector<Pt3D>& points, double radius, kvoRenderMaterial* material);
     // A picture (entity type 26) as a rectangle through its corners showing its image, unlit
     // by nothing but the scene's lights like any face; its own material is made for the render.
-    // 1 when added; 0 for another entity or a picture without pixels or corners.
+    // A drawing view (type 31) the same through its frame on the sheet, showing its rendered
+    // picture (rendered first when it has none or it is out of date). 1 when added; 0 for
+    // another entity, or one without pixels or corners.
     short AddPrimRect(EntData* entity);
     // The drawing-wide background (class 7) and foreground (class 6) shaders, copied; null for
     // none. The environment as given.
     void SetBackgroundShader(LtShader background);
     void SetForegroundShader(LtShader foreground);
     void SetEnvironment(const LiEnvironment& environment) { m_scene.environment = environment; }
+    // The environment of a map that is on; null or a map that is off clears it. 1 when set.
+    short SetLwEnvMap(const kvoLwEnvMap* map);
     void SetBackgroundColor(RGBFloat colour);
     // A light list in an ini file: the list section names each light's section (its key), and
     // a light's section holds its "Type" and arguments. Saving names the sections prefix, type
@@ -186,6 +194,14 @@ public:
     std::unique_ptr<PhotorealisticRenderProperties> _PhotoProps;
 
 private:
+    short AddViewRect(AuxViewClass* view);
+    // corners in order round the rectangle, each with its (u, v) in the picture (0, 0 its
+    // lower left).
+    short AddTexturedRect(EntData* entity, const PictClass& picture, const Pt3D corners[4],
+                          const std::array<float, 8>& uvs, Pt3D normal);
+    // The eye a render stands at: _Eye, or with fog in a parallel view, just before the
+    // scene's nearest point when _Eye lies further back.
+    DPt3D ParallelFogEye() const;
     LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided);
     kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
     // A solid with materials on faces as one mesh a face, each in its face's material (the
@@ -206,9 +222,13 @@ private:
 // The application's render world, null until REN2_Init(1) and after REN2_Init(0).
 extern kvoRenderWorld* REN2_pRenderWorld;
 
-class kvoLwEnvMap;
 // The engine's environment of an environment map: its kind and pictures; false for a kind the
 // engine has no form of.
 bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env);
+// A map set to auto is centred on the scene's extents and made to reach round them: half
+// their diagonal times 1.5, plus 1. A map without auto is left as it is.
+void REN2_PlaceEnvMap(kvoLwEnvMap& map, const Pt3D& extMin, const Pt3D& extMax);
+// The entity's extents added to the scene's (which start as the origin, two points).
+void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax);
 // 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
 short REN2_Init(short on);

@@ -7,6 +7,12 @@
 #include "modeling/drafting/auxview.h"
 #include "modeling/photorender/renderimage.h"
 
+class EntListClass;
+
+// The drawing's own list while a drawing view's contents stand in for it as the current list
+// (null otherwise): the drawing-wide render settings and the lights are read from it.
+inline EntListClass* RND2_drawingList = nullptr;
+
 // Renders the view's contents (the current list, its own view current) into its picture, or,
 // while printing, into its render image; 1 made. Null: there is no renderer.
 inline short (*RND2_auxViewRenderer)(AuxViewClass* view) = nullptr;

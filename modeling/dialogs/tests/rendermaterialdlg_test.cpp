@@ -12,6 +12,7 @@
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvoshader.h"
+#include "modeling/photorender/testing/kindsengine.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
 #include "modeling/ui/ctrllist.h"
@@ -393,6 +394,197 @@ TEST_F(RenderMaterialDlg, TheObjectShapeAndTheObjectColourBox) {
     EXPECT_EQ(material->UseEntityColor(), was) << "the caller's material waits for OK";
     Choose(plain, Editor::kClasses, "Reflectance");
     EXPECT_FALSE(plain.FindCtl(Editor::kUseObjColor)->IsVisible());
+}
+
+// ---- against the test engine: a type per argument kind, with hard and soft ranges ----
+
+class RenderMaterialKinds : public RenderMaterialDlg {
+protected:
+    void SetUp() override {
+        RenderMaterialDlg::SetUp();
+        engine = std::make_unique<KindsEngine>();
+    }
+    void TearDown() override {
+        engine.reset();
+        RenderMaterialDlg::TearDown();
+    }
+    // The editor in shader mode on a shader of the engine's type, showing the argument.
+    struct Open {
+        kvoShaderColor shader;
+        std::unique_ptr<Editor> d;
+        Open(const char* type, const char* arg) : shader(type) {
+            d = std::make_unique<Editor>(&shader, nullptr, 1, 0x8000001u);
+            Show(*d);
+            Choose(*d, Editor::kAttributes, arg);
+        }
+    };
+    static void Slide(Editor& d, unsigned id, unsigned short value, short reason) {
+        auto* s = static_cast<kvoSliderControl*>(d.FindCtl(id));
+        s->SetValue(value);
+        kvoEventSlider e(reason, s);
+        kvoDialog::SysDispatchEvent(&d, id, e);
+    }
+    static std::string Number(double v) {
+        char t[64];
+        STR_Format(v, t, sizeof t, 1, 0);
+        return t;
+    }
+    std::unique_ptr<KindsEngine> engine;
+};
+
+// The page the editor chooses by the argument's kind and whether it has a range, and which
+// arguments have a soft range besides.
+TEST_F(RenderMaterialKinds, EveryKindGetsItsPageByItsRange) {
+    struct Case {
+        const char* type;
+        const char* arg;
+        unsigned page; // the argument type of the page shown, 0 none
+        bool soft;
+    } cases[] = {
+        {"int32", "ranged", 1, true},    {"int32", "free", 0, false},
+        {"uint32", "ranged", 2, true},   {"int16", "ranged", 33, true},
+        {"uint16", "ranged", 34, true},  {"uint16", "free", 0, false},
+        {"sfloat", "ranged", 3, true},   {"sfloat", "open", 3, false},
+        {"dfloat", "ranged", 4, true},   {"dfloat", "free", 0, false},
+        {"enum", "ranged", 5, true},     {"enum", "free", 0, false},
+        {"boolean", "ranged", 6, false}, {"boolean", "free", 6, false},
+        {"colour", "ranged", 7, true},   {"colour", "free", 7, false},
+        {"vector", "ranged", 8, false},  {"point", "ranged", 9, true},
+        {"point", "free", 0, false},     {"string", "free", 10, false},
+        {"bounds", "ranged", 0, false},  {"bounds", "free", 44, false},
+        {"shader", "free", 52, false},
+    };
+    for (const Case& c : cases) {
+        Open o(c.type, c.arg);
+        const std::string what = std::string(c.type) + "." + c.arg;
+        EXPECT_STREQ(o.d->CurrentType(), c.type);
+        ShArgCtlPage* page = o.d->ActivePage();
+        EXPECT_EQ(page ? page->ArgType() : 0u, c.page) << what;
+        EXPECT_EQ(o.d->GetWorkShader()->HasRange(c.arg, 1) != 0, c.soft) << what;
+        // Without a range the help line says so, unless the page shows help of its own.
+        if (!o.d->GetWorkShader()->HasRange(c.arg, 0) && c.page != 44 && c.page != 10 &&
+            c.page != 6) {
+            EXPECT_EQ(Help(*o.d).rfind(SS_Text(2853), 0), 0u) << what << ": " << Help(*o.d);
+        }
+    }
+}
+
+// The float page's slider runs over the soft range when there is one, the help line shows the
+// hard range and the soft one as its hint; an open side reaches 1000.
+TEST_F(RenderMaterialKinds, TheFloatSliderTakesTheSoftRange) {
+    const std::string label = SS_Text(2851) + ": ";
+    {
+        Open o("dfloat", "ranged");
+        ASSERT_EQ(o.d->ActivePage(), static_cast<ShArgCtlPage*>(&o.d->FloatPage()));
+        EXPECT_EQ(Help(*o.d), label + Number(0) + " to " + Number(100) + " - Hint: " + Number(0) +
+                                  " to " + Number(10));
+        double lo = -1, hi = -1;
+        o.d->FloatPage().Slider()->GetMinMax(lo, hi);
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(hi, 10);
+        double step = 0;
+        o.d->FloatPage().Slider()->GetStepIncr(step);
+        EXPECT_NEAR(step, 0.5, 0.01) << "a twentieth, in the slider's positions";
+        double shown = 0;
+        ASSERT_TRUE(o.d->GetControlText(FloatCtlPage::kValue, &shown));
+        EXPECT_EQ(shown, 5);
+        EXPECT_EQ(o.d->NeedsUpdate(), 0);
+        Type(*o.d, FloatCtlPage::kValue, "50");
+        double v = 0;
+        ASSERT_TRUE(o.d->GetWorkShader()->GetArg("ranged", v));
+        EXPECT_EQ(v, 50) << "the hard range allows more than the soft one";
+    }
+    {
+        Open o("sfloat", "open");
+        EXPECT_EQ(Help(*o.d), label + Number(0) + " to +" + SS_Text(2852));
+        double lo = -1, hi = -1;
+        o.d->FloatPage().Slider()->GetMinMax(lo, hi);
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(hi, 1000);
+    }
+}
+
+// The integer page: the help line and the slider from the hard range (step a twentieth, page a
+// fifth); a signed range does not fit the 16-bit slider, which keeps its range; a negative
+// entry of an unsigned argument counts as its magnitude; a slider drag writes at once.
+TEST_F(RenderMaterialKinds, TheIntegerPagesRangesAndSlider) {
+    const std::string label = SS_Text(2851) + ": ";
+    {
+        Open o("uint32", "ranged");
+        ASSERT_EQ(o.d->ActivePage(), static_cast<ShArgCtlPage*>(&o.d->IntPage()));
+        EXPECT_EQ(Help(*o.d), label + "0 to 100");
+        unsigned short lo = 1, hi = 1;
+        o.d->IntPage().Slider()->GetMinMax(lo, hi);
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(hi, 100);
+        EXPECT_EQ(o.d->IntPage().Slider()->GetStepIncr(), 5);
+        EXPECT_EQ(o.d->IntPage().Slider()->GetPageIncr(), 20);
+        Slide(*o.d, IntCtlPage::kSlider, 70, 0x901);
+        unsigned v = 0;
+        ASSERT_TRUE(o.d->GetWorkShader()->GetArg("ranged", v));
+        EXPECT_EQ(v, 70u);
+        unsigned typed = 0;
+        ASSERT_TRUE(o.d->GetControlText(IntCtlPage::kValue, &typed));
+        EXPECT_EQ(typed, 70u);
+        EXPECT_EQ(o.d->NeedsUpdate(), 1);
+    }
+    {
+        Open o("int16", "signed");
+        EXPECT_EQ(Help(*o.d), label + "-5 to 5");
+        unsigned short lo = 1, hi = 1;
+        o.d->IntPage().Slider()->GetMinMax(lo, hi);
+        EXPECT_FALSE(lo == 65531 && hi == 5) << "the toolkit refuses a range that wraps";
+        Type(*o.d, IntCtlPage::kValue, "3");
+        short v = 0;
+        ASSERT_TRUE(o.d->GetWorkShader()->GetArg("signed", v));
+        EXPECT_EQ(v, 3);
+    }
+    {
+        Open o("uint16", "ranged");
+        EXPECT_EQ(o.d->IntPage().Slider()->GetStepIncr(), 1) << "10 / 20 is 0: 1";
+        EXPECT_EQ(o.d->IntPage().Slider()->GetPageIncr(), 2);
+        Type(*o.d, IntCtlPage::kValue, "-7");
+        unsigned short v = 0;
+        ASSERT_TRUE(o.d->GetWorkShader()->GetArg("ranged", v));
+        EXPECT_EQ(v, 7);
+    }
+}
+
+// An enumeration of forty items: the help line takes items while they fit 256 characters and
+// marks the cut; the drop-down still lists every item. A colour's range reads per channel.
+TEST_F(RenderMaterialKinds, EnumerationCutsAndColourRanges) {
+    Open o("enum", "many");
+    ASSERT_EQ(o.d->ActivePage(), static_cast<ShArgCtlPage*>(&o.d->EnumPage()));
+    EXPECT_EQ(o.d->EnumPage().Values().size(), 40u);
+    const std::string help = Help(*o.d), label = SS_Text(2851) + ": ";
+    ASSERT_EQ(help.rfind(label, 0), 0u);
+    const std::string items = help.substr(label.size());
+    EXPECT_LT(items.size(), 256u);
+    EXPECT_EQ(items.substr(items.size() - 3), "...") << items;
+    EXPECT_EQ(items.find("(012)"), std::string::npos) << "the twelfth item no longer fits";
+    EXPECT_NE(items.find("(011)"), std::string::npos);
+    auto* dd = static_cast<kvoDropDownControl*>(o.d->FindCtl(EnumCtlPage::kItems));
+    EXPECT_TRUE(dd->SetCurItem(39u));
+    Open colour("colour", "ranged");
+    EXPECT_EQ(Help(*colour.d), label + "[0, 0, 0] to [255, 255, 255]");
+    RGB8 lo, hi;
+    short minOpen[3] = {}, maxOpen[3] = {};
+    ASSERT_TRUE(colour.d->GetWorkShader()->GetArgRange("ranged", lo, minOpen, hi, maxOpen, 1));
+    EXPECT_EQ(lo, RGB8(51, 51, 51));
+    EXPECT_EQ(hi, RGB8(204, 204, 204));
+}
+
+// A point with a range: its limits in the help line, each field written back as typed.
+TEST_F(RenderMaterialKinds, ThePointPageWritesTheTypedCoordinate) {
+    Open o("point", "ranged");
+    ASSERT_NE(o.d->ActivePage(), nullptr);
+    EXPECT_EQ(Help(*o.d), SS_Text(2851) + ": [" + Number(-10) + ", " + Number(-10) + ", " +
+                              Number(-10) + "] to [" + Number(10) + ", " + Number(10) + ", " +
+                              Number(10) + "]");
+    Type(*o.d, PointCtlPage::kX, "2");
+    Pt3D p;
+    ASSERT_TRUE(o.d->GetWorkShader()->GetPt3D("ranged", p));
+    EXPECT_EQ(p, Pt3D(2, 1, 1));
 }
 
 } // namespace

@@ -18,7 +18,9 @@ namespace {
 // come back when the scope ends, whatever happened in between.
 class ContentsAsList {
 public:
-    explicit ContentsAsList(AuxViewClass* view) : savedList_(thelist) {
+    explicit ContentsAsList(AuxViewClass* view)
+        : savedList_(thelist), savedDrawing_(RND2_drawingList) {
+        if (!RND2_drawingList) RND2_drawingList = thelist;
         kvoList contents;
         for (short k :
              {short(LINK_AUXVIEW_CHILD), short(LINK_AUXVIEW_VIEWDEPEND), short(LINK_AUXVIEW_COPY)})
@@ -43,6 +45,7 @@ public:
         for (auto const& [e, owner] : owners_)
             e->m_flags.ownerViewId = owner;
         thelist = savedList_;
+        RND2_drawingList = savedDrawing_;
         if (globals) {
             globals->m_extMin = savedMin_, globals->m_extMax = savedMax_;
             globals->m_extValid = savedValid_;
@@ -60,6 +63,7 @@ private:
         int32_t owner;
     };
     EntListClass* savedList_;
+    EntListClass* savedDrawing_;
     EntListClass list_;
     std::vector<Owner> owners_;
     Pt3D savedMin_, savedMax_;

@@ -258,6 +258,40 @@ TEST_F(Listings, CacheSharesListings) {
     EXPECT_EQ(first->Qty(), 2); // still alive for its users
 }
 
+// A file found by its name in a subfolder of the copies, first priority first, without a listing;
+// a name found in none of them is a miss.
+TEST_F(Listings, AFileIsFoundByNameInTheFirstCopyHoldingIt) {
+    const std::string pictures = "PhotoRender/Materials/pwi/";
+    Touch(allUsers + pictures + "WoodOak.bmp");
+    Touch(app + pictures + "WoodOak.bmp");
+    Touch(app + pictures + "MetalSteel.bmp");
+    std::string full;
+    EXPECT_TRUE(FILE_FindFolderFile(11, "pwi/", "WoodOak.bmp", full));
+    EXPECT_EQ(full, allUsers + pictures + "WoodOak.bmp");
+    EXPECT_TRUE(FILE_FindFolderFile(11, "pwi/", "MetalSteel.bmp", full));
+    EXPECT_EQ(full, app + pictures + "MetalSteel.bmp");
+    Touch(user + pictures + "WoodOak.bmp");
+    EXPECT_TRUE(FILE_FindFolderFile(11, "pwi/", "WoodOak.bmp", full));
+    EXPECT_EQ(full, user + pictures + "WoodOak.bmp");
+    full = "unchanged";
+    EXPECT_FALSE(FILE_FindFolderFile(11, "pwi/", "GlassClear.bmp", full));
+    EXPECT_FALSE(FILE_FindFolderFile(11, "", "pwi", full)) << "a folder is no file";
+    EXPECT_EQ(full, "unchanged");
+}
+
+// A file written while the cache was on is listed once the cache has been switched off and on.
+TEST_F(Listings, SwitchingTheCacheOffForgetsItsListings) {
+    Touch(app + "BOM/a.ini");
+    EXPECT_FALSE(FILE_CacheFolders(true));
+    EXPECT_EQ(Names(*FILE_CreateKVOFolder(26, "", ".ini", 1, 31)),
+              std::vector<std::string>({"a.ini"}));
+    Touch(app + "BOM/b.ini");
+    FILE_CacheFolders(FILE_CacheFolders(false));
+    EXPECT_EQ(Names(*FILE_CreateKVOFolder(26, "", ".ini", 1, 31)),
+              std::vector<std::string>({"a.ini", "b.ini"}));
+    FILE_CacheFolders(false);
+}
+
 TEST_F(Listings, LanguageFolders) {
     _sCurLangName = "German";
     Touch(app + "Layouts/German/a.lay", "german");

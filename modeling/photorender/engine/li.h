@@ -52,6 +52,9 @@ enum : uint32_t {
     LI_PARAM_COUNT = 0x9B0003,
     LI_PARAM_FLAGS = 0x9B0004,
     LI_PARAM_LIMITS = 0x9B0005,
+    // Added to a range enquiry (0x9B0001 to 0x9B0005): the soft, recommended range instead of
+    // the hard one. The product binding declares none.
+    LI_PARAM_SOFT = 0x100,
 };
 
 // An argument value: its tag and the value in the engine's layout. A string points at text

@@ -68,6 +68,11 @@ struct LiEnvironment {
     int kind = kNone;
     // Cube: the images seen along +x, -x, +y, -y, +z and -z; the other kinds use the first.
     std::string images[6];
+    // A fixed cube or cross stands round the scene at this centre, reaching size from it along
+    // each axis, so that reflections see it from where they are; the others lie far out.
+    bool fixed = false;
+    LiVec3 centre;
+    float size = 0;
 };
 
 // A picture the scene's materials name by its file name (a "wrapped image" colour): written

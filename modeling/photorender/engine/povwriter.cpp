@@ -284,7 +284,7 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
     // the distance off the surface, and how far off it the picture still shows.
     Text s, tt, off;
     std::string frame;
-    double skin = 0;
+    double skin = 0, tShift = 0;
     if (spaceType == "arbitrary plane") {
         const LiVec3 n = Unit(Point(space, "normal vector", {0, 0, 1}), {0, 0, 1});
         LiVec3 up = Point(space, "up", {0, 1, 0});
@@ -314,13 +314,52 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
         tt << "(-y / " << length << ")";
         off << "abs(sqrt(x * x + z * z) - " << radius << ")";
         skin = 1e-3 * std::max(radius, length);
+    } else if (spaceType == "axis projection") {
+        // The picture on the plane through origin across the axis ("normal vector"), as the
+        // arbitrary plane lays it, shown on whatever lies within "depth" of that plane.
+        const LiVec3 n = Unit(Point(space, "normal vector", {0, 0, 1}), {0, 0, 1});
+        LiVec3 up = Point(space, "up", {0, 1, 0});
+        up = Unit(Minus(up, Times(n, Dot(up, n))),
+                  std::fabs(n.z) < 0.9 ? LiVec3{0, 0, 1} : LiVec3{0, 1, 0});
+        const double width = Positive(Number(space, "scale", 1), 1);
+        const double height = width * Positive(Number(space, "aspect ratio", 1), 1);
+        const double depth = Positive(Number(space, "depth", 0), std::max(width, height));
+        frame = Matrix(Times(Cross(up, n), width), Times(up, height), n,
+                       Point(space, "origin", {0, 0, 0}));
+        skin = depth;
+        s << "x";
+        tt << "(-y)";
+        off << "abs(z)";
+    } else if (spaceType == "spherical") {
+        // Longitude about the axis from the origin (its meridian is s = 0), latitude down from
+        // the axis's pole in bands of the latitude span: t = (polar angle / 180 - 1) / span,
+        // one band (the crop's, or the one the origin's height first reaches) the picture.
+        const LiVec3 k = Unit(Point(space, "axis direction", {0, 0, 1}), {0, 0, 1});
+        const LiVec3 centre = Point(space, "centre point", {0, 0, 0});
+        const LiVec3 d = Minus(Point(space, "origin", {0, 0, 0}), centre);
+        const LiVec3 radial = Minus(d, Times(k, Dot(d, k)));
+        const double across = Length(radial), radius = Length(d);
+        if (!(across > 0) || !(radius > 0)) return false;
+        const LiVec3 e1 = Times(radial, 1 / across), e2 = Cross(k, e1);
+        const double around = Positive(Number(space, "latitude scale", 1), 1);
+        const double span = Positive(Number(space, "longitude scale", 1), 1);
+        frame = Matrix(e1, k, e2, centre);
+        s << "(mod(atan2(z, x) + 2 * pi, 2 * pi) / " << 2 * M_PI * around << ")";
+        tShift = std::floor(-0.5 / span);
+        tt << "((acos(min(max(y / max(sqrt(x * x + y * y + z * z), 1e-9), -1), 1)) / pi - 1) / "
+           << span << " - " << tShift << ")";
+        // By direction from the centre: whatever lies in the picture's cone shows it, the
+        // sizes being arcs on the sphere through the origin.
+        off << "0";
+        skin = 1;
     } else {
         return false;
     }
     double sMin = 0, sMax = 1, tMin = 0, tMax = 1;
     if (crop) {
         sMin = Number(crop, "s min", 0), sMax = Number(crop, "s max", 1);
-        tMin = Number(crop, "t min", 0), tMax = Number(crop, "t max", 1);
+        tMin = Number(crop, "t min", tShift) - tShift,
+        tMax = Number(crop, "t max", tShift + 1) - tShift;
     }
     // An image is looked up at (s, 1 - t): its rows run down from the top, the ray tracer's up.
     Text at;
@@ -386,15 +425,23 @@ void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m,
         combiners.push_back(refl);
         refl = SubShader(refl, "base reflectance");
     }
+    // A combiner's "base colour" is its decal as it was chained: the decals below it in its
+    // own "base colour" tell which layer it dresses (the lowest is 0).
+    std::map<size_t, LtShader> finishes;
+    for (LtShader c : combiners) {
+        size_t depth = 0;
+        for (LtShader d = SubShader(c, "base colour"); TypeOf(d) == "decal" && depth < 256;
+             d = SubShader(d, "base colour"))
+            ++depth;
+        if (LtShader own = SubShader(SubShader(c, "decal reflectance"), "decal reflectance"))
+            if (depth > 0) finishes.emplace(depth - 1, own);
+    }
     WriteSurface(t, colour, refl, ShaderOf(m, 3), ShaderOf(m, 4), ShaderOf(m, 5), folders, uv);
     for (size_t i = decals.size(); i-- > 0;) {
-        LtShader finish = refl;
-        if (combiners.size() == decals.size())
-            if (LtShader own =
-                    SubShader(SubShader(combiners[i], "decal reflectance"), "decal reflectance"))
-                finish = own;
-        WriteDecalLayer(t, pre, id + "_Decal" + std::to_string(decals.size() - 1 - i), decals[i],
-                        finish, folders);
+        const size_t layer = decals.size() - 1 - i;
+        const auto own = finishes.find(layer);
+        WriteDecalLayer(t, pre, id + "_Decal" + std::to_string(layer), decals[i],
+                        own != finishes.end() ? own->second : refl, folders);
     }
 }
 
@@ -684,14 +731,28 @@ private:
     }
 
     // The environment: a sphere (or box) far out around the scene that only reflections see,
-    // unless the background is the environment.
+    // unless the background is the environment. A fixed cube or cross stands round the scene
+    // where it says for the reflections; the background is then the far one, which no
+    // reflection sees, so that a camera outside the box still sees the scene.
     void Environment() {
         const LiEnvironment& env = m_scene.environment;
         if (env.kind == LiEnvironment::kNone) return;
         const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
+        const bool fixed =
+            env.fixed && (env.kind == LiEnvironment::kCube || env.kind == LiEnvironment::kCross) &&
+            env.size > 0 && std::isfinite(env.size);
+        if (!fixed) {
+            EnvironmentAt(1e5, LiVec3{}, seen ? " hollow no_shadow" : " hollow no_shadow no_image");
+            return;
+        }
+        EnvironmentAt(double(env.size), env.centre, " hollow no_shadow no_image");
+        if (seen) EnvironmentAt(1e5, LiVec3{}, " hollow no_shadow no_reflection");
+    }
+
+    // The environment's images on a box or sphere reaching r from at, with the object flags.
+    void EnvironmentAt(double r, LiVec3 at, const std::string& flags) {
+        const LiEnvironment& env = m_scene.environment;
         const char* finish = " finish { ambient 0 diffuse 0 emission 1 } ";
-        const std::string flags = seen ? " hollow no_shadow" : " hollow no_shadow no_image";
-        const double r = 1e5;
         if (env.kind == LiEnvironment::kCube) {
             // Six squares facing inward, each with the image seen along its direction.
             const LiVec3 dirs[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
@@ -704,7 +765,8 @@ private:
                 const LiVec3 d = dirs[i];
                 const LiVec3 up = std::fabs(d.z) > 0 ? LiVec3{0, -d.z, 0} : LiVec3{0, 0, 1};
                 const LiVec3 right = Cross(d, up);
-                const LiVec3 origin = Minus(Minus(Times(d, r), Times(right, r)), Times(up, r));
+                const LiVec3 origin =
+                    Plus(at, Minus(Minus(Times(d, r), Times(right, r)), Times(up, r)));
                 m_t << "polygon { 5, <0,0>, <1,0>, <1,1>, <0,1>, <0,0> texture { pigment { "
                     << "image_map { " << file << " interpolate 2 once } }" << finish << "}"
                     << Matrix(Times(right, 2 * r), Times(up, 2 * r), d, origin) << flags << " }\n";
@@ -716,7 +778,8 @@ private:
         if (file.empty()) return;
         if (env.kind == LiEnvironment::kCross) {
             // The box's own uv map unfolds its six sides as a cross.
-            m_t << "box { <" << -r << "," << -r << "," << -r << ">, <" << r << "," << r << "," << r
+            m_t << "box { <" << at.x - r << "," << at.y - r << "," << at.z - r << ">, <" << at.x + r
+                << "," << at.y + r << "," << at.z + r
                 << "> texture { uv_mapping pigment { image_map { " << file << " interpolate 2 } }"
                 << finish << "}" << flags << " }\n";
             return;

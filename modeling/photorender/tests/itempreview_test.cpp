@@ -2,8 +2,10 @@
 // background item's own shader behind it, and without a renderer the stored pictures kept.
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/globals/globals.h"
 #include "modeling/files/folder_c.h"
 #include "modeling/photorender/itempreview.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderlibitem.h"
 #include "modeling/photorender/scenelibs.h"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -193,6 +196,54 @@ TEST_F(ItemPreview, WithoutARendererTheStoredPreviewsAreKept) {
     EXPECT_EQ(status, -1) << "a fixed picture is not rendered";
     ASSERT_EQ(held.Width(), 4);
     EXPECT_EQ(held.Pixel(0, 0)[2], 30);
+}
+
+// A decal's preview shows the decal: written as the library writes a decal file (its preview
+// wrapping it spherically over the preview sphere), a green logo shows on the white sphere
+// before the library's reddish background, and the sphere's white beside it.
+TEST_F(ItemPreview, ADecalsPreviewShowsTheDecalOnTheSphere) {
+    if (!HaveRenderer()) GTEST_SKIP() << "no renderer here";
+    auto app = std::make_unique<GlobalClass>();
+    GlobalClass* const before = globals;
+    globals = app.get();
+    struct Restore {
+        GlobalClass* g;
+        ~Restore() { globals = g; }
+    } restore{before};
+    Touch(Materials() + "PlasticOpaqueRough.pwm", Matte("Plastic", "230,230,230"));
+    const std::string file = root + "app/PhotoRender/Decals/TestGreen.pwd";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    auto count = [](const kvoRenderImage& image, auto test) {
+        int n = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                n += test(image.Pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto green = [](const unsigned char* p) { return p[1] > p[0] + 60 && p[1] > p[2] + 60; };
+    auto white = [](const unsigned char* p) {
+        return p[0] > 90 && std::abs(p[0] - p[1]) < 25 && std::abs(p[1] - p[2]) < 25;
+    };
+    for (bool withLogo : {true, false}) {
+        SCOPED_TRACE(withLogo ? "a green logo" : "a white logo");
+        kvoRenderDecal decal;
+        ASSERT_TRUE(decal.SetMaskAsFactor(1));
+        ASSERT_TRUE(decal.SetLogoAsColor(withLogo ? RGB8(0, 220, 0) : RGB8(230, 230, 230)));
+        ASSERT_EQ(decal.WriteSpecFile(file.c_str(), "Test", "Green"), 1);
+        kvoDecalSpec spec(file.c_str());
+        ASSERT_TRUE(spec.ReadSpecFile(file.c_str()));
+        std::string error;
+        ASSERT_EQ(ITEMPREVIEW_Render(spec, &error), 0) << error;
+        const kvoRenderImage image(spec._MakeFileName("bmp", "pwi"));
+        ASSERT_EQ(image.Width(), 64);
+        ASSERT_EQ(image.Height(), 64);
+        if (withLogo) {
+            EXPECT_GT(count(image, green), 40) << "the logo's green";
+            EXPECT_GT(count(image, white), 40) << "the sphere's white beside it";
+        } else {
+            EXPECT_EQ(count(image, green), 0);
+        }
+    }
 }
 
 } // namespace

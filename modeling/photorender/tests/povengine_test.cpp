@@ -820,6 +820,58 @@ TEST_F(PovScene, TheEnvironmentShowsInReflectionsAndFogFades) {
     }
 }
 
+// A fixed cube or cross stands at its centre and reaches its size from it along each axis: a
+// mirror floor seen from above reflects straight up, into the box's top face over the box's
+// square only, and past the box elsewhere; one that is not fixed lies far out and is seen all
+// over. As the background the camera sees the far one, the fixed box hiding nothing.
+TEST_F(PovScene, AFixedEnvironmentStandsAtItsCentreAndSize) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+    ASSERT_TRUE(SYS_WritePNG((m_root + "/green.png").c_str(), argb, 2, 2));
+    LtMaterial mirror = LiMaterialCreate();
+    m_materials.push_back(mirror);
+    LtShader refl = Make(2, "mirror");
+    m_shaders.push_back(refl);
+    SetNumber(refl, "mirror factor", 1);
+    SetNumber(refl, "diffuse factor", 0);
+    SetNumber(refl, "specular factor", 0);
+    SetNumber(refl, "ambient factor", 0);
+    LiMaterialSetShader(mirror, refl);
+    LtShader environment = Make(7, "environment");
+    m_shaders.push_back(environment);
+    for (int kind : {LiEnvironment::kCube, LiEnvironment::kCross}) {
+        for (bool fixed : {true, false}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + (fixed ? " fixed" : " far"));
+            LiScene scene = FromAbove(4, mirror);
+            scene.environment.kind = kind;
+            for (std::string& image : scene.environment.images)
+                image = "green.png";
+            // 4 pixels a unit over x and y from -4 to 4: the square x 0..4, y -2..2.
+            scene.environment.fixed = fixed;
+            scene.environment.centre = {2, 0, 0};
+            scene.environment.size = 2;
+            LiRenderOutput out = Render(scene, 32, 32, m_root);
+            EXPECT_GT(Rgb(out, 24, 16)[1], 200) << "inside the square";
+            EXPECT_EQ(Rgb(out, 4, 16)[1] > 200, !fixed) << "left of it";
+            EXPECT_EQ(Rgb(out, 24, 2)[1] > 200, !fixed) << "above it";
+            scene.meshes.clear();
+            scene.backgroundShader = environment;
+            out = Render(scene, 32, 32, m_root);
+            EXPECT_GT(Rgb(out, 4, 16)[1], 200) << "the background, left of the square";
+            EXPECT_GT(Rgb(out, 24, 16)[1], 200) << "the background over it";
+        }
+    }
+    // The written scene: the cross's box spans the centre plus and minus the size.
+    LiScene scene = FromAbove(4, Matte(1, 1, 1));
+    scene.environment.kind = LiEnvironment::kCross;
+    scene.environment.images[0] = m_root + "/green.png";
+    scene.environment.fixed = true;
+    scene.environment.centre = {1, -2, 3};
+    scene.environment.size = 0.5f;
+    const std::string text = Text(scene, 8, 8);
+    EXPECT_NE(text.find("box { <0.5,-2.5,2.5>, <1.5,-1.5,3.5>"), std::string::npos) << text;
+}
+
 // A curve is a tube of its radius along its points.
 TEST_F(PovScene, ACurveIsAThinTube) {
     ASSERT_EQ(LiSystemInitialise(), 0);

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_fonts.h"
 #include "modeling/math/facet.h"
 #include "modeling/photorender/kvorenderdecal.h"
@@ -614,6 +615,111 @@ TEST_F(RenderWorld, APictureIsARectangleShowingItsImage) {
     EXPECT_TRUE(world.Scene().pictures.empty());
 }
 
+// Fog in a parallel view thickens from just before the scene's nearest point, not from the
+// eye the commands put far behind the drawing: of two balls seen from 10,000 above, the near
+// one is clear and the one 6 deeper lies in the fog; in perspective the eye counts.
+TEST_F(RenderWorld, FogInAParallelViewThickensFromTheScenesFront) {
+    kvoRenderWorld world;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    kvoShaderFGround fog("fog");
+    RGBFloat red;
+    red.red = 1, red.green = red.blue = 0;
+    fog.SetArg("colour", red);
+    fog.SetArg("distance", 2.0);
+    for (unsigned short projection : {2, 1}) {
+        SCOPED_TRACE(projection == 2 ? "parallel" : "perspective");
+        world.ResetWorld();
+        ASSERT_EQ(world.AddPrimSphere(Pt3D(-2, 0, -1), 1, nullptr, 1, 1, 0, 0), 1);
+        ASSERT_EQ(world.AddPrimSphere(Pt3D(2, 0, -7), 1, nullptr, 1, 1, 0, 0), 1);
+        world.SetForegroundShader(fog.GetShPtr());
+        world.SetViewProjection(projection);
+        world.SetViewCamera(DPt3D(0, 0, 1e4), DPt3D(0, 0, 0), DPt3D(0, 1, 0));
+        world.SetViewOrthoFieldOfView(8);
+        world.SetViewPerspFieldOfView(0.05);
+        world._ImgWidth = world._ImgHeight = 32;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        const unsigned char* nearBall = image.Pixel(8, 16);
+        const unsigned char* farBall = image.Pixel(24, 16);
+        EXPECT_GT(farBall[0], 150) << "the far ball in the fog's red";
+        EXPECT_LT(farBall[1], 40);
+        if (projection == 2)
+            EXPECT_GT(nearBall[1], 120) << "the near ball clear";
+        else
+            EXPECT_LT(nearBall[1], 40) << "10,000 away, all is fog";
+        // The world's own eye is left where it was.
+        DPt3D eye, ref, up;
+        world.GetViewCamera(eye, ref, up);
+        EXPECT_EQ(eye.z, 1e4);
+    }
+}
+
+// A drawing view is a rectangle through its frame on the sheet showing its rendered picture the
+// way the sheet shows it, its top toward the sheet's +y, whichever diagonal the frame was drawn
+// along; a view without a picture (and no renderer to make one) adds nothing.
+TEST_F(RenderWorld, ADrawingViewIsARectangleShowingItsPicture) {
+    struct Frame {
+        Pt3D p0, p1;
+    } frames[] = {{Pt3D(0, 2, 0), Pt3D(2, 0, 0)},
+                  {Pt3D(2, 0, 0), Pt3D(0, 2, 0)},
+                  {Pt3D(0, 0, 0), Pt3D(2, 2, 0)}};
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(std::to_string(f.p0.x) + "," + std::to_string(f.p0.y));
+        kvoRenderWorld world;
+        ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+        AuxViewClass view;
+        Pt3D corners[2] = {f.p0, f.p1};
+        ASSERT_TRUE(view.AssignPts(corners, 2));
+        EXPECT_EQ(world.AddPrimRect(&view), 0) << "no picture yet, and none can be made";
+        view.picture = new PictClass;
+        // Rows from the bottom, RGBA: blue, white below; red, green above.
+        ASSERT_TRUE(view.picture->SetPixels(
+            2, 2, {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}));
+        view.Data().imageValid = 1;
+        ASSERT_EQ(world.AddPrimRect(&view), 1);
+        ASSERT_EQ(world.Scene().meshes.size(), 1u);
+        const LiMesh& mesh = world.Scene().meshes[0];
+        ASSERT_EQ(mesh.positions.size(), 4u);
+        // P0, then round the frame to P1 and back.
+        EXPECT_FLOAT_EQ(mesh.positions[0].x, float(f.p0.x));
+        EXPECT_FLOAT_EQ(mesh.positions[0].y, float(f.p0.y));
+        EXPECT_FLOAT_EQ(mesh.positions[1].x, float(f.p1.x));
+        EXPECT_FLOAT_EQ(mesh.positions[1].y, float(f.p0.y));
+        EXPECT_FLOAT_EQ(mesh.positions[2].x, float(f.p1.x));
+        EXPECT_FLOAT_EQ(mesh.positions[2].y, float(f.p1.y));
+        EXPECT_FLOAT_EQ(mesh.positions[3].x, float(f.p0.x));
+        EXPECT_FLOAT_EQ(mesh.positions[3].y, float(f.p1.y));
+        RGBFloat white;
+        white.red = white.green = white.blue = 1;
+        world.AddDistantLight(1, white, Pt3D(1, -9, 10), Pt3D(1, 1, 0), 0);
+        world.AddAmbientLight(0.3, white);
+        world.SetViewProjection(2);
+        world.SetViewCamera(DPt3D(1, 1, 10), DPt3D(1, 1, 0), DPt3D(0, 1, 0));
+        world.SetViewOrthoFieldOfView(2);
+        world._ImgWidth = world._ImgHeight = 40;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        struct Quarter {
+            int x, y;
+            bool r, g, b;
+        } quarters[] = {{10, 10, true, false, false},
+                        {30, 10, false, true, false},
+                        {10, 30, false, false, true},
+                        {30, 30, true, true, true}};
+        for (const Quarter& q : quarters) {
+            const unsigned char* p = image.Pixel(q.x, q.y);
+            const bool on[3] = {q.r, q.g, q.b};
+            for (int k = 0; k < 3; ++k)
+                if (on[k])
+                    EXPECT_GT(p[k], 150) << q.x << "," << q.y << " channel " << k;
+                else
+                    EXPECT_LT(p[k], 40) << q.x << "," << q.y << " channel " << k;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -700,6 +806,257 @@ TEST_F(RenderWorld, ACylindricalDecalWrapsAroundItsCylinder) {
             EXPECT_GT(p[1], 120) << c.what << ": the cylinder's white";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A unit sphere about (0, 0, 0), white and matte, faceted finely; a decal of its own colour
+// hangs below it.
+struct DecalSphere {
+    SolidClass solid;
+    kvoRenderMaterial white{nullptr};
+    kvoRenderWorld world;
+    std::unique_ptr<GlobalClass> app = std::make_unique<GlobalClass>();
+    GlobalClass* before = globals;
+
+    DecalSphere() {
+        globals = app.get();
+        constexpr int kRings = 64, kSteps = 128;
+        solid.data.Facets.Prepare(1, (kRings + 1) * kSteps, kRings * kSteps, (kRings + 1) * kSteps,
+                                  false);
+        for (int i = 0; i <= kRings; ++i) {
+            const double polar = M_PI * i / kRings;
+            for (int j = 0; j < kSteps; ++j) {
+                const double a = 2 * M_PI * j / kSteps;
+                const double x = std::sin(polar) * std::cos(a), y = std::sin(polar) * std::sin(a),
+                             z = std::cos(polar);
+                solid.data.Facets.AddVertex(1, x, y, z);
+                solid.data.Facets.AddNormal(1, x, y, z);
+            }
+        }
+        for (int i = 0; i < kRings; ++i)
+            for (int j = 0; j < kSteps; ++j) {
+                const int k = (j + 1) % kSteps;
+                const int32_t quad[4] = {i * kSteps + j, (i + 1) * kSteps + j, (i + 1) * kSteps + k,
+                                         i * kSteps + k};
+                solid.data.Facets.AddFacet(1, quad, quad);
+            }
+        white.EnsureEngineMaterial();
+        white.SetShader(1, "plain");
+        white.SetColor(RGB8(255, 255, 255), 1);
+        white.SetShader(2, "matte");
+        white.SetUseEntityColor(0);
+    }
+    ~DecalSphere() { globals = before; }
+
+    // Seen along -view from 10 away, up as given, 80 pixels over 4 units.
+    void Render(kvoRenderImage& image, DPt3D view, DPt3D up) {
+        world.ResetWorld();
+        ASSERT_EQ(world.AddObject(&solid, &white), 1);
+        RGBFloat light;
+        light.red = light.green = light.blue = 1;
+        const Pt3D eye(view.x * 10, view.y * 10, view.z * 10);
+        world.AddDistantLight(1, light, eye, Pt3D(0, 0, 0), 0);
+        world.SetViewProjection(2);
+        world.SetViewCamera(DPt3D(eye.x, eye.y, eye.z), DPt3D(0, 0, 0), up);
+        world.SetViewOrthoFieldOfView(4);
+        world._ImgWidth = world._ImgHeight = 80;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+    }
+};
+
+// The sphere's light falls off away from the middle: red is red well above its green, white
+// about as green as red.
+bool Red(const unsigned char* p) {
+    return p[0] > 60 && p[1] * 4 < p[0];
+}
+bool White(const unsigned char* p) {
+    return p[1] > 40 && p[1] * 10 > p[0] * 8;
+}
+
+// Seen from above (+z, y up the picture): model (x, y) at pixel (40 + 20 x, 40 - 20 y).
+const unsigned char* FromAbove(const kvoRenderImage& image, double x, double y) {
+    return image.Pixel(int(std::lround(40 + 20 * x)), int(std::lround(40 - 20 * y)));
+}
+
+// A spherical decal wraps its sphere: 1 wide and 0.5 high at the top of a unit sphere, it covers
+// half a radian of longitude either way of its place along the picture's right (x) and a
+// quarter of a radian of latitude along its up (y); nowhere else, and not underneath.
+TEST_F(RenderWorld, ASphericalDecalWrapsItsSphere) {
+    DecalSphere sphere;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    kvoRenderDecal decal;
+    ASSERT_TRUE(decal.SetLogoAsColor(RGB8(255, 0, 0)));
+    ASSERT_TRUE(decal.SetCropAsTile(0, 0));
+    decal.SetWidth(1);
+    decal.SetHeight(0.5);
+    // The drawing is larger than the sphere, so its curvatures make the decal spherical.
+    globals->m_extMin = Pt3D(-5, -5, -5);
+    globals->m_extMax = Pt3D(5, 5, 5);
+    ASSERT_EQ(decal.Regen(Pt3D(0, 0, 1), Pt3D(0, 0, 1), 1, 1, 0), 1);
+    ASSERT_EQ(decal.GetWrapMode(), DECAL_WRAP_SPHERICAL);
+    decal.EditData().faceId = 1;
+    ASSERT_EQ(LINK_AddPCLink(&sphere.solid, &decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+    kvoRenderImage above, below, corner;
+    sphere.Render(above, DPt3D(0, 0, 1), DPt3D(0, 1, 0));
+    sphere.Render(below, DPt3D(0, 0, -1), DPt3D(0, 1, 0));
+    // Cropped to the picture's left half (s to 0.5) and top half (t to the middle of its band):
+    // the quarter left of its place (-x) and above it (+y), the right way round.
+    double tMin = 0;
+    ASSERT_TRUE(decal.Crop()->GetArg("t min", tMin));
+    ASSERT_TRUE(decal.Crop()->SetArg("s max", 0.5));
+    ASSERT_TRUE(decal.Crop()->SetArg("t max", tMin + 0.5));
+    sphere.Render(corner, DPt3D(0, 0, 1), DPt3D(0, 1, 0));
+    LINK_RemoveLinks(&decal, 0, 0);
+    EXPECT_TRUE(Red(FromAbove(corner, -0.25, 0.12))) << "the top left quarter";
+    for (const auto& [x, y] : {std::pair{0.25, 0.12}, {-0.25, -0.12}, {0.25, -0.12}})
+        EXPECT_TRUE(White(FromAbove(corner, x, y))) << x << "," << y << ": cropped away";
+    const struct {
+        double x, y;
+        bool red;
+        const char* what;
+    } cases[] = {
+        {0, 0, true, "its place"},
+        {std::sin(0.4), 0, true, "0.4 radian right"},
+        {-std::sin(0.4), 0, true, "0.4 radian left"},
+        {0, std::sin(0.18), true, "0.18 radian up"},
+        {0, -std::sin(0.18), true, "0.18 radian down"},
+        {std::sin(0.6), 0, false, "0.6 radian right: beyond its width"},
+        {-std::sin(0.6), 0, false, "0.6 radian left"},
+        {0, std::sin(0.35), false, "0.35 radian up: beyond its height"},
+        {0, -std::sin(0.35), false, "0.35 radian down"},
+        {0.6, 0.6, false, "off both"},
+    };
+    for (const auto& c : cases) {
+        const unsigned char* p = FromAbove(above, c.x, c.y);
+        if (c.red)
+            EXPECT_TRUE(Red(p)) << c.what << ": " << int(p[0]) << "," << int(p[1]);
+        else
+            EXPECT_TRUE(White(p)) << c.what << ": the sphere's white, " << int(p[0]) << ","
+                                  << int(p[1]);
+    }
+    // From below the picture's x runs the other way; the sphere is white all over.
+    for (double x : {-0.5, 0.0, 0.5})
+        for (double y : {-0.3, 0.0, 0.3})
+            EXPECT_TRUE(White(below.Pixel(int(40 - 20 * x), int(40 - 20 * y)))) << x << "," << y;
+}
+
+// A decal wrapped by its normal is projected along the coordinate axis nearest the face's
+// normal: placed 30 degrees from the top of the sphere (its normal mostly z), 0.6 wide and 0.3
+// high, it is the rectangle y within 0.3 and x within 0.15 of 0.5 seen from above (the
+// picture's right is y there, its up -x), not the wrapped one.
+TEST_F(RenderWorld, ADecalWrappedByItsNormalIsProjectedAlongTheNearestAxis) {
+    DecalSphere sphere;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    kvoRenderDecal decal;
+    ASSERT_TRUE(decal.SetLogoAsColor(RGB8(255, 0, 0)));
+    decal.SetWidth(0.6);
+    decal.SetHeight(0.3);
+    decal.EditData().autoWrap = 0;
+    ASSERT_TRUE(decal.SetWrapMode(DECAL_WRAP_NORMAL, 1));
+    const Pt3D n(0.5, 0, std::sqrt(0.75));
+    ASSERT_EQ(decal.Regen(n, n, 0, 0, 1), 1);
+    decal.EditData().faceId = 1;
+    ASSERT_EQ(LINK_AddPCLink(&sphere.solid, &decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+    kvoRenderImage above;
+    sphere.Render(above, DPt3D(0, 0, 1), DPt3D(0, 1, 0));
+    LINK_RemoveLinks(&decal, 0, 0);
+    const struct {
+        double x, y;
+        bool red;
+    } cases[] = {{0.5, 0, true},   {0.5, 0.25, true},  {0.5, -0.25, true},  {0.4, 0, true},
+                 {0.6, 0, true},   {0.5, 0.36, false}, {0.5, -0.36, false}, {0.3, 0, false},
+                 {0.72, 0, false}, {-0.5, 0, false}};
+    for (const auto& c : cases) {
+        const unsigned char* p = FromAbove(above, c.x, c.y);
+        if (c.red)
+            EXPECT_TRUE(Red(p)) << c.x << "," << c.y << ": " << int(p[0]) << "," << int(p[1]);
+        else
+            EXPECT_TRUE(White(p)) << c.x << "," << c.y << ": the sphere's white, " << int(p[0])
+                                  << "," << int(p[1]);
+    }
+}
+
+// Each decal layer wears its own material's finish where it has one: on one face a dull red
+// decal (its own material diffuses a fifth of the light) beside a plain red one (the face's
+// matte finish, three quarters).
+TEST_F(RenderWorld, EachDecalLayerWearsItsOwnFinish) {
+    auto app = std::make_unique<GlobalClass>();
+    GlobalClass* const before = globals;
+    globals = app.get();
+    struct Restore {
+        GlobalClass* g;
+        ~Restore() { globals = g; }
+    } restore{before};
+    kvoRenderWorld world;
+    ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+    SolidClass solid;
+    solid.data.Facets.Prepare(1, 4, 1, 4, false);
+    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    for (const auto& c : corners) {
+        solid.data.Facets.AddVertex(1, c[0], c[1], 0);
+        solid.data.Facets.AddNormal(1, 0, 0, 1);
+    }
+    const int32_t quad[4] = {0, 1, 2, 3};
+    solid.data.Facets.AddFacet(1, quad, quad);
+    kvoRenderMaterial white(nullptr);
+    ASSERT_TRUE(white.EnsureEngineMaterial());
+    ASSERT_TRUE(white.SetShader(1, "plain"));
+    ASSERT_TRUE(white.SetColor(RGB8(255, 255, 255), 1));
+    ASSERT_TRUE(white.SetShader(2, "matte"));
+    white.SetUseEntityColor(0);
+    kvoRenderDecal plain, finished;
+    for (auto* d : {&plain, &finished}) {
+        ASSERT_TRUE(d->SetLogoAsColor(RGB8(255, 0, 0)));
+        d->SetWidth(1);
+        d->SetHeight(1);
+    }
+    ASSERT_EQ(plain.Regen(Pt3D(-1, 0, 0), Pt3D(0, 0, 1), 0, 0, 1), 1);
+    ASSERT_EQ(finished.Regen(Pt3D(1, 0, 0), Pt3D(0, 0, 1), 0, 0, 1), 1);
+    auto* dull = new kvoRenderMaterial(white);
+    LtValue diffuse;
+    diffuse.type = LI_DFLOAT;
+    diffuse.df = 0.2;
+    ASSERT_EQ(LiShaderSetArg(dull->GetReflPtr(), "diffuse factor", &diffuse), 0);
+    kvoRenderProps dullProps(dull, -1);
+    ASSERT_EQ(LINK_AddPCLink(&finished, &dullProps, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL), 1);
+    // The finished one first and the plain one after it, then the other way round.
+    for (bool finishedFirst : {true, false}) {
+        kvoRenderDecal* order[2] = {&finished, &plain};
+        if (!finishedFirst) std::swap(order[0], order[1]);
+        for (kvoRenderDecal* d : order) {
+            d->EditData().faceId = 1;
+            ASSERT_EQ(LINK_AddPCLink(&solid, d, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        }
+        world.ResetWorld();
+        ASSERT_EQ(world.AddObject(&solid, &white), 1);
+        RGBFloat light;
+        light.red = light.green = light.blue = 1;
+        world.AddDistantLight(1, light, Pt3D(0, 0, 10), Pt3D(0, 0, 0), 0);
+        world.SetViewProjection(2);
+        world.SetViewCamera(DPt3D(0, 0, 10), DPt3D(0, 0, 0), DPt3D(0, 1, 0));
+        world.SetViewOrthoFieldOfView(4);
+        world._ImgWidth = world._ImgHeight = 80;
+        kvoRenderImage image;
+        std::string error;
+        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+        const unsigned char* bright = image.Pixel(20, 40);
+        const unsigned char* dim = image.Pixel(60, 40);
+        EXPECT_GT(bright[0], 150) << "the plain decal, " << finishedFirst;
+        EXPECT_LT(bright[1], 40) << finishedFirst;
+        EXPECT_GT(dim[0], 25) << "the finished decal, " << finishedFirst;
+        EXPECT_LT(dim[0], 90) << finishedFirst;
+        EXPECT_LT(dim[1], 20) << finishedFirst;
+        EXPECT_GT(image.Pixel(40, 70)[1], 150) << "the face's white";
+        LINK_RemoveLinks(&plain, 0, 0);
+        LINK_RemoveLinks(&finished, 0, 0);
+        ASSERT_EQ(LINK_AddPCLink(&finished, &dullProps, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL),
+                  1);
+    }
+    LINK_RemoveLinks(&dullProps, 0, 0);
 }
 
 } // namespace
