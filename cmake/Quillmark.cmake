@@ -421,6 +421,8 @@ function(qm_link_layers)
       add_library(qm_${name}_tests SHARED ${empty})
       set_property(TARGET qm_${name}_tests PROPERTY QM_KIND layer)
       add_dependencies(qm_${name}_tests qm_${name})
+      # The archive is named in the link's options, not as a library: say that it is an input.
+      set_property(TARGET qm_${name}_tests PROPERTY LINK_DEPENDS $<TARGET_FILE:qm_${name}>)
       target_link_options(qm_${name}_tests PRIVATE
         LINKER:--whole-archive $<TARGET_FILE:qm_${name}> LINKER:--no-whole-archive)
       if(NOT name IN_LIST QM_LAYERS_UNCHECKED)
@@ -439,6 +441,7 @@ function(qm_link_layers)
       endif()
       add_library(${lib}_shared SHARED ${empty})
       add_dependencies(${lib}_shared ${lib})
+      set_property(TARGET ${lib}_shared PROPERTY LINK_DEPENDS $<TARGET_FILE:${lib}>)
       set_target_properties(${lib}_shared PROPERTIES QM_SHARED_LINK ON QM_KIND layer)
       target_link_options(${lib}_shared PRIVATE
         LINKER:--whole-archive $<TARGET_FILE:${lib}> LINKER:--no-whole-archive LINKER:--no-undefined)
