@@ -239,8 +239,9 @@ TEST_F(PhotoRenderJourney, RenderShowsTheSheetsDrawingViewsAsTheirPictures) {
     EXPECT_GT(rendered.Count(under, light), under.w * under.h * 7 / 10) << "below the block";
     // Around the views the sheet is the render's black.
     const Rect below{canvas.x, ink.Bottom() + 12, canvas.w, canvas.Bottom() - ink.Bottom() - 12};
-    if (below.h > 10)
+    if (below.h > 10) {
         EXPECT_LT(rendered.Count(below, light), below.w * below.h / 50) << "the sheet around them";
+    }
 }
 
 // Render Area: the rectangle dragged after choosing it is rendered, the rest of the window
