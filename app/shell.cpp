@@ -155,6 +155,7 @@
 #include "modeling/ui/instream.h"
 #include "modeling/ui/journalhooks.h"
 #include "modeling/ui/kb.h"
+#include "modeling/ui/lowerhooks.h"
 #include "modeling/ui/mbar.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuids.h"
@@ -468,18 +469,8 @@ void CheckFileClose() {
     SYS_SetCursor(0);
 }
 
-// What the lower layers reach of the toolkit and the file commands, installed before anything
-// reads a number, draws or opens a document: the expression evaluator, the tools' input waits,
-// the snap engine's entity hooks, the selection's services, the page layout's measures, the
-// desktop's documents and the close command.
 void SHELL_InstallLowerHooks() {
-    EXPEVAL_Install();
-    EVT_InstallToolWait();
-    SC_InstallEntityHooks();
-    ENTSEL_InstallServices();
-    DRAWSIZE_InstallMeasures();
-    FILE_InstallOpener();
-    FILE_InstallClose();
+    UI_InstallLowerHooks();
 }
 
 bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {

@@ -5,7 +5,7 @@
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/testing/teststrings.h"
 #include "modeling/dimensions/dimendefaults.h"
-#include "modeling/ui/testing/lowerhooks.h"
+#include "modeling/ui/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class DimenStandardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The standards' numbers are ini numbers: expressions, as in the shell.
-        TESTING_InstallLowerHooks();
+        UI_InstallLowerHooks();
         FILE_OverrideBaseFolders(scratch_.File("user/"), scratch_.File("all/"),
                                  scratch_.File("app/"));
         std::filesystem::create_directories(UserFile(""));

@@ -12,7 +12,7 @@
 #include "modeling/macfiles/sys_printing.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/v3view.h"
-#include "modeling/ui/testing/lowerhooks.h"
+#include "modeling/ui/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -483,7 +483,7 @@ protected:
     void SetUp() override {
         Dsp::SetUp();
         // The page breaks are measured by the page layout, as the shell installs it.
-        TESTING_InstallLowerHooks();
+        UI_InstallLowerHooks();
         page.origin = Pt3D(10, 20, 0);
         page.width = 100;
         page.height = 90;

@@ -18,7 +18,7 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/ui/dialogc.h"
-#include "modeling/ui/testing/lowerhooks.h"
+#include "modeling/ui/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ inline const ScratchDir& DLGTEST_Folders() {
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TESTING_InstallLowerHooks();
+        UI_InstallLowerHooks();
         DLGTEST_Folders();
         backend = SYSTEST_StartHeadlessScreen();
         WINDOW_Init();

@@ -13,7 +13,7 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/ui/popup.h"
-#include "modeling/ui/testing/lowerhooks.h"
+#include "modeling/ui/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ public:
 class PaletteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TESTING_InstallLowerHooks();
+        UI_InstallLowerHooks();
         backend = SYSTEST_StartHeadlessScreen(1024, 768);
         WINDOW_Init();
         WINDOW_ReserveSlotZero();

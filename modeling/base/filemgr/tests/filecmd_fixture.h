@@ -30,7 +30,7 @@
 #include "modeling/macfiles/testing/headless_screen.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/testing/lowerhooks.h"
+#include "modeling/ui/lowerhooks.h"
 #include "modeling/undo/undo.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ protected:
         globals = app_.get();
         ENTSEL_Startup();
         // The desktop's documents and a window's close reach the file commands as in the shell.
-        TESTING_InstallLowerHooks();
+        UI_InstallLowerHooks();
         ENTU_ResetCurId();
         asc_Start = 0;
         FILE_SetExportFlavor(10);

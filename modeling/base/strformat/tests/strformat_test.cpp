@@ -2,7 +2,7 @@
 
 #include "modeling/base/units/tests/comma_locale.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/testing/lowerhooks.h"
+#include "modeling/ui/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 class StrFormatTest : public ::testing::Test {
 protected:
     // Typed angles are expressions, read by the evaluator the shell installs.
-    void SetUp() override { TESTING_InstallLowerHooks(); }
+    void SetUp() override { UI_InstallLowerHooks(); }
     void TearDown() override { PREFS_CleanUp(); }
     static void SetPrefs(short places, short comma) {
         PREFS_Init();

@@ -17,7 +17,7 @@
 #include "modeling/files/fileio/asc_stream.h"
 #include "modeling/files/fileio/fileio.h"
 #include "modeling/preferences/prefs.h"
-#include "modeling/ui/testing/lowerhooks.h"
+#include "modeling/ui/lowerhooks.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ class EntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // What the shell installs into the entity model before anything else.
-        TESTING_InstallLowerHooks();
+        UI_InstallLowerHooks();
         TestUserFolder();
         PREFS_Init();
         rgbTable = TestColourTable();

@@ -1,6 +1,7 @@
 #pragma once
-// What the shell installs into the lower layers first thing (SHELL_InstallLowerHooks), for the
-// test programs that run the entities, the toolkit or the file commands without the shell: the
+// What the toolkit and the file commands install into the lower layers, before anything reads a
+// number, draws or opens a document: the shell first thing at start (SHELL_InstallLowerHooks),
+// and the test programs that run the entities, the toolkit or the file commands without it: the
 // expression evaluator, the tools' input waits, the snap engine's entity hooks, the selection's
 // services, the page layout's measures, the desktop's documents and the close command.
 
@@ -12,7 +13,7 @@
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/snap/smartcursor.h"
 
-inline void TESTING_InstallLowerHooks() {
+inline void UI_InstallLowerHooks() {
     EXPEVAL_Install();
     EVT_InstallToolWait();
     SC_InstallEntityHooks();
