@@ -73,12 +73,6 @@ endif()
 # the layer the calls reach (QM_UNCHECKED_REACH) as well.
 set(QM_LAYERS_UNCHECKED)
 set(QM_UNCHECKED_REACH)
-# Under the undefined-behaviour checks the platform's window table (sys_windows.cpp) checks the
-# dynamic type of its windows and so needs the display layer's "typeinfo for kvoWindowClass".
-if(QM_SANITIZE OR CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
-  set(QM_LAYERS_UNCHECKED platform)
-  set(QM_UNCHECKED_REACH display)
-endif()
 
 # The layer of one source of a target, or "" for a file the table does not place (generated).
 function(qm_source_layer out target src)

@@ -1,6 +1,6 @@
 #include "modeling/display/window/kvowindowclass.h"
 
-#include "modeling/display/window/window.h"
+#include "modeling/display/window/windowhooks.h"
 
 #include "modeling/macfiles/sys_appstate.h"
 #include "modeling/macfiles/sys_draw2d.h"
