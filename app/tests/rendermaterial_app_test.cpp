@@ -16,7 +16,9 @@
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
+#include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/testing/kindsengine.h"
@@ -648,6 +650,62 @@ TEST_F(RenderMaterialApp, ThePreviewRendersWithoutTheViewsPerspectiveOrEyeClip) 
         VIEW_SetPerspective(0);
         globals->m_perspective = 0;
         RenderOptions.eyeClip = false;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    LI_SetBinding(nullptr);
+}
+
+// The decals the drawing's last render chained onto an object's material are taken off before
+// the preview renders, so the preview shape wears none of them.
+TEST_F(RenderMaterialApp, ThePreviewRendersWithTheDrawingsMaterialsFreeOfDecals) {
+    // Whether the material showed its own colour at each render.
+    static std::vector<bool> chained;
+    static kvoRenderMaterial* worn = nullptr;
+    static LtShader own = nullptr;
+    chained.clear();
+    static LiBinding table;
+    table = LI_ProductBinding();
+    table.RenderScene = [](const LiScene&, const LiRenderJob& job,
+                           LiRenderOutput* out) -> LtStatus {
+        chained.push_back(
+            worn && LiMaterialGetShader(worn->EngineMaterial(), LI_SHADER_CLASS_BASE + 1) != own);
+        out->width = job.width, out->height = job.height;
+        out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 120);
+        return 0;
+    };
+    LI_SetBinding(&table);
+    Step([] {
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        ASSERT_NE(block, nullptr);
+        kvoRenderProps* props = nullptr;
+        ASSERT_EQ(RENU_CreateDefaultMaterialForObject(block, &props), 1);
+        ASSERT_EQ(RENU_GetEntMainRenderProps(block, &props, &worn, nullptr), 1);
+        ASSERT_NE(worn, nullptr);
+        kvoRenderDecal decal;
+        ASSERT_TRUE(decal.SetLogoAsColor(RGB8(0, 0, 255)));
+        decal.SetWidth(0.5);
+        decal.SetHeight(0.5);
+        ASSERT_EQ(decal.Regen(Pt3D(1, 1, 2), Pt3D(0, 0, 1), 0, 0, 1), 1);
+        own = LiMaterialGetShader(worn->EngineMaterial(), LI_SHADER_CLASS_BASE + 1);
+        ASSERT_NE(own, nullptr);
+        ASSERT_EQ(worn->AddDecal(&decal), 1);
+        ASSERT_NE(LiMaterialGetShader(worn->EngineMaterial(), LI_SHADER_CLASS_BASE + 1), own)
+            << "the decal layered over it, as a render of the drawing leaves it";
+        ASSERT_NE(RENU_GetBackground(1), nullptr);
+        RENU_GetBackground(1)->Create("plain");
+        menuBar->Action(kEditBackground);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_FALSE(chained.empty()) << "the editor renders its preview when it shows";
+        for (bool layered : chained)
+            EXPECT_FALSE(layered);
+        Press(*d, kvoIdCancel);
+    });
+    Step([] {
+        worn = nullptr;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

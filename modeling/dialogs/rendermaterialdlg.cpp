@@ -22,6 +22,7 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_quartz.h"
 #include "modeling/photorender/itempreview.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/renderutils.h"
@@ -648,6 +649,8 @@ void kvoRenderMaterialDlgC::_UpdatePreview() {
         if (perspective) VIEW_SetPerspective(0);
         const short cursor = SYS_LastCursor();
         SYS_SetCursor(15);
+        // Decals the drawing's last render chained onto its materials would show on the shape.
+        ren2_ResetMaterialDecals();
         std::string error;
         m_previewStatus = m_world->RenderToImage(m_image, kvoRenderCallbacks{}, &error);
         if (cursor >= 0) SYS_SetCursor(cursor);
