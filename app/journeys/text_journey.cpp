@@ -27,6 +27,9 @@ TEST_F(TextJourney, ATextTypedOnTheCanvasShowsWhereItWasClicked) {
           [&](const Shot& s) { return s.Count(around, Dark) > before + 40; });
     // The next line's editor waits one line lower with its text cursor; Escape puts it away.
     Key("Escape");
+    // The pointer rests in empty paper: resting on the text's start, its snap mark would follow
+    // whether the snap index had taken the new text in yet, which is not the drawing.
+    MoveTo(x + 400, y + 300);
     ExpectRedrawChangesNothing("placing a text");
 }
 
