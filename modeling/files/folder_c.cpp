@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <limits>
 #include <map>
 #include <sys/stat.h>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -83,19 +85,66 @@ bool ListFolder(const std::string& root, const std::string& prefix, const std::s
     return true;
 }
 
-// Selection sort by _CompareUPPER: among names equal ignoring case, ascending picks the last
-// and descending the first.
+// The order a selection sort by _CompareUPPER leaves: pass i swaps the extreme of positions i to
+// the end into position i, where among names equal ignoring case the ascending sort picks the last
+// and the descending sort the first. Which of the equal names ends where depends on the swaps, so
+// the passes are replayed, each finding its extreme in a tree of the remaining positions instead
+// of by a scan: thousands of files sort in a blink, in the very same order.
 template <class T, class NameOf>
 void SelectionSort(std::vector<T>& items, short up, NameOf nameOf) {
-    if (items.size() < 2) return;
-    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        std::size_t extreme = i;
-        for (std::size_t j = i + 1; j < items.size(); ++j) {
-            const int order = _CompareUPPER(nameOf(items[j]), nameOf(items[extreme]));
-            if (up ? order <= 0 : order > 0) extreme = j;
-        }
-        if (extreme != i) std::swap(items[i], items[extreme]);
+    const std::size_t n = items.size();
+    if (n < 2) return;
+    // Each item's rank among the distinct names, ignoring case.
+    std::vector<std::size_t> byName(n);
+    for (std::size_t i = 0; i < n; ++i)
+        byName[i] = i;
+    std::stable_sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) {
+        return _CompareUPPER(nameOf(items[a]), nameOf(items[b])) < 0;
+    });
+    std::vector<long> rank(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool same =
+            k > 0 && _CompareUPPER(nameOf(items[byName[k]]), nameOf(items[byName[k - 1]])) == 0;
+        rank[byName[k]] = same ? rank[byName[k - 1]] : long(k);
     }
+    // Per position a key whose least value marks the pass's extreme: ascending the smallest rank,
+    // the last position first; descending the largest rank, the first position first.
+    using Key = std::pair<long, long>;
+    const Key done{std::numeric_limits<long>::max(), 0};
+    auto keyAt = [&](std::size_t item, std::size_t pos) {
+        return up ? Key{rank[item], -long(pos)} : Key{-rank[item], long(pos)};
+    };
+    auto posOf = [&](const Key& key) { return std::size_t(up ? -key.second : key.second); };
+    std::size_t leaves = 1;
+    while (leaves < n)
+        leaves *= 2;
+    std::vector<Key> tree(2 * leaves, done);
+    std::vector<std::size_t> at(n); // the item at each position
+    for (std::size_t p = 0; p < n; ++p) {
+        at[p] = p;
+        tree[leaves + p] = keyAt(p, p);
+    }
+    for (std::size_t node = leaves - 1; node > 0; --node)
+        tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
+    auto set = [&](std::size_t pos, Key key) {
+        std::size_t node = leaves + pos;
+        tree[node] = key;
+        for (node /= 2; node > 0; node /= 2)
+            tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::size_t extreme = posOf(tree[1]);
+        if (extreme != i) {
+            std::swap(at[i], at[extreme]);
+            set(extreme, keyAt(at[extreme], extreme));
+        }
+        set(i, done);
+    }
+    std::vector<T> sorted;
+    sorted.reserve(n);
+    for (std::size_t p = 0; p < n; ++p)
+        sorted.push_back(std::move(items[at[p]]));
+    items = std::move(sorted);
 }
 
 const std::string& OwnName(const std::string& name) {

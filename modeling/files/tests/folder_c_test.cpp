@@ -233,6 +233,44 @@ TEST_F(Listings, SortOrderAndFlags) {
     EXPECT_TRUE(_GreaterFileInfo({"c", nullptr}, {"B", nullptr}));
 }
 
+// The listing's order is that of a selection sort, pass by pass: which of the names equal
+// ignoring case ends where follows from its swaps. Many such names, in both directions.
+TEST_F(Listings, SortLeavesTheSelectionSortsOrderOfNamesEqualIgnoringCase) {
+    auto selectionSort = [](std::vector<std::string> v, bool up) {
+        for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+            std::size_t extreme = i;
+            for (std::size_t j = i + 1; j < v.size(); ++j) {
+                const int order = _CompareUPPER(v[j], v[extreme]);
+                if (up ? order <= 0 : order > 0) extreme = j;
+            }
+            std::swap(v[i], v[extreme]);
+        }
+        return v;
+    };
+    // Every name of up to three letters from a, A, b, B: 84 names, most in classes of 2 to 8.
+    std::vector<std::string> names{""};
+    for (int length = 0; length < 3; ++length) {
+        const std::size_t shorter = names.size();
+        for (std::size_t i = 0; i < shorter; ++i)
+            if (names[i].size() == std::size_t(length))
+                for (char c : {'a', 'A', 'b', 'B'})
+                    names.push_back(names[i] + c);
+    }
+    for (const std::string& name : names)
+        if (!name.empty()) Touch(root + "eq/" + name + ".x");
+    for (short up : {1, 0}) {
+        kvoFolder listing(root + "eq/", ".x", false);
+        const std::vector<std::string> before = Names(listing);
+        ASSERT_EQ(before.size(), 84u);
+        listing.Sort(up);
+        EXPECT_EQ(Names(listing), selectionSort(before, up != 0)) << up;
+        // Sorting again starts from the sorted order, as a second selection sort would.
+        const std::vector<std::string> once = Names(listing);
+        listing.Sort(up);
+        EXPECT_EQ(Names(listing), selectionSort(once, up != 0)) << up;
+    }
+}
+
 TEST_F(Listings, CacheSharesListings) {
     Touch(app + "BOM/b.ini");
     Touch(app + "BOM/a.ini");
