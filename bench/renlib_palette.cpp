@@ -4,9 +4,9 @@
 // - db_load_s: the material library loading that folder in this process
 // - palette_s: the program started as a person starts it, on the X display named by DISPLAY
 //   with SDL's x11 driver (run the benchmark under xvfb-run -a -s "-screen 0 1600x1000x24"),
-//   Window > Render Library clicked, up to the palette's first row of cells painted on the screen
-//   with their pictures, watched through the X server; palette_cpu_s the program's processor
-//   time for the same span
+//   Window > Render Library clicked, from the button's release that chooses it up to the
+//   palette's first row of cells painted on the screen with their pictures, watched through the
+//   X server; palette_cpu_s the program's processor time for the same span
 // - input_s: a pointer move over the drawing until the readouts show it, the display's own delay
 // - ratio: palette_s over db_load_s (the median of each); at or below 1.2 meets the bound;
 //   cpu_ratio: palette_cpu_s over db_load_s
@@ -181,9 +181,14 @@ public:
             std::fprintf(stderr, "program %d\n", int(Pid()));
             std::this_thread::sleep_for(std::chrono::seconds(std::atoi(pause)));
         }
+        // The item is chosen when the button comes up: the wait starts there, after the press
+        // held as briefly as a quick hand holds it.
+        X().Move(row.x + 30, row.CentreY());
+        X().Press();
+        std::this_thread::sleep_for(60ms);
         const long long cpuBefore = CpuNanoseconds(Pid());
         const auto t = Clock::now();
-        X().Click(row.x + 30, row.CentreY());
+        X().Release();
         while (Since(t) < 120) {
             const Shot s = X().Grab(screen);
             if (s.CountColour(screen, kPreview) >= kPainted) {

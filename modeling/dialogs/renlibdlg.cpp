@@ -25,6 +25,7 @@
 #include "modeling/dialogs/rendermaterialdlg.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
+#include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_beep.h"
@@ -1195,7 +1196,13 @@ short RENLIBDLG_MenuRenLibraryCB(unsigned command, unsigned createOnly) {
     } else if (command != 0) {
         return 0;
     }
-    if (!RENLIBDLG_pDlg) RENLIBDLG_pDlg = new kvoRenderLibraryDlgC(0, 0x8000008);
+    if (!RENLIBDLG_pDlg) {
+        // The five libraries list their folders once each, and the listings are kept sorted
+        // while the palette is made; afterwards the cache is as it was.
+        const bool cached = FILE_CacheFolders(true);
+        RENLIBDLG_pDlg = new kvoRenderLibraryDlgC(0, 0x8000008);
+        FILE_CacheFolders(cached);
+    }
     if (!createOnly) {
         if (RENLIBDLG_pDlg->IsManaged())
             RENLIBDLG_pDlg->Unmanage();

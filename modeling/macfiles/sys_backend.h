@@ -30,6 +30,16 @@ public:
     virtual void ScreenSize(short* width, short* height) = 0;
     // Shows a composed screen image (premultiplied ARGB, 32 bits per pixel, native order).
     virtual void Present(const uint32_t* argb, int width, int height, int stride) = 0;
+    // Shows the part x, y, w, h of a composed screen image of which only that part changed
+    // since the last present; a backend that cannot show a part shows the whole.
+    virtual void PresentArea(const uint32_t* argb, int width, int height, int stride, int x, int y,
+                             int w, int h) {
+        (void)x;
+        (void)y;
+        (void)w;
+        (void)h;
+        Present(argb, width, height, stride);
+    }
     // The image the screen shows, read back from the display; false when there is none.
     virtual bool ReadScreen(std::vector<uint32_t>* argb, int* width, int* height) = 0;
     // The pointer's image; null for the system arrow.

@@ -27,6 +27,12 @@ void SysHeadlessBackend::Present(const uint32_t* argb, int width, int height, in
                     static_cast<std::size_t>(width) * 4);
 }
 
+void SysHeadlessBackend::PresentArea(const uint32_t* argb, int width, int height, int stride, int x,
+                                     int y, int w, int h) {
+    lastArea = {x, y, w, h};
+    Present(argb, width, height, stride);
+}
+
 bool SysHeadlessBackend::ReadScreen(std::vector<uint32_t>* argb, int* width, int* height) {
     if (m_screen.empty()) return false;
     *argb = m_screen;

@@ -12,6 +12,9 @@ public:
     bool OpenScreen(short width, short height, const char* title) override;
     void ScreenSize(short* width, short* height) override;
     void Present(const uint32_t* argb, int width, int height, int stride) override;
+    // Keeps the whole image all the same; the part said changed is noted in `lastArea`.
+    void PresentArea(const uint32_t* argb, int width, int height, int stride, int x, int y, int w,
+                     int h) override;
     bool ReadScreen(std::vector<uint32_t>* argb, int* width, int* height) override;
     void SetCursor(const SysCursorImage* image) override;
     void ScreenDPI(double* horizontal, double* vertical) override;
@@ -26,6 +29,9 @@ public:
     int cursorChanges = 0;
     const SysCursorImage* cursor = nullptr;
     int presents = 0;
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+    } lastArea;
     bool glEnabled = true;
 
 private:

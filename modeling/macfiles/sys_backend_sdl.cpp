@@ -428,15 +428,45 @@ public:
     }
 
     void Present(const uint32_t* argb, int width, int height, int stride) override {
+        PresentArea(argb, width, height, stride, 0, 0, width, height);
+    }
+
+    // Only the changed part is converted and sent to the display: a whole screen is megabytes
+    // for each pointer move. A new window surface (after a resize) takes the whole image.
+    void PresentArea(const uint32_t* argb, int width, int height, int stride, int x, int y, int w,
+                     int h) override {
         SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
         if (!surface) return;
-        const int w = std::min(width, surface->w);
-        const int h = std::min(height, surface->h);
+        const bool whole = surface != m_shown || surface->w != m_shownW || surface->h != m_shownH;
+        if (whole) {
+            x = 0;
+            y = 0;
+            w = width;
+            h = height;
+        }
+        x = std::max(x, 0);
+        y = std::max(y, 0);
+        w = std::min({w, width - x, surface->w - x});
+        h = std::min({h, height - y, surface->h - y});
+        if (w <= 0 || h <= 0) return;
+        const int bytes = SDL_BYTESPERPIXEL(surface->format->format);
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, argb, stride, surface->format->format,
-                          surface->pixels, surface->pitch);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888,
+                          reinterpret_cast<const char*>(argb) + std::size_t(y) * stride + x * 4,
+                          stride, surface->format->format,
+                          static_cast<char*>(surface->pixels) + std::size_t(y) * surface->pitch +
+                              x * bytes,
+                          surface->pitch);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        SDL_UpdateWindowSurface(m_window);
+        if (whole) {
+            SDL_UpdateWindowSurface(m_window);
+        } else {
+            const SDL_Rect area{x, y, w, h};
+            SDL_UpdateWindowSurfaceRects(m_window, &area, 1);
+        }
+        m_shown = surface;
+        m_shownW = surface->w;
+        m_shownH = surface->h;
     }
 
     bool ReadScreen(std::vector<uint32_t>* argb, int* width, int* height) override {
@@ -540,6 +570,10 @@ public:
 
 private:
     SDL_Window* m_window = nullptr;
+    // The window surface the last present filled, and its size.
+    SDL_Surface* m_shown = nullptr;
+    int m_shownW = 0;
+    int m_shownH = 0;
     bool m_started = false;
     bool m_desktopClipboard = false;
     SDL_Cursor* m_arrow = nullptr;

@@ -29,6 +29,10 @@ struct State {
     }();
     uint32_t lastListClick = 0;
     bool listClicked = false;
+    // The list and row of the last click, and the row the press being handled hit (-1: none).
+    uint32_t lastListHandle = 0;
+    short lastListRow = -1;
+    short pressedListRow = -1;
     // The control being tracked, for live sliders.
     uint32_t trackDialog = 0, trackId = 0, trackHandle = 0;
     SysToolkitControl* trackControl = nullptr;
@@ -304,6 +308,7 @@ short Track(ControlClass* c, short part, Point localStart) {
                 SYS_GetListItemBounds(c->handle, &r, i);
                 if (r.bottom >= r.top && SYSDLG_In(r, lp.x, lp.y)) row = i;
             }
+            S().pressedListRow = row;
             if (row >= 0) {
                 if (!c->multiSelect)
                     for (SysListRow& r : c->rows)
@@ -416,9 +421,14 @@ short HandleMouseDownControl(ControlClass* d, ControlClass* c, const EventRecord
     case kCtlList: {
         if (part != 11) break;
         const uint32_t since = ev.when - s.lastListClick;
-        const bool twice = s.listClicked && since < SYS_DoubleClickTicks() / 2;
+        // Twice on the same row of the same list: a click elsewhere chose something else.
+        const bool twice = s.listClicked && since < SYS_DoubleClickTicks() / 2 &&
+                           s.lastListHandle == c->handle && s.pressedListRow >= 0 &&
+                           s.lastListRow == s.pressedListRow;
         s.lastListClick = ev.when;
         s.listClicked = true;
+        s.lastListHandle = c->handle;
+        s.lastListRow = s.pressedListRow;
         if (twice)
             send(SysEventClass::List, 14, kEvListDouble);
         else

@@ -217,10 +217,13 @@ short SYS_DestroyPopupMenu(uint32_t menu, long cmd) {
     if (!SYS_MenuRecord(menu)) return 0;
     (void)cmd;
     Menus& m = M();
-    m.bar.erase(std::remove(m.bar.begin(), m.bar.end(), menu), m.bar.end());
+    const auto kept = std::remove(m.bar.begin(), m.bar.end(), menu);
+    // Only a menu of the bar changes the bar: a context menu's end shows nothing new.
+    const bool inBar = kept != m.bar.end();
+    m.bar.erase(kept, m.bar.end());
     if (m.help == menu) m.help = 0;
     FreeSlot(menu);
-    SYS_DrawMenuBar();
+    if (inBar) SYS_DrawMenuBar();
     return 1;
 }
 

@@ -23,6 +23,9 @@ struct State {
     SysWindow* port = nullptr;
     cairo_surface_t* screen = nullptr;
     bool dirty = true;
+    // What changed since the last flush: the whole screen, or only the part `dirtyArea`.
+    bool dirtyAll = true;
+    Rect dirtyArea;
     bool outlineOn = false;
     Rect outline;
     void (*overlay)(cairo_t*) = nullptr; // the menu layers, above every window
@@ -107,7 +110,9 @@ void Raise(SysWindow* w) {
     if (place - s.order.begin() != before) WM_MarkScreenDirty();
 }
 
-void Compose() {
+// Composes the screen image within `area`, or whole when it is empty or the image is new;
+// answers the part composed.
+Rect Compose(Rect area) {
     State& s = S();
     short width = 0;
     short height = 0;
@@ -117,8 +122,15 @@ void Compose() {
         if (s.screen) cairo_surface_destroy(s.screen);
         s.screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max<int>(1, width),
                                               std::max<int>(1, height));
+        area = Rect();
     }
+    Rect whole;
+    whole.right = static_cast<short>(cairo_image_surface_get_width(s.screen));
+    whole.bottom = static_cast<short>(cairo_image_surface_get_height(s.screen));
+    area = SYS_EmptyRect(area) ? whole : Intersect(area, whole);
     cairo_t* cr = cairo_create(s.screen);
+    cairo_rectangle(cr, area.left, area.top, SYS_RectWidth(area), SYS_RectHeight(area));
+    cairo_clip(cr);
     SetColor(cr, kWMDesktop);
     cairo_paint(cr);
     for (auto it = s.order.rbegin(); it != s.order.rend(); ++it) {
@@ -143,6 +155,18 @@ void Compose() {
     }
     cairo_destroy(cr);
     cairo_surface_flush(s.screen);
+    return area;
+}
+
+// What a window's own drawing changes on the screen: its frame and content, where it stands.
+void MarkWindowDirty(SysWindow* w) {
+    State& s = S();
+    if (s.dirtyAll) {
+        s.dirty = true;
+        return;
+    }
+    s.dirtyArea = Union(s.dirtyArea, WM_OuterRect(w));
+    s.dirty = true;
 }
 
 Point Clamp(Point p, const Rect& bounds) {
@@ -278,6 +302,7 @@ void WM_Reset() {
     if (s.screen) cairo_surface_destroy(s.screen);
     s.screen = nullptr;
     s.dirty = true;
+    s.dirtyAll = true;
 }
 
 void WM_MoveWindow(SysWindow* w, short h, short v, bool front) {
@@ -531,7 +556,7 @@ cairo_t* WM_BeginDraw(SysWindow* w) {
 
 void WM_EndDraw(SysWindow* w, cairo_t* cr) {
     if (cr) cairo_destroy(cr);
-    if (WM_IsWindow(w) && w->visible) WM_MarkScreenDirty();
+    if (WM_IsWindow(w) && w->visible) MarkWindowDirty(w);
 }
 
 bool WM_BeginPixels(SysWindow* w, SysPortPixels* out) {
@@ -550,25 +575,25 @@ bool WM_BeginPixels(SysWindow* w, SysPortPixels* out) {
 void WM_EndPixels(SysWindow* w) {
     if (!WM_IsPort(w) || !w->surface) return;
     cairo_surface_mark_dirty(w->surface);
-    if (WM_IsWindow(w) && w->visible) WM_MarkScreenDirty();
+    if (WM_IsWindow(w) && w->visible) MarkWindowDirty(w);
 }
 
 void WM_DrawFrame(SysWindow* w) {
     if (!WM_IsWindow(w)) return;
     WM_PaintFrame(w);
-    if (w->visible) WM_MarkScreenDirty();
+    if (w->visible) MarkWindowDirty(w);
 }
 
 void WM_DrawControls(SysWindow* w) {
     if (!WM_IsWindow(w)) return;
     WM_PaintControls(w);
-    if (w->visible) WM_MarkScreenDirty();
+    if (w->visible) MarkWindowDirty(w);
 }
 
 void WM_DrawGrowIcon(SysWindow* w) {
     if (!WM_IsWindow(w)) return;
     WM_PaintGrowIcon(w);
-    if (w->visible) WM_MarkScreenDirty();
+    if (w->visible) MarkWindowDirty(w);
 }
 
 void WM_ScreenResized(short width, short height) {
@@ -578,6 +603,7 @@ void WM_ScreenResized(short width, short height) {
 
 void WM_MarkScreenDirty() {
     S().dirty = true;
+    S().dirtyAll = true;
 }
 
 void WM_SetOverlayPainter(void (*painter)(cairo_t* cr)) {
@@ -589,18 +615,22 @@ void WM_Flush() {
     State& s = S();
     if (!s.dirty) return;
     s.dirty = false;
-    Compose();
+    const Rect area = Compose(s.dirtyAll ? Rect() : s.dirtyArea);
+    s.dirtyAll = false;
+    s.dirtyArea = Rect();
     if (SysBackend* backend = SYS_Backend())
-        backend->Present(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s.screen)),
-                         cairo_image_surface_get_width(s.screen),
-                         cairo_image_surface_get_height(s.screen),
-                         cairo_image_surface_get_stride(s.screen));
+        backend->PresentArea(
+            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s.screen)),
+            cairo_image_surface_get_width(s.screen), cairo_image_surface_get_height(s.screen),
+            cairo_image_surface_get_stride(s.screen), area.left, area.top, SYS_RectWidth(area),
+            SYS_RectHeight(area));
 }
 
 bool WM_ScreenPixels(std::vector<uint32_t>* argb, int* width, int* height) {
     State& s = S();
     if (s.dirty || !s.screen) {
         s.dirty = true;
+        if (!s.screen) s.dirtyAll = true;
         WM_Flush();
     }
     if (!s.screen) return false;

@@ -44,15 +44,7 @@ void kvoRenderSpecDB::Sort() {
 short kvoRenderSpecDB::LoadDB(short reset) {
     if (reset) ResetDB();
     kvoFolder folder(m_folderId, "", "", 1, 31);
-    // A listing already in strictly rising order is what the sort would leave, and the sort
-    // compares every pair: on a folder of thousands of files it costs more than reading them.
-    bool rising = true;
-    for (int i = 1; rising && i < folder.Qty(); ++i) {
-        const std::string* before = folder.NameAt(i - 1);
-        const std::string* name = folder.NameAt(i);
-        rising = before && name && _CompareUPPER(*before, *name) < 0;
-    }
-    if (!rising) folder.Sort(1);
+    folder.Sort(1);
     short result = 0;
     std::string path;
     // Category and name folded to lower case: the duplicate test, once per file.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 TEST(SdlKeys, VirtualKeysCharactersAndModifiers) {
     struct Key {
@@ -96,6 +98,26 @@ TEST_F(SdlBackendTest, PresentedImageReadsBack) {
     double dpiH = 0, dpiV = 0;
     sdl->ScreenDPI(&dpiH, &dpiV);
     EXPECT_GT(dpiH, 0);
+}
+
+// A part presented after the whole lands where it belongs and leaves the rest as it was.
+TEST_F(SdlBackendTest, APresentedPartLandsInPlaceAndKeepsTheRest) {
+    std::vector<uint32_t> image(320 * 240, 0xFF102030u);
+    sdl->Present(image.data(), 320, 240, 320 * 4);
+    for (int y = 50; y < 90; ++y)
+        for (int x = 0; x < 320; ++x)
+            image[y * 320 + x] = 0xFF000000u | (uint32_t(x) << 8) | uint32_t(y);
+    sdl->PresentArea(image.data(), 320, 240, 320 * 4, 100, 60, 30, 20);
+    std::vector<uint32_t> back;
+    int bw = 0, bh = 0;
+    ASSERT_TRUE(sdl->ReadScreen(&back, &bw, &bh));
+    ASSERT_EQ(bw, 320);
+    for (auto [x, y, inside] :
+         {std::tuple{100, 60, true}, std::tuple{129, 79, true}, std::tuple{99, 60, false},
+          std::tuple{130, 70, false}, std::tuple{110, 59, false}, std::tuple{110, 80, false}})
+        EXPECT_EQ(back[y * 320 + x] & 0xFFFFFF,
+                  inside ? (uint32_t(x & 0xFF) << 8) | uint32_t(y) : 0x102030u)
+            << x << "," << y;
 }
 
 TEST_F(SdlBackendTest, SdlEventsBecomeEventRecords) {

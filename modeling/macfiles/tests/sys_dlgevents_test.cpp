@@ -126,29 +126,37 @@ TEST_F(DialogEvents, SliderPartsStepByTheToolkitsIncrements) {
     }
 }
 
+// Two clicks make a double only on the same row of the same list: a second click elsewhere
+// chose something else and says so.
 TEST_F(DialogEvents, ListClicksWithinHalfTheDoubleClickTimeAreDoubled) {
     struct Case {
         const char* name;
         uint32_t gap;
+        short x, y; // the second click; the first is on row 1 of the left list
         List reasons;
-    } cases[] = {{"0.4 of the time", 12, {kEvSelChange, kEvListDouble}},
-                 {"0.6 of the time", 18, {kEvSelChange, kEvSelChange}}};
+    } cases[] = {{"0.4 of the time", 12, 40, 40, {kEvSelChange, kEvListDouble}},
+                 {"0.6 of the time", 18, 40, 40, {kEvSelChange, kEvSelChange}},
+                 {"another row", 12, 40, 26, {kEvSelChange, kEvSelChange}},
+                 {"another list", 12, 240, 40, {kEvSelChange, kEvSelChange}}};
     uint32_t when = 9000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open();
         const uint32_t list = dialog->Add(kCtlList, 4, kvoRect{20, 20, 200, 120})->handle;
-        SYS_AddListItem(list, -1, "one");
-        SYS_AddListItem(list, -1, "two");
-        for (uint32_t t : {when, when + c.gap}) {
-            PostAt(kEvtMouseDown, 40, 40, 0, t);
-            PostAt(kEvtMouseUp, 40, 40, 0, t + 1);
+        const uint32_t other = dialog->Add(kCtlList, 5, kvoRect{220, 20, 400, 120})->handle;
+        for (uint32_t l : {list, other}) {
+            SYS_AddListItem(l, -1, "one");
+            SYS_AddListItem(l, -1, "two");
         }
+        PostAt(kEvtMouseDown, 40, 40, 0, when);
+        PostAt(kEvtMouseUp, 40, 40, 0, when + 1);
+        PostAt(kEvtMouseDown, c.x, c.y, 0, when + c.gap);
+        PostAt(kEvtMouseUp, c.x, c.y, 0, when + c.gap + 1);
         Drain();
         EXPECT_EQ(Reasons(), c.reasons);
         short index = -1;
-        SYS_GetCurListItem(list, &index, nullptr, 0);
-        EXPECT_EQ(index, 1) << "the row under the click";
+        SYS_GetCurListItem(c.x < 200 ? list : other, &index, nullptr, 0);
+        EXPECT_EQ(index, c.y < 36 ? 0 : 1) << "the row under the second click";
         when += 1000;
     }
 }

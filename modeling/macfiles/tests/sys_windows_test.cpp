@@ -6,6 +6,8 @@
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/kvorect.h"
 
+#include <cairo.h>
+
 // Frame titles are drawn with Cairo's text, whose font configuration keeps what it loaded
 // until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
@@ -235,6 +237,44 @@ TEST_F(WindowTable, InvalidationAndClipping) {
     SYS_2DWinClip(p->id, 30, 40, 10, 20);
     EXPECT_EQ(SYS_WindowOfId(p->id)->clip.left, 10);
     EXPECT_EQ(SYS_WindowOfId(p->id)->clip.right, 31);
+}
+
+// A window's drawing is composed and shown within the window alone; what lies over it still
+// covers it, and a change of the whole screen shows the whole.
+TEST_F(WindowTable, AWindowsDrawingShowsOnlyItsPartOfTheScreen) {
+    RecordingWindow* d = Make(1, 50, 50, 450, 350);
+    RecordingWindow* p = Make(3, 400, 100, 500, 200); // over the drawing's right side
+    Drain();
+    WM_Flush();
+    SysWindow* wd = SYS_WindowOfId(d->id);
+    const uint32_t palette = ScreenPixel(450, 150);
+    ASSERT_EQ(p->id >= 0, true);
+
+    const int before = backend->presents;
+    cairo_t* cr = WM_BeginDraw(wd);
+    ASSERT_NE(cr, nullptr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    WM_EndDraw(wd, cr);
+    WM_Flush();
+    EXPECT_EQ(backend->presents, before + 1);
+    const Rect outer = WM_OuterRect(wd);
+    EXPECT_EQ(backend->lastArea.x, outer.left);
+    EXPECT_EQ(backend->lastArea.y, outer.top);
+    EXPECT_EQ(backend->lastArea.w, SYS_RectWidth(outer));
+    EXPECT_EQ(backend->lastArea.h, SYS_RectHeight(outer));
+    EXPECT_EQ(ScreenPixel(100, 100), 0xFF0000u);
+    EXPECT_EQ(ScreenPixel(450, 150), palette);            // the palette in front is untouched
+    EXPECT_EQ(ScreenPixel(20, 20), ScreenPixel(20, 400)); // the desktop beside it too
+
+    WM_MarkScreenDirty();
+    WM_Flush();
+    short width = 0, height = 0;
+    SYS_GetScreenPixels(&width, &height);
+    EXPECT_EQ(backend->lastArea.x, 0);
+    EXPECT_EQ(backend->lastArea.y, 0);
+    EXPECT_EQ(backend->lastArea.w, width);
+    EXPECT_EQ(backend->lastArea.h, height);
 }
 
 TEST_F(WindowTable, GeometryAndConversions) {
