@@ -145,9 +145,7 @@ TEST_F(MaterialPickJourney, TwoClicksInTheDrawingShowThePickedDirectionAndEscape
     ASSERT_TRUE(Await("the spherical type chosen", [&](const Shot& s) {
         return s.CountColour(row(kTypesX, kSphericalRow), kListSelection) > 200;
     }));
-    // A person's pause before the next list: two clicks closer together than a double click
-    // are taken as one.
-    Settled();
+    // At once in the next list: a quick click there is a choice of its own, not a double click.
     Press(editor_.x + kArgumentsX, row(kArgumentsX, kAxisDirectionRow).CentreY());
     ASSERT_TRUE(Await("the axis direction on its vector page", [&](const Shot& s) {
         return s.CountColour(row(kArgumentsX, kAxisDirectionRow), kListSelection) > 200 &&
