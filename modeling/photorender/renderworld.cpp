@@ -477,6 +477,14 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         }
     }
     FaceListClass* faces = solid->data.Facets.List();
+    if (!faces || faces->NumFaces() == 0) {
+        // A solid not yet drawn shaded has no facets by face: facet it as the whole mesh would.
+        FacetStruct* f = nullptr;
+        DPt3D *v = nullptr, *n = nullptr;
+        long nv = 0, nf = 0, nn = 0;
+        SURFU_GetFacetPtr(solid, &f, &nv, &nf, &nn, &v, &n, 2);
+        faces = solid->data.Facets.List();
+    }
     if (!faces || faces->NumFaces() == 0) return -1;
     kvoRenderMaterial* whole = MaterialFor(solid, given);
     Decals(solid, *whole);
