@@ -522,7 +522,7 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         added = 1;
         LiMesh& mesh = m_scene.meshes.back();
         mesh.face = int32_t(id);
-        if (usesUv(material)) FaceParameters(solid, id, verts, nv, mesh);
+        if (usesUv(material)) FaceParameters(solid, *faces->FaceAt(pos), mesh);
     }
     return added;
 }
@@ -537,16 +537,20 @@ short kvoRenderWorld::AddWholeFacets(EntData* entity, kvoRenderMaterial* dress) 
                            1, 0, 0);
 }
 
-void kvoRenderWorld::FaceParameters(SolidClass* solid, long faceId, const DPt3D* verts, long count,
-                                    LiMesh& mesh) {
-    // The modeler's parameters of each facet corner on its face; a face the modeler cannot
-    // answer for keeps no uv vectors (and so shows no picture in its parameters).
+void kvoRenderWorld::FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh) {
+    // The parameters the faceting gave each corner; for facets without them (read from a file)
+    // the modeler's of the point, where a seam's side cannot be told. A face the modeler
+    // cannot answer for keeps no uv vectors (and so shows no picture in its parameters).
+    if (face.uvs.size() == face.verts.size() * 2) {
+        mesh.uvs = face.uvs;
+        return;
+    }
     std::vector<float> uvs;
-    uvs.reserve(size_t(count) * 2);
-    for (long i = 0; i < count; ++i) {
+    uvs.reserve(face.verts.size() * 2);
+    for (const DPt3D& p : face.verts) {
         double u = 0, v = 0;
-        if (!GEI_CalcUV(solid, faceId, Pt3D(verts[i].x, verts[i].y, verts[i].z), &u, &v) ||
-            !std::isfinite(u) || !std::isfinite(v))
+        if (!GEI_CalcUV(solid, face.faceId, Pt3D(p.x, p.y, p.z), &u, &v) || !std::isfinite(u) ||
+            !std::isfinite(v))
             return;
         uvs.push_back(float(u));
         uvs.push_back(float(v));

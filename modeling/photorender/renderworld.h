@@ -21,6 +21,7 @@ class IniFile;
 class kvoLwEnvMap;
 class kvoRenderImage;
 class kvoRenderMaterial;
+class PerFaceInfo;
 class SolidClass;
 struct FacetStruct;
 
@@ -211,8 +212,7 @@ private:
     // The entity's facets as one mesh in that material.
     short AddWholeFacets(EntData* entity, kvoRenderMaterial* dress);
     // The face's parameters at its facet corners as the mesh's uv vectors.
-    void FaceParameters(SolidClass* solid, long faceId, const DPt3D* verts, long count,
-                        LiMesh& mesh);
+    void FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh);
     // The entity's decals chained into the material it wears for this render.
     void Decals(EntData* entity, kvoRenderMaterial& material);
     short AddLightShader(const char* type, double intensity, RGBFloat colour, const Pt3D* from,
