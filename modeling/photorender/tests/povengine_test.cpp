@@ -724,8 +724,8 @@ TEST_F(PovEngine, ADecalInFaceParametersLiesOnItsOwnFace) {
     }
 }
 
-// Uv vectors change nothing for a material that does not read them: a checker and an image
-// placed by a plane look the same on a face with its parameters as on one without.
+// Uv vectors change nothing for a material that does not read them: a checker, an image placed
+// by a plane and a plain colour look the same on a face with its parameters as on one without.
 TEST_F(PovEngine, UvVectorsLeaveOtherMappingsAsTheyWere) {
     ASSERT_EQ(LiSystemInitialise(), 0);
     const std::string picture = m_root + "/picture.png";
@@ -744,7 +744,8 @@ TEST_F(PovEngine, UvVectorsLeaveOtherMappingsAsTheyWere) {
     ASSERT_EQ(LiMaterialSetShader(checkered, checker), 0);
     ASSERT_EQ(LiMaterialSetShader(pictured, image), 0);
     ASSERT_EQ(LiMaterialSetShader(pictured, plane), 0);
-    for (LtMaterial m : {checkered, pictured}) {
+    const LtMaterial plain = Matte(0.7f, 0.5f, 0.3f);
+    for (LtMaterial m : {checkered, pictured, plain}) {
         std::vector<unsigned char> images[2];
         for (int withUv = 0; withUv < 2; ++withUv) {
             LiScene scene;
@@ -773,7 +774,9 @@ TEST_F(PovEngine, UvVectorsLeaveOtherMappingsAsTheyWere) {
         std::set<int> seen;
         for (size_t i = 0; i + 2 < images[0].size(); i += 3)
             seen.insert(images[0][i] << 16 | images[0][i + 1] << 8 | images[0][i + 2]);
-        EXPECT_GT(seen.size(), 1u) << "the pattern shows";
+        if (m != plain) {
+            EXPECT_GT(seen.size(), 1u) << "the pattern shows";
+        }
         EXPECT_EQ(images[0], images[1]);
     }
 }
