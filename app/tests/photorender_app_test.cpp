@@ -1003,6 +1003,54 @@ TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFace) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The same on a block of the modeler that was never drawn shaded, so that it has no facets by
+// face until the render makes them.
+TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFaceOfABlockNeverShaded) {
+    Step([] {
+        auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
+        block->Color(RGB8(60, 130, 210));
+        thelist->Insert(block);
+        ASSERT_EQ(block->data.Facets.List(), nullptr) << "not faceted yet";
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1, 1, 10), 0.001, hit, &normal, &u,
+                                &v, &face),
+                  1);
+        auto* red =
+            new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
+        red->SetWholeEntity(0);
+        red->SetUseEntityColor(0);
+        ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
+        auto* props = new kvoRenderProps(red, face);
+        thelist->Insert(props);
+        LINK_AddPCLink(block, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+        EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
+        EXPECT_LT(int((top >> 8) & 255), 40);
+        EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps the block's blue";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A drawing view set to render shows the rendered image of what it shows in its frame on the
 // sheet: the lit block over the background just off white, made at 150 dots per inch.
 TEST_F(PhotoRenderApp, ARenderedDrawingViewShowsItsImageOnTheSheet) {
