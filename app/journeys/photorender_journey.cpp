@@ -1,9 +1,10 @@
 // View > Photo Render > Render as a person reaches it: in the Isometric view of two blocks, the
 // submenu beside its row renders the view through POV-Ray into the window: the background goes
 // black, and the blocks' faces (drawn in black, rendered near black) show in a shade a face as
-// the light falls on them; a red decal on a block fills its square, a placed picture shows its
-// image, a green decal wraps the top of a ball, and a sheet's drawing views show as their
-// rendered pictures. Its Use Sun Light switch shows its check mark.
+// the light falls on them; a red decal on a block fills its square (also one lying in the face's
+// parameters), a placed picture shows its image, a green decal wraps the top of a ball, and a
+// sheet's drawing views show as their rendered pictures. Its Use Sun Light switch shows its check
+// mark.
 #include "app/journeys/journey.h"
 
 #include "modeling/macfiles/sys_screenshot.h"
@@ -97,6 +98,48 @@ TEST_F(PhotoRenderJourney, RenderShowsTheDecalOnItsFace) {
     const int filled = rendered.Count(area, red);
     EXPECT_GT(filled, 4 * outline) << "the decal's square is red all over";
     Keep("the rendered decal", rendered);
+}
+
+// A red decal whose texture space is "uv", off the middle of a block's top face, drawn as its
+// axes from its place: rendered over the face's parameters, its square is red all over, centred
+// where the axes start and reaching as far out on either side as they do.
+TEST_F(PhotoRenderJourney, RenderShowsTheUvDecalAboutItsPlace) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/decaluv.vq3"});
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    const Rect area = Canvas(wire);
+    ASSERT_FALSE(area.Empty());
+    auto red = [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r > 100 && r > 2 * g + 20 && r > 2 * b + 20;
+    };
+    const int axes = wire.Count(area, red);
+    ASSERT_GT(axes, 20) << "the decal's axes in red";
+    // In the isometric view the axes leave the place rightward and the normal's straight up:
+    // the place is the lowest red pixel of the leftmost red column.
+    const Rect drawn = wire.Bounds(area, red);
+    int placeY = -1;
+    for (int y = drawn.y; y < drawn.Bottom(); ++y)
+        for (int x = drawn.x; x < drawn.x + 2; ++x)
+            if (red(wire.At(x, y))) placeY = y;
+    ASSERT_GE(placeY, 0);
+    const int black0 = wire.Count(area, Black);
+    PickPhotoRender(0);
+    Shot rendered;
+    const bool shown = Await(
+        "the rendered image",
+        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
+        &rendered);
+    if (!shown) Fail("Render left the window without the rendered image", rendered);
+    rendered = Settled();
+    const int filled = rendered.Count(area, red);
+    EXPECT_GT(filled, 8 * axes) << "the decal's square is red all over";
+    const Rect square = rendered.Bounds(area, red);
+    EXPECT_NEAR(square.CentreX(), drawn.x, 4) << "centred on its place";
+    EXPECT_NEAR(square.CentreY(), placeY, 4) << "centred on its place";
+    EXPECT_NEAR(square.w, 2 * drawn.w, 8) << "as wide as its axes reach either way";
+    EXPECT_TRUE(red(rendered.At(drawn.x, placeY)));
+    Keep("the decal over its face's parameters", rendered);
 }
 
 // A green decal at the top of a ball standing on a block, wrapped about the ball: rendered, it

@@ -221,6 +221,62 @@ TEST_F(DecalApp, TheJourneysDrawingOpensWithItsDecal) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The journeys' drawing of a block with a red decal whose texture space is "uv", off the middle
+// of its top face (QM_UPDATE_GOLDEN writes it anew); the kept file opens with the decal's wrap
+// mode and space, and its place in the face's parameters.
+TEST_F(DecalApp, TheUvJourneysDrawingOpensWithItsDecalInFaceParameters) {
+    Step([] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/decaluv.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            FreeSnapping();
+            SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+            Pt3D hit[2], normal;
+            double u = 0, v = 0;
+            long face = -1;
+            ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0.6, 0.6, 10), 0.001, hit,
+                                    &normal, &u, &v, &face),
+                      1);
+            auto* d = new kvoRenderDecal();
+            ASSERT_TRUE(d->SetWrapAsShader("uv"));
+            d->SetWidth(1.6);
+            d->SetHeight(1.6);
+            d->EditData().autoWrap = 0;
+            d->EditData().faceId = int32_t(face);
+            d->EditData().u = u;
+            d->EditData().v = v;
+            d->Color(RGB8(230, 0, 0));
+            d->SetLogoAsColor();
+            thelist->Insert(d);
+            LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), d, LINK_RENDER_DECAL, 0,
+                           LINK_CLASS_NORMAL);
+            ASSERT_EQ(d->Regen(hit[0], normal, 0, 0, 1), 1);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        kvoRenderDecal* decal = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
+                decal = x;
+        ASSERT_NE(decal, nullptr);
+        ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its block";
+        EXPECT_EQ(decal->Regen(), 1);
+        EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SHADER);
+        char type[64] = "";
+        ASSERT_TRUE(decal->TxSpace()->GetTypeName(type, sizeof type));
+        EXPECT_STREQ(type, "uv");
+        double height = 0, width = 0;
+        EXPECT_TRUE(decal->TxSpace()->GetArg("u scale", height));
+        EXPECT_TRUE(decal->TxSpace()->GetArg("v scale", width));
+        EXPECT_DOUBLE_EQ(height, 1.6);
+        EXPECT_DOUBLE_EQ(width, 1.6);
+        EXPECT_NEAR(decal->GetLocation().x, 0.6, 1e-6);
+        EXPECT_NEAR(decal->GetLocation().y, 0.6, 1e-6);
+        EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The journeys' drawing of a ball on a block with a green decal at the ball's top, wrapped
 // about the ball as its curvatures say (QM_UPDATE_GOLDEN writes it anew); the kept file opens
 // with the decal spherical on the ball.

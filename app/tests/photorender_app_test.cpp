@@ -7,6 +7,7 @@
 #include "app/photorenderuio.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_projectpt.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/kernapi.h"
@@ -15,7 +16,9 @@
 #include "modeling/cad_entities/curves/ellipse.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/pict.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/dialogs/renfiledlg.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
@@ -367,6 +370,75 @@ TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
         for (const Pt3D& p : {Pt3D(1.8, 1.8, 2), Pt3D(0.2, 0.2, 2), Pt3D(2, 1, 1)})
             EXPECT_GT(blue(at(p)), red(at(p)) + 30)
                 << p.x << "," << p.y << "," << p.z << ": the cube";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A decal whose texture space is "uv" lies over its face's own parameters: on a block's top it
+// shows centred on its place, its size, and on no other face.
+TEST_F(PhotoRenderApp, ADecalInUvSpaceShowsOnItsFaceInTheRender) {
+    Step([] {
+        // Its base centred under (1, 1): the cube from 0 to 2 on each axis.
+        auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
+        block->Color(RGB8(60, 130, 210));
+        thelist->Insert(block);
+        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        // The top face at (1, 1) under a ray from above, and its parameters there.
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1, 1, 10), 0.001, hit, &normal, &u,
+                                &v, &face),
+                  1);
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
+        ASSERT_TRUE(decal->SetWrapAsShader("uv"));
+        decal->SetWidth(0.8);
+        decal->SetHeight(0.8);
+        decal->EditData().autoWrap = 0;
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        SolidClass* container = SOLIDU_GetHistoryContainer(block, 1);
+        ASSERT_NE(container, nullptr);
+        thelist->Insert(decal);
+        ASSERT_EQ(LINK_AddPCLink(container, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 1), 1);
+        ASSERT_EQ(decal->GetWrapMode(), DECAL_WRAP_SHADER);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+        auto blue = [](uint32_t p) { return int(p & 255); };
+        const struct {
+            Pt3D p;
+            bool decal;
+        } cases[] = {{Pt3D(1, 1, 2), true},      {Pt3D(1.3, 1.3, 2), true},
+                     {Pt3D(0.7, 1.3, 2), true},  {Pt3D(1.3, 0.7, 2), true},
+                     {Pt3D(1.55, 1, 2), false},  {Pt3D(1, 0.45, 2), false},
+                     {Pt3D(0.2, 0.2, 2), false}, {Pt3D(2, 1, 1), false},
+                     {Pt3D(1, 0, 1), false},     {Pt3D(2, 0.5, 1.5), false}};
+        for (const auto& c : cases)
+            if (c.decal)
+                EXPECT_GT(red(at(c.p)), blue(at(c.p)) + 60)
+                    << c.p.x << "," << c.p.y << "," << c.p.z << ": the decal";
+            else
+                EXPECT_GT(blue(at(c.p)), red(at(c.p)) + 30)
+                    << c.p.x << "," << c.p.y << "," << c.p.z << ": the block";
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);
@@ -926,6 +998,54 @@ TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFace) {
         EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
         EXPECT_LT(int((top >> 8) & 255), 40);
         EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps the cube's blue";
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The same on a block of the modeler that was never drawn shaded, so that it has no facets by
+// face until the render makes them.
+TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFaceOfABlockNeverShaded) {
+    Step([] {
+        auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
+        block->Color(RGB8(60, 130, 210));
+        thelist->Insert(block);
+        ASSERT_EQ(block->data.Facets.List(), nullptr) << "not faceted yet";
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1, 1, 10), 0.001, hit, &normal, &u,
+                                &v, &face),
+                  1);
+        auto* red =
+            new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
+        red->SetWholeEntity(0);
+        red->SetUseEntityColor(0);
+        ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
+        auto* props = new kvoRenderProps(red, face);
+        thelist->Insert(props);
+        LINK_AddPCLink(block, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        ASSERT_FALSE(pixels.empty());
+        auto at = [&](const Pt3D& p) {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return pixels[size_t(y) * size_t(w) + size_t(x)];
+        };
+        const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+        EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
+        EXPECT_LT(int((top >> 8) & 255), 40);
+        EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps the block's blue";
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);

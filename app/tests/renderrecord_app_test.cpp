@@ -6,13 +6,16 @@
 #include "app/photorenderuio.h"
 
 #include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_projectpt.h"
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_primitives.h"
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/pict.h"
+#include "modeling/cad_entities/solids/primitives.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/display/docwindow.h"
 #include "modeling/display/light.h"
 #include "modeling/display/renderoptions.h"
@@ -24,6 +27,7 @@
 #include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/engine/povscene.h"
+#include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvoshader.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderutils.h"
@@ -38,6 +42,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -176,6 +181,76 @@ TEST_F(RecordedRenderApp, AWindowRenderIsTheDrawingAreaWithTheViewsWidthAndDefau
         EXPECT_EQ(r.job.height, 300);
         EXPECT_FALSE(r.camera.perspective);
         EXPECT_NEAR(r.camera.fieldOfView, 20, 1e-6);
+        EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A solid wearing a decal in "uv" space goes to the engine a mesh a face, each naming its face
+// and carrying its parameters as uv vectors, a cylinder's side without a facet across its seam;
+// a solid without one stays one mesh without them.
+TEST_F(RecordedRenderApp, ASolidWithAUvDecalIsAMeshAFaceWithItsParameters) {
+    Step([] {
+        auto* cylinder = new CylinderClass(Pt3D(0, 0, 0), 1, 1, 3);
+        thelist->Insert(cylinder);
+        thelist->Insert(new BlockClass(Pt3D(5, 0, 0), 2, 2, 2));
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -4, -4), Pt3D(8, 4, 6));
+        Pt3D hit[2], normal;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_EQ(GEI_ProjectPt(cylinder, 1, Pt3D(-1, 0, 0), Pt3D(4, 0, 1.5), 0.001, hit, &normal,
+                                &u, &v, &face),
+                  1);
+        auto* decal = new kvoRenderDecal;
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
+        ASSERT_TRUE(decal->SetWrapAsShader("uv"));
+        decal->SetWidth(0.5);
+        decal->SetHeight(0.5);
+        decal->EditData().autoWrap = 0;
+        decal->EditData().faceId = int32_t(face);
+        decal->EditData().u = u;
+        decal->EditData().v = v;
+        thelist->Insert(decal);
+        ASSERT_EQ(LINK_AddPCLink(SOLIDU_GetHistoryContainer(cylinder, 1), decal, LINK_RENDER_DECAL,
+                                 0, LINK_CLASS_NORMAL),
+                  1);
+        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 1), 1);
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(139u * 256 + 1);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        ASSERT_EQ(engine.renders.size(), 1u);
+        const RecordedRender& r = engine.renders[0];
+        const LiMesh* block = nullptr;
+        std::vector<const LiMesh*> faces;
+        for (const LiMesh& m : r.meshes) {
+            if (m.positions.at(0).x > 3)
+                block = &m;
+            else
+                faces.push_back(&m);
+        }
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->face, -1);
+        EXPECT_TRUE(block->uvs.empty()) << "no material of the block reads them";
+        ASSERT_EQ(faces.size(), 3u) << "the cylinder's side and its two ends";
+        std::set<int32_t> ids;
+        for (const LiMesh* m : faces) {
+            ids.insert(m->face);
+            ASSERT_EQ(m->uvs.size(), m->positions.size() * 2) << m->face;
+            // Around the side the first parameter is the angle: a facet across the seam would
+            // run nearly a whole turn.
+            for (size_t f = 0; f + 2 < m->indices.size(); f += 3)
+                for (int k = 0; k < 3; ++k) {
+                    const float a = m->uvs[m->indices[f + size_t(k)] * 2],
+                                b = m->uvs[m->indices[f + size_t(k + 1) % 3] * 2];
+                    EXPECT_LT(std::fabs(a - b), 3.2f) << "face " << m->face;
+                }
+        }
+        EXPECT_EQ(ids.size(), 3u);
+        EXPECT_EQ(ids.count(-1), 0u);
+        EXPECT_NE(r.text.find("uv_mapping function"), std::string::npos) << "the decal's layer";
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);

@@ -193,7 +193,8 @@ void KVO_MESH_MANAGER::announce_counts(int polygons, int nodes, int) {
     }
 }
 
-void* KVO_MESH_MANAGER::announce_indexed_node(int node, const SPApar_pos&, const SPAposition& pos,
+void* KVO_MESH_MANAGER::announce_indexed_node(int node, const SPApar_pos& uv,
+                                              const SPAposition& pos,
                                               const SPAunit_vector& normal) {
     if (!emptyFace && !countOnly && !meshError && target) {
         Pt3D n(normal.x(), normal.y(), normal.z());
@@ -205,6 +206,8 @@ void* KVO_MESH_MANAGER::announce_indexed_node(int node, const SPApar_pos&, const
             a->AddVertex(FaceId, pos.x(), pos.y(), pos.z());
             a->AddNormal(FaceId, n);
         }
+        // The node's own parameters: on a seam each side's copy keeps its side's.
+        if (FaceListClass* list = list_of(target)) list->AddParameters(FaceId, uv.u, uv.v);
         if (error_code() == kNoMemory) SetMeshError(this);
     }
     return reinterpret_cast<void*>(intptr_t(node));

@@ -138,6 +138,9 @@ public:
     // nearest the normal), pointing out of the face (an engine shader the caller destroys; null
     // when it cannot be made).
     LtShader _AxisProjection(int axis = -1) const;
+    // For the render: a "uv" space as the picture over its face's parameters, centred on the
+    // decal's place there (an engine shader the caller destroys; null when it cannot be made).
+    LtShader _FaceParameters() const;
     void CalcDisplayPts(short mode, double tolerance) override;
 
     short Write(long file, char mode, short fileVersion) const;

@@ -120,12 +120,36 @@ LtShader kvoRenderDecal::_AxisProjection(int axisIndex) const {
     return s;
 }
 
+LtShader kvoRenderDecal::_FaceParameters() const {
+    // The scales as the placement set them (u the height, v the width), the place and the face
+    // from the decal's own data.
+    LtShader space = m_txSpace.GetShPtr();
+    if (!space || m_data.faceId < 0) return nullptr;
+    LtShader s = LiShaderCreateOpen(LI_SHADER_CLASS_BASE + 5, "face parameters");
+    if (!s) return nullptr;
+    LtValue scale;
+    LtValue id;
+    id.type = LI_INT32;
+    id.i32 = m_data.faceId;
+    bool ok = LiShaderSetArg(s, "face id", &id) == 0;
+    for (const char* arg : {"u scale", "v scale"})
+        ok = ok && LiShaderGetArg(space, arg, &scale) == 0 && LiShaderSetArg(s, arg, &scale) == 0;
+    const LtValue u = NumberValue(m_data.u), v = NumberValue(m_data.v);
+    ok = ok && LiShaderSetArg(s, "u", &u) == 0 && LiShaderSetArg(s, "v", &v) == 0;
+    if (!ok) {
+        LiShaderDestroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
 short kvoRenderDecal::_SetBaseColor(LtShader base) {
     LtShader outer = m_outer.GetShPtr(), inner = m_inner.GetShPtr();
     if (!outer || !inner || !base || !m_logo.GetShPtr()) return 0;
     // The "auto axis" space of a decal wrapped by its normal keeps only a scale, and so do the
     // x, y and z planes and an "auto axis" named as the decal's shader: the render projects the
     // picture from the decal's place along that axis (auto: the one nearest the face's normal).
+    // A "uv" space keeps only its scales: the render gives it the decal's face and place.
     LtShader projection = nullptr;
     if (m_data.wrapMode == DECAL_WRAP_NORMAL) {
         projection = _AxisProjection();
@@ -139,6 +163,8 @@ short kvoRenderDecal::_SetBaseColor(LtShader base) {
                              : name == "auto axis" ? -1
                                                    : 3;
             if (axis < 3) projection = _AxisProjection(axis);
+            // A "uv" space lies over the parameters of the decal's own face.
+            if (name == "uv") projection = _FaceParameters();
         }
     }
     const LtShader space = projection ? projection : m_txSpace.GetShPtr();

@@ -2,6 +2,7 @@
 
 #include "modeling/cad_entities/misc/text.h"
 
+#include "modeling/acis/gei_picking.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
@@ -359,15 +360,9 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
         const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
         if (byFace >= 0) return byFace;
     }
-    FacetStruct* facets = nullptr;
-    DPt3D *verts = nullptr, *norms = nullptr;
-    long nv = 0, nf = 0, nn = 0;
-    SURFU_GetFacetPtr(entity, &facets, &nv, &nf, &nn, &verts, &norms, 2);
-    if (!facets || nf <= 0 || nv < 3 || nn <= 0) return 0;
     kvoRenderMaterial* dress = MaterialFor(entity, material);
     Decals(entity, *dress);
-    return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
-                           1, 0, 0);
+    return AddWholeFacets(entity, dress);
 }
 
 short kvoRenderWorld::AddPrimRect(EntData* entity) {
@@ -444,7 +439,11 @@ short kvoRenderWorld::AddTexturedRect(EntData* entity, const PictClass& pict, co
         delete image;
         return 0;
     }
+    // The material's texture space stays out of its engine material (the material's own rule):
+    // this one is put there, so that the image lies over the rectangle's uv vectors.
     material->SetShader(5, "uv");
+    if (kvoShader* space = material->GetShader(5); space && space->GetShPtr())
+        LiMaterialSetShader(material->EngineMaterial(), space->GetShPtr());
     LiMesh mesh;
     for (int i = 0; i < 4; ++i)
         mesh.positions.push_back(Vec(corners[i]));
@@ -478,9 +477,24 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         }
     }
     FaceListClass* faces = solid->data.Facets.List();
-    if (onFace.empty() || !faces || faces->NumFaces() == 0) return -1;
+    if (!faces || faces->NumFaces() == 0) {
+        // A solid not yet drawn shaded has no facets by face: facet it as the whole mesh would.
+        FacetStruct* f = nullptr;
+        DPt3D *v = nullptr, *n = nullptr;
+        long nv = 0, nf = 0, nn = 0;
+        SURFU_GetFacetPtr(solid, &f, &nv, &nf, &nn, &v, &n, 2);
+        faces = solid->data.Facets.List();
+    }
+    if (!faces || faces->NumFaces() == 0) return -1;
     kvoRenderMaterial* whole = MaterialFor(solid, given);
     Decals(solid, *whole);
+    // One mesh for the whole solid unless a face wears a material of its own or the solid's
+    // shows something in its faces' parameters.
+    auto usesUv = [](kvoRenderMaterial* m) {
+        m->EnsureEngineMaterial();
+        return LI_MaterialUsesUv(m->EngineMaterial());
+    };
+    if (onFace.empty() && !usesUv(whole)) return AddWholeFacets(solid, whole);
     short added = 0;
     for (long pos = 0; pos < faces->NumFaces(); ++pos) {
         const long id = faces->GetFaceId(pos);
@@ -501,12 +515,47 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         const long nf = faces->NumFacetsIndex(pos), nv = faces->NumVertsIndex(pos),
                    nn = faces->NumNormsIndex(pos);
         if (nf <= 0 || nv < 3 || nn <= 0) continue;
-        if (AddTriFacetMesh(faces->FacePtrIndex(pos), unsigned(nf), faces->VertPtrIndex(pos),
-                            unsigned(nv), faces->NormPtrIndex(pos), unsigned(nn), material, 1, 1, 0,
-                            0))
-            added = 1;
+        const DPt3D* verts = faces->VertPtrIndex(pos);
+        if (!AddTriFacetMesh(faces->FacePtrIndex(pos), unsigned(nf), verts, unsigned(nv),
+                             faces->NormPtrIndex(pos), unsigned(nn), material, 1, 1, 0, 0))
+            continue;
+        added = 1;
+        LiMesh& mesh = m_scene.meshes.back();
+        mesh.face = int32_t(id);
+        if (usesUv(material)) FaceParameters(solid, *faces->FaceAt(pos), mesh);
     }
     return added;
+}
+
+short kvoRenderWorld::AddWholeFacets(EntData* entity, kvoRenderMaterial* dress) {
+    FacetStruct* facets = nullptr;
+    DPt3D *verts = nullptr, *norms = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    SURFU_GetFacetPtr(entity, &facets, &nv, &nf, &nn, &verts, &norms, 2);
+    if (!facets || nf <= 0 || nv < 3 || nn <= 0) return 0;
+    return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
+                           1, 0, 0);
+}
+
+void kvoRenderWorld::FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh) {
+    // The parameters the faceting gave each corner; for facets without them (read from a file)
+    // the modeler's of the point, where a seam's side cannot be told. A face the modeler
+    // cannot answer for keeps no uv vectors (and so shows no picture in its parameters).
+    if (face.uvs.size() == face.verts.size() * 2) {
+        mesh.uvs = face.uvs;
+        return;
+    }
+    std::vector<float> uvs;
+    uvs.reserve(face.verts.size() * 2);
+    for (const DPt3D& p : face.verts) {
+        double u = 0, v = 0;
+        if (!GEI_CalcUV(solid, face.faceId, Pt3D(p.x, p.y, p.z), &u, &v) || !std::isfinite(u) ||
+            !std::isfinite(v))
+            return;
+        uvs.push_back(float(u));
+        uvs.push_back(float(v));
+    }
+    mesh.uvs = std::move(uvs);
 }
 
 short kvoRenderWorld::AddLightShader(const char* type, double intensity, RGBFloat colour,

@@ -21,6 +21,7 @@ class IniFile;
 class kvoLwEnvMap;
 class kvoRenderImage;
 class kvoRenderMaterial;
+class PerFaceInfo;
 class SolidClass;
 struct FacetStruct;
 
@@ -204,9 +205,14 @@ private:
     DPt3D ParallelFogEye() const;
     LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided);
     kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
-    // A solid with materials on faces as one mesh a face, each in its face's material (the
-    // others in the solid's); -1 when it has none on its faces.
+    // A solid as one mesh a face, each in its face's material (the others in the solid's), when
+    // a face has a material of its own or a material shows something in the faces' parameters
+    // (their meshes then carry them as uv vectors); else as one mesh. -1 without facets by face.
     short AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given);
+    // The entity's facets as one mesh in that material.
+    short AddWholeFacets(EntData* entity, kvoRenderMaterial* dress);
+    // The face's parameters at its facet corners as the mesh's uv vectors.
+    void FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh);
     // The entity's decals chained into the material it wears for this render.
     void Decals(EntData* entity, kvoRenderMaterial& material);
     short AddLightShader(const char* type, double intensity, RGBFloat colour, const Pt3D* from,

@@ -10,10 +10,11 @@
 #include "modeling/acis/geifacets.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
+#include "modeling/cad_entities/surfaces/ssurf.h"
 
 namespace {
 
@@ -150,6 +151,60 @@ TEST_F(FacetsModeler, BodiesAreFacetedPerFaceIdAtEveryResolution) {
             EXPECT_EQ(stored, facets);
             // The outward test from one inside point only holds for convex bodies.
             ExpectSound(s, c.inside, t.precise ? t.t[3] : 0.0, c.lo, c.hi, c.convex);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Each vertex keeps the parameters the faceting found it at: its face's surface there is the
+// vertex, and no facet of a closed surface spans its seam (each side's copy of a seam vertex
+// keeps its own side's parameters).
+TEST_F(FacetsModeler, EachVertexKeepsItsParametersOnItsFace) {
+    BODY* sphere = nullptr;
+    ASSERT_TRUE(api_solid_sphere(SPAposition(0, 0, 0), 1.5, sphere).ok());
+    const struct {
+        const char* name;
+        BODY* body;
+    } cases[] = {{"box", gei_test::Block(2, 2, 2)},
+                 {"cylinder", gei_test::Cylinder(1, 0, 3)},
+                 {"sphere", sphere}};
+    for (const auto& c : cases) {
+        SolidClass* s = MakeSolid(c.name, c.body);
+        for (int res : {2, 4}) {
+            SCOPED_TRACE(std::string(c.name) + " at resolution " + std::to_string(res));
+            Tolerances t = ForResolution(res, 5);
+            ASSERT_GT(GEI_EntityMesh(s, t.t, 0, t.precise, nullptr), 0);
+            const std::vector<ENTITY*> faces = Faces(GEI_GetEntity(s));
+            FaceListClass* list = s->GetFaceList();
+            ASSERT_EQ(list->NumFaces(), long(faces.size()));
+            for (long i = 0; i < list->NumFaces(); ++i) {
+                const PerFaceInfo& face = *list->FaceAt(i);
+                ASSERT_EQ(face.uvs.size(), face.verts.size() * 2) << "face " << i;
+                for (size_t j = 0; j < face.verts.size(); ++j) {
+                    SPAposition p;
+                    SPAunit_vector n;
+                    ASSERT_TRUE(api_face_eval(static_cast<FACE*>(faces[size_t(i)]), face.uvs[j * 2],
+                                              face.uvs[j * 2 + 1], false, p, n)
+                                    .ok());
+                    // Pieces cut flat near a pole keep their chord's points.
+                    EXPECT_LT(Len(Sub({p.x(), p.y(), p.z()}, Of(face.verts[j]))),
+                              t.precise ? 0.1 : 1e-3)
+                        << "face " << i << " vertex " << j;
+                }
+                // The first parameter is the angle about a cylinder's or a sphere's axis (z);
+                // at a pole, on the axis, it has no one value.
+                auto onAxis = [&](int32_t k) {
+                    return std::hypot(face.verts[size_t(k)].x, face.verts[size_t(k)].y) < 1e-4;
+                };
+                for (const FacetStruct& f : face.facets)
+                    for (int k = 0; k < 3; ++k) {
+                        const int32_t from = f.vertex[k], to = f.vertex[(k + 1) % 3];
+                        if (onAxis(from) || onAxis(to)) continue;
+                        EXPECT_LT(std::fabs(face.uvs[size_t(from) * 2] - face.uvs[size_t(to) * 2]),
+                                  M_PI)
+                            << "face " << i << " across a seam";
+                    }
+            }
         }
     }
     EXPECT_TRUE(boxes.empty());

@@ -39,10 +39,12 @@ bool InRange(int32_t i, size_t n, bool fourth) {
 void PerFaceInfo::Init(int32_t id, long nVerts, long nNorms, long nFacets) {
     if (faceId == -1 && !HasLists()) {
         verts.reserve(size_t(nVerts > 0 ? nVerts : 10));
+        uvs.clear();
         norms.reserve(size_t(nNorms > 0 ? nNorms : 10));
         facets.reserve(size_t(nFacets > 0 ? nFacets : 10));
     } else {
         verts.clear();
+        uvs.clear();
         norms.clear();
         facets.clear();
     }
@@ -152,6 +154,13 @@ long FaceListClass::AddVertex(int32_t id, const DPt3D* p) {
 long FaceListClass::AddVertex(int32_t id, double x, double y, double z) {
     const DPt3D p{float(x), float(y), float(z)};
     return AddVertex(id, &p);
+}
+
+void FaceListClass::AddParameters(int32_t id, double u, double v) {
+    PerFaceInfo* f = FindFace(id);
+    if (!f) return;
+    f->uvs.push_back(float(u));
+    f->uvs.push_back(float(v));
 }
 
 long FaceListClass::AddNormal(int32_t id, const DPt3D* n) {

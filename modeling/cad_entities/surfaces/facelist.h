@@ -34,6 +34,10 @@ public:
     std::vector<DPt3D> verts;
     std::vector<DPt3D> norms;
     std::vector<FacetStruct> facets;
+    // The surface parameters at each vertex (u, v a vertex) as the faceting gave them. They are
+    // not stored: a face read from a file, or one given vertices otherwise, has a count other
+    // than two a vertex, and that means none.
+    std::vector<float> uvs;
     // Whether each list exists; a face read with a null list marker keeps that list absent.
     bool hasVerts = false, hasNorms = false, hasFacets = false;
 };
@@ -52,6 +56,8 @@ public:
     // The new element's index; 0 and nothing added when the point or the face is missing.
     long AddVertex(int32_t id, const DPt3D* p);
     long AddVertex(int32_t id, double x, double y, double z);
+    // The surface parameters of the vertex just added.
+    void AddParameters(int32_t id, double u, double v);
     long AddNormal(int32_t id, const DPt3D* n);
     void AddFacet(int32_t id, int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t n0,
                   int32_t n1, int32_t n2, int32_t n3);

@@ -25,13 +25,15 @@ struct LiDress {
 
 // Triangles by index into positions; normals either by vertex (normalIndices empty, one
 // normal a position) or indexed apart (three normal indices a triangle). uvs, when given, one
-// pair a position.
+// pair a position. A mesh of one face of a body names that face's id, and its uvs are then the
+// face's own parameters: decals placed in face parameters show on their own face only.
 struct LiMesh {
     std::vector<LiVec3> positions;
     std::vector<LiVec3> normals;
     std::vector<float> uvs;
     std::vector<uint32_t> indices;
     std::vector<uint32_t> normalIndices;
+    int32_t face = -1;
     LiDress dress;
 };
 
@@ -118,6 +120,11 @@ struct LiScene {
 // Text between double quotes in the scene language: quotes and backslashes escaped, control
 // characters dropped, so that no name can end the string.
 std::string LI_QuoteSceneString(const std::string& text);
+
+// Whether a material shows anything through the uv vectors of a mesh: an image or checker in
+// the "uv" texture space, or a decal placed in face parameters (see README.md). Meshes of other
+// materials need none.
+bool LI_MaterialUsesUv(LtMaterial material);
 
 // Writes the scene file for an image of width x height pixels. Texture files named by the
 // materials are read from the folders given (a relative name is looked for in each in turn).

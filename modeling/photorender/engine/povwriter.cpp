@@ -201,9 +201,11 @@ Placement PlacementOf(LtShader space, bool meshUv) {
     Placement p;
     const std::string type = TypeOf(space);
     Text t;
-    if (type.empty() || type == "uv") {
+    if (type == "uv") {
+        // Only the uv space reads the mesh's uv vectors; without a space a pattern keeps the
+        // ray tracer's own placement, uv vectors or not.
         p.uv = meshUv;
-        if (p.uv && space)
+        if (p.uv)
             t << " scale <" << 1 / Positive(Number(space, "u scale", 1), 1) << ","
               << 1 / Positive(Number(space, "v scale", 1), 1) << ",1>";
     } else if (type == "x plane" || type == "y plane" || type == "z plane" || type == "auto axis") {
@@ -263,16 +265,27 @@ void WriteFinish(Text& t, LtShader refl) {
     t << " }\n";
 }
 
+// What a mesh brings to its texture: whether it has uv vectors, the body's face it shows (-1
+// none), and whether its u x v points into the body (against its normals).
+struct FaceUv {
+    bool uv = false;
+    int32_t face = -1;
+    bool inward = false;
+    auto Key() const { return std::make_tuple(uv, face, inward); }
+};
+
 // One decal as a texture layer: its logo where its mask lets it through, inside its crop's
 // square of the decal's surface (s across, t down from the picture's top edge) and only on that
 // surface; a transparent layer elsewhere. Planar: the picture's top left corner at the origin,
 // its width ("scale") along up x normal, its height ("scale" times "aspect ratio") along up.
 // Cylindrical: around the axis through the centre point, the picture's top left corner at the
 // origin, a width of "scale around axis" of the circumference (the right-handed turn about the
-// axis), a height of "scale along axis" down the axis. The functions go into pre, declared
-// under names from id. False for a decal the layer cannot show (uv or an unknown space).
+// axis), a height of "scale along axis" down the axis. Face parameters: through the mesh's uv
+// vectors, on the decal's own face only. The functions go into pre, declared under names from
+// id. False for a decal the layer cannot show (an unknown space, or face parameters on a mesh
+// that is not the decal's face).
 bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, LtShader refl,
-                     const std::vector<std::string>& folders) {
+                     const std::vector<std::string>& folders, const FaceUv& faceUv) {
     const LtShader inner = SubShader(outer, "decal colour"),
                    crop = SubShader(outer, "decal transparency"),
                    space = SubShader(outer, "decal texture space");
@@ -285,7 +298,22 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
     Text s, tt, off;
     std::string frame;
     double skin = 0, tShift = 0;
-    if (spaceType == "arbitrary plane") {
+    bool uvMapped = false;
+    if (spaceType == "face parameters") {
+        // The pattern's x and y are the face's u and v: the picture centred on the decal's
+        // place, "u scale" of u its height with its top toward greater u, "v scale" of v its
+        // width, across along v or against it so that it reads unmirrored from outside.
+        if (!faceUv.uv || faceUv.face < 0 || Number(space, "face id", -1) != faceUv.face)
+            return false;
+        const double height = Positive(Number(space, "u scale", 1), 1);
+        const double width = Positive(Number(space, "v scale", 1), 1);
+        const double u = Number(space, "u", 0), v = Number(space, "v", 0);
+        s << "(0.5 + (y - " << v << ") / " << (faceUv.inward ? width : -width) << ")";
+        tt << "(0.5 - (x - " << u << ") / " << height << ")";
+        off << "0";
+        skin = 1;
+        uvMapped = true;
+    } else if (spaceType == "arbitrary plane") {
         const LiVec3 n = Unit(Point(space, "normal vector", {0, 0, 1}), {0, 0, 1});
         LiVec3 up = Point(space, "up", {0, 1, 0});
         up = Unit(Minus(up, Times(n, Dot(up, n))),
@@ -402,7 +430,7 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
         << ", 0, select(" << s.str() << " - " << sMax << ", select(" << tt.str() << " - " << tMin
         << ", 0, select(" << tt.str() << " - " << tMax << ", select(" << off.str() << " - " << skin
         << ", " << opacity.str() << ", 0), 0)), 0)) };\n";
-    t << "\ntexture {\n  pigment { function { " << id
+    t << "\ntexture {\n  pigment { " << (uvMapped ? "uv_mapping " : "") << "function { " << id
       << "_Mask(x, y, z) } pigment_map { [0 rgbt <0,0,0,1>] [1 ";
     const std::string picture = TypeOf(logo) == "wrapped image" ? image(logo, "_Logo") : "";
     if (!picture.empty()) {
@@ -431,7 +459,7 @@ void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtSha
 // colour place are layers over it, the first chained lowest; the reflectance a decal with a
 // material of its own brought is its layer's finish. Declarations the layers need go into pre.
 void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m,
-                  const std::vector<std::string>& folders, bool uv) {
+                  const std::vector<std::string>& folders, const FaceUv& faceUv) {
     LtShader colour = ShaderOf(m, 1), refl = ShaderOf(m, 2);
     std::vector<LtShader> decals, combiners;
     while (TypeOf(colour) == "decal" && decals.size() < 256) {
@@ -453,12 +481,13 @@ void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m,
         if (LtShader own = SubShader(SubShader(c, "decal reflectance"), "decal reflectance"))
             if (depth > 0) finishes.emplace(depth - 1, own);
     }
-    WriteSurface(t, colour, refl, ShaderOf(m, 3), ShaderOf(m, 4), ShaderOf(m, 5), folders, uv);
+    WriteSurface(t, colour, refl, ShaderOf(m, 3), ShaderOf(m, 4), ShaderOf(m, 5), folders,
+                 faceUv.uv);
     for (size_t i = decals.size(); i-- > 0;) {
         const size_t layer = decals.size() - 1 - i;
         const auto own = finishes.find(layer);
         WriteDecalLayer(t, pre, id + "_Decal" + std::to_string(layer), decals[i],
-                        own != finishes.end() ? own->second : refl, folders);
+                        own != finishes.end() ? own->second : refl, folders, faceUv);
     }
 }
 
@@ -509,6 +538,17 @@ void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtSha
     t << "}";
 }
 
+// Whether a decal in the material's colour place lies in face parameters: its texture then
+// depends on the face the mesh shows.
+bool HasFaceDecal(LtMaterial m) {
+    LtShader colour = ShaderOf(m, 1);
+    for (int depth = 0; TypeOf(colour) == "decal" && depth < 256; ++depth) {
+        if (TypeOf(SubShader(colour, "decal texture space")) == "face parameters") return true;
+        colour = SubShader(colour, "base colour");
+    }
+    return false;
+}
+
 class Writer {
 public:
     Writer(const LiScene& scene, const std::vector<std::string>& folders)
@@ -535,21 +575,21 @@ public:
             Light(light);
         // The textures are declared before the objects that wear them.
         for (const LiMesh& mesh : m_scene.meshes)
-            TextureName(mesh.dress, HasUv(mesh));
+            TextureName(mesh.dress, FaceUvOf(mesh));
         for (const LiSphere& s : m_scene.spheres)
-            TextureName(s.dress, false);
+            TextureName(s.dress, {});
         for (const LiCone& c : m_scene.cones)
-            TextureName(c.dress, false);
+            TextureName(c.dress, {});
         for (const LiDisc& d : m_scene.discs)
-            TextureName(d.dress, false);
+            TextureName(d.dress, {});
         for (const LiWire& w : m_scene.wires)
-            TextureName(w.dress, false);
+            TextureName(w.dress, {});
         for (const LiMesh& mesh : m_scene.meshes)
             Mesh(mesh);
         for (const LiSphere& s : m_scene.spheres) {
             if (!(s.radius > 0)) continue;
             m_t << "sphere { " << s.centre << ", " << s.radius << " ";
-            Dress(s.dress, false);
+            Dress(s.dress, {});
             m_t << " }\n";
         }
         for (const LiCone& c : m_scene.cones) {
@@ -561,7 +601,7 @@ public:
             else
                 m_t << "cone { " << c.base << ", " << c.baseRadius << ", " << c.top << ", "
                     << c.topRadius << " ";
-            Dress(c.dress, false);
+            Dress(c.dress, {});
             m_t << " }\n";
         }
         for (const LiDisc& d : m_scene.discs) {
@@ -569,7 +609,7 @@ public:
             m_t << "disc { " << d.centre << ", " << d.normal << ", " << d.outer;
             if (d.inner > 0 && d.inner < d.outer) m_t << ", " << d.inner;
             m_t << " ";
-            Dress(d.dress, false);
+            Dress(d.dress, {});
             m_t << " }\n";
         }
         for (const LiWire& w : m_scene.wires)
@@ -580,6 +620,45 @@ public:
 private:
     static bool HasUv(const LiMesh& mesh) {
         return !mesh.positions.empty() && mesh.uvs.size() == mesh.positions.size() * 2;
+    }
+
+    // Whether the mesh's u x v points against its normals: the first triangle spanning an area
+    // both in the model and in uv tells (over a triangle, Pu x Pv is its edges' cross product
+    // over their uv determinant). Without normals the triangles' winding faces out.
+    static bool UvInward(const LiMesh& mesh) {
+        const size_t nv = mesh.positions.size(), nn = mesh.normals.size();
+        const bool apart = !mesh.normalIndices.empty();
+        for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
+            const uint32_t a = mesh.indices[f], b = mesh.indices[f + 1], c = mesh.indices[f + 2];
+            if (a >= nv || b >= nv || c >= nv) continue;
+            const LiVec3 g = Cross(Minus(mesh.positions[b], mesh.positions[a]),
+                                   Minus(mesh.positions[c], mesh.positions[a]));
+            const double du1 = mesh.uvs[b * 2] - mesh.uvs[a * 2],
+                         dv1 = mesh.uvs[b * 2 + 1] - mesh.uvs[a * 2 + 1],
+                         du2 = mesh.uvs[c * 2] - mesh.uvs[a * 2],
+                         dv2 = mesh.uvs[c * 2 + 1] - mesh.uvs[a * 2 + 1];
+            const double det = du1 * dv2 - du2 * dv1;
+            LiVec3 n = g;
+            const size_t k = apart ? (f < mesh.normalIndices.size() ? mesh.normalIndices[f] : nn)
+                                   : (nn == nv ? a : nn);
+            if (k < nn) n = mesh.normals[k];
+            const double side = Dot(g, n);
+            if (!(std::fabs(det) > 1e-12) || !(std::fabs(side) > 0)) continue;
+            return side * det < 0;
+        }
+        return false;
+    }
+
+    // The face and the turn of its parameters count only for a material with a decal in face
+    // parameters, so that the other materials are declared once for every mesh.
+    static FaceUv FaceUvOf(const LiMesh& mesh) {
+        FaceUv f;
+        f.uv = HasUv(mesh);
+        if (f.uv && mesh.face >= 0 && HasFaceDecal(mesh.dress.material)) {
+            f.face = mesh.face;
+            f.inward = UvInward(mesh);
+        }
+        return f;
     }
 
     void Camera(int width, int height) {
@@ -859,28 +938,28 @@ private:
         }
         // A union needs two members.
         m_t << (parts > 1 ? "union {" : "object {") << body.str() << " ";
-        Dress(w.dress, false);
+        Dress(w.dress, {});
         m_t << " }\n";
     }
 
     // The texture identifier of a dress, declared on first use.
-    std::string TextureName(const LiDress& dress, bool uv) {
-        const auto key = std::make_tuple(dress.material, dress.materialName, uv);
+    std::string TextureName(const LiDress& dress, const FaceUv& faceUv) {
+        const auto key = std::make_tuple(dress.material, dress.materialName, faceUv.Key());
         auto found = m_textures.find(key);
         if (found != m_textures.end()) return found->second;
         const std::string id = "QM_Texture" + std::to_string(m_textures.size());
         Text decl, pre;
         decl << "#declare " << id << "_Name = " << LI_QuoteSceneString(dress.materialName)
              << ";\n#declare " << id << " = ";
-        WriteTexture(decl, pre, id, dress.material, m_folders, uv);
+        WriteTexture(decl, pre, id, dress.material, m_folders, faceUv);
         decl << ";\n";
         m_t << pre.str() << decl.str();
         m_textures.emplace(key, id);
         return id;
     }
 
-    void Dress(const LiDress& dress, bool uv) {
-        m_t << "texture { " << TextureName(dress, uv) << " }";
+    void Dress(const LiDress& dress, const FaceUv& faceUv) {
+        m_t << "texture { " << TextureName(dress, faceUv) << " }";
         if (!dress.castShadows) m_t << " no_shadow";
     }
 
@@ -932,7 +1011,7 @@ private:
             m_t << " }\n";
         }
         m_t << " ";
-        Dress(mesh.dress, uv);
+        Dress(mesh.dress, FaceUvOf(mesh));
         m_t << "\n}\n";
     }
 
@@ -947,7 +1026,8 @@ private:
     const std::vector<std::string>& m_folders;
     Frame m_frame;
     Text m_t;
-    std::map<std::tuple<LtMaterial, std::string, bool>, std::string> m_textures;
+    std::map<std::tuple<LtMaterial, std::string, std::tuple<bool, int32_t, bool>>, std::string>
+        m_textures;
 };
 
 } // namespace
@@ -964,6 +1044,15 @@ std::string LI_QuoteSceneString(const std::string& text) {
     }
     out += '"';
     return out;
+}
+
+bool LI_MaterialUsesUv(LtMaterial material) {
+    if (HasFaceDecal(material)) return true;
+    LtShader colour = ShaderOf(material, 1);
+    for (int depth = 0; TypeOf(colour) == "decal" && depth < 256; ++depth)
+        colour = SubShader(colour, "base colour");
+    const std::string type = TypeOf(colour);
+    return TypeOf(ShaderOf(material, 5)) == "uv" && (type == "checker" || type == "wrapped image");
 }
 
 void LI_WriteScene(const LiScene& scene, int width, int height,

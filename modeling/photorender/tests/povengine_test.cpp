@@ -611,6 +611,176 @@ const unsigned char* Rgb(const LiRenderOutput& out, int x, int y) {
     return &out.rgb[(size_t(y) * out.width + x) * 3];
 }
 
+// A decal in face parameters lies over the uv vectors of its own face: centred on its place
+// (u, v), "u scale" of u its height with its top toward greater u, "v scale" of v its width, and
+// unmirrored seen from the side the normals face, whichever way the parameters turn. A face of
+// another id under the same material and the same parameters shows none of it; a crop cuts it.
+TEST_F(PovEngine, ADecalInFaceParametersLiesOnItsOwnFace) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    // Rows from the top: red and blue, then green and green.
+    const std::string logo = m_root + "/logo.png";
+    const uint32_t pixels[4] = {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFF00FF00u};
+    ASSERT_TRUE(SYS_WritePNG(logo.c_str(), pixels, 2, 2));
+    auto number = [](LtShader s, const char* arg, double value) {
+        LtValue v;
+        v.type = LI_DFLOAT;
+        v.df = value;
+        return LiShaderSetArg(s, arg, &v);
+    };
+    auto sub = [](LtShader s, const char* arg, LtShader child) {
+        LtValue v;
+        v.type = LI_SHADER;
+        v.ptr = child;
+        return LiShaderSetArg(s, arg, &v);
+    };
+    const struct Case {
+        const char* name;
+        // v along +x (u x v against the normal) or along -x (with it).
+        float vAlongX;
+        double sMax;
+    } cases[] = {{"u x v into the face", 1, 1},
+                 {"u x v out of the face", -1, 1},
+                 {"cropped to its left half", 1, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LtShader image = LiShaderCreate(LI_SHADER_CLASS_BASE + 1, "wrapped image"),
+                 crop = LiShaderCreateOpen(LI_SHADER_CLASS_BASE + 3, "wrapped square"),
+                 space = LiShaderCreateOpen(LI_SHADER_CLASS_BASE + 5, "face parameters"),
+                 base = LiShaderCreate(LI_SHADER_CLASS_BASE + 1, "plain"),
+                 inner = LiShaderCreate(LI_SHADER_CLASS_BASE + 1, "decal"),
+                 outer = LiShaderCreate(LI_SHADER_CLASS_BASE + 1, "decal");
+        ASSERT_TRUE(image && crop && space && base && inner && outer);
+        SetText(image, "file name", logo);
+        for (const char* arg : {"s min", "t min", "t max"})
+            ASSERT_EQ(number(crop, arg, std::string(arg) == "t max" ? 1 : 0), 0);
+        ASSERT_EQ(number(crop, "s max", c.sMax), 0);
+        // The picture over model x -3 to -1 and y 0 to 2 of face 7, whose u is y + 5.
+        LtValue id;
+        id.type = LI_INT32;
+        id.i32 = 7;
+        ASSERT_EQ(LiShaderSetArg(space, "face id", &id), 0);
+        ASSERT_EQ(number(space, "u", 6), 0);
+        ASSERT_EQ(number(space, "v", -2 * c.vAlongX), 0);
+        ASSERT_EQ(number(space, "u scale", 2), 0);
+        ASSERT_EQ(number(space, "v scale", 2), 0);
+        SetColour(base, "colour", 0.5f, 0.5f, 0.5f);
+        ASSERT_EQ(sub(inner, "decal colour", image), 0);
+        ASSERT_EQ(sub(inner, "decal texture space", LiShaderCopy(space)), 0);
+        ASSERT_EQ(sub(inner, "base colour", LiShaderCopy(base)), 0);
+        ASSERT_EQ(sub(outer, "decal colour", inner), 0);
+        ASSERT_EQ(sub(outer, "decal transparency", crop), 0);
+        ASSERT_EQ(sub(outer, "decal texture space", space), 0);
+        ASSERT_EQ(sub(outer, "base colour", base), 0);
+        m_shaders.push_back(outer);
+        LtMaterial m = Matte(1, 1, 1);
+        ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
+        // Face 7 from x -4 to 0, face 8 from 0 to 4 with face 7's parameters moved along by 4.
+        LiScene scene;
+        for (int f = 0; f < 2; ++f) {
+            LiMesh face;
+            const float x0 = f == 0 ? -4.f : 0.f;
+            face.positions = {{x0, -4, 0}, {x0 + 4, -4, 0}, {x0 + 4, 4, 0}, {x0, 4, 0}};
+            face.normals.assign(4, {0, 0, 1});
+            for (const LiVec3& p : face.positions) {
+                face.uvs.push_back(p.y + 5);
+                face.uvs.push_back((p.x - 4 * f) * c.vAlongX);
+            }
+            face.indices = {0, 1, 2, 2, 3, 0};
+            face.face = 7 + f;
+            face.dress = {m, "decal"};
+            scene.meshes.push_back(face);
+        }
+        scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
+        scene.camera.eye = {0, 0, 10};
+        scene.camera.ref = {0, 0, 0};
+        scene.camera.up = {0, 1, 0};
+        scene.camera.perspective = false;
+        scene.camera.fieldOfView = 8;
+        LiRenderJob job;
+        job.width = job.height = 160;
+        LiRenderOutput out;
+        ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+        EXPECT_EQ(out.warning, "");
+        const bool blue = c.sMax > 0.5;
+        const struct {
+            double x, y;
+            int r, g, b;
+        } expected[] = {{-2.5, 1.5, 255, 0, 0},
+                        {-1.5, 1.5, blue ? 0 : 128, blue ? 0 : 128, blue ? 255 : 128},
+                        {-2.5, 0.5, 0, 255, 0},
+                        {-1.5, 0.5, blue ? 0 : 128, blue ? 255 : 128, blue ? 0 : 128},
+                        {-2, -0.5, 128, 128, 128},
+                        {-3.5, 1, 128, 128, 128},
+                        {-0.5, 1, 128, 128, 128},
+                        {-2, 2.5, 128, 128, 128},
+                        {2, 1, 128, 128, 128},
+                        {1.5, 1.5, 128, 128, 128}};
+        for (const auto& e : expected) {
+            const unsigned char* p = Rgb(out, int(80 + 20 * e.x), int(80 - 20 * e.y));
+            EXPECT_NEAR(p[0], e.r, 40) << e.x << "," << e.y;
+            EXPECT_NEAR(p[1], e.g, 40) << e.x << "," << e.y;
+            EXPECT_NEAR(p[2], e.b, 40) << e.x << "," << e.y;
+        }
+    }
+}
+
+// Uv vectors change nothing for a material that does not read them: a checker, an image placed
+// by a plane and a plain colour look the same on a face with its parameters as on one without.
+TEST_F(PovEngine, UvVectorsLeaveOtherMappingsAsTheyWere) {
+    ASSERT_EQ(LiSystemInitialise(), 0);
+    const std::string picture = m_root + "/picture.png";
+    const uint32_t pixels[4] = {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFFFFFFFFu};
+    ASSERT_TRUE(SYS_WritePNG(picture.c_str(), pixels, 2, 2));
+    LtShader checker = LiShaderCreate(LI_SHADER_CLASS_BASE + 1, "checker"),
+             image = LiShaderCreate(LI_SHADER_CLASS_BASE + 1, "wrapped image"),
+             plane = LiShaderCreate(LI_SHADER_CLASS_BASE + 5, "z plane");
+    ASSERT_TRUE(checker && image && plane);
+    m_shaders.insert(m_shaders.end(), {checker, image, plane});
+    SetColour(checker, "check colour", 0.2f, 0.3f, 0.9f);
+    SetNumber(checker, "scale", 0.7);
+    SetText(image, "file name", picture);
+    SetNumber(plane, "scale", 1.3);
+    LtMaterial checkered = Matte(1, 1, 1), pictured = Matte(1, 1, 1);
+    ASSERT_EQ(LiMaterialSetShader(checkered, checker), 0);
+    ASSERT_EQ(LiMaterialSetShader(pictured, image), 0);
+    ASSERT_EQ(LiMaterialSetShader(pictured, plane), 0);
+    const LtMaterial plain = Matte(0.7f, 0.5f, 0.3f);
+    for (LtMaterial m : {checkered, pictured, plain}) {
+        std::vector<unsigned char> images[2];
+        for (int withUv = 0; withUv < 2; ++withUv) {
+            LiScene scene;
+            LiMesh face;
+            face.positions = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+            face.normals.assign(4, {0, 0, 1});
+            if (withUv) face.uvs = {3, 1, 3, 5, 7, 5, 7, 1}, face.face = 3;
+            face.indices = {0, 1, 2, 2, 3, 0};
+            face.dress = {m, "face"};
+            scene.meshes.push_back(face);
+            scene.lights.push_back(Light("distant", {1, -2, 10}, {0, 0, 0}, false));
+            scene.camera.eye = {0, 0, 10};
+            scene.camera.ref = {0, 0, 0};
+            scene.camera.up = {0, 1, 0};
+            scene.camera.perspective = false;
+            scene.camera.fieldOfView = 4;
+            EXPECT_EQ(Text(scene).find("uv_vectors") != std::string::npos, withUv == 1);
+            EXPECT_EQ(Text(scene).find("uv_mapping"), std::string::npos);
+            LiRenderJob job;
+            job.width = job.height = 60;
+            LiRenderOutput out;
+            ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+            EXPECT_EQ(out.warning, "");
+            images[withUv] = out.rgb;
+        }
+        std::set<int> seen;
+        for (size_t i = 0; i + 2 < images[0].size(); i += 3)
+            seen.insert(images[0][i] << 16 | images[0][i + 1] << 8 | images[0][i + 2]);
+        if (m != plain) {
+            EXPECT_GT(seen.size(), 1u) << "the pattern shows";
+        }
+        EXPECT_EQ(images[0], images[1]);
+    }
+}
+
 } // namespace
 
 // A scene seen from straight above in a parallel view, over a square of the given size on z = 0:
