@@ -22,6 +22,12 @@ bool Black(uint32_t c) {
     return (c & 0xFFFFFF) == 0;
 }
 
+// The red of the decals' pictures, lit or drawn.
+bool Decal(uint32_t c) {
+    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+    return r > 100 && r > 2 * g + 20 && r > 2 * b + 20;
+}
+
 class PhotoRenderJourney : public Journey {
 protected:
     // Opens View > Photo Render and picks the row'th row of its submenu.
@@ -37,6 +43,19 @@ protected:
         MoveTo(view.box.Right() + 40, row.CentreY());
         ClickAt(view.box.Right() + 40, row.CentreY() + subRow * row.h);
     }
+    // Render from the submenu; the screen once the image stands in `area`, which it blackens by
+    // a third more than `before` showed.
+    Shot Render(const Rect& area, const Shot& before, const char* what = "the rendered image") {
+        const int black0 = before.Count(area, Black);
+        PickPhotoRender(0);
+        Shot rendered;
+        const bool shown = Await(
+            what,
+            [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
+            &rendered);
+        if (!shown) Fail(std::string("Render left the window without ") + what, rendered);
+        return Settled();
+    }
 };
 
 TEST_F(PhotoRenderJourney, RenderPaintsTheRayTracedBlocksIntoTheWindow) {
@@ -45,18 +64,8 @@ TEST_F(PhotoRenderJourney, RenderPaintsTheRayTracedBlocksIntoTheWindow) {
     const Shot wire = AtRest();
     const Rect area = Canvas(wire);
     ASSERT_FALSE(area.Empty());
-    const int black0 = wire.Count(area, Black);
-
     // The submenu opens beside its row; Render is its first row.
-    PickPhotoRender(0);
-
-    Shot rendered;
-    const bool shown = Await(
-        "the rendered image",
-        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
-        &rendered);
-    if (!shown) Fail("Render left the window without the rendered image", rendered);
-    rendered = Settled();
+    const Shot rendered = Render(area, wire);
     // The blocks: their faces in shades of their own over the black background.
     std::set<uint32_t> shades;
     int lit = 0;
@@ -80,21 +89,10 @@ TEST_F(PhotoRenderJourney, RenderShowsTheDecalOnItsFace) {
     const Shot wire = AtRest();
     const Rect area = Canvas(wire);
     ASSERT_FALSE(area.Empty());
-    auto red = [](uint32_t c) {
-        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-        return r > 100 && r > 2 * g + 20 && r > 2 * b + 20;
-    };
+    auto red = Decal;
     const int outline = wire.Count(area, red);
     ASSERT_GT(outline, 20) << "the decal's outline in red";
-    const int black0 = wire.Count(area, Black);
-    PickPhotoRender(0);
-    Shot rendered;
-    const bool shown = Await(
-        "the rendered image",
-        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
-        &rendered);
-    if (!shown) Fail("Render left the window without the rendered image", rendered);
-    rendered = Settled();
+    const Shot rendered = Render(area, wire);
     const int filled = rendered.Count(area, red);
     EXPECT_GT(filled, 4 * outline) << "the decal's square is red all over";
     Keep("the rendered decal", rendered);
@@ -109,10 +107,7 @@ TEST_F(PhotoRenderJourney, RenderShowsTheUvDecalAboutItsPlace) {
     const Shot wire = AtRest();
     const Rect area = Canvas(wire);
     ASSERT_FALSE(area.Empty());
-    auto red = [](uint32_t c) {
-        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-        return r > 100 && r > 2 * g + 20 && r > 2 * b + 20;
-    };
+    auto red = Decal;
     const int axes = wire.Count(area, red);
     ASSERT_GT(axes, 20) << "the decal's axes in red";
     // In the isometric view the axes leave the place rightward and the normal's straight up:
@@ -123,15 +118,7 @@ TEST_F(PhotoRenderJourney, RenderShowsTheUvDecalAboutItsPlace) {
         for (int x = drawn.x; x < drawn.x + 2; ++x)
             if (red(wire.At(x, y))) placeY = y;
     ASSERT_GE(placeY, 0);
-    const int black0 = wire.Count(area, Black);
-    PickPhotoRender(0);
-    Shot rendered;
-    const bool shown = Await(
-        "the rendered image",
-        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
-        &rendered);
-    if (!shown) Fail("Render left the window without the rendered image", rendered);
-    rendered = Settled();
+    const Shot rendered = Render(area, wire);
     const int filled = rendered.Count(area, red);
     EXPECT_GT(filled, 8 * axes) << "the decal's square is red all over";
     const Rect square = rendered.Bounds(area, red);
@@ -157,15 +144,7 @@ TEST_F(PhotoRenderJourney, RenderWrapsTheDecalAboutItsBall) {
     const int outline = wire.Count(area, green);
     ASSERT_GT(outline, 20) << "the decal's outline in green";
     const Rect drawn = wire.Bounds(area, green);
-    const int black0 = wire.Count(area, Black);
-    PickPhotoRender(0);
-    Shot rendered;
-    const bool shown = Await(
-        "the rendered image",
-        [&](const Shot& s) { return s.Count(area, Black) > black0 + area.w * area.h / 3; },
-        &rendered);
-    if (!shown) Fail("Render left the window without the rendered image", rendered);
-    rendered = Settled();
+    const Shot rendered = Render(area, wire);
     const int filled = rendered.Count(area, green);
     EXPECT_GT(filled, 4 * outline) << "the decal covers the ball's top";
     // Where its outline was drawn, a few pixels either way, and nowhere else.
@@ -207,15 +186,7 @@ TEST_F(PhotoRenderJourney, RenderShowsAPlacedPicture) {
     ClickAt(x, y);
     Rest();
     const Shot placed = Settled();
-    const int black0 = placed.Count(canvas, Black);
-    PickPhotoRender(0);
-    Shot rendered;
-    const bool shown = Await(
-        "the rendered image",
-        [&](const Shot& s) { return s.Count(canvas, Black) > black0 + canvas.w * canvas.h / 3; },
-        &rendered);
-    if (!shown) Fail("Render left the window without the rendered image", rendered);
-    rendered = Settled();
+    const Shot rendered = Render(canvas, placed);
     Keep("the rendered picture", rendered);
     // Around the click: the picture's halves in their hues, lit by the render's lights.
     const Rect around{x - 20, y - 20, w + 40, h + 40};
@@ -244,15 +215,7 @@ TEST_F(PhotoRenderJourney, RenderShowsTheSheetsDrawingViewsAsTheirPictures) {
     const Rect ink = before.Bounds(canvas, Dark);
     ASSERT_FALSE(ink.Empty());
     const Rect window = Canvas(before);
-    const int black0 = before.Count(window, Black);
-    PickPhotoRender(0);
-    Shot rendered;
-    const bool shown = Await(
-        "the rendered sheet",
-        [&](const Shot& s) { return s.Count(window, Black) > black0 + window.w * window.h / 3; },
-        &rendered);
-    if (!shown) Fail("Render left the sheet without the rendered image", rendered);
-    rendered = Settled();
+    const Shot rendered = Render(window, before, "the rendered sheet");
     Keep("the rendered sheet with its views", rendered);
     auto light = [](uint32_t c) {
         const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);

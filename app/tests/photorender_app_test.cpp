@@ -56,6 +56,7 @@ extern "C" {
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -139,6 +140,47 @@ protected:
             curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
             WINDOW_SetFileChanged(0);
         });
+    }
+    // The solid `make` gives, with a red material on the face it names, under one distant
+    // light, rendered through the menu: the top (2 up, over (1, 1)) in red, the side facing -y in
+    // the solid's own blue, the drawing still unchanged.
+    void ExpectTheFaceRedAndTheRestBlue(std::function<EntData*(long& face)> make) {
+        Step([make] {
+            long face = -1;
+            EntData* solid = make(face);
+            thelist->Insert(solid);
+            auto* red =
+                new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
+            red->SetWholeEntity(0);
+            red->SetUseEntityColor(0);
+            ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
+            auto* props = new kvoRenderProps(red, face);
+            thelist->Insert(props);
+            LINK_AddPCLink(solid, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+            thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                           Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            WINDOW_SetFileChanged(0);
+            menuBar->Action(kRenderCommand);
+        });
+        Step([this] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            int w = 0, h = 0;
+            const std::vector<uint32_t> pixels = WindowShot(&w, &h);
+            ASSERT_FALSE(pixels.empty());
+            auto at = [&](const Pt3D& p) {
+                short x = 0, y = 0;
+                curDrawView->ModToWin(p, &x, &y);
+                return pixels[size_t(y) * size_t(w) + size_t(x)];
+            };
+            const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+            EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
+            EXPECT_LT(int((top >> 8) & 255), 40);
+            EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps its blue";
+            EXPECT_EQ(WINDOW_fileChangedState, 0);
+        });
+        EXPECT_EQ(Run(), 0);
     }
     // What the render folder holds (the renderer's work folders go with each render).
     size_t RenderLeftovers() const {
@@ -963,92 +1005,28 @@ TEST_F(PhotoRenderApp, EditBackgroundAndForegroundGoThroughTheShaderEditor) {
     EXPECT_EQ(Run(), 0);
 }
 
-// A material on one face of a solid dresses that face only: the cube's top in red, its sides
-// in the cube's own blue.
+// A material on one face of a solid dresses that face only: the top in red, the sides in the
+// solid's own blue. The cube is drawn; the modeler's block was never drawn shaded, so that it
+// has no facets by face until the render makes them.
 TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFace) {
-    Step([] {
-        SolidClass* cube = Cube();
-        thelist->Insert(cube);
-        auto* red =
-            new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
-        red->SetWholeEntity(0);
-        red->SetUseEntityColor(0);
-        ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
-        auto* props = new kvoRenderProps(red, 1); // face 1 is the top
-        thelist->Insert(props);
-        LINK_AddPCLink(cube, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
-        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
-                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
-        VIEW_SetCurview(1, 7, nullptr);
-        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
-        WINDOW_SetFileChanged(0);
-        menuBar->Action(kRenderCommand);
+    ExpectTheFaceRedAndTheRestBlue([](long& face) -> EntData* {
+        face = 1; // the cube's top
+        return Cube();
     });
-    Step([this] {
-        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
-        auto at = [&](const Pt3D& p) {
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            return pixels[size_t(y) * size_t(w) + size_t(x)];
-        };
-        const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
-        EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
-        EXPECT_LT(int((top >> 8) & 255), 40);
-        EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps the cube's blue";
-        EXPECT_EQ(WINDOW_fileChangedState, 0);
-    });
-    EXPECT_EQ(Run(), 0);
 }
 
-// The same on a block of the modeler that was never drawn shaded, so that it has no facets by
-// face until the render makes them.
 TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFaceOfABlockNeverShaded) {
-    Step([] {
+    ExpectTheFaceRedAndTheRestBlue([](long& face) -> EntData* {
         auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
         block->Color(RGB8(60, 130, 210));
-        thelist->Insert(block);
-        ASSERT_EQ(block->data.Facets.List(), nullptr) << "not faceted yet";
+        EXPECT_EQ(block->data.Facets.List(), nullptr) << "not faceted yet";
         Pt3D hit[2], normal;
         double u = 0, v = 0;
-        long face = -1;
-        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1, 1, 10), 0.001, hit, &normal, &u,
+        EXPECT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1, 1, 10), 0.001, hit, &normal, &u,
                                 &v, &face),
                   1);
-        auto* red =
-            new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
-        red->SetWholeEntity(0);
-        red->SetUseEntityColor(0);
-        ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
-        auto* props = new kvoRenderProps(red, face);
-        thelist->Insert(props);
-        LINK_AddPCLink(block, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
-        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
-                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
-        VIEW_SetCurview(1, 7, nullptr);
-        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
-        WINDOW_SetFileChanged(0);
-        menuBar->Action(kRenderCommand);
+        return block;
     });
-    Step([this] {
-        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
-        auto at = [&](const Pt3D& p) {
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            return pixels[size_t(y) * size_t(w) + size_t(x)];
-        };
-        const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
-        EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
-        EXPECT_LT(int((top >> 8) & 255), 40);
-        EXPECT_GT(int(side & 255), int((side >> 16) & 255)) << "a side keeps the block's blue";
-        EXPECT_EQ(WINDOW_fileChangedState, 0);
-    });
-    EXPECT_EQ(Run(), 0);
 }
 
 // A drawing view set to render shows the rendered image of what it shows in its frame on the
