@@ -28,31 +28,62 @@ double Dist(const Pt3D& a, const Pt3D& b) {
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
+// Where a ray straight down through (x, y) meets a solid: the point, the face's normal there,
+// and the face with the point's parameters on it.
+struct FaceSpot {
+    Pt3D hit[2], normal;
+    double u = 0, v = 0;
+    long face = -1;
+};
+
+bool SpotBelow(EntData* solid, double x, double y, FaceSpot& spot, double from = 10) {
+    return GEI_ProjectPt(solid, 1, Pt3D(0, 0, -1), Pt3D(x, y, from), 0.001, spot.hit, &spot.normal,
+                         &spot.u, &spot.v, &spot.face) == 1;
+}
+
+// A decal on that spot of the solid's face (width x height, or the decal's own size for 0), in
+// the drawing and linked to the solid's history as a drop links it, not placed yet; null when
+// the link is refused.
+kvoRenderDecal* DecalAt(SolidClass* solid, const FaceSpot& spot, double width = 0,
+                        double height = 0) {
+    auto* decal = new kvoRenderDecal();
+    if (width > 0) {
+        decal->SetWidth(width);
+        decal->SetHeight(height);
+    }
+    decal->EditData().faceId = int32_t(spot.face);
+    decal->EditData().u = spot.u;
+    decal->EditData().v = spot.v;
+    thelist->Insert(decal);
+    SolidClass* container = SOLIDU_GetHistoryContainer(solid, 1);
+    if (!container ||
+        LINK_AddPCLink(container, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL) != 1)
+        return nullptr;
+    return decal;
+}
+
+// The drawing's decal (the last one in the list).
+kvoRenderDecal* DrawingsDecal() {
+    kvoRenderDecal* decal = nullptr;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
+            decal = x;
+    return decal;
+}
+
 TEST_F(DecalApp, ADecalOnTheTopFaceFollowsItsBlock) {
     Step([] {
         FreeSnapping();
         SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
         ASSERT_NE(block, nullptr);
         // The top face under a ray from above.
-        Pt3D hit[2], normal;
-        double u = 0, v = 0;
-        long face = -1;
-        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0.5, 0.5, 10), 0.001, hit, &normal,
-                                &u, &v, &face),
-                  1);
-        EXPECT_NEAR(hit[0].z, 2, 1e-6);
-        auto* decal = new kvoRenderDecal();
-        decal->SetWidth(1);
-        decal->SetHeight(1);
-        decal->EditData().faceId = int32_t(face);
-        decal->EditData().u = u;
-        decal->EditData().v = v;
-        SolidClass* container = SOLIDU_GetHistoryContainer(block, 1);
-        ASSERT_NE(container, nullptr);
-        thelist->Insert(decal);
-        ASSERT_EQ(LINK_AddPCLink(container, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 0.5, 0.5, spot));
+        EXPECT_NEAR(spot.hit[0].z, 2, 1e-6);
+        kvoRenderDecal* decal = DecalAt(block, spot, 1, 1);
+        ASSERT_NE(decal, nullptr);
         // Placed as the render library's drop places it; then regenerated from its face.
-        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
         ASSERT_EQ(decal->Regen(), 1) << "the face gives the point again";
         EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
         EXPECT_NEAR(decal->GetLocation().x, 0.5, 1e-6);
@@ -75,7 +106,7 @@ TEST_F(DecalApp, ADecalOnTheTopFaceFollowsItsBlock) {
         EXPECT_NEAR(decal->GetLocation().x, 0.5, 1e-6);
 
         // Away from its block the decal keeps where it was.
-        LINK_RemovePCLink(container, decal);
+        LINK_RemovePCLink(SOLIDU_GetHistoryContainer(block, 0), decal);
         const Pt3D kept = decal->GetLocation();
         EXPECT_EQ(decal->Regen(), 0);
         EXPECT_TRUE(decal->GetLocation() == kept);
@@ -91,24 +122,13 @@ TEST_F(DecalApp, ADecalShowsItsOutlineOnTheFace) {
     Step([] {
         FreeSnapping();
         SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-        Pt3D hit[2], normal;
-        double u = 0, v = 0;
-        long face = -1;
-        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 10), 0.001, hit, &normal, &u,
-                                &v, &face),
-                  1);
-        decal = new kvoRenderDecal();
-        decal->SetWidth(2);
-        decal->SetHeight(2);
-        decal->EditData().faceId = int32_t(face);
-        decal->EditData().u = u;
-        decal->EditData().v = v;
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 0, 0, spot));
+        decal = DecalAt(block, spot, 2, 2);
+        ASSERT_NE(decal, nullptr);
         decal->Color(RGB8(230, 0, 0));
         decal->SetLogoAsColor();
-        thelist->Insert(decal);
-        LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), decal, LINK_RENDER_DECAL, 0,
-                       LINK_CLASS_NORMAL);
-        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
         decal->DrawAllWindows(kDrawNormal);
     });
     Step([this] {
@@ -149,22 +169,11 @@ TEST_F(DecalApp, AClickOnItsAxisPicksTheDecal) {
     Step([] {
         FreeSnapping();
         SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-        Pt3D hit[2], normal;
-        double u = 0, v = 0;
-        long face = -1;
-        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1.5, 0, 10), 0.001, hit, &normal, &u,
-                                &v, &face),
-                  1);
-        decal = new kvoRenderDecal();
-        decal->SetWidth(2);
-        decal->SetHeight(1);
-        decal->EditData().faceId = int32_t(face);
-        decal->EditData().u = u;
-        decal->EditData().v = v;
-        thelist->Insert(decal);
-        LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), decal, LINK_RENDER_DECAL, 0,
-                       LINK_CLASS_NORMAL);
-        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 1.5, 0, spot));
+        decal = DecalAt(block, spot, 2, 1);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
         decal->DrawAllWindows(kDrawNormal);
         gSelect->DeSelect(1);
     });
@@ -186,31 +195,17 @@ TEST_F(DecalApp, TheJourneysDrawingOpensWithItsDecal) {
         if (std::getenv("QM_UPDATE_GOLDEN")) {
             FreeSnapping();
             SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-            Pt3D hit[2], normal;
-            double u = 0, v = 0;
-            long face = -1;
-            ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 10), 0.001, hit, &normal,
-                                    &u, &v, &face),
-                      1);
-            auto* d = new kvoRenderDecal();
-            d->SetWidth(2);
-            d->SetHeight(2);
-            d->EditData().faceId = int32_t(face);
-            d->EditData().u = u;
-            d->EditData().v = v;
+            FaceSpot spot;
+            ASSERT_TRUE(SpotBelow(block, 0, 0, spot));
+            auto* d = DecalAt(block, spot, 2, 2);
+            ASSERT_NE(d, nullptr);
             d->Color(RGB8(230, 0, 0));
             d->SetLogoAsColor();
-            thelist->Insert(d);
-            LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), d, LINK_RENDER_DECAL, 0,
-                           LINK_CLASS_NORMAL);
-            ASSERT_EQ(d->Regen(hit[0], normal, 0, 0, 0), 1);
+            ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
             ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
         }
         Reopen(kept, 2);
-        kvoRenderDecal* decal = nullptr;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
-                decal = x;
+        kvoRenderDecal* decal = DrawingsDecal();
         ASSERT_NE(decal, nullptr);
         ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its block";
         EXPECT_EQ(decal->Regen(), 1);
@@ -230,33 +225,19 @@ TEST_F(DecalApp, TheUvJourneysDrawingOpensWithItsDecalInFaceParameters) {
         if (std::getenv("QM_UPDATE_GOLDEN")) {
             FreeSnapping();
             SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-            Pt3D hit[2], normal;
-            double u = 0, v = 0;
-            long face = -1;
-            ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(0.6, 0.6, 10), 0.001, hit,
-                                    &normal, &u, &v, &face),
-                      1);
-            auto* d = new kvoRenderDecal();
+            FaceSpot spot;
+            ASSERT_TRUE(SpotBelow(block, 0.6, 0.6, spot));
+            auto* d = DecalAt(block, spot, 1.6, 1.6);
+            ASSERT_NE(d, nullptr);
             ASSERT_TRUE(d->SetWrapAsShader("uv"));
-            d->SetWidth(1.6);
-            d->SetHeight(1.6);
             d->EditData().autoWrap = 0;
-            d->EditData().faceId = int32_t(face);
-            d->EditData().u = u;
-            d->EditData().v = v;
             d->Color(RGB8(230, 0, 0));
             d->SetLogoAsColor();
-            thelist->Insert(d);
-            LINK_AddPCLink(SOLIDU_GetHistoryContainer(block, 1), d, LINK_RENDER_DECAL, 0,
-                           LINK_CLASS_NORMAL);
-            ASSERT_EQ(d->Regen(hit[0], normal, 0, 0, 1), 1);
+            ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, 0, 0, 1), 1);
             ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
         }
         Reopen(kept, 2);
-        kvoRenderDecal* decal = nullptr;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
-                decal = x;
+        kvoRenderDecal* decal = DrawingsDecal();
         ASSERT_NE(decal, nullptr);
         ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its block";
         EXPECT_EQ(decal->Regen(), 1);
@@ -293,34 +274,20 @@ TEST_F(DecalApp, TheBallJourneysDrawingOpensWithItsSphericalDecal) {
             // The drawing's extents, which tell a ball from a flat face.
             ENTLIST_UpdateGlobalExtents(block);
             ENTLIST_UpdateGlobalExtents(ball);
-            Pt3D hit[2], normal;
-            double u = 0, v = 0;
-            long face = -1;
-            ASSERT_EQ(GEI_ProjectPt(ball, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 10), 0.001, hit, &normal,
-                                    &u, &v, &face),
-                      1);
+            FaceSpot spot;
+            ASSERT_TRUE(SpotBelow(ball, 0, 0, spot));
             double c1 = 0, c2 = 0;
-            ASSERT_EQ(GEI_CurvatureAtUV(ball, face, u, v, &c1, &c2), 1);
-            auto* d = new kvoRenderDecal();
-            d->SetWidth(1.6);
-            d->SetHeight(1.6);
-            d->EditData().faceId = int32_t(face);
-            d->EditData().u = u;
-            d->EditData().v = v;
+            ASSERT_EQ(GEI_CurvatureAtUV(ball, spot.face, spot.u, spot.v, &c1, &c2), 1);
+            auto* d = DecalAt(ball, spot, 1.6, 1.6);
+            ASSERT_NE(d, nullptr);
             d->Color(RGB8(0, 200, 0));
             d->SetLogoAsColor();
-            thelist->Insert(d);
-            LINK_AddPCLink(SOLIDU_GetHistoryContainer(ball, 1), d, LINK_RENDER_DECAL, 0,
-                           LINK_CLASS_NORMAL);
-            ASSERT_EQ(d->Regen(hit[0], normal, c1, c2, 0), 1);
+            ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, c1, c2, 0), 1);
             ASSERT_EQ(d->GetWrapMode(), DECAL_WRAP_SPHERICAL);
             ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
         }
         Reopen(kept, 2);
-        kvoRenderDecal* decal = nullptr;
-        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-            if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
-                decal = x;
+        kvoRenderDecal* decal = DrawingsDecal();
         ASSERT_NE(decal, nullptr);
         ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its ball";
         EXPECT_EQ(decal->Regen(), 1);
@@ -348,20 +315,18 @@ TEST_F(DecalApp, ADecalOnABallWrapsAboutItInANewDrawing) {
         ENTLIST_UpdateWindowExtents(1);
         auto place = [&](const char* what) {
             SCOPED_TRACE(what);
-            Pt3D hit[2], normal;
-            double u = 0, v = 0, c1 = 0, c2 = 0;
-            long face = -1;
-            ASSERT_EQ(GEI_ProjectPt(ball, 1, Pt3D(0, 0, -1), Pt3D(0, 0, 20), 0.001, hit, &normal,
-                                    &u, &v, &face),
-                      1);
-            ASSERT_EQ(GEI_CurvatureAtUV(ball, face, u, v, &c1, &c2), 1);
+            FaceSpot spot;
+            ASSERT_TRUE(SpotBelow(ball, 0, 0, spot, 20));
+            double c1 = 0, c2 = 0;
+            ASSERT_EQ(GEI_CurvatureAtUV(ball, spot.face, spot.u, spot.v, &c1, &c2), 1);
+            // Placed as the drag places it, before it is linked.
             auto* decal = new kvoRenderDecal();
             decal->SetWidth(0.8);
             decal->SetHeight(0.8);
-            decal->EditData().faceId = int32_t(face);
-            decal->EditData().u = u;
-            decal->EditData().v = v;
-            ASSERT_EQ(decal->Regen(hit[0], normal, c1, c2, decal->GetWrapRadius()), 1);
+            decal->EditData().faceId = int32_t(spot.face);
+            decal->EditData().u = spot.u;
+            decal->EditData().v = spot.v;
+            ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, c1, c2, decal->GetWrapRadius()), 1);
             EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL) << "the drag's placement";
             thelist->Insert(decal);
             ASSERT_EQ(LINK_AddPCLink(SOLIDU_GetHistoryContainer(ball, 1), decal, LINK_RENDER_DECAL,
@@ -376,7 +341,7 @@ TEST_F(DecalApp, ADecalOnABallWrapsAboutItInANewDrawing) {
             const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 1)};
             ASSERT_EQ(DoTranslate(0, pts, "Move"), 1);
             gSelect->DeSelect(0);
-            EXPECT_NEAR(decal->GetLocation().z, hit[0].z + 1, 1e-3) << "carried with its ball";
+            EXPECT_NEAR(decal->GetLocation().z, spot.hit[0].z + 1, 1e-3) << "carried with its ball";
             EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL) << "after the move";
         };
         place("a new drawing");
@@ -412,20 +377,11 @@ TEST_F(DecalApp, TheUnionKeepsTheDecalOnItsFace) {
         FreeSnapping();
         blocks[0] = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
         blocks[1] = AddBlock(Pt3D(2.5, 0, 0), 2, 2, 2);
-        Pt3D hit[2], normal;
-        double u = 0, v = 0;
-        long face = -1;
-        ASSERT_EQ(GEI_ProjectPt(blocks[0], 1, Pt3D(0, 0, -1), Pt3D(-1, 0.5, 10), 0.001, hit,
-                                &normal, &u, &v, &face),
-                  1);
-        decal = new kvoRenderDecal();
-        decal->EditData().faceId = int32_t(face);
-        decal->EditData().u = u;
-        decal->EditData().v = v;
-        thelist->Insert(decal);
-        LINK_AddPCLink(SOLIDU_GetHistoryContainer(blocks[0], 1), decal, LINK_RENDER_DECAL, 0,
-                       LINK_CLASS_NORMAL);
-        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 0), 1);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(blocks[0], -1, 0.5, spot));
+        decal = DecalAt(blocks[0], spot);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
         at = decal->GetLocation();
     });
     Choose(utils_popup, 3, 0);
