@@ -50,6 +50,14 @@ protected:
         if (!fs::exists(folder)) return 0;
         return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
+    // A parallel camera 10 above the origin looking down, y up on the picture, `width` across.
+    static void LookDown(LiCamera& camera, double width) {
+        camera.eye = {0, 0, 10};
+        camera.ref = {0, 0, 0};
+        camera.up = {0, 1, 0};
+        camera.perspective = false;
+        camera.fieldOfView = width;
+    }
     LtShader Light(const char* type, LiVec3 from, LiVec3 to, bool shadows) {
         LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + 8, type);
         LtValue v;
@@ -432,11 +440,7 @@ TEST_F(PovEngine, ADecalIsALayerOfItsLogoUnderItsStencil) {
     floor.dress = {m, "decal"};
     scene.meshes.push_back(floor);
     scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
-    scene.camera.eye = {0, 0, 10};
-    scene.camera.ref = {0, 0, 0};
-    scene.camera.up = {0, 1, 0};
-    scene.camera.perspective = false;
-    scene.camera.fieldOfView = 4;
+    LookDown(scene.camera, 4);
     LiRenderJob job;
     job.width = job.height = 80;
     LiRenderOutput out;
@@ -508,11 +512,7 @@ TEST_F(PovEngine, ADecalInTheZPlaneLiesOnItsSquareOfThePlane) {
         floor.dress = {m, "decal"};
         scene.meshes.push_back(floor);
         scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
-        scene.camera.eye = {0, 0, 10};
-        scene.camera.ref = {0, 0, 0};
-        scene.camera.up = {0, 1, 0};
-        scene.camera.perspective = false;
-        scene.camera.fieldOfView = 4;
+        LookDown(scene.camera, 4);
         LiRenderJob job;
         job.width = job.height = 80;
         LiRenderOutput out;
@@ -691,11 +691,7 @@ TEST_F(PovEngine, ADecalInFaceParametersLiesOnItsOwnFace) {
             scene.meshes.push_back(face);
         }
         scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
-        scene.camera.eye = {0, 0, 10};
-        scene.camera.ref = {0, 0, 0};
-        scene.camera.up = {0, 1, 0};
-        scene.camera.perspective = false;
-        scene.camera.fieldOfView = 8;
+        LookDown(scene.camera, 8);
         LiRenderJob job;
         job.width = job.height = 160;
         LiRenderOutput out;
@@ -757,11 +753,7 @@ TEST_F(PovEngine, UvVectorsLeaveOtherMappingsAsTheyWere) {
             face.dress = {m, "face"};
             scene.meshes.push_back(face);
             scene.lights.push_back(Light("distant", {1, -2, 10}, {0, 0, 0}, false));
-            scene.camera.eye = {0, 0, 10};
-            scene.camera.ref = {0, 0, 0};
-            scene.camera.up = {0, 1, 0};
-            scene.camera.perspective = false;
-            scene.camera.fieldOfView = 4;
+            LookDown(scene.camera, 4);
             EXPECT_EQ(Text(scene).find("uv_vectors") != std::string::npos, withUv == 1);
             EXPECT_EQ(Text(scene).find("uv_mapping"), std::string::npos);
             LiRenderJob job;
@@ -795,11 +787,7 @@ protected:
         floor.indices = {0, 1, 2, 2, 3, 0};
         floor.dress = {floorMaterial, "floor"};
         scene.meshes.push_back(floor);
-        scene.camera.eye = {0, 0, 10};
-        scene.camera.ref = {0, 0, 0};
-        scene.camera.up = {0, 1, 0};
-        scene.camera.perspective = false;
-        scene.camera.fieldOfView = 2 * half;
+        LookDown(scene.camera, 2 * half);
         LtShader ambient = Make(8, "ambient");
         m_shaders.push_back(ambient);
         scene.lights.push_back(ambient);
