@@ -166,14 +166,8 @@ protected:
         });
         Step([this] {
             EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-            int w = 0, h = 0;
-            const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-            ASSERT_FALSE(pixels.empty());
-            auto at = [&](const Pt3D& p) {
-                short x = 0, y = 0;
-                curDrawView->ModToWin(p, &x, &y);
-                return pixels[size_t(y) * size_t(w) + size_t(x)];
-            };
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
             const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
             EXPECT_GT(int((top >> 16) & 255), 2 * int(top & 255) + 20) << "the top is red";
             EXPECT_LT(int((top >> 8) & 255), 40);
@@ -181,6 +175,19 @@ protected:
             EXPECT_EQ(WINDOW_fileChangedState, 0);
         });
         EXPECT_EQ(Run(), 0);
+    }
+    // What the window shows at a model point through the current view, read from the screen
+    // once; no reader when it shows nothing.
+    std::function<uint32_t(const Pt3D&)> ShownAt() {
+        int w = 0, h = 0;
+        std::vector<uint32_t> pixels = WindowShot(&w, &h);
+        if (pixels.empty()) return {};
+        return [pixels = std::move(pixels), w, h](const Pt3D& p) -> uint32_t {
+            short x = 0, y = 0;
+            curDrawView->ModToWin(p, &x, &y);
+            return x >= 0 && y >= 0 && x < w && y < h ? pixels[size_t(y) * size_t(w) + size_t(x)]
+                                                      : 0;
+        };
     }
     // What the render folder holds (the renderer's work folders go with each render).
     size_t RenderLeftovers() const {
@@ -397,14 +404,8 @@ TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
     });
     Step([this] {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
-        auto at = [&](const Pt3D& p) {
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            return pixels[size_t(y) * size_t(w) + size_t(x)];
-        };
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
         auto red = [](uint32_t p) { return int((p >> 16) & 255); };
         auto blue = [](uint32_t p) { return int(p & 255); };
         for (const Pt3D& p : {Pt3D(1, 1, 2), Pt3D(0.7, 1.3, 2), Pt3D(1.3, 0.7, 2)})
@@ -456,14 +457,8 @@ TEST_F(PhotoRenderApp, ADecalInUvSpaceShowsOnItsFaceInTheRender) {
     });
     Step([this] {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
-        auto at = [&](const Pt3D& p) {
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            return pixels[size_t(y) * size_t(w) + size_t(x)];
-        };
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
         auto red = [](uint32_t p) { return int((p >> 16) & 255); };
         auto blue = [](uint32_t p) { return int(p & 255); };
         const struct {
@@ -539,14 +534,8 @@ TEST_F(PhotoRenderApp, ASphericalDecalWrapsItsBallInTheRender) {
     });
     Step([&] {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
-        auto at = [&](const Pt3D& p) {
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            return pixels[size_t(y) * size_t(w) + size_t(x)];
-        };
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
         auto red = [](uint32_t p) { return int((p >> 16) & 255); };
         auto green = [](uint32_t p) { return int((p >> 8) & 255); };
         // On the ball, polar angle a from its top towards the direction (dx, dy).
@@ -706,14 +695,8 @@ TEST_F(PhotoRenderApp, EachDecalWearsItsOwnFinishInTheRender) {
     });
     Step([this] {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
-        auto at = [&](const Pt3D& p) {
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            return pixels[size_t(y) * size_t(w) + size_t(x)];
-        };
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
         auto red = [](uint32_t p) { return int((p >> 16) & 255); };
         auto blue = [](uint32_t p) { return int(p & 255); };
         const uint32_t plain = at(Pt3D(0.5, 1, 2)), dull = at(Pt3D(1.5, 1, 2));
