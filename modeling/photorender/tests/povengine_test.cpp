@@ -20,6 +20,44 @@ namespace {
 namespace fs = std::filesystem;
 
 // A private temporary folder of the test's own, so that what a render leaves is seen.
+void SetNumber(LtShader s, const char* arg, double value, uint32_t tag = LI_DFLOAT) {
+    LtValue v;
+    v.type = tag;
+    if (tag == LI_SFLOAT)
+        v.sf = float(value);
+    else if (tag == LI_INT32)
+        v.i32 = int32_t(value);
+    else if (tag == LI_ENUM || tag == LI_BOOLEAN)
+        v.u32 = uint32_t(value);
+    else
+        v.df = value;
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+void SetColour(LtShader s, const char* arg, float r, float g, float b) {
+    LtValue v;
+    v.type = LI_COLOR;
+    v.f[0] = r, v.f[1] = g, v.f[2] = b;
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+void SetText(LtShader s, const char* arg, const std::string& text) {
+    LtValue v;
+    v.type = LI_STRING;
+    v.str = text.c_str();
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+void SetTriple(LtShader s, const char* arg, uint32_t tag, LiVec3 p) {
+    LtValue v;
+    v.type = tag;
+    v.f[0] = p.x, v.f[1] = p.y, v.f[2] = p.z;
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+void SetSub(LtShader s, const char* arg, LtShader child) {
+    LtValue v;
+    v.type = LI_SHADER;
+    v.ptr = child;
+    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
+}
+
 class PovEngine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -380,54 +418,30 @@ TEST_F(PovEngine, ADecalIsALayerOfItsLogoUnderItsStencil) {
         LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + cls, type);
         return s ? s : LiShaderCreateOpen(LI_SHADER_CLASS_BASE + cls, type);
     };
-    auto text = [](LtShader s, const char* arg, const std::string& value) {
-        LtValue v;
-        v.type = LI_STRING;
-        v.str = value.c_str();
-        return LiShaderSetArg(s, arg, &v);
-    };
-    auto number = [](LtShader s, const char* arg, double value) {
-        LtValue v;
-        v.type = LI_DFLOAT;
-        v.df = value;
-        return LiShaderSetArg(s, arg, &v);
-    };
-    auto triple = [](LtShader s, const char* arg, uint32_t tag, LiVec3 p) {
-        LtValue v;
-        v.type = tag;
-        v.f[0] = p.x, v.f[1] = p.y, v.f[2] = p.z;
-        return LiShaderSetArg(s, arg, &v);
-    };
-    auto sub = [](LtShader s, const char* arg, LtShader child) {
-        LtValue v;
-        v.type = LI_SHADER;
-        v.ptr = child;
-        return LiShaderSetArg(s, arg, &v);
-    };
     LtShader image = make(1, "wrapped image"), mask = make(3, "wrapped mask"),
              crop = make(3, "wrapped square"), space = make(5, "arbitrary plane"),
              inner = make(1, "decal"), outer = make(1, "decal");
-    ASSERT_EQ(text(image, "file name", logo), 0);
-    ASSERT_EQ(text(mask, "file name", stencil), 0);
+    SetText(image, "file name", logo);
+    SetText(mask, "file name", stencil);
     for (const char* arg : {"s min", "t min"})
-        ASSERT_EQ(number(crop, arg, 0), 0);
+        SetNumber(crop, arg, 0);
     for (const char* arg : {"s max", "t max"})
-        ASSERT_EQ(number(crop, arg, 1), 0);
+        SetNumber(crop, arg, 1);
     // The square from (-1, -1) to (1, 1) on the floor, its top left corner the origin.
-    ASSERT_EQ(triple(space, "origin", LI_POINT, {-1, 1, 0}), 0);
-    ASSERT_EQ(triple(space, "normal vector", LI_VECTOR, {0, 0, 1}), 0);
-    ASSERT_EQ(triple(space, "up", LI_VECTOR, {0, 1, 0}), 0);
-    ASSERT_EQ(number(space, "scale", 2), 0);
+    SetTriple(space, "origin", LI_POINT, {-1, 1, 0});
+    SetTriple(space, "normal vector", LI_VECTOR, {0, 0, 1});
+    SetTriple(space, "up", LI_VECTOR, {0, 1, 0});
+    SetNumber(space, "scale", 2);
     LtShader base = make(1, "plain");
-    ASSERT_EQ(triple(base, "colour", LI_COLOR, {0.5f, 0.5f, 0.5f}), 0);
-    ASSERT_EQ(sub(inner, "decal colour", image), 0);
-    ASSERT_EQ(sub(inner, "decal transparency", mask), 0);
-    ASSERT_EQ(sub(inner, "decal texture space", LiShaderCopy(space)), 0);
-    ASSERT_EQ(sub(inner, "base colour", LiShaderCopy(base)), 0);
-    ASSERT_EQ(sub(outer, "decal colour", inner), 0);
-    ASSERT_EQ(sub(outer, "decal transparency", crop), 0);
-    ASSERT_EQ(sub(outer, "decal texture space", space), 0);
-    ASSERT_EQ(sub(outer, "base colour", base), 0);
+    SetTriple(base, "colour", LI_COLOR, {0.5f, 0.5f, 0.5f});
+    SetSub(inner, "decal colour", image);
+    SetSub(inner, "decal transparency", mask);
+    SetSub(inner, "decal texture space", LiShaderCopy(space));
+    SetSub(inner, "base colour", LiShaderCopy(base));
+    SetSub(outer, "decal colour", inner);
+    SetSub(outer, "decal transparency", crop);
+    SetSub(outer, "decal texture space", space);
+    SetSub(outer, "base colour", base);
     m_shaders.push_back(outer);
     LtMaterial m = Matte(1, 1, 1);
     ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
@@ -474,33 +488,21 @@ TEST_F(PovEngine, ADecalInTheZPlaneLiesOnItsSquareOfThePlane) {
         auto make = [](uint32_t cls, const char* name) {
             return LiShaderCreate(LI_SHADER_CLASS_BASE + cls, name);
         };
-        auto colour = [](LtShader s, LiVec3 c) {
-            LtValue v;
-            v.type = LI_COLOR;
-            v.f[0] = c.x, v.f[1] = c.y, v.f[2] = c.z;
-            return LiShaderSetArg(s, "colour", &v);
-        };
-        auto sub = [](LtShader s, const char* arg, LtShader child) {
-            LtValue v;
-            v.type = LI_SHADER;
-            v.ptr = child;
-            return LiShaderSetArg(s, arg, &v);
-        };
         LtShader logo = make(1, "plain"), space = make(5, type), base = make(1, "plain"),
                  inner = make(1, "decal"), outer = make(1, "decal");
         ASSERT_TRUE(logo && space && base && inner && outer);
-        ASSERT_EQ(colour(logo, {1, 0, 0}), 0);
-        ASSERT_EQ(colour(base, {0.5f, 0.5f, 0.5f}), 0);
+        SetColour(logo, "colour", 1, 0, 0);
+        SetColour(base, "colour", 0.5f, 0.5f, 0.5f);
         LtValue side;
         side.type = LI_DFLOAT;
         side.df = 1.5;
         ASSERT_EQ(LiShaderSetArg(space, "scale", &side), 0);
-        ASSERT_EQ(sub(inner, "decal colour", logo), 0);
-        ASSERT_EQ(sub(inner, "decal texture space", LiShaderCopy(space)), 0);
-        ASSERT_EQ(sub(inner, "base colour", LiShaderCopy(base)), 0);
-        ASSERT_EQ(sub(outer, "decal colour", inner), 0);
-        ASSERT_EQ(sub(outer, "decal texture space", space), 0);
-        ASSERT_EQ(sub(outer, "base colour", base), 0);
+        SetSub(inner, "decal colour", logo);
+        SetSub(inner, "decal texture space", LiShaderCopy(space));
+        SetSub(inner, "base colour", LiShaderCopy(base));
+        SetSub(outer, "decal colour", inner);
+        SetSub(outer, "decal texture space", space);
+        SetSub(outer, "base colour", base);
         m_shaders.push_back(outer);
         LtMaterial m = Matte(1, 1, 1);
         ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
@@ -581,32 +583,6 @@ TEST_F(PovEngine, AFailedRenderGivesTheRenderersFirstErrorLine) {
 namespace {
 
 // Values of a shader's arguments, by tag.
-void SetNumber(LtShader s, const char* arg, double value, uint32_t tag = LI_DFLOAT) {
-    LtValue v;
-    v.type = tag;
-    if (tag == LI_SFLOAT)
-        v.sf = float(value);
-    else if (tag == LI_INT32)
-        v.i32 = int32_t(value);
-    else if (tag == LI_ENUM || tag == LI_BOOLEAN)
-        v.u32 = uint32_t(value);
-    else
-        v.df = value;
-    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
-}
-void SetColour(LtShader s, const char* arg, float r, float g, float b) {
-    LtValue v;
-    v.type = LI_COLOR;
-    v.f[0] = r, v.f[1] = g, v.f[2] = b;
-    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
-}
-void SetText(LtShader s, const char* arg, const std::string& text) {
-    LtValue v;
-    v.type = LI_STRING;
-    v.str = text.c_str();
-    ASSERT_EQ(LiShaderSetArg(s, arg, &v), 0) << arg;
-}
-
 const unsigned char* Rgb(const LiRenderOutput& out, int x, int y) {
     return &out.rgb[(size_t(y) * out.width + x) * 3];
 }
@@ -621,18 +597,6 @@ TEST_F(PovEngine, ADecalInFaceParametersLiesOnItsOwnFace) {
     const std::string logo = m_root + "/logo.png";
     const uint32_t pixels[4] = {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFF00FF00u};
     ASSERT_TRUE(SYS_WritePNG(logo.c_str(), pixels, 2, 2));
-    auto number = [](LtShader s, const char* arg, double value) {
-        LtValue v;
-        v.type = LI_DFLOAT;
-        v.df = value;
-        return LiShaderSetArg(s, arg, &v);
-    };
-    auto sub = [](LtShader s, const char* arg, LtShader child) {
-        LtValue v;
-        v.type = LI_SHADER;
-        v.ptr = child;
-        return LiShaderSetArg(s, arg, &v);
-    };
     const struct Case {
         const char* name;
         // v along +x (u x v against the normal) or along -x (with it).
@@ -652,25 +616,25 @@ TEST_F(PovEngine, ADecalInFaceParametersLiesOnItsOwnFace) {
         ASSERT_TRUE(image && crop && space && base && inner && outer);
         SetText(image, "file name", logo);
         for (const char* arg : {"s min", "t min", "t max"})
-            ASSERT_EQ(number(crop, arg, std::string(arg) == "t max" ? 1 : 0), 0);
-        ASSERT_EQ(number(crop, "s max", c.sMax), 0);
+            SetNumber(crop, arg, std::string(arg) == "t max" ? 1 : 0);
+        SetNumber(crop, "s max", c.sMax);
         // The picture over model x -3 to -1 and y 0 to 2 of face 7, whose u is y + 5.
         LtValue id;
         id.type = LI_INT32;
         id.i32 = 7;
         ASSERT_EQ(LiShaderSetArg(space, "face id", &id), 0);
-        ASSERT_EQ(number(space, "u", 6), 0);
-        ASSERT_EQ(number(space, "v", -2 * c.vAlongX), 0);
-        ASSERT_EQ(number(space, "u scale", 2), 0);
-        ASSERT_EQ(number(space, "v scale", 2), 0);
+        SetNumber(space, "u", 6);
+        SetNumber(space, "v", -2 * c.vAlongX);
+        SetNumber(space, "u scale", 2);
+        SetNumber(space, "v scale", 2);
         SetColour(base, "colour", 0.5f, 0.5f, 0.5f);
-        ASSERT_EQ(sub(inner, "decal colour", image), 0);
-        ASSERT_EQ(sub(inner, "decal texture space", LiShaderCopy(space)), 0);
-        ASSERT_EQ(sub(inner, "base colour", LiShaderCopy(base)), 0);
-        ASSERT_EQ(sub(outer, "decal colour", inner), 0);
-        ASSERT_EQ(sub(outer, "decal transparency", crop), 0);
-        ASSERT_EQ(sub(outer, "decal texture space", space), 0);
-        ASSERT_EQ(sub(outer, "base colour", base), 0);
+        SetSub(inner, "decal colour", image);
+        SetSub(inner, "decal texture space", LiShaderCopy(space));
+        SetSub(inner, "base colour", LiShaderCopy(base));
+        SetSub(outer, "decal colour", inner);
+        SetSub(outer, "decal transparency", crop);
+        SetSub(outer, "decal texture space", space);
+        SetSub(outer, "base colour", base);
         m_shaders.push_back(outer);
         LtMaterial m = Matte(1, 1, 1);
         ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
