@@ -26,9 +26,9 @@ TEST_F(TextJourney, ATextTypedOnTheCanvasShowsWhereItWasClicked) {
           [&](const Shot& s) { return s.Count(around, Dark) > before + 40; });
     // The next line's editor waits one line lower with its text cursor; Escape puts it away.
     Key("Escape");
-    // Not yet: View > Redraw changing nothing. When the snap mark stands on the text's start
-    // while the text is drawn, the start's dot can stay missing until a redraw, at times only
-    // (a known fault of the snap feedback's drawing, to be mended with its own test).
+    // The pointer rests where it clicked, on the text's start: the snap mark stands over the
+    // start's handle, just above where the next line's editor waited.
+    ExpectRedrawChangesNothing("placing a text");
 }
 
 TEST_F(TextJourney, ADrawingOfBoxAngledAndArcTextsOpensShowingAllThree) {

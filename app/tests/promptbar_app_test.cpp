@@ -17,6 +17,7 @@
 #include "modeling/ui/promptbar.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,87 @@ TEST_F(PromptBarApp, TheLineEditorTypesOnTheDrawingWhereItWasStarted) {
     EXPECT_EQ(results[4].key, 7);
     EXPECT_EQ(results[4].line, "Gone");
     EXPECT_EQ(results[4].dark, 0) << "mode 4 erases the typed line";
+}
+
+// The line typed on the drawing keeps to its start while the view does not move, even where the
+// way back from the drawing point lands a pixel off (the view's rounding), and leaves what is
+// drawn just above it alone (the handle of the line placed before); when the view does move the
+// start, the line goes with it.
+TEST_F(PromptBarApp, TheLineEditorMovesItsLineOnlyWithTheView) {
+    struct Case {
+        const char* name;
+        short shift; // how far the view moves the start down while the line waits
+    };
+    const Case cases[] = {{"a still view", 0}, {"a view moved down", 40}};
+    // The way from a window point to the drawing and back: one pixel up, as the view's rounding
+    // can have it, plus the view's move once it happens.
+    static short shift = 0;
+    const G2DLineEditorHooks saved = gLineEditorHooks;
+    struct Seen {
+        std::string line;
+        long above = 0, atStart = 0, below = 0;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Step([this, &seen, i] {
+            script.waitForSteps = true;
+            shift = 0;
+            G2DLineEditorHooks h = gLineEditorHooks;
+            h.toDrawing = [](short x, short y, double* p) {
+                p[0] = x;
+                p[1] = y;
+                p[2] = 0;
+                return true;
+            };
+            h.toWindow = [](const double* p, short* x, short* y) {
+                *x = short(p[0]);
+                *y = short(p[1] - 1 + shift);
+                return true;
+            };
+            gLineEditorHooks = h;
+            ASSERT_NE(globals, nullptr);
+            const short win = globals->m_curWindow;
+            SYS_SetCurrentWindow(win, 0);
+            G2D_rect(1, 0, 0, 400, 200, 0);
+            G2D_setRGBcolor(RGB8{0, 0, 0});
+            // A handle one line of 16 pixels up.
+            G2D_rect(2, 38, 82, 43, 87, 0);
+            TypeKeys(script, "Hi");
+            char buf[256] = {};
+            G2D_getstring(40, 100, 16, buf, 1);
+            seen[i].line = buf;
+            WM_Flush();
+            std::vector<uint32_t> screen;
+            int w = 0, sh = 0;
+            short l = 0, t = 0, r = 0, b = 0;
+            SYS_getwininfo(win, &l, &t, &r, &b, 0);
+            ASSERT_TRUE(SYS_Backend()->ReadScreen(&screen, &w, &sh));
+            auto dark = [&](int x0, int y0, int x1, int y1) {
+                long n = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        n += (screen[size_t((t + y) * w + l + x)] & 0xFF) < 0x60;
+                return n;
+            };
+            seen[i].above = dark(38, 82, 43, 87);
+            seen[i].atStart = dark(48, 86, 120, 106);
+            seen[i].below = dark(48, 126, 120, 146);
+        });
+        // The line waits while the view moves (or not), then Escape ends it.
+        Step([s = cases[i].shift] { shift = s; });
+        Step([this] { TypeKeys(script, "\x1b"); });
+    }
+    Step([saved] { gLineEditorHooks = saved; });
+    ASSERT_EQ(Run(), 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(seen[i].line, "Hi");
+        const bool moved = cases[i].shift != 0;
+        EXPECT_GT(moved ? seen[i].below : seen[i].atStart, 20)
+            << "the line shows where the view puts its start";
+        EXPECT_EQ(moved ? seen[i].atStart : seen[i].below, 0) << "and nowhere else";
+    }
+    EXPECT_EQ(seen[0].above, 25) << "the handle above a line that stays is left alone";
 }
 
 } // namespace

@@ -101,8 +101,12 @@ inline short G2D_getstring(short x, short y, short mode, char* buf, short accept
     const bool inView = window >= 0 && window == *state->curWindow && gLineEditorHooks.toDrawing &&
                         gLineEditorHooks.toWindow;
     double start[3] = {0, 0, 0};
-    const bool tracked = inView && gLineEditorHooks.toDrawing(x, y, start);
+    bool tracked = inView && gLineEditorHooks.toDrawing(x, y, start);
     const short startX = x, startY = y;
+    // Where the view puts the start now. The way back from the drawing point may land a pixel
+    // off the window point it came from; only a change of it is the view moving.
+    short viewX = x, viewY = y;
+    if (tracked) tracked = gLineEditorHooks.toWindow(start, &viewX, &viewY);
 
     auto area = [&](short* r) {
         short h = 0;
@@ -152,18 +156,20 @@ inline short G2D_getstring(short x, short y, short mode, char* buf, short accept
             if (SYS_EventSource() && SYS_EventSource()->Exhausted()) break;
             if (!pending()) showCursor(true);
             if (!tracked || !usePort()) continue;
-            short nx = x, ny = y;
+            short nx = viewX, ny = viewY;
             const short oldPixels = pixels;
             pickFont();
             if (!gLineEditorHooks.toWindow(start, &nx, &ny)) continue;
-            if (nx == x && ny == y && pixels == oldPixels) continue;
+            if (nx == viewX && ny == viewY && pixels == oldPixels) continue;
             const short keepPixels = pixels;
             pixels = oldPixels;
             usePort();
             showCursor(false);
             eraseLine();
-            x = nx;
-            y = ny;
+            x = short(x + (nx - viewX));
+            y = short(y + (ny - viewY));
+            viewX = nx;
+            viewY = ny;
             pixels = keepPixels;
             usePort();
             G2D_writes(x, y, line);
