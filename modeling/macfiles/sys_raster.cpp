@@ -483,7 +483,10 @@ RasterPainter::RasterPainter(SysWindow* port, const RasterPaint& paint, const Ra
 }
 
 RasterPainter::~RasterPainter() {
-    if (m_port) WM_EndPixels(m_port);
+    // Every pixel painted lies within the bounds: only they change on the screen.
+    if (m_port)
+        WM_EndPixelsIn(m_port,
+                       SYS_MakeRect(m_bounds.left, m_bounds.top, m_bounds.right, m_bounds.bottom));
 }
 
 void RasterPainter::Span(int y, int x0, int x1) {

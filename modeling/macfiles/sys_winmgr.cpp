@@ -158,15 +158,16 @@ Rect Compose(Rect area) {
     return area;
 }
 
+// A part of the screen (global) changed; the next flush composes and shows it.
+void MarkAreaDirty(const Rect& area) {
+    State& s = S();
+    if (!s.dirtyAll) s.dirtyArea = Union(s.dirtyArea, area);
+    s.dirty = true;
+}
+
 // What a window's own drawing changes on the screen: its frame and content, where it stands.
 void MarkWindowDirty(SysWindow* w) {
-    State& s = S();
-    if (s.dirtyAll) {
-        s.dirty = true;
-        return;
-    }
-    s.dirtyArea = Union(s.dirtyArea, WM_OuterRect(w));
-    s.dirty = true;
+    MarkAreaDirty(WM_OuterRect(w));
 }
 
 Point Clamp(Point p, const Rect& bounds) {
@@ -576,6 +577,20 @@ void WM_EndPixels(SysWindow* w) {
     if (!WM_IsPort(w) || !w->surface) return;
     cairo_surface_mark_dirty(w->surface);
     if (WM_IsWindow(w) && w->visible) MarkWindowDirty(w);
+}
+
+void WM_EndPixelsIn(SysWindow* w, const Rect& drawn) {
+    if (!WM_IsPort(w) || !w->surface) return;
+    cairo_surface_mark_dirty(w->surface);
+    if (!WM_IsWindow(w) || !w->visible) return;
+    const Rect outer = WM_OuterRect(w);
+    const SysFrameInsets in =
+        SYS_FrameInsetsOf(w->style, SYS_RectWidth(w->content), SYS_RectHeight(w->content));
+    const short dx = static_cast<short>(outer.left + in.left);
+    const short dy = static_cast<short>(outer.top + in.top);
+    const Rect area = Intersect(
+        SYS_MakeRect(drawn.left + dx, drawn.top + dy, drawn.right + dx, drawn.bottom + dy), outer);
+    if (!SYS_EmptyRect(area)) MarkAreaDirty(area);
 }
 
 void WM_DrawFrame(SysWindow* w) {

@@ -212,6 +212,9 @@ struct SysPortPixels {
 };
 bool WM_BeginPixels(SysWindow* w, SysPortPixels* out);
 void WM_EndPixels(SysWindow* w);
+// The same for drawing that touched only the local rectangle `drawn`: only that part of the
+// screen is composed and shown again.
+void WM_EndPixelsIn(SysWindow* w, const Rect& drawn);
 // Redraws the window's frame (title, highlight, boxes) and its controls.
 void WM_DrawFrame(SysWindow* w);
 void WM_DrawControls(SysWindow* w);

@@ -1,6 +1,7 @@
 #include "layer_fixture.h"
 
 #include "modeling/macfiles/sys_controls.h"
+#include "modeling/macfiles/sys_raster.h"
 #include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_tips.h"
 #include "modeling/preferences/prefs.h"
@@ -266,6 +267,22 @@ TEST_F(WindowTable, AWindowsDrawingShowsOnlyItsPartOfTheScreen) {
     EXPECT_EQ(ScreenPixel(100, 100), 0xFF0000u);
     EXPECT_EQ(ScreenPixel(450, 150), palette);            // the palette in front is untouched
     EXPECT_EQ(ScreenPixel(20, 20), ScreenPixel(20, 400)); // the desktop beside it too
+
+    // Painted straight into the port, a mark shows its own pixels alone.
+    const uint32_t under = ScreenPixel(wd->content.left + 10, wd->content.top + 10);
+    {
+        RasterPaint invert;
+        invert.kind = RasterPaint::Invert;
+        RasterPainter painter(wd, invert, RasterRect{10, 10, 20, 20});
+        RAS_Rect(painter, RasterRect{10, 10, 20, 20});
+    }
+    WM_Flush();
+    EXPECT_EQ(backend->lastArea.x, wd->content.left + 10);
+    EXPECT_EQ(backend->lastArea.y, wd->content.top + 10);
+    EXPECT_EQ(backend->lastArea.w, 10);
+    EXPECT_EQ(backend->lastArea.h, 10);
+    EXPECT_EQ(ScreenPixel(wd->content.left + 10, wd->content.top + 10), under ^ 0xFFFFFFu);
+    EXPECT_EQ(ScreenPixel(wd->content.left + 20, wd->content.top + 20), 0xFF0000u);
 
     WM_MarkScreenDirty();
     WM_Flush();
