@@ -462,19 +462,7 @@ LtStatus EnquireShaderParameter(LtShader h, const char* name, uint32_t what, LtV
             for (uint32_t c = 0; c < count; ++c) {
                 auto put = [&](double v) {
                     unsigned char bytes[8];
-                    size_t n = 0;
-                    if (element == LI_DFLOAT) {
-                        std::memcpy(bytes, &v, 8);
-                        n = 8;
-                    } else if (element == LI_SFLOAT) {
-                        const float f = float(v);
-                        std::memcpy(bytes, &f, 4);
-                        n = 4;
-                    } else {
-                        const int32_t k = int32_t(v);
-                        std::memcpy(bytes, &k, 4);
-                        n = 4;
-                    }
+                    const size_t n = LI_PutLimit(bytes, element, v);
                     d->limits.insert(d->limits.end(), bytes, bytes + n);
                 };
                 put(d->min);
@@ -650,4 +638,19 @@ LtStatus LiSystemInitialise() {
 }
 LtStatus LiRenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderOutput* output) {
     return gBinding->RenderScene(scene, job, output);
+}
+
+size_t LI_PutLimit(unsigned char* out, uint32_t element, double value) {
+    if (element == LI_DFLOAT) {
+        std::memcpy(out, &value, 8);
+        return 8;
+    }
+    if (element == LI_SFLOAT) {
+        const float f = float(value);
+        std::memcpy(out, &f, 4);
+        return 4;
+    }
+    const int32_t k = int32_t(value);
+    std::memcpy(out, &k, 4);
+    return 4;
 }

@@ -5,6 +5,7 @@
 // binding renders whole scenes (povscene.h) through the ray tracer POV-Ray, run as a child
 // process; without it installed, starting the engine and rendering answer status 2.
 
+#include <cstddef>
 #include <cstdint>
 
 using LtStatus = int;
@@ -56,6 +57,11 @@ enum : uint32_t {
     // the hard one. The product binding declares none.
     LI_PARAM_SOFT = 0x100,
 };
+
+// Appends one limit to the bytes LI_PARAM_LIMITS answers, in the layout of the element tag:
+// a double for DFLOAT, a float for SFLOAT, a 32-bit integer otherwise. `out` holds at least
+// 8 more bytes; answers how many were written.
+size_t LI_PutLimit(unsigned char* out, uint32_t element, double value);
 
 // An argument value: its tag and the value in the engine's layout. A string points at text
 // the engine keeps while the shader lives.

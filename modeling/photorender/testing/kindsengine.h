@@ -9,7 +9,6 @@
 
 #include "modeling/photorender/engine/li.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -214,17 +213,7 @@ private:
                 a->flags[which].push_back(r.maxOpen ? 0 : 1);
                 for (double v : {r.min[c], r.max[c]}) {
                     unsigned char bytes[8];
-                    size_t n = 4;
-                    if (element == LI_DFLOAT) {
-                        std::memcpy(bytes, &v, 8);
-                        n = 8;
-                    } else if (element == LI_SFLOAT) {
-                        const float f = float(v);
-                        std::memcpy(bytes, &f, 4);
-                    } else {
-                        const int32_t k = int32_t(v);
-                        std::memcpy(bytes, &k, 4);
-                    }
+                    const size_t n = LI_PutLimit(bytes, element, v);
                     a->limits[which].insert(a->limits[which].end(), bytes, bytes + n);
                 }
             }
