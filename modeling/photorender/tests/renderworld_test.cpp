@@ -570,6 +570,39 @@ TEST_F(RenderWorld, ADecalIsALayerOverItsFacesMaterial) {
 
 namespace {
 
+// The 2 x 2 square about (1, 1) seen from above under a light, rendered 40 x 40: red and green
+// quarters in the image's row `redRow` (10 or 30), blue and white ones in the other.
+void ExpectQuartersRendered(kvoRenderWorld& world, int redRow) {
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    world.AddDistantLight(1, white, Pt3D(1, -9, 10), Pt3D(1, 1, 0), 0);
+    world.AddAmbientLight(0.3, white);
+    world.SetViewProjection(2);
+    world.SetViewCamera(DPt3D(1, 1, 10), DPt3D(1, 1, 0), DPt3D(0, 1, 0));
+    world.SetViewOrthoFieldOfView(2);
+    world._ImgWidth = world._ImgHeight = 40;
+    kvoRenderImage image;
+    std::string error;
+    ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
+    const int top = redRow, bottom = 40 - redRow;
+    const struct Quarter {
+        int x, y;
+        bool r, g, b;
+    } quarters[] = {{10, top, true, false, false},
+                    {30, top, false, true, false},
+                    {10, bottom, false, false, true},
+                    {30, bottom, true, true, true}};
+    for (const Quarter& q : quarters) {
+        const unsigned char* p = image.Pixel(q.x, q.y);
+        const bool on[3] = {q.r, q.g, q.b};
+        for (int k = 0; k < 3; ++k)
+            if (on[k])
+                EXPECT_GT(p[k], 150) << q.x << "," << q.y << " channel " << k;
+            else
+                EXPECT_LT(p[k], 40) << q.x << "," << q.y << " channel " << k;
+    }
+}
+
 // A picture renders as a rectangle through its corners showing its image the right way up:
 // its four quarters red (bottom left), green (bottom right), blue (top left) and white.
 TEST_F(RenderWorld, APictureIsARectangleShowingItsImage) {
@@ -583,33 +616,7 @@ TEST_F(RenderWorld, APictureIsARectangleShowingItsImage) {
     ASSERT_EQ(world.AddPrimRect(&picture), 1);
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
     EXPECT_EQ(world.AddPrimRect(&line), 0) << "only pictures";
-    RGBFloat white;
-    white.red = white.green = white.blue = 1;
-    world.AddDistantLight(1, white, Pt3D(1, -9, 10), Pt3D(1, 1, 0), 0);
-    world.AddAmbientLight(0.3, white);
-    world.SetViewProjection(2);
-    world.SetViewCamera(DPt3D(1, 1, 10), DPt3D(1, 1, 0), DPt3D(0, 1, 0));
-    world.SetViewOrthoFieldOfView(2);
-    world._ImgWidth = world._ImgHeight = 40;
-    kvoRenderImage image;
-    std::string error;
-    ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
-    struct Quarter {
-        int x, y;
-        bool r, g, b;
-    } quarters[] = {{10, 30, true, false, false},
-                    {30, 30, false, true, false},
-                    {10, 10, false, false, true},
-                    {30, 10, true, true, true}};
-    for (const Quarter& q : quarters) {
-        const unsigned char* p = image.Pixel(q.x, q.y);
-        const bool on[3] = {q.r, q.g, q.b};
-        for (int k = 0; k < 3; ++k)
-            if (on[k])
-                EXPECT_GT(p[k], 150) << q.x << "," << q.y << " channel " << k;
-            else
-                EXPECT_LT(p[k], 40) << q.x << "," << q.y << " channel " << k;
-    }
+    ExpectQuartersRendered(world, 30);
     EXPECT_EQ(world.Scene().pictures.size(), 1u);
     world.ResetWorld();
     EXPECT_TRUE(world.Scene().pictures.empty());
@@ -690,33 +697,7 @@ TEST_F(RenderWorld, ADrawingViewIsARectangleShowingItsPicture) {
         EXPECT_FLOAT_EQ(mesh.positions[2].y, float(f.p1.y));
         EXPECT_FLOAT_EQ(mesh.positions[3].x, float(f.p0.x));
         EXPECT_FLOAT_EQ(mesh.positions[3].y, float(f.p1.y));
-        RGBFloat white;
-        white.red = white.green = white.blue = 1;
-        world.AddDistantLight(1, white, Pt3D(1, -9, 10), Pt3D(1, 1, 0), 0);
-        world.AddAmbientLight(0.3, white);
-        world.SetViewProjection(2);
-        world.SetViewCamera(DPt3D(1, 1, 10), DPt3D(1, 1, 0), DPt3D(0, 1, 0));
-        world.SetViewOrthoFieldOfView(2);
-        world._ImgWidth = world._ImgHeight = 40;
-        kvoRenderImage image;
-        std::string error;
-        ASSERT_EQ(world.RenderToImage(image, {}, &error), 0) << error;
-        struct Quarter {
-            int x, y;
-            bool r, g, b;
-        } quarters[] = {{10, 10, true, false, false},
-                        {30, 10, false, true, false},
-                        {10, 30, false, false, true},
-                        {30, 30, true, true, true}};
-        for (const Quarter& q : quarters) {
-            const unsigned char* p = image.Pixel(q.x, q.y);
-            const bool on[3] = {q.r, q.g, q.b};
-            for (int k = 0; k < 3; ++k)
-                if (on[k])
-                    EXPECT_GT(p[k], 150) << q.x << "," << q.y << " channel " << k;
-                else
-                    EXPECT_LT(p[k], 40) << q.x << "," << q.y << " channel " << k;
-        }
+        ExpectQuartersRendered(world, 10);
     }
 }
 
