@@ -57,6 +57,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 
@@ -509,6 +510,39 @@ SolidClass* Ball(const Pt3D& c) {
     return s;
 }
 
+// The ball of Ball(centre) in the drawing wearing a green decal width x height on its face, not
+// placed yet; null when the link is refused.
+kvoRenderDecal* GreenDecalOnABall(const Pt3D& centre, double width, double height) {
+    SolidClass* ball = Ball(centre);
+    thelist->Insert(ball);
+    auto* decal = new kvoRenderDecal;
+    if (!decal->SetLogoAsColor(RGB8(0, 230, 0))) return nullptr;
+    decal->SetWidth(width);
+    decal->SetHeight(height);
+    decal->EditData().faceId = 1;
+    if (LINK_AddPCLink(ball, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL) != 1) return nullptr;
+    thelist->Insert(decal);
+    return decal;
+}
+
+// The point of the unit ball about `centre` above (dx, dy) from its centre.
+Pt3D AboveOnTheBall(const Pt3D& centre, double dx, double dy) {
+    return centre + Pt3D(dx, dy, std::sqrt(1 - dx * dx - dy * dy));
+}
+
+// The render read at points: the decal's green at the first, the ball's red at the others.
+void ExpectTheDecalGreenAndTheBallRed(const std::function<uint32_t(const Pt3D&)>& at,
+                                      std::initializer_list<Pt3D> decal,
+                                      std::initializer_list<Pt3D> ball) {
+    auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+    auto green = [](uint32_t p) { return int((p >> 8) & 255); };
+    for (const Pt3D& p : decal)
+        EXPECT_GT(green(at(p)), 2 * red(at(p)) + 25)
+            << p.x << "," << p.y << "," << p.z << ": the decal";
+    for (const Pt3D& p : ball)
+        EXPECT_GT(red(at(p)), green(at(p)) + 30) << p.x << "," << p.y << "," << p.z << ": the ball";
+}
+
 // A decal on a ball set on the cube, wrapped about the ball by its curvatures: its green shows
 // at its place and half a radian to either side of it, and not a radian away nor down the
 // ball's side.
@@ -516,15 +550,8 @@ TEST_F(PhotoRenderApp, ASphericalDecalWrapsItsBallInTheRender) {
     Scene();
     const Pt3D centre(1, 1, 3);
     Step([&] {
-        SolidClass* ball = Ball(centre);
-        thelist->Insert(ball);
-        auto* decal = new kvoRenderDecal;
-        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 230, 0)));
-        decal->SetWidth(1.4);
-        decal->SetHeight(1.4);
-        decal->EditData().faceId = 1;
-        ASSERT_EQ(LINK_AddPCLink(ball, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
-        thelist->Insert(decal);
+        kvoRenderDecal* decal = GreenDecalOnABall(centre, 1.4, 1.4);
+        ASSERT_NE(decal, nullptr);
         globals->m_extMin = Pt3D(-4, -3, -10);
         globals->m_extMax = Pt3D(4, 5, 10);
         ASSERT_EQ(decal->Regen(centre + Pt3D(0, 0, 1), Pt3D(0, 0, 1), 1, 1, 0), 1);
@@ -536,18 +563,13 @@ TEST_F(PhotoRenderApp, ASphericalDecalWrapsItsBallInTheRender) {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
         const auto at = ShownAt();
         ASSERT_TRUE(at);
-        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
-        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
         // On the ball, polar angle a from its top towards the direction (dx, dy).
         auto on = [&](double a, double dx, double dy) {
             return centre + Pt3D(std::sin(a) * dx, std::sin(a) * dy, std::cos(a));
         };
-        for (const Pt3D& p : {on(0, 1, 0), on(0.45, 1, 0), on(0.45, -1, 0), on(0.45, 0, -1)})
-            EXPECT_GT(green(at(p)), 2 * red(at(p)) + 25)
-                << p.x << "," << p.y << "," << p.z << ": the decal";
-        for (const Pt3D& p : {on(1.1, 1, 0), on(1.1, 0, -1), on(1.5, 0.7, -0.7)})
-            EXPECT_GT(red(at(p)), green(at(p)) + 30)
-                << p.x << "," << p.y << "," << p.z << ": the ball";
+        ExpectTheDecalGreenAndTheBallRed(
+            at, {on(0, 1, 0), on(0.45, 1, 0), on(0.45, -1, 0), on(0.45, 0, -1)},
+            {on(1.1, 1, 0), on(1.1, 0, -1), on(1.5, 0.7, -0.7)});
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);
@@ -560,17 +582,10 @@ TEST_F(PhotoRenderApp, ADecalWrappedByItsNormalIsProjectedInTheRender) {
     Scene();
     const Pt3D centre(1, 1, 3);
     Step([&] {
-        SolidClass* ball = Ball(centre);
-        thelist->Insert(ball);
-        auto* decal = new kvoRenderDecal;
-        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 230, 0)));
-        decal->SetWidth(0.6);
-        decal->SetHeight(0.3);
+        kvoRenderDecal* decal = GreenDecalOnABall(centre, 0.6, 0.3);
+        ASSERT_NE(decal, nullptr);
         decal->EditData().autoWrap = 0;
         ASSERT_TRUE(decal->SetWrapMode(DECAL_WRAP_NORMAL, 1));
-        decal->EditData().faceId = 1;
-        ASSERT_EQ(LINK_AddPCLink(ball, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
-        thelist->Insert(decal);
         const Pt3D n(0.5, 0, std::sqrt(0.75));
         ASSERT_EQ(decal->Regen(centre + n, n, 0, 0, 1), 1);
         WINDOW_SetFileChanged(0);
@@ -578,29 +593,12 @@ TEST_F(PhotoRenderApp, ADecalWrappedByItsNormalIsProjectedInTheRender) {
     });
     Step([&] {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
-        auto at = [&](double dx, double dy) {
-            const Pt3D p = centre + Pt3D(dx, dy, std::sqrt(1 - dx * dx - dy * dy));
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            return pixels[size_t(y) * size_t(w) + size_t(x)];
-        };
-        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
-        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
-        const struct {
-            double dx, dy;
-            bool decal;
-        } cases[] = {{0.5, 0, true},     {0.5, 0.2, true}, {0.42, -0.2, true}, {0.6, 0.1, true},
-                     {0.5, 0.45, false}, {0.25, 0, false}, {0.8, 0, false}};
-        for (const auto& c : cases)
-            if (c.decal)
-                EXPECT_GT(green(at(c.dx, c.dy)), 2 * red(at(c.dx, c.dy)) + 25)
-                    << c.dx << "," << c.dy;
-            else
-                EXPECT_GT(red(at(c.dx, c.dy)), green(at(c.dx, c.dy)) + 30)
-                    << c.dx << "," << c.dy << ": the ball";
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        auto top = [&](double dx, double dy) { return AboveOnTheBall(centre, dx, dy); };
+        ExpectTheDecalGreenAndTheBallRed(
+            at, {top(0.5, 0), top(0.5, 0.2), top(0.42, -0.2), top(0.6, 0.1)},
+            {top(0.5, 0.45), top(0.25, 0), top(0.8, 0)});
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);
@@ -613,17 +611,10 @@ TEST_F(PhotoRenderApp, ADecalInTheXPlaneIsProjectedAlongXInTheRender) {
     Scene();
     const Pt3D centre(1, 1, 3);
     Step([&] {
-        SolidClass* ball = Ball(centre);
-        thelist->Insert(ball);
-        auto* decal = new kvoRenderDecal;
-        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 230, 0)));
+        kvoRenderDecal* decal = GreenDecalOnABall(centre, 0.6, 0.3);
+        ASSERT_NE(decal, nullptr);
         ASSERT_TRUE(decal->SetWrapAsShader("x plane"));
-        decal->SetWidth(0.6);
-        decal->SetHeight(0.3);
         decal->EditData().autoWrap = 0;
-        decal->EditData().faceId = 1;
-        ASSERT_EQ(LINK_AddPCLink(ball, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
-        thelist->Insert(decal);
         ASSERT_EQ(decal->Regen(centre + Pt3D(0, 0, 1), Pt3D(0, 0, 1), 0, 0, 0.4), 1);
         ASSERT_EQ(decal->GetWrapMode(), DECAL_WRAP_SHADER);
         WINDOW_SetFileChanged(0);
@@ -631,29 +622,11 @@ TEST_F(PhotoRenderApp, ADecalInTheXPlaneIsProjectedAlongXInTheRender) {
     });
     Step([&] {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
-        int w = 0, h = 0;
-        const std::vector<uint32_t> pixels = WindowShot(&w, &h);
-        ASSERT_FALSE(pixels.empty());
-        auto at = [&](double dx, double dy) {
-            const Pt3D p = centre + Pt3D(dx, dy, std::sqrt(1 - dx * dx - dy * dy));
-            short x = 0, y = 0;
-            curDrawView->ModToWin(p, &x, &y);
-            return pixels[size_t(y) * size_t(w) + size_t(x)];
-        };
-        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
-        auto green = [](uint32_t p) { return int((p >> 8) & 255); };
-        const struct {
-            double dx, dy;
-            bool decal;
-        } cases[] = {{0, 0, true},     {0.3, 0.08, true}, {0.3, -0.08, true},
-                     {0, 0.25, false}, {0.55, 0, false},  {0.3, 0.25, false}};
-        for (const auto& c : cases)
-            if (c.decal)
-                EXPECT_GT(green(at(c.dx, c.dy)), 2 * red(at(c.dx, c.dy)) + 25)
-                    << c.dx << "," << c.dy;
-            else
-                EXPECT_GT(red(at(c.dx, c.dy)), green(at(c.dx, c.dy)) + 30)
-                    << c.dx << "," << c.dy << ": the ball";
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        auto top = [&](double dx, double dy) { return AboveOnTheBall(centre, dx, dy); };
+        ExpectTheDecalGreenAndTheBallRed(at, {top(0, 0), top(0.3, 0.08), top(0.3, -0.08)},
+                                         {top(0, 0.25), top(0.55, 0), top(0.3, 0.25)});
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);
