@@ -111,6 +111,39 @@ protected:
         m_shaders.push_back(s);
         return s;
     }
+    // A material whose colour is the decal chain: `inner` lays the logo (through the mask, when
+    // one is given) over the base, `outer` cuts it by the crop, both in the space; the outer
+    // shader is kept for the end of the test. Null when the engine refuses the material.
+    LtMaterial DecalMaterial(LtShader inner, LtShader outer, LtShader logo, LtShader mask,
+                             LtShader crop, LtShader space, LtShader base) {
+        SetSub(inner, "decal colour", logo);
+        if (mask) SetSub(inner, "decal transparency", mask);
+        SetSub(inner, "decal texture space", LiShaderCopy(space));
+        SetSub(inner, "base colour", LiShaderCopy(base));
+        SetSub(outer, "decal colour", inner);
+        if (crop) SetSub(outer, "decal transparency", crop);
+        SetSub(outer, "decal texture space", space);
+        SetSub(outer, "base colour", base);
+        m_shaders.push_back(outer);
+        LtMaterial m = Matte(1, 1, 1);
+        return LiMaterialSetShader(m, outer) == 0 ? m : nullptr;
+    }
+    // The 4 x 4 floor about the origin wearing the material, under a light straight above, seen
+    // from above 80 x 80 (model (x, y) at pixel (40 + 20 x, 40 - 20 y)).
+    LtStatus RenderFloor(LtMaterial m, LiRenderOutput* out) {
+        LiScene scene;
+        LiMesh floor;
+        floor.positions = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
+        floor.normals.assign(4, {0, 0, 1});
+        floor.indices = {0, 1, 2, 2, 3, 0};
+        floor.dress = {m, "decal"};
+        scene.meshes.push_back(floor);
+        scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
+        LookDown(scene.camera, 4);
+        LiRenderJob job;
+        job.width = job.height = 80;
+        return LiRenderScene(scene, job, out);
+    }
     // A matte material of one colour.
     LtMaterial Matte(float r, float g, float b) {
         LtMaterial m = LiMaterialCreate();
@@ -434,31 +467,11 @@ TEST_F(PovEngine, ADecalIsALayerOfItsLogoUnderItsStencil) {
     SetNumber(space, "scale", 2);
     LtShader base = make(1, "plain");
     SetTriple(base, "colour", LI_COLOR, {0.5f, 0.5f, 0.5f});
-    SetSub(inner, "decal colour", image);
-    SetSub(inner, "decal transparency", mask);
-    SetSub(inner, "decal texture space", LiShaderCopy(space));
-    SetSub(inner, "base colour", LiShaderCopy(base));
-    SetSub(outer, "decal colour", inner);
-    SetSub(outer, "decal transparency", crop);
-    SetSub(outer, "decal texture space", space);
-    SetSub(outer, "base colour", base);
-    m_shaders.push_back(outer);
-    LtMaterial m = Matte(1, 1, 1);
-    ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
+    const LtMaterial m = DecalMaterial(inner, outer, image, mask, crop, space, base);
+    ASSERT_NE(m, nullptr);
 
-    LiScene scene;
-    LiMesh floor;
-    floor.positions = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
-    floor.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    floor.indices = {0, 1, 2, 2, 3, 0};
-    floor.dress = {m, "decal"};
-    scene.meshes.push_back(floor);
-    scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
-    LookDown(scene.camera, 4);
-    LiRenderJob job;
-    job.width = job.height = 80;
     LiRenderOutput out;
-    ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+    ASSERT_EQ(RenderFloor(m, &out), 0) << out.error;
     EXPECT_EQ(out.warning, "");
     // Model (x, y) at pixel (40 + 20 x, 40 - 20 y).
     auto at = [&](double x, double y) {
@@ -497,28 +510,10 @@ TEST_F(PovEngine, ADecalInTheZPlaneLiesOnItsSquareOfThePlane) {
         side.type = LI_DFLOAT;
         side.df = 1.5;
         ASSERT_EQ(LiShaderSetArg(space, "scale", &side), 0);
-        SetSub(inner, "decal colour", logo);
-        SetSub(inner, "decal texture space", LiShaderCopy(space));
-        SetSub(inner, "base colour", LiShaderCopy(base));
-        SetSub(outer, "decal colour", inner);
-        SetSub(outer, "decal texture space", space);
-        SetSub(outer, "base colour", base);
-        m_shaders.push_back(outer);
-        LtMaterial m = Matte(1, 1, 1);
-        ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
-        LiScene scene;
-        LiMesh floor;
-        floor.positions = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
-        floor.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-        floor.indices = {0, 1, 2, 2, 3, 0};
-        floor.dress = {m, "decal"};
-        scene.meshes.push_back(floor);
-        scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
-        LookDown(scene.camera, 4);
-        LiRenderJob job;
-        job.width = job.height = 80;
+        const LtMaterial m = DecalMaterial(inner, outer, logo, nullptr, nullptr, space, base);
+        ASSERT_NE(m, nullptr);
         LiRenderOutput out;
-        ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
+        ASSERT_EQ(RenderFloor(m, &out), 0) << out.error;
         EXPECT_EQ(out.warning, "");
         auto at = [&](double x, double y) {
             return &out.rgb[(size_t(40 - 20 * y) * 80 + size_t(40 + 20 * x)) * 3];
@@ -628,16 +623,8 @@ TEST_F(PovEngine, ADecalInFaceParametersLiesOnItsOwnFace) {
         SetNumber(space, "u scale", 2);
         SetNumber(space, "v scale", 2);
         SetColour(base, "colour", 0.5f, 0.5f, 0.5f);
-        SetSub(inner, "decal colour", image);
-        SetSub(inner, "decal texture space", LiShaderCopy(space));
-        SetSub(inner, "base colour", LiShaderCopy(base));
-        SetSub(outer, "decal colour", inner);
-        SetSub(outer, "decal transparency", crop);
-        SetSub(outer, "decal texture space", space);
-        SetSub(outer, "base colour", base);
-        m_shaders.push_back(outer);
-        LtMaterial m = Matte(1, 1, 1);
-        ASSERT_EQ(LiMaterialSetShader(m, outer), 0);
+        const LtMaterial m = DecalMaterial(inner, outer, image, nullptr, crop, space, base);
+        ASSERT_NE(m, nullptr);
         // Face 7 from x -4 to 0, face 8 from 0 to 4 with face 7's parameters moved along by 4.
         LiScene scene;
         for (int f = 0; f < 2; ++f) {
