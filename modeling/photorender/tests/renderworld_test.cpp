@@ -34,6 +34,35 @@
 
 namespace {
 
+// The application's globals for as long as it lives: placing a decal reads the drawing's
+// extents.
+struct AppGlobals {
+    std::unique_ptr<GlobalClass> app = std::make_unique<GlobalClass>();
+    GlobalClass* const before = globals;
+    AppGlobals() { globals = app.get(); }
+    ~AppGlobals() { globals = before; }
+};
+
+// A solid of one face: the 4 x 4 square about the origin in z = 0, facing +z.
+void MakeSquareFace(SolidClass& solid) {
+    solid.data.Facets.Prepare(1, 4, 1, 4, false);
+    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    for (const auto& c : corners) {
+        solid.data.Facets.AddVertex(1, c[0], c[1], 0);
+        solid.data.Facets.AddNormal(1, 0, 0, 1);
+    }
+    const int32_t quad[4] = {0, 1, 2, 3};
+    solid.data.Facets.AddFacet(1, quad, quad);
+}
+
+// White and matte, whatever the entity's colour; false when the engine refuses a part.
+bool MakeMatteWhite(kvoRenderMaterial& white) {
+    const bool made = white.EnsureEngineMaterial() && white.SetShader(1, "plain") &&
+                      white.SetColor(RGB8(255, 255, 255), 1) && white.SetShader(2, "matte");
+    white.SetUseEntityColor(0);
+    return made;
+}
+
 class RenderWorld : public ::testing::Test {
 protected:
     void SetUp() override { unsetenv("QM_POVRAY"); }
@@ -438,28 +467,10 @@ TEST_F(RenderWorld, ADecalIsALayerOverItsFacesMaterial) {
     kvoRenderWorld world;
     ASSERT_TRUE(kvoRenderWorld::EngineStarted());
     SolidClass solid;
-    solid.data.Facets.Prepare(1, 4, 1, 4, false);
-    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
-    for (const auto& c : corners) {
-        solid.data.Facets.AddVertex(1, c[0], c[1], 0);
-        solid.data.Facets.AddNormal(1, 0, 0, 1);
-    }
-    const int32_t quad[4] = {0, 1, 2, 3};
-    solid.data.Facets.AddFacet(1, quad, quad);
+    MakeSquareFace(solid);
     kvoRenderMaterial white(nullptr);
-    ASSERT_TRUE(white.EnsureEngineMaterial());
-    ASSERT_TRUE(white.SetShader(1, "plain"));
-    ASSERT_TRUE(white.SetColor(RGB8(255, 255, 255), 1));
-    ASSERT_TRUE(white.SetShader(2, "matte"));
-    white.SetUseEntityColor(0);
-    // Placing a decal reads the drawing's extents.
-    auto app = std::make_unique<GlobalClass>();
-    GlobalClass* const before = globals;
-    globals = app.get();
-    struct Restore {
-        GlobalClass* g;
-        ~Restore() { globals = g; }
-    } restore{before};
+    ASSERT_TRUE(MakeMatteWhite(white));
+    const AppGlobals app;
     kvoRenderDecal decal;
     ASSERT_TRUE(decal.SetLogoAsColor(RGB8(255, 0, 0)));
     ASSERT_TRUE(decal.SetMaskAsFactor(1));
@@ -709,13 +720,7 @@ namespace {
 // the decal's turn gives it), 1 wide and 0.5 high, seen from its side it covers the arc of half
 // a radian either way of its place, and a quarter up and down the axis.
 TEST_F(RenderWorld, ACylindricalDecalWrapsAroundItsCylinder) {
-    auto app = std::make_unique<GlobalClass>();
-    GlobalClass* const before = globals;
-    globals = app.get();
-    struct Restore {
-        GlobalClass* g;
-        ~Restore() { globals = g; }
-    } restore{before};
+    const AppGlobals app;
     kvoRenderWorld world;
     ASSERT_TRUE(kvoRenderWorld::EngineStarted());
     // The cylinder x^2 + (z - 1)^2 = 1 from y -2 to 2, one quadrilateral a step around.
@@ -735,11 +740,7 @@ TEST_F(RenderWorld, ACylindricalDecalWrapsAroundItsCylinder) {
         solid.data.Facets.AddFacet(1, quad, quad);
     }
     kvoRenderMaterial white(nullptr);
-    ASSERT_TRUE(white.EnsureEngineMaterial());
-    ASSERT_TRUE(white.SetShader(1, "plain"));
-    ASSERT_TRUE(white.SetColor(RGB8(255, 255, 255), 1));
-    ASSERT_TRUE(white.SetShader(2, "matte"));
-    white.SetUseEntityColor(0);
+    ASSERT_TRUE(MakeMatteWhite(white));
     kvoRenderDecal decal;
     ASSERT_TRUE(decal.SetLogoAsColor(RGB8(255, 0, 0)));
     decal.SetWidth(1);
@@ -799,11 +800,9 @@ struct DecalSphere {
     SolidClass solid;
     kvoRenderMaterial white{nullptr};
     kvoRenderWorld world;
-    std::unique_ptr<GlobalClass> app = std::make_unique<GlobalClass>();
-    GlobalClass* before = globals;
+    AppGlobals app;
 
     DecalSphere() {
-        globals = app.get();
         constexpr int kRings = 64, kSteps = 128;
         solid.data.Facets.Prepare(1, (kRings + 1) * kSteps, kRings * kSteps, (kRings + 1) * kSteps,
                                   false);
@@ -824,13 +823,8 @@ struct DecalSphere {
                                          i * kSteps + k};
                 solid.data.Facets.AddFacet(1, quad, quad);
             }
-        white.EnsureEngineMaterial();
-        white.SetShader(1, "plain");
-        white.SetColor(RGB8(255, 255, 255), 1);
-        white.SetShader(2, "matte");
-        white.SetUseEntityColor(0);
+        MakeMatteWhite(white);
     }
-    ~DecalSphere() { globals = before; }
 
     // Seen along -view from 10 away, up as given, 80 pixels over 4 units.
     void Render(kvoRenderImage& image, DPt3D view, DPt3D up) {
@@ -1046,30 +1040,13 @@ TEST_F(RenderWorld, ADecalInANamedAxisSpaceIsProjectedAlongItsAxis) {
 // decal (its own material diffuses a fifth of the light) beside a plain red one (the face's
 // matte finish, three quarters).
 TEST_F(RenderWorld, EachDecalLayerWearsItsOwnFinish) {
-    auto app = std::make_unique<GlobalClass>();
-    GlobalClass* const before = globals;
-    globals = app.get();
-    struct Restore {
-        GlobalClass* g;
-        ~Restore() { globals = g; }
-    } restore{before};
+    const AppGlobals app;
     kvoRenderWorld world;
     ASSERT_TRUE(kvoRenderWorld::EngineStarted());
     SolidClass solid;
-    solid.data.Facets.Prepare(1, 4, 1, 4, false);
-    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
-    for (const auto& c : corners) {
-        solid.data.Facets.AddVertex(1, c[0], c[1], 0);
-        solid.data.Facets.AddNormal(1, 0, 0, 1);
-    }
-    const int32_t quad[4] = {0, 1, 2, 3};
-    solid.data.Facets.AddFacet(1, quad, quad);
+    MakeSquareFace(solid);
     kvoRenderMaterial white(nullptr);
-    ASSERT_TRUE(white.EnsureEngineMaterial());
-    ASSERT_TRUE(white.SetShader(1, "plain"));
-    ASSERT_TRUE(white.SetColor(RGB8(255, 255, 255), 1));
-    ASSERT_TRUE(white.SetShader(2, "matte"));
-    white.SetUseEntityColor(0);
+    ASSERT_TRUE(MakeMatteWhite(white));
     kvoRenderDecal plain, finished;
     for (auto* d : {&plain, &finished}) {
         ASSERT_TRUE(d->SetLogoAsColor(RGB8(255, 0, 0)));
