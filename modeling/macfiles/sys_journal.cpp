@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,12 @@ std::vector<std::string> Fields(const std::string& line) {
         start = colon + 1;
     }
     return out;
+}
+
+// A number a journal line gives: out-of-range text clamps rather than wraps, and never to
+// LONG_MIN, so that a negative note time can be negated into its wait.
+long NumberField(const std::string& text) {
+    return std::max(std::strtol(text.c_str(), nullptr, 10), -LONG_MAX);
 }
 
 // The journal source at the event fetch: records come from the file, the keyboard's Escape
@@ -312,7 +319,7 @@ void NoteFields(const std::vector<std::string>& f, short* x, short* y, long* tic
             *x = static_cast<short>(ix);
             *y = static_cast<short>(iy);
         }
-        *ticks = std::atol(f[2].c_str());
+        *ticks = NumberField(f[2]);
         *text = f[3];
     }
 }
@@ -344,12 +351,12 @@ void Directive(const std::string& line) {
             return;
         OpenNote(SYS_MakeRect(static_cast<short>(x1), static_cast<short>(y1),
                               static_cast<short>(x2), static_cast<short>(y2)),
-                 f[3], std::atol(f[2].c_str()));
+                 f[3], NumberField(f[2]));
     } else if (w == "FONTTYPE") {
         const short number = f.size() >= 2 ? SYS_GetFontNumber(f[1].c_str()) : 0;
         s.font = number ? number : 3;
     } else if (w == "FONTSIZE") {
-        const long size = f.size() >= 2 ? std::atol(f[1].c_str()) : 0;
+        const long size = f.size() >= 2 ? NumberField(f[1]) : 0;
         if (size > 0 && size < 200) s.fontSize = static_cast<short>(size);
     } else if (w == "NOTE" || w == "TOOLTIP") {
         short x, y;
@@ -388,7 +395,7 @@ void Directive(const std::string& line) {
         if (f.size() >= 2 && hooks.loadDrawing)
             hooks.loadDrawing((f[1][0] == '/' ? f[1] : s.folder + f[1]).c_str());
     } else if (w == "DELAY") {
-        if (f.size() >= 2) s.delay = std::atol(f[1].c_str());
+        if (f.size() >= 2) s.delay = NumberField(f[1]);
     } else if (w == "DEFAULTSTART") {
         if (hooks.defaultStart) hooks.defaultStart();
     } else if (w == "REPAINT") {

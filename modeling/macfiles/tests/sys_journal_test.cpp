@@ -193,7 +193,9 @@ TEST_F(Journal, ThePollRecordsWhatTheUserDoes) {
         JournEventClass j;
         ASSERT_TRUE(JOURN_ParseLine(line.c_str(), &j)) << line;
         kinds.push_back(std::to_string(j.kind) + "@" + std::to_string(j.x));
-        if (kinds.size() == 1) EXPECT_EQ(line.rfind("0 22224 0 120 ", 0), 0u) << line;
+        if (kinds.size() == 1) {
+            EXPECT_EQ(line.rfind("0 22224 0 120 ", 0), 0u) << line;
+        }
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"22224@300", "22227@310", "22225@310"}));
 }
@@ -369,4 +371,14 @@ TEST_F(Journal, AWindowNoteShowsItsYellowNoteUntilItsTimeIsUp) {
     EXPECT_EQ(j.x, 3);
     EXPECT_EQ(SYS_Timer(nullptr) - before, 20u) << "a negative time waits, then closes";
     EXPECT_EQ(JOURN_NoteWindow(), 0u);
+}
+
+TEST_F(Journal, ANoteTimeBeyondRangeIsTakenAsTheLongestWait) {
+    Write("w.jou", "DELAY:0\nWINDOWNOTE:100 100 300 160:-99999999999999999999999:Long\n"
+                   "0 22224 0 0 0  4 0  \n");
+    ASSERT_EQ(PlayOneFile("w.jou", scratch.Path().c_str()), 1);
+    JournEventClass j;
+    ASSERT_EQ(JOURN_GetNextEvent(j), 1);
+    EXPECT_EQ(j.x, 4);
+    EXPECT_EQ(JOURN_NoteWindow(), 0u) << "waited, then closed";
 }
