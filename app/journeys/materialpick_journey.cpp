@@ -163,13 +163,15 @@ TEST_F(MaterialPickJourney, TwoClicksInTheDrawingShowThePickedDirectionAndEscape
     Pick(left, top);
     Pick(right, top);
     Rest();
+    // The screen settled once the fields show other than `from`; false when they never do.
+    auto fieldsChange = [&](const char* what, const Shot& from, Shot* settled) {
+        if (!Await(what, [&](const Shot& s) { return !s.SameAs(from, Fields()); })) return false;
+        *settled = Settled();
+        Keep(what, *settled);
+        return true;
+    };
     Shot picked;
-    if (!Await(
-            "the picked direction in the fields",
-            [&](const Shot& s) { return !s.SameAs(axis, Fields()); }, &picked))
-        return;
-    picked = Settled();
-    Keep("the picked direction", picked);
+    if (!fieldsChange("the picked direction", axis, &picked)) return;
     EXPECT_FALSE(SameField(picked, 0, axis, 0)) << "dX changed";
     EXPECT_TRUE(SameField(picked, 1, axis, 1)) << "dY stays 0";
     EXPECT_TRUE(SameField(picked, 2, axis, 1)) << "dZ shows what dY shows: 0";
@@ -190,12 +192,7 @@ TEST_F(MaterialPickJourney, TwoClicksInTheDrawingShowThePickedDirectionAndEscape
     Pick(x0, y0 - 140);
     Rest();
     Shot up;
-    if (!Await(
-            "the second direction in the fields",
-            [&](const Shot& s) { return !s.SameAs(escaped, Fields()); }, &up))
-        return;
-    up = Settled();
-    Keep("the second direction", up);
+    if (!fieldsChange("the second direction", escaped, &up)) return;
     EXPECT_TRUE(SameField(up, 0, axis, 0)) << "dX shows 0 again";
     EXPECT_TRUE(SameField(up, 1, axis, 2)) << "dY shows what dZ showed: 1";
     EXPECT_TRUE(SameField(up, 2, axis, 1)) << "dZ shows 0";

@@ -3,6 +3,7 @@
 // block moves and regenerates.
 #include "app/tests/solidtools_app.h"
 
+#include "app/tests/decal_spot.h"
 #include "modeling/acis/gei_face_queries.h"
 #include "modeling/acis/gei_projectpt.h"
 #include "modeling/acis/gei_surface_eval.h"
@@ -18,48 +19,19 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
-class DecalApp : public SolidToolsApp {};
+class DecalApp : public SolidToolsApp {
+protected:
+    static void ReopenKeptDecal(const char* name, const std::function<void()>& make,
+                                kvoRenderDecal** decal);
+};
 
 double Dist(const Pt3D& a, const Pt3D& b) {
     const Pt3D d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
-
-// Where a ray straight down through (x, y) meets a solid: the point, the face's normal there,
-// and the face with the point's parameters on it.
-struct FaceSpot {
-    Pt3D hit[2], normal;
-    double u = 0, v = 0;
-    long face = -1;
-};
-
-bool SpotBelow(EntData* solid, double x, double y, FaceSpot& spot, double from = 10) {
-    return GEI_ProjectPt(solid, 1, Pt3D(0, 0, -1), Pt3D(x, y, from), 0.001, spot.hit, &spot.normal,
-                         &spot.u, &spot.v, &spot.face) == 1;
-}
-
-// A decal on that spot of the solid's face (width x height, or the decal's own size for 0), in
-// the drawing and linked to the solid's history as a drop links it, not placed yet; null when
-// the link is refused.
-kvoRenderDecal* DecalAt(SolidClass* solid, const FaceSpot& spot, double width = 0,
-                        double height = 0) {
-    auto* decal = new kvoRenderDecal();
-    if (width > 0) {
-        decal->SetWidth(width);
-        decal->SetHeight(height);
-    }
-    decal->EditData().faceId = int32_t(spot.face);
-    decal->EditData().u = spot.u;
-    decal->EditData().v = spot.v;
-    thelist->Insert(decal);
-    SolidClass* container = SOLIDU_GetHistoryContainer(solid, 1);
-    if (!container ||
-        LINK_AddPCLink(container, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL) != 1)
-        return nullptr;
-    return decal;
 }
 
 // The drawing's decal (the last one in the list).
@@ -69,6 +41,26 @@ kvoRenderDecal* DrawingsDecal() {
         if (auto* x = dynamic_cast<kvoRenderDecal*>(el->Data()); x && !x->m_flags.deleted)
             decal = x;
     return decal;
+}
+
+// A journeys' drawing kept in the checkout (app/journeys/data/`name`): with QM_UPDATE_GOLDEN
+// `make` draws it and it is written anew. The kept file is then opened, and its decal, on its
+// solid and regenerated there, is answered in `decal`.
+void DecalApp::ReopenKeptDecal(const char* name, const std::function<void()>& make,
+                               kvoRenderDecal** decal) {
+    const std::string kept = std::string(QM_JOURNEY_DATA) + "/" + name;
+    if (std::getenv("QM_UPDATE_GOLDEN")) {
+        FreeSnapping();
+        make();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+    }
+    Reopen(kept, 2);
+    *decal = DrawingsDecal();
+    ASSERT_NE(*decal, nullptr);
+    ASSERT_NE((*decal)->_GetDisplayParent(), nullptr) << "on its solid";
+    EXPECT_EQ((*decal)->Regen(), 1);
+    WINDOW_SetFileChanged(0);
 }
 
 TEST_F(DecalApp, ADecalOnTheTopFaceFollowsItsBlock) {
@@ -191,27 +183,23 @@ TEST_F(DecalApp, AClickOnItsAxisPicksTheDecal) {
 // (QM_UPDATE_GOLDEN writes it anew); the kept file opens with the decal on the block's face.
 TEST_F(DecalApp, TheJourneysDrawingOpensWithItsDecal) {
     Step([] {
-        const std::string kept = std::string(QM_JOURNEY_DATA) + "/decal.vq3";
-        if (std::getenv("QM_UPDATE_GOLDEN")) {
-            FreeSnapping();
-            SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-            FaceSpot spot;
-            ASSERT_TRUE(SpotBelow(block, 0, 0, spot));
-            auto* d = DecalAt(block, spot, 2, 2);
-            ASSERT_NE(d, nullptr);
-            d->Color(RGB8(230, 0, 0));
-            d->SetLogoAsColor();
-            ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
-            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
-        }
-        Reopen(kept, 2);
-        kvoRenderDecal* decal = DrawingsDecal();
-        ASSERT_NE(decal, nullptr);
-        ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its block";
-        EXPECT_EQ(decal->Regen(), 1);
+        kvoRenderDecal* decal = nullptr;
+        ReopenKeptDecal(
+            "decal.vq3",
+            [] {
+                SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+                FaceSpot spot;
+                ASSERT_TRUE(SpotBelow(block, 0, 0, spot));
+                auto* d = DecalAt(block, spot, 2, 2);
+                ASSERT_NE(d, nullptr);
+                d->Color(RGB8(230, 0, 0));
+                d->SetLogoAsColor();
+                ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
+            },
+            &decal);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
         EXPECT_EQ(decal->Color(), RGB8(230, 0, 0));
-        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -221,26 +209,23 @@ TEST_F(DecalApp, TheJourneysDrawingOpensWithItsDecal) {
 // mode and space, and its place in the face's parameters.
 TEST_F(DecalApp, TheUvJourneysDrawingOpensWithItsDecalInFaceParameters) {
     Step([] {
-        const std::string kept = std::string(QM_JOURNEY_DATA) + "/decaluv.vq3";
-        if (std::getenv("QM_UPDATE_GOLDEN")) {
-            FreeSnapping();
-            SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-            FaceSpot spot;
-            ASSERT_TRUE(SpotBelow(block, 0.6, 0.6, spot));
-            auto* d = DecalAt(block, spot, 1.6, 1.6);
-            ASSERT_NE(d, nullptr);
-            ASSERT_TRUE(d->SetWrapAsShader("uv"));
-            d->EditData().autoWrap = 0;
-            d->Color(RGB8(230, 0, 0));
-            d->SetLogoAsColor();
-            ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, 0, 0, 1), 1);
-            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
-        }
-        Reopen(kept, 2);
-        kvoRenderDecal* decal = DrawingsDecal();
-        ASSERT_NE(decal, nullptr);
-        ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its block";
-        EXPECT_EQ(decal->Regen(), 1);
+        kvoRenderDecal* decal = nullptr;
+        ReopenKeptDecal(
+            "decaluv.vq3",
+            [] {
+                SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+                FaceSpot spot;
+                ASSERT_TRUE(SpotBelow(block, 0.6, 0.6, spot));
+                auto* d = DecalAt(block, spot, 1.6, 1.6);
+                ASSERT_NE(d, nullptr);
+                ASSERT_TRUE(d->SetWrapAsShader("uv"));
+                d->EditData().autoWrap = 0;
+                d->Color(RGB8(230, 0, 0));
+                d->SetLogoAsColor();
+                ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, 0, 0, 1), 1);
+            },
+            &decal);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SHADER);
         char type[64] = "";
         ASSERT_TRUE(decal->TxSpace()->GetTypeName(type, sizeof type));
@@ -253,7 +238,6 @@ TEST_F(DecalApp, TheUvJourneysDrawingOpensWithItsDecalInFaceParameters) {
         EXPECT_NEAR(decal->GetLocation().x, 0.6, 1e-6);
         EXPECT_NEAR(decal->GetLocation().y, 0.6, 1e-6);
         EXPECT_NEAR(decal->GetLocation().z, 2, 1e-6);
-        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -263,38 +247,34 @@ TEST_F(DecalApp, TheUvJourneysDrawingOpensWithItsDecalInFaceParameters) {
 // with the decal spherical on the ball.
 TEST_F(DecalApp, TheBallJourneysDrawingOpensWithItsSphericalDecal) {
     Step([] {
-        const std::string kept = std::string(QM_JOURNEY_DATA) + "/decalball.vq3";
-        if (std::getenv("QM_UPDATE_GOLDEN")) {
-            FreeSnapping();
-            SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
-            auto* ball = new SphereClass(Pt3D(0, 0, 3.2), 1.2);
-            thelist->Insert(ball);
-            ball->DrawAllWindows(kDrawNormal);
-            ENTLIST_UpdateWindowExtents(1);
-            // The drawing's extents, which tell a ball from a flat face.
-            ENTLIST_UpdateGlobalExtents(block);
-            ENTLIST_UpdateGlobalExtents(ball);
-            FaceSpot spot;
-            ASSERT_TRUE(SpotBelow(ball, 0, 0, spot));
-            double c1 = 0, c2 = 0;
-            ASSERT_EQ(GEI_CurvatureAtUV(ball, spot.face, spot.u, spot.v, &c1, &c2), 1);
-            auto* d = DecalAt(ball, spot, 1.6, 1.6);
-            ASSERT_NE(d, nullptr);
-            d->Color(RGB8(0, 200, 0));
-            d->SetLogoAsColor();
-            ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, c1, c2, 0), 1);
-            ASSERT_EQ(d->GetWrapMode(), DECAL_WRAP_SPHERICAL);
-            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
-        }
-        Reopen(kept, 2);
-        kvoRenderDecal* decal = DrawingsDecal();
-        ASSERT_NE(decal, nullptr);
-        ASSERT_NE(decal->_GetDisplayParent(), nullptr) << "on its ball";
-        EXPECT_EQ(decal->Regen(), 1);
+        kvoRenderDecal* decal = nullptr;
+        ReopenKeptDecal(
+            "decalball.vq3",
+            [] {
+                SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+                auto* ball = new SphereClass(Pt3D(0, 0, 3.2), 1.2);
+                thelist->Insert(ball);
+                ball->DrawAllWindows(kDrawNormal);
+                ENTLIST_UpdateWindowExtents(1);
+                // The drawing's extents, which tell a ball from a flat face.
+                ENTLIST_UpdateGlobalExtents(block);
+                ENTLIST_UpdateGlobalExtents(ball);
+                FaceSpot spot;
+                ASSERT_TRUE(SpotBelow(ball, 0, 0, spot));
+                double c1 = 0, c2 = 0;
+                ASSERT_EQ(GEI_CurvatureAtUV(ball, spot.face, spot.u, spot.v, &c1, &c2), 1);
+                auto* d = DecalAt(ball, spot, 1.6, 1.6);
+                ASSERT_NE(d, nullptr);
+                d->Color(RGB8(0, 200, 0));
+                d->SetLogoAsColor();
+                ASSERT_EQ(d->Regen(spot.hit[0], spot.normal, c1, c2, 0), 1);
+                ASSERT_EQ(d->GetWrapMode(), DECAL_WRAP_SPHERICAL);
+            },
+            &decal);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL);
         EXPECT_NEAR(decal->GetLocation().z, 4.4, 1e-3);
         EXPECT_NEAR(decal->GetWrapRadius(), 1.2, 1e-3);
-        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

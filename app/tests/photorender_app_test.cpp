@@ -5,6 +5,7 @@
 #include "app/tests/running_app.h"
 
 #include "app/photorenderuio.h"
+#include "app/tests/decal_spot.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_projectpt.h"
@@ -106,12 +107,6 @@ int Grey(uint32_t p) {
     return (int(p & 255) + int((p >> 8) & 255) + int((p >> 16) & 255)) / 3;
 }
 
-long Entities() {
-    long n = 0;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-        ++n;
-    return n;
-}
 long RenderProps() {
     long n = 0;
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
@@ -382,6 +377,18 @@ TEST_F(PhotoRenderApp, WithoutTheRendererOneAlertSaysSoAndNothingChanges) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The render read at points: the decal's red at the first, the solid's blue at the others.
+void ExpectTheDecalRedAndTheSolidBlue(const std::function<uint32_t(const Pt3D&)>& at,
+                                      std::initializer_list<Pt3D> decal,
+                                      std::initializer_list<Pt3D> solid) {
+    auto red = [](uint32_t p) { return int((p >> 16) & 255); };
+    auto blue = [](uint32_t p) { return int(p & 255); };
+    for (const Pt3D& p : decal)
+        EXPECT_GT(red(at(p)), blue(at(p)) + 60) << p.x << "," << p.y << "," << p.z << ": the decal";
+    for (const Pt3D& p : solid)
+        EXPECT_GT(blue(at(p)), red(at(p)) + 30) << p.x << "," << p.y << "," << p.z << ": the solid";
+}
+
 // A decal on the cube's top face renders as its red rectangle over the cube's blue, the rest of
 // the face blue; the drawing stays unchanged.
 TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
@@ -407,13 +414,8 @@ TEST_F(PhotoRenderApp, ADecalShowsOnItsFaceInTheRender) {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
         const auto at = ShownAt();
         ASSERT_TRUE(at);
-        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
-        auto blue = [](uint32_t p) { return int(p & 255); };
-        for (const Pt3D& p : {Pt3D(1, 1, 2), Pt3D(0.7, 1.3, 2), Pt3D(1.3, 0.7, 2)})
-            EXPECT_GT(red(at(p)), blue(at(p)) + 60) << p.x << "," << p.y << ": the decal";
-        for (const Pt3D& p : {Pt3D(1.8, 1.8, 2), Pt3D(0.2, 0.2, 2), Pt3D(2, 1, 1)})
-            EXPECT_GT(blue(at(p)), red(at(p)) + 30)
-                << p.x << "," << p.y << "," << p.z << ": the cube";
+        ExpectTheDecalRedAndTheSolidBlue(at, {Pt3D(1, 1, 2), Pt3D(0.7, 1.3, 2), Pt3D(1.3, 0.7, 2)},
+                                         {Pt3D(1.8, 1.8, 2), Pt3D(0.2, 0.2, 2), Pt3D(2, 1, 1)});
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);
@@ -431,27 +433,10 @@ TEST_F(PhotoRenderApp, ADecalInUvSpaceShowsOnItsFaceInTheRender) {
                                        Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
         VIEW_SetCurview(1, 7, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
-        // The top face at (1, 1) under a ray from above, and its parameters there.
-        Pt3D hit[2], normal;
-        double u = 0, v = 0;
-        long face = -1;
-        ASSERT_EQ(GEI_ProjectPt(block, 1, Pt3D(0, 0, -1), Pt3D(1, 1, 10), 0.001, hit, &normal, &u,
-                                &v, &face),
-                  1);
-        auto* decal = new kvoRenderDecal;
-        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
-        ASSERT_TRUE(decal->SetWrapAsShader("uv"));
-        decal->SetWidth(0.8);
-        decal->SetHeight(0.8);
-        decal->EditData().autoWrap = 0;
-        decal->EditData().faceId = int32_t(face);
-        decal->EditData().u = u;
-        decal->EditData().v = v;
-        SolidClass* container = SOLIDU_GetHistoryContainer(block, 1);
-        ASSERT_NE(container, nullptr);
-        thelist->Insert(decal);
-        ASSERT_EQ(LINK_AddPCLink(container, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL), 1);
-        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 1), 1);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 1, 1, spot));
+        kvoRenderDecal* decal = RedUvDecalAt(block, spot, 0.8);
+        ASSERT_NE(decal, nullptr);
         ASSERT_EQ(decal->GetWrapMode(), DECAL_WRAP_SHADER);
         WINDOW_SetFileChanged(0);
         menuBar->Action(kRenderCommand);
@@ -460,23 +445,10 @@ TEST_F(PhotoRenderApp, ADecalInUvSpaceShowsOnItsFaceInTheRender) {
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
         const auto at = ShownAt();
         ASSERT_TRUE(at);
-        auto red = [](uint32_t p) { return int((p >> 16) & 255); };
-        auto blue = [](uint32_t p) { return int(p & 255); };
-        const struct {
-            Pt3D p;
-            bool decal;
-        } cases[] = {{Pt3D(1, 1, 2), true},      {Pt3D(1.3, 1.3, 2), true},
-                     {Pt3D(0.7, 1.3, 2), true},  {Pt3D(1.3, 0.7, 2), true},
-                     {Pt3D(1.55, 1, 2), false},  {Pt3D(1, 0.45, 2), false},
-                     {Pt3D(0.2, 0.2, 2), false}, {Pt3D(2, 1, 1), false},
-                     {Pt3D(1, 0, 1), false},     {Pt3D(2, 0.5, 1.5), false}};
-        for (const auto& c : cases)
-            if (c.decal)
-                EXPECT_GT(red(at(c.p)), blue(at(c.p)) + 60)
-                    << c.p.x << "," << c.p.y << "," << c.p.z << ": the decal";
-            else
-                EXPECT_GT(blue(at(c.p)), red(at(c.p)) + 30)
-                    << c.p.x << "," << c.p.y << "," << c.p.z << ": the block";
+        ExpectTheDecalRedAndTheSolidBlue(
+            at, {Pt3D(1, 1, 2), Pt3D(1.3, 1.3, 2), Pt3D(0.7, 1.3, 2), Pt3D(1.3, 0.7, 2)},
+            {Pt3D(1.55, 1, 2), Pt3D(1, 0.45, 2), Pt3D(0.2, 0.2, 2), Pt3D(2, 1, 1), Pt3D(1, 0, 1),
+             Pt3D(2, 0.5, 1.5)});
         EXPECT_EQ(WINDOW_fileChangedState, 0);
     });
     EXPECT_EQ(Run(), 0);

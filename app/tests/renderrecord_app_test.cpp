@@ -4,6 +4,7 @@
 #include "app/tests/running_app.h"
 
 #include "app/photorenderuio.h"
+#include "app/tests/decal_spot.h"
 
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_projectpt.h"
@@ -196,26 +197,9 @@ TEST_F(RecordedRenderApp, ASolidWithAUvDecalIsAMeshAFaceWithItsParameters) {
         thelist->Insert(new BlockClass(Pt3D(5, 0, 0), 2, 2, 2));
         VIEW_SetCurview(1, 7, nullptr);
         curDrawView->UpdateExtents(Pt3D(-4, -4, -4), Pt3D(8, 4, 6));
-        Pt3D hit[2], normal;
-        double u = 0, v = 0;
-        long face = -1;
-        ASSERT_EQ(GEI_ProjectPt(cylinder, 1, Pt3D(-1, 0, 0), Pt3D(4, 0, 1.5), 0.001, hit, &normal,
-                                &u, &v, &face),
-                  1);
-        auto* decal = new kvoRenderDecal;
-        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(255, 0, 0)));
-        ASSERT_TRUE(decal->SetWrapAsShader("uv"));
-        decal->SetWidth(0.5);
-        decal->SetHeight(0.5);
-        decal->EditData().autoWrap = 0;
-        decal->EditData().faceId = int32_t(face);
-        decal->EditData().u = u;
-        decal->EditData().v = v;
-        thelist->Insert(decal);
-        ASSERT_EQ(LINK_AddPCLink(SOLIDU_GetHistoryContainer(cylinder, 1), decal, LINK_RENDER_DECAL,
-                                 0, LINK_CLASS_NORMAL),
-                  1);
-        ASSERT_EQ(decal->Regen(hit[0], normal, 0, 0, 1), 1);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotAlong(cylinder, Pt3D(4, 0, 1.5), Pt3D(-1, 0, 0), spot));
+        ASSERT_NE(RedUvDecalAt(cylinder, spot, 0.5), nullptr);
         WINDOW_SetFileChanged(0);
         menuBar->Action(139u * 256 + 1);
     });
