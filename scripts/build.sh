@@ -20,7 +20,8 @@ for a in "$@"; do
     *) echo "build.sh: unknown option $a" >&2; exit 2 ;;
   esac
 done
-jobs=$(nproc 2>/dev/null || echo 4)
+# QM_JOBS caps the parallel jobs when several trees build on one machine.
+jobs=${QM_JOBS:-$(nproc 2>/dev/null || echo 4)}
 # Paths relative to the checkout, so a clone elsewhere (or a second tree) reuses the compiler cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}

@@ -18,7 +18,8 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}
 # The leak checker stops every thread to scan memory; Mesa's software rasteriser threads can
 # crash that stop, so under the sanitizers the rasteriser draws on the calling thread.
 if [ "${1:-}" = "--asan" ]; then export LP_NUM_THREADS=${LP_NUM_THREADS:-0}; fi
-jobs=$(nproc 2>/dev/null || echo 4)
+# QM_JOBS caps the parallel jobs when several trees build on one machine.
+jobs=${QM_JOBS:-$(nproc 2>/dev/null || echo 4)}
 # Two application tests have failed once each on a heavily loaded machine without a cause found:
 # a failed test gets one rerun, two under the sanitizers, which load the machine most, and the
 # reruns are listed at the end so they are not lost.
