@@ -384,7 +384,9 @@ TEST_F(RecordedRenderApp, TheSheetsRenderShowsTheDrawingViewAsItsPictureInItsFra
 // (which take in the origin) and reaching half their diagonal times 1.5 plus 1 from the centre,
 // as the written scene's box shows; without auto where the map says; off, no environment.
 TEST_F(RecordedRenderApp, TheEnvironmentMapStandsRoundTheScenesExtentsWhenItIsAuto) {
-    const std::string image = root + "docs/cross.png";
+    // In the user's textures folder: the render reads textures from there and nowhere else.
+    const std::string image = root + "user/PhotoRender/Textures/cross.png";
+    std::filesystem::create_directories(root + "user/PhotoRender/Textures");
     const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
     ASSERT_TRUE(SYS_WritePNG(image.c_str(), argb, 2, 2));
     Scene(); // a line from (-5, -6, 1) to (5, -6, 1), rendered as curves are
@@ -454,7 +456,9 @@ TEST_F(RecordedRenderApp, TheEnvironmentMapStandsRoundTheScenesExtentsWhenItIsAu
 // A drawing view set to render takes the drawing's fog and environment map as the window's
 // render does, the map placed round what the view shows.
 TEST_F(RecordedRenderApp, ARenderedDrawingViewHasTheDrawingsFogAndEnvironment) {
-    const std::string image = root + "docs/cross.png";
+    // In the user's textures folder: the render reads textures from there and nowhere else.
+    const std::string image = root + "user/PhotoRender/Textures/cross.png";
+    std::filesystem::create_directories(root + "user/PhotoRender/Textures");
     const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
     ASSERT_TRUE(SYS_WritePNG(image.c_str(), argb, 2, 2));
     Sheet sheet;

@@ -652,7 +652,7 @@ void kvoRenderMaterialDlgC::_UpdatePreview() {
         // Decals the drawing's last render chained onto its materials would show on the shape.
         ren2_ResetMaterialDecals();
         std::string error;
-        m_previewStatus = m_world->RenderToImage(m_image, kvoRenderCallbacks{}, &error);
+        m_previewStatus = ITEMPREVIEW_RenderWorld(*m_world, m_image, "", &error);
         if (cursor >= 0) SYS_SetCursor(cursor);
         ++m_previewCount;
         m_world->_UseSunLight = 1;
