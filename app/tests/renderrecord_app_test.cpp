@@ -70,13 +70,13 @@ struct RecordedRender {
 
 // The test engine: the product binding's shader store, its renders recorded. `during` runs
 // inside each render (its number from 1) before the interrupt is asked once; the render of the
-// number `hangs` goes on asking it (for five seconds at most), `hanging` running before each
-// ask with the asks so far.
+// number `hangs` goes on asking it (for five seconds at most) while `hanging`, called before each
+// ask with the asks so far, answers true, and then ends as the others do.
 struct RecordingEngine {
     std::vector<RecordedRender> renders;
     std::function<void(size_t)> during;
     size_t hangs = 0;
-    std::function<void(int)> hanging;
+    std::function<bool(int)> hanging;
     LiBinding table = LI_ProductBinding();
 
     static RecordingEngine*& Current() {
@@ -116,8 +116,7 @@ struct RecordingEngine {
         self.renders.push_back(r);
         if (self.during) self.during(self.renders.size());
         if (job.interrupt && self.hangs == self.renders.size())
-            for (int ask = 0; ask < 500; ++ask) {
-                if (self.hanging) self.hanging(ask);
+            for (int ask = 0; ask < 500 && (!self.hanging || self.hanging(ask)); ++ask) {
                 if (job.interrupt(job.user)) return 64;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -567,6 +566,7 @@ TEST_F(RecordedRenderApp, ASecondEscapeStopsAMovieFrameThatNeverEnds) {
     engine.hangs = 3;
     engine.hanging = [this](int ask) {
         if (ask == 2 || ask == 6) script.PostKeyDown(27, 0, 0);
+        return true;
     };
     Scene();
     Step([&] {

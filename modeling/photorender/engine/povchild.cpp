@@ -60,6 +60,8 @@ bool LI_StartChild(const LiChildStart& start, LiChild* child, std::string* error
     const char* folder = start.folder.c_str();
     sigset_t none;
     sigemptyset(&none);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
     const pid_t parent = getpid();
 
     const pid_t pid = fork();
@@ -71,8 +73,8 @@ bool LI_StartChild(const LiChildStart& start, LiChild* child, std::string* error
             dup2(out[1], 2) < 0 || chdir(folder) != 0)
             Fail(report[1], kSetUp);
         // Our blocked and ignored signals are not the renderer's.
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
+        sigaction(SIGTERM, &byDefault, nullptr);
+        sigaction(SIGPIPE, &byDefault, nullptr);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (start.ruleset >= 0 && (errno = LI_RestrictSelf(start.ruleset)) != 0)
             Fail(report[1], kConfined);
