@@ -135,10 +135,21 @@ bool OnInterrupt(void* user) {
     return p->stopped;
 }
 
-// In a movie Escape or Cancel ends it after the frame being rendered, which is kept.
+// In a movie Escape or Cancel ends it after the frame being rendered, which is kept; pressed
+// again while that frame renders, it stops the frame too (a renderer may never end it).
 bool OnMovieInterrupt(void* user) {
-    OnInterrupt(user);
-    return false;
+    auto* p = static_cast<Progress*>(user);
+    const bool asked = p->stopped;
+    SYS_FlushDlgEvents(0);
+    const bool hit = SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit());
+    if (hit) p->stopped = true;
+    return hit && asked;
+}
+
+// The current drawing's folder, where its textures may lie too; "" for an untitled drawing.
+std::string DrawingFolder() {
+    const kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
+    return w && !w->file.untitled ? std::string(w->file.path) : std::string();
 }
 
 bool Visible(EntData* e) {
@@ -331,6 +342,7 @@ void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderPro
 int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image, std::string* error,
                   uint32_t width = 0, uint32_t height = 0) {
     world.ResetWorld();
+    world._DrawingFolder = DrawingFolder();
     PointCamera(world, view);
     if (width > 0 && height > 0 && (width != world._ImgWidth || height != world._ImgHeight)) {
         // Another shape than the window's: the field of view across the smaller side, not
@@ -623,6 +635,7 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
     const uint32_t width = world->_ImgWidth, height = world->_ImgHeight;
     const double fov = world->_PerspFieldOfView;
     world->ResetWorld();
+    world->_DrawingFolder = DrawingFolder();
     PointCamera(*world, *curDrawView);
     // The movie's own frame: its size, in perspective along each camera position.
     world->_ImgWidth = width, world->_ImgHeight = height;
@@ -901,6 +914,7 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
     // A world of its own: the application's keeps the scene of its last render.
     kvoRenderWorld world;
     if (REN2_pRenderWorld) world._TextureFolders = REN2_pRenderWorld->_TextureFolders;
+    world._DrawingFolder = DrawingFolder();
     world._RenderMode = 3;
     world._PhotoProps->auto_clip = 1;
     world._PhotoProps->max_reflections = 5;

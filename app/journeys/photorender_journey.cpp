@@ -4,13 +4,16 @@
 // the light falls on them; a red decal on a block fills its square (also one lying in the face's
 // parameters), a placed picture shows its image, a green decal wraps the top of a ball, and a
 // sheet's drawing views show as their rendered pictures. Its Use Sun Light switch shows its check
-// mark.
+// mark. Escape stops a render whose renderer never ends.
 #include "app/journeys/journey.h"
 
 #include "modeling/macfiles/sys_screenshot.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -329,4 +332,37 @@ TEST_F(PhotoRenderJourney, UseSunLightTakesItsCheckMarkAndGivesItBack) {
     CloseMenu(view);
 }
 
+// A renderer that never ends (it closes its output and waits for ever): while the render runs
+// (the View menu's title stays lit), Escape stops it; the title goes back and the drawing shows
+// as before.
+TEST_F(PhotoRenderJourney, EscapeStopsARenderWhoseRendererNeverEnds) {
+    const std::string renderer = Scratch().File("hanging-povray");
+    std::ofstream(renderer) << "#!/bin/sh\necho 'Parsing Scene'\nexec >/dev/null 2>&1\n"
+                               "exec sleep 1000.75\n";
+    std::filesystem::permissions(renderer, std::filesystem::perms::owner_all);
+    setenv("QM_POVRAY", renderer.c_str(), 1);
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    unsetenv("QM_POVRAY");
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    const Rect area = Canvas(wire);
+    ASSERT_FALSE(area.Empty());
+    const std::vector<Rect> titles = MenuTitles(wire);
+    ASSERT_GT(titles.size(), size_t(kView));
+    const Rect view = titles[kView];
+    PickPhotoRender(0);
+    Shot rendering;
+    ASSERT_TRUE(Await(
+        "the render running", [&](const Shot& s) { return !s.SameAs(wire, view); }, &rendering));
+    // Long enough for the renderer to have closed its output and to wait.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    rendering = X().Grab();
+    ASSERT_FALSE(rendering.SameAs(wire, view)) << "the render still runs";
+    Keep("rendering with a renderer that never ends", rendering);
+    Key("Escape");
+    ASSERT_TRUE(Await("the render stopped", [&](const Shot& s) { return s.SameAs(wire, view); }));
+    const Shot after = AtRest();
+    Keep("stopped", after);
+    EXPECT_TRUE(after.SameAs(wire, area)) << "the drawing shows as it was before the render";
+}
 } // namespace

@@ -379,7 +379,7 @@ int ITEMPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
         world.SetViewPerspFieldOfView(fov > 0 ? fov : 6.25);
     LoadLights(ini, world);
     kvoRenderImage image;
-    const int status = world.RenderToImage(image, kvoRenderCallbacks{}, error);
+    const int status = ITEMPREVIEW_RenderWorld(world, image, spec.FullName(), error);
     if (status != 0) return status;
     if (!WriteBmp(cache, image)) {
         if (error) *error = "The preview file could not be written: " + cache;
@@ -433,6 +433,8 @@ int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs,
         int status = -1;
         ITEMPREVIEW_GetPreviewImg(*spec, 1, &status);
         rendered += status == 0;
+        // Escape during an item's render stops them all.
+        if (status == 64) break;
     }
     return rendered;
 }

@@ -792,6 +792,8 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
         job.cropBottom = int(b);
     }
     job.textureFolders = _TextureFolders;
+    job.drawingFolder = _DrawingFolder;
+    job.timeLimit = _TimeLimit;
     job.progress = callbacks.progress;
     job.interrupt = callbacks.interrupt;
     job.user = callbacks.user;

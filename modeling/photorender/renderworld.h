@@ -153,13 +153,17 @@ public:
 
     // ---- Rendering
     // Renders the scene at _ImgWidth x _ImgHeight into the image. 0 rendered; 2 the engine did
-    // not start; 64 interrupted; another status failed with the engine's first error line in
-    // *error. The image is changed only on success.
+    // not start; 64 interrupted; 3 stopped at _TimeLimit; another status failed with the
+    // engine's first error line in *error. The image is changed only on success.
     int RenderToImage(kvoRenderImage& image, const kvoRenderCallbacks& callbacks,
                       std::string* error);
 
-    // Folders the engine may read texture files from.
+    // Folders the engine may read texture files from, and the drawing's own folder ("" for
+    // none), where the renderer may read the textures a drawing names.
     std::vector<std::string> _TextureFolders;
+    std::string _DrawingFolder;
+    // Seconds a render may take before it is stopped; 0 for no limit.
+    double _TimeLimit = 0;
 
     short _UseSunLight = 1;
     std::string _PresetName;
