@@ -123,6 +123,7 @@ TEST_F(PdfJourney, ADrawingExportedAsPdfLandsInTheNamedFile) {
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\n");
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
+    EXPECT_EQ(bytes.find("/Type/Font"), std::string::npos) << "a drawing without text, no font";
 }
 
 // A drawing whose "Construction" layer is shown beside its work layer "Layer1", opened unchanged:
