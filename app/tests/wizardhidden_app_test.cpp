@@ -10,9 +10,12 @@
 #include "modeling/dialogs/drawwizdlg.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/drafting/auxview/auxviewtools.h"
+#include "modeling/ui/ctrlbtn.h"
+#include "modeling/ui/kvoevent.h"
 #include "modeling/ui/popup.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,13 +40,19 @@ protected:
                 out.push_back(v);
         return out;
     }
-    // The wizard on the selected solid (read when the step runs), confirmed as it opens.
-    void Wizard(SolidClass* const& solid) {
-        Step([&solid] {
+    // The wizard on the selected solid (read when the step runs), confirmed as it opens, with
+    // its Zoom Extents ticked when asked.
+    void Wizard(SolidClass* const& solid, bool zoom = false) {
+        Step([&solid, zoom] {
             SelectOnly({solid});
-            DLG_DrawWizResponderSlot() = [](kvoDrawWizDlgC& d) {
+            DLG_DrawWizResponderSlot() = [zoom](kvoDrawWizDlgC& d) {
                 kvoEventDlg shown(257);
                 kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kDialog, shown);
+                if (zoom) {
+                    d.ZoomBox()->SetChecked(1);
+                    kvoEventCheckBtn ticked(0x600, d.ZoomBox());
+                    kvoDialog::SysDispatchEvent(&d, kvoDrawWizDlgC::kZoomExtents, ticked);
+                }
                 kvoEventPushBtn ok(0x500);
                 kvoDialog::SysDispatchEvent(&d, kvoIdOK, ok);
                 return short(d.IsDone() ? 1 : 0);
@@ -54,6 +63,62 @@ protected:
             NewOption = 1;
         });
     }
+    // The history: a 4 x 3 x 2 block less an upright cylinder of radius 0.75, the hole's rim on
+    // the bottom face blended by 0.2, then the block made `height` high on its Edit Object page.
+    void BlendedHoleMadeTaller(const char* height) {
+        Step([this] {
+            undo->InitList("Draw", 1);
+            block = new BlockClass(Pt3D(0, 0, 0), 4, 3, 2);
+            thelist->Insert(block);
+            ASSERT_EQ(block->Regen(), 1);
+            block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            undo->CloseList();
+            auto* cylinder = new CylinderClass(Pt3D(0, 0, -1), 0.75, 0.75, 4);
+            thelist->Insert(cylinder);
+            ASSERT_EQ(cylinder->Regen(), 1);
+            ASSERT_TRUE(SOLIDU_Subtract(block, {cylinder}, false));
+            const std::vector<SolidClass*> holed = Live(201);
+            ASSERT_EQ(holed.size(), 1u);
+            auto* body = static_cast<BODY*>(GEI_GetEntity(holed[0]));
+            EDGE* rim = nullptr;
+            for (ENTITY* e : gei_test::Edges(body)) {
+                auto* edge = static_cast<EDGE*>(e);
+                SPAposition s = edge->start_pos();
+                if (body->transform()) s = s * *body->transform();
+                if (std::fabs(s.z()) < 1e-6 && std::hypot(s.x(), s.y()) < 0.8) rim = edge;
+            }
+            ASSERT_NE(rim, nullptr);
+            undo->InitList("Fillet", 1);
+            blend = new SolidClass;
+            blend->m_flags.SetSubType(235);
+            thelist->Insert(blend);
+            LINK_AddPCLink(holed[0], blend, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+            SolidMiscClass m;
+            m.Id = GEI_GetId(rim);
+            ASSERT_EQ(FacesFromEdge(rim, &m.N3, &m.N4), 1);
+            m.V1 = 0.2;
+            blend->AddMisc(m);
+            ASSERT_EQ(blend->Regen(), 1);
+            blend->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            undo->CloseList();
+            holed[0]->m_flags.membership = 1;
+            ENTLIST_UpdateWindowExtents(1);
+            SelectOnly({block});
+        });
+        WindowItem18();
+        Step([this, height] {
+            ASSERT_TRUE(HasTab(27));
+            Palette()->getTabPageMgr()->SetCurTab(27u);
+            PostTyping(1050, height);
+        });
+        Apply();
+        Step([this, height] {
+            ASSERT_TRUE(boxes.empty()) << boxes.front().text;
+            ASSERT_NEAR(block->data.D3, std::atof(height), 1e-12);
+        });
+    }
+    SolidClass* block = nullptr;
+    SolidClass* blend = nullptr;
     // The segments of a view's lines (model points, in pairs for a segment-pairs line).
     struct Segment {
         Pt3D a, b;
@@ -73,60 +138,7 @@ protected:
 };
 
 TEST_F(WizardHiddenApp, TheViewsOfABlendedHoleMadeTallerShowWhatTheExactRemovalSees) {
-    SolidClass* block = nullptr;
-    SolidClass* blend = nullptr;
-    Step([&] {
-        undo->InitList("Draw", 1);
-        block = new BlockClass(Pt3D(0, 0, 0), 4, 3, 2);
-        thelist->Insert(block);
-        ASSERT_EQ(block->Regen(), 1);
-        block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        undo->CloseList();
-        auto* cylinder = new CylinderClass(Pt3D(0, 0, -1), 0.75, 0.75, 4);
-        thelist->Insert(cylinder);
-        ASSERT_EQ(cylinder->Regen(), 1);
-        ASSERT_TRUE(SOLIDU_Subtract(block, {cylinder}, false));
-        const std::vector<SolidClass*> holed = Live(201);
-        ASSERT_EQ(holed.size(), 1u);
-        // The hole's rim on the block's bottom face, blended.
-        auto* body = static_cast<BODY*>(GEI_GetEntity(holed[0]));
-        EDGE* rim = nullptr;
-        for (ENTITY* e : gei_test::Edges(body)) {
-            auto* edge = static_cast<EDGE*>(e);
-            SPAposition s = edge->start_pos();
-            if (body->transform()) s = s * *body->transform();
-            if (std::fabs(s.z()) < 1e-6 && std::hypot(s.x(), s.y()) < 0.8) rim = edge;
-        }
-        ASSERT_NE(rim, nullptr);
-        undo->InitList("Fillet", 1);
-        blend = new SolidClass;
-        blend->m_flags.SetSubType(235);
-        thelist->Insert(blend);
-        LINK_AddPCLink(holed[0], blend, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
-        SolidMiscClass m;
-        m.Id = GEI_GetId(rim);
-        ASSERT_EQ(FacesFromEdge(rim, &m.N3, &m.N4), 1);
-        m.V1 = 0.2;
-        blend->AddMisc(m);
-        ASSERT_EQ(blend->Regen(), 1);
-        blend->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        undo->CloseList();
-        holed[0]->m_flags.membership = 1;
-        ENTLIST_UpdateWindowExtents(1);
-        SelectOnly({block});
-    });
-    // The block 3 high on its page.
-    WindowItem18();
-    Step([&] {
-        ASSERT_TRUE(HasTab(27));
-        Palette()->getTabPageMgr()->SetCurTab(27u);
-        PostTyping(1050, "3");
-    });
-    Apply();
-    Step([&] {
-        ASSERT_TRUE(boxes.empty()) << boxes.front().text;
-        ASSERT_NEAR(block->data.D3, 3, 1e-12);
-    });
+    BlendedHoleMadeTaller("3");
     Wizard(blend);
     Step([&] {
         const std::vector<AuxViewClass*> views = Views();
@@ -152,6 +164,43 @@ TEST_F(WizardHiddenApp, TheViewsOfABlendedHoleMadeTallerShowWhatTheExactRemovalS
             EXPECT_GT(want.hidden, 0) << "the hole, which these views leave out";
             EXPECT_GT(top, 0) << "the top edges";
             if (std::fabs(d.z) < 0.5) EXPECT_GT(bottom, 0) << "the bottom edges";
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+// Made 5 high, the block is taller than the layout's frames at the wizard's scale of 1: each
+// view shows what lies in its frame, so the top and bottom edges fall outside it. Zoom Extents
+// scales each view to its frame, and the whole body shows with its top and bottom edges.
+TEST_F(WizardHiddenApp, ABodyTallerThanItsFramesFitsThemWithZoomExtents) {
+    BlendedHoleMadeTaller("5");
+    Wizard(blend, true);
+    Step([&] {
+        const std::vector<AuxViewClass*> views = Views();
+        ASSERT_EQ(views.size(), 3u);
+        for (AuxViewClass* v : views) {
+            SCOPED_TRACE(v->OwnView()->name);
+            Matrix4 m;
+            ASSERT_TRUE(AUXVIEW_ModelToSheet(v, &m));
+            const double x0 = std::min(v->m_pts[0].x, v->m_pts[1].x),
+                         x1 = std::max(v->m_pts[0].x, v->m_pts[1].x),
+                         y0 = std::min(v->m_pts[0].y, v->m_pts[1].y),
+                         y1 = std::max(v->m_pts[0].y, v->m_pts[1].y);
+            double top = 0, bottom = 0;
+            for (const Segment& s : Segments(v)) {
+                for (Pt3D q : {s.a * m, s.b * m}) {
+                    EXPECT_GE(q.x, x0 - 1e-9);
+                    EXPECT_LE(q.x, x1 + 1e-9);
+                    EXPECT_GE(q.y, y0 - 1e-9);
+                    EXPECT_LE(q.y, y1 + 1e-9);
+                }
+                if (std::fabs(s.a.z - 5) < 1e-6 && std::fabs(s.b.z - 5) < 1e-6) ++top;
+                if (std::fabs(s.a.z) < 1e-6 && std::fabs(s.b.z) < 1e-6) ++bottom;
+            }
+            EXPECT_GT(top, 0) << "the top edges";
+            if (std::fabs(v->OwnView()->viewNorm.z) < 0.5)
+                EXPECT_GT(bottom, 0) << "the bottom edges";
         }
         WINDOW_SetFileChanged(0);
     });
