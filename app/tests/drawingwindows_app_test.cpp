@@ -11,6 +11,7 @@
 #include "modeling/dialogs/modeless.h"
 #include "modeling/display/window/statuswin.h"
 #include "modeling/macfiles/sys_filedialogs.h"
+#include "modeling/misc/entsel.h"
 #include "modeling/ui/instream.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
@@ -218,6 +219,70 @@ TEST_F(DrawingWindows, TheWindowMenuAndTheTitleFollowASavesNewName) {
         ASSERT_EQ(after.size(), 2u);
         EXPECT_EQ(after[0], "Untitled 1");
         EXPECT_EQ(after[1], "plate.vq3");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// What is selected in one drawing is let go when another becomes current: a command on the
+// selection never reaches into the drawing left.
+TEST_F(DrawingWindows, TheSelectionIsLetGoWhenAnotherDrawingBecomesCurrent) {
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"File > New", [] { menuBar->Action(129 * 256 + 1); }},
+        {"the Window menu", [] { instream_options(kWindowMenu, kFirstDrawingItem); }},
+    };
+    CommandKey('n');
+    // The lines outlive the loop: the steps run once the application does.
+    std::vector<LineClass*> lines(std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        LineClass*& line = lines[k];
+        const Case& c = cases[k];
+        Step([&line, &c] {
+            line = Line(Model(100, 100), Model(200, 150));
+            gSelect->SelectOne(line, 1, 1, 1);
+            ASSERT_EQ(gSelect->count, 1);
+            WINDOW_SetFileChanged(0);
+            c.act();
+        });
+        Step([&line, &c] {
+            SCOPED_TRACE(c.how);
+            EXPECT_EQ(gSelect->count, 0);
+            EXPECT_EQ(line->m_flags.selected, 0);
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+// A quit cancelled at the first drawing's question leaves the drawing in front current, with
+// its own document.
+TEST_F(DrawingWindows, ACancelledQuitLeavesTheDrawingInFrontCurrent) {
+    short front = -1;
+    Step([] {
+        Line(Model(100, 100), Model(200, 150));
+        WINDOW_SetFileChanged(1);
+    });
+    CommandKey('n');
+    Step([&] {
+        front = CurrentId();
+        Line(Model(100, 100), Model(200, 150));
+        WINDOW_SetFileChanged(1);
+        SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+            return static_cast<unsigned char>(4); // Cancel
+        };
+        WINDOW_Quit();
+    });
+    Step([&] {
+        EXPECT_EQ(Quitting, 0) << "the quit was cancelled";
+        EXPECT_EQ(DrawingTitles().size(), 2u);
+        EXPECT_EQ(CurrentId(), front);
+        ExpectOneCurrentDocument("the cancelled quit");
+        SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+            return static_cast<unsigned char>(2); // Don't save
+        };
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/misc/varrelations.h"
@@ -220,6 +221,10 @@ void kvoDrawWindowClass::MakeDocumentCurrent() {
 
 void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     const bool wasCurrent = CurrentId() == id;
+    // The selection belongs to the drawing left: it goes while that drawing is still current,
+    // so that nothing picked there is acted on in this one.
+    if (activate && !wasCurrent && thelist)
+        if (EntSelection* selection = ENTSEL_Current()) selection->DeSelect(1);
     const bool otherDocument = gDocumentOwner != this;
     if (otherDocument) {
         if (gDocumentOwner) gDocumentOwner->KeepDocument();
@@ -517,9 +522,18 @@ void WINDOW_CloseWindow(short id) {
 short WINDOW_Close(short id) {
     kvoDrawWindowClass* w = DrawWindowOfId(id);
     if (id <= 0 || !w) return 0;
+    const short previous = CurrentId();
     w->UpdateGlobalPtrs(0);
     SetCurrentId(id);
-    if (!WINDOW_closeDocument || !WINDOW_closeDocument()) return 0;
+    if (!WINDOW_closeDocument || !WINDOW_closeDocument()) {
+        // A refused close (a cancelled quit asks the drawings in table order) leaves the drawing
+        // in front current, not the one asked about.
+        if (kvoDrawWindowClass* before = DrawWindowOfId(previous); before && before != w) {
+            before->UpdateGlobalPtrs(0);
+            SetCurrentId(previous);
+        }
+        return 0;
+    }
     WINDOW_CloseWindow(id);
     DLG_SelectMaskUpdate(kMaskTypes | kMaskLayers | kMaskColors | kMaskForce);
     return 1;
