@@ -551,10 +551,18 @@ void ENTLIST_Repaint(short mode) {
     globals->CallExecuteRepaintCmd(1);
 }
 
+namespace {
+int gFeedbackHeld = 0;
+} // namespace
+
+void ENTLIST_HoldFeedback(bool hold) {
+    gFeedbackHeld += hold ? 1 : -1;
+}
+
 void ENTLIST_RedrawFeedback() {
     // A repaint of the active drawing window wiped the rubber bands and the snap feedback: they
     // are drawn again, so that the next erase removes them.
-    if (!globals || globals->m_curWindow == -1 || globals->m_printing ||
+    if (!globals || globals->m_curWindow == -1 || globals->m_printing || gFeedbackHeld > 0 ||
         WM_GetPort() != SYS_WindowOfId(globals->m_curWindow))
         return;
     ENTU_RedrawRubberBands(globals->m_curWindow);
