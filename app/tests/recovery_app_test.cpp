@@ -2,7 +2,7 @@
 // file forms and cut short at every record's end (and a byte either side) and at points all
 // through the file, opens with every entity wholly before the cut, in file order; what it leaves
 // out (a hatch whose boundary's links were lost, a drawing view's curves whose links were cut)
-// the alert counts, and it names the damaged record and how many objects came before it.
+// the alert counts, and it names the damaged record and how many records came before it.
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/native_writer.h"
@@ -156,8 +156,8 @@ TEST_F(Recovery, ADrawingOfEveryKindCutAnywhereOpensEveryRecordBeforeTheCut) {
                             << report;
                         const std::string before =
                             complete == 1
-                                ? std::string("The object before it is open")
-                                : std::to_string(complete) + " objects before it are open";
+                                ? std::string("The record before it was read")
+                                : std::to_string(complete) + " records before it were read";
                         EXPECT_NE(report.find(before), std::string::npos) << report;
                     }
                 }
