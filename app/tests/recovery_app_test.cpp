@@ -134,9 +134,10 @@ TEST_F(Recovery, ADrawingOfEveryKindCutAnywhereOpensEveryRecordBeforeTheCut) {
                     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
                         got.push_back(el->Data()->m_flags.type);
                         // A symbol's own members stand on no layer of the table.
-                        if (el->Data()->m_flags.membership == 0)
+                        if (el->Data()->m_flags.membership == 0) {
                             EXPECT_TRUE(layerlist->LayerExists(el->Data()->m_flags.layerId))
                                 << "type " << el->Data()->m_flags.type;
+                        }
                     }
                     const std::string report = NATIVE_LastReadReport();
                     const long leftOut = Told(report, "(\\d+) objects? (?:was|were) left out") +
