@@ -234,6 +234,8 @@ TEST_F(EquationsApp, EachDrawingShowsItsOwnVariablesAndKeepsThemThroughSaveAndRe
             SCOPED_TRACE(name);
             pairs = VAR_Relations().Pairs();
             ASSERT_NO_FATAL_FAILURE(SaveAndReopen(root + "docs/" + name, mode));
+            // As the open command does after a read: the new window showed its empty drawing.
+            DLG_EquationUpdate(1);
             ASSERT_NE(varRelations, nullptr);
             EXPECT_EQ(varRelations->Pairs(), pairs);
             EXPECT_EQ(Shown("h"), "   7.00");
