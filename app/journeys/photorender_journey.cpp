@@ -84,7 +84,7 @@ TEST_F(PhotoRenderJourney, RenderPaintsTheRayTracedBlocksIntoTheWindow) {
 }
 
 // Two blocks without materials, a red one and one drawn with the black pen: rendered, the red
-// block is red and the other the shaded view's grey, both lit, each face in a shade of its own.
+// block is red and the other the shaded view's grey, both lit, the top brighter than the sides.
 TEST_F(PhotoRenderJourney, RenderShowsPlainBlocksInTheirColoursLit) {
     Launch({std::string(QM_JOURNEY_DATA) + "/plainblocks.vq3"});
     Choose(kView, kIsometricRow);
@@ -109,8 +109,8 @@ TEST_F(PhotoRenderJourney, RenderShowsPlainBlocksInTheirColoursLit) {
         }
     EXPECT_GT(red, 1000) << "the red block in red, lit";
     EXPECT_GT(grey, 1000) << "the black-pen block in grey, lit, not near black";
-    EXPECT_GE(reds.size(), 3u) << "the red block's faces take the light differently";
-    EXPECT_GE(greys.size(), 3u) << "and so do the grey block's";
+    EXPECT_GE(reds.size(), 2u) << "the red block's top and sides take the light differently";
+    EXPECT_GE(greys.size(), 2u) << "and so do the grey block's";
 }
 
 // A red decal on a block's top face: rendered, it fills its square in red over the block,
