@@ -392,8 +392,10 @@ void ShowImage(const ViewClass& view, const kvoRenderImage& image, int left, int
     SYS_ReleaseImage(picture);
 }
 
-// The rectangle to render, dragged over the drawing area: the world's crop insets from it.
-// False when the drag was cancelled, missed the drawing or was a click.
+// The rectangle to render, dragged over the drawing area: the world's crop insets from it,
+// measured against the drawing area, which the rendered image covers pixel for pixel (the
+// window's scroll bars are not part of the image). False when the drag was cancelled, missed
+// the drawing or was a click.
 bool AskArea(kvoRenderWorld& world, const ViewClass& view) {
     PROMPT_Message(4, 0, SS_Text(kStrAskArea).c_str());
     short l = 0, t = 0, r = 0, b = 0, small = 0;
