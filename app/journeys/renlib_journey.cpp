@@ -10,13 +10,6 @@
 
 namespace {
 
-// Runs the program without a renderer: one that cannot be found.
-class NoRenderer {
-public:
-    NoRenderer() { setenv("QM_POVRAY", "/nonexistent/povray", 1); }
-    ~NoRenderer() { unsetenv("QM_POVRAY"); }
-};
-
 class RenLibJourney : public Journey {};
 
 constexpr int kRenderLibraryRow = 9; // rows counted without the separators

@@ -944,7 +944,9 @@ TEST_F(RenLibApp, TheMissingPreviewsAreRenderedInTurnAndKept) {
             PickType("Materials");
             PickCategory("Wood");
         });
-        // A few turns of the event loop.
+        // Turns of the event loop until Oak's is made (its render takes its time); without the
+        // renderer a few turns.
+        if (installed) WaitUntil("Oak's preview", [] { return P()->PreviewsMade() >= 1; });
         for (int i = 0; i < 4; ++i)
             Step([] {});
         Step([this, installed] {

@@ -216,10 +216,11 @@ CGImageRef RENLIBDLG_NoPreviewPicture() {
 
 namespace {
 
-// The palette's turn to render a missing preview, a tick after its last paint.
+// The palette's turn to render a missing preview, a tenth of a second after a paint asked for
+// it: the screen shows the paint first.
 class PreviewTimer : public kvoTimer {
 public:
-    explicit PreviewTimer(kvoRenderLibraryDlgC* owner) : kvoTimer(nullptr, 1), m_owner(owner) {
+    explicit PreviewTimer(kvoRenderLibraryDlgC* owner) : kvoTimer(nullptr, 6), m_owner(owner) {
         oneShot = 1;
     }
     void Trigger(unsigned reason) override {
