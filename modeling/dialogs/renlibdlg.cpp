@@ -611,13 +611,15 @@ short kvoRenderLibraryDlgC::_RenderAMissingPreview() {
     const bool valid = ITEMPREVIEW_GetPreviewImg(*spec, 1, &status).IsValid();
     // Without a renderer nothing is rendered, nor tried again; the pictures say so.
     if (status == 2) m_noRenderer = true;
-    if (status != 0 || !valid) {
-        if (_MissingPreview()) m_previewTimer->Enable(1);
-        return 0;
+    // A picture to show (also an item's fixed one): the repaint shows it and gives the next
+    // missing one its turn.
+    if (valid) {
+        SYS_InvalidateRect(GetSysObj(), 1);
+    } else if (_MissingPreview()) {
+        m_previewTimer->Enable(1);
     }
+    if (status != 0 || !valid) return 0;
     ++m_previewsMade;
-    // The repaint shows it and gives the next one its turn.
-    SYS_InvalidateRect(GetSysObj(), 1);
     return 1;
 }
 
