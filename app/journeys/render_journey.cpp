@@ -6,6 +6,8 @@
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -105,6 +107,43 @@ TEST_F(RenderJourney, ShadeOptionsIntensityFollowsItsSwitchAndCancelKeepsTheView
         Keep("the view before", before);
         Fail("Cancel left the view changed", after);
     }
+}
+
+// View > Render in a ray-traced render-now mode without a renderer: one alert says so, as the
+// Photo Render commands do; answered, the view is shaded.
+TEST_F(RenderJourney, RenderWithoutTheRendererSaysSoAndShadesTheView) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (!data) GTEST_SKIP() << "no data folder of the journey's own";
+    const std::filesystem::path ini = std::string(data) + "/quillmark/Environ/Render.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    std::ofstream(ini, std::ios::binary) << "[RenderOptions]\r\nNowMode=Raytrace, Sh Off\r\n";
+    const NoRenderer none;
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    Choose(kView, kIsometricRow);
+    const Rect area = DrawingArea(AtRest());
+    ASSERT_FALSE(area.Empty());
+    const Rect view{area.x, area.y, area.w - 17, area.h - 17};
+    Choose(kView, kRenderRow);
+    Rest();
+    Shot alert;
+    const bool asked = Await(
+        "the alert", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &alert);
+    if (!asked) Fail("View > Render without a renderer said nothing", alert);
+    Keep("the alert", Settled());
+    Key("Return");
+    ASSERT_TRUE(Await("the alert answered", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    // The blocks shaded: the faces in greys of the shaded view, not the render's black.
+    const auto shade = [](uint32_t c) {
+        const int r = Red(c), g = Green(c), b = int(c & 0xFF);
+        return r > 40 && r < 230 && std::abs(r - g) < 8 && std::abs(g - b) < 8;
+    };
+    Shot shaded;
+    const bool faces = Await(
+        "the shaded blocks", [&](const Shot& s) { return s.Count(view, shade) > 2000; }, &shaded);
+    if (!faces) Fail("the view was not shaded after the alert", shaded);
+    EXPECT_LT(shaded.Count(view, [](uint32_t c) { return (c & 0xFFFFFF) == 0; }),
+              view.w * view.h / 4)
+        << "no rendered black";
 }
 
 TEST_F(RenderJourney, AmbientLightTypedInItsDialogTurnsTheShadingUntilUndone) {
