@@ -35,6 +35,9 @@ int16_t gScaleSelected = 0;
 
 namespace {
 
+// The copy-type buttons' pictures: entities, feature faces.
+constexpr short kEntitiesPicture = 989, kFeatureFacesPicture = 988;
+
 // The Option press the copy-mode hook last acted on (apart from the selection's own).
 int32_t xformLastOptionID = -1;
 // The command the last applied transform made and the undo depth it left.
@@ -114,8 +117,10 @@ bool UndoLast() {
 void OpenCopyTypeBar() {
     if (!Prompt) return;
     Prompt->Open();
-    Prompt->Add(kPromptMode, 0, 1, gCopyType == 0 ? 1 : 0, 1, "", Text(4069).c_str());
-    Prompt->Add(kPromptMode, 1, 1, gCopyType == 1 ? 1 : 0, 1, "", Text(5539).c_str());
+    // The buttons' value is their picture; the pressed one is the copy type.
+    Prompt->Add(kPromptMode, 0, 1, kEntitiesPicture, 1, "", Text(4069).c_str());
+    Prompt->Add(kPromptMode, 1, 1, kFeatureFacesPicture, 1, "", Text(5539).c_str());
+    Prompt->selected = static_cast<unsigned char>(gCopyType == 1 ? 1 : 0);
 }
 
 // The pressed copy-type button, or -1.
