@@ -16,6 +16,8 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/corner/corner.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
@@ -235,6 +237,46 @@ TEST_F(CornerApp, ShiftPicksBothCurvesNearestTheClickedCorner) {
         EXPECT_NEAR(arcs[0]->Radius(), side / 4, 1e-6);
         EXPECT_EQ(undo->UndoCount(), before + 1);
         EXPECT_EQ(globals->GetExecuteWhenShiftHit(), nullptr) << "the pick is over";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CornerApp, AClickOnAHatchedSquaresSideTakesTheSideNotTheHatch) {
+    short at[2][2] = {};
+    Step([&] {
+        const Pt3D c[4] = {Model(100, 100), Model(300, 100), Model(300, 300), Model(100, 300)};
+        gSelect->DeSelect(1);
+        for (int i = 0; i < 4; ++i)
+            gSelect->SelectOne(Line(c[i], c[(i + 1) % 4]), 0, 1, 0);
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
+        gSelect->DeSelect(1);
+        EntData* hatch = nullptr;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_HATCH)
+                hatch = e->Data();
+        ASSERT_NE(hatch, nullptr);
+        // A hatch line's end on the lower side and one on the left side.
+        bool lower = false, left = false;
+        for (int32_t i = 0; i < hatch->m_numDPts; ++i) {
+            short x = 0, y = 0;
+            curview->ModToWin(Pt3D(hatch->m_dpts[i]), &x, &y);
+            if (!lower && std::abs(y - 300) <= 1 && x > 150 && x < 250)
+                at[0][0] = x, at[0][1] = y, lower = true;
+            if (!left && std::abs(x - 100) <= 1 && y > 150 && y < 250)
+                at[1][0] = x, at[1][1] = y, left = true;
+        }
+        ASSERT_TRUE(lower && left);
+        gRadius = (c[1] - c[0]).length() / 4;
+        POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
+        PressTool(9);
+    });
+    Step([&] {
+        ClickLocal(at[0][0], at[0][1]);
+        ClickLocal(at[1][0], at[1][1]);
+    });
+    Step([&] {
+        EXPECT_EQ(Arcs().size(), 1u) << "the fillet took the sides";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
