@@ -1,7 +1,8 @@
 // The drafting tools as a person meets them: a fillet undone gives back the dimension on its
 // line, a polygon picked by a click is hatched, a fillet takes the sides of a hatched square, an
 // angle's dimension reads in the dimension font as it should, the Move tool's mode buttons show
-// their pictures, and Rotate by three points asks for each point in turn.
+// their pictures, Rotate by three points asks for each point in turn, and a click on a selected
+// rectangle leaves it where it is.
 #include "app/journeys/journey.h"
 #include "modeling/macfiles/sys_screenshot.h"
 
@@ -237,6 +238,26 @@ TEST_F(DraftingJourney, RotateByThreePointsAsksForEachPointInTurn) {
             &last))
             << "after click " << click + 1;
     }
+}
+
+TEST_F(DraftingJourney, AClickOnASelectedRectangleLeavesItWhereItIs) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const int x0 = canvas.x + 120, y0 = canvas.y + 100;
+    // The rectangle tool leaves its four lines selected.
+    PickTool(kPolygonTool);
+    ClickAt(x0, y0);
+    ClickAt(x0 + 160, y0 + 160);
+    Rest();
+    PickTool(kSelectTool);
+    const Shot before = AtRest();
+    const Rect area{canvas.x, canvas.y, canvas.w - 200, canvas.h - 200};
+    const Rect drawn = before.Bounds(area, Dark);
+    ASSERT_GT(drawn.w, 100) << drawn.Text();
+    // Its top side's middle, where the press snaps to the side's midpoint.
+    ClickAt(drawn.CentreX(), drawn.y);
+    const Shot after = AtRest();
+    EXPECT_EQ(after.Bounds(area, Dark).Text(), drawn.Text()) << "the click moved it";
 }
 
 } // namespace
