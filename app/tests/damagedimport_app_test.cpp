@@ -35,6 +35,11 @@ TEST_F(DamagedImportApp, Measure) {
         {"igs_004.igs", "*.IGS, *.IGES"}, {"ccad_127.ccad", "*.CCAD, *.*"},
         {"lnr_036.ln6", "*.LNR, *.LN6"}, {"3ds_042.3ds", "*.3DS"},
         {"3dm_036.3dm", "*.3DM"},
+        {"/work/wt/import/modeling/files/archive3dm/tests/fixtures/scene_v7.3dm", "*.3DM"},
+        {"/work/wt/import/fuzz/corpus/a3ds_read/three_squares.3ds", "*.3DS"},
+        {"/work/wt/import/fuzz/corpus/clariscad/sample", "*.CCAD, *.*"},
+        {"/work/wt/import/fuzz/corpus/lanrek_import/journey_all_kinds.ln6", "*.LNR, *.LN6"},
+        {"/work/wt/import/fuzz/corpus/iges_import/box_curve_point.igs", "*.IGS, *.IGES"},
     };
     for (const Case& c : cases) {
         size_t before = 0;
@@ -42,7 +47,7 @@ TEST_F(DamagedImportApp, Measure) {
             before = Live().size();
             boxes.clear();
         });
-        Through(9, c.tag, std::string("/work/shared/damaged/") + c.file);
+        Through(9, c.tag, c.file[0] == '/' ? c.file : std::string("/work/shared/damaged/") + c.file);
         Step([&] {
             std::printf("== %s: %zu made\n", c.file, Live().size() - before);
             for (const AnsweredBox& b : boxes)
