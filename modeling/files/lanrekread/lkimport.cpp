@@ -14,6 +14,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -810,8 +811,8 @@ void Importer::NurbSurfAdd(const lkNurbSurf& r) {
         }
         surface->m_flags.SetSubType(225);
     }
-    surface->m_isoU = static_cast<short>(r.isoU > 0 ? r.isoU - 2 : 0);
-    surface->m_isoV = static_cast<short>(r.isoV > 0 ? r.isoV - 2 : 0);
+    surface->m_isoU = ENT_IsoLineCount(r.isoU > 0 ? long(r.isoU) - 2 : 0);
+    surface->m_isoV = ENT_IsoLineCount(r.isoV > 0 ? long(r.isoV) - 2 : 0);
     if (!m_volumes.empty()) {
         // The volume trims its faces once it has all its curves.
         m_faceTrims = std::move(trims);
