@@ -17,9 +17,9 @@
 #include "modeling/acis/kernel/topology.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/isolines.h"
 
 #include <cmath>
 

@@ -158,11 +158,10 @@ void LeftOut(A3DS_Model& model, const std::string& kind) {
 // The ids the mesh data chunk may hold besides objects and materials: versions, scale,
 // backgrounds, shadows, ambient light, fog, distance cue, default view, viewport layout.
 bool KnownEditorChunk(unsigned id) {
-    static const unsigned known[] = {0x3D3E, 0x0100, 0x1100, 0x1101, 0x1200, 0x1201, 0x1300,
-                                     0x1301, 0x1400, 0x1410, 0x1420, 0x1430, 0x1440, 0x1450,
-                                     0x1460, 0x1470, 0x1500, 0x2100, 0x2200, 0x2201, 0x2210,
-                                     0x2300, 0x2301, 0x2302, 0x2303, 0x3000, 0x7001, 0xAFFF,
-                                     0x4000};
+    static const unsigned known[] = {0x3D3E, 0x0100, 0x1100, 0x1101, 0x1200, 0x1201, 0x1300, 0x1301,
+                                     0x1400, 0x1410, 0x1420, 0x1430, 0x1440, 0x1450, 0x1460, 0x1470,
+                                     0x1500, 0x2100, 0x2200, 0x2201, 0x2210, 0x2300, 0x2301, 0x2302,
+                                     0x2303, 0x3000, 0x7001, 0xAFFF, 0x4000};
     return std::find(std::begin(known), std::end(known), id) != std::end(known);
 }
 

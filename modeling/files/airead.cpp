@@ -23,9 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -58,12 +58,12 @@ struct Reader {
     AI_ReadOptions options;
     AI_ReadResult result;
     std::string fileName;
-    long lineNo = 0;      // the line being read, from 1
-    long pathAt = 0;      // the line of the current path's first segment; 0 without a path
-    long beyondAt = 0;    // the line of the current path's first coordinate beyond the range
+    long lineNo = 0;       // the line being read, from 1
+    long pathAt = 0;       // the line of the current path's first segment; 0 without a path
+    long beyondAt = 0;     // the line of the current path's first coordinate beyond the range
     long textBeyondAt = 0; // the same for the text position
     double beyondValue = 0, textBeyondValue = 0;
-    std::string ignored;  // the last line with an operator of no effect inside the path
+    std::string ignored; // the last line with an operator of no effect inside the path
     long ignoredAt = 0;
     RGB8 stroke{0, 0, 0}, fill{0, 0, 0};
     Pt3D current{0, 0, 0}, start{0, 0, 0};
@@ -100,8 +100,9 @@ struct Reader {
         return (fileName.empty() ? std::string() : "\"" + fileName + "\", ") + "line " +
                std::to_string(line);
     }
+    long moveAt = 0; // the line of the last move, where a path begins
     void Segment() {
-        if (!pathAt) pathAt = lineNo;
+        if (!pathAt) pathAt = moveAt ? moveAt : lineNo;
         ignoredAt = 0;
     }
     // Whether the point's coordinates lie inside the drawing's range; the first one beyond it
@@ -164,11 +165,12 @@ struct Reader {
         if (pathAt)
             DropPath("paths without a known paint operator",
                      At(pathAt) + ": the path has no known paint operator" +
-                         (ignoredAt ? " (line " + std::to_string(ignoredAt) + ": \"" + ignored +
-                                          "\")"
-                                    : std::string()) +
+                         (ignoredAt
+                              ? " (line " + std::to_string(ignoredAt) + ": \"" + ignored + "\")"
+                              : std::string()) +
                          "; it was left out");
         current = start = to;
+        moveAt = lineNo;
     }
     // The quadratic through the current point, a and b: a line when the three are collinear,
     // else the same curve raised exactly to cubic degree.

@@ -44,9 +44,9 @@ std::string Counted(long count, FILE_LeftOutUnit unit) {
 }
 
 void Tell(const char* title, const std::string& text, const std::string& logged) {
-    MSGLOG_AddWarningMsg(((title && *title ? std::string(title) + ": " : std::string()) + logged)
-                             .c_str(),
-                         __FILE__, __LINE__);
+    MSGLOG_AddWarningMsg(
+        ((title && *title ? std::string(title) + ": " : std::string()) + logged).c_str(), __FILE__,
+        __LINE__);
     SYS_AlertDialog(1, text.c_str(), title ? title : "");
 }
 
@@ -111,11 +111,11 @@ std::string FILE_ImportReport::Text() const {
         lines.push_back(line);
     }
     if (m_found > 0 && m_made < m_found)
-        lines.push_back(Formatted(
-            m_unit == FILE_LeftOutUnit::faces
-                ? FILE_ReportText(6850, "%ld of the file's %ld faces were imported.")
-                : FILE_ReportText(6849, "%ld of the file's %ld objects were imported."),
-            std::max(0L, m_made), m_found));
+        lines.push_back(
+            Formatted(m_unit == FILE_LeftOutUnit::faces
+                          ? FILE_ReportText(6850, "%ld of the file's %ld faces were imported.")
+                          : FILE_ReportText(6849, "%ld of the file's %ld objects were imported."),
+                      std::max(0L, m_made), m_found));
     for (size_t i = 0; i < m_notes.size() && i < kNotesShown; ++i)
         lines.push_back(m_notes[i]);
     if (m_notes.size() > kNotesShown)

@@ -935,8 +935,12 @@ void RhinoRead(FileNameSpec file, kvoFileFilterC* filter) {
     // annotations that became texts not among them.
     const std::string summary = rhino_Summary(Stats);
     if (!summary.empty()) Debug(summary.c_str());
-    static const char* const kKinds[7] = {"curves", "surfaces",       "breps",
-                                          "points", "annotations",    "meshes",
+    static const char* const kKinds[7] = {"curves",
+                                          "surfaces",
+                                          "breps",
+                                          "points",
+                                          "annotations",
+                                          "meshes",
                                           "objects of other classes"};
     long lost = 0;
     for (int k = 0; k < 7; ++k) {

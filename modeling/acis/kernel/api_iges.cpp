@@ -172,8 +172,8 @@ void count_entities(IGESCAFControl_Reader& reader) {
     // of others (a solid's curves, in a file that marks every entity independent), so only
     // roots it tried, and those the file damaged, count.
     for (Standard_Integer i = 1; i <= reader.NbRootsForTransfer(); ++i) {
-        Handle(IGESData_IGESEntity) e = Handle(IGESData_IGESEntity)::DownCast(
-            reader.RootForTransfer(i));
+        Handle(IGESData_IGESEntity) e =
+            Handle(IGESData_IGESEntity)::DownCast(reader.RootForTransfer(i));
         if (e.IsNull() || !object_type(e->TypeNumber())) continue;
         const Standard_Integer number = model->Number(e);
         const bool damaged = number > 0 && model->IsErrorEntity(number);

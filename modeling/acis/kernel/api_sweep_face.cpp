@@ -15,9 +15,9 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
-#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <LocOpe_DPrism.hxx>
 #include <Precision.hxx>

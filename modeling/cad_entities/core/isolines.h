@@ -7,7 +7,7 @@ inline constexpr short ENT_MOST_ISO_LINES = 255;
 
 // The count a stored or typed value asks for, within 0 and ENT_MOST_ISO_LINES.
 inline short ENT_IsoLineCount(long requested) {
-    return requested <= 0 ? short(0)
-                          : requested >= ENT_MOST_ISO_LINES ? ENT_MOST_ISO_LINES
-                                                            : short(requested);
+    return requested <= 0                    ? short(0)
+           : requested >= ENT_MOST_ISO_LINES ? ENT_MOST_ISO_LINES
+                                             : short(requested);
 }

@@ -65,8 +65,7 @@ short ClarisCadReader::Read(const char* path, kvoFileFilterC*) {
     report.LeftOut("records outside their blocks", long(image.dropped().size()));
     report.LeftOut("objects of unknown kinds", image.unread());
     report.LeftOut("objects that could not be made", converter.Failed());
-    report.Made(image.found() - long(image.dropped().size()) - image.unread() -
-                converter.Failed());
+    report.Made(image.found() - long(image.dropped().size()) - image.unread() - converter.Failed());
     for (const std::string& line : image.dropped()) {
         MSGLOG_AddErrorMsg(line.c_str(), __FILE__, __LINE__);
         report.Note(line);

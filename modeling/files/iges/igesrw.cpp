@@ -64,15 +64,29 @@ namespace {
 
 // The plural name of what an IGES entity type holds, for the import's report.
 std::string IgesKind(int type) {
-    static const std::pair<int, const char*> kNames[] = {
-        {100, "arcs"},          {102, "composite curves"},   {104, "conics"},
-        {106, "point lists"},   {108, "planes"},             {110, "lines"},
-        {112, "splines"},       {114, "spline surfaces"},    {116, "points"},
-        {118, "ruled surfaces"}, {120, "surfaces of revolution"}, {122, "tabulated cylinders"},
-        {126, "B-spline curves"}, {128, "B-spline surfaces"}, {130, "offset curves"},
-        {140, "offset surfaces"}, {142, "curves on surfaces"}, {143, "bounded surfaces"},
-        {144, "trimmed surfaces"}, {186, "solids"},           {408, "subfigure instances"},
-        {510, "faces"},         {514, "shells"}};
+    static const std::pair<int, const char*> kNames[] = {{100, "arcs"},
+                                                         {102, "composite curves"},
+                                                         {104, "conics"},
+                                                         {106, "point lists"},
+                                                         {108, "planes"},
+                                                         {110, "lines"},
+                                                         {112, "splines"},
+                                                         {114, "spline surfaces"},
+                                                         {116, "points"},
+                                                         {118, "ruled surfaces"},
+                                                         {120, "surfaces of revolution"},
+                                                         {122, "tabulated cylinders"},
+                                                         {126, "B-spline curves"},
+                                                         {128, "B-spline surfaces"},
+                                                         {130, "offset curves"},
+                                                         {140, "offset surfaces"},
+                                                         {142, "curves on surfaces"},
+                                                         {143, "bounded surfaces"},
+                                                         {144, "trimmed surfaces"},
+                                                         {186, "solids"},
+                                                         {408, "subfigure instances"},
+                                                         {510, "faces"},
+                                                         {514, "shells"}};
     for (const auto& [t, name] : kNames)
         if (t == type) return name;
     return "entities of type " + std::to_string(type);
@@ -196,8 +210,8 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
                                         "but converting them failed. Nothing was imported.");
             if (const size_t at = why.find("%ld"); at != std::string::npos)
                 why.replace(at, 3, std::to_string(xiges_conv_statistics()[2]));
-            MSGLOG_AddErrorMsg(("IGES: " + std::string(path) + ": " + r.detail()).c_str(),
-                               __FILE__, __LINE__);
+            MSGLOG_AddErrorMsg(("IGES: " + std::string(path) + ": " + r.detail()).c_str(), __FILE__,
+                               __LINE__);
             SYS_AlertDialog(1, why.c_str(), SS_Text(819).c_str());
             return 0;
         }

@@ -139,8 +139,7 @@ int InsertItem(xchg_item& i, const char* pattern) {
 
 } // namespace
 
-int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* pattern,
-                     int* unmade) {
+int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* pattern, int* unmade) {
     if (heal) {
         ENTITY_LIST inputs;
         std::vector<BODY*> sheets;

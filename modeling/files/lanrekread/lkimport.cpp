@@ -1259,8 +1259,8 @@ void Importer::ReadDocument(io_buf* io) {
             } else {
                 m_report.LeftOut("objects that could not be read");
                 m_report.Note("model " + std::to_string(i + 1) + ", object " +
-                              std::to_string(j + 1) + " (record class " +
-                              std::to_string(classId) + "): nothing could be made of it");
+                              std::to_string(j + 1) + " (record class " + std::to_string(classId) +
+                              "): nothing could be made of it");
             }
         }
         if (models > 1 && model.objectCount > 0) m_firstModel = false;
@@ -1449,10 +1449,9 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
     // what it promised more; what was not converted is told by kind.
     if (damaged) {
         lanrekread_Importing = false;
-        SYS_AlertDialog(1,
-                        FILE_ReportText(6853, "The file is damaged: nothing of it was imported.")
-                            .c_str(),
-                        SS_Text(5004).c_str());
+        SYS_AlertDialog(
+            1, FILE_ReportText(6853, "The file is damaged: nothing of it was imported.").c_str(),
+            SS_Text(5004).c_str());
         return 0;
     }
     FILE_ImportReport& report = importer.Tally();
@@ -1463,8 +1462,8 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
     }
     if (importer.Unreached() > 0) {
         const char* slash = std::strrchr(path, '/');
-        report.Note("\"" + std::string(slash ? slash + 1 : path) + "\": " +
-                    std::to_string(importer.Unreached()) +
+        report.Note("\"" + std::string(slash ? slash + 1 : path) +
+                    "\": " + std::to_string(importer.Unreached()) +
                     " bytes of its drawing lie past what its counts describe and were not read");
     }
     report.Tell();

@@ -350,13 +350,17 @@ TEST_F(CurveOpsTest, FacetingEndsWithinItsRoomWhateverTheCurve) {
         int error; // 0: faceted within the room
     };
     const Case cases[] = {
-        {"an end far beyond the model", {{1.5, 15.5, 0}, {0.7, 15.5, 0}, {0, 14.8, 0}, {0, 1e200, 0}},
+        {"an end far beyond the model",
+         {{1.5, 15.5, 0}, {0.7, 15.5, 0}, {0, 14.8, 0}, {0, 1e200, 0}},
          BAD_ARGUMENT},
-        {"a start far beyond the model", {{0, 1.4e306, 0}, {0, 13, 0}, {0.7, 12.5, 0}, {1.5, 12.5, 0}},
+        {"a start far beyond the model",
+         {{0, 1.4e306, 0}, {0, 13, 0}, {0.7, 12.5, 0}, {1.5, 12.5, 0}},
          BAD_ARGUMENT},
-        {"just past the model's range", {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {2e12, 0, 0}},
+        {"just past the model's range",
+         {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {2e12, 0, 0}},
          BAD_ARGUMENT},
-        {"a huge wave inside the range", {{0, 0, 0}, {3e11, 9e11, 0}, {6e11, -9e11, 0}, {9e11, 0, 0}},
+        {"a huge wave inside the range",
+         {{0, 0, 0}, {3e11, 9e11, 0}, {6e11, -9e11, 0}, {9e11, 0, 0}},
          0},
     };
     for (const Case& c : cases) {
