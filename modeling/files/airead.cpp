@@ -59,7 +59,9 @@ struct Reader {
     AI_ReadResult result;
     std::string fileName;
     long lineNo = 0;       // the line being read, from 1
-    long pathAt = 0;       // the line of the current path's first segment; 0 without a path
+    long moveAt = 0;       // the line of the last move, where a path begins
+    long pathAt = 0;       // the line where the current path began; 0 without a path
+    long unmade = 0;       // curve pieces of the current path that could not be made
     long beyondAt = 0;     // the line of the current path's first coordinate beyond the range
     long textBeyondAt = 0; // the same for the text position
     double beyondValue = 0, textBeyondValue = 0;
@@ -100,7 +102,6 @@ struct Reader {
         return (fileName.empty() ? std::string() : "\"" + fileName + "\", ") + "line " +
                std::to_string(line);
     }
-    long moveAt = 0; // the line of the last move, where a path begins
     void Segment() {
         if (!pathAt) pathAt = moveAt ? moveAt : lineNo;
         ignoredAt = 0;
@@ -144,7 +145,6 @@ struct Reader {
         }
         current = c;
     }
-    long unmade = 0; // curve pieces of the current path that could not be made
     // The current path goes, told as left out of the kind; its pieces are deleted.
     void DropPath(const char* kind, const std::string& note) {
         for (EntData* e : path)

@@ -1445,14 +1445,11 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
     const bool damaged = ioDamaged(io);
     ioClose(io);
     importer.Finish(damaged);
-    // A damaged stream brings nothing; one cut short keeps what it converted and says so, with
-    // what it promised more; what was not converted is told by kind.
+    // A damaged stream brings nothing (the record layer said so); one cut short keeps what it
+    // converted and says so, with what it promised more; what was not converted is told by kind.
     if (damaged) {
         lanrekread_Importing = false;
-        SYS_AlertDialog(
-            1, FILE_ReportText(6853, "The file is damaged: nothing of it was imported.").c_str(),
-            SS_Text(5004).c_str());
-        return 0;
+        return 1;
     }
     FILE_ImportReport& report = importer.Tally();
     if (importer.CutShort()) {
