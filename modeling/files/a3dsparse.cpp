@@ -128,6 +128,15 @@ void AddMaterial(std::vector<material>& mattab, material m) {
     mattab.push_back(std::move(m));
 }
 
+void LeftOut(A3DS_Model& model, const std::string& kind) {
+    for (auto& [k, n] : model.leftOut)
+        if (k == kind) {
+            ++n;
+            return;
+        }
+    model.leftOut.emplace_back(kind, 1);
+}
+
 void ReadMaterials(const ChunkWalk& walk, size_t from, size_t end, A3DS_Model& model) {
     std::array<float, 3> previous{0, 0, 0};
     long length = 0;
@@ -138,21 +147,17 @@ void ReadMaterials(const ChunkWalk& walk, size_t from, size_t end, A3DS_Model& m
         long nameLength = 0, colourLength = 0;
         const unsigned char* name = walk.getchunk(start, stop, 0xA000, &nameLength);
         const unsigned char* colour = walk.getchunk(start, stop, 0xA010, &colourLength);
-        if (!name || !colour) return;
+        // A material without its name or colour (a damaged chunk id) costs itself alone, and
+        // its faces take the first material, as any face of an unknown material does.
+        if (!name || !colour) {
+            LeftOut(model, "materials without a name or colour");
+            continue;
+        }
         const size_t n = NameLength(walk, name, size_t(nameLength), 0xA000);
         const std::array<float, 3> c = get3dscolor(walk, colour, colourLength, previous);
         AddMaterial(model.mattab, {std::string(reinterpret_cast<const char*>(name), n - 1),
                                    ColourByte(c[0]), ColourByte(c[1]), ColourByte(c[2])});
     }
-}
-
-void LeftOut(A3DS_Model& model, const std::string& kind) {
-    for (auto& [k, n] : model.leftOut)
-        if (k == kind) {
-            ++n;
-            return;
-        }
-    model.leftOut.emplace_back(kind, 1);
 }
 
 // The ids the mesh data chunk may hold besides objects and materials: versions, scale,

@@ -60,6 +60,7 @@ struct Reader {
     std::string fileName;
     long lineNo = 0;       // the line being read, from 1
     long moveAt = 0;       // the line of the last move, where a path begins
+    bool moved = false;    // a move began a path not yet painted
     long pathAt = 0;       // the line where the current path began; 0 without a path
     long unmade = 0;       // curve pieces of the current path that could not be made
     long beyondAt = 0;     // the line of the current path's first coordinate beyond the range
@@ -101,6 +102,16 @@ struct Reader {
     std::string At(long line) const {
         return (fileName.empty() ? std::string() : "\"" + fileName + "\", ") + "line " +
                std::to_string(line);
+    }
+    // A segment's line holding more than its operator takes is two lines run together: the
+    // piece the other held is missing.
+    void Operands(const std::string& line, size_t count) {
+        size_t tokens = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) ++tokens;
+        if (tokens <= count + 1) return;
+        result.report.LeftOut("path pieces without their operator");
+        result.report.Note(At(lineNo) + ": more than its operator takes was passed over");
     }
     void Segment() {
         if (!pathAt) pathAt = moveAt ? moveAt : lineNo;
@@ -156,6 +167,7 @@ struct Reader {
         EndPath();
     }
     void EndPath() {
+        moved = false;
         pathAt = beyondAt = ignoredAt = 0;
         unmade = 0;
         ignored.clear();
@@ -171,6 +183,7 @@ struct Reader {
                          "; it was left out");
         current = start = to;
         moveAt = lineNo;
+        moved = true;
     }
     // The quadratic through the current point, a and b: a line when the three are collinear,
     // else the same curve raised exactly to cubic degree.
@@ -399,19 +412,23 @@ void Line(Reader& r, std::string line) {
         r.layer = Parenthesised(s, true).substr(0, 80);
     } else if (op == " m") {
         const auto v = Numbers(s, 2);
+        r.Operands(s, 2);
         r.MoveTo(Pt3D(v[0] * k72, v[1] * k72, 0));
         r.Inside({v[0], v[1]}, &r.beyondAt, &r.beyondValue);
     } else if (op == " l" || op == " L") {
         const auto v = Numbers(s, 2);
+        r.Operands(s, 2);
         r.Inside({v[0], v[1]}, &r.beyondAt, &r.beyondValue);
         r.LineTo(Pt3D(v[0] * k72, v[1] * k72, 0));
     } else if (op == " c" || op == " C") {
         const auto v = Numbers(s, 6);
+        r.Operands(s, 6);
         r.Inside({v[0], v[1], v[2], v[3], v[4], v[5]}, &r.beyondAt, &r.beyondValue);
         r.CurveTo(Pt3D(v[0] * k72, v[1] * k72, 0), Pt3D(v[2] * k72, v[3] * k72, 0),
                   Pt3D(v[4] * k72, v[5] * k72, 0));
     } else if (op == " v" || op == " V" || op == " y" || op == " Y") {
         const auto v = Numbers(s, 4);
+        r.Operands(s, 4);
         r.Inside({v[0], v[1], v[2], v[3]}, &r.beyondAt, &r.beyondValue);
         r.QuadTo(Pt3D(v[0] * k72, v[1] * k72, 0), Pt3D(v[2] * k72, v[3] * k72, 0));
     } else if (op == " k" || op == " K" || op == " x" || op == " X") {
@@ -476,12 +493,24 @@ void Line(Reader& r, std::string line) {
         r.fill = RGB8(128, 128, 128);
     } else if (s.size() == 1 && std::strchr("SsFfBbNn", s[0])) {
         r.Paint(s[0]);
-    } else if (r.pathAt && !r.ignoredAt) {
+    } else if (r.pathAt || r.moved) {
+        // Inside a path, a line that ends in a number has lost its operator (two lines run
+        // together, one cut): a piece of the path is missing.
+        const std::string last = s.substr(s.rfind(' ') == std::string::npos ? 0 : s.rfind(' ') + 1);
+        char* end = nullptr;
+        std::strtod(last.c_str(), &end);
+        if (!last.empty() && end && *end == '\0') {
+            r.result.report.LeftOut("path pieces without their operator");
+            r.result.report.Note(r.At(r.lineNo) +
+                                 ": numbers without their operator were passed over");
+        }
         // After a path's last segment, an operator of no effect may be its damaged paint.
-        r.ignored.clear();
-        for (char c : s.substr(0, 40))
-            r.ignored += (c >= ' ' && c <= '~') ? c : '?';
-        r.ignoredAt = r.lineNo;
+        if (!r.ignoredAt) {
+            r.ignored.clear();
+            for (char c : s.substr(0, 40))
+                r.ignored += (c >= ' ' && c <= '~') ? c : '?';
+            r.ignoredAt = r.lineNo;
+        }
     }
 }
 

@@ -216,6 +216,14 @@ TEST_F(AiRead, PathsItCannotTakeAreLeftOutAndToldByKindAndLine) {
          {"paths without a known paint operator 1", "line 3: the path has no known paint",
           "(line 5: \"Sd.??\")", "1 of the file's 2 objects were imported."}},
         {"an unpainted path is no loss", "100 200 m\n172 200 L\nN\n" + next, 1, {}},
+        {"two segments run together",
+         "100 200 m\n172 200 L\n100 272 L\x05 100 200 L\nS\n",
+         3,
+         {"path pieces without their operator 1", "line 5: more than its operator takes"}},
+        {"two lines run together",
+         "100 200 m\n172 200 L\x05 172 272\n100 272 L\nS\n",
+         1,
+         {"path pieces without their operator 1", "line 4: numbers without their operator"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -182,6 +182,10 @@ TEST(A3dsParse, WhatTheMeshDataHoldsBesideMeshesIsCountedByKind) {
          1,
          {{"objects of no known kind", 1}},
          0},
+        {"a material whose colour chunk's id is damaged",
+         Chunk(0xAFFF, Chunk(0xA000, std::string("m") + '\0') + Chunk(0xA090, "")) +
+             MaterialChunk({"n", 0, 1, 0}) + mesh,
+         1, {{"materials without a name or colour", 1}}, 0},
         {"known chunks beside the mesh",
          Chunk(0x3D3E, U32(3)) + Chunk(0x2100, "") + mesh,
          1,
