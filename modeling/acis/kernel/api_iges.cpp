@@ -1,6 +1,7 @@
 #include "modeling/acis/kernel/api_iges.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include <IFSelect_ReturnStatus.hxx>
@@ -10,6 +11,8 @@
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
+#include <Interface_EntityIterator.hxx>
+#include <Interface_Graph.hxx>
 #include <Interface_Static.hxx>
 #include <ShapeAnalysis_ShapeTolerance.hxx>
 #include <TCollection_HAsciiString.hxx>
@@ -168,9 +171,17 @@ void count_entities(IGESCAFControl_Reader& reader) {
                 converted = true;
         if (converted) ++xiges_conv_statistics()[4 + 2 * row];
     }
-    // The file's own objects are the roots the translator transfers; it passes over the parts
-    // of others (a solid's curves, in a file that marks every entity independent), so only
-    // roots it tried, and those the file damaged, count.
+    // The file's own objects are the roots the translator transfers that no other entity uses
+    // (a file may mark a solid's curves independent too), those it tried, and those the file
+    // damaged.
+    std::set<const Standard_Transient*> used;
+    if (Handle(XSControl_WorkSession) ws = reader.WS(); !ws.IsNull() && ws->ComputeGraph()) {
+        const Interface_Graph& graph = ws->Graph();
+        for (Standard_Integer i = 1; i <= model->NbEntities(); ++i)
+            for (Interface_EntityIterator it = graph.Shareds(model->Entity(i)); it.More();
+                 it.Next())
+                used.insert(it.Value().get());
+    }
     for (Standard_Integer i = 1; i <= reader.NbRootsForTransfer(); ++i) {
         Handle(IGESData_IGESEntity) e =
             Handle(IGESData_IGESEntity)::DownCast(reader.RootForTransfer(i));
@@ -178,9 +189,9 @@ void count_entities(IGESCAFControl_Reader& reader) {
         const Standard_Integer number = model->Number(e);
         const bool damaged = number > 0 && model->IsErrorEntity(number);
         const bool tried = !process.IsNull() && process->IsBound(e);
-        if (!damaged && !tried) continue;
+        if (!damaged && !tried && used.count(e.get())) continue;
         ++tally().objects;
-        if (!damaged) {
+        if (!damaged && tried) {
             Handle(Transfer_Binder) b = process->Find(e);
             if (!b.IsNull() && b->HasResult()) continue;
         }
