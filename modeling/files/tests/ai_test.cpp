@@ -231,7 +231,9 @@ TEST_F(AiRead, PathsItCannotTakeAreLeftOutAndToldByKindAndLine) {
             AI_ReadText("%!PS-Adobe-3.0\n%%EndSetup\n" + c.body + "%%EOF\n", {}, "t.ai");
         EXPECT_EQ(All().size(), c.entities);
         const std::string text = r.report.Text();
-        if (c.says.empty()) EXPECT_EQ(text, "");
+        if (c.says.empty()) {
+            EXPECT_EQ(text, "");
+        }
         for (const std::string& s : c.says)
             EXPECT_NE(text.find(s), std::string::npos) << s << " in\n" << text;
         for (EntData* e : All())

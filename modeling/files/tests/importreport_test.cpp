@@ -65,7 +65,9 @@ TEST(ImportReport, TellsWhatWasLeftOutByKindUnitAndWhere) {
         EXPECT_EQ(report.Text(), c.text);
         EXPECT_EQ(report.Tell(), *c.text != 0);
         EXPECT_EQ(shown.size(), *c.text ? 1u : 0u);
-        if (!shown.empty()) EXPECT_EQ(shown[0], c.text);
+        if (!shown.empty()) {
+            EXPECT_EQ(shown[0], c.text);
+        }
     }
     DLG_MessageBoxResponderSlot() = nullptr;
 }
