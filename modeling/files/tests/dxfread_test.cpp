@@ -834,7 +834,9 @@ TEST_F(DxfImportTest, LeadersMeshesMultilinesAndTolerancesBecomeTheirCounterpart
             const DPt3D& got = mesh->m_vertices[size_t(facet.vertex[c])];
             EXPECT_TRUE(Near(Pt3D(got.x, got.y, got.z), Pt3D(v[0], v[1], v[2]), 1e-6)) << c;
         }
-        if (corners.size() == 3) EXPECT_EQ(facet.vertex[3], -1);
+        if (corners.size() == 3) {
+            EXPECT_EQ(facet.vertex[3], -1);
+        }
     }
     // The multiline: its elements' segments are ezdxf's lines.
     ASSERT_EQ(segments.size(), want["mline"].size());
