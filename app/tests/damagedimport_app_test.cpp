@@ -7,6 +7,7 @@
 
 #include "modeling/dialogs/igesresultsdlg.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,16 +76,19 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
         {seeds + "iges_import/box_curve_point.igs", "*.IGS, *.IGES", 3, {}},
         {fixtures + "tests/data/circles.ai", "*.AI", 55, {}},
     };
-    for (const Case& c : cases) {
-        size_t before = 0;
-        Step([&] {
-            before = Live().size();
+    // The steps run after the loop: the counts before each import outlive it.
+    std::vector<size_t> counts(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        size_t* const before = &counts[i];
+        Step([&, before] {
+            *before = Live().size();
             boxes.clear();
         });
         Through(9, c.tag, c.file);
-        Step([&] {
+        Step([&, before] {
             SCOPED_TRACE(c.file);
-            EXPECT_EQ(Live().size() - before, c.made);
+            EXPECT_EQ(Live().size() - *before, c.made);
             if (c.says.empty()) {
                 EXPECT_TRUE(boxes.empty()) << boxes.front().text;
                 return;
