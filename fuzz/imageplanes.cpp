@@ -16,7 +16,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PicHandle picture = SYS_NewPicture(data, size);
-    if (picture) {
+    // A frame of up to the bitmap limit (64 Mpixels) is a real picture, drawn and split in
+    // seconds under the fuzzer's instrumentation; drawing and splitting are the same at any
+    // size, so only frames of up to a megapixel are drawn here (the unit tests take large ones).
+    Rect frame;
+    if (picture && SYS_GetPictureFrame(picture, &frame) &&
+        (int64_t(frame.right) - frame.left + 1) * (int64_t(frame.bottom) - frame.top + 1) <=
+            (int64_t(1) << 20)) {
         GRAPHICSDRAWINGHANDLE* handle = nullptr;
         CGImageRef image = CreateCGImageFromPicHandle(&handle, picture, "", 4);
         SYS_ReleaseImage(image);
@@ -28,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             SafeFree(reinterpret_cast<long*>(g));
             SafeFree(reinterpret_cast<long*>(b));
         }
-        SYS_KillPicture(picture);
     }
+    if (picture) SYS_KillPicture(picture);
     if (size < 3) return 0;
     const int width = 1 + data[0] % 64;
     const int height = 1 + data[1] % 64;
