@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PicHandle picture = SYS_NewPicture(data, size);
     // A frame of up to the bitmap limit (64 Mpixels) is a real picture, drawn and split in
     // seconds under the fuzzer's instrumentation; drawing and splitting are the same at any
-    // size, so only frames of up to a megapixel are drawn here (the unit tests take large ones).
+    // size, so only frames of up to a megapixel are drawn here.
     Rect frame;
     if (picture && SYS_GetPictureFrame(picture, &frame) &&
         (int64_t(frame.right) - frame.left + 1) * (int64_t(frame.bottom) - frame.top + 1) <=
