@@ -1122,7 +1122,9 @@ std::string LI_QuoteSceneString(const std::string& text) {
 }
 
 std::string LI_FindTexture(const std::string& name, const std::vector<std::string>& folders) {
-    return FindTexture(name, folders);
+    // The scene's own rule: a file that lies outside every folder is not found.
+    Textures textures(folders, nullptr);
+    return textures.Find(name);
 }
 
 bool LI_MaterialUsesUv(LtMaterial material) {
