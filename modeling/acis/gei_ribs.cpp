@@ -114,7 +114,7 @@ std::vector<std::vector<EntData*>> Chains(kvoList* curves) {
 outcome ThickenSheet(BODY* sheet, double t, bool both, BODY*& thick) {
     std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, sheet);
     face_surface_info info;
-    if (faces.size() != 1 || face_surface_type(static_cast<FACE*>(faces[0])) != plane_type ||
+    if (faces.size() != 1 || face_surface_type(static_cast<FACE*>(faces[0])) != PLANE_TYPE ||
         !api_face_surface(static_cast<FACE*>(faces[0]), info).ok())
         return outcome(NOT_SUPPORTED, "only planar rib sheets are thickened");
     const Pt3D n = Unit(Pt3D(info.axis.x(), info.axis.y(), info.axis.z()));
