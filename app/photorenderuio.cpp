@@ -1015,18 +1015,20 @@ void REN2_WindowActivated() {
 }
 
 // The last image again, over the window it was rendered into while that window is current.
-void REN2_DisplayLastImage() {
+short REN2_MenuDisplayLastImageCB(unsigned, unsigned) {
     const LastImage& last = Last();
-    if (!last.image.IsValid() || !curDrawView || !globals || globals->m_curWindow != last.window)
-        return;
+    if (!REN2_pRenderWorld || !last.image.IsValid() || !curDrawView || !globals ||
+        globals->m_curWindow != last.window)
+        return 0;
     ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
+    return 1;
 }
 
 bool PHOTORENDER_Menu(short item) {
     if (item == kRenderItem) REN2_MenuRenToWindowCB(unsigned(-1), 0);
     if (item == kRenderAreaItem) REN2_MenuRenToWindowCB(unsigned(-1), 1);
     if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
-    if (item == kLastImageItem) REN2_DisplayLastImage();
+    if (item == kLastImageItem) REN2_MenuDisplayLastImageCB(kPhotoRenderMenu, unsigned(item));
     if (item >= kWalkItem && item <= kStaticItem && globals) {
         // The animations are tools: the main loop runs the one chosen next.
         globals->m_menuId = kPhotoRenderMenu;
