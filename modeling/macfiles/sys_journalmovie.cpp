@@ -132,7 +132,7 @@ short JOURN_MovieFps() {
     return M().fps;
 }
 
-void JOURN_MovieCleanup() {
+void JOURN_Cleanup() {
     if (M().recording) JOURN_QTStop();
     M() = MovieState();
 }

@@ -35,4 +35,4 @@ short JOURN_MovieRecordOption();
 QTFrameTimer* JOURN_FrameTimer();
 short JOURN_MovieFps();
 // Drops the frame timer (shut-down and tests).
-void JOURN_MovieCleanup();
+void JOURN_Cleanup();

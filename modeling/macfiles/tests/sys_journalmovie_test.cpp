@@ -57,7 +57,7 @@ protected:
         fields.curWindow = w->id;
     }
     void TearDown() override {
-        JOURN_MovieCleanup();
+        JOURN_Cleanup();
         JOURN_SetMovieOptionsProc(nullptr);
         DLG_QTMovOptsResponderSlot() = nullptr;
         QTMOV_CompressionResponder() = nullptr;
