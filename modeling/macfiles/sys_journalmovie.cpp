@@ -61,7 +61,7 @@ void JOURN_SetMovieOptionsProc(JOURN_MovieOptionsProc proc) {
 short JOURN_QTStart() {
     MovieState& m = M();
     if (m.recording) return 0;
-    if (!m.timer) m.timer = std::make_unique<QTFrameTimer>();
+    JOURN_Init();
     short option = m.option;
     if (!g_movieOptions || !g_movieOptions(&option)) return 0;
     m.option = option;
@@ -130,6 +130,10 @@ QTFrameTimer* JOURN_FrameTimer() {
 }
 short JOURN_MovieFps() {
     return M().fps;
+}
+
+void JOURN_Init() {
+    if (!M().timer) M().timer = std::make_unique<QTFrameTimer>();
 }
 
 void JOURN_Cleanup() {
