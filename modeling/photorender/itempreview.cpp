@@ -85,7 +85,8 @@ std::unique_ptr<kvoRenderMaterial> PreviewMaterial(IniFile& ini, const kvoRender
     if (name.empty()) return nullptr;
     const std::string file = MaterialFile(
         name, "kvoRenderSpec::_InitPrevMaterial, folder.GetFullName(PWMFile, fullname)");
-    auto material = std::make_unique<kvoRenderMaterial>(file.empty() ? nullptr : file.c_str());
+    auto material = std::make_unique<kvoRenderMaterial>();
+    material->kvoRenderMaterialInit(file.c_str());
     LoadSlots(*material, ini, kPreview);
     return material;
 }
@@ -95,7 +96,8 @@ std::unique_ptr<kvoRenderMaterial> FloorMaterial(IniFile& ini) {
     if (name.empty()) return nullptr;
     const std::string file = MaterialFile(
         name, "kvoRenderSpec::_InitFloorMaterial , !folder.GetFullName(MatFileName, fullname) ");
-    auto material = std::make_unique<kvoRenderMaterial>(file.empty() ? nullptr : file.c_str());
+    auto material = std::make_unique<kvoRenderMaterial>();
+    material->kvoRenderMaterialInit(file.c_str());
     LoadSlots(*material, ini, "Floor");
     return material;
 }
