@@ -125,13 +125,13 @@ void OnProgress(double percent, void* user) {
             p->shownAt = elapsed;
         }
     }
-    SYS_FlushDlgEvents(0);
+    REN2_FlushPaintEvents();
 }
 
 // Escape, or the progress window's Cancel, ends the render.
 bool OnInterrupt(void* user) {
     auto* p = static_cast<Progress*>(user);
-    SYS_FlushDlgEvents(0);
+    REN2_FlushPaintEvents();
     if (SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit())) p->stopped = true;
     return p->stopped;
 }
@@ -141,7 +141,7 @@ bool OnInterrupt(void* user) {
 bool OnMovieInterrupt(void* user) {
     auto* p = static_cast<Progress*>(user);
     const bool asked = p->stopped;
-    SYS_FlushDlgEvents(0);
+    REN2_FlushPaintEvents();
     const bool hit = SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit());
     if (hit) p->stopped = true;
     return hit && asked;
@@ -347,7 +347,7 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
     dialog.Manage();
     Progress progress{&dialog, &world};
-    SYS_FlushDlgEvents(0);
+    REN2_FlushPaintEvents();
     FillScene(world, dialog, props);
     const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
     const int status = world.RenderToImage(image, callbacks, error);
@@ -645,7 +645,7 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
                           std::strcmp(firstType, "sun") == 0;
     if (timeLine) sun->GenerateIncreaseTime(int32_t(n));
     for (size_t g = 0; g < n; ++g) {
-        SYS_FlushDlgEvents(0);
+        REN2_FlushPaintEvents();
         if (SYS_KeyHit() == kEscape || dialog.CancelBtnHit() || progress.stopped) break;
         char label[128];
         std::snprintf(label, sizeof label, "%s %d/%d", SS_Text(kStrFrame).c_str(), int(g + 1),

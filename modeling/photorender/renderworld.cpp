@@ -21,6 +21,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/math/facet.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/v3.h"
@@ -1020,6 +1021,10 @@ DPt3D kvoRenderWorld::ParallelFogEye() const {
     const double step = front - 1e-3 * size;
     if (!std::isfinite(step) || step <= 0) return _Eye;
     return DPt3D(_Eye.x + ax * step, _Eye.y + ay * step, _Eye.z + az * step);
+}
+
+void REN2_FlushPaintEvents() {
+    SYS_FlushDlgEvents(0);
 }
 
 short REN2_Init(short on) {

@@ -260,3 +260,6 @@ void REN2_PlaceEnvMap(kvoLwEnvMap& map, const Pt3D& extMin, const Pt3D& extMax);
 void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax);
 // 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
 short REN2_Init(short on);
+// Lets pending dialog paint events be handled now, so that the windows repaint during a long
+// render or a run of previews.
+void REN2_FlushPaintEvents();
