@@ -36,6 +36,7 @@
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderselect.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/rnd2.h"
@@ -153,10 +154,6 @@ std::string DrawingFolder() {
     return w && !w->file.untitled ? std::string(w->file.path) : std::string();
 }
 
-bool Visible(EntData* e) {
-    return e && e->CheckFlags() && (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
-}
-
 Pt3D ToMod(const ViewClass& v, double x, double y, double z) {
     Pt3D p;
     v.ViewToMod(x, y, z, &p.x, &p.y, &p.z);
@@ -258,11 +255,10 @@ void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props, const P
     AddFogAndEnvironment(world, props, extMin, extMax);
 }
 
-// What a render of the drawing takes: shown, on a shown layer and in model space (what a
-// drawing view generates belongs to the view, which the scene shows as its picture).
-bool InScene(EntData* e) {
-    return Visible(e) && e->m_flags.ownerViewId == 0;
-}
+// What a render of the drawing takes: curves and drafting objects (pictures and drawing views
+// show as their pictures, curves as tubes when wire geometry is on) and 3D geometry, shown, on a
+// shown layer and in model space (what a drawing view generates belongs to the view).
+constexpr RenderProperties kSceneProps{1, 1, 0};
 
 void AddLights(kvoRenderWorld& world, bool sceneLights) {
     LIGHT_SetLights(0);
@@ -358,18 +354,15 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
 // The drawing's entities, lights, background, foreground and environment into the world.
 void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderProps* props) {
     ren2_ResetMaterialDecals();
-    long total = 0;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-        ++total;
-    long done = 0;
+    kvoList chosen;
+    _GenList(kSceneProps, chosen, nullptr);
+    const long total = chosen.Qty();
     Pt3D extMin(0, 0, 0), extMax(0, 0, 0);
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
-        EntData* e = el->Data();
-        ++done;
-        if (!InScene(e)) continue;
+    for (long i = 0; i < total; ++i) {
+        auto* e = static_cast<EntData*>(chosen.Data(i));
         // The scene's extents are those of what it shows.
         if (world.AddObject(e)) REN2_SceneExtents(e, extMin, extMax);
-        dialog.SetProgressVal1(double(done) / double(std::max(total, 1L)));
+        dialog.SetProgressVal1(double(i + 1) / double(std::max(total, 1L)));
     }
     AddLights(world, AddSun(world, props));
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
@@ -937,7 +930,7 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
         if (world.AddObject(e, material)) REN2_SceneExtents(e, extMin, extMax);
     };
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-        if (EntData* e = el->Data(); InScene(e)) add(e);
+        if (EntData* e = el->Data(); SatisfiesRenderProperties(e, kSceneProps)) add(e);
     // A model-to-sheet view shows the models it is made from (hidden on the sheet themselves).
     if (view->m_flags.subtype == kAuxViewModelToSheet) {
         kvoList models;
