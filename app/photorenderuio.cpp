@@ -381,20 +381,15 @@ void ShowImage(const ViewClass& view, const kvoRenderImage& image, int left, int
     top = std::clamp(top, 0, image.Height() - 1),
     bottom = std::clamp(bottom, top, image.Height() - 1);
     const int w = right - left + 1, h = bottom - top + 1;
-    std::vector<unsigned char> rgba(size_t(w) * h * 4);
+    kvoRenderImage shown(kvoRect(0, 0, short(w - 1), short(h - 1)));
+    RGB8 c;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = image.Pixel(left + x, top + y);
-            unsigned char* q = &rgba[(size_t(y) * w + x) * 4];
-            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
-        }
-    CGImageRef picture = CreateCGImageFromRGBABitmap(w, h, rgba.data());
-    if (!picture) return;
+        for (int x = 0; x < w; ++x)
+            if (image.GetRGB(unsigned(left + x), unsigned(top + y), c))
+                shown.SetRGB(unsigned(x), unsigned(y), c);
     SYS_2DWinClip(id, -1, -1, -1, -1);
-    // The 2D layer draws one pixel left of the rectangle it is given.
-    const short x0 = short(view.SMinX + left + 1), y0 = short(view.SMinY + top);
-    G2D_DrawCGImage(x0, y0, short(x0 + w), short(y0 + h), picture);
-    SYS_ReleaseImage(picture);
+    RND2_ImageOnScreen(shown, unsigned(view.SMinX + left), unsigned(view.SMinY + top), unsigned(w),
+                       unsigned(h));
 }
 
 // The rectangle to render, dragged over the drawing area: the world's crop insets from it,

@@ -507,6 +507,40 @@ TEST_F(RenderStyle, PhongShowsTheHighlightThatGouraudMisses) {
     EXPECT_LT(gouraud, 120) << "no highlight";
 }
 
+// A render image of a rectangle holds its pixels edges included; a pixel reads and writes as
+// bytes, fractions or shorts, each cut to the scale, and nothing outside the image.
+TEST(RenderImage, ARectanglesImageAndItsPixels) {
+    const kvoRenderImage none(kvoRect(5, 5, 4, 9));
+    EXPECT_FALSE(none.IsValid()) << "a rectangle that runs backwards";
+    kvoRenderImage image(kvoRect(10, 20, 12, 21));
+    ASSERT_EQ(image.Width(), 3);
+    ASSERT_EQ(image.Height(), 2);
+    RGB8 c(9, 9, 9);
+    ASSERT_EQ(image.GetRGB(2, 1, c), 1);
+    EXPECT_EQ(c, RGB8(0, 0, 0)) << "black when made";
+    EXPECT_EQ(image.SetRGB(2, 1, RGB8(10, 20, 30)), 1);
+    RGBFloat f;
+    ASSERT_EQ(image.GetRGB(2, 1, f), 1);
+    EXPECT_DOUBLE_EQ(f.green, 20 / 255.0);
+    RGBFloat half;
+    half.red = 0.5, half.green = 2, half.blue = -1;
+    EXPECT_EQ(image.SetRGB(0, 0, half), 1);
+    short r = 0, g = 0, b = 0;
+    ASSERT_EQ(image.GetRGB(0, 0, r, g, b), 1);
+    EXPECT_EQ(r, 128);
+    EXPECT_EQ(g, 255);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(image.SetRGB(1, 0, short(300), short(-4), short(7)), 1);
+    ASSERT_EQ(image.GetRGB(1, 0, c), 1);
+    EXPECT_EQ(c, RGB8(255, 0, 7));
+    c = RGB8(1, 2, 3);
+    EXPECT_EQ(image.GetRGB(3, 0, c), 0);
+    EXPECT_EQ(c, RGB8(1, 2, 3)) << "unchanged outside the image";
+    EXPECT_EQ(image.SetRGB(0, 2, RGB8()), 0);
+    EXPECT_EQ(RND2_ImageOnScreen(none, 0, 0, 10, 10), 0);
+    EXPECT_EQ(RND2_ImageOnScreen(image, 0, 0, 0, 10), 0);
+}
+
 TEST_F(RenderStyle, EachImageTypeHasItsDriver) {
     struct Case {
         unsigned short type;
