@@ -1143,9 +1143,7 @@ std::string LI_QuoteSceneString(const std::string& text) {
 }
 
 std::string LI_FindTexture(const std::string& name, const std::vector<std::string>& folders) {
-    // The scene's own rule: a file that lies outside every folder is not found.
-    Textures textures(folders, nullptr);
-    return textures.Find(name);
+    return Textures(folders, nullptr).Find(name);
 }
 
 bool LI_MaterialUsesUv(LtMaterial material) {
