@@ -36,6 +36,7 @@
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/renderselect.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/rnd2.h"
@@ -125,13 +126,13 @@ void OnProgress(double percent, void* user) {
             p->shownAt = elapsed;
         }
     }
-    SYS_FlushDlgEvents(0);
+    REN2_FlushPaintEvents();
 }
 
 // Escape, or the progress window's Cancel, ends the render.
 bool OnInterrupt(void* user) {
     auto* p = static_cast<Progress*>(user);
-    SYS_FlushDlgEvents(0);
+    REN2_FlushPaintEvents();
     if (SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit())) p->stopped = true;
     return p->stopped;
 }
@@ -141,7 +142,7 @@ bool OnInterrupt(void* user) {
 bool OnMovieInterrupt(void* user) {
     auto* p = static_cast<Progress*>(user);
     const bool asked = p->stopped;
-    SYS_FlushDlgEvents(0);
+    REN2_FlushPaintEvents();
     const bool hit = SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit());
     if (hit) p->stopped = true;
     return hit && asked;
@@ -151,10 +152,6 @@ bool OnMovieInterrupt(void* user) {
 std::string DrawingFolder() {
     const kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
     return w && !w->file.untitled ? std::string(w->file.path) : std::string();
-}
-
-bool Visible(EntData* e) {
-    return e && e->CheckFlags() && (!layerlist || layerlist->IsVisible(e->m_flags.layerId));
 }
 
 Pt3D ToMod(const ViewClass& v, double x, double y, double z) {
@@ -258,11 +255,10 @@ void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props, const P
     AddFogAndEnvironment(world, props, extMin, extMax);
 }
 
-// What a render of the drawing takes: shown, on a shown layer and in model space (what a
-// drawing view generates belongs to the view, which the scene shows as its picture).
-bool InScene(EntData* e) {
-    return Visible(e) && e->m_flags.ownerViewId == 0;
-}
+// What a render of the drawing takes: curves and drafting objects (pictures and drawing views
+// show as their pictures, curves as tubes when wire geometry is on) and 3D geometry, shown, on a
+// shown layer and in model space (what a drawing view generates belongs to the view).
+constexpr RenderProperties kSceneProps{1, 1, 0};
 
 void AddLights(kvoRenderWorld& world, bool sceneLights) {
     LIGHT_SetLights(0);
@@ -347,7 +343,7 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());
     dialog.Manage();
     Progress progress{&dialog, &world};
-    SYS_FlushDlgEvents(0);
+    REN2_FlushPaintEvents();
     FillScene(world, dialog, props);
     const kvoRenderCallbacks callbacks{OnProgress, OnInterrupt, &progress};
     const int status = world.RenderToImage(image, callbacks, error);
@@ -358,18 +354,15 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
 // The drawing's entities, lights, background, foreground and environment into the world.
 void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderProps* props) {
     ren2_ResetMaterialDecals();
-    long total = 0;
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-        ++total;
-    long done = 0;
+    kvoList chosen;
+    _GenList(kSceneProps, chosen, nullptr);
+    const long total = chosen.Qty();
     Pt3D extMin(0, 0, 0), extMax(0, 0, 0);
-    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
-        EntData* e = el->Data();
-        ++done;
-        if (!InScene(e)) continue;
+    for (long i = 0; i < total; ++i) {
+        auto* e = static_cast<EntData*>(chosen.Data(i));
         // The scene's extents are those of what it shows.
         if (world.AddObject(e)) REN2_SceneExtents(e, extMin, extMax);
-        dialog.SetProgressVal1(double(done) / double(std::max(total, 1L)));
+        dialog.SetProgressVal1(double(i + 1) / double(std::max(total, 1L)));
     }
     AddLights(world, AddSun(world, props));
     world.SetBackgroundColor(Float(RGB8(0, 0, 0)));
@@ -388,20 +381,15 @@ void ShowImage(const ViewClass& view, const kvoRenderImage& image, int left, int
     top = std::clamp(top, 0, image.Height() - 1),
     bottom = std::clamp(bottom, top, image.Height() - 1);
     const int w = right - left + 1, h = bottom - top + 1;
-    std::vector<unsigned char> rgba(size_t(w) * h * 4);
+    kvoRenderImage shown(kvoRect(0, 0, short(w - 1), short(h - 1)));
+    RGB8 c;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = image.Pixel(left + x, top + y);
-            unsigned char* q = &rgba[(size_t(y) * w + x) * 4];
-            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
-        }
-    CGImageRef picture = CreateCGImageFromRGBABitmap(w, h, rgba.data());
-    if (!picture) return;
+        for (int x = 0; x < w; ++x)
+            if (image.GetRGB(unsigned(left + x), unsigned(top + y), c))
+                shown.SetRGB(unsigned(x), unsigned(y), c);
     SYS_2DWinClip(id, -1, -1, -1, -1);
-    // The 2D layer draws one pixel left of the rectangle it is given.
-    const short x0 = short(view.SMinX + left + 1), y0 = short(view.SMinY + top);
-    G2D_DrawCGImage(x0, y0, short(x0 + w), short(y0 + h), picture);
-    SYS_ReleaseImage(picture);
+    RND2_ImageOnScreen(shown, unsigned(view.SMinX + left), unsigned(view.SMinY + top), unsigned(w),
+                       unsigned(h));
 }
 
 // The rectangle to render, dragged over the drawing area: the world's crop insets from it,
@@ -645,7 +633,7 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
                           std::strcmp(firstType, "sun") == 0;
     if (timeLine) sun->GenerateIncreaseTime(int32_t(n));
     for (size_t g = 0; g < n; ++g) {
-        SYS_FlushDlgEvents(0);
+        REN2_FlushPaintEvents();
         if (SYS_KeyHit() == kEscape || dialog.CancelBtnHit() || progress.stopped) break;
         char label[128];
         std::snprintf(label, sizeof label, "%s %d/%d", SS_Text(kStrFrame).c_str(), int(g + 1),
@@ -937,7 +925,7 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
         if (world.AddObject(e, material)) REN2_SceneExtents(e, extMin, extMax);
     };
     for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
-        if (EntData* e = el->Data(); InScene(e)) add(e);
+        if (EntData* e = el->Data(); SatisfiesRenderProperties(e, kSceneProps)) add(e);
     // A model-to-sheet view shows the models it is made from (hidden on the sheet themselves).
     if (view->m_flags.subtype == kAuxViewModelToSheet) {
         kvoList models;
@@ -1015,18 +1003,20 @@ void REN2_WindowActivated() {
 }
 
 // The last image again, over the window it was rendered into while that window is current.
-void REN2_DisplayLastImage() {
+short REN2_MenuDisplayLastImageCB(unsigned, unsigned) {
     const LastImage& last = Last();
-    if (!last.image.IsValid() || !curDrawView || !globals || globals->m_curWindow != last.window)
-        return;
+    if (!REN2_pRenderWorld || !last.image.IsValid() || !curDrawView || !globals ||
+        globals->m_curWindow != last.window)
+        return 0;
     ShowImage(*curDrawView, last.image, last.left, last.top, last.right, last.bottom);
+    return 1;
 }
 
 bool PHOTORENDER_Menu(short item) {
     if (item == kRenderItem) REN2_MenuRenToWindowCB(unsigned(-1), 0);
     if (item == kRenderAreaItem) REN2_MenuRenToWindowCB(unsigned(-1), 1);
     if (item == kRenderToFileItem) REN2_MenuRenToFileCB(unsigned(-1), 0);
-    if (item == kLastImageItem) REN2_DisplayLastImage();
+    if (item == kLastImageItem) REN2_MenuDisplayLastImageCB(kPhotoRenderMenu, unsigned(item));
     if (item >= kWalkItem && item <= kStaticItem && globals) {
         // The animations are tools: the main loop runs the one chosen next.
         globals->m_menuId = kPhotoRenderMenu;

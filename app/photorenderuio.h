@@ -27,9 +27,9 @@ void REN2_NoRendererAlert();
 short REN2_MenuRenToWindowCB(unsigned mode, unsigned askArea);
 short REN2_MenuRenToFileCB(unsigned mode, unsigned unused);
 
-// Paints the last image rendered into a window over that window again (item 11, enabled by the
-// first render into a window); nothing while another window is current.
-void REN2_DisplayLastImage();
+// Item 11: paints the last image rendered into a window over that window again (enabled by the
+// first render into a window); 1 shown, 0 while another window is current or there is none.
+short REN2_MenuDisplayLastImageCB(unsigned menu, unsigned item);
 
 // The render-to-file settings (the render-to-file dialog installs the asking): proposed are the
 // mode given, the world's image type and the window's size and aspect (width over height in

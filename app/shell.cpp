@@ -632,6 +632,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     RND2_auxViewRenderer = &PHOTORENDER_RenderAuxViewToImage;
     // Textures come from every copy of the textures folder, the user's first.
     if (REN2_pRenderWorld) REN2_pRenderWorld->_TextureFolders = FILE_FolderCopies(12);
+    JOURN_Init();
     KB_Init();
     // Grid snapping starts as the grid preferences say.
     if (SmartCursor && prefs && prefs->m_grid)
@@ -868,6 +869,7 @@ int SHELL_ShutDown() {
     GEI_SetSessionHooks(GEI_SessionHooks{});
     ENTU_SetInvalidRectProc(nullptr);
     JOURN_SetMovieOptionsProc(nullptr);
+    JOURN_Cleanup();
     ENTSEL_Shutdown();
     // Destroying the pen-style manager writes the user styles back.
     CleanUpStyleManager();

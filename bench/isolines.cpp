@@ -38,7 +38,7 @@ void BM_LayerIsolines(benchmark::State& state) {
     api_get_faces(cylinder, faces);
     FACE* side = nullptr;
     for (int i = 0; i < faces.count() && !side; ++i)
-        if (face_surface_type(static_cast<FACE*>(faces[i])) == cone_type)
+        if (face_surface_type(static_cast<FACE*>(faces[i])) == CONE_TYPE)
             side = static_cast<FACE*>(faces[i]);
     const int n = int(state.range(0));
     for (auto _ : state) {

@@ -505,7 +505,7 @@ TEST_F(PrefGroupsApp, TheSkinNamedInThePreferencesRecoloursTheToolsPalette) {
     script.waitForSteps = true;
     Step([] {
         EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, "Orchid");
-        EXPECT_TRUE(IsSkinEnabled(1));
+        EXPECT_TRUE(IsSkinEnabled(kSkinTlbItemVert));
         ASSERT_NE(tools_popup, nullptr);
         Shot s;
         s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);
@@ -525,8 +525,8 @@ TEST_F(PrefGroupsApp, TheShippedSkinDrawsTheButtonsFromItsBitmaps) {
     script.waitForSteps = true;
     Step([] {
         EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, "Graphite");
-        ASSERT_TRUE(IsSkinEnabled(1));
-        EXPECT_EQ(GetSkinTypeParameters(1).sourceType, 3);
+        ASSERT_TRUE(IsSkinEnabled(kSkinTlbItemVert));
+        EXPECT_EQ(GetSkinTypeParameters(kSkinTlbItemVert).sourceType, 3);
         ASSERT_NE(tools_popup, nullptr);
         Shot s;
         s.px = PresentedShot(tools_popup->GetWindowID(), &s.w, &s.h);

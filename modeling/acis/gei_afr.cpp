@@ -65,7 +65,7 @@ short one_pass(BODY* body) {
     if (FACE* f = AFR_FindTangentFace(faces, 0)) {
         SPAposition a, b;
         double r = 0;
-        if ((AFR_FindCylinder(f, a, b, r) && !IsClosedHole(f)) || on_kind(f, torus_type))
+        if ((AFR_FindCylinder(f, a, b, r) && !IsClosedHole(f)) || on_kind(f, TORUS_TYPE))
             if (AFR_RemoveFace(f)) return 1;
     }
     // A hole.
@@ -91,7 +91,7 @@ short one_pass(BODY* body) {
         for (ENTITY* fe : GEI_Listed(api_get_faces, best[i])) {
             FACE* f = static_cast<FACE*>(fe);
             const int kind = face_surface_type(f);
-            if (kind != cone_type && kind != torus_type && kind != sphere_type) continue;
+            if (kind != CONE_TYPE && kind != TORUS_TYPE && kind != SPHERE_TYPE) continue;
             if (f != reached && !shares_edge(f, reached)) continue;
             bool known = false;
             for (FACE* c : collected)
@@ -115,7 +115,7 @@ void make_plain(SolidClass* solid, BODY* body) {
 
 short AFR_FindCylinder(FACE* face, SPAposition& axisStart, SPAposition& axisEnd, double& radius) {
     face_surface_info info;
-    if (!face || !api_face_surface(face, info).ok() || info.kind != cone_type) return 0;
+    if (!face || !api_face_surface(face, info).ok() || info.kind != CONE_TYPE) return 0;
     if (info.radius2 != 0.0) return 0; // a cone, not a cylinder
     axisStart = info.origin;
     axisEnd = info.origin + info.axis;

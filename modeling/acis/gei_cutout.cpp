@@ -134,7 +134,7 @@ BODY* GEI_FaceStopSheet(FACE* target, double reach) {
     BODY* sheet = nullptr;
     Pt3D n;
     SPAposition at;
-    if (face_surface_type(target) == plane_type && outward_normal(target, n, &at)) {
+    if (face_surface_type(target) == PLANE_TYPE && outward_normal(target, n, &at)) {
         if (api_make_planar_disk(at, SPAunit_vector(n.x, n.y, n.z), reach, sheet).ok())
             return sheet;
     }
@@ -163,7 +163,7 @@ short GEI_CutOutSolid(EntData* solid, EntData* profile, SolidClass* feature) {
         return 0;
     }
     d.scale(Param(feature, 1));
-    const bool planar = face_surface_type(face) == plane_type;
+    const bool planar = face_surface_type(face) == PLANE_TYPE;
     Pt3D n;
     if (planar && outward_normal(face, n) && dot(n, d) < 0) draft = -draft;
     BODY* tool = nullptr;
@@ -185,7 +185,7 @@ short GEI_AddOnSolid(EntData* solid, EntData* profile, SolidClass* feature) {
         return 0;
     }
     d.scale(Param(feature, 1));
-    const bool planar = face_surface_type(face) == plane_type;
+    const bool planar = face_surface_type(face) == PLANE_TYPE;
     Pt3D n;
     if (planar && outward_normal(face, n) && dot(n, d) < 0) draft = -draft;
 

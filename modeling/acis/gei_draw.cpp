@@ -144,7 +144,7 @@ void GEI_DrawEntity(ENTITY* entity, SPAtransf*, EntData* drawingEntity, short) {
         }
         if (method == 0 || !curview) continue;
         const int type = face_surface_type(face);
-        if (method == 1 && type != cone_type && type != sphere_type && type != torus_type) continue;
+        if (method == 1 && type != CONE_TYPE && type != SPHERE_TYPE && type != TORUS_TYPE) continue;
         ENTITY_LIST outline;
         if (api_silhouette_edges(face, xf, PtPos(curview->eyePt), PtPos(curview->refPt), 0, outline)
                 .ok())

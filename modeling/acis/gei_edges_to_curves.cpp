@@ -371,8 +371,8 @@ short GEI_BodyToCurves(ENTITY* body, short asBSplines, unsigned char resolution,
             auto* face = static_cast<FACE*>(faces[i]);
             const int type = face_surface_type(face);
             if (type == 0) continue;
-            if (silhouetteMode != 2 && type != cone_type && type != sphere_type &&
-                type != torus_type)
+            if (silhouetteMode != 2 && type != CONE_TYPE && type != SPHERE_TYPE &&
+                type != TORUS_TYPE)
                 continue;
             ENTITY_LIST silhouettes;
             if (!api_silhouette_edges(face, xf, PtPos(*from), PtPos(*to), 0, silhouettes).ok())

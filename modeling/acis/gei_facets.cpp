@@ -275,7 +275,7 @@ short AdjustSplineFaces(BODY* body, double maxEdgeLength, double normalTolerance
     API_BEGIN
     for (int i = 0; i < faces.count(); ++i) {
         FACE* face = static_cast<FACE*>(faces[i]);
-        if (face_surface_type(face) != spline_type) continue;
+        if (face_surface_type(face) != SPLINE_TYPE) continue;
         surfRefine->set_normal_tol(normalTolerance);
         surfRefine->set_max_edge_length(maxEdgeLength);
         check_outcome(api_set_entity_refinement(face, surfRefine, false));

@@ -289,7 +289,7 @@ void GetFaceTypes(BODY* body, long* other, long* analytic) {
     if (body && api_get_faces(body, faces).ok()) {
         for (int i = 0; i < faces.count(); ++i) {
             const int t = face_surface_type(static_cast<FACE*>(faces[i]));
-            if (t == plane_type || t == cone_type || t == sphere_type || t == torus_type)
+            if (t == PLANE_TYPE || t == CONE_TYPE || t == SPHERE_TYPE || t == TORUS_TYPE)
                 ++a;
             else
                 ++o;
@@ -324,7 +324,7 @@ short GEI_SimplifyBody(EntData* entity, long counts[4]) {
         api_simplify_body(body);
         SPAresabs = saved;
     }
-    for (int kind : {plane_type, cone_type, sphere_type, torus_type})
+    for (int kind : {PLANE_TYPE, CONE_TYPE, SPHERE_TYPE, TORUS_TYPE})
         api_merge_faces(body, kind);
     GetFaceTypes(body, &counts[2], &counts[3]);
     GEI_AssignBody(entity, body, 0);

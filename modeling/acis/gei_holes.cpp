@@ -105,7 +105,7 @@ Pt3D GetHoleDirection(SolidClass* feature, Pt3D& faceNormal) {
 
 short HolePerpToFace(BODY* body, SolidClass* hole, Pt3D faceNormal) {
     FACE* face = ACISIdToFace(body, PickedId(hole), 0);
-    if (!face || face_surface_type(face) != plane_type) return 0;
+    if (!face || face_surface_type(face) != PLANE_TYPE) return 0;
     Pt3D d = GetHoleDirection(hole, faceNormal);
     Pt3D n = faceNormal;
     if (!d.normalize() || !n.normalize()) return 0;

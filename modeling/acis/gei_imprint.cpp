@@ -21,6 +21,7 @@
 #include "modeling/acis/kernel/api_imprint.h"
 #include "modeling/acis/kernel/api_project.h"
 #include "modeling/acis/kernel/api_sheets.h"
+#include "modeling/acis/kernel/api_skin.h"
 #include "modeling/acis/kernel/api_sweep.h"
 #include "modeling/acis/kernel/kernapi.h"
 #include "modeling/acis/kernel/options.h"
@@ -301,6 +302,22 @@ short GEI_ImprintCurves(EntData* target, EntData* feature, Pt3D direction, short
                            method, body);
     GEI_AssignBody(feature, body, 0);
     return 1;
+}
+
+short GEI_ImprintSkin(EntData* target, CurveClass* first, CurveClass* second) {
+    ENTITY* object = GEI_GetEntity(target);
+    if (!is_BODY(object) || !first || !second) return 0;
+    BODY* wires[2] = {nullptr, nullptr};
+    outcome r(API_FAILED);
+    if (GEI_KVOToWire(first, wires[0]) && wires[0] && GEI_KVOToWire(second, wires[1]) && wires[1]) {
+        BODY* skin = nullptr;
+        r = api_skin_wires(2, wires, skin, true, false, true, false, 0, true);
+        if (r.ok()) r = api_imprint(skin, static_cast<BODY*>(object));
+        if (skin) api_del_entity(skin);
+    }
+    for (BODY* w : wires)
+        if (w) api_del_entity(w);
+    return r.ok() ? 1 : 0;
 }
 
 outcome ImprintPlane(EntData* plane, BODY* body, EntData*) {

@@ -7,6 +7,7 @@
 
 class ASurfClass;
 class BODY;
+class CurveClass;
 class EntData;
 class kvoList;
 
@@ -21,6 +22,9 @@ BODY* GEI_Imprint(EntData* target, EntData* curve, Pt3D direction, int faceId, i
 // face id); the result goes to the feature. 0 with skip set or without a target body.
 short GEI_ImprintCurves(EntData* target, EntData* feature, Pt3D direction, short skip,
                         kvoList* curves);
+// The skin through the two curves imprinted on the target's own body (its faces split where
+// the skin meets them); 1 when both the skin and the imprint succeeded. Nothing is reported.
+short GEI_ImprintSkin(EntData* target, CurveClass* first, CurveClass* second);
 // One cutter imprinted on `body` (a copy of the target's body), the way chosen by its kind.
 outcome ImprintOnSurface(EntData* cutter, BODY* body, EntData* target);
 // The plane of a plane entity (a disk of radius 1000) imprinted on the body.

@@ -122,7 +122,7 @@ FACE* FirstFace(ENTITY* body) {
 }
 
 bool IsAnalytic(int type) {
-    return type == plane_type || type == cone_type || type == sphere_type || type == torus_type;
+    return type == PLANE_TYPE || type == CONE_TYPE || type == SPHERE_TYPE || type == TORUS_TYPE;
 }
 
 // Moves the fields and arrays of `from` into `to` (its earlier arrays freed).
@@ -296,7 +296,7 @@ short GEI_SetSurfControlPoints(ASurfClass* surface, NurbSurfClass* net) {
 
 short FillNurbData(FACE* face, short surfaceKind, SPAtransf* transform, NurbSurfClass* net,
                    SPAinterval* uRange, SPAinterval* vRange, short normalise) {
-    if (!face || !net || face_surface_type(face) != spline_type) return 0;
+    if (!face || !net || face_surface_type(face) != SPLINE_TYPE) return 0;
     bs3_surface_array a;
     if (!bs3_surface_to_array(face, a).ok()) return 0;
     if (uRange) *uRange = a.range_u;

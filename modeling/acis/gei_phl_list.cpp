@@ -166,7 +166,7 @@ short GEI_BuildPHLEntityList(ViewClass* view, kvoList* entities, ENTITY_LIST& bo
 }
 
 int GEI_IsHoleFace(EDGE* edge, FACE* face) {
-    if (face && face_surface_type(face) == cone_type) return IsClosedHole(face) ? 1 : 0;
+    if (face && face_surface_type(face) == CONE_TYPE) return IsClosedHole(face) ? 1 : 0;
     if (!edge || face) return 0;
     const curve* c = edge->geometry();
     if (!c || c->type() != ellipse_type) return 0;

@@ -192,7 +192,7 @@ short GEI_SlabSolid(SolidClass* solid) {
     // A drafted slab leans away from the face's own side.
     SPAposition p;
     SPAunit_vector n;
-    if (face_surface_type(face) == plane_type && api_face_eval(face, 0.5, 0.5, true, p, n).ok() &&
+    if (face_surface_type(face) == PLANE_TYPE && api_face_eval(face, 0.5, 0.5, true, p, n).ok() &&
         n.x() * y.x + n.y() * y.y + n.z() * y.z < 0) {
         draft = -draft;
     }

@@ -114,7 +114,7 @@ std::vector<std::vector<EntData*>> Chains(kvoList* curves) {
 // The unit normal of a planar face; false for any other face.
 bool PlaneNormal(FACE* face, Pt3D& n) {
     face_surface_info info;
-    if (face_surface_type(face) != plane_type || !api_face_surface(face, info).ok()) return false;
+    if (face_surface_type(face) != PLANE_TYPE || !api_face_surface(face, info).ok()) return false;
     n = Unit(Pt3D(info.axis.x(), info.axis.y(), info.axis.z()));
     return true;
 }

@@ -51,7 +51,7 @@ bool Coincide(const Pt3D& a, const Pt3D& b) {
 
 // A whole four-sided patch needs no cover: its boundary already is its parameter box.
 bool WholePatch(FACE* face) {
-    if (face_surface_type(face) != spline_type) return false;
+    if (face_surface_type(face) != SPLINE_TYPE) return false;
     bs3_surface_array a;
     SPAinterval u, v;
     if (!bs3_surface_to_array(face, a).ok() || !api_face_param_box(face, u, v).ok()) return false;
@@ -201,7 +201,7 @@ short Make2DCurves(short kind, FACE* face, SPAinterval uRange, SPAinterval vRang
     // u' = su u + tu, v' = sv v + tv. A plane's face keeps its proportions inside the middle
     // 80 % of the square; any other face fills the square.
     double map[4];
-    if (kind == plane_type) {
+    if (kind == PLANE_TYPE) {
         const double s = 0.8 / std::max(du, dv);
         map[0] = map[2] = s;
         map[1] = 0.1 - s * uRange.start_pt();
@@ -300,15 +300,15 @@ short GEI_GetNurbPCurves(FACE* face, NurbSurfClass* net, kvoList* loops3D, kvoLi
     const int kind = face_surface_type(copy);
     BODY* converted = nullptr;
     FACE* work = nullptr;
-    if (kind == plane_type || kind == sphere_type || kind == torus_type) {
+    if (kind == PLANE_TYPE || kind == SPHERE_TYPE || kind == TORUS_TYPE) {
         if (api_convert_to_spline(sheet, converted).ok()) {
             std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, converted, nullptr);
             if (!faces.empty()) {
                 work = static_cast<FACE*>(faces[0]);
-                if (kind != plane_type) work = GetCoverSurface(work);
+                if (kind != PLANE_TYPE) work = GetCoverSurface(work);
             }
         }
-    } else if (kind == cone_type) {
+    } else if (kind == CONE_TYPE) {
         work = GetCoverSurface(copy);
     } else {
         work = copy;

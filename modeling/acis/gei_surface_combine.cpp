@@ -231,7 +231,7 @@ BODY* ValidSurfBoolean(EntData* entity) {
     BODY* copy = nullptr;
     if (!GEI_CopyBody(entity, &copy)) return nullptr;
     for (FACE* f : FacesOf(copy))
-        if (face_surface_type(f) != plane_type && face_sides(f) == DOUBLE_SIDED)
+        if (face_surface_type(f) != PLANE_TYPE && face_sides(f) == DOUBLE_SIDED)
             api_set_face_sides(f, SINGLE_SIDED);
     return copy;
 }

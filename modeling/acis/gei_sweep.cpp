@@ -161,7 +161,7 @@ short GEI_ExtrudeVecSolid(EntData* profile, EntData* target, SolidClass* solid) 
         }
 
         if (face->sense() == REVERSED) draft = -draft;
-        const bool planar = face_surface_type(face) == plane_type;
+        const bool planar = face_surface_type(face) == PLANE_TYPE;
         Pt3D n;
         if (planar && face_normal(face, n) && dot(n, dir) < 0) draft = -draft;
 
@@ -317,7 +317,7 @@ short CheckVectorSweep(ENTITY* profile, double vx, double vy, double vz, double&
     ENTITY_LIST faces;
     if (!profile || !api_get_faces(profile, faces).ok() || faces.count() == 0) return 1;
     FACE* first = static_cast<FACE*>(faces[0]);
-    if (face_surface_type(first) != plane_type) {
+    if (face_surface_type(first) != PLANE_TYPE) {
         rigid = 1;
         return 1;
     }

@@ -383,8 +383,8 @@ short kvoConvertFilesDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         // Each file is read as a drawing of its own and written whole.
         m_input->_useSelection = 0;
         if (m_output) m_output->_useSelection = 0;
-        m_input->DispatchEvent(kFilterOKId, event);
-        if (m_output) m_output->DispatchEvent(kFilterOKId, event);
+        m_input->DispatchEvent(SYS_OID_OK, event);
+        if (m_output) m_output->DispatchEvent(SYS_OID_OK, event);
         SaveSettings();
         Show(0);
         RunConversion();

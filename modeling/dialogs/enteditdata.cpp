@@ -142,7 +142,7 @@ unsigned char kvoEntDataEditPage::ItemResolution(unsigned item) {
 }
 
 kvoEntDataEditPage::kvoEntDataEditPage(kvoEntEditOwner* owner, unsigned flags)
-    : kvoEntEditCtlPage(owner, 10, ENTEDIT_EntDataCaption().c_str(), flags) {
+    : kvoEntEditCtlPage(owner, 10, EDIT_ENTDATA_NAME, flags) {
     auto label = [this](unsigned id, unsigned text, kvoRect r) {
         AddHidden(new kvoTextControl(m_owner, id, 0, ENTEDIT_Text(text).c_str(), r));
     };

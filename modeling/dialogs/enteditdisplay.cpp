@@ -204,7 +204,7 @@ short GrpDisplayEntData::SetTransCB(EntData* m, void* data) {
 // ----- Display page
 
 kvoDisplayEditPage::kvoDisplayEditPage(kvoEntEditOwner* owner, unsigned flags)
-    : kvoEntEditCtlPage(owner, 24, ENTEDIT_DisplayCaption().c_str(), flags) {
+    : kvoEntEditCtlPage(owner, 24, EDIT_DISPLAY_NAME, flags) {
     m_transparencyBox =
         new kvoCheckBtnControl(m_owner, kTransparent, 0x10000001, ENTEDIT_Text(4726).c_str(),
                                kvoRect(32, 4, 195, 17), nullptr);

@@ -157,6 +157,9 @@ const std::string& ENTEDIT_GeometryCaption();
 #define EDIT_GEOMETRY_NAME (ENTEDIT_GeometryCaption().c_str())
 const std::string& ENTEDIT_EntDataCaption();
 const std::string& ENTEDIT_DisplayCaption();
+// The tab names of the entity data page (string 3990) and of the display page (string 3499).
+#define EDIT_ENTDATA_NAME (ENTEDIT_EntDataCaption().c_str())
+#define EDIT_DISPLAY_NAME (ENTEDIT_DisplayCaption().c_str())
 // Reads the captions above from the strings, once.
 void ENTEDIT_LoadPageCaptions();
 

@@ -116,17 +116,17 @@ void StoreSurfSkin(EntData* e, SkinOptions const& o) {
 // The value of a box in a skin: 0 or 1 for the plain options, the raw closing value.
 short BoxValue(SkinOptions const& o, SkinPageCore::Box b) {
     switch (b) {
-    case SkinPageCore::kClose:
+    case SkinPageCore::CHK_CloseLastWithFirst:
         return o.closing;
-    case SkinPageCore::kSimplify:
+    case SkinPageCore::CHK_SimplifySurf:
         return Truncated(o.simplify);
-    case SkinPageCore::kAlign:
+    case SkinPageCore::CHK_AutoAlignSections:
         return Truncated(o.align);
-    case SkinPageCore::kArc:
+    case SkinPageCore::CHK_ArcLenParam:
         return Truncated(o.arcLength);
-    case SkinPageCore::kTwist:
+    case SkinPageCore::CHK_MinimizeTwist:
         return Truncated(o.noTwist);
-    case SkinPageCore::kPerp:
+    case SkinPageCore::CHK_SkinPerp:
         return Truncated(o.perpendicular);
     default:
         return Drafted(o) ? 1 : 0;
@@ -266,21 +266,21 @@ short SkinPageCore::Manage() {
 }
 
 void SkinPageCore::EnableValues(bool draftBox) {
-    const bool perp = m_boxes[kPerp]->IsChecked();
-    const bool draft = m_boxes[kDraft]->IsChecked();
-    if (draftBox) m_boxes[kDraft]->Enable(perp ? 0 : 1);
+    const bool perp = m_boxes[CHK_SkinPerp]->IsChecked();
+    const bool draft = m_boxes[CHK_Draft]->IsChecked();
+    if (draftBox) m_boxes[CHK_Draft]->Enable(perp ? 0 : 1);
     for (kvoEditControl* f : m_fields)
         f->Enable(!perp && draft ? 1 : 0);
 }
 
 void SkinPageCore::EnableTwistAndArc() {
-    const bool closedOwnFit = m_boxes[kClose]->IsChecked() && m_guided == 0;
-    m_boxes[kTwist]->Enable(closedOwnFit ? 0 : 1);
-    m_boxes[kArc]->Enable(closedOwnFit ? 0 : 1);
+    const bool closedOwnFit = m_boxes[CHK_CloseLastWithFirst]->IsChecked() && m_guided == 0;
+    m_boxes[CHK_MinimizeTwist]->Enable(closedOwnFit ? 0 : 1);
+    m_boxes[CHK_ArcLenParam]->Enable(closedOwnFit ? 0 : 1);
 }
 
 void SkinPageCore::Activate(short show) {
-    if (show && AllHaveGuideCurves()) m_boxes[kClose]->Show(0);
+    if (show && AllHaveGuideCurves()) m_boxes[CHK_CloseLastWithFirst]->Show(0);
 }
 
 short SkinPageCore::DispatchEvent(unsigned id, kvoEvent& event) {
@@ -290,13 +290,13 @@ short SkinPageCore::DispatchEvent(unsigned id, kvoEvent& event) {
         if (BoxId(Box(b)) == id) box = b;
     if (box < 0) return 0;
     Definite(m_boxes[box]);
-    if (box == kClose) EnableTwistAndArc();
-    if (box == kPerp) EnableValues(true);
-    if (box == kDraft) EnableValues(false);
-    if (box == kDraft) {
+    if (box == CHK_CloseLastWithFirst) EnableTwistAndArc();
+    if (box == CHK_SkinPerp) EnableValues(true);
+    if (box == CHK_Draft) EnableValues(false);
+    if (box == CHK_Draft) {
         // Every click on the draft box counts as a change at the next Apply.
-        m_loaded[kDraft] = m_boxes[kDraft]->IsChecked() ? 0 : 1;
-        m_differs[kDraft] = 0;
+        m_loaded[CHK_Draft] = m_boxes[CHK_Draft]->IsChecked() ? 0 : 1;
+        m_differs[CHK_Draft] = 0;
         event.SetHandled();
     }
     return 1;
@@ -306,7 +306,7 @@ void SkinPageCore::ApplyChanges(std::vector<EntData*> const& skins) {
     bool changed[kBoxes] = {};
     bool any = false;
     for (int b = 0; b < kBoxes; ++b) {
-        if (b == kClose && AllHaveGuideCurves()) continue;
+        if (b == CHK_CloseLastWithFirst && AllHaveGuideCurves()) continue;
         kvoCheckBtnControl* box = m_boxes[b];
         if (box->IsUnknown()) continue;
         const short state = box->IsChecked() ? 1 : 0;
@@ -322,8 +322,8 @@ void SkinPageCore::ApplyChanges(std::vector<EntData*> const& skins) {
     }
     any |= draftValues;
     if (!any) return;
-    const bool boxMixed = m_boxes[kDraft]->IsUnknown() != 0;
-    const bool boxOn = m_boxes[kDraft]->IsChecked() != 0;
+    const bool boxMixed = m_boxes[CHK_Draft]->IsUnknown() != 0;
+    const bool boxOn = m_boxes[CHK_Draft]->IsChecked() != 0;
     for (EntData* e : skins) {
         SkinOptions o = m_load(e);
         bool recorded = false;
@@ -337,19 +337,20 @@ void SkinPageCore::ApplyChanges(std::vector<EntData*> const& skins) {
                 slot = m_loaded[b];
             }
         };
-        if (changed[kClose] && !HasGuides(e) && o.closing != m_loaded[kClose]) {
+        if (changed[CHK_CloseLastWithFirst] && !HasGuides(e) &&
+            o.closing != m_loaded[CHK_CloseLastWithFirst]) {
             record();
-            o.closing = m_loaded[kClose] == 1 ? 2 : 0;
+            o.closing = m_loaded[CHK_CloseLastWithFirst] == 1 ? 2 : 0;
         }
-        plain(kAlign, o.align);
-        plain(kSimplify, o.simplify);
-        plain(kPerp, o.perpendicular);
+        plain(CHK_AutoAlignSections, o.align);
+        plain(CHK_SimplifySurf, o.simplify);
+        plain(CHK_SkinPerp, o.perpendicular);
         if (o.kind == 0) {
-            plain(kArc, o.arcLength);
-            plain(kTwist, o.noTwist);
+            plain(CHK_ArcLenParam, o.arcLength);
+            plain(CHK_MinimizeTwist, o.noTwist);
             // The draft is written only where its box or a value was changed; a blank value
             // keeps this skin's own.
-            if (changed[kDraft] || draftValues) {
+            if (changed[CHK_Draft] || draftValues) {
                 const bool on = boxMixed ? Drafted(o) : boxOn;
                 double own[kValues];
                 DraftValues(o, own);

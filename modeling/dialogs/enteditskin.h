@@ -41,7 +41,16 @@ struct SkinOptions {
 // its box mixed and its differing values blank) and written only where the user changed it.
 class SkinPageCore {
 public:
-    enum Box { kClose, kSimplify, kAlign, kArc, kTwist, kPerp, kDraft, kBoxes };
+    enum Box {
+        CHK_CloseLastWithFirst,
+        CHK_SimplifySurf,
+        CHK_AutoAlignSections,
+        CHK_ArcLenParam,
+        CHK_MinimizeTwist,
+        CHK_SkinPerp,
+        CHK_Draft,
+        kBoxes
+    };
     enum Value { kStartAngle, kEndAngle, kStartMag, kEndMag, kValues };
 
     SkinPageCore(kvoEntEditCtlPage* page, kvoEntEditOwner* owner, unsigned firstId, short guideLink,

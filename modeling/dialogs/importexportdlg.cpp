@@ -397,7 +397,7 @@ short kvoImportExportDlgC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         m_current->_useSelection = m_selectedOnly->IsChecked() ? 1 : 0;
         // The filter takes over its option controls (in attach mode too: its later export uses
         // the options shown).
-        m_current->DispatchEvent(kFilterOKId, event);
+        m_current->DispatchEvent(SYS_OID_OK, event);
         SaveSettings();
         Show(0);
         Terminate(1);

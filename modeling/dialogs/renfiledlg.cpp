@@ -11,6 +11,7 @@
 #include "modeling/base/strformat/strformat.h"
 #include "modeling/base/units/units.h"
 #include "modeling/display/renderoptions.h"
+#include "modeling/photorender/rendermodes.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/sunlight.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -31,27 +32,24 @@ namespace {
 constexpr const char* kSection = "Render to File";
 constexpr const char* kOpenKey = "OpenResultedImage";
 
-// The renderer's modes by id, with their names' string ids.
-struct ModeName {
-    int32_t id;
-    unsigned text;
-    unsigned char displayMode; // the display's mode of the same look, for a name without text
-};
-constexpr ModeName kModes[8] = {{1, 2916, 21}, {2, 2917, 22}, {3, 2918, 23}, {4, 4435, 24},
-                                {5, 4436, 25}, {6, 2919, 26}, {11, 4699, 5}, {12, 4698, 3}};
-
-std::string ModeToStr(int32_t id) {
-    for (const ModeName& m : kModes)
-        if (m.id == id) {
-            const std::string s = SS_Text(m.text);
-            return s.empty() ? RenderClass::GetRenderStr(m.displayMode, nullptr, 0) : s;
-        }
-    return "";
+// A render mode's name; without its text in the strings, the name of the display mode of the
+// same look.
+std::string ModeToStr(unsigned mode) {
+    const char* name = REN2_ModeToStr(mode);
+    if (name && *name) return name;
+    const unsigned display = mode >= 1 && mode <= 6 ? mode + 20
+                             : mode == 11           ? 5
+                             : mode == 12           ? 3
+                                                    : 0;
+    const char* shown = display ? RenderClass::GetRenderStr(display, nullptr, 0) : nullptr;
+    return shown ? shown : "";
 }
 
 int32_t StrToMode(const char* name) {
-    for (const ModeName& m : kModes)
-        if (name && strcasecmp(ModeToStr(m.id).c_str(), name) == 0) return m.id;
+    unsigned cursor = 0, mode = 0;
+    for (const char* s = REN2_FindFirstModeStr(cursor, &mode); s && name;
+         s = REN2_FindNextModeStr(cursor, &mode))
+        if (strcasecmp(ModeToStr(mode).c_str(), name) == 0) return int32_t(mode);
     return 0;
 }
 
@@ -200,8 +198,10 @@ kvoRenFileDlgC::kvoRenFileDlgC(unsigned presetType, unsigned flags)
         }
     }
     // The render modes the renderer offers, and the types.
-    for (const ModeName& m : kModes)
-        m_modes->AddItem(ModeToStr(m.id).c_str(), 0);
+    unsigned cursor = 0, mode = 0;
+    for (const char* s = REN2_FindFirstModeStr(cursor, &mode); s;
+         s = REN2_FindNextModeStr(cursor, &mode))
+        m_modes->AddItem(ModeToStr(mode).c_str(), 0);
     for (short i = 0; i < _Listed(); ++i) {
         char ext[32] = {}, desc[128] = {}, item[192] = {};
         FILE_TypeToExt(kTypes[i], ext, sizeof ext);
@@ -320,7 +320,7 @@ short kvoRenFileDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
 
 short kvoRenFileDlgC::evtDLG_RenFile(kvoEvent& event) {
     if (event.Reason() != 257) return 0;
-    const std::string mode = ModeToStr(RenderMode);
+    const std::string mode = ModeToStr(unsigned(RenderMode));
     if (!mode.empty()) m_modes->SetCurItem(mode.c_str());
     if (m_presetType) ImageType = short(m_presetType);
     short index = -1;

@@ -1106,7 +1106,7 @@ short kvoRenderLibraryDlgC::_HandlePopupMenu(short kind, const kvoPoint& at, sho
                 progress.SetLabel1(item.FullName());
                 progress.SetProgressVal1(double(k) / double(n));
                 ++m_previewsShown;
-                SYS_FlushDlgEvents(0);
+                REN2_FlushPaintEvents();
                 return true;
             });
         progress.Unmanage();

@@ -645,6 +645,13 @@ short RND_SetWireDepth(short kind, short mode, const void*, short forward) {
     return 1;
 }
 
+void VIEW_SetSelectDepth(EntData* entity, short kind) {
+    if (!entity || !entity->m_flags.selected) return;
+    const unsigned char type = entity->m_flags.type;
+    if (type == ENT_SOLID || type == ENT_ASURF || type == ENT_MESH) return;
+    RND_SetWireDepth(kind, short(RenderOptions.renderMode), entity->m_extents, 1);
+}
+
 void CalcValues(double* shares, double* out, int n) {
     if (n < 1 || !shares || !out) {
         MSGLOG_AddErrorMsg("error size!", __FILE__, __LINE__);

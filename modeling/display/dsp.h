@@ -98,6 +98,10 @@ Pt3D RND_GetDepth(short kind);
 // forward; kinds 0 and 3 also turn lighting off. 0 outside a 3D pass, 1 otherwise (nothing
 // moves in a line-like mode).
 short RND_SetWireDepth(short kind, short mode, const void* extent, short forward);
+// A selected entity's lines in front of the others: kind 4 before drawing it, 5 after, the
+// depth offset of RND_SetWireDepth in the current render mode. Solids, modeler surfaces and
+// meshes, whose own passes set their depth, and entities not selected are left alone.
+void VIEW_SetSelectDepth(EntData* entity, short kind);
 
 // The hidden-line display of render modes 7 and 8, by the drawer the modeler interface
 // installs (nothing without one).

@@ -596,17 +596,21 @@ void DrawBackground2D(const ViewClass& v) {
 
 } // namespace
 
+void WINDOW_ClearAndDrawBorder() {
+    const short id = CurWindow();
+    ViewClass* v = curDrawView ? curDrawView : curview;
+    if (id < 0 || !v) return;
+    SYS_2DWinClip(id, -1, -1, -1, -1);
+    G2D_rect(1, v->SMinX, v->SMinY, static_cast<short>(v->SMaxX + 1),
+             static_cast<short>(v->SMaxY + 1), 0);
+    DrawBackground2D(*v);
+}
+
 void OldRepaint(ViewClass* view, short mode, short clear) {
     if (!globals || !view) return;
     ViewClass* saved = curview;
     if (curDrawView) curview = curDrawView;
-    const short id = CurWindow();
-    if (clear && id >= 0) {
-        SYS_2DWinClip(id, -1, -1, -1, -1);
-        G2D_rect(1, curview->SMinX, curview->SMinY, static_cast<short>(curview->SMaxX + 1),
-                 static_cast<short>(curview->SMaxY + 1), 0);
-        DrawBackground2D(*curview);
-    }
+    if (clear) WINDOW_ClearAndDrawBorder();
     if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
     if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     switch (mode) {

@@ -24,6 +24,9 @@ void VIEW_RenderNow(ViewClass* view);
 bool VIEW_RenderingNow();
 // The 2D path: clears the window when asked and draws the drawing's entities in the mode.
 void OldRepaint(ViewClass* view, short mode, short clear);
+// Erases the current drawing window's drawing area (the current drawing view's) to the
+// background colour and draws its 2D background.
+void WINDOW_ClearAndDrawBorder();
 // The 3D layer's camera for a view.
 Sys3DCamera VIEW_Camera(ViewClass* view);
 // The entity passes of the 3D path (list null: the drawing's): 0 all drawn, 1 some left for the

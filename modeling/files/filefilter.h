@@ -17,7 +17,7 @@ class kvoControl;
 class EntData;
 
 // The OK button's id and the reasons of the events the pages answer.
-inline constexpr unsigned kFilterOKId = 98;
+inline constexpr unsigned SYS_OID_OK = 98;
 inline constexpr unsigned kFilterPushReason = 0x500, kFilterCheckReason = 0x600,
                           kFilterRadioReason = 0x700;
 

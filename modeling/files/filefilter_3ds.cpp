@@ -82,7 +82,7 @@ void kvo3DSFilterC::SyncSmoothBox() {
 
 void kvo3DSFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_importMode) return;
-    if (controlId == kFilterOKId) {
+    if (controlId == SYS_OID_OK) {
         evtExpSYS_OID_OK(controlId, event);
         return;
     }

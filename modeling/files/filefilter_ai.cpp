@@ -71,7 +71,7 @@ short kvoAIFilterC::Deactivate() {
 }
 
 void kvoAIFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
-    if (controlId != kFilterOKId || !_importMode || unsigned(event.Reason()) != kFilterPushReason)
+    if (controlId != SYS_OID_OK || !_importMode || unsigned(event.Reason()) != kFilterPushReason)
         return;
     short* options[3] = {&_groupCurveSegs, &_createPoly, &_keepBezier};
     for (int i = 0; i < 3; ++i)

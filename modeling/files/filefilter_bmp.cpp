@@ -266,7 +266,7 @@ short kvoBMPFilterC::Deactivate() {
 void kvoBMPFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_pDlg) return;
     const unsigned reason = unsigned(event.Reason());
-    if (controlId == kFilterOKId && reason == kFilterPushReason) {
+    if (controlId == SYS_OID_OK && reason == kFilterPushReason) {
         // The boxes are read when importing.
         if (m_center) ImageCenter = m_center->IsChecked() != 0;
         if (m_workPlane) WorkPlaneStartPoint = m_workPlane->IsChecked() != 0;

@@ -189,7 +189,7 @@ void kvoAutocadFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_pDlg) return;
     const unsigned reason = unsigned(event.Reason());
     if (!_importMode) {
-        if (controlId != kFilterOKId || reason != kFilterPushReason) return;
+        if (controlId != SYS_OID_OK || reason != kFilterPushReason) return;
         unsigned index = 0;
         char text[64] = {};
         if (m_version && m_version->GetCurItem(&index, text, short(sizeof text)) &&
@@ -200,7 +200,7 @@ void kvoAutocadFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
             ExportUnits = static_cast<unsigned short>(index);
         return;
     }
-    if (controlId == kFilterOKId && reason == kFilterPushReason) {
+    if (controlId == SYS_OID_OK && reason == kFilterPushReason) {
         if (m_create) CreateLayers = m_create->IsChecked() ? 1 : 0;
         if (m_keep) KeepEmptyLayers = m_keep->IsChecked() ? 1 : 0;
         if (m_displayAll) DisplayAllLayers = m_displayAll->IsChecked() ? 1 : 0;

@@ -227,7 +227,7 @@ void kvoIGSFilterC::DispatchEvent(unsigned id, kvoEvent& event) {
     unsigned index = 0;
     char text[64] = {};
     const bool picked = m_flavors->GetCurItem(&index, text, short(sizeof text)) != 0;
-    if (id == kFilterOKId) {
+    if (id == SYS_OID_OK) {
         if (reason != kFilterPushReason) return;
         if (_importMode) {
             settings.importFlavor = picked ? index : 0;

@@ -99,7 +99,7 @@ short kvoFlavorFilterC::Deactivate() {
 
 void kvoFlavorFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_pDlg || _importMode != 0 || !m_versions) return;
-    if (controlId != kFilterOKId || unsigned(event.Reason()) != kFilterPushReason) return;
+    if (controlId != SYS_OID_OK || unsigned(event.Reason()) != kFilterPushReason) return;
     unsigned index = 0;
     char text[64];
     if (m_versions->GetCurItem(&index, text, sizeof text)) FlavorIndex = int32_t(index);
@@ -246,7 +246,7 @@ void kvoLNRFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         event.SetHandled();
     } else if (controlId == kAutoHeal && reason == kFilterCheckReason) {
         m_checks[4]->Enable(m_checks[3]->IsChecked() ? 1 : 0);
-    } else if (controlId == kFilterOKId && reason == kFilterPushReason) {
+    } else if (controlId == SYS_OID_OK && reason == kFilterPushReason) {
         short* options[5] = {&CreateLayers, &KeepEmptyLayers, &DisplayAllLayers, &AutoHeal,
                              &AutoFeatRec};
         for (int i = 0; i < 5; ++i)

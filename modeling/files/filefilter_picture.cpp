@@ -191,7 +191,7 @@ short kvoPictureFilterC::Deactivate() {
 void kvoPictureFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_pDlg) return;
     const unsigned reason = unsigned(event.Reason());
-    if (controlId == kFilterOKId && reason == kFilterPushReason) {
+    if (controlId == SYS_OID_OK && reason == kFilterPushReason) {
         int w = 0, h = 0;
         if (m_width) m_width->GetText(&w);
         if (m_height) m_height->GetText(&h);

@@ -72,7 +72,7 @@ short kvoRhinoFilterC::Deactivate() {
 
 void kvoRhinoFilterC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (_importMode != 1) return;
-    if (id == kFilterOKId) {
+    if (id == SYS_OID_OK) {
         evtSYS_OID_OK(id, event);
     } else if ((id == kFirst || id == kSecond) && m_first) {
         CurveOption = m_first->IsChecked() ? 0 : 1;

@@ -73,7 +73,7 @@ short kvoSTEPFilterC::Deactivate() {
 }
 
 void kvoSTEPFilterC::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (!_pDlg || !_importMode || id != kFilterOKId) return;
+    if (!_pDlg || !_importMode || id != SYS_OID_OK) return;
     if (unsigned(event.Reason()) == kFilterPushReason && m_repair)
         repair = m_repair->IsChecked() ? 1 : 0;
 }
@@ -189,7 +189,7 @@ short kvoSATFilterC::Deactivate() {
 }
 
 void kvoSATFilterC::DispatchEvent(unsigned id, kvoEvent& event) {
-    if (!_pDlg || _importMode || id != kFilterOKId || !m_versions) return;
+    if (!_pDlg || _importMode || id != SYS_OID_OK || !m_versions) return;
     if (unsigned(event.Reason()) != kFilterPushReason) return;
     unsigned index = 0;
     char text[16] = {};

@@ -213,7 +213,7 @@ short kvoMeshFilterC::Deactivate() {
 void kvoMeshFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_pDlg || _importMode != 0 || !m_frame) return;
     const unsigned reason = unsigned(event.Reason());
-    if (controlId == kFilterOKId && reason == kFilterPushReason) {
+    if (controlId == SYS_OID_OK && reason == kFilterPushReason) {
         for (int i = 0; i < 3; ++i)
             if (m_radio[i] && m_radio[i]->IsChecked()) {
                 QuadFormat = short(i + 1);

@@ -111,7 +111,7 @@ short kvoSTLFilterC::Deactivate() {
 void kvoSTLFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_pDlg) return;
     const unsigned reason = unsigned(event.Reason());
-    const bool ok = controlId == kFilterOKId && reason == kFilterPushReason;
+    const bool ok = controlId == SYS_OID_OK && reason == kFilterPushReason;
     if (_importMode) {
         unsigned index = 0;
         char text[64] = {};

@@ -75,7 +75,7 @@ short kvoVRMLFilterC::Deactivate() {
 
 void kvoVRMLFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_pDlg || _importMode != 0) return;
-    const bool ok = controlId == kFilterOKId && unsigned(event.Reason()) == kFilterPushReason;
+    const bool ok = controlId == SYS_OID_OK && unsigned(event.Reason()) == kFilterPushReason;
     const bool radio = (controlId == kVersion1 || controlId == kVersion2) &&
                        unsigned(event.Reason()) == kFilterRadioReason;
     if (!ok && !radio) return;

@@ -254,7 +254,7 @@ short kvoW3DFilterC::Deactivate() {
 void kvoW3DFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
     if (!_pDlg || _importMode != 0 || !m_log) return;
     const unsigned reason = unsigned(event.Reason());
-    if (controlId == kFilterOKId && reason == kFilterPushReason) {
+    if (controlId == SYS_OID_OK && reason == kFilterPushReason) {
         CreateLogFile = m_log->IsChecked() ? 1 : 0;
     } else if (controlId == kQuality && reason >= 2304 && reason <= 2309 && m_slider) {
         double v = GeomQuality;

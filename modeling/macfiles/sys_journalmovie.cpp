@@ -61,7 +61,7 @@ void JOURN_SetMovieOptionsProc(JOURN_MovieOptionsProc proc) {
 short JOURN_QTStart() {
     MovieState& m = M();
     if (m.recording) return 0;
-    if (!m.timer) m.timer = std::make_unique<QTFrameTimer>();
+    JOURN_Init();
     short option = m.option;
     if (!g_movieOptions || !g_movieOptions(&option)) return 0;
     m.option = option;
@@ -132,7 +132,11 @@ short JOURN_MovieFps() {
     return M().fps;
 }
 
-void JOURN_MovieCleanup() {
+void JOURN_Init() {
+    if (!M().timer) M().timer = std::make_unique<QTFrameTimer>();
+}
+
+void JOURN_Cleanup() {
     if (M().recording) JOURN_QTStop();
     M() = MovieState();
 }

@@ -34,5 +34,7 @@ long JOURN_MovieFrames();
 short JOURN_MovieRecordOption();
 QTFrameTimer* JOURN_FrameTimer();
 short JOURN_MovieFps();
-// Drops the frame timer (shut-down and tests).
-void JOURN_MovieCleanup();
+// Makes the frame timer (start-up; a movie started without it makes it then) and drops it
+// again, stopping a recording (shut-down and tests).
+void JOURN_Init();
+void JOURN_Cleanup();

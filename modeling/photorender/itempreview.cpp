@@ -85,7 +85,8 @@ std::unique_ptr<kvoRenderMaterial> PreviewMaterial(IniFile& ini, const kvoRender
     if (name.empty()) return nullptr;
     const std::string file = MaterialFile(
         name, "kvoRenderSpec::_InitPrevMaterial, folder.GetFullName(PWMFile, fullname)");
-    auto material = std::make_unique<kvoRenderMaterial>(file.empty() ? nullptr : file.c_str());
+    auto material = std::make_unique<kvoRenderMaterial>();
+    material->kvoRenderMaterialInit(file.c_str());
     LoadSlots(*material, ini, kPreview);
     return material;
 }
@@ -95,27 +96,17 @@ std::unique_ptr<kvoRenderMaterial> FloorMaterial(IniFile& ini) {
     if (name.empty()) return nullptr;
     const std::string file = MaterialFile(
         name, "kvoRenderSpec::_InitFloorMaterial , !folder.GetFullName(MatFileName, fullname) ");
-    auto material = std::make_unique<kvoRenderMaterial>(file.empty() ? nullptr : file.c_str());
+    auto material = std::make_unique<kvoRenderMaterial>();
+    material->kvoRenderMaterialInit(file.c_str());
     LoadSlots(*material, ini, "Floor");
     return material;
 }
 
-// A box of the corner and sizes as one mesh, a normal a face.
+// A box of the corner and sizes; nothing for a size that is not above 0.
 void AddBox(kvoRenderWorld& world, const Pt3D& c, double w, double l, double h,
             kvoRenderMaterial* material, short cast) {
     if (!(w > 0 && l > 0 && h > 0)) return;
-    DPt3D v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = DPt3D(c.x + (i & 1 ? w : 0), c.y + (i & 2 ? l : 0), c.z + (i & 4 ? h : 0));
-    const DPt3D n[6] = {DPt3D(0, 0, -1), DPt3D(0, 0, 1),  DPt3D(0, -1, 0),
-                        DPt3D(0, 1, 0),  DPt3D(-1, 0, 0), DPt3D(1, 0, 0)};
-    const int32_t q[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    FacetStruct f[6] = {};
-    for (int i = 0; i < 6; ++i)
-        for (int k = 0; k < 4; ++k)
-            f[i].vertex[k] = q[i][k], f[i].normal[k] = i;
-    world.AddTriFacetMesh(f, 6, v, 8, n, 6, material, cast, 1, 0, 0);
+    world.AddPrimCube(c, w, l, h, material, cast, 1, 0, 0);
 }
 
 // The preview shape and the floor; a flat shape sets its own camera.

@@ -398,6 +398,20 @@ double kvoRenderDecal::GetMaskFactor() const {
     return m_maskFactor;
 }
 
+short kvoRenderDecal::SetMaskAsText(const char* text, const char*) {
+    // The mode is refused before the text would be stored.
+    if (!SetMaskMode(DECAL_MASK_TEXT, 0)) return 0;
+    std::snprintf(m_data.maskText, sizeof m_data.maskText, "%s", text ? text : "");
+    return 1;
+}
+
+const char* kvoRenderDecal::GetMaskText(char* buf, int size) const {
+    const char* text = m_data.maskMode == DECAL_MASK_TEXT ? m_data.maskText : "";
+    if (!buf || size <= 0) return text;
+    std::snprintf(buf, size_t(size), "%s", text);
+    return buf;
+}
+
 std::string kvoRenderDecal::GetMaskStencil() const {
     char name[256] = "";
     if (m_data.maskMode != DECAL_MASK_STENCIL || !m_mask.GetArg("file name", name, sizeof name))

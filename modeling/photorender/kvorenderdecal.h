@@ -95,6 +95,37 @@ public:
     unsigned short GetWrapMode() const { return m_data.wrapMode; }
     unsigned short GetMaskMode() const { return m_data.maskMode; }
     unsigned short GetLogoMode() const { return m_data.logoMode; }
+    // The name of the decal's mode, or of any id of that table (copied into buf when given);
+    // null for an id without a row.
+    const char* GetCropModeStr(char* buf = nullptr, int size = 0) const {
+        return DECAL_CropModeIdToStr(m_data.cropMode, buf, size);
+    }
+    const char* GetWrapModeStr(char* buf = nullptr, int size = 0) const {
+        return DECAL_WrapModeIdToStr(m_data.wrapMode, buf, size);
+    }
+    const char* GetMaskModeStr(char* buf = nullptr, int size = 0) const {
+        return DECAL_MaskModeIdToStr(m_data.maskMode, buf, size);
+    }
+    const char* GetLogoModeStr(char* buf = nullptr, int size = 0) const {
+        return DECAL_LogoModeIdToStr(m_data.logoMode, buf, size);
+    }
+    const char* GetCropModeStr(unsigned short id, char* buf, int size) const {
+        return DECAL_CropModeIdToStr(id, buf, size);
+    }
+    const char* GetWrapModeStr(unsigned short id, char* buf, int size) const {
+        return DECAL_WrapModeIdToStr(id, buf, size);
+    }
+    const char* GetMaskModeStr(unsigned short id, char* buf, int size) const {
+        return DECAL_MaskModeIdToStr(id, buf, size);
+    }
+    const char* GetLogoModeStr(unsigned short id, char* buf, int size) const {
+        return DECAL_LogoModeIdToStr(id, buf, size);
+    }
+    // The id of a mode's name, 0 when no row has it.
+    unsigned short GetCropMode(const char* name) const { return DECAL_CropModeStrToId(name); }
+    unsigned short GetWrapMode(const char* name) const { return DECAL_WrapModeStrToId(name); }
+    unsigned short GetMaskMode(const char* name) const { return DECAL_MaskModeStrToId(name); }
+    unsigned short GetLogoMode(const char* name) const { return DECAL_LogoModeStrToId(name); }
     bool SetCropMode(unsigned short id, short force);
     bool SetWrapMode(unsigned short id, short force);
     bool SetMaskMode(unsigned short id, short force);
@@ -107,6 +138,11 @@ public:
     short SetMaskAsStencil(const char* file);
     short SetLogoAsImage(const char* file);
     short SetMaskAsFactor(double f);
+    // A text as the mask (mode 102): the mask table has no such mode, so nothing is stored and
+    // the answer is 0.
+    short SetMaskAsText(const char* text, const char* textData = nullptr);
+    // With mask mode 102 the mask text, else empty; copied into buf (cut to size - 1) when given.
+    const char* GetMaskText(char* buf = nullptr, int size = 0) const;
     short SetLogoAsColor(RGB8 c);
     short SetLogoAsColor() { return SetLogoAsColor(Color()); }
     double GetMaskFactor() const;

@@ -130,11 +130,16 @@ constexpr const char* kEditSections[5] = {"EditReflectivity", "EditTransparency"
 } // namespace
 
 kvoRenderMaterial::kvoRenderMaterial(const char* path) : kvoMaterialSpec(nullptr) {
-    if (!path || !path[0]) return;
+    kvoRenderMaterialInit(path);
+}
+
+short kvoRenderMaterial::kvoRenderMaterialInit(const char* path) {
+    if (!path || !path[0]) return 0;
     SetFileName(path);
     EnsureEngineMaterial();
-    ReadSpecFile(path);
+    const short read = ReadSpecFile(path) ? 1 : 0;
     _kvoRenderMaterialPostFixup();
+    return read;
 }
 
 kvoRenderMaterial::kvoRenderMaterial(const kvoMaterialSpec& spec)

@@ -34,6 +34,9 @@ public:
     ~kvoRenderMaterial() override;
 
     short CopyShaders(const kvoRenderMaterial& other);
+    // Reads the library file into the material (its path recorded, empty slots filled with
+    // defaults); 1 when the file was read, 0 for no path or a file that cannot be read.
+    short kvoRenderMaterialInit(const char* path);
     void kvoRenderMaterialCleanup();
 
     kvoShader* GetShader(unsigned classId) const;

@@ -1575,18 +1575,40 @@ template <class T> T Limit(double v) {
     return T(std::clamp(v, lo, hi));
 }
 
-// The name of an argument's section in "RenderFix.ini" that exists, else the most specific.
-std::string ArgSection(const char* cls, const char* type, const char* leaf, bool* found) {
+// The argument sub-types by id, 1 to 15.
+constexpr const char* kSubTypeNames[16] = {nullptr,     "ShColor",      "ShRefl",    "ShTrans",
+                                           "ShDispl",   "ShTxSpace",    "ShFG",      "ShBG",
+                                           "ShLight",   "StrImageFile", "StrEnum",   "StrLightFile",
+                                           "FloatNone", "FloatLength",  "FloatArea", "FloatVolume"};
+
+} // namespace
+
+bool kvoShader::_ArgNames(const char* arg, std::string& cls, std::string& type,
+                          std::string& leaf) const {
+    char name[64] = "";
+    void* target = nullptr;
+    if (!_DrillDownArgType(arg, name, sizeof name, &target)) return false;
+    uint32_t number = 0;
+    const char* typeName = nullptr;
+    if (LiShaderEnquire(target, &number, &typeName, nullptr, nullptr) != 0) return false;
+    const char* className = kvoShader::GetClassIdName(number & 0xFFFF, nullptr, 0);
+    cls = className ? className : "";
+    type = typeName ? typeName : "";
+    leaf = name;
+    return true;
+}
+
+namespace {
+
+// The argument's nearest section of the fixed settings, "*.*.*" when none is there.
+std::string NearestSection(const std::string& cls, const std::string& type,
+                           const std::string& leaf) {
+    char buf[256] = "";
     IniFile* fix = RENDERFIX_Ini();
-    const std::string c = cls ? cls : "", t = type ? type : "", a = leaf ? leaf : "";
-    const std::string names[3] = {c + "." + t + "." + a, c + ".*." + a, "*.*." + a};
-    if (found) *found = false;
-    for (const std::string& n : names)
-        if (fix && fix->LookupSection(n.c_str())) {
-            if (found) *found = true;
-            return n;
-        }
-    return names[0];
+    const char* found = fix ? FindNearestIniSection(*fix, buf, sizeof buf, cls.c_str(),
+                                                    type.c_str(), leaf.c_str(), 0)
+                            : nullptr;
+    return found ? found : "*.*.*";
 }
 
 } // namespace
@@ -1647,7 +1669,19 @@ short kvoShader::GetArgRange(const char* arg, RGB8& min, short minOpen[3], RGB8&
     void* target = nullptr;
     if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return 0;
     ArgRange r;
-    if (!EngineRange(target, leaf, r, which)) return 0;
+    if (!EngineRange(target, leaf, r, which)) {
+        // A colour the engine gives no range runs over the whole scale.
+        std::string cls, type, name;
+        _ArgNames(arg, cls, type, name);
+        char text[256];
+        std::snprintf(text, sizeof text, "%s.%s.%s:COLOR arg without range", cls.c_str(),
+                      type.c_str(), name.c_str());
+        LogWarning(text);
+        min = RGB8(0, 0, 0), max = RGB8(255, 255, 255);
+        for (int c = 0; c < 3; ++c)
+            minOpen[c] = 0, maxOpen[c] = 1;
+        return 1;
+    }
     unsigned char* lo[3] = {&min.red, &min.green, &min.blue};
     unsigned char* hi[3] = {&max.red, &max.green, &max.blue};
     for (size_t c = 0; c < 3; ++c) {
@@ -1719,23 +1753,16 @@ unsigned kvoShader::GetArgRange(const char* arg, short which, unsigned* values,
 
 const char* kvoShader::GetArgEnumItemStr(const char* arg, unsigned value, short fallback, char* buf,
                                          unsigned len) const {
-    if (!buf || !len) return nullptr;
+    static char own[64];
+    if (!buf || !len) buf = own, len = sizeof own;
     buf[0] = '\0';
-    char leaf[64] = "";
-    void* target = nullptr;
-    if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return nullptr;
-    uint32_t number = 0;
-    const char* type = nullptr;
-    if (LiShaderEnquire(target, &number, &type, nullptr, nullptr) != 0) return nullptr;
-    bool found = false;
-    const std::string section =
-        ArgSection(GetClassIdName(number & 0xFFFF, nullptr, 0), type, leaf, &found);
-    if (found) {
-        char key[16];
-        std::snprintf(key, sizeof key, "%u", value);
-        RENDERFIX_Ini()->GetStr(section.c_str(), key, "", buf, int(len));
-        if (buf[0]) return buf;
-    }
+    std::string cls, type, leaf;
+    if (!arg || !_ArgNames(arg, cls, type, leaf)) return nullptr;
+    const std::string section = NearestSection(cls, type, leaf);
+    char key[16];
+    std::snprintf(key, sizeof key, "%u", value);
+    if (IniFile* fix = RENDERFIX_Ini()) fix->GetStr(section.c_str(), key, "", buf, int(len));
+    if (buf[0]) return buf;
     if (!fallback) return nullptr;
     std::snprintf(buf, len, "%s(%03lu)", section.c_str(), (unsigned long)value);
     return buf;
@@ -1743,31 +1770,58 @@ const char* kvoShader::GetArgEnumItemStr(const char* arg, unsigned value, short 
 
 short kvoShader::GetArgSubType(const char* arg, unsigned& subType, unsigned def, char* buf,
                                unsigned len) const {
-    static constexpr const char* kNames[16] = {
-        nullptr,     "ShColor",     "ShRefl",    "ShTrans",      "ShDispl", "ShTxSpace",
-        "ShFG",      "ShBG",        "ShLight",   "StrImageFile", "StrEnum", "StrLightFile",
-        "FloatNone", "FloatLength", "FloatArea", "FloatVolume"};
-    subType = def;
     if (buf && len) buf[0] = '\0';
-    char leaf[64] = "";
-    void* target = nullptr;
-    if (!_DrillDownArgType(arg, leaf, sizeof leaf, &target)) return 0;
-    uint32_t number = 0;
-    const char* type = nullptr;
-    if (LiShaderEnquire(target, &number, &type, nullptr, nullptr) != 0) return 0;
-    bool found = false;
-    const std::string section =
-        ArgSection(GetClassIdName(number & 0xFFFF, nullptr, 0), type, leaf, &found);
-    if (!found) return 0;
-    char name[32] = "";
-    RENDERFIX_Ini()->GetStr(section.c_str(), "ArgSubType", "", name, sizeof name);
+    if (!arg) return 0;
+    subType = def;
+    std::string cls, type, leaf;
+    char name[65] = "";
+    if (_ArgNames(arg, cls, type, leaf))
+        if (IniFile* fix = RENDERFIX_Ini())
+            fix->GetStr(NearestSection(cls, type, leaf).c_str(), "ArgSubType", "", name,
+                        sizeof name);
+    if (const unsigned id = SubTypeStrToId(name)) {
+        subType = id;
+        if (buf && len) Copy(buf, kSubTypeNames[id], len);
+        return 1;
+    }
+    return def != 0 ? 1 : 0;
+}
+
+unsigned kvoShader::SubTypeStrToId(const char* name) {
+    if (!name || !name[0]) return 0;
     for (unsigned k = 1; k < 16; ++k)
-        if (strcasecmp(name, kNames[k]) == 0) {
-            subType = k;
-            if (buf && len) Copy(buf, kNames[k], len);
-            return 1;
-        }
+        if (strcasecmp(name, kSubTypeNames[k]) == 0) return k;
     return 0;
+}
+
+const char* kvoShader::SubTypeIdToStr(unsigned id, char* buf, unsigned len) {
+    if (id < 1 || id > 15) return nullptr;
+    if (!buf || !len) return kSubTypeNames[id];
+    Copy(buf, kSubTypeNames[id], len);
+    return buf;
+}
+
+const char* FindNearestIniSection(IniFile& file, char* buf, unsigned len, const char* className,
+                                  const char* typeName, const char* arg, short noDefault) {
+    if (!arg || !buf || !len) return nullptr;
+    const std::string c = className ? className : "", t = typeName ? typeName : "", a = arg;
+    const std::string names[3] = {c + "." + t + "." + a, c + ".*." + a, "*.*." + a};
+    std::string section;
+    for (const std::string& n : names)
+        if (file.LookupSection(n.c_str())) {
+            section = n;
+            break;
+        }
+    if (section.empty()) {
+        if (noDefault) return nullptr;
+        section = "*.*.*";
+    }
+    // A section may send the lookup on to another, once.
+    char target[129] = "";
+    file.GetStr(section.c_str(), "MapToSection", "", target, sizeof target);
+    if (target[0]) section = target;
+    Copy(buf, section.c_str(), len);
+    return buf;
 }
 
 namespace {

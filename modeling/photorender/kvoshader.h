@@ -8,6 +8,7 @@
 #include "modeling/math/pt3d.h"
 
 #include <cstdint>
+#include <string>
 
 class IniFile;
 
@@ -102,7 +103,7 @@ public:
     short GetArgRange(const char* arg, unsigned short& min, short& minOpen, unsigned short& max,
                       short& maxOpen, short which) const;
     // Per channel: engine values 0 to 1 times 255, cut to whole numbers; an open minimum gives 0,
-    // an open maximum 255.
+    // an open maximum 255. A colour without a range gives 0 to 255 (maxima open), with a warning.
     short GetArgRange(const char* arg, RGB8& min, short minOpen[3], RGB8& max, short maxOpen[3],
                       short which) const;
     short GetArgRange(const char* arg, Pt3D& min, short minOpen[3], Pt3D& max, short maxOpen[3],
@@ -110,15 +111,20 @@ public:
     // The item values of an enumerated range (values null: their number); for a SHADER
     // argument the one value is the class of sub-shader it takes. 0 when there is no range.
     unsigned GetArgRange(const char* arg, short which, unsigned* values, unsigned count) const;
-    // The display text of an enumeration item from the argument's section of "RenderFix.ini"
-    // ("Class.type.argument", then "Class.*.argument", then "*.*.argument"); without one,
-    // fallback 1 gives the section name and the value as "%s(%03lu)", fallback 0 null.
-    const char* GetArgEnumItemStr(const char* arg, unsigned value, short fallback, char* buf,
-                                  unsigned len) const;
-    // The argument's "ArgSubType" from that section by name (ShColor 1 ... FloatVolume 15);
-    // the default when it is missing or unknown.
+    // The display text of an enumeration item (key: the value) from the argument's nearest
+    // section of "RenderFix.ini" (FindNearestIniSection); without one, fallback 1 gives the
+    // section name and the value as "%s(%03lu)", fallback 0 null. Without a buffer, one of 64
+    // characters of the function's own.
+    const char* GetArgEnumItemStr(const char* arg, unsigned value, short fallback,
+                                  char* buf = nullptr, unsigned len = 0) const;
+    // The argument's "ArgSubType" from that section by name (ShColor 1 ... FloatVolume 15, its
+    // name in buf): 1. Missing or unknown: the default, answering whether it is not 0.
     short GetArgSubType(const char* arg, unsigned& subType, unsigned def, char* buf = nullptr,
                         unsigned len = 0) const;
+    // A sub-type's id by its name (case ignored), 0 for none; its name by id (copied into buf
+    // when given), null for an id without one.
+    static unsigned SubTypeStrToId(const char* name);
+    static const char* SubTypeIdToStr(unsigned id, char* buf = nullptr, unsigned len = 0);
 
     short FirstType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
     short NextType(unsigned classId, char* buf, unsigned len, unsigned* cursor);
@@ -140,6 +146,9 @@ public:
 private:
     // The leaf argument's declared tag and the shader that holds it.
     unsigned _DrillDownArgType(const char* arg, char* leaf, unsigned len, void** target) const;
+    // The names of the shader that holds the argument (its class and type) and the argument's
+    // own; false when the path leads to none.
+    bool _ArgNames(const char* arg, std::string& cls, std::string& type, std::string& leaf) const;
     short Send(const char* arg, unsigned tag, const void* value);
     short Fetch(const char* arg, unsigned expected, void* out, unsigned* tag = nullptr) const;
     short SetNumber(const char* arg, double asDouble, bool integral, int64_t asInteger,
@@ -263,6 +272,12 @@ public:
     short m_castsShadows = 1;
     short m_shadowsOn = 0;
 };
+
+// The section of the fixed settings that describes an argument of a shader: the first that
+// exists of "class.type.argument", "class.*.argument" and "*.*.argument", else "*.*.*" (null
+// with noDefault), its "MapToSection" followed once; copied into buf. Null for no argument.
+const char* FindNearestIniSection(IniFile& file, char* buf, unsigned len, const char* className,
+                                  const char* typeName, const char* arg, short noDefault);
 
 // Reading a whole string field of n + 1 bytes behind a short length; what does not fit is cut.
 void SHADER_WriteNStr(long file, char mode, const char* text);

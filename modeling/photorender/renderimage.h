@@ -3,6 +3,9 @@
 // an image file through the platform's decoder; writing a file needs a render driver, which
 // is not here: SaveToFile answers 0.
 
+#include "modeling/macfiles/sys_rgb.h"
+#include "modeling/ui/kvorect.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -21,6 +24,9 @@ public:
     }
     // An image read from a file (BMP, Targa, PNG, ...); empty when it cannot be read.
     explicit kvoRenderImage(const char* path);
+    // A black image the size of the rectangle, its edges included; empty when the rectangle
+    // runs backwards.
+    explicit kvoRenderImage(const kvoRect& r);
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
@@ -33,6 +39,18 @@ public:
     const unsigned char* Pixel(int32_t x, int32_t y) const {
         return const_cast<kvoRenderImage*>(this)->Pixel(x, y);
     }
+    // A pixel's colour, as 0 to 255, 0 to 1 or three shorts; 1, or 0 with the colour unchanged
+    // for a pixel outside the image.
+    short GetRGB(unsigned x, unsigned y, RGB8& c) const;
+    short GetRGB(unsigned x, unsigned y, RGBFloat& c) const;
+    short GetRGB(unsigned x, unsigned y, short& r, short& g, short& b) const;
+    // Sets a pixel (each channel cut to 0 to 255); 1, or 0 for a pixel outside the image.
+    short SetRGB(unsigned x, unsigned y, const RGB8& c);
+    short SetRGB(unsigned x, unsigned y, const RGBFloat& c);
+    short SetRGB(unsigned x, unsigned y, short r, short g, short b);
+    // Draws the image at its own size with its top left at the rectangle's, into the current
+    // drawing window, when the window given has a platform window; 0 (as drawing does).
+    short BltToWinId(short windowId, const kvoRect& at, short unused) const;
     // 1 read; 0 leaves the image as it was.
     short Read(const char* path);
     // Takes width x height x 3 bytes (row 0 the top row); 0 and the image as it was for a size
@@ -53,3 +71,8 @@ private:
     int32_t m_width = 0, m_height = 0;
     std::vector<unsigned char> m_rgb;
 };
+
+// Draws the image into the current port, scaled into the rectangle of that top left corner and
+// size; 1 drawn, 0 for an empty image or a rectangle of no size.
+short RND2_ImageOnScreen(const kvoRenderImage& image, unsigned x, unsigned y, unsigned width,
+                         unsigned height);

@@ -21,6 +21,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_clock.h"
+#include "modeling/macfiles/sys_controls.h"
 #include "modeling/math/facet.h"
 #include "modeling/math/geomu.h"
 #include "modeling/math/v3.h"
@@ -31,6 +32,7 @@
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderfix.h"
 #include "modeling/photorender/renderimage.h"
+#include "modeling/photorender/rendermodes.h"
 #include "modeling/photorender/renderutils.h"
 #include "modeling/photorender/rnd2.h"
 
@@ -309,7 +311,8 @@ short kvoRenderWorld::ResetWorld() {
     return 1;
 }
 
-LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided) {
+LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided,
+                                short backdrop) {
     LiDress dress;
     if (material) {
         material->EnsureEngineMaterial();
@@ -320,6 +323,7 @@ LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, 
     }
     dress.castShadows = castShadows != 0;
     dress.doubleSided = doubleSided != 0;
+    dress.backdrop = backdrop != 0;
     return dress;
 }
 
@@ -327,7 +331,7 @@ short kvoRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetC
                                       const DPt3D* vertices, unsigned vertexCount,
                                       const DPt3D* normals, unsigned normalCount,
                                       kvoRenderMaterial* material, short castShadows, short,
-                                      short doubleSided, short) {
+                                      short doubleSided, short backdrop) {
     if (!facets || !vertices || !normals || facetCount == 0 || vertexCount < 3 || normalCount == 0)
         return 0;
     LiMesh mesh;
@@ -357,28 +361,52 @@ short kvoRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetC
             }
     }
     if (mesh.indices.empty()) return 0;
-    mesh.dress = DressOf(material, castShadows, doubleSided);
+    mesh.dress = DressOf(material, castShadows, doubleSided, backdrop);
     m_scene.meshes.push_back(std::move(mesh));
     return 1;
 }
 
 short kvoRenderWorld::AddPrimSphere(const Pt3D& centre, double radius, kvoRenderMaterial* material,
-                                    short castShadows, short, short doubleSided, short) {
+                                    short castShadows, short, short doubleSided, short backdrop) {
     if (!(radius > 0)) return 0;
     m_scene.spheres.push_back(
-        {Vec(centre), float(radius), DressOf(material, castShadows, doubleSided)});
+        {Vec(centre), float(radius), DressOf(material, castShadows, doubleSided, backdrop)});
     return 1;
+}
+
+short kvoRenderWorld::AddPrimCube(const Pt3D& corner, double dx, double dy, double dz,
+                                  kvoRenderMaterial* material, short castShadows,
+                                  short receiveShadows, short doubleSided, short backdrop) {
+    double c[3] = {corner.x, corner.y, corner.z}, d[3] = {dx, dy, dz};
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(c[i]) || !std::isfinite(d[i])) return 0;
+        // The corner becomes the lowest one.
+        if (d[i] < 0) c[i] += d[i], d[i] = -d[i];
+    }
+    const double x = c[0], y = c[1], z = c[2], x1 = x + d[0], y1 = y + d[1], z1 = z + d[2];
+    const DPt3D v[8] = {DPt3D(x, y, z),  DPt3D(x1, y, z),  DPt3D(x1, y, z1),  DPt3D(x, y, z1),
+                        DPt3D(x, y1, z), DPt3D(x1, y1, z), DPt3D(x1, y1, z1), DPt3D(x, y1, z1)};
+    const int32_t sides[6][4] = {{1, 5, 6, 2}, {0, 3, 7, 4}, {2, 6, 7, 3},
+                                 {0, 4, 5, 1}, {4, 7, 6, 5}, {0, 1, 2, 3}};
+    const DPt3D n[6] = {DPt3D(1, 0, 0),  DPt3D(-1, 0, 0), DPt3D(0, 0, 1),
+                        DPt3D(0, 0, -1), DPt3D(0, 1, 0),  DPt3D(0, -1, 0)};
+    FacetStruct f[6] = {};
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 4; ++k)
+            f[i].vertex[k] = sides[i][k], f[i].normal[k] = i;
+    return AddTriFacetMesh(f, 6, v, 8, n, 6, material, castShadows, receiveShadows, doubleSided,
+                           backdrop);
 }
 
 short kvoRenderWorld::AddPrimCone(const Pt3D& base, const Pt3D& top, double baseRadius,
                                   double topRadius, kvoRenderMaterial* material, short castShadows,
-                                  short, short doubleSided, short) {
+                                  short, short doubleSided, short backdrop) {
     const bool finite = std::isfinite(baseRadius) && std::isfinite(topRadius);
     if (!finite || baseRadius < 0 || topRadius < 0 || !(baseRadius + topRadius > 0) ||
         !((top - base).length() > 0))
         return 0;
     m_scene.cones.push_back({Vec(base), Vec(top), float(baseRadius), float(topRadius),
-                             DressOf(material, castShadows, doubleSided)});
+                             DressOf(material, castShadows, doubleSided, backdrop)});
     return 1;
 }
 
@@ -916,9 +944,93 @@ int kvoRenderWorld::LoadLightListIni(IniFile& file, const char* section, short r
     return added;
 }
 
+namespace {
+
+// The fixed settings' preset section of each photo-realistic render mode, 1 to 10.
+constexpr const char* kModePresets[10] = {"RENMODE_PREVIEW_NOSH_NOAA",  "RENMODE_PREVIEW_SH_NOAA",
+                                          "RENMODE_RAYTRACE_NOSH_NOAA", "RENMODE_RAYTRACE_SH_NOAA",
+                                          "RENMODE_RAYTRACE_NOSH_AA",   "RENMODE_RAYTRACE_SH_AA",
+                                          "RENMODE_IIR_PREVIEW_NOSH",   "RENMODE_IIR_PREVIEW_SH",
+                                          "RENMODE_IIR_RAYTRACE_NOSH",  "RENMODE_IIR_RAYTRACE_SH"};
+
+bool Flag(const IniFile& ini, const char* section, const char* key, short fallback) {
+    return ini.GetBool(section, key, fallback != 0);
+}
+
+} // namespace
+
+short kvoRenderWorld::LoadPhotorealisticRenderPropertiesPreset(PhotorealisticRenderProperties& p,
+                                                               unsigned mode) {
+    IniFile* fix = RENDERFIX_Ini();
+    if (mode < 1 || mode > 10 || !fix) return 0;
+    const char* n = kModePresets[mode - 1];
+    if (!fix->LookupSection(n)) return 0;
+    const IniFile& ini = *fix;
+    p.transparency = Flag(ini, n, "transparency", p.transparency) ? 1 : 0;
+    p.reflections = Flag(ini, n, "reflections", p.reflections) ? 1 : 0;
+    p.anti_aliasing = Flag(ini, n, "anti_aliasing", p.anti_aliasing) ? 1 : 0;
+    p.max_ray_bounces = ini.GetUINT32(n, "max_ray_bounces", p.max_ray_bounces);
+    p.min_ray_contribution = ini.GetDFLOAT(n, "min_ray_contribution", p.min_ray_contribution);
+    p.anti_alias_edges = Flag(ini, n, "anti_alias_edges", p.anti_alias_edges) ? 1 : 0;
+    p.texture_quality = ini.GetUINT32(n, "texture_quality", p.texture_quality);
+    p.anti_alias_reflections =
+        Flag(ini, n, "anti_alias_reflections", p.anti_alias_reflections) ? 1 : 0;
+    p.anti_alias_shadows = Flag(ini, n, "anti_alias_shadows", p.anti_alias_shadows) ? 1 : 0;
+    p.override_global_bounces =
+        Flag(ini, n, "override_global_bounces", p.override_global_bounces) ? 1 : 0;
+    p.max_reflections = ini.GetUINT32(n, "max_reflections", p.max_reflections);
+    p.max_refractions = ini.GetUINT32(n, "max_refractions", p.max_refractions);
+    p.oversampling_level = ini.GetUINT32(n, "oversampling_level", p.oversampling_level);
+    p.allow_shadows = Flag(ini, n, "allow_shadows", p.allow_shadows) ? 1 : 0;
+    return 1;
+}
+
+const char* kvoRenderWorld::_ImgTypeToDrvName(unsigned short type, char* buf, unsigned len) {
+    const char* name = "lidrvbmp";
+    switch (type) {
+    case 12:
+        name = "lidrvps";
+        break;
+    case 20:
+        name = "lidrvtga";
+        break;
+    case 21:
+        name = "lidrvtif";
+        break;
+    case 22:
+    case 28:
+    case 29:
+        name = "lidrvjpg";
+        break;
+    case 23:
+        name = "lidrvlwi";
+        break;
+    default:
+        break;
+    }
+    if (!buf || len == 0) return name;
+    std::snprintf(buf, len, "%s", name);
+    return buf;
+}
+
 int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallbacks& callbacks,
                                   std::string* error) {
     if (!EngineStarted()) return 2;
+    // The style of the mode, over a copy of the user's settings.
+    PhotorealisticRenderProperties props = *_PhotoProps;
+    int smoothing = -1;
+    if (_RenderMode >= 1 && _RenderMode <= 10) {
+        LoadPhotorealisticRenderPropertiesPreset(props, unsigned(_RenderMode));
+    } else if (_RenderMode == 11 || _RenderMode == 12) {
+        smoothing = _RenderMode == 11 ? 1 : 0;
+    } else if (_RenderMode != -1) {
+        char text[96];
+        std::snprintf(text, sizeof text, "The render mode %ld has no render style.",
+                      long(_RenderMode));
+        MSGLOG_AddErrorMsg(text, kLogSource, 0);
+        if (error) *error = text;
+        return 1;
+    }
     // A scene without lights gets the default ones: the fixed settings' list, else three
     // distant lights from above and a little ambient light.
     if (_Lights.empty()) {
@@ -940,10 +1052,17 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
     m_scene.camera.frameRight = Vec(_FrameRight);
     m_scene.camera.frameUp = Vec(_FrameUp);
     m_scene.shadows = _Shadows != 0;
+    m_scene.castShadows = props.allow_shadows != 0;
+    m_scene.smoothing = smoothing;
+    const bool autoClip = props.auto_clip || !(props.clip_far > props.clip_near) ||
+                          (_Projection == 1 && props.clip_near < 1.0);
+    m_scene.clip = !autoClip;
+    m_scene.clipNear = props.clip_near;
+    m_scene.clipFar = props.clip_far;
     LiRenderJob job;
     job.width = int(std::min<uint32_t>(_ImgWidth, 16384));
     job.height = int(std::min<uint32_t>(_ImgHeight, 16384));
-    job.antialias = _PhotoProps->anti_aliasing ? 3 : 1;
+    job.antialias = props.anti_aliasing ? 3 : 1;
     if (_Crop) {
         const int64_t l = _CropInsets[0], r = int64_t(job.width) - 1 - _CropInsets[1],
                       t = _CropInsets[2], b = int64_t(job.height) - 1 - _CropInsets[3];
@@ -1022,8 +1141,13 @@ DPt3D kvoRenderWorld::ParallelFogEye() const {
     return DPt3D(_Eye.x + ax * step, _Eye.y + ay * step, _Eye.z + az * step);
 }
 
+void REN2_FlushPaintEvents() {
+    SYS_FlushDlgEvents(0);
+}
+
 short REN2_Init(short on) {
     if (on) {
+        REN2_InitModeStrings();
         if (!REN2_pRenderWorld) REN2_pRenderWorld = new kvoRenderWorld;
         return 1;
     }

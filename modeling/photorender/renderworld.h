@@ -109,6 +109,11 @@ public:
                           short doubleSided, short backdrop);
     short AddPrimSphere(const Pt3D& centre, double radius, kvoRenderMaterial* material,
                         short castShadows, short receiveShadows, short doubleSided, short backdrop);
+    // A box from the corner by the sizes along x, y and z (a negative size reaches the other way
+    // from the corner; a size of 0 makes it flat), each side facing out.
+    short AddPrimCube(const Pt3D& corner, double dx, double dy, double dz,
+                      kvoRenderMaterial* material, short castShadows, short receiveShadows,
+                      short doubleSided, short backdrop);
     // A cone from the base centre to the top centre (a cylinder when the radii agree; a radius
     // may be 0), closed at its ends.
     short AddPrimCone(const Pt3D& base, const Pt3D& top, double baseRadius, double topRadius,
@@ -168,9 +173,23 @@ public:
     size_t LightCount() const { return _Lights.size(); }
 
     // ---- Rendering
-    // Renders the scene at _ImgWidth x _ImgHeight into the image. 0 rendered; 2 the engine did
-    // not start; 64 interrupted; 3 stopped at _TimeLimit; another status failed with the
-    // engine's first error line in *error. The image is changed only on success.
+    // The preset of render mode 1 to 10 (its section of "RenderFix.ini") over the settings
+    // given; what the section does not hold, and any other mode, leaves them as they are. 1
+    // when a section was read.
+    static short LoadPhotorealisticRenderPropertiesPreset(PhotorealisticRenderProperties& props,
+                                                          unsigned mode);
+    // The name of the image driver that writes an image type ("lidrvbmp" for a type without
+    // one), copied into buf (cut to len - 1 characters) when one is given.
+    static const char* _ImgTypeToDrvName(unsigned short type, char* buf = nullptr,
+                                         unsigned len = 0);
+    // Renders the scene at _ImgWidth x _ImgHeight into the image, in the style of _RenderMode:
+    // 1 to 10 the photo-realistic presets over the user's settings, -1 those settings as they
+    // stand, 11 and 12 simple shading (Phong, Gouraud); any other mode has no style and renders
+    // nothing (1). Shadows fall only with the settings' allow_shadows; the clipping distances
+    // apply unless automatic clipping is on, the far one is not beyond the near one or a
+    // perspective starts nearer than 1. 0 rendered; 2 the engine did not start; 64
+    // interrupted; 3 stopped at _TimeLimit; another status failed with the engine's first
+    // error line in *error. The image is changed only on success.
     int RenderToImage(kvoRenderImage& image, const kvoRenderCallbacks& callbacks,
                       std::string* error);
 
@@ -223,7 +242,8 @@ private:
     // The eye a render stands at: _Eye, or with fog in a parallel view, just before the
     // scene's nearest point when _Eye lies further back.
     DPt3D ParallelFogEye() const;
-    LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided);
+    LiDress DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided,
+                    short backdrop = 0);
     kvoRenderMaterial* MaterialFor(EntData* entity, kvoRenderMaterial* given);
     // A solid as one mesh a face, each in its face's material (the others in the solid's), when
     // a face has a material of its own or a material shows something in the faces' parameters
@@ -260,3 +280,6 @@ void REN2_PlaceEnvMap(kvoLwEnvMap& map, const Pt3D& extMin, const Pt3D& extMax);
 void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax);
 // 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
 short REN2_Init(short on);
+// Lets pending dialog paint events be handled now, so that the windows repaint during a long
+// render or a run of previews.
+void REN2_FlushPaintEvents();

@@ -8,8 +8,21 @@
 
 #include <string>
 
-// Skin types: 0 "TLB_ITEM_HORZ", 1 "TLB_ITEM_VERT", 2 "TLB_ITEM_MSGLINE", 3 to 5 their
-// highlighted looks, 6 "TRACKBALL", 7 "SHOWHIDE", 8 "DE"; 9 asks whether any skin is in use.
+// Skin types, by the sections of the skin file: tool-palette items laid out horizontally and
+// vertically and prompt-line items, the same three highlighted, the trackball, a palette's
+// show/hide strip, the design explorer's icons; kSkinAny asks whether any skin is in use.
+enum SKIN_TYPE : int {
+    kSkinTlbItemHorz = 0,      // "TLB_ITEM_HORZ"
+    kSkinTlbItemVert = 1,      // "TLB_ITEM_VERT"
+    kSkinTlbItemMsgLine = 2,   // "TLB_ITEM_MSGLINE"
+    kSkinTlbItemHorzHi = 3,    // "TLB_ITEM_HORZ_HI"
+    kSkinTlbItemVertHi = 4,    // "TLB_ITEM_VERT_HI"
+    kSkinTlbItemMsgLineHi = 5, // "TLB_ITEM_MSGLINE_HI"
+    kSkinTrackball = 6,        // "TRACKBALL"
+    kSkinShowHide = 7,         // "SHOWHIDE"
+    kSkinDesignExplorer = 8,   // "DE"
+    kSkinAny = 9,
+};
 inline constexpr int kSkinTypes = 9;
 inline constexpr int kSkinTypeCount = 16;
 
@@ -74,11 +87,11 @@ bool SKIN_ReadSkinFile(const std::string& path, kvoSkinGroup& out);
 // The "Skins" keys of the preferences files, and the skin they name.
 void PREFS_RestoreSkins(const char* userPath, const char* factoryPath);
 
-inline bool IsSkinEnabled(int type) {
-    if (type == kSkinTypes) return PREFS_SkinPrefs().m_curSkinName != "None";
+inline bool IsSkinEnabled(SKIN_TYPE type) {
+    if (type == kSkinAny) return PREFS_SkinPrefs().m_curSkinName != "None";
     return type >= 0 && type < kSkinTypeCount && PREFS_SkinGroup().enabled[type];
 }
-inline const kvoSkinTypeParams& GetSkinTypeParameters(int type) {
+inline const kvoSkinTypeParams& GetSkinTypeParameters(SKIN_TYPE type) {
     static const kvoSkinTypeParams none;
     return type >= 0 && type < kSkinTypeCount ? PREFS_SkinGroup().params[type] : none;
 }

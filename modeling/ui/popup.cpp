@@ -120,7 +120,7 @@ void PlaceOnFirstShow(PopUpClass* p) {
 }
 
 RGB8 SkinBorder() {
-    return IsSkinEnabled(9) ? GetToolBarProps().borderColor : RGB8(117, 117, 143);
+    return IsSkinEnabled(kSkinAny) ? GetToolBarProps().borderColor : RGB8(117, 117, 143);
 }
 
 short ShadeColorMode() {
@@ -496,10 +496,10 @@ void PopUpClass::DrawOneItem(short selected, short item) {
             }
             return text;
         };
-        if (IsSkinEnabled(7)) {
+        if (IsSkinEnabled(kSkinShowHide)) {
             bool drawn = false;
-            if (!G2D_IsPictureSkinCreated(m_tearAway[0], 7))
-                CreateSkinPicture(m_tearAway[0], 7, 3, 0, 0);
+            if (!G2D_IsPictureSkinCreated(m_tearAway[0], kSkinShowHide))
+                CreateSkinPicture(m_tearAway[0], kSkinShowHide, 3, 0, 0);
             drawn = G2D_drawpictureSkin(x, 0, right, static_cast<short>(m_bh * (rows + 1)),
                                         m_tearAway[0], 7, false) != 0;
             if (!drawn) {
@@ -531,7 +531,8 @@ void PopUpClass::DrawOneItem(short selected, short item) {
         const short l = static_cast<short>(x + 2), t = static_cast<short>(y + 2);
         const short r = static_cast<short>(l + m_bw), b = static_cast<short>(t + m_bh);
         const bool horizontal = GetNumRows() < GetNumCols();
-        const int type = horizontal ? (pressed ? 3 : 0) : (pressed ? 4 : 1);
+        const SKIN_TYPE type = horizontal ? (pressed ? kSkinTlbItemHorzHi : kSkinTlbItemHorz)
+                                          : (pressed ? kSkinTlbItemVertHi : kSkinTlbItemVert);
         bool drawn = false;
         if (IsSkinEnabled(type)) {
             if (!G2D_IsPictureSkinCreated(picture, type)) {

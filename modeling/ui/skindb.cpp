@@ -327,7 +327,7 @@ void SKIN_InitialResetDB() {
     SKIN_LoadNormalSkinToolbars();
 }
 
-short CreateSkinPicture(long picture, int skinType, long state, short width, short height,
+short CreateSkinPicture(long picture, SKIN_TYPE skinType, long state, short width, short height,
                         int toolType) {
     const kvoSkinTypeParams& p = GetSkinTypeParameters(skinType);
     const int tt = toolType >= 0 && toolType <= 3 ? toolType : 3;

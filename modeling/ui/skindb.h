@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/macfiles/sys_pict.h"
 #include "modeling/macfiles/sys_quartz.h"
+#include "modeling/preferences/skinprefs.h"
 
 #include <cstdint>
 #include <map>
@@ -83,5 +84,5 @@ void G2D_RemoveAllPictureSkins();
 // Empties the cache and loads the normal toolbar skins (once per run, before the first item).
 void SKIN_InitialResetDB();
 // A palette item's skinned picture from the skin type's settings and the palette's tool type.
-short CreateSkinPicture(long picture, int skinType, long state, short width, short height,
+short CreateSkinPicture(long picture, SKIN_TYPE skinType, long state, short width, short height,
                         int toolType = 3);

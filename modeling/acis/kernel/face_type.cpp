@@ -16,16 +16,16 @@ int face_surface_type(const FACE* face) {
     try {
         switch (BRepAdaptor_Surface(TopoDS::Face(slot->shape)).GetType()) {
         case GeomAbs_Plane:
-            return plane_type;
+            return PLANE_TYPE;
         case GeomAbs_Cylinder:
         case GeomAbs_Cone:
-            return cone_type;
+            return CONE_TYPE;
         case GeomAbs_Sphere:
-            return sphere_type;
+            return SPHERE_TYPE;
         case GeomAbs_Torus:
-            return torus_type;
+            return TORUS_TYPE;
         default:
-            return spline_type;
+            return SPLINE_TYPE;
         }
     } catch (const Standard_Failure&) {
         return 0;

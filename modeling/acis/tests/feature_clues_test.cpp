@@ -34,7 +34,7 @@ protected:
     long FaceFacing(SolidClass* s, Pt3D n) {
         for (long id : Ids(Faces(GEI_GetEntity(s)))) {
             Pt3D first, second;
-            if (GEI_GetFaceType(s, id, &first, &second, nullptr, nullptr, nullptr) == plane_type &&
+            if (GEI_GetFaceType(s, id, &first, &second, nullptr, nullptr, nullptr) == PLANE_TYPE &&
                 (second - n).length() < 1e-9)
                 return id;
         }
@@ -61,7 +61,7 @@ TEST_F(FeatureClueModeler, FacesOfABlockAndACylinderDescribeThemselves) {
     ASSERT_NE(top, 0);
     Pt3D origin, normal;
     long count = 0;
-    EXPECT_EQ(GEI_GetFaceType(block, top, &origin, &normal, nullptr, nullptr, &count), plane_type);
+    EXPECT_EQ(GEI_GetFaceType(block, top, &origin, &normal, nullptr, nullptr, &count), PLANE_TYPE);
     EXPECT_EQ(count, 6);
     EXPECT_NEAR(origin.z, 3, 1e-9) << "a point of the top face";
     EXPECT_EQ(GEI_GetFaceType(block, 99999, &origin, &normal, nullptr, nullptr, &count), 0);
@@ -100,7 +100,7 @@ TEST_F(FeatureClueModeler, FacesOfABlockAndACylinderDescribeThemselves) {
     for (long id : Ids(Faces(GEI_GetEntity(cylinder)))) {
         double radius = 0;
         Pt3D axis;
-        if (GEI_GetFaceType(cylinder, id, &origin, &axis, &radius, nullptr, nullptr) != cone_type)
+        if (GEI_GetFaceType(cylinder, id, &origin, &axis, &radius, nullptr, nullptr) != CONE_TYPE)
             continue;
         EXPECT_DOUBLE_EQ(radius, 1.5);
         EXPECT_NEAR(std::fabs(axis.z), 1, 1e-12);

@@ -74,6 +74,25 @@ TEST_F(Imprint, MethodTwoAboveABoxSplitsOnlyTheTop) {
     api_del_entity(body);
 }
 
+// The skin between two circles, one below the box and one above it, splits the box's top and
+// bottom along the tube it makes; the box's own body is changed, its shape kept. Curves that
+// give no skin leave it as it was.
+TEST_F(Imprint, ASkinThroughTwoCurvesSplitsTheFacesItCrosses) {
+    SolidClass* box = Box();
+    ENTITY* body = GEI_GetEntity(box);
+    ASSERT_EQ(GEI_ImprintSkin(box, Circle(Pt3D(0, 0, -3), 1), Circle(Pt3D(0, 0, 3), 1)), 1);
+    EXPECT_EQ(GEI_GetEntity(box), body) << "imprinted in place";
+    // The top and the bottom split along the circles the tube meets them in.
+    EXPECT_GE(Faces(body).size(), 8u);
+    EXPECT_NEAR(gei_test::Volume(static_cast<BODY*>(body)), 32.0, 1e-9);
+
+    SolidClass* other = Box();
+    CircleClass* c = Circle(Pt3D(0, 0, 3), 1);
+    EXPECT_EQ(GEI_ImprintSkin(other, c, nullptr), 0);
+    EXPECT_EQ(GEI_ImprintSkin(nullptr, c, c), 0);
+    EXPECT_EQ(Faces(GEI_GetEntity(other)).size(), 6u);
+}
+
 TEST_F(Imprint, MethodsOutOfRangeGiveAPlainCopy) {
     SolidClass* box = Box();
     for (int method : {0, 4}) {

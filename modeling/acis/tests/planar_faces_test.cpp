@@ -80,7 +80,7 @@ TEST_F(PlanarFacesTest, AClosedWireBecomesAFaceFacingTheNormal) {
     FACE* face = nullptr;
     ASSERT_EQ(GEI_WireToFace(wire, Pt3D(0, 0, 1), &face), 1);
     Keep(face);
-    EXPECT_NE(face_surface_type(face), plane_type);
+    EXPECT_NE(face_surface_type(face), PLANE_TYPE);
 }
 
 TEST_F(PlanarFacesTest, ChainsAreCoveredWithLoopsInsideLoopsAsHoles) {

@@ -121,7 +121,7 @@ TEST_F(SurfaceEvalTest, PrincipalCurvatures) {
     SolidClass* pin = MakeSolid("pin", gei_test::Cylinder(1, 0, 3));
     long side = -1;
     for (ENTITY* f : Faces(GEI_GetEntity(pin))) {
-        if (face_surface_type(static_cast<FACE*>(f)) == cone_type) side = GEI_GetId(f);
+        if (face_surface_type(static_cast<FACE*>(f)) == CONE_TYPE) side = GEI_GetId(f);
     }
     double k1 = 9, k2 = 9;
     ASSERT_EQ(GEI_CurvatureAtUV(pin, side, 0.5, 0.5, &k1, &k2), 1);
@@ -140,13 +140,13 @@ TEST_F(SurfaceEvalTest, CurvaturesAreInTheBodysOwnCoordinates) {
     SolidClass* s = MakeSolid("pin", pin);
     long side = -1;
     for (ENTITY* f : Faces(pin)) {
-        if (face_surface_type(static_cast<FACE*>(f)) == cone_type) side = GEI_GetId(f);
+        if (face_surface_type(static_cast<FACE*>(f)) == CONE_TYPE) side = GEI_GetId(f);
     }
     Pt3D point[1] = {Pt3D(0, 0, 2)};
     double k[2] = {9, 9};
     Pt3D normal[1];
     // Points go to the first face's surface: the side.
-    ASSERT_EQ(face_surface_type(static_cast<FACE*>(Faces(pin)[0])), cone_type);
+    ASSERT_EQ(face_surface_type(static_cast<FACE*>(Faces(pin)[0])), CONE_TYPE);
     GEI_SurfaceCurvature(s, 1, k, point, nullptr, normal);
     EXPECT_NEAR(std::fabs(k[0]) + std::fabs(k[1]), 1.0, 1e-9);
     EXPECT_NEAR(std::fabs(normal[0].y), 1.0, 1e-9);

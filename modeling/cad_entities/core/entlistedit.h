@@ -50,5 +50,9 @@ short ENTLIST_SetMenus(short fromSelection);
 inline void (*ENTLIST_VerifyMenuProc)() = nullptr;
 // The items that need a selection: enabled with mode 1 while something is selected.
 void SetMustBeSelectedMenus(short mode);
+// Edit's Cut and Copy (items 4 and 5), and Layout's Drawing Set Up Wizard (item 13), which
+// work on the selection: enabled while something is selected.
+void EDIT_SelUpdate();
+void LAYOUT_SelUpdate();
 // Enables or disables each item of a menu.
 void menuHandling(short menu, std::vector<short> items, bool enable);

@@ -12,7 +12,9 @@
 namespace {
 
 constexpr short kEditMenu = 130;
-constexpr short kPasteItem = 7;
+constexpr short kCutItem = 4, kCopyItem = 5, kPasteItem = 7;
+constexpr short kLayoutMenu = 131;
+constexpr short kDrawingWizardItem = 13;
 constexpr short kArrangeMenu = 134;
 
 bool AnySelected() {
@@ -41,10 +43,20 @@ void SetMustBeSelectedMenus(short mode) {
         menuHandling(137, {6, 7, 8, 9, 10, 12, 13, 4}, false);
 }
 
+void EDIT_SelUpdate() {
+    menuHandling(kEditMenu, {kCutItem, kCopyItem}, AnySelected());
+}
+
+void LAYOUT_SelUpdate() {
+    menuHandling(kLayoutMenu, {kDrawingWizardItem}, AnySelected());
+}
+
 short ENTLIST_SetMenus(short fromSelection) {
     if (!thelist) return 0;
     DIMEN_SetMenus();
     if (ENTLIST_VerifyMenuProc) ENTLIST_VerifyMenuProc();
+    EDIT_SelUpdate();
+    LAYOUT_SelUpdate();
     if (fromSelection) {
         TEXT_SetMenuFromSelects(1);
         ShowPointsFromSelects(1);

@@ -764,7 +764,9 @@ void CircleTwoPoint(long userData) {
     LoopExit();
 }
 
-void Circle3Pt(short circles) {
+} // namespace
+
+void CIRUIO_circle3pt(short circles) {
     QBLoad3PtCircle(nullptr);
     QBAR_Activate(QBCircle3Pts, 1);
     gTangents = 0;
@@ -799,6 +801,8 @@ void Circle3Pt(short circles) {
     Snap().UpdateInternalMasks();
     LoopExit();
 }
+
+namespace {
 
 // One click on a curve: false only when a new tool was chosen first.
 bool GetOneCurve(EntData** curve, Pt3D* point) {
@@ -854,7 +858,9 @@ short ChooseTangentCircleOptionCallback(short key) {
     return 1;
 }
 
-void CircleTangent() {
+} // namespace
+
+void CIRUIO_circleTangent() {
     QBLoadTangentDiameter(nullptr);
     QBAR_Activate(QBTangentDiameter, 1);
     lastSelect1 = lastSelect2 = nullptr;
@@ -905,6 +911,8 @@ void CircleTangent() {
     EVT_SetLanrekCursor(38);
 }
 
+namespace {
+
 // Arcs from three picked points with their rubber band, until another tool is chosen; the
 // centre arc keeps the quick bar's edit field on the entity it may modify.
 void PickArcs(short cursor, short prompt, EVT_DragCB drag, long userData, short failure,
@@ -934,11 +942,19 @@ void PickArcs(short cursor, short prompt, EVT_DragCB drag, long userData, short 
     LoopExit();
 }
 
-void ArcCenter() {
+} // namespace
+
+void CIRUIO_arcCenter() {
     QBLoadArcCenter(nullptr, nullptr);
     QBAR_Activate(QBArcCenter, 1);
     PickArcs(74, 192, UpdateArcCenter, 3, 194, true);
 }
+
+void CIRUIO_circle2pt() {
+    CircleTwoPoint(1);
+}
+
+namespace {
 
 void ArcTangent() {
     QBLoadArcTangent(nullptr);
@@ -949,16 +965,16 @@ void ArcTangent() {
 bool RunCircleOption(short option) {
     switch (option) {
     case 0:
-        CircleTwoPoint(1);
+        CIRUIO_circle2pt();
         return true;
     case 1:
         CircleTwoPoint(2);
         return true;
     case 2:
-        Circle3Pt(1);
+        CIRUIO_circle3pt(1);
         return true;
     case 3:
-        CircleTangent();
+        CIRUIO_circleTangent();
         return true;
     default:
         return false;
@@ -968,10 +984,10 @@ bool RunCircleOption(short option) {
 bool RunArcOption(short option) {
     switch (option) {
     case 0:
-        ArcCenter();
+        CIRUIO_arcCenter();
         return true;
     case 1:
-        Circle3Pt(0);
+        CIRUIO_circle3pt(0);
         return true;
     case 2:
         ArcTangent();

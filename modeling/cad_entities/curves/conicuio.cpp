@@ -299,10 +299,50 @@ void RunShapeLoop(short option) {
     if (ellipse) EVT_SetLanrekCursor(38);
 }
 
+} // namespace
+
+void ELLUIO_EllipseCenter() {
+    RunShapeLoop(0);
+}
+void ELLUIO_EllipseDiag() {
+    RunShapeLoop(1);
+}
+void ELLUIO_3pt() {
+    RunShapeLoop(2);
+}
+void ELLUIO_3PtMajor() {
+    RunShapeLoop(3);
+}
+void ELLUIO_conic3pt() {
+    RunShapeLoop(5);
+}
+
+namespace {
+
 bool RunConicOption(short option) {
     if (option < 0 || option > 6) return false;
     gOption = option;
-    RunShapeLoop(option);
+    switch (option) {
+    case 0:
+        ELLUIO_EllipseCenter();
+        break;
+    case 1:
+        ELLUIO_EllipseDiag();
+        break;
+    case 2:
+        ELLUIO_3pt();
+        break;
+    case 3:
+        ELLUIO_3PtMajor();
+        break;
+    case 5:
+        ELLUIO_conic3pt();
+        break;
+    default:
+        // The two- and four-point conics have no loop of their own name.
+        RunShapeLoop(option);
+        break;
+    }
     return true;
 }
 

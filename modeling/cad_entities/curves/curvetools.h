@@ -38,6 +38,10 @@ double CURVETOOL_UnitDefault(double inches, double metricMm, double metricCm);
 // ---- Lines
 void LINE_menu();
 void LINE_uio();
+// The family's option loops: single lines (0), lines by their midpoint (1), connected lines (2).
+void LINEUIO_rubber();
+void LINEUIO_midline();
+void LINEUIO_poly();
 void LINE_Construct(short kind);
 short LINE_StrokeLine(short kind, short start[2], short end[2]);
 void LINEUIO_Quickbar(EntData* e);
@@ -81,6 +85,13 @@ void CIRCLE_menu();
 void CIRCLE_uio();
 void ARC_menu();
 void ARC_uio();
+// The option loops: a circle by its centre and a point (circle option 0), by three points
+// (circles 1: circle option 2; 0: the arc family's option 1), tangent to curves (circle option
+// 3); an arc by its centre (arc option 0).
+void CIRUIO_circle2pt();
+void CIRUIO_circle3pt(short circles);
+void CIRUIO_circleTangent();
+void CIRUIO_arcCenter();
 void CIRUIO_Quickbar(EntData* e);
 short UpdateCircle(EVT_DAClass* acc, Pt3D pt, short mode);
 short Update3PtCircle(EVT_DAClass* acc, Pt3D pt, short mode);
@@ -102,6 +113,13 @@ extern double curRadius;
 // (two, three and four points), so every option the family loop runs has its own button.
 void CONIC_menu();
 void CONIC_uio();
+// The option loops: ellipses by centre (0), by a diagonal (1), by three points from the centre
+// (2) or along the major axis (3); a rho conic through three points (5).
+void ELLUIO_EllipseCenter();
+void ELLUIO_EllipseDiag();
+void ELLUIO_3pt();
+void ELLUIO_3PtMajor();
+void ELLUIO_conic3pt();
 void QBEllipse(char values[][255], unsigned char const* types, unsigned char field, short live);
 void QBConic(char values[][255], unsigned char const* types, unsigned char field, short live);
 short AddCurve(EntData* curve);

@@ -797,7 +797,9 @@ short connectLine(EVT_DAClass* acc, Pt3D pt, short mode) {
     return 1;
 }
 
-void LinePoly() {
+} // namespace
+
+void LINEUIO_poly() {
     QBarLineInit();
     arcOptionID = -2;
     previousCurve = nullptr;
@@ -857,16 +859,26 @@ void LinePoly() {
     currentDAEvt = nullptr;
 }
 
+void LINEUIO_rubber() {
+    LineRubber(1);
+}
+
+void LINEUIO_midline() {
+    LineRubber(3);
+}
+
+namespace {
+
 bool RunLineOption(short option) {
     switch (option) {
     case 0:
-        LineRubber(1);
+        LINEUIO_rubber();
         return true;
     case 1:
-        LineRubber(3);
+        LINEUIO_midline();
         return true;
     case 2:
-        LinePoly();
+        LINEUIO_poly();
         return true;
     case 3:
         LineParallel();

@@ -17,6 +17,8 @@ void TEXT_uio();
 // The command handler of menus 135 (Text), 144 (Font), 146 (Style) and 156 (Size).
 void TEXT_PopUp(short menu, short item);
 bool TEXT_PopUpHas(short menu, short item);
+// Enables the Text menu's items for selected texts (5 to 7) while a text is selected.
+void TEXT_SelUpdate();
 
 // The size and style rules of the Size and Style menus.
 short TEXT_MenuItemToSize(short item, short* pixels, float* height);

@@ -504,20 +504,24 @@ void SetMenu(TextData data, short apply, double baseScale) {
     DLG_SelectFontUpdate(3, data.style & (kTextBold | kTextItalic));
 }
 
+void EnableSelectionItems(bool on) {
+    for (short i = 5; i <= 7; ++i)
+        menuBar->EnableItem(kTextMenu, i, on ? 1 : 0);
+}
+
+// Check marks from the first selected text (which 1), else from the settings new texts take.
 void SetMenuFromSelects(short which) {
     if (!menuBar) return;
     if (which == 1 && ENTSEL_GetFlagCount(1) > 0) {
         std::vector<TextClass*> texts = SelectedTexts();
         if (!texts.empty()) {
             SetMenu(texts.front()->Data(), 0, ENTU_GetBaseScale(texts.front(), nullptr));
-            for (short i = 5; i <= 7; ++i)
-                menuBar->EnableItem(kTextMenu, i, 1);
+            TEXT_SelUpdate();
             return;
         }
     }
     if (globals) SetMenu(globals->m_textData, 0, 1.0);
-    for (short i = 5; i <= 7; ++i)
-        menuBar->EnableItem(kTextMenu, i, 0);
+    EnableSelectionItems(false);
 }
 
 void UnitsChange() {
@@ -648,6 +652,11 @@ void TEXT_BuildPalette() {
 
 void TEXT_uio() {
     CURVETOOL_FamilyLoop(text_popup, RunOption);
+}
+
+void TEXT_SelUpdate() {
+    if (!menuBar) return;
+    EnableSelectionItems(ENTSEL_GetFlagCount(1) > 0 && !SelectedTexts().empty());
 }
 
 bool TEXT_PopUpHas(short menu, short item) {

@@ -485,7 +485,8 @@ void SolidClass::Draw(short mode) {
     if (layerColour) layerlist->SetUseColor(layer, 0);
     G2D_pushRGBcolor(nullptr);
     const bool plain = PlainShaded(renderMode);
-    auto draw = [&](CurveClass* c) {
+    // Selected edges are drawn in front of the others.
+    auto draw = [&](CurveClass* c, bool edge) {
         if (!c) return;
         if (!picked) c->m_flags.selected = m_flags.selected;
         c->m_flags.displayBits = 0;
@@ -494,14 +495,16 @@ void SolidClass::Draw(short mode) {
         c->Color(colour);
         c->m_flags.layerId = m_flags.layerId;
         if (plain && !c->m_flags.selected) return;
+        if (edge) VIEW_SetSelectDepth(c, 4);
         c->Draw(m);
+        if (edge) VIEW_SetSelectDepth(c, 5);
     };
     for (SolidEdgeCurve& e : data.EdgeCurves)
-        draw(e.curve);
+        draw(e.curve, true);
     for (SolidEdgeCurve& e : data.SilCurves)
-        draw(e.curve);
+        draw(e.curve, false);
     for (SolidEdgeCurve& e : data.IsoCurves)
-        draw(e.curve);
+        draw(e.curve, false);
     G2D_popRGBcolor();
     if (layerColour) layerlist->SetUseColor(layer, 1);
     RND_SetWireDepth(1, short(renderMode), m_extents, 1);

@@ -347,7 +347,11 @@ void ASurfClass::Draw(short mode) {
         for (SolidEdgeCurve& e : m_edgeCurves) {
             if (!e.curve) continue;
             prepare(e.curve);
-            if (!plain || e.curve->m_flags.selected) e.curve->Draw(mode);
+            if (plain && !e.curve->m_flags.selected) continue;
+            // Selected edges are drawn in front of the others.
+            VIEW_SetSelectDepth(e.curve, 4);
+            e.curve->Draw(mode);
+            VIEW_SetSelectDepth(e.curve, 5);
         }
         for (CurveClass* c : m_silCurves) {
             prepare(c);

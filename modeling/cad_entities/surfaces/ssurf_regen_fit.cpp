@@ -52,7 +52,7 @@ void SURFU_InstallFittedRoutines() {
     SURFU_SetRegenRoutine(53, SURFU_RegenCrvSurfIsect);
     SURFU_SetRegenRoutine(55, SURFU_RegenTrimSurf);
     SURFU_SetRegenRoutine(72, SURFU_RegenClipPlane);
-    SURFU_SetRegenRoutine(223, SURFU_RegenOffsetSurface);
+    SURFU_SetRegenRoutine(223, SURFU_RegenOffset);
     // Surface-grid text files (type 44) open as one fitted surface.
     FILE_SetFormatReader(44, [](FileNameSpec& file) {
         return SURFU_ImportSurface((std::string(file.path) + file.name).c_str());

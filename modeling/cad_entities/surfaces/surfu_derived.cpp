@@ -597,7 +597,7 @@ short SURFU_RegenClipPlane(ASurfClass* surface) {
     return 1;
 }
 
-short SURFU_RegenOffsetSurface(ASurfClass* s) {
+short SURFU_RegenOffset(ASurfClass* s) {
     EntData* source = Parent(s, LINK_SURFACE_OFFSET, 1);
     if (!source) return 0;
     auto* solid = source->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(source) : nullptr;

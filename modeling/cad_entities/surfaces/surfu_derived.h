@@ -13,13 +13,13 @@ class kvoList;
 
 // The node and surface routines of the regeneration table (1; 0 without a required parent or,
 // for trims and offsets, when the modeler failed).
-short SURFU_RegenCrvSurfProj(ASurfClass* node);      // 50
-short SURFU_RegenSurfSurfIsect(ASurfClass* node);    // 51
-short SURFU_RegenPlnSurfIsect(ASurfClass* node);     // 52
-short SURFU_RegenCrvSurfIsect(ASurfClass* node);     // 53
-short SURFU_RegenTrimSurf(ASurfClass* node);         // 55
-short SURFU_RegenClipPlane(ASurfClass* surface);     // 72
-short SURFU_RegenOffsetSurface(ASurfClass* surface); // 223, keeping its face by a point
+short SURFU_RegenCrvSurfProj(ASurfClass* node);   // 50
+short SURFU_RegenSurfSurfIsect(ASurfClass* node); // 51
+short SURFU_RegenPlnSurfIsect(ASurfClass* node);  // 52
+short SURFU_RegenCrvSurfIsect(ASurfClass* node);  // 53
+short SURFU_RegenTrimSurf(ASurfClass* node);      // 55
+short SURFU_RegenClipPlane(ASurfClass* surface);  // 72
+short SURFU_RegenOffset(ASurfClass* surface);     // 223, keeping its face by a point
 
 // The plane section of an entity's facets as at most one line (subtype 2, point pairs)
 // appended to out; nothing without facets.

@@ -563,8 +563,10 @@ TEST_F(RenderMaterialKinds, EnumerationCutsAndColourRanges) {
     const std::string items = help.substr(label.size());
     EXPECT_LT(items.size(), 256u);
     EXPECT_EQ(items.substr(items.size() - 3), "...") << items;
-    EXPECT_EQ(items.find("(012)"), std::string::npos) << "the twelfth item no longer fits";
-    EXPECT_NE(items.find("(011)"), std::string::npos);
+    // Each item is named by the default section "*.*.*" and its value.
+    EXPECT_EQ(items.rfind("*.*.*(001), ", 0), 0u) << items;
+    EXPECT_EQ(items.find("(022)"), std::string::npos) << "the 22nd item no longer fits";
+    EXPECT_NE(items.find("(021)"), std::string::npos);
     auto* dd = static_cast<kvoDropDownControl*>(o.d->FindCtl(EnumCtlPage::kItems));
     EXPECT_TRUE(dd->SetCurItem(39u));
     Open colour("colour", "ranged");

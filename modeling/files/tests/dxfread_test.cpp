@@ -1355,7 +1355,7 @@ TEST_F(DxfImportTest, ThePageKeepsItsSettings) {
         f.DispatchEvent(kvoAutocadFilterC::kCreateLayers, check);
         EXPECT_FALSE(Enabled(keep)) << "unchecking 304 disables 305";
         kvoEvent ok = Event(short(kFilterPushReason));
-        f.DispatchEvent(kFilterOKId, ok);
+        f.DispatchEvent(SYS_OID_OK, ok);
         EXPECT_EQ(f.CreateLayers, 0);
         f.SaveSettings();
         f.Deactivate();

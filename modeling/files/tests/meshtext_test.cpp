@@ -314,7 +314,7 @@ TEST_F(MeshTextFiles, ThreeDsPageKeepsSmoothNormalsUnderGroupMesh) {
     filter.DispatchEvent(kvo3DSFilterC::kGroupMesh, check);
     EXPECT_FALSE(Enabled(smooth));
     kvoEvent ok = Event(short(kFilterPushReason));
-    filter.DispatchEvent(kFilterOKId, ok);
+    filter.DispatchEvent(SYS_OID_OK, ok);
     EXPECT_EQ(filter.GroupMesh, 0);
     filter.SaveSettings();
     kvo3DSFilterC again(dialog.get(), page.get(), "*.3DS");

@@ -389,7 +389,7 @@ TEST_F(StlTest, PagesKeepTheFormatAndTheUnit) {
         ASSERT_NE(units, nullptr);
         ASSERT_TRUE(units->SetCurItem(2u));
         kvoEvent ok = Event(short(kFilterPushReason));
-        f.DispatchEvent(kFilterOKId, ok);
+        f.DispatchEvent(SYS_OID_OK, ok);
         EXPECT_EQ(f.Units, 2);
         f.SaveSettings();
         f.Deactivate();

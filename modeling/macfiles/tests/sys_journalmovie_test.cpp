@@ -57,7 +57,7 @@ protected:
         fields.curWindow = w->id;
     }
     void TearDown() override {
-        JOURN_MovieCleanup();
+        JOURN_Cleanup();
         JOURN_SetMovieOptionsProc(nullptr);
         DLG_QTMovOptsResponderSlot() = nullptr;
         QTMOV_CompressionResponder() = nullptr;
@@ -105,6 +105,29 @@ TEST_F(JournalMovies, CancelledOptionsStartNothing) {
     EXPECT_FALSE(QTMOV_Recording());
     EXPECT_EQ(JOURN_QTStop(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
+}
+
+// The start-up makes the frame timer, idle until a movie starts; the shut-down ends a movie
+// being recorded (written whole) and drops the timer.
+TEST_F(JournalMovies, TheStartUpMakesTheTimerAndTheShutDownEndsTheMovie) {
+    JOURN_Init();
+    QTFrameTimer* timer = JOURN_FrameTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->enabled, 0);
+    JOURN_Init();
+    EXPECT_EQ(JOURN_FrameTimer(), timer) << "made once";
+    DLG_QTMovOptsResponderSlot() = [](short* option) {
+        *option = 2;
+        return short(1);
+    };
+    ASSERT_EQ(JOURN_QTStart(), 1);
+    EXPECT_EQ(JOURN_FrameTimer(), timer) << "the movie uses the timer the start-up made";
+    SYS_AdvanceManualClock(4);
+    kvoTimer::_Timers.TickTock();
+    JOURN_Cleanup();
+    EXPECT_FALSE(QTMOV_Recording());
+    EXPECT_EQ(JOURN_FrameTimer(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(scratch.File("session.mov")));
 }
 
 } // namespace

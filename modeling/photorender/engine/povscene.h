@@ -22,6 +22,8 @@ struct LiDress {
     std::string materialName;
     bool castShadows = true;
     bool doubleSided = false;
+    // A backdrop is part of the setting, not of the model: it casts no shadow.
+    bool backdrop = false;
 };
 
 // Triangles by index into positions; normals either by vertex (normalIndices empty, one
@@ -116,6 +118,17 @@ struct LiScene {
     LiEnvironment environment;
     LiCamera camera;
     bool shadows = true;
+    // Whether the primitives cast shadows at all (the render's "allow shadows"): without, no
+    // primitive is a shadow caster whatever its own flag says.
+    bool castShadows = true;
+    // The simple shaded styles: 1 Phong (normals interpolated across each triangle, highlights
+    // and all), 0 Gouraud (shading interpolated from the corners, which shows no highlight
+    // inside a triangle: the finishes' highlights are left out). -1 the photo-realistic styles.
+    int smoothing = -1;
+    // Only what lies between the planes at clipNear and clipFar from the eye along the view
+    // direction is rendered (the background, lights and environment are not clipped).
+    bool clip = false;
+    double clipNear = 0, clipFar = 0;
 };
 
 // Text between double quotes in the scene language: quotes and backslashes escaped, control

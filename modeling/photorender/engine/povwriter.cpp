@@ -147,6 +147,9 @@ public:
         if (files && !files->workFolder.empty()) m_work = Canonical(files->workFolder);
     }
 
+    // Whether the finishes show highlights (a Gouraud style shows none).
+    bool highlights = true;
+
     // The path of the named file as the scene names it; "" when there is none to use.
     std::string Find(const std::string& name) {
         if (name.empty()) return "";
@@ -313,7 +316,7 @@ LtShader SubShader(LtShader s, const char* arg) {
     return v.ptr;
 }
 
-void WriteFinish(Text& t, LtShader refl) {
+void WriteFinish(Text& t, LtShader refl, bool highlights) {
     const std::string reflType = TypeOf(refl);
     const double ambient = Clamp01(Number(refl, "ambient factor", 1));
     t << "  finish { ambient " << ambient;
@@ -324,7 +327,8 @@ void WriteFinish(Text& t, LtShader refl) {
         if (reflType == "plastic" || reflType == "mirror") {
             const double specular = Clamp01(Number(refl, "specular factor", 0.5));
             const double roughness = std::max(Clamp01(Number(refl, "roughness", 0.2)), 0.0005);
-            if (specular > 0) t << " specular " << specular << " roughness " << roughness;
+            if (specular > 0 && highlights)
+                t << " specular " << specular << " roughness " << roughness;
         }
         if (reflType == "mirror") {
             const double mirror = Clamp01(Number(refl, "mirror factor", 0));
@@ -515,7 +519,7 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
         t << Colour(logo, "colour", {1, 1, 1});
     }
     t << "] }" << frame << " }\n";
-    WriteFinish(t, refl);
+    WriteFinish(t, refl, folders.highlights);
     t << "}";
     return true;
 }
@@ -603,7 +607,7 @@ void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtSha
             t << "  normal { bumps " << amplitude << " scale " << (scale > 0 ? 1 / scale : 1.0)
               << " }\n";
     }
-    WriteFinish(t, refl);
+    WriteFinish(t, refl, folders.highlights);
     t << "}";
 }
 
@@ -637,6 +641,8 @@ public:
         m_t << "global_settings { assumed_gamma 1.0 max_trace_level 5 ambient_light " << ambient
             << " }\n";
         Camera(width, height);
+        m_folders.highlights = m_scene.smoothing != 0;
+        Clipping();
         Background();
         Environment();
         Foreground();
@@ -1035,7 +1041,21 @@ private:
 
     void Dress(const LiDress& dress, const FaceUv& faceUv) {
         m_t << "texture { " << TextureName(dress, faceUv) << " }";
-        if (!dress.castShadows) m_t << " no_shadow";
+        if (!dress.castShadows || dress.backdrop || !m_scene.castShadows) m_t << " no_shadow";
+        if (m_clip) m_t << " clipped_by { QM_Clip }";
+    }
+
+    // The slab between the clipping distances along the view direction, from the eye.
+    void Clipping() {
+        const LiCamera& c = m_scene.camera;
+        const LiVec3 d = Unit(Minus(c.ref, c.eye), LiVec3{});
+        m_clip = m_scene.clip && Length(d) > 0 && std::isfinite(m_scene.clipNear) &&
+                 std::isfinite(m_scene.clipFar) && m_scene.clipNear < m_scene.clipFar;
+        if (!m_clip) return;
+        const double at = Dot(c.eye, d);
+        m_t << "#declare QM_Clip = intersection { plane { " << Times(d, -1) << ", "
+            << -(m_scene.clipNear + at) << " } plane { " << d << ", " << m_scene.clipFar + at
+            << " } }\n";
     }
 
     void Mesh(const LiMesh& mesh) {
@@ -1099,6 +1119,7 @@ private:
 
     const LiScene& m_scene;
     Textures m_folders;
+    bool m_clip = false;
     Frame m_frame;
     Text m_t;
     std::map<std::tuple<LtMaterial, std::string, std::tuple<bool, int32_t, bool>>, std::string>

@@ -149,6 +149,31 @@ TEST_F(Decals, SettingTheSameModeAgainRecreatesItsShaderOnlyWhenForced) {
     EXPECT_EQ(d.GetLogoAsColor(), RGB8(9, 8, 7)) << "the entity colour reaches the logo";
 }
 
+// A decal names its modes through the tables, and refuses a text mask, which the mask table
+// has no row for: nothing of it is stored.
+TEST_F(Decals, ADecalNamesItsModesAndRefusesATextMask) {
+    kvoRenderDecal d;
+    ASSERT_TRUE(d.SetWrapMode(d.GetWrapMode("spherical"), 0));
+    EXPECT_STREQ(d.GetWrapModeStr(), DECAL_WrapModeIdToStr(d.GetWrapMode()));
+    char cut[4];
+    EXPECT_EQ(d.GetWrapModeStr(cut, sizeof cut), cut);
+    EXPECT_EQ(std::string(cut), std::string(d.GetWrapModeStr()).substr(0, 3));
+    EXPECT_STREQ(d.GetMaskModeStr(DECAL_MASK_FACTOR, nullptr, 0),
+                 DECAL_MaskModeIdToStr(DECAL_MASK_FACTOR));
+    EXPECT_EQ(d.GetMaskModeStr(DECAL_MASK_TEXT, nullptr, 0), nullptr);
+    EXPECT_EQ(d.GetLogoMode("no such mode"), 0);
+    ASSERT_TRUE(d.SetMaskAsFactor(0.5));
+    EXPECT_EQ(d.SetMaskAsText("ACME", "data"), 0);
+    EXPECT_EQ(d.GetMaskMode(), DECAL_MASK_FACTOR) << "the mode stays";
+    EXPECT_STREQ(d.GetMaskText(), "");
+    char text[8] = "x";
+    EXPECT_EQ(d.GetMaskText(text, sizeof text), text);
+    EXPECT_STREQ(text, "");
+    d.EditData().maskMode = DECAL_MASK_TEXT;
+    std::snprintf(d.EditData().maskText, sizeof d.EditData().maskText, "%s", "Stencil text");
+    EXPECT_STREQ(d.GetMaskText(text, sizeof text), "Stencil") << "a text read from a record";
+}
+
 TEST_F(Decals, AutoWrapChoosesTheModeAndRadiusFromTheCurvatures) {
     globals->m_extMin = Pt3D(0, 0, 0);
     globals->m_extMax = Pt3D(6, 8, 0); // a diagonal of 10

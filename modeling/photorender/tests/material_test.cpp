@@ -237,6 +237,33 @@ TEST_F(Library, ASpecFileGivesALiveMaterialAndWritesBackTheSame) {
     EXPECT_EQ(m.WriteSpecFile(copy.c_str(), "", nullptr), 0) << "no category, nothing written";
 }
 
+// An empty material made first and loaded afterwards (the preview scenes' way) is the one
+// the path's constructor makes; no path or a missing file leaves it empty.
+TEST_F(Library, AMaterialLoadedAfterwardsIsTheOneItsFileMakes) {
+    const std::string oak = Materials(user) + "WoodOak.pwm";
+    Touch(oak, kOak);
+    kvoRenderMaterial loaded;
+    ASSERT_EQ(loaded.kvoRenderMaterialInit(oak.c_str()), 1);
+    const kvoRenderMaterial made(oak.c_str());
+    EXPECT_STREQ(loaded.FullName(), made.FullName());
+    EXPECT_STREQ(loaded.FileName(), oak.c_str());
+    double a = 0, b = 0;
+    ASSERT_TRUE(loaded.GetReflectivity(a));
+    ASSERT_TRUE(made.GetReflectivity(b));
+    EXPECT_EQ(a, b);
+    for (unsigned slot = 1; slot <= 5; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_NE(loaded.GetShader(slot), nullptr);
+        EXPECT_STREQ(loaded.GetShader(slot)->GetTypeName(), made.GetShader(slot)->GetTypeName());
+    }
+    kvoRenderMaterial none;
+    EXPECT_EQ(none.kvoRenderMaterialInit(nullptr), 0);
+    EXPECT_EQ(none.kvoRenderMaterialInit(""), 0);
+    EXPECT_EQ(none.GetShader(1), nullptr);
+    kvoRenderMaterial missing;
+    EXPECT_EQ(missing.kvoRenderMaterialInit((root + "absent.pwm").c_str()), 0);
+}
+
 TEST_F(Library, EditSectionsReadAndWriteByTheirRules) {
     const std::string path = Materials(user) + "x.pwm";
     Touch(path, "[Material]\nCategory=Misc\nName=X\n"

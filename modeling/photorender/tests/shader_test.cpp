@@ -1,4 +1,5 @@
 #include "kxbase/testing/scratchdir.h"
+#include "kxlog/testing/logcapture.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/misc/tests/scratch_stream.h"
@@ -6,6 +7,8 @@
 #include "modeling/files/folder_c.h"
 #include "modeling/photorender/engine/li.h"
 #include "modeling/photorender/kvoshader.h"
+#include "modeling/photorender/renderfix.h"
+#include "modeling/photorender/testing/kindsengine.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +260,44 @@ TEST(ShaderRecord, AnOpenTypeKeepsWhatItsRecordDeclares) {
     }
 }
 
+// Sixteen-bit numbers and a sub-shader held as a pointer (under a name that says shader) are
+// written in their wider forms, which the reader takes back: none of them is lost.
+TEST(ShaderRecord, SixteenBitAndPointerArgumentsAreWrittenWide) {
+    for (char mode : {char(1), char(2)}) {
+        SCOPED_TRACE(int(mode));
+        LtShader sub = LiShaderCreate(LI_SHADER_CLASS_BASE + 1, "plain");
+        ASSERT_NE(sub, nullptr);
+        kvoShader inner(sub);
+        inner.SetDestroyShOnDestruct(0);
+        ASSERT_TRUE(inner.SetArg("colour", RGB8(255, 0, 0)));
+        ScratchStream s;
+        {
+            kvoShader written(LiShaderCreateOpen(LI_SHADER_CLASS_BASE + 1, "marble"));
+            LtValue small, count, base;
+            small.type = LI_INT16, small.i16 = -7;
+            count.type = LI_UINT16, count.u16 = 60000;
+            // The parent takes the sub-shader over.
+            base.type = LI_POINTER, base.ptr = sub;
+            ASSERT_EQ(LiShaderSetArg(written.GetShPtr(), "small", &small), 0);
+            ASSERT_EQ(LiShaderSetArg(written.GetShPtr(), "count", &count), 0);
+            ASSERT_EQ(LiShaderSetArg(written.GetShPtr(), "base shader", &base), 0);
+            written._Write(s.Handle(), mode);
+        }
+        s.Rewind();
+        fileio_ClearReadFailure();
+        kvoShader read;
+        ASSERT_EQ(read._Read(s.Handle(), mode), 101);
+        int n = 0;
+        EXPECT_TRUE(read.GetArg("small", n));
+        EXPECT_EQ(n, -7);
+        EXPECT_TRUE(read.GetArg("count", n));
+        EXPECT_EQ(n, 60000);
+        RGB8 c;
+        EXPECT_TRUE(read.GetArg("base shader.colour", c));
+        EXPECT_EQ(c, RGB8(255, 0, 0));
+    }
+}
+
 TEST(ShaderRecord, EmptyWrapperAndOtherVersions) {
     for (char mode : {char(1), char(2)}) {
         ScratchStream s;
@@ -440,6 +481,98 @@ TEST_F(ShaderIni, TheFixedSettingsFileExcludesAndRenamesArguments) {
 // of the maximum softness 4 at a time, quality 15), 0 and any other value hard; with
 // "UseIniDefaults" the fixed settings' keys replace the defaults for the rest of the run, also
 // once a later file lacks them.
+// An argument's section of the fixed settings is the nearest that exists, else "*.*.*", and may
+// send the lookup on once; it gives the items' texts and the argument's sub-type by name.
+TEST_F(ShaderIni, AnArgumentsNearestSectionGivesItsTextsAndSubType) {
+    const std::string text = "[*.*.colour]\nArgSubType=floatlength\n"
+                             "[Light.*.shadow type]\nMapToSection=Shadow kinds\n"
+                             "[Shadow kinds]\n1=soft\n2=hard\n"
+                             "[*.*.*]\n3=any third\n"
+                             "[Light.point.intensity]\nArgSubType=NoSuchKind\n";
+    for (const char* base : {"user/", "all/", "app/"}) {
+        std::filesystem::create_directories(root + base + "Environ");
+        std::ofstream(root + base + "Environ/RenderFix.ini") << text;
+    }
+    IniFile* fix = RENDERFIX_Ini();
+    ASSERT_NE(fix, nullptr);
+    IniFile& ini = *fix;
+    struct Case {
+        const char* cls;
+        const char* type;
+        const char* arg;
+        short noDefault;
+        const char* section; // null: none
+    } cases[] = {
+        {"Color", "plain", "colour", 0, "*.*.colour"},
+        {"Light", "spot", "shadow type", 0, "Shadow kinds"},
+        {"Color", "plain", "scale", 0, "*.*.*"},
+        {"Color", "plain", "scale", 1, nullptr},
+        {"Color", "plain", nullptr, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg ? c.arg : "(none)");
+        char buf[64] = "";
+        const char* got =
+            FindNearestIniSection(ini, buf, sizeof buf, c.cls, c.type, c.arg, c.noDefault);
+        if (!c.section) {
+            EXPECT_EQ(got, nullptr);
+            continue;
+        }
+        ASSERT_EQ(got, buf);
+        EXPECT_STREQ(buf, c.section);
+    }
+
+    kvoShaderLight point("point");
+    EXPECT_STREQ(point.GetArgEnumItemStr("shadow type", 2, 0), "hard") << "its own buffer";
+    EXPECT_STREQ(point.GetArgEnumItemStr("shadow type", 3, 1), "Shadow kinds(003)");
+    kvoShader plain(1, "plain");
+    char item[32];
+    EXPECT_EQ(plain.GetArgEnumItemStr("colour", 3, 0, item, sizeof item), nullptr)
+        << "a key missing from the nearest section is not looked for further";
+    const kvoShader checker(1, "checker");
+    EXPECT_STREQ(checker.GetArgEnumItemStr("scale", 3, 0, item, sizeof item), "any third")
+        << "the default section";
+    unsigned sub = 0;
+    char name[32] = "";
+    ASSERT_TRUE(plain.GetArgSubType("colour", sub, 0, name, sizeof name));
+    EXPECT_EQ(sub, 13u);
+    EXPECT_STREQ(name, "FloatLength");
+    EXPECT_TRUE(point.GetArgSubType("intensity", sub, 12)) << "an unlisted name: the default";
+    EXPECT_EQ(sub, 12u);
+
+    EXPECT_EQ(kvoShader::SubTypeStrToId("shlight"), 8u);
+    EXPECT_EQ(kvoShader::SubTypeStrToId("Nothing"), 0u);
+    EXPECT_EQ(kvoShader::SubTypeStrToId(nullptr), 0u);
+    EXPECT_STREQ(kvoShader::SubTypeIdToStr(9), "StrImageFile");
+    EXPECT_EQ(kvoShader::SubTypeIdToStr(16), nullptr);
+    EXPECT_EQ(kvoShader::SubTypeIdToStr(0), nullptr);
+    char cut[4];
+    EXPECT_EQ(kvoShader::SubTypeIdToStr(15, cut, sizeof cut), cut);
+    EXPECT_STREQ(cut, "Flo");
+}
+
+// A colour the engine gives no range runs over the whole scale, its maxima open, and the log
+// says which argument it was.
+TEST(ShaderRanges, AColourWithoutARangeRunsOverTheWholeScale) {
+    const KindsEngine engine;
+    kvoShader colour(1, "colour");
+    ASSERT_NE(colour.GetShPtr(), nullptr);
+    logtest::TakeLog();
+    RGB8 lo(9, 9, 9), hi(9, 9, 9);
+    short loOpen[3] = {1, 1, 1}, hiOpen[3] = {0, 0, 0};
+    ASSERT_EQ(colour.GetArgRange("free", lo, loOpen, hi, hiOpen, 0), 1);
+    EXPECT_EQ(lo, RGB8(0, 0, 0));
+    EXPECT_EQ(hi, RGB8(255, 255, 255));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(loOpen[c], 0);
+        EXPECT_EQ(hiOpen[c], 1);
+    }
+    const std::string log = logtest::TakeLog();
+    EXPECT_NE(log.find("Color.colour.free:COLOR arg without range"), std::string::npos) << log;
+    ASSERT_EQ(colour.GetArgRange("ranged", lo, loOpen, hi, hiOpen, 0), 1);
+    EXPECT_EQ(logtest::TakeLog().find("without range"), std::string::npos);
+}
+
 TEST_F(ShaderIni, ShadowEdgePresetsFollowTheirDefaults) {
     struct Case {
         const char* what;
@@ -531,6 +664,9 @@ TEST(ShaderRanges, WhatTheArgumentPagesRead) {
     EXPECT_EQ(item.substr(item.size() - 5), "(007)") << item;
     EXPECT_EQ(point.GetArgEnumItemStr("shadow type", 7, 0, text, sizeof text), nullptr);
     unsigned sub = 0;
-    EXPECT_FALSE(point.GetArgSubType("intensity", sub, 12));
+    EXPECT_TRUE(point.GetArgSubType("intensity", sub, 12)) << "a default that is not 0";
     EXPECT_EQ(sub, 12u) << "the default without a section";
+    EXPECT_FALSE(point.GetArgSubType("intensity", sub, 0));
+    EXPECT_EQ(sub, 0u);
+    EXPECT_FALSE(point.GetArgSubType(nullptr, sub, 12));
 }

@@ -340,11 +340,11 @@ TEST_F(ViewPrefs, TheSkinNamedInThePreferencesIsRead) {
         Files(c.user, c.factory);
         PREFS_Init();
         EXPECT_EQ(PREFS_SkinPrefs().m_curSkinName, c.skin);
-        EXPECT_EQ(IsSkinEnabled(0), c.horz);
-        EXPECT_EQ(IsSkinEnabled(9), std::string(c.skin) != "None");
+        EXPECT_EQ(IsSkinEnabled(kSkinTlbItemHorz), c.horz);
+        EXPECT_EQ(IsSkinEnabled(kSkinAny), std::string(c.skin) != "None");
         PREFS_CleanUp();
     }
-    const kvoSkinTypeParams& horz = GetSkinTypeParameters(0);
+    const kvoSkinTypeParams& horz = GetSkinTypeParameters(kSkinTlbItemHorz);
     EXPECT_EQ(horz.sourceType, 1) << "the kind of section Default";
     EXPECT_EQ(horz.source, 0 + 128 * 256 + 255 * 65536);
     EXPECT_EQ(horz.fg[0][1], 0.8);
@@ -352,10 +352,12 @@ TEST_F(ViewPrefs, TheSkinNamedInThePreferencesIsRead) {
     EXPECT_EQ(horz.fg[3][0], 0.5);
     EXPECT_EQ(Str(horz.refColor), "217,217,243");
     EXPECT_EQ(Str(GetToolBarProps().borderColor), "10,20,30");
-    EXPECT_FALSE(IsSkinEnabled(1)) << "a bitmap outside the skins folder leaves the type unskinned";
-    EXPECT_TRUE(GetSkinTypeParameters(1).bmpFile.empty());
-    ASSERT_TRUE(IsSkinEnabled(8));
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetSkinTypeParameters(8).source), "tree.bmp");
+    EXPECT_FALSE(IsSkinEnabled(kSkinTlbItemVert))
+        << "a bitmap outside the skins folder leaves the type unskinned";
+    EXPECT_TRUE(GetSkinTypeParameters(kSkinTlbItemVert).bmpFile.empty());
+    ASSERT_TRUE(IsSkinEnabled(kSkinDesignExplorer));
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetSkinTypeParameters(kSkinDesignExplorer).source),
+                 "tree.bmp");
     PREFS_SkinPrefs() = kvoSkinPrefsGroup();
     PREFS_SkinGroup() = kvoSkinGroup();
 }
