@@ -192,6 +192,21 @@ public:
         Settle();
         return seconds;
     }
+    // The time from `input` to `watch` showing something else, with nothing sent after it: a
+    // frame that waits for the next event shows late here.
+    double ShowsAlone(const std::function<void()>& input, const Rect& watch) {
+        const Shot before = x_.Grab(watch);
+        const auto t = Clock::now();
+        const double cpu = Cpu();
+        input();
+        Shot now;
+        if (!x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch))
+            return -1;
+        const double seconds = Since(t);
+        lastCpu_ = Cpu() - cpu;
+        Settle();
+        return seconds;
+    }
     // The time from pressing at (x, y) to `watch` showing something else, the button let go
     // as soon as it does: a page of the scroll bar shows while its button is held, and a whole
     // click's hold and rest would be timed with it.
@@ -275,6 +290,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     const long emptyKB = empty.kb;
     double raw = 0, start = 0, input = 0, repaintRaw = 0, zoomRaw = 0, panRaw = 0, idle = 0;
     double startCpu = 0, inputCpu = 0, repaintCpu = 0, zoomCpu = 0, panCpu = 0;
+    double wheel = 0, wheelCpu = 0, wheelPan = 0, wheelPanCpu = 0;
     long rss = 0;
     for (auto _ : state) {
         raw = RawRead(path);
@@ -292,6 +308,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         const Rect readouts = p.Readouts(), canvas = p.Canvas(), area = p.Area();
         std::vector<double> inputs, repaints, zooms, pans;
         std::vector<double> inputCpus, repaintCpus, zoomCpus, panCpus;
+        std::vector<double> wheels, wheelCpus, wheelPans, wheelPanCpus;
         for (int i = 0; i < 3; ++i) {
             inputs.push_back(p.Shows([] {}, readouts));
             inputCpus.push_back(p.LastCpu());
@@ -305,6 +322,12 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
             pans.push_back(p.PressShows(area.Right() - 60, bar, canvas));
             panCpus.push_back(p.LastCpu());
             p.PressShows(area.x + 60, bar, canvas);
+            wheels.push_back(p.ShowsAlone([&] { x.Wheel(1); }, canvas));
+            wheelCpus.push_back(p.LastCpu());
+            p.ShowsAlone([&] { x.Wheel(-1); }, canvas);
+            wheelPans.push_back(p.ShowsAlone([&] { x.Wheel(1, "shift"); }, canvas));
+            wheelPanCpus.push_back(p.LastCpu());
+            p.ShowsAlone([&] { x.Wheel(-1, "shift"); }, canvas);
         }
         inputCpu = Median(inputCpus);
         repaintCpu = Median(repaintCpus);
@@ -314,6 +337,10 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         repaintRaw = Median(repaints);
         zoomRaw = Median(zooms);
         panRaw = Median(pans);
+        wheel = Median(wheels);
+        wheelCpu = Median(wheelCpus);
+        wheelPan = Median(wheelPans);
+        wheelPanCpu = Median(wheelPanCpus);
         // Nothing happens for five seconds: the scheduler's count of every thread, which the
         // clock ticks (a fifth of a percent each over five seconds) could not tell from none.
         const long long before = CpuNanoseconds(p.Pid());
@@ -339,6 +366,10 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     state.counters["repaint_cpu_s"] = repaintCpu;
     state.counters["zoom_cpu_s"] = zoomCpu;
     state.counters["pan_cpu_s"] = panCpu;
+    state.counters["wheel_zoom_s"] = wheel;
+    state.counters["wheel_zoom_cpu_s"] = wheelCpu;
+    state.counters["wheel_pan_s"] = wheelPan;
+    state.counters["wheel_pan_cpu_s"] = wheelPanCpu;
     state.counters["rss_MB"] = double(rss) / 1024;
     state.counters["rss_per_entity"] = double(rss - emptyKB) * 1024 / double(count);
     state.counters["idle_cpu_pct"] = idle;

@@ -122,6 +122,49 @@ TEST_F(BigDrawing, APageOfTheScrollBarShowsBeforeThePressIsSampledAgain) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Notches of the wheel that wait together zoom the view once by all of them, and the frame is
+// on the screen before the application sleeps again.
+TEST_F(BigDrawing, ABurstOfWheelNotchesZoomsOnceAndShowsBeforeTheNextSleep) {
+    std::vector<uint32_t> before, atSleep;
+    double width = 0;
+    long repaints = 0;
+    Step([&] {
+        short r[4];
+        curDrawView->WinRect(r);
+        for (int i = 0; i < 200; ++i) {
+            const short x = static_cast<short>(r[0] + 10 + (i % 20) * 20);
+            const short y = static_cast<short>(r[1] + 10 + (i / 20) * 20);
+            Line(Model(x, y), Model(short(x + 12), short(y + 7)));
+        }
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        before = PresentedShot(CurrentId(), &w, &h);
+        width = curDrawView->viewMax.x - curDrawView->viewMin.x;
+        repaints = curDrawView->RepaintCount();
+        script.onSleep = [&] {
+            int sw = 0, sh = 0;
+            if (atSleep.empty()) atSleep = PresentedShot(CurrentId(), &sw, &sh);
+        };
+        short r[4];
+        curDrawView->WinRect(r);
+        short x = static_cast<short>((r[0] + r[2]) / 2), y = static_cast<short>((r[1] + r[3]) / 2);
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        for (int i = 0; i < 3; ++i)
+            script.PostWheel(1, x, y);
+    });
+    Step([&] {
+        script.onSleep = nullptr;
+        EXPECT_EQ(curDrawView->RepaintCount() - repaints, 1) << "one frame for the three";
+        EXPECT_NEAR((curDrawView->viewMax.x - curDrawView->viewMin.x) / width,
+                    1 / (0.8 * 0.8 * 0.8), 1e-9);
+        ASSERT_FALSE(before.empty());
+        ASSERT_EQ(atSleep.size(), before.size());
+        EXPECT_TRUE(atSleep != before) << "the zoom was on the screen at the first sleep";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // What the kept extents and the kept snap cells answer after zooms, pans, turns and edits is
 // what a computation from nothing answers: each entity's view box and pixels, the drawing's view
 // extents, and the snap found at pixels all over the window, with and without the cells.
