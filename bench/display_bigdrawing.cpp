@@ -314,7 +314,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
             inputCpus.push_back(p.LastCpu());
             repaints.push_back(p.Shows([&] { x.Key("ctrl+r"); }, readouts));
             repaintCpus.push_back(p.LastCpu());
-            zooms.push_back(p.Shows([&] { x.Key("ctrl+bracketleft"); }, canvas));
+            zooms.push_back(p.ShowsAlone([&] { x.Key("ctrl+bracketleft"); }, canvas));
             zoomCpus.push_back(p.LastCpu());
             p.Shows([&] { x.Key("ctrl+bracketright"); }, canvas);
             // A page right in the horizontal scroll bar, then a page back.
