@@ -122,6 +122,62 @@ TEST_F(BigDrawing, APageOfTheScrollBarShowsBeforeThePressIsSampledAgain) {
     EXPECT_EQ(Run(), 0);
 }
 
+// An opened drawing makes no snap points until the snap search comes near an entity: then that
+// entity's are made, its midpoint is found, and the search's cells are not laid again for it.
+TEST_F(BigDrawing, AnOpenedDrawingMakesSnapPointsOnlyWhereTheSearchComesNear) {
+    const std::string path = root + "docs/snaps.vq3";
+    Step([&] {
+        short r[4];
+        curDrawView->WinRect(r);
+        for (int i = 0; i < 300; ++i) {
+            const short x = static_cast<short>(r[0] + 20 + (i % 20) * 20);
+            const short y = static_cast<short>(r[1] + 20 + (i / 20) * 20);
+            Line(Model(x, y), Model(short(x + 12), short(y + 7)));
+        }
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        Reopen(path, 2);
+        long made = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            made += el->Data() && el->Data()->m_scData;
+        EXPECT_EQ(made, 0) << "no snap points made by the open";
+        ENTLIST_UpdateWindowExtents(1);
+        const unsigned char toolSnaps = SmartCursor->toolSnapsOn;
+        SmartCursor->toolSnapsOn = 1;
+        SmartCursor->SetFilterOption(9, 0, 1); // no grid: the entities' own points
+        // As a tool asking for a point snaps, not the select tool's wait.
+        const unsigned char filter = SmartCursor->entFilter;
+        SmartCursor->entFilter = 0;
+        long builds = -1;
+        int found = 0;
+        long k = 0;
+        for (EntListElement* el = thelist->GetFirst(); el && found < 5; el = el->Next(), ++k) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.type != ENT_LINE || k % 37) continue;
+            Pt3D const &a = e->m_pts[0], &b = e->m_pts[1];
+            const Pt3D middle((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+            short x = 0, y = 0;
+            curview->ModToWin(middle, &x, &y);
+            x = static_cast<short>(x + 1);
+            SCData::ClearOldLocations();
+            SmartCursor->CheckCursorSnaps(&x, &y, 0, '~');
+            if (builds < 0) builds = SNAPINDEX_Builds();
+            EXPECT_EQ(SmartCursor->cur.kind, SNAP_MIDPOINT) << k;
+            EXPECT_EQ(SmartCursor->cur.point, middle) << k;
+            EXPECT_NE(e->m_scData, nullptr) << k;
+            ++found;
+        }
+        EXPECT_EQ(found, 5);
+        EXPECT_EQ(SNAPINDEX_Builds(), builds) << "the cells were laid once";
+        made = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            made += el->Data() && el->Data()->m_scData;
+        EXPECT_LT(made, 60) << "only near the pointer";
+        SmartCursor->toolSnapsOn = toolSnaps;
+        SmartCursor->entFilter = filter;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // Notches of the wheel that wait together zoom the view once by all of them, and the frame is
 // on the screen before the application sleeps again.
 TEST_F(BigDrawing, ABurstOfWheelNotchesZoomsOnceAndShowsBeforeTheNextSleep) {

@@ -194,8 +194,9 @@ SysWindow* WindowUnder(const EventRecord& e) {
 }
 
 // Hands a wheel step to the window under the pointer, with the steps waiting behind it that
-// the same keys turn over the same window joined to it: a quick turn of the wheel makes one
-// frame, not one late frame a notch.
+// the same keys turn the same way over the same window joined to it: a quick turn of the wheel
+// makes one frame, not one late frame a notch. A turn back is a step of its own (a list at its
+// end stops the first and moves with the second).
 void HandleWheel(SysEventSource* source, EventRecord step) {
     constexpr long kMostNotches = 1 << 16;
     SysWindow* under = WindowUnder(step);
@@ -203,7 +204,8 @@ void HandleWheel(SysEventSource* source, EventRecord step) {
         EventRecord next;
         const bool more = source && source->TakeWheel(&next, step.modifiers);
         SysWindow* nextUnder = more ? WindowUnder(next) : nullptr;
-        if (more && nextUnder == under) {
+        const bool sameWay = more && (int32_t(next.message) > 0) == (int32_t(step.message) > 0);
+        if (more && nextUnder == under && sameWay) {
             const long sum = long(int32_t(step.message)) + long(int32_t(next.message));
             step.message = uint32_t(int32_t(std::clamp(sum, -kMostNotches, kMostNotches)));
             step.where = next.where;

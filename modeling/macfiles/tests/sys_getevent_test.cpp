@@ -537,7 +537,7 @@ TEST_F(IdleWait, WheelStepsWaitingTogetherMoveTheViewOnceByAllOfThem) {
         {"two toward", {{-1, 0}, {-1, 0}}, {"4x2"}},
         {"with Shift a scroll", {{1, kModShift}, {1, kModShift}}, {"1x2"}},
         {"the keys change between them", {{1, 0}, {1, kModShift}, {1, 0}}, {"3x1", "1x1", "3x1"}},
-        {"they cancel", {{1, 0}, {-1, 0}}, {}},
+        {"the wheel turns back", {{1, 0}, {1, 0}, {-1, 0}}, {"3x2", "4x1"}},
         {"a move between them", {{1, 0}, {1, 0, true}}, {"3x1", "3x1"}},
     };
     for (const Case& c : cases) {
