@@ -2,7 +2,7 @@
 // file forms and cut short at every record's end (and a byte either side) and at points all
 // through the file, opens with every entity wholly before the cut, in file order; what it leaves
 // out (a hatch whose boundary's links were lost, a drawing view's curves whose links were cut)
-// the alert counts, and it names the damaged record and how many objects came before it.
+// the alert counts, and it names the damaged record and how many records came before it.
 #include "app/tests/running_app.h"
 
 #include "modeling/base/filemgr/native_writer.h"
@@ -134,9 +134,10 @@ TEST_F(Recovery, ADrawingOfEveryKindCutAnywhereOpensEveryRecordBeforeTheCut) {
                     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
                         got.push_back(el->Data()->m_flags.type);
                         // A symbol's own members stand on no layer of the table.
-                        if (el->Data()->m_flags.membership == 0)
+                        if (el->Data()->m_flags.membership == 0) {
                             EXPECT_TRUE(layerlist->LayerExists(el->Data()->m_flags.layerId))
                                 << "type " << el->Data()->m_flags.type;
+                        }
                     }
                     const std::string report = NATIVE_LastReadReport();
                     const long leftOut = Told(report, "(\\d+) objects? (?:was|were) left out") +
@@ -156,8 +157,8 @@ TEST_F(Recovery, ADrawingOfEveryKindCutAnywhereOpensEveryRecordBeforeTheCut) {
                             << report;
                         const std::string before =
                             complete == 1
-                                ? std::string("The object before it is open")
-                                : std::to_string(complete) + " objects before it are open";
+                                ? std::string("The record before it was read")
+                                : std::to_string(complete) + " records before it were read";
                         EXPECT_NE(report.find(before), std::string::npos) << report;
                     }
                 }

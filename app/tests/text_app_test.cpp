@@ -247,7 +247,9 @@ TEST_F(TextApp, EscapeEndsTheTypingAndKeepsTheLineAsOneUndoStep) {
             std::vector<TextClass*> texts = Texts();
             ASSERT_EQ(texts.size(), 1u) << "the typed line is a text";
             EXPECT_STREQ(texts[0]->m_text, "Kept");
-            if (c.option == 2) EXPECT_EQ(texts[0]->m_flags.subtype, c.subtype);
+            if (c.option == 2) {
+                EXPECT_EQ(texts[0]->m_flags.subtype, c.subtype);
+            }
             // The tool waits for the next click: typing goes nowhere until then.
             PostKeys("xy");
         });

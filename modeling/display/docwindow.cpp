@@ -283,12 +283,16 @@ template <class Act> void kvoDrawWindowClass::WithOwnDocument(Act act) {
     unsigned char stale = 0, valid = 0;
     Pt3D lo, hi;
     DrawSizeProps* page = nullptr;
+    // The drawing view being worked in is the current document's.
+    AuxViewClass* active = nullptr;
     if (globals) {
         stale = globals->m_extentsStale;
         valid = globals->m_extValid;
         lo = globals->m_extMin;
         hi = globals->m_extMax;
         page = globals->m_pageProps;
+        active = globals->m_activeAuxView;
+        globals->m_activeAuxView = nullptr;
         globals->m_extentsStale = 1;
         globals->m_extValid = 0;
         globals->m_pageProps = &settings.page;
@@ -314,6 +318,7 @@ template <class Act> void kvoDrawWindowClass::WithOwnDocument(Act act) {
         globals->m_extMin = lo;
         globals->m_extMax = hi;
         globals->m_pageProps = page;
+        globals->m_activeAuxView = active;
     }
 }
 

@@ -790,9 +790,9 @@ void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
     if (damagedAt_ > 0) {
         notes.push_back(damagedWhy_);
         notes.push_back(Format(recordsKept_ == 1
-                                   ? "The object before it is open; the rest of the file is lost."
-                                   : "The %ld objects before it are open; the rest of the file is "
-                                     "lost.",
+                                   ? "The record before it was read; the rest of the file is lost."
+                                   : "The %ld records before it were read; the rest of the file "
+                                     "is lost.",
                                recordsKept_));
     }
     if (!missing_.empty())

@@ -137,8 +137,8 @@ TEST_F(NativeDamaged, EveryCutOfADrawingOpensTheRecordsBeforeItOrFailsCleanly) {
                     const std::string& told = boxes_[0].text;
                     const std::string kept =
                         whole_records == 1
-                            ? std::string("The object before it is open")
-                            : std::to_string(whole_records) + " objects before it are open";
+                            ? std::string("The record before it was read")
+                            : std::to_string(whole_records) + " records before it were read";
                     EXPECT_NE(told.find(kept), std::string::npos) << told;
                     // "Record n, ..." or "... (record n)."
                     EXPECT_NE(told.find("ecord " + std::to_string(whole_records + 1)),
