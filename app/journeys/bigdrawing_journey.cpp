@@ -87,9 +87,9 @@ double BigDrawingJourney::Shows(const std::function<void()>& input, const Rect& 
     return seconds;
 }
 
-// A notch of the wheel over the 100,000 lines, and a notch with Shift, each show their new frame
-// at once with nothing sent after them: the frame used to wait for the next input, up to a
-// second and more.
+// A notch of the wheel over the 100,000 lines, a notch with Shift, the zoom keys and a page of the
+// scroll bar each show their new frame at once with nothing sent after them: the frame used to
+// wait for the next input, up to a second and more.
 TEST_F(BigDrawingJourney, AWheelNotchOverAHundredThousandLinesShowsAtOnceWithNothingAfterIt) {
     const std::string file = Scratch().File("lines.vq3");
     const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +
@@ -109,18 +109,24 @@ TEST_F(BigDrawingJourney, AWheelNotchOverAHundredThousandLinesShowsAtOnceWithNot
 #endif
     struct Step {
         const char* what;
-        int notches;
-        const char* held;
-    } const steps[] = {
-        {"a notch away", 1, ""},
-        {"a notch back", -1, ""},
-        {"a notch with Shift", 1, "shift"},
-        {"a notch back with Shift", -1, "shift"},
+        std::function<void()> input;
+    };
+    const int bar = area.Bottom() + 8;
+    // The scroll bar's pages come last: the pointer stays on the bar after them.
+    const Step steps[] = {
+        {"a notch away", [&] { X().Wheel(1); }},
+        {"a notch back", [&] { X().Wheel(-1); }},
+        {"a notch with Shift", [&] { X().Wheel(1, "shift"); }},
+        {"a notch back with Shift", [&] { X().Wheel(-1, "shift"); }},
+        {"Zoom In by its key", [&] { Key("ctrl+bracketleft"); }},
+        {"Zoom Out by its key", [&] { Key("ctrl+bracketright"); }},
+        {"a page right in the scroll bar", [&] { X().Click(area.Right() - 60, bar); }},
+        {"a page back", [&] { X().Click(area.x + 60, bar); }},
     };
     for (const Step& step : steps) {
         const Shot before = X().Grab(canvas);
         const auto t = std::chrono::steady_clock::now();
-        X().Wheel(step.notches, step.held);
+        step.input();
         const bool shown = X().WaitFor([&](const Shot& s) { return !s.SameAs(before, canvas); },
                                        kPatience, nullptr, &canvas);
         const double seconds =
