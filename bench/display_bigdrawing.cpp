@@ -175,21 +175,34 @@ public:
         }
         return -1;
     }
-    // The seconds from the start to the screen's last change before it rests for `quiet` with
+    // The seconds from the start to `watch`'s last change before it rests for `quiet` with
     // something shown (a program whose painting the benchmark cannot tell by its look), or -1.
-    double AwaitRest(std::chrono::milliseconds quiet) {
+    // From then on the program is taken to be at rest when `watch` is (a text cursor may blink
+    // elsewhere).
+    double AwaitRest(const Rect& watch, std::chrono::milliseconds quiet) {
+        still_ = watch;
         const auto until = Clock::now() + 300s;
-        Shot last = x_.Grab();
-        auto changed = Clock::now();
+        Shot last = x_.Grab(watch);
+        auto changed = Clock::now(), quietFrom = changed;
+        double cpuAtChange = 0;
         bool shown = false;
         while (Clock::now() < until && pid_ > 0) {
             std::this_thread::sleep_for(5ms);
-            const Shot s = x_.Grab();
+            const Shot s = x_.Grab(watch);
             if (!s.Looks(last)) {
-                changed = Clock::now();
+                changed = quietFrom = Clock::now();
+                cpuAtChange = Cpu();
                 last = s;
                 shown = true;
-            } else if (shown && Clock::now() - changed >= quiet) {
+            } else if (shown && Clock::now() - quietFrom >= quiet) {
+                // A still splash screen over a busy program is no rest: a tenth of a core at most
+                // over the last quiet span.
+                const double busy = Cpu() - cpuAtChange;
+                if (busy > 0.1 * std::chrono::duration<double>(Clock::now() - quietFrom).count()) {
+                    quietFrom = Clock::now();
+                    cpuAtChange = Cpu();
+                    continue;
+                }
                 lastCpu_ = Cpu();
                 return std::chrono::duration<double>(changed - started_).count();
             }
@@ -199,7 +212,7 @@ public:
     // Where the drawing shows, for a program found by AwaitRest.
     void SetCanvas(const Rect& r) { area_ = canvas_ = r; }
     void Settle() {
-        const Rect screen = x_.Bounds();
+        const Rect screen = still_.Empty() ? x_.Bounds() : still_;
         x_.WaitStill(screen, 700ms, 60s);
     }
     // The pointer at rest in the canvas, the readouts below the drawing following it.
@@ -280,7 +293,7 @@ private:
     XScreen& x_;
     pid_t pid_ = -1;
     Clock::time_point started_;
-    Rect area_, canvas_;
+    Rect area_, canvas_, still_;
     int restX_ = 0, restY_ = 0;
     bool other_ = false;
     double lastCpu_ = 0;
@@ -458,17 +471,17 @@ void BM_PeerBigDrawing(benchmark::State& state) {
     double start = 0, startCpu = 0, wheel = 0, wheelCpu = 0, wheelPan = 0, wheelPanCpu = 0;
     long rss = 0;
     for (auto _ : state) {
+        // The middle of the screen lies in its drawing area.
+        const Rect screen = x.Bounds();
+        const Rect canvas{screen.w / 4, screen.h / 4, screen.w / 2, screen.h / 2};
         Program p(x, path, peer);
-        start = p.AwaitRest(1500ms);
+        start = p.AwaitRest(canvas, 1500ms);
         if (start < 0) {
             state.SkipWithError("the peer showed nothing");
             return;
         }
         startCpu = p.LastCpu();
         state.SetIterationTime(start);
-        // The middle of the screen lies in its drawing area.
-        const Rect screen = x.Bounds();
-        const Rect canvas{screen.w / 4, screen.h / 4, screen.w / 2, screen.h / 2};
         p.SetCanvas(canvas);
         p.Rest();
         rss = StatusKB(p.Pid(), "VmRSS:");
