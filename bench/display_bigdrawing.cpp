@@ -14,6 +14,10 @@
 //   a loaded machine's waits for a core do not lengthen (the X server's share is not in them)
 // - rss_MB, and rss_per_entity against the program started on an empty drawing
 // - idle_cpu_pct: the share of a core the program takes with nothing happening
+// With QM_BENCH_PEER naming another CAD program (e.g. /usr/bin/librecad), BM_PeerBigDrawing opens
+// the same entities written as DXF in it, at a 1600 x 1000 window, and reports its start_s (to
+// the last change of the screen before it rests), wheel_zoom_s, wheel_pan_s (Shift+wheel), their
+// CPU times and rss_MB, measured the same way.
 #include "app/journeys/cputicks.h"
 #include "app/journeys/xscreen.h"
 #include "bench/rawread.h"
@@ -80,12 +84,15 @@ struct Environment {
         std::filesystem::remove_all(root, ignored);
     }
     // The drawing's file, written once by the program's own writer.
-    std::string const& File(int kind, long count) {
-        std::string& path = files[{kind, count}];
+    // With `dxf` the same entities as DXF, for another program.
+    std::string const& File(int kind, long count, bool dxf = false) {
+        std::string& path = files[{kind + (dxf ? 2 : 0), count}];
         if (!path.empty()) return path;
-        path = root + "docs/big-" + std::to_string(kind) + "-" + std::to_string(count) + ".vq3";
-        const std::string make = "SDL_VIDEODRIVER=offscreen \"" QM_BENCH_BIGDRAWING "\" \"" + path +
-                                 "\" " + std::to_string(count) + (kind ? " mix" : " lines");
+        path = root + "docs/big-" + std::to_string(kind) + "-" + std::to_string(count) +
+               (dxf ? ".dxf" : ".vq3");
+        const std::string make = "SDL_VIDEODRIVER=offscreen \"" QM_BENCH_BIGDRAWING "\" " +
+                                 std::string(dxf ? "--dxf " : "") + "\"" + path + "\" " +
+                                 std::to_string(count) + (kind ? " mix" : " lines");
         if (std::system(make.c_str()) != 0) path.clear();
         return path;
     }
@@ -101,12 +108,17 @@ Environment& Env() {
 // The program on the display, as a person starts it.
 class Program {
 public:
-    Program(XScreen& x, std::string const& file) : x_(x) {
+    // `program` empty: ours; else that program, with HOME in the scratch folder too.
+    Program(XScreen& x, std::string const& file, std::string program = "") : x_(x) {
+        const bool ours = program.empty();
+        if (ours) program = QM_BENCH_PROGRAM;
         Environment& env = Env();
         std::vector<std::string> vars;
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) && std::strncmp(*e, "XDG_", 4))
+            if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) && std::strncmp(*e, "XDG_", 4) &&
+                (ours || std::strncmp(*e, "HOME=", 5)))
                 vars.push_back(*e);
+        if (!ours) vars.push_back("HOME=" + env.root + "data");
         vars.push_back("SDL_VIDEODRIVER=x11");
         vars.push_back("XDG_RUNTIME_DIR=" + env.root + "run");
         vars.push_back("XDG_DATA_HOME=" + env.root + "data");
@@ -116,7 +128,7 @@ public:
         for (std::string& v : vars)
             envp.push_back(v.data());
         envp.push_back(nullptr);
-        std::string program = QM_BENCH_PROGRAM, name = file;
+        std::string name = file;
         std::vector<char*> argv{program.data()};
         if (!name.empty()) argv.push_back(name.data());
         argv.push_back(nullptr);
@@ -163,8 +175,44 @@ public:
         }
         return -1;
     }
+    // The seconds from the start to `watch`'s last change before it rests for `quiet` with
+    // something shown (a program whose painting the benchmark cannot tell by its look), or -1.
+    // From then on the program is taken to be at rest when `watch` is (a text cursor may blink
+    // elsewhere).
+    double AwaitRest(const Rect& watch, std::chrono::milliseconds quiet) {
+        still_ = watch;
+        const auto until = Clock::now() + 300s;
+        Shot last = x_.Grab(watch);
+        auto changed = Clock::now(), quietFrom = changed;
+        double cpuAtChange = 0;
+        bool shown = false;
+        while (Clock::now() < until && pid_ > 0) {
+            std::this_thread::sleep_for(5ms);
+            const Shot s = x_.Grab(watch);
+            if (!s.Looks(last)) {
+                changed = quietFrom = Clock::now();
+                cpuAtChange = Cpu();
+                last = s;
+                shown = true;
+            } else if (shown && Clock::now() - quietFrom >= quiet) {
+                // A still splash screen over a busy program is no rest: a tenth of a core at most
+                // over the last quiet span.
+                const double busy = Cpu() - cpuAtChange;
+                if (busy > 0.1 * std::chrono::duration<double>(Clock::now() - quietFrom).count()) {
+                    quietFrom = Clock::now();
+                    cpuAtChange = Cpu();
+                    continue;
+                }
+                lastCpu_ = Cpu();
+                return std::chrono::duration<double>(changed - started_).count();
+            }
+        }
+        return -1;
+    }
+    // Where the drawing shows, for a program found by AwaitRest.
+    void SetCanvas(const Rect& r) { area_ = canvas_ = r; }
     void Settle() {
-        const Rect screen = x_.Bounds();
+        const Rect screen = still_.Empty() ? x_.Bounds() : still_;
         x_.WaitStill(screen, 700ms, 60s);
     }
     // The pointer at rest in the canvas, the readouts below the drawing following it.
@@ -184,6 +232,21 @@ public:
         input();
         other_ = !other_;
         x_.Move(restX_ - (other_ ? 60 : 0), restY_);
+        Shot now;
+        if (!x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch))
+            return -1;
+        const double seconds = Since(t);
+        lastCpu_ = Cpu() - cpu;
+        Settle();
+        return seconds;
+    }
+    // The time from `input` to `watch` showing something else, with nothing sent after it: a
+    // frame that waits for the next event shows late here.
+    double ShowsAlone(const std::function<void()>& input, const Rect& watch) {
+        const Shot before = x_.Grab(watch);
+        const auto t = Clock::now();
+        const double cpu = Cpu();
+        input();
         Shot now;
         if (!x_.WaitFor([&](const Shot& s) { return !s.SameAs(before, watch); }, 60s, &now, &watch))
             return -1;
@@ -230,7 +293,7 @@ private:
     XScreen& x_;
     pid_t pid_ = -1;
     Clock::time_point started_;
-    Rect area_, canvas_;
+    Rect area_, canvas_, still_;
     int restX_ = 0, restY_ = 0;
     bool other_ = false;
     double lastCpu_ = 0;
@@ -275,6 +338,7 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     const long emptyKB = empty.kb;
     double raw = 0, start = 0, input = 0, repaintRaw = 0, zoomRaw = 0, panRaw = 0, idle = 0;
     double startCpu = 0, inputCpu = 0, repaintCpu = 0, zoomCpu = 0, panCpu = 0;
+    double wheel = 0, wheelCpu = 0, wheelPan = 0, wheelPanCpu = 0;
     long rss = 0;
     for (auto _ : state) {
         raw = RawRead(path);
@@ -292,12 +356,13 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         const Rect readouts = p.Readouts(), canvas = p.Canvas(), area = p.Area();
         std::vector<double> inputs, repaints, zooms, pans;
         std::vector<double> inputCpus, repaintCpus, zoomCpus, panCpus;
+        std::vector<double> wheels, wheelCpus, wheelPans, wheelPanCpus;
         for (int i = 0; i < 3; ++i) {
             inputs.push_back(p.Shows([] {}, readouts));
             inputCpus.push_back(p.LastCpu());
             repaints.push_back(p.Shows([&] { x.Key("ctrl+r"); }, readouts));
             repaintCpus.push_back(p.LastCpu());
-            zooms.push_back(p.Shows([&] { x.Key("ctrl+bracketleft"); }, canvas));
+            zooms.push_back(p.ShowsAlone([&] { x.Key("ctrl+bracketleft"); }, canvas));
             zoomCpus.push_back(p.LastCpu());
             p.Shows([&] { x.Key("ctrl+bracketright"); }, canvas);
             // A page right in the horizontal scroll bar, then a page back.
@@ -305,6 +370,12 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
             pans.push_back(p.PressShows(area.Right() - 60, bar, canvas));
             panCpus.push_back(p.LastCpu());
             p.PressShows(area.x + 60, bar, canvas);
+            wheels.push_back(p.ShowsAlone([&] { x.Wheel(1); }, canvas));
+            wheelCpus.push_back(p.LastCpu());
+            p.ShowsAlone([&] { x.Wheel(-1); }, canvas);
+            wheelPans.push_back(p.ShowsAlone([&] { x.Wheel(1, "shift"); }, canvas));
+            wheelPanCpus.push_back(p.LastCpu());
+            p.ShowsAlone([&] { x.Wheel(-1, "shift"); }, canvas);
         }
         inputCpu = Median(inputCpus);
         repaintCpu = Median(repaintCpus);
@@ -314,6 +385,10 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
         repaintRaw = Median(repaints);
         zoomRaw = Median(zooms);
         panRaw = Median(pans);
+        wheel = Median(wheels);
+        wheelCpu = Median(wheelCpus);
+        wheelPan = Median(wheelPans);
+        wheelPanCpu = Median(wheelPanCpus);
         // Nothing happens for five seconds: the scheduler's count of every thread, which the
         // clock ticks (a fifth of a percent each over five seconds) could not tell from none.
         const long long before = CpuNanoseconds(p.Pid());
@@ -339,6 +414,10 @@ void BM_DisplayBigDrawing(benchmark::State& state) {
     state.counters["repaint_cpu_s"] = repaintCpu;
     state.counters["zoom_cpu_s"] = zoomCpu;
     state.counters["pan_cpu_s"] = panCpu;
+    state.counters["wheel_zoom_s"] = wheel;
+    state.counters["wheel_zoom_cpu_s"] = wheelCpu;
+    state.counters["wheel_pan_s"] = wheelPan;
+    state.counters["wheel_pan_cpu_s"] = wheelPanCpu;
     state.counters["rss_MB"] = double(rss) / 1024;
     state.counters["rss_per_entity"] = double(rss - emptyKB) * 1024 / double(count);
     state.counters["idle_cpu_pct"] = idle;
@@ -352,5 +431,94 @@ BENCHMARK(BM_DisplayBigDrawing)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Another program's settings for the benchmark: its first start's questions answered and its
+// window the screen's size, so that it opens the drawing at once as it would for a person who
+// has used it before.
+void PrepareBenchmarkPeer(std::string const& program, XScreen& x) {
+    if (program.find("librecad") == std::string::npos) return;
+    const std::string folder = Env().root + "config/LibreCAD";
+    std::filesystem::create_directories(folder);
+    FILE* f = std::fopen((folder + "/LibreCAD.conf").c_str(), "w");
+    if (!f) return;
+    std::fprintf(f,
+                 "[Appearance]\nLanguage=en\nLanguageCmd=en\n\n[Defaults]\nUnit=Millimeter\n\n"
+                 "[Geometry]\nWindowX=0\nWindowY=0\nWindowWidth=%d\nWindowHeight=%d\n\n"
+                 "[Startup]\nFirstLoad=0\n",
+                 x.Bounds().w, x.Bounds().h);
+    std::fclose(f);
+}
+
+void BM_PeerBigDrawing(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    const long count = state.range(1);
+    const char* peer = std::getenv("QM_BENCH_PEER");
+    if (!peer || !std::getenv("DISPLAY")) {
+        state.SkipWithError("QM_BENCH_PEER and an X display are needed");
+        return;
+    }
+    XScreen x;
+    if (!x.Ready()) {
+        state.SkipWithError(("the X display: " + x.Problem()).c_str());
+        return;
+    }
+    std::string const path = Env().File(kind, count, true);
+    if (path.empty()) {
+        state.SkipWithError("the drawing could not be written");
+        return;
+    }
+    PrepareBenchmarkPeer(peer, x);
+    double start = 0, startCpu = 0, wheel = 0, wheelCpu = 0, wheelPan = 0, wheelPanCpu = 0;
+    long rss = 0;
+    for (auto _ : state) {
+        // The middle of the screen lies in its drawing area.
+        const Rect screen = x.Bounds();
+        const Rect canvas{screen.w / 4, screen.h / 4, screen.w / 2, screen.h / 2};
+        Program p(x, path, peer);
+        start = p.AwaitRest(canvas, 1500ms);
+        if (start < 0) {
+            state.SkipWithError("the peer showed nothing");
+            return;
+        }
+        startCpu = p.LastCpu();
+        state.SetIterationTime(start);
+        p.SetCanvas(canvas);
+        p.Rest();
+        rss = StatusKB(p.Pid(), "VmRSS:");
+        std::vector<double> wheels, wheelCpus, wheelPans, wheelPanCpus;
+        for (int i = 0; i < 3; ++i) {
+            wheels.push_back(p.ShowsAlone([&] { x.Wheel(1); }, canvas));
+            wheelCpus.push_back(p.LastCpu());
+            p.ShowsAlone([&] { x.Wheel(-1); }, canvas);
+            wheelPans.push_back(p.ShowsAlone([&] { x.Wheel(1, "shift"); }, canvas));
+            wheelPanCpus.push_back(p.LastCpu());
+            p.ShowsAlone([&] { x.Wheel(-1, "shift"); }, canvas);
+        }
+        wheel = Median(wheels);
+        wheelCpu = Median(wheelCpus);
+        wheelPan = Median(wheelPans);
+        wheelPanCpu = Median(wheelPanCpus);
+    }
+    state.counters["entities"] = double(count);
+    state.counters["start_s"] = start;
+    state.counters["start_cpu_s"] = startCpu;
+    state.counters["wheel_zoom_s"] = wheel;
+    state.counters["wheel_zoom_cpu_s"] = wheelCpu;
+    state.counters["wheel_pan_s"] = wheelPan;
+    state.counters["wheel_pan_cpu_s"] = wheelPanCpu;
+    state.counters["rss_MB"] = double(rss) / 1024;
+}
+// Registered only when a peer is named: without one there is nothing to compare with.
+const bool kPeerRegistered = [] {
+    if (!std::getenv("QM_BENCH_PEER")) return false;
+    for (const long count : {100000L, 1000000L})
+        for (const int kind : {0, 1})
+            benchmark::RegisterBenchmark("BM_PeerBigDrawing", BM_PeerBigDrawing)
+                ->Args({kind, count})
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace

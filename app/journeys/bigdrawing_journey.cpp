@@ -87,6 +87,58 @@ double BigDrawingJourney::Shows(const std::function<void()>& input, const Rect& 
     return seconds;
 }
 
+// A notch of the wheel over the 100,000 lines, a notch with Shift, the zoom keys and a page of the
+// scroll bar each show their new frame at once with nothing sent after them: the frame used to
+// wait for the next input, up to a second and more.
+TEST_F(BigDrawingJourney, AWheelNotchOverAHundredThousandLinesShowsAtOnceWithNothingAfterIt) {
+    const std::string file = Scratch().File("lines.vq3");
+    const std::string make = "SDL_VIDEODRIVER=offscreen \"" + std::string(QM_JOURNEY_BIGDRAWING) +
+                             "\" \"" + file + "\" 100000 lines";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    Launch({file});
+    ASSERT_TRUE(Await("the lines painted", [&](const Shot& s) { return Painted(s); }));
+    const Rect area = XSCREEN_WholeDrawingArea(Settled());
+    const Rect canvas = LinesCanvas(area);
+    MoveTo(area.Right() - 100, area.Bottom() - 60);
+    Settled();
+#if defined(QM_ADDRESS_SANITIZER)
+    constexpr double kSeconds = 2;
+#else
+    // The goal is a twenty-fifth of a second; a loaded machine gets ten times that.
+    constexpr double kSeconds = 0.4;
+#endif
+    struct Step {
+        const char* what;
+        std::function<void()> input;
+    };
+    const int bar = area.Bottom() + 8;
+    // The scroll bar's pages come last: the pointer stays on the bar after them.
+    const Step steps[] = {
+        {"a notch away", [&] { X().Wheel(1); }},
+        {"a notch back", [&] { X().Wheel(-1); }},
+        {"a notch with Shift", [&] { X().Wheel(1, "shift"); }},
+        {"a notch back with Shift", [&] { X().Wheel(-1, "shift"); }},
+        {"Zoom In by its key", [&] { Key("ctrl+bracketleft"); }},
+        {"Zoom Out by its key", [&] { Key("ctrl+bracketright"); }},
+        {"a page right in the scroll bar", [&] { X().Click(area.Right() - 60, bar); }},
+        {"a page back", [&] { X().Click(area.x + 60, bar); }},
+    };
+    for (const Step& step : steps) {
+        const Shot before = X().Grab(canvas);
+        const auto t = std::chrono::steady_clock::now();
+        step.input();
+        const bool shown = X().WaitFor([&](const Shot& s) { return !s.SameAs(before, canvas); },
+                                       kPatience, nullptr, &canvas);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        RecordProperty(std::string(step.what) + " s", std::to_string(seconds));
+        EXPECT_TRUE(shown) << step.what << " showed nothing";
+        EXPECT_LT(seconds, kSeconds) << step.what;
+        Settled();
+    }
+    EXPECT_TRUE(Running());
+}
+
 // Redraw, a zoom and a pan of the 100,000 lines take well under a second (they took four), and a
 // line drawn, moved, deleted and undone over them shows at once each time.
 TEST_F(BigDrawingJourney, AHundredThousandLinesRepaintZoomAndPanQuicklyAndEditsShowAtOnce) {

@@ -234,23 +234,50 @@ void XScreen::SendKey(unsigned long keysym, bool down) {
     Sync();
 }
 
-void XScreen::Key(const std::string& combination) {
+namespace {
+
+// The modifier keys named before the last '+' of a combination, and what follows them.
+std::vector<unsigned long> Modifiers(const std::string& combination, std::string* rest) {
     std::vector<unsigned long> modifiers;
-    std::string rest = combination;
+    *rest = combination;
     for (;;) {
-        const std::size_t plus = rest.find('+');
-        if (plus == std::string::npos || plus + 1 == rest.size()) break;
-        const std::string m = rest.substr(0, plus);
-        rest = rest.substr(plus + 1);
+        const std::size_t plus = rest->find('+');
+        if (plus == std::string::npos || plus + 1 == rest->size()) break;
+        const std::string m = rest->substr(0, plus);
+        *rest = rest->substr(plus + 1);
         if (m == "ctrl") modifiers.push_back(XK_Control_L);
         if (m == "shift") modifiers.push_back(XK_Shift_L);
         if (m == "alt") modifiers.push_back(XK_Alt_L);
     }
+    return modifiers;
+}
+
+} // namespace
+
+void XScreen::Key(const std::string& combination) {
+    std::string rest;
+    const std::vector<unsigned long> modifiers = Modifiers(combination, &rest);
     const KeySym key = XStringToKeysym(rest.c_str());
     for (unsigned long m : modifiers)
         SendKey(m, true);
     SendKey(key, true);
     SendKey(key, false);
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+        SendKey(*m, false);
+}
+
+void XScreen::Wheel(int notches, const std::string& held) {
+    std::string rest;
+    const std::vector<unsigned long> modifiers = Modifiers(held + "+wheel", &rest);
+    for (unsigned long m : modifiers)
+        SendKey(m, true);
+    // X gives the wheel as buttons 4 (away) and 5 (toward), a press and a release a notch.
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(display_, button, True, CurrentTime);
+        XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    }
+    Sync();
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
         SendKey(*m, false);
 }

@@ -119,6 +119,10 @@ public:
     // A key combination as "ctrl+z", "Delete", "shift+Tab", "Return"; names are X keysym
     // names, modifiers ctrl, shift and alt.
     void Key(const std::string& combination);
+    // Notches of the wheel, away from the person when positive, with the modifier keys of
+    // `held` ("shift", "ctrl+alt") down around them; the notches go out together, as a quick
+    // turn of the wheel sends them.
+    void Wheel(int notches, const std::string& held = "");
     // Text typed key by key (printable ASCII).
     void Type(const std::string& text);
 

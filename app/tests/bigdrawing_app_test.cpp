@@ -122,6 +122,105 @@ TEST_F(BigDrawing, APageOfTheScrollBarShowsBeforeThePressIsSampledAgain) {
     EXPECT_EQ(Run(), 0);
 }
 
+// An opened drawing makes no snap points until the snap search comes near an entity: then that
+// entity's are made, its midpoint is found, and the search's cells are not laid again for it.
+TEST_F(BigDrawing, AnOpenedDrawingMakesSnapPointsOnlyWhereTheSearchComesNear) {
+    const std::string path = root + "docs/snaps.vq3";
+    Step([&] {
+        short r[4];
+        curDrawView->WinRect(r);
+        for (int i = 0; i < 300; ++i) {
+            const short x = static_cast<short>(r[0] + 20 + (i % 20) * 20);
+            const short y = static_cast<short>(r[1] + 20 + (i / 20) * 20);
+            Line(Model(x, y), Model(short(x + 12), short(y + 7)));
+        }
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        Reopen(path, 2);
+        long made = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            made += el->Data() && el->Data()->m_scData;
+        EXPECT_EQ(made, 0) << "no snap points made by the open";
+        ENTLIST_UpdateWindowExtents(1);
+        const unsigned char toolSnaps = SmartCursor->toolSnapsOn;
+        SmartCursor->toolSnapsOn = 1;
+        SmartCursor->SetFilterOption(9, 0, 1); // no grid: the entities' own points
+        // As a tool asking for a point snaps, not the select tool's wait.
+        const unsigned char filter = SmartCursor->entFilter;
+        SmartCursor->entFilter = 0;
+        long builds = -1;
+        int found = 0;
+        long k = 0;
+        for (EntListElement* el = thelist->GetFirst(); el && found < 5; el = el->Next(), ++k) {
+            EntData* e = el->Data();
+            if (!e || e->m_flags.type != ENT_LINE || k % 37) continue;
+            Pt3D const &a = e->m_pts[0], &b = e->m_pts[1];
+            const Pt3D middle((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+            short x = 0, y = 0;
+            curview->ModToWin(middle, &x, &y);
+            x = static_cast<short>(x + 1);
+            SCData::ClearOldLocations();
+            SmartCursor->CheckCursorSnaps(&x, &y, 0, '~');
+            if (builds < 0) builds = SNAPINDEX_Builds();
+            EXPECT_EQ(SmartCursor->cur.kind, SNAP_MIDPOINT) << k;
+            EXPECT_EQ(SmartCursor->cur.point, middle) << k;
+            EXPECT_NE(e->m_scData, nullptr) << k;
+            ++found;
+        }
+        EXPECT_EQ(found, 5);
+        EXPECT_EQ(SNAPINDEX_Builds(), builds) << "the cells were laid once";
+        made = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            made += el->Data() && el->Data()->m_scData;
+        EXPECT_LT(made, 60) << "only near the pointer";
+        SmartCursor->toolSnapsOn = toolSnaps;
+        SmartCursor->entFilter = filter;
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Notches of the wheel that wait together zoom the view once by all of them, and the frame is
+// on the screen before the application sleeps again.
+TEST_F(BigDrawing, ABurstOfWheelNotchesZoomsOnceAndShowsBeforeTheNextSleep) {
+    std::vector<uint32_t> before, atSleep;
+    double width = 0;
+    long repaints = 0;
+    Step([&] {
+        short r[4];
+        curDrawView->WinRect(r);
+        for (int i = 0; i < 200; ++i) {
+            const short x = static_cast<short>(r[0] + 10 + (i % 20) * 20);
+            const short y = static_cast<short>(r[1] + 10 + (i / 20) * 20);
+            Line(Model(x, y), Model(short(x + 12), short(y + 7)));
+        }
+    });
+    Step([&] {
+        int w = 0, h = 0;
+        before = PresentedShot(CurrentId(), &w, &h);
+        width = curDrawView->viewMax.x - curDrawView->viewMin.x;
+        repaints = curDrawView->RepaintCount();
+        script.onSleep = [&] {
+            int sw = 0, sh = 0;
+            if (atSleep.empty()) atSleep = PresentedShot(CurrentId(), &sw, &sh);
+        };
+        short r[4];
+        curDrawView->WinRect(r);
+        short x = static_cast<short>((r[0] + r[2]) / 2), y = static_cast<short>((r[1] + r[3]) / 2);
+        SYS_LocalToGlobal(CurrentId(), &x, &y);
+        for (int i = 0; i < 3; ++i)
+            script.PostWheel(1, x, y);
+    });
+    Step([&] {
+        script.onSleep = nullptr;
+        EXPECT_EQ(curDrawView->RepaintCount() - repaints, 1) << "one frame for the three";
+        EXPECT_NEAR((curDrawView->viewMax.x - curDrawView->viewMin.x) / width,
+                    1 / (0.8 * 0.8 * 0.8), 1e-9);
+        ASSERT_FALSE(before.empty());
+        ASSERT_EQ(atSleep.size(), before.size());
+        EXPECT_TRUE(atSleep != before) << "the zoom was on the screen at the first sleep";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // What the kept extents and the kept snap cells answer after zooms, pans, turns and edits is
 // what a computation from nothing answers: each entity's view box and pixels, the drawing's view
 // extents, and the snap found at pixels all over the window, with and without the cells.

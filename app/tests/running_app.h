@@ -62,6 +62,7 @@ public:
     void Reset() {
         onStillDown = nullptr;
         onWait = nullptr;
+        onSleep = nullptr;
         holding = nullptr;
         waitForSteps = false;
         armed = forced = false;
@@ -80,8 +81,11 @@ public:
     }
     // Called when the application waits with no event pending, before the script goes on.
     std::function<void()> onWait;
+    // The same, only when the application would sleep (a wait longer than none).
+    std::function<void()> onSleep;
     bool Next(EventRecord* e, unsigned sleepTicks) override {
         if (onWait && Pending() == 0) onWait();
+        if (onSleep && sleepTicks > 0 && Pending() == 0) onSleep();
         if (SysEventQueue::Next(e, sleepTicks)) return true;
         if (!armed || ++m_idle < 3) return false;
         m_idle = 0;

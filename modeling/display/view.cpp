@@ -464,20 +464,24 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
 }
 
 void VIEW_InstallWheelHook() {
-    SYS_viewWheelHook = [](short action) {
+    SYS_viewWheelHook = [](short action, int notches) {
         if (!curDrawView) return false;
+        if (action == kViewWheelAsk) return true;
+        const int n = std::max(notches, 1);
+        // The wheel only moves the view: the drawing's extents stay as they were.
+        ViewMoveScope moving;
         switch (action) {
         case kViewWheelScrollUp:
-            curDrawView->Scroll(1, -202);
+            curDrawView->Scroll(1, -202, n);
             break;
         case kViewWheelScrollDown:
-            curDrawView->Scroll(1, 202);
+            curDrawView->Scroll(1, 202, n);
             break;
         case kViewWheelZoomIn:
-            curDrawView->Scale(3, 0.8);
+            curDrawView->Scale(3, std::pow(0.8, n));
             break;
         case kViewWheelZoomOut:
-            curDrawView->ZoomCursor(-1, -1, 1.25);
+            curDrawView->ZoomCursor(-1, -1, std::pow(1.25, n));
             break;
         default:
             break;

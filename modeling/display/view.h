@@ -160,7 +160,7 @@ public:
     void Zoom(short mode, short x1, short y1, short x2, short y2);
     short ZoomCursor(short wx, short wy, double factor);
     short Scale(short mode, double value);
-    double Scroll(short vertical, double code);
+    double Scroll(short vertical, double code, int steps = 1);
     void UpdateScrollValues();
     void Rotate(short axis, Pt3D centre, double degrees);
     void Rotate();

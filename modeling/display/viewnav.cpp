@@ -244,7 +244,7 @@ short ViewClass::Scale(short mode, double value) {
     return 1;
 }
 
-double ViewClass::Scroll(short vertical, double code) {
+double ViewClass::Scroll(short vertical, double code, int steps) {
     const int c = static_cast<int>(code);
     double step = 0;
     bool relative = true;
@@ -263,6 +263,7 @@ double ViewClass::Scroll(short vertical, double code) {
     const double w = viewMax.x - viewMin.x, h = viewMax.y - viewMin.y;
     double xmin = viewMin.x, ymin = viewMin.y;
     if (relative) {
+        step *= std::max(steps, 1);
         if (vertical)
             ymin += step * h;
         else

@@ -192,6 +192,14 @@ public:
         return false;
     }
 
+    bool TakeWheel(EventRecord* e, unsigned short modifiers) override {
+        Drain();
+        if (m_pending.empty() || m_pending.front().what != kEvtWheel ||
+            ((m_pending.front().modifiers ^ modifiers) & kWheelKeys) != 0)
+            return false;
+        return TakePending(e);
+    }
+
     bool StillDown() override {
         SDL_PumpEvents();
         // While the button is held the moves are of no further use.

@@ -274,9 +274,11 @@ void main() {
 // Pens wider than this are drawn by GL itself.
 constexpr short kWidestPen = 16;
 
-// A run of segments to draw: from the frame's queue or from the kept strips.
+// A run of segments to draw: from the frame's queue, or from the kept strips (those kept in
+// this frame, which count as drawn, or before).
+enum class From : unsigned char { Queue, Fresh, Kept };
 struct Item {
-    bool kept;
+    From from;
     uint32_t first, count; // vertices
 };
 
@@ -305,7 +307,9 @@ struct Lines {
     size_t keptCapacity = 0, keptUsed = 0, keptUploaded = 0, keptLive = 0; // vertices
     std::vector<KeptRecord> records;                                       // id - 1
     std::vector<uint32_t> freeIds;
-    std::vector<LineVertex> keptPending; // kept since the last upload
+    // Kept since the last upload: the strips kept go here alone, and the frame draws them from
+    // the kept buffer once they are sent, in pieces as they come.
+    std::vector<LineVertex> keptPending;
     bool keeping = false, spoiled = false;
     size_t keepFrom = 0;          // where the record being kept starts in keptPending
     Sys3DLineCounts counts, last; // this frame's and the last frame's
@@ -355,15 +359,45 @@ void Attributes(GLuint vao, GLuint buffer) {
 }
 
 // Appends a run to the frame's list, joined to the run before when it continues it.
-void AddItem(bool kept, uint32_t first, uint32_t count) {
+void AddItem(From from, uint32_t first, uint32_t count) {
     std::vector<Item>& items = L().items;
     if (count == 0) return;
-    if (!items.empty() && items.back().kept == kept &&
+    if (!items.empty() && items.back().from == from &&
         items.back().first + items.back().count == first) {
         items.back().count += count;
         return;
     }
-    items.push_back(Item{kept, first, count});
+    items.push_back(Item{from, first, count});
+}
+
+// The record being kept cannot be kept (something of it is drawn by GL itself): what it queued
+// so far moves from the kept strips to the frame's queue, its runs with it.
+void Spoil() {
+    Lines& l = L();
+    if (!l.keeping || l.spoiled) return;
+    l.spoiled = true;
+    const size_t from = l.keptUploaded + l.keepFrom;
+    std::vector<Item>& items = l.items;
+    size_t i = items.size();
+    while (i > 0 && items[i - 1].from == From::Fresh &&
+           items[i - 1].first + items[i - 1].count > from)
+        --i;
+    for (size_t k = i; k < items.size(); ++k) {
+        Item& item = items[k];
+        if (item.first < from) {
+            // Joined to the record before: that part stays.
+            const uint32_t keep = uint32_t(from - item.first);
+            items.insert(items.begin() + long(k) + 1,
+                         Item{From::Fresh, uint32_t(from), item.count - keep});
+            items[k].count = keep;
+            continue;
+        }
+        const auto at = l.keptPending.begin() + long(item.first - l.keptUploaded);
+        const uint32_t moved = uint32_t(l.queued.size());
+        l.queued.insert(l.queued.end(), at, at + item.count);
+        item = Item{From::Queue, moved, item.count};
+    }
+    l.keptPending.resize(l.keepFrom);
 }
 
 // Sends what was kept since the last upload to the kept buffer, which grows by doubling (its
@@ -404,10 +438,12 @@ bool UploadKept() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     l.keptUploaded = l.keptUsed;
     l.keptPending.clear();
-    // A first paint of a big drawing leaves no copy of its strips behind.
-    if (l.keptPending.capacity() > (1u << 20)) std::vector<LineVertex>().swap(l.keptPending);
     return true;
 }
+
+// Kept strips go to GL in pieces of this many vertices: a first paint of a big drawing holds
+// no second copy of them.
+constexpr size_t kUploadPiece = 1 << 15;
 
 // The program, made once for the context; false where the driver cannot make it, and the
 // frame's lines are then GL's own.
@@ -463,16 +499,20 @@ bool ClipPlanesOn() {
     return false;
 }
 
-// Whether a strip drawn now goes through the program.
-bool Usable() {
+// Whether the frame's strips go through the program; a strip's own pen decides it too.
+bool FrameUsable() {
     const sys3d::State& s = sys3d::S();
     const Lines& l = L();
     if (!s.available || !s.inFrame || !l.mapping.valid || l.stippled || clipMode) return false;
     if (s.antiAlias) return false;
-    if (s.lastLineWidth > kWidestPen) return false;
     // Clip planes cut GL's own primitives only; the queue is empty when they are switched.
     if (l.items.empty() && ClipPlanesOn()) return false;
     return Program();
+}
+
+// Whether a strip drawn now goes through the program.
+bool Usable() {
+    return sys3d::S().lastLineWidth <= kWidestPen && FrameUsable();
 }
 
 template <typename P> bool Queue(const P* points, long count) {
@@ -485,12 +525,15 @@ template <typename P> bool Queue(const P* points, long count) {
     v.rgba[2] = s.lastColor.blue;
     v.rgba[3] = s.alpha;
     v.pen = uint32_t(s.lastLineWidth > 0 ? s.lastLineWidth : 1);
-    const uint32_t first = uint32_t(l.queued.size());
+    // A strip kept goes to the kept strips alone, and the frame draws it from there.
+    const bool keep = l.keeping && !l.spoiled;
+    std::vector<LineVertex>& into = keep ? l.keptPending : l.queued;
+    const size_t first = into.size();
     auto put = [&](P const& p) {
         v.x = p.x;
         v.y = p.y;
         v.z = p.z;
-        l.queued.push_back(v);
+        into.push_back(v);
     };
     if (count == 1) {
         put(points[0]);
@@ -501,9 +544,11 @@ template <typename P> bool Queue(const P* points, long count) {
             put(points[i + 1]);
         }
     }
-    AddItem(false, first, uint32_t(l.queued.size()) - first);
-    if (l.keeping && !l.spoiled)
-        l.keptPending.insert(l.keptPending.end(), l.queued.begin() + first, l.queued.end());
+    const uint32_t n = uint32_t(into.size() - first);
+    if (keep)
+        AddItem(From::Fresh, uint32_t(l.keptUploaded + first), n);
+    else
+        AddItem(From::Queue, uint32_t(first), n);
     return true;
 }
 
@@ -545,12 +590,13 @@ bool LinesQueued() {
 }
 
 void SpoilKeeping() {
-    Lines& l = L();
-    if (l.keeping) l.spoiled = true;
+    Spoil();
 }
 
 void FlushLines() {
     Lines& l = L();
+    // A record still being kept has runs in the kept buffer that are not sent yet.
+    Spoil();
     if (l.items.empty() || !S().available || !l.program || !UploadKept()) {
         l.queued.clear();
         l.items.clear();
@@ -584,19 +630,26 @@ void FlushLines() {
     }
     GLuint bound = 0;
     for (const Item& item : l.items) {
-        const GLuint vao = item.kept ? l.keptVao : l.vao;
+        const bool kept = item.from != From::Queue;
+        const GLuint vao = kept ? l.keptVao : l.vao;
         if (vao != bound) glBindVertexArray(bound = vao);
         glDrawArrays(GL_LINES, GLint(item.first), GLsizei(item.count));
-        (item.kept ? l.counts.keptSegments : l.counts.drawnSegments) += item.count / 2;
+        (item.from == From::Kept ? l.counts.keptSegments : l.counts.drawnSegments) +=
+            item.count / 2;
         ++l.counts.draws;
     }
     glBindVertexArray(0);
     glUseProgram(0);
     glPopAttrib();
     l.items.clear();
+    // A big queue leaves neither its copy nor the driver's behind.
+    if (l.queued.size() > kUploadPiece) {
+        glBindBuffer(GL_ARRAY_BUFFER, l.buffer);
+        glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
     l.queued.clear();
-    // A first paint of a big drawing keeps no queue behind it.
-    if (l.queued.capacity() > (1u << 20)) std::vector<LineVertex>().swap(l.queued);
+    if (l.queued.capacity() > kUploadPiece) std::vector<LineVertex>().swap(l.queued);
 }
 
 void EndFrameLines() {
@@ -625,7 +678,8 @@ void ReleaseLines() {
 
 short SYS_3DKeepBegin() {
     Lines& l = L();
-    if (!sys3d::S().inFrame || l.depth || !Usable()) return 0;
+    // The pen of the strip before does not decide: the record's own strips are checked each.
+    if (!sys3d::S().inFrame || l.depth || !FrameUsable()) return 0;
     l.keeping = true;
     l.spoiled = false;
     l.keepFrom = l.keptPending.size();
@@ -636,11 +690,9 @@ uint32_t SYS_3DKeepEnd() {
     Lines& l = L();
     if (!l.keeping) return 0;
     l.keeping = false;
+    // A spoiled record's strips went to the frame's queue.
+    if (l.spoiled) return 0;
     const size_t n = l.keptPending.size() - l.keepFrom;
-    if (l.spoiled) {
-        l.keptPending.resize(l.keepFrom);
-        return 0;
-    }
     uint32_t id = 0;
     if (!l.freeIds.empty()) {
         id = l.freeIds.back();
@@ -655,15 +707,17 @@ uint32_t SYS_3DKeepEnd() {
     r.live = true;
     l.keptUsed += n;
     l.keptLive += n;
+    if (l.keptPending.size() >= kUploadPiece) UploadKept();
     return id;
 }
 
 bool SYS_3DDrawKept(uint32_t id) {
     Lines& l = L();
-    if (id == 0 || id > l.records.size() || !l.records[id - 1].live || l.depth || !Usable())
+    // Kept strips carry their own pens.
+    if (id == 0 || id > l.records.size() || !l.records[id - 1].live || l.depth || !FrameUsable())
         return false;
     const KeptRecord& r = l.records[id - 1];
-    AddItem(true, r.first, r.count);
+    AddItem(From::Kept, r.first, r.count);
     return true;
 }
 
@@ -678,15 +732,18 @@ void SYS_3DForgetKept(uint32_t id) {
 
 void SYS_3DForgetAllKept() {
     Lines& l = L();
+    // What the frame drew so far from the kept strips is painted before they go.
+    if (!l.items.empty() && sys3d::S().inFrame) sys3d::FlushLines();
     ++Generation();
     l.records.clear();
     l.freeIds.clear();
     l.keptPending.clear();
     l.keptUsed = l.keptUploaded = l.keptLive = 0;
     // A frame still drawing kept runs would find them gone.
-    l.items.erase(
-        std::remove_if(l.items.begin(), l.items.end(), [](Item const& i) { return i.kept; }),
-        l.items.end());
+    l.items.erase(std::remove_if(l.items.begin(), l.items.end(),
+                                 [](Item const& i) { return i.from != From::Queue; }),
+                  l.items.end());
+    l.keeping = false;
 }
 
 uint32_t SYS_3DKeptGeneration() {

@@ -146,6 +146,16 @@ bool SysEventQueue::TakeKeyDown(EventRecord* e) {
     return false;
 }
 
+bool SysEventQueue::TakeWheel(EventRecord* e, unsigned short modifiers) {
+    if (m_events.empty() || m_events.front().what != kEvtWheel ||
+        ((m_events.front().modifiers ^ modifiers) & kWheelKeys) != 0)
+        return false;
+    *e = m_events.front();
+    m_events.pop_front();
+    Apply(e);
+    return true;
+}
+
 // A pointer move waiting at the front is taken in (time passes while the button is held); the
 // release, any other event or a dry queue end the press.
 bool SysEventQueue::StillDown() {

@@ -19,6 +19,13 @@ public:
     virtual bool PeekKeyDown(EventRecord* e) = 0;
     // Takes the first waiting key-down (other events stay); false when none waits.
     virtual bool TakeKeyDown(EventRecord* e) = 0;
+    // Takes the next waiting event when it is a wheel step with the modifier keys (Command,
+    // Shift, Option, Control) of `modifiers`; false, and nothing taken, otherwise.
+    virtual bool TakeWheel(EventRecord* e, unsigned short modifiers) {
+        (void)e;
+        (void)modifiers;
+        return false;
+    }
     // Whether the button is still down since the last press, with no release waiting. A source
     // may let time pass here (pointer moves that wait are taken in).
     virtual bool StillDown() = 0;
@@ -38,6 +45,9 @@ public:
 SysEventSource* SYS_EventSource();
 // Installs a source (not owned); null goes back to the backend's.
 void SYS_SetEventSource(SysEventSource* source);
+
+// The modifier keys a wheel step is told apart by.
+inline constexpr unsigned short kWheelKeys = kModCmd | kModShift | kModOption | kModControl;
 
 // Ends a wait of the device's source for input (safe in a signal handler): what the handler
 // noted is read by the poll that follows.
@@ -68,6 +78,7 @@ public:
     bool Next(EventRecord* e, unsigned sleepTicks) override;
     bool PeekKeyDown(EventRecord* e) override;
     bool TakeKeyDown(EventRecord* e) override;
+    bool TakeWheel(EventRecord* e, unsigned short modifiers) override;
     bool StillDown() override;
     Point Mouse() override { return m_mouse; }
     bool Button() override { return m_button; }

@@ -16,6 +16,7 @@
 #include "modeling/macfiles/sys_winmgr.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -184,6 +185,41 @@ unsigned char SYS_TranslateKeyDown(unsigned char c, unsigned char v, unsigned sh
     return key;
 }
 
+namespace {
+
+SysWindow* WindowUnder(const EventRecord& e) {
+    SysWindow* w = nullptr;
+    WM_FindWindow(e.where, &w);
+    return w;
+}
+
+// Hands a wheel step to the window under the pointer, with the steps waiting behind it that
+// the same keys turn the same way over the same window joined to it: a quick turn of the wheel
+// makes one frame, not one late frame a notch. A turn back is a step of its own (a list at its
+// end stops the first and moves with the second).
+void HandleWheel(SysEventSource* source, EventRecord step) {
+    constexpr long kMostNotches = 1 << 16;
+    SysWindow* under = WindowUnder(step);
+    for (;;) {
+        EventRecord next;
+        const bool more = source && source->TakeWheel(&next, step.modifiers);
+        SysWindow* nextUnder = more ? WindowUnder(next) : nullptr;
+        const bool sameWay = more && (int32_t(next.message) > 0) == (int32_t(step.message) > 0);
+        if (more && nextUnder == under && sameWay) {
+            const long sum = long(int32_t(step.message)) + long(int32_t(next.message));
+            step.message = uint32_t(int32_t(std::clamp(sum, -kMostNotches, kMostNotches)));
+            step.where = next.where;
+            continue;
+        }
+        if (under && under->wheelHandler) ProcessWindowEvent(under, step);
+        if (!more) return;
+        step = next;
+        under = nextUnder;
+    }
+}
+
+} // namespace
+
 void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
     SysEventSource* source = SYS_EventSource();
     for (;;) {
@@ -200,7 +236,11 @@ void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
                 }
                 return;
             }
-            got = source && sleepTicks > 0 && source->Next(e, sleepTicks);
+            // What the fetch itself drew (a wheel's zoom) shows before it waits, not after.
+            if (source && sleepTicks > 0) {
+                WM_Flush();
+                got = source->Next(e, sleepTicks);
+            }
         }
         if (!got) {
             *e = EventRecord();
@@ -215,9 +255,7 @@ void SYS_FetchPlatformEvent(EventRecord* e, unsigned sleepTicks) {
             return;
         }
         if (e->what != kEvtWheel) return;
-        SysWindow* w = nullptr;
-        WM_FindWindow(e->where, &w);
-        if (w && w->wheelHandler) ProcessWindowEvent(w, *e);
+        HandleWheel(source, *e);
     }
 }
 
@@ -483,23 +521,28 @@ short ProcessWindowEvent(WindowRef w, const EventRecord& wheel) {
     const int delta = static_cast<int>(static_cast<int32_t>(wheel.message));
     if (delta == 0) return kNotHandled;
     const short direction = delta > 0 ? 1 : -1;
+    // A step of joined notches turns a dialog's list or the trackball once a notch; the view
+    // moves by all of them at once.
+    const int notches = std::min(std::abs(delta), 1 << 16);
+    const int turns = std::min(notches, 64);
     SysWindow* under = nullptr;
     WM_FindWindow(wheel.where, &under);
     if (under && !SYS_GetWindowClass(under)) {
-        SYS_CheckDialogScroll(direction, under);
+        for (int i = 0; i < turns; ++i)
+            SYS_CheckDialogScroll(direction, under);
         return 0;
     }
     (void)w;
-    if (!SYS_viewWheelHook || !SYS_viewWheelHook(kViewWheelAsk)) return kNotHandled;
-    const unsigned short keys = wheel.modifiers & (kModCmd | kModShift | kModOption | kModControl);
+    if (!SYS_viewWheelHook || !SYS_viewWheelHook(kViewWheelAsk, 0)) return kNotHandled;
+    const unsigned short keys = wheel.modifiers & kWheelKeys;
     if (keys == kModShift)
-        SYS_viewWheelHook(direction > 0 ? kViewWheelScrollUp : kViewWheelScrollDown);
-    else if (keys == kModOption) {
-        if (SYS_dynamicRollHook) SYS_dynamicRollHook(direction > 0 ? 1 : 0);
-    } else if (keys == kModControl) {
-        if (SYS_dynamicRollHook) SYS_dynamicRollHook(direction > 0 ? 2 : 3);
+        SYS_viewWheelHook(direction > 0 ? kViewWheelScrollUp : kViewWheelScrollDown, notches);
+    else if (keys == kModOption || keys == kModControl) {
+        const short how = keys == kModOption ? (direction > 0 ? 1 : 0) : (direction > 0 ? 2 : 3);
+        for (int i = 0; i < turns && SYS_dynamicRollHook; ++i)
+            SYS_dynamicRollHook(how);
     } else
-        SYS_viewWheelHook(direction > 0 ? kViewWheelZoomIn : kViewWheelZoomOut);
+        SYS_viewWheelHook(direction > 0 ? kViewWheelZoomIn : kViewWheelZoomOut, notches);
     return 0;
 }
 

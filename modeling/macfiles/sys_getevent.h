@@ -38,7 +38,8 @@ void SYSInstallEventHandler(WindowRef w);
 inline short (*SYS_dynamicRollHook)(short how) = nullptr;
 // The current drawing view's side of the wheel, installed by the views (VIEW_InstallWheelHook):
 // kViewWheelAsk answers whether there is a current view (without one the wheel is not
-// handled); the others scroll it up or down, zoom it in, or zoom it out about the pointer.
+// handled); the others scroll it up or down, zoom it in, or zoom it out about the pointer, by
+// `notches` steps of the wheel in one move.
 enum : short {
     kViewWheelAsk = 0,
     kViewWheelScrollUp = 1,
@@ -46,7 +47,7 @@ enum : short {
     kViewWheelZoomIn = 3,
     kViewWheelZoomOut = 4
 };
-inline bool (*SYS_viewWheelHook)(short action) = nullptr;
+inline bool (*SYS_viewWheelHook)(short action, int notches) = nullptr;
 // The wheel handler: 0 handled, -9874 not handled.
 short ProcessWindowEvent(WindowRef w, const EventRecord& wheel);
 

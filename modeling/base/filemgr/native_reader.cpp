@@ -15,7 +15,6 @@
 #include "modeling/cad_entities/core/entlistdelete.h"
 #include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/entprefetch.h"
-#include "modeling/cad_entities/core/entsnap.h"
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/mesh.h"
@@ -775,9 +774,9 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
             }
             if (PreparedForDisplay(e) &&
                 (e->CheckFlags() || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT)) {
+                // The snap points are made when the snap search first comes near.
                 e->CalcDisplayPts(1, 0.0);
                 e->CalcExtents(17);
-                ENTSNAP_UpdateEntity(e);
             }
         }
         if (extents) ENTLIST_AddDrawingExtents(e, *extents);

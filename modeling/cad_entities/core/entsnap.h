@@ -10,11 +10,24 @@
 
 class EntData;
 
-// An entity's snap points: groups of cells, each a header (count, kind) followed by its points.
+// An entity's snap points: groups of cells, each a header (count, kind, from) followed by its
+// points; a header whose from is k > 0 stands for the owner's own defining points k - 1 on,
+// with no points of its own after it (a line's ends are not copied).
 struct SCObjectData {
     long count = 0;
     Pt3D* cells = nullptr;
+    EntData const* owner = nullptr;
 };
+
+// One group of a cache, from its header at `at`: its kind, its points and their number, and
+// where the next header is.
+struct SCGroup {
+    short kind = 0;
+    Pt3D const* pts = nullptr;
+    long n = 0;
+    long next = 0;
+};
+SCGroup SC_Group(SCObjectData const* rec, long at);
 
 inline void SC_FreeSCData(SCObjectData* rec) {
     if (!rec) return;
@@ -23,11 +36,14 @@ inline void SC_FreeSCData(SCObjectData* rec) {
 }
 
 // The entity's cache: with reset a fresh empty one (the old freed), else the one it has (the
-// engine builds it first when it has none).
+// engine builds it first when it has none: a drawing opened makes none until the snap search
+// asks).
 SCObjectData* SC_EntityCache(EntData* e, short reset);
 // With pts, appends a group of *n points of kind (null back); without, the group of kind
 // (its count in *n), or null when the cache holds none.
 Pt3D* SC_CachePoints(SCObjectData* rec, short kind, Pt3D* pts, long* n);
+// Appends a group of kind that stands for the owner's defining points first..first+n-1.
+void SC_CacheDefPoints(SCObjectData* rec, short kind, long first, long n);
 
 class EntSnapEngine {
 public:
@@ -35,6 +51,8 @@ public:
 
     // Rebuilds e's snap points after its geometry changed.
     virtual void UpdateEntity(EntData* e) = 0;
+    // Makes the snap points of an entity that has none yet (its geometry unchanged).
+    virtual void FillCache(EntData* e) = 0;
     virtual void InitCursor(short mode) = 0;
     // The drawing changed: forget what belonged to the old one.
     virtual void UpdateFile() = 0;

@@ -282,6 +282,33 @@ TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
     same("and kept again", 0, all);
 }
 
+// A curve drawn by GL itself (a pen wider than the strips' program paints) between curves that
+// are kept leaves those after it kept where they belong: drawn again from what was kept, the
+// picture is the first repaint's.
+TEST_F(Repaint3D, ACurveGLDrawsItselfLeavesTheCurvesKeptAfterItInPlace) {
+    for (int i = 0; i < 40; ++i) {
+        // The view looks along x: the lines fan out in y and z.
+        auto* l = new LineClass(Pt3D(0, 0.1 * i - 2, -1), Pt3D(0, 0.1 * i - 1.5, 1));
+        if (i == 12) l->m_flags.pen.SetWidth(24);
+        thelist->Insert(l);
+        l->Regen();
+    }
+    VIEW_SetCurview(1, 1, nullptr);
+    curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
+    int w = 0, h = 0;
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    const std::vector<uint32_t> first = Pixels(&w, &h);
+    EXPECT_EQ(viewkeep::KeptCount(), 39) << "all but the wide one";
+    curDrawView->Repaint(1, 1, 1, nullptr);
+    EXPECT_EQ(SYS_3DLastFrameLines().keptSegments, 39) << "the others drawn from what was kept";
+    const std::vector<uint32_t> again = Pixels(&w, &h);
+    ASSERT_EQ(again.size(), first.size());
+    long differ = 0;
+    for (size_t k = 0; k < first.size(); ++k)
+        differ += first[k] != again[k];
+    EXPECT_EQ(differ, 0) << "the first repaint's pixels";
+}
+
 // Each change shows on the very next repaint, as a repaint that keeps nothing draws it: a
 // selection made after a frame with none, a layer hidden and shown, a line moved and moved back.
 TEST_F(Repaint3D, AChangeShowsOnTheNextWireframeRepaint) {

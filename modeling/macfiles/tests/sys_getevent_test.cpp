@@ -4,6 +4,10 @@
 #include "modeling/macfiles/sys_timer.h"
 #include "modeling/ui/menubar.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 // A dialog layer whose modal dialog comes and goes as a test says.
@@ -405,11 +409,17 @@ class WaitRecorder : public SysEventSource {
 public:
     explicit WaitRecorder(SysEventQueue& q) : queue(q) {}
     bool Next(EventRecord* e, unsigned sleepTicks) override {
-        if (sleepTicks > 0) waits.push_back(sleepTicks);
+        if (sleepTicks > 0) {
+            waits.push_back(sleepTicks);
+            if (onWait) onWait();
+        }
         return queue.Next(e, sleepTicks);
     }
     bool PeekKeyDown(EventRecord* e) override { return queue.PeekKeyDown(e); }
     bool TakeKeyDown(EventRecord* e) override { return queue.TakeKeyDown(e); }
+    bool TakeWheel(EventRecord* e, unsigned short modifiers) override {
+        return queue.TakeWheel(e, modifiers);
+    }
     bool StillDown() override { return queue.StillDown(); }
     Point Mouse() override { return queue.Mouse(); }
     bool Button() override { return queue.Button(); }
@@ -419,6 +429,7 @@ public:
     bool Exhausted() const override { return queue.Exhausted(); }
     SysEventQueue& queue;
     std::vector<unsigned> waits;
+    std::function<void()> onWait; // at each wait longer than none
 };
 
 } // namespace
@@ -488,4 +499,76 @@ TEST_F(IdleWait, TheWaitEndsWhenTheNextTimerIsDue) {
     EXPECT_EQ(Waits(1), std::vector<unsigned>{30});
     late.Disable();
     EXPECT_EQ(SYS_IdleWaitTicks(), 60u);
+}
+
+namespace {
+
+// The view's side of the wheel, writing down each move it is asked for ("action x notches"),
+// and marking the screen as a repaint does.
+std::vector<std::string>& WheelMoves() {
+    static std::vector<std::string> moves;
+    return moves;
+}
+
+bool RecordWheelMove(short action, int notches) {
+    if (action == kViewWheelAsk) return true;
+    WheelMoves().push_back(std::to_string(action) + "x" + std::to_string(notches));
+    WM_MarkScreenDirty();
+    return true;
+}
+
+} // namespace
+
+TEST_F(IdleWait, WheelStepsWaitingTogetherMoveTheViewOnceByAllOfThem) {
+    Make(1, 100, 100, 400, 300);
+    Drain();
+    SYS_viewWheelHook = RecordWheelMove;
+    struct Notch {
+        int delta;
+        unsigned short mods;
+        bool moveFirst = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Notch> notches;
+        std::vector<std::string> moves;
+    } cases[] = {
+        {"three away", {{1, 0}, {1, 0}, {1, 0}}, {"3x3"}},
+        {"two toward", {{-1, 0}, {-1, 0}}, {"4x2"}},
+        {"with Shift a scroll", {{1, kModShift}, {1, kModShift}}, {"1x2"}},
+        {"the keys change between them", {{1, 0}, {1, kModShift}, {1, 0}}, {"3x1", "1x1", "3x1"}},
+        {"the wheel turns back", {{1, 0}, {1, 0}, {-1, 0}}, {"3x2", "4x1"}},
+        {"a move between them", {{1, 0}, {1, 0, true}}, {"3x1", "3x1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WheelMoves().clear();
+        for (const Notch& n : c.notches) {
+            if (n.moveFirst) Q().PostMove(200, 200);
+            Q().PostWheel(n.delta, 200, 200, n.mods);
+        }
+        Waits(4);
+        EXPECT_EQ(WheelMoves(), c.moves);
+    }
+    SYS_viewWheelHook = nullptr;
+}
+
+// What the wheel drew is on the screen before the poll waits for the next input: a notch with
+// nothing after it showed only when the wait ended, up to a second later.
+TEST_F(IdleWait, AWheelsFrameIsShownBeforeThePollWaits) {
+    Make(1, 100, 100, 400, 300);
+    Drain();
+    Waits(4);
+    WheelMoves().clear();
+    SYS_viewWheelHook = RecordWheelMove;
+    const int before = backend->presents;
+    std::vector<int> shown;
+    recorder->onWait = [&] { shown.push_back(backend->presents - before); };
+    Q().PostWheel(1, 200, 200);
+    Waits(1);
+    recorder->onWait = nullptr;
+    SYS_viewWheelHook = nullptr;
+    ASSERT_EQ(WheelMoves().size(), 1u);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 1) << "the wheel's frame was presented before the wait";
 }

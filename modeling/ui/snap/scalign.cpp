@@ -68,12 +68,11 @@ short SCData::AddEntAlignments(EntData* e) {
     SCObjectData* rec = GetSCData(e, 0);
     if (!rec) return 0;
     for (long at = 0; at < rec->count;) {
-        const long n = static_cast<long>(rec->cells[at].x);
-        const short kind = static_cast<short>(rec->cells[at].y);
-        if (kind == SNAP_ENDPOINT || kind == SNAP_DEFPOINT)
-            for (long i = 0; i < n; ++i)
-                AddWakeUpPoint(rec->cells[at + 1 + i], e);
-        at += n + 1;
+        const SCGroup g = SC_Group(rec, at);
+        if (g.kind == SNAP_ENDPOINT || g.kind == SNAP_DEFPOINT)
+            for (long i = 0; i < g.n; ++i)
+                AddWakeUpPoint(g.pts[i], e);
+        at = g.next;
     }
     return 0;
 }

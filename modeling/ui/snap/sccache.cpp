@@ -45,12 +45,15 @@ void Append(SCObjectData* rec, short kind, Pt3D const* pts, long n) {
     if (!rec || n < 0) return;
     SCData::GetSCPoints(rec, kind, const_cast<Pt3D*>(pts), &n);
 }
-// Defining points first..first+n-1 (bounded by the count).
+// Defining points first..first+n-1 (bounded by the count): the entity's own, not a copy.
 void AppendDef(SCObjectData* rec, EntData* e, short kind, long first, long n) {
-    if (!HasDefPts(e) || first < 0) return;
+    if (!rec || !HasDefPts(e) || first < 0) return;
     n = std::min<long>(n, e->NumDefPts - first);
     if (n < 0) n = 0;
-    Append(rec, kind, e->m_pts + first, n);
+    if (rec->owner == e)
+        SC_CacheDefPoints(rec, kind, first, n);
+    else
+        Append(rec, kind, e->m_pts + first, n);
 }
 void AppendAllDef(SCObjectData* rec, EntData* e, short kind, long limit = 1L << 30) {
     if (!HasDefPts(e)) return;
@@ -313,6 +316,11 @@ short group_UpdateChild(EntData* member, void*) {
 void SCData::UpdateEntity(EntData* e) {
     if (!e || (e->m_flags.membership != 0 && e->m_flags.membership != 2)) return;
     SNAPINDEX_Touch(e);
+    FillCache(e);
+}
+
+void SCData::FillCache(EntData* e) {
+    if (!e || (e->m_flags.membership != 0 && e->m_flags.membership != 2)) return;
     short keep = 0;
     switch (e->m_flags.type) {
     case ENT_SURF:

@@ -162,11 +162,11 @@ short SCData::CheckPoint(short x, short y, EntData* e, short* foundKinds, Pt3D* 
     Pt3D best;
     short bestKind = 0;
     for (long at = 0; at < rec->count;) {
-        const long n = static_cast<long>(rec->cells[at].x);
-        const short kind = static_cast<short>(rec->cells[at].y);
+        const SCGroup g = SC_Group(rec, at);
+        const short kind = g.kind;
         if (kind >= 0 && kind < kSnapKinds && workMask[kind]) {
-            for (long i = 0; i < n; ++i) {
-                Pt3D const& p = rec->cells[at + 1 + i];
+            for (long i = 0; i < g.n; ++i) {
+                Pt3D const& p = g.pts[i];
                 if (workPlaneOnly && cp &&
                     std::fabs(Dot(p - cp->CurLoc(), cp->CurNormal())) > 0.0001)
                     continue;
@@ -180,7 +180,7 @@ short SCData::CheckPoint(short x, short y, EntData* e, short* foundKinds, Pt3D* 
                 *bestDist = std::min(*bestDist, d2);
             }
         }
-        at += n + 1;
+        at = g.next;
     }
     if (!accepted || !CloserToEye(best, cur.point)) return 0;
     cur.point = best;

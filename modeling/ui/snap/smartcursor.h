@@ -143,6 +143,7 @@ public:
     static SCObjectData* GetSCData(EntData* e, short reset);
     static Pt3D* GetSCPoints(SCObjectData* rec, short kind, Pt3D* pts, long* n);
     void UpdateEntity(EntData* e) override;
+    void FillCache(EntData* e) override;
 
     // ---- Search
     void CheckCursorSnaps(short* x, short* y, short buttons, char key);

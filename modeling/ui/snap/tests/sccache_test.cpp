@@ -22,9 +22,9 @@ std::vector<std::pair<int, long>> Groups(EntData* e) {
     SCObjectData* rec = e->m_scData;
     if (!rec) return out;
     for (long at = 0; at < rec->count;) {
-        const long n = static_cast<long>(rec->cells[at].x);
-        out.emplace_back(static_cast<int>(rec->cells[at].y), n);
-        at += n + 1;
+        const SCGroup g = SC_Group(rec, at);
+        out.emplace_back(static_cast<int>(g.kind), g.n);
+        at = g.next;
     }
     return out;
 }
@@ -142,6 +142,25 @@ TEST_F(SnapCacheTest, ARebuildNeverKeepsOldPoints) {
         sc.UpdateEntity(e);
         EXPECT_TRUE(Groups(e).empty());
     }
+}
+
+// A line's ends are its own defining points, read where they are: as they move, its ends move
+// with them, and the cache holds only the midpoint it computed.
+TEST_F(SnapCacheTest, ALinesEndsAreItsOwnPointsNotACopy) {
+    auto* line = Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(100, 0, 0)));
+    sc.percentStep = 0;
+    sc.UpdateEntity(line);
+    EXPECT_EQ(Groups(line), (G{{1, 1}, {2, 2}}));
+    EXPECT_EQ(line->m_scData->count, 3) << "two headers and the midpoint";
+    long n = 0;
+    Pt3D* ends = SCData::GetSCPoints(line->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    EXPECT_EQ(ends, line->m_pts);
+    EXPECT_EQ(n, 2);
+    // Fewer points than the group once named: never read past their end.
+    line->NumDefPts = 1;
+    SCData::GetSCPoints(line->m_scData, SNAP_ENDPOINT, nullptr, &n);
+    EXPECT_EQ(n, 1);
+    line->NumDefPts = 2;
 }
 
 TEST_F(SnapCacheTest, LookupFindsTheFirstGroupOfAKind) {
