@@ -1122,7 +1122,7 @@ std::string LI_QuoteSceneString(const std::string& text) {
 }
 
 std::string LI_FindTexture(const std::string& name, const std::vector<std::string>& folders) {
-    return FindTexture(name, folders);
+    return Textures(folders, nullptr).Find(name);
 }
 
 bool LI_MaterialUsesUv(LtMaterial material) {
