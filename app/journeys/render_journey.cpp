@@ -1,8 +1,8 @@
 // View > Render Options as a person reaches it: in the Isometric view of two blocks, the Shade
 // Options dialog's static mode set to Hidden takes the blocks' hidden edges away, and Redraw
 // keeps them away; its transparency slider wakes with its switch and Cancel keeps the view.
-// View > Ambient Light on the shaded blocks: the red channel typed to 0 turns
-// their shading, and Ctrl+Z brings it back.
+// View > Ambient Light on the shaded blocks: the red channel typed to 0 paints the dialog's
+// swatch cyan and turns their shading, and Ctrl+Z brings it back.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
@@ -163,9 +163,20 @@ TEST_F(RenderJourney, AmbientLightTypedInItsDialogTurnsTheShadingUntilUndone) {
     ASSERT_TRUE(Await("the Ambient Light Settings dialog",
                       [&](const Shot& s) { return !ModalBox(s).Empty(); }));
     const Rect box = ModalBox(Settled());
-    // The red field opens with the focus and its text selected: white becomes cyan.
+    // The red field opens with the focus and its text selected: white becomes cyan, and the
+    // swatch beside the sliders (231, 48 to 291, 113) shows it.
     Type("0");
-    Settled();
+    const Shot typed = Settled();
+    int cyan = 0, inside = 0;
+    for (int y = box.y + 52; y < box.y + 110; ++y)
+        for (int x = box.x + 235; x < box.x + 288; ++x, ++inside) {
+            const uint32_t p = typed.At(x, y);
+            cyan += Red(p) < 16 && Green(p) > 240 && Blue(p) > 240;
+        }
+    if (cyan < inside * 9 / 10)
+        Fail("the swatch shows " + std::to_string(cyan) + " cyan pixels of " +
+                 std::to_string(inside),
+             typed);
     // OK, at the dialog's upper right (315, 9 to 390, 32).
     ClickAt(box.x + 352, box.y + 20);
     Rest();

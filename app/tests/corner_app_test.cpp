@@ -22,7 +22,9 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -294,17 +296,23 @@ TEST_F(CornerApp, UndoingACornerToolGivesBackTheDimensionsOnItsLinesLinkedToThem
         {"corner trim", false, 3},
     };
     int serial = 0;
-    for (Case const& c : cases) {
+    // The steps run after the loop: each case's state lives as long as they do.
+    struct State {
         DimensionedCorner made;
         double length = 0;
-        Step([&] {
+    };
+    std::array<State, std::size(cases)> states;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Case const& c = cases[i];
+        State* const st = &states[i];
+        Step([&, st] {
             // Each case in a drawing of its own.
             if (serial++ > 0) {
                 WINDOW_SetFileChanged(0);
                 ASSERT_EQ(WINDOW_AddDrawing(0), 1);
             }
-            made = MakeDimensionedCorner();
-            length = made.length->GetDimValue();
+            st->made = MakeDimensionedCorner();
+            st->length = st->made.length->GetDimValue();
         });
         Step([&, c] {
             const double side = (Model(300, 300) - Model(100, 300)).length();
@@ -318,25 +326,25 @@ TEST_F(CornerApp, UndoingACornerToolGivesBackTheDimensionsOnItsLinesLinkedToThem
             ClickLocal(250, 300);
             ClickLocal(100, 150);
         });
-        Step([&, c] {
+        Step([&, c, st] {
             SCOPED_TRACE(c.name);
-            ASSERT_NE(made.angle, nullptr);
-            EXPECT_NE(made.across->m_flags.deleted, 0) << "the tool replaced the lines";
+            ASSERT_NE(st->made.angle, nullptr);
+            EXPECT_NE(st->made.across->m_flags.deleted, 0) << "the tool replaced the lines";
             EXPECT_EQ(Dimensions().size(), 2u) << "the tool keeps the dimensions";
-            for (DimenClass* d : {made.angle, made.length})
+            for (DimenClass* d : {st->made.angle, st->made.length})
                 for (EntData* p : Parents(d))
                     EXPECT_EQ(p->m_flags.deleted, 0) << "linked to the pieces the tool left";
             UNDO_UndoCmd(0);
-            EXPECT_EQ(made.across->m_flags.deleted, 0);
-            EXPECT_EQ(made.up->m_flags.deleted, 0);
+            EXPECT_EQ(st->made.across->m_flags.deleted, 0);
+            EXPECT_EQ(st->made.up->m_flags.deleted, 0);
             ASSERT_EQ(Dimensions().size(), 2u) << "undo gave back the dimensions";
-            EXPECT_EQ(Parents(made.angle), (std::vector<EntData*>{made.across, made.up}));
-            EXPECT_EQ(Parents(made.length), (std::vector<EntData*>{made.across}));
-            EXPECT_NEAR(made.angle->GetDimValue(), 90, 1e-6);
-            EXPECT_NEAR(made.length->GetDimValue(), length, 1e-9) << "measuring the whole line";
+            EXPECT_EQ(Parents(st->made.angle), (std::vector<EntData*>{st->made.across, st->made.up}));
+            EXPECT_EQ(Parents(st->made.length), (std::vector<EntData*>{st->made.across}));
+            EXPECT_NEAR(st->made.angle->GetDimValue(), 90, 1e-6);
+            EXPECT_NEAR(st->made.length->GetDimValue(), st->length, 1e-9) << "measuring the whole line";
             UNDO_RedoCmd(0);
             EXPECT_EQ(Dimensions().size(), 2u) << "redo keeps them";
-            for (DimenClass* d : {made.angle, made.length})
+            for (DimenClass* d : {st->made.angle, st->made.length})
                 for (EntData* p : Parents(d))
                     EXPECT_EQ(p->m_flags.deleted, 0) << "linked to the live pieces";
             UNDO_UndoCmd(0);

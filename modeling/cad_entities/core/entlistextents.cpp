@@ -18,6 +18,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/viewscope.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/math/mathu.h"
 #include "modeling/math/pt3d.h"
 
 #include <algorithm>
@@ -572,7 +573,7 @@ void ENTLIST_RedrawFeedback() {
 void ENTLIST_Check(short) {
     if (!thelist) return;
     auto fix = [](double& v) {
-        if (v > 1e12 || v < -1e12) v = 0.0;
+        if (v > MATHU_MODEL_LIMIT || v < -MATHU_MODEL_LIMIT) v = 0.0;
     };
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();
