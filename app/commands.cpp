@@ -27,6 +27,7 @@
 #include "modeling/display/hideshow.h"
 #include "modeling/display/lighttools.h"
 #include "modeling/display/surfanal.h"
+#include "modeling/display/viewlist.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/winmenu.h"
 #include "modeling/drafting/auxview/auxviewtools.h"
@@ -38,6 +39,7 @@
 #include "modeling/ui/commandtable.h"
 #include "modeling/ui/cpuio.h"
 #include "modeling/ui/instream.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/menufile.h"
 #include "modeling/ui/menuhelp.h"
 #include "modeling/ui/menuids.h"
@@ -284,8 +286,34 @@ bool EditHas(short item) {
     return item == kChangeResolutionItem || item == kChangeTypeItem || INSTREAM_EditHas(item);
 }
 
+// View > Perspective Distance opens its dialog; the other View items are the view commands'.
+constexpr short kPerspectiveDistanceItem = 69;
+bool View(short item) {
+    if (item == kPerspectiveDistanceItem) {
+        if (thelist) VIEWUIO_SetPerspective(2);
+        return true;
+    }
+    return INSTREAM_View(item);
+}
+bool ViewHas(short item) {
+    return item == kPerspectiveDistanceItem || INSTREAM_ViewHas(item);
+}
+
 bool Never(short) {
     return false;
+}
+
+// View > Show View and Delete View: item n is the n-th user view, in the view list's order.
+bool ShowView(short item) {
+    if (item > 0 && thelist) VIEW_Change(static_cast<short>(-item));
+    return true;
+}
+bool DeleteView(short item) {
+    if (item <= 0 || !menuBar || !thelist) return true;
+    char name[VIEW_NAME_SIZE] = {};
+    menuBar->GetString(kShowViewMenu, static_cast<unsigned>(item), name, sizeof name);
+    if (name[0]) VIEW_DeleteUserView(name);
+    return true;
 }
 
 // The Photo Render menu: its render commands and the render settings (item 12).
@@ -302,7 +330,9 @@ bool PhotoRenderHas(short item) {
 constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kFileMenu, Run<menu_File>, menu_FileHas},
     {CommandKind::kMenu, kEditMenu, Edit, EditHas},
-    {CommandKind::kMenu, kViewMenu, INSTREAM_View, INSTREAM_ViewHas},
+    {CommandKind::kMenu, kViewMenu, View, ViewHas},
+    {CommandKind::kMenu, kShowViewMenu, ShowView, nullptr},
+    {CommandKind::kMenu, kDeleteViewMenu, DeleteView, nullptr},
     {CommandKind::kMenu, kPlanesMenu, Planes, nullptr},
     {CommandKind::kMenu, kWindowMenu, Run<menu_Window>, nullptr},
     {CommandKind::kMenu, kLayoutMenu, Layout, LayoutHas},

@@ -143,7 +143,6 @@
 #include "modeling/misc/inst/inst.h"
 #include "modeling/misc/xform/xformfa.h"
 #include "modeling/misc/xform/xformtools.h"
-#include "modeling/preferences/draftprefs.h"
 #include "modeling/preferences/filingprefs.h"
 #include "modeling/preferences/layoutprefs.h"
 #include "modeling/preferences/prefs.h"
@@ -613,10 +612,6 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     SHELL_InstallAutoSaveHost();
     LAYOUT_Install();
     g_quitTold = false;
-    // The drafting-assistant group makes the snap engine with its settings.
-    PREFS_DraftAsstMakerSlot() = [] {
-        return static_cast<kvoPrefsGroup*>(new kvoDraftAsstPrefsGroup);
-    };
     // The background picture of the views, from an image file of the textures folder.
     PREFS_PictureLoaderSlot() = [](const std::string& path) -> std::shared_ptr<PictClass> {
         auto picture = std::make_shared<PictClass>(path.c_str());

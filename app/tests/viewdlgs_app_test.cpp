@@ -107,6 +107,48 @@ TEST_F(ViewDialogsApp, ANewViewByAzimuthAndElevationLooksDownAndIsSavedWithTheDr
     EXPECT_EQ(Run(), 0);
 }
 
+// View > Show View and View > Delete View list the drawing's user views by name and are
+// enabled once there is one: the second item of Show View makes that view current, the first
+// of Delete View deletes the first view, which leaves both lists with the other one.
+TEST_F(ViewDialogsApp, UserViewsAreShownAndDeletedFromTheirMenus) {
+    Step([] {
+        EXPECT_FALSE(SYS_MenuRecord(SYS_MenuOfId(132))->items[17].enabled) << "no user view yet";
+        VIEW_AddNewView(Pt3D(10, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), VIEW_ID_USER, "Plan");
+        VIEW_AddNewView(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), VIEW_ID_USER, "Side");
+        ASSERT_NE(VIEW_SetCurview(2, 0, "Top"), 0);
+        for (short menu : {140, 148}) {
+            SCOPED_TRACE(menu);
+            EXPECT_EQ(MenuItems(menu), (std::vector<std::string>{"Plan", "Side"}));
+            for (const SysMenuItem& item : SYS_MenuRecord(SYS_MenuOfId(menu))->items)
+                EXPECT_TRUE(item.enabled) << item.text;
+        }
+        const SysMenu* view = SYS_MenuRecord(SYS_MenuOfId(132));
+        EXPECT_TRUE(view->items[17].enabled) << "Show View";
+        EXPECT_TRUE(view->items[18].enabled) << "Delete View";
+        // As the platform reports a pick: the menu and the position picked in it.
+        menuBar->ActionAt(140, 2);
+    });
+    Step([] {
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_STREQ(curDrawView->name, "Side");
+        EXPECT_NEAR((curDrawView->refPt - curDrawView->eyePt).y, 10, 1e-9) << "looking along +y";
+        menuBar->ActionAt(148, 1);
+    });
+    Step([] {
+        EXPECT_EQ(VIEW_FindViewName("Plan"), nullptr);
+        for (short menu : {140, 148})
+            EXPECT_EQ(MenuItems(menu), (std::vector<std::string>{"Side"})) << menu;
+        // The current view is not deleted.
+        menuBar->ActionAt(148, 1);
+    });
+    Step([this] {
+        EXPECT_NE(VIEW_FindViewName("Side"), nullptr);
+        EXPECT_EQ(boxes.size(), 1u) << "the current view cannot be deleted";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // View > Named Views on a user view: a name another view bears is refused, and the dialog
 // stays open until a free one is given.
 TEST_F(ViewDialogsApp, RenamingAViewToATakenNameIsRefused) {
@@ -319,6 +361,37 @@ TEST_F(ViewDialogsApp, ThePerspectiveDistanceCommandTakesTheTypedDistance) {
         ASSERT_NE(curDrawView, nullptr);
         EXPECT_TRUE(curDrawView->Perspective());
         globals->m_perspective = 0;
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// View > Perspective Distance, picked with the mouse: its dialog shows the distance, and OK
+// takes the typed one and leaves a view the Perspective tool put in perspective in perspective.
+TEST_F(ViewDialogsApp, ThePerspectiveDistanceItemOfTheViewMenuOpensItsDialog) {
+    Step([this] {
+        ASSERT_NE(curDrawView, nullptr);
+        VIEWUIO_SetPerspective(3);
+        ASSERT_TRUE(curDrawView->Perspective());
+        kvoMenu* view = menuBar->Menu()->FindMenu(132);
+        const int position = view->IndexOf(view->FindItem(132 * 256 + 69));
+        ASSERT_GT(position, 0);
+        PickFromMenu(script, 132, static_cast<short>(position));
+    });
+    Step([this] {
+        auto* d = Open<kvoPerspectiveDistDlgC>();
+        ASSERT_NE(d, nullptr) << "the item opens the dialog";
+        double shown = 0;
+        d->GetControlText(kvoPerspectiveDistDlgC::kDistance, &shown);
+        EXPECT_DOUBLE_EQ(shown, 0.8);
+        dlgev::Type(*d, kvoPerspectiveDistDlgC::kDistance, "2.5");
+        Click(*d, kvoIdOK);
+    });
+    Step([this] {
+        EXPECT_EQ(Open<kvoPerspectiveDistDlgC>(), nullptr);
+        EXPECT_DOUBLE_EQ(globals->m_perspDistance, 2.5);
+        ASSERT_NE(curDrawView, nullptr);
+        EXPECT_TRUE(curDrawView->Perspective()) << "still in perspective";
         Quit();
     });
     EXPECT_EQ(Run(), 0);

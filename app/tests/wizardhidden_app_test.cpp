@@ -1,7 +1,7 @@
 // The drawing wizard's views of a solid with a history, in the running application: a block less
-// a cylinder, the hole's rim blended, the block made taller on its Edit Object page. Each view's
-// lines hold the edges Open CASCADE's exact hidden-line removal sees, top and bottom edges among
-// them (the views show what is seen, not what is hidden).
+// a cylinder, the hole's rims blended (the bottom, the top or both), the block made taller on its
+// Edit Object page. Each view's lines hold the edges Open CASCADE's exact hidden-line removal
+// sees, top and bottom edges among them (the views show what is seen, not what is hidden).
 #include "app/tests/solidpages_app.h"
 
 #include "modeling/acis/kernel/testing/hlr_oracle.h"
@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,42 +64,47 @@ protected:
             NewOption = 1;
         });
     }
-    // The history: a 4 x 3 x 2 block less an upright cylinder of radius 0.75, the hole's rim on
-    // the bottom face blended by 0.2, then the block made `height` high on its Edit Object page.
-    void BlendedHoleMadeTaller(const char* height) {
-        Step([this] {
+    // The history: a 4 x 3 x 2 block less an upright cylinder of radius 0.75 from z = -1 up
+    // `length`, the hole's rims at the heights `rims` (0 the bottom, 2 the top) blended by 0.2,
+    // then the block made `height` high on its Edit Object page.
+    void BlendedHoleMadeTaller(const char* height, std::vector<double> rims = {0},
+                               double length = 4) {
+        Step([this, rims, length] {
             undo->InitList("Draw", 1);
             block = new BlockClass(Pt3D(0, 0, 0), 4, 3, 2);
             thelist->Insert(block);
             ASSERT_EQ(block->Regen(), 1);
             block->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             undo->CloseList();
-            auto* cylinder = new CylinderClass(Pt3D(0, 0, -1), 0.75, 0.75, 4);
+            auto* cylinder = new CylinderClass(Pt3D(0, 0, -1), 0.75, 0.75, length);
             thelist->Insert(cylinder);
             ASSERT_EQ(cylinder->Regen(), 1);
             ASSERT_TRUE(SOLIDU_Subtract(block, {cylinder}, false));
             const std::vector<SolidClass*> holed = Live(201);
             ASSERT_EQ(holed.size(), 1u);
             auto* body = static_cast<BODY*>(GEI_GetEntity(holed[0]));
-            EDGE* rim = nullptr;
-            for (ENTITY* e : gei_test::Edges(body)) {
-                auto* edge = static_cast<EDGE*>(e);
-                SPAposition s = edge->start_pos();
-                if (body->transform()) s = s * *body->transform();
-                if (std::fabs(s.z()) < 1e-6 && std::hypot(s.x(), s.y()) < 0.8) rim = edge;
-            }
-            ASSERT_NE(rim, nullptr);
             undo->InitList("Fillet", 1);
             blend = new SolidClass;
             blend->m_flags.SetSubType(235);
             thelist->Insert(blend);
             LINK_AddPCLink(holed[0], blend, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
-            SolidMiscClass m;
-            m.Id = GEI_GetId(rim);
-            ASSERT_EQ(FacesFromEdge(rim, &m.N3, &m.N4), 1);
-            m.V1 = 0.2;
-            blend->AddMisc(m);
+            for (double z : rims) {
+                EDGE* rim = nullptr;
+                for (ENTITY* e : gei_test::Edges(body)) {
+                    auto* edge = static_cast<EDGE*>(e);
+                    SPAposition s = edge->start_pos();
+                    if (body->transform()) s = s * *body->transform();
+                    if (std::fabs(s.z() - z) < 1e-6 && std::hypot(s.x(), s.y()) < 0.8) rim = edge;
+                }
+                ASSERT_NE(rim, nullptr) << "the rim at z = " << z;
+                SolidMiscClass m;
+                m.Id = GEI_GetId(rim);
+                ASSERT_EQ(FacesFromEdge(rim, &m.N3, &m.N4), 1);
+                m.V1 = 0.2;
+                blend->AddMisc(m);
+            }
             ASSERT_EQ(blend->Regen(), 1);
+            blendFaces = gei_test::Faces(GEI_GetEntity(blend)).size();
             blend->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             undo->CloseList();
             holed[0]->m_flags.membership = 1;
@@ -115,10 +121,48 @@ protected:
         Step([this, height] {
             ASSERT_TRUE(boxes.empty()) << boxes.front().text;
             ASSERT_NEAR(block->data.D3, std::atof(height), 1e-12);
+            // The round faces still there, where the rims now are (a hole the block outgrew
+            // has a floor besides).
+            EXPECT_EQ(blend->data.Status, 0);
+            EXPECT_GE(gei_test::Faces(GEI_GetEntity(blend)).size(), blendFaces);
+        });
+    }
+    // Each view's lines lie in its frame and hold the body's top and bottom edges (at z = 0 and
+    // z = height), the bottom ones in the views from the side.
+    void ExpectViewsInTheirFrames(double height) {
+        Step([height] {
+            const std::vector<AuxViewClass*> views = Views();
+            ASSERT_EQ(views.size(), 3u);
+            for (AuxViewClass* v : views) {
+                SCOPED_TRACE(v->OwnView()->name);
+                Matrix4 m;
+                ASSERT_TRUE(AUXVIEW_ModelToSheet(v, &m));
+                const double x0 = std::min(v->m_pts[0].x, v->m_pts[1].x),
+                             x1 = std::max(v->m_pts[0].x, v->m_pts[1].x),
+                             y0 = std::min(v->m_pts[0].y, v->m_pts[1].y),
+                             y1 = std::max(v->m_pts[0].y, v->m_pts[1].y);
+                double top = 0, bottom = 0;
+                for (const Segment& s : Segments(v)) {
+                    for (Pt3D q : {s.a * m, s.b * m}) {
+                        EXPECT_GE(q.x, x0 - 1e-9);
+                        EXPECT_LE(q.x, x1 + 1e-9);
+                        EXPECT_GE(q.y, y0 - 1e-9);
+                        EXPECT_LE(q.y, y1 + 1e-9);
+                    }
+                    if (std::fabs(s.a.z - height) < 1e-6 && std::fabs(s.b.z - height) < 1e-6) ++top;
+                    if (std::fabs(s.a.z) < 1e-6 && std::fabs(s.b.z) < 1e-6) ++bottom;
+                }
+                EXPECT_GT(top, 0) << "the top edges";
+                if (std::fabs(v->OwnView()->viewNorm.z) < 0.5) {
+                    EXPECT_GT(bottom, 0) << "the bottom edges";
+                }
+            }
+            WINDOW_SetFileChanged(0);
         });
     }
     SolidClass* block = nullptr;
     SolidClass* blend = nullptr;
+    size_t blendFaces = 0;
     // The segments of a view's lines (model points, in pairs for a segment-pairs line).
     struct Segment {
         Pt3D a, b;
@@ -137,8 +181,21 @@ protected:
     }
 };
 
-TEST_F(WizardHiddenApp, TheViewsOfABlendedHoleMadeTallerShowWhatTheExactRemovalSees) {
-    BlendedHoleMadeTaller("3");
+// The rims blended: the bottom one, the top one (which, made 3 high, the block's top meets where
+// the cylinder ends) and both.
+struct Rims {
+    const char* name;
+    std::vector<double> heights;
+};
+void PrintTo(const Rims& rims, std::ostream* os) {
+    *os << rims.name;
+}
+const Rims kRims[] = {{"bottom", {0}}, {"top", {2}}, {"both", {0, 2}}};
+
+class WizardHiddenRims : public WizardHiddenApp, public ::testing::WithParamInterface<Rims> {};
+
+TEST_P(WizardHiddenRims, TheViewsOfABlendedHoleMadeTallerShowWhatTheExactRemovalSees) {
+    BlendedHoleMadeTaller("3", GetParam().heights);
     Wizard(blend);
     Step([&] {
         const std::vector<AuxViewClass*> views = Views();
@@ -159,16 +216,29 @@ TEST_F(WizardHiddenApp, TheViewsOfABlendedHoleMadeTallerShowWhatTheExactRemovalS
             const OracleHiddenLengths want = oracle_hidden_lengths(body, -d.x, -d.y, -d.z);
             ASSERT_TRUE(want.done);
             // The sharp edges: the exact removal takes the blend's outline inside the block for
-            // seen from the side. The facets stand a little inside the round faces.
-            EXPECT_NEAR(seen, want.sharp, 2e-3 * want.sharp);
+            // seen from the side. The facets stand a little inside the round faces. A round seen
+            // from above adds its edge on the top face (the one on the hole's wall falls on the
+            // hole's outline).
+            EXPECT_GE(seen, want.sharp * (1 - 2e-3));
+            EXPECT_LE(seen, (want.sharp + want.smooth) * (1 + 2e-3));
+            if (want.smooth == 0) {
+                EXPECT_NEAR(seen, want.sharp, 2e-3 * want.sharp);
+            }
             EXPECT_GT(want.hidden, 0) << "the hole, which these views leave out";
             EXPECT_GT(top, 0) << "the top edges";
-            if (std::fabs(d.z) < 0.5) EXPECT_GT(bottom, 0) << "the bottom edges";
+            if (std::fabs(d.z) < 0.5) {
+                EXPECT_GT(bottom, 0) << "the bottom edges";
+            }
         }
         WINDOW_SetFileChanged(0);
     });
     ASSERT_EQ(Run(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Blends, WizardHiddenRims, ::testing::ValuesIn(kRims),
+                         [](const ::testing::TestParamInfo<Rims>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Made 5 high, the block is taller than the layout's frames at the wizard's scale of 1: each
 // view shows what lies in its frame, so the top and bottom edges fall outside it. Zoom Extents
@@ -176,34 +246,15 @@ TEST_F(WizardHiddenApp, TheViewsOfABlendedHoleMadeTallerShowWhatTheExactRemovalS
 TEST_F(WizardHiddenApp, ABodyTallerThanItsFramesFitsThemWithZoomExtents) {
     BlendedHoleMadeTaller("5");
     Wizard(blend, true);
-    Step([&] {
-        const std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 3u);
-        for (AuxViewClass* v : views) {
-            SCOPED_TRACE(v->OwnView()->name);
-            Matrix4 m;
-            ASSERT_TRUE(AUXVIEW_ModelToSheet(v, &m));
-            const double x0 = std::min(v->m_pts[0].x, v->m_pts[1].x),
-                         x1 = std::max(v->m_pts[0].x, v->m_pts[1].x),
-                         y0 = std::min(v->m_pts[0].y, v->m_pts[1].y),
-                         y1 = std::max(v->m_pts[0].y, v->m_pts[1].y);
-            double top = 0, bottom = 0;
-            for (const Segment& s : Segments(v)) {
-                for (Pt3D q : {s.a * m, s.b * m}) {
-                    EXPECT_GE(q.x, x0 - 1e-9);
-                    EXPECT_LE(q.x, x1 + 1e-9);
-                    EXPECT_GE(q.y, y0 - 1e-9);
-                    EXPECT_LE(q.y, y1 + 1e-9);
-                }
-                if (std::fabs(s.a.z - 5) < 1e-6 && std::fabs(s.b.z - 5) < 1e-6) ++top;
-                if (std::fabs(s.a.z) < 1e-6 && std::fabs(s.b.z) < 1e-6) ++bottom;
-            }
-            EXPECT_GT(top, 0) << "the top edges";
-            if (std::fabs(v->OwnView()->viewNorm.z) < 0.5)
-                EXPECT_GT(bottom, 0) << "the bottom edges";
-        }
-        WINDOW_SetFileChanged(0);
-    });
+    ExpectViewsInTheirFrames(5);
+    ASSERT_EQ(Run(), 0);
+}
+
+// The same with the hole through the taller block (a cylinder long enough), its rims blended.
+TEST_P(WizardHiddenRims, ABodyTallerThanItsFramesFitsThemWithZoomExtents) {
+    BlendedHoleMadeTaller("5", GetParam().heights, 7);
+    Wizard(blend, true);
+    ExpectViewsInTheirFrames(5);
     ASSERT_EQ(Run(), 0);
 }
 

@@ -3,7 +3,9 @@
 #include "modeling/acis/gei_pid.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
+#include <utility>
 
 #include "modeling/acis/attrib_kvoid.h"
 #include "modeling/acis/gei_binding.h"
@@ -191,6 +193,72 @@ void AssignNewIds(const std::vector<ENTITY*>& olds, const std::vector<ENTITY*>& 
     }
 }
 
+// The ids of the two faces an edge joins, smaller first; none for an edge that does not join
+// exactly two faces with ids of their own.
+bool face_pair(const ENTITY* e, std::pair<int32_t, int32_t>* pair) {
+    const COEDGE* first = static_cast<const EDGE*>(e)->coedge();
+    int32_t faces[2];
+    int n = 0;
+    for (const COEDGE* c = first; c; c = c->partner()) {
+        const LOOP* loop = c->loop();
+        const FACE* face = loop ? loop->face() : nullptr;
+        if (!face || n == 2) return false;
+        faces[n++] = static_cast<int32_t>(listed_id(face));
+        if (c->partner() == first) break;
+    }
+    if (n != 2 || faces[0] == -1 || faces[1] == -1 || faces[0] == faces[1]) return false;
+    *pair = std::minmax(faces[0], faces[1]);
+    return true;
+}
+
+// An edge of a rebuilt body that history left without an id, or gave an id the old body never
+// had (an edge of another operand now standing where the old body's edge stood, as a tool's rim
+// does once it lies in the blank's face), takes the id of the old edge between the same two
+// faces: when each body has one edge there and that id is free in the new body. So an edge
+// keeps its id by its role, the faces it joins, whatever the operation made of it this time.
+void CarryEdgeIdsByFaces(const std::vector<ENTITY*>& olds, const std::vector<ENTITY*>& news) {
+    std::vector<int32_t> oldIds;
+    oldIds.reserve(olds.size());
+    for (const ENTITY* e : olds)
+        oldIds.push_back(static_cast<int32_t>(listed_id(e)));
+    std::vector<int32_t> sortedOld = oldIds;
+    std::sort(sortedOld.begin(), sortedOld.end());
+    std::vector<int32_t> newIds;
+    newIds.reserve(news.size());
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < news.size(); ++i) {
+        newIds.push_back(static_cast<int32_t>(listed_id(news[i])));
+        if (newIds[i] == -1 || !std::binary_search(sortedOld.begin(), sortedOld.end(), newIds[i]))
+            candidates.push_back(i);
+    }
+    if (candidates.empty()) return;
+    struct Seen {
+        int count = 0;
+        int32_t id = -1;
+    };
+    std::map<std::pair<int32_t, int32_t>, Seen> before, after;
+    std::pair<int32_t, int32_t> pair;
+    for (size_t i = 0; i < olds.size(); ++i)
+        if (face_pair(olds[i], &pair)) {
+            Seen& s = before[pair];
+            ++s.count;
+            s.id = oldIds[i];
+        }
+    for (const ENTITY* e : news)
+        if (face_pair(e, &pair)) ++after[pair].count;
+    std::vector<int32_t> used = newIds;
+    std::sort(used.begin(), used.end());
+    for (size_t i : candidates) {
+        if (!face_pair(news[i], &pair) || after[pair].count != 1) continue;
+        const auto old = before.find(pair);
+        if (old == before.end() || old->second.count != 1 || old->second.id == -1) continue;
+        const int32_t id = old->second.id;
+        if (std::binary_search(used.begin(), used.end(), id)) continue;
+        set_listed_id(news[i], id);
+        used.insert(std::upper_bound(used.begin(), used.end(), id), id);
+    }
+}
+
 // The stored ids that no element holds go, in stored order, to the elements without an id (to
 // every element when `keep` is 0); the rest keep or get a fresh id.
 void AssignNewKVOIds(const kvoList* stored, ENTITY* body, IdKind kind, short keep) {
@@ -366,6 +434,7 @@ void GEI_CopyPID(ENTITY* oldBody, const GEI_BodyElements& news, short mode) {
         if (mode == 3) {
             ReplaceNewIds(olds, to);
         } else {
+            if (kind == IdKind::edges) CarryEdgeIdsByFaces(olds, to);
             AssignNewIds(olds, to);
         }
     }

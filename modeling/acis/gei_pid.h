@@ -55,8 +55,10 @@ short GEI_SameID(long a, long b, short loose);
 // Giving, keeping and removing ids.
 short GEI_SetEdgeFaceID(ENTITY* entity, short renew);
 void GEI_MakeUniqueIds(ENTITY* entity);
-// Carries ids from a body being replaced to its replacement, edges first: mode 3 by position,
-// any other mode only into elements without an id.
+// Carries ids from a body being replaced to its replacement, edges first: mode 3 by position;
+// any other mode first gives an edge without an id, or with one the old body never had, the id
+// of the old body's one edge between the same two faces, then fills the elements still without
+// an id by position.
 void GEI_CopyPID(ENTITY* oldBody, ENTITY* newBody, short mode);
 void GEI_CopyIds(EntData* from, EntData* to, short mode);
 // Puts a solid's kept edge and face ids onto a body. 1 for a null argument and when done; 0

@@ -232,7 +232,11 @@ void VIEWUIO_PageZoom(short kind) {
 
 void VIEWUIO_SetPerspective(short how) {
     if (how != 2) {
-        if (curDrawView) VIEW_SetPerspective(curDrawView->Perspective() ? 0 : 1);
+        if (!curDrawView) return;
+        const short on = curDrawView->Perspective() ? 0 : 1;
+        VIEW_SetPerspective(on);
+        // The application-wide flag follows the switch: the distance dialog applies it again.
+        if (globals) globals->m_perspective = static_cast<unsigned char>(on);
         return;
     }
     VIEWUIO_PerspectiveDistRunner& dialog = VIEWUIO_PerspectiveDistSlot();

@@ -1,6 +1,7 @@
 // The drafting-assistant preference group: the snap engine's settings.
 
 #include "modeling/preferences/draftprefs.h"
+#include "modeling/preferences/prefs.h"
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
@@ -11,6 +12,12 @@
 
 namespace {
 constexpr const char* kSection = "Drafting Assistant";
+}
+
+void PREFS_InstallDraftAsst() {
+    PREFS_DraftAsstMakerSlot() = [] {
+        return static_cast<kvoPrefsGroup*>(new kvoDraftAsstPrefsGroup);
+    };
 }
 
 unsigned char DRAFTPREFS_HitRadius(long setting) {

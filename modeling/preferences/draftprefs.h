@@ -39,3 +39,6 @@ public:
 // The hit radius of a setting: kept in one byte, so held to 1..255 (0 would switch snapping
 // off, 256 would wrap to 0).
 unsigned char DRAFTPREFS_HitRadius(long setting);
+
+// Has the preferences make this group in its place (PREFS_DraftAsstMakerSlot).
+void PREFS_InstallDraftAsst();

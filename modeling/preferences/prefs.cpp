@@ -716,13 +716,13 @@ void kvoGeneralPrefsGroup::ShowTriad(short on) {
     SYS_CheckMenuItem(SYS_MenuOfId(kPlanesMenu), kTriadItem, m_triadShown);
 }
 
-// ---- Least forms ----
+// ---- A group's place without its keys ----
 
-kvoLeastFormPrefsGroup::kvoLeastFormPrefsGroup(unsigned short groupId, const char* section,
-                                               const char* displayName)
+kvoKeylessPrefsGroup::kvoKeylessPrefsGroup(unsigned short groupId, const char* section,
+                                           const char* displayName)
     : kvoPrefsGroup(1, groupId, displayName, kPrefsVendorName), m_section(section) {}
 
-short kvoLeastFormPrefsGroup::SaveSettings() {
+short kvoKeylessPrefsGroup::SaveSettings() {
     SectionOverride override(*this, m_section);
     return kvoPrefsGroup::SaveSettings();
 }
@@ -760,14 +760,14 @@ short kvoPathesGroup::RestoreSettings() {
 UserPrefs::UserPrefs()
     : m_color(nullptr), m_display(nullptr), m_filing(nullptr), m_general(nullptr), m_local(nullptr),
       m_copying(nullptr), m_select(nullptr), m_units(nullptr), m_grid(nullptr) {
-    // The creation order is the listing order, with the unlisted folder and skin groups
-    // (still least forms) made elsewhere.
+    // The creation order is the listing order; the folder and skin groups are read here too
+    // but not listed.
     m_groups.push_back(m_color = new kvoColorPrefsGroup);
     m_groups.push_back(new kvoDCMPrefsGroup);
     m_groups.push_back(m_display = new kvoDisplayPrefsGroup);
     auto& draft = PREFS_DraftAsstMakerSlot();
     m_groups.push_back(
-        draft ? draft() : new kvoLeastFormPrefsGroup(12, "Drafting Assistant", Text(3500).c_str()));
+        draft ? draft() : new kvoKeylessPrefsGroup(12, "Drafting Assistant", Text(3500).c_str()));
     m_groups.push_back(m_filing = new kvoFilePrefsGroup);
     m_groups.push_back(m_general = new kvoGeneralPrefsGroup);
     m_groups.push_back(m_grid = new kvoGridPrefsGroup);

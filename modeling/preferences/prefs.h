@@ -1,8 +1,7 @@
 #pragma once
 // The preferences: one object (prefs, null outside PREFS_Init to PREFS_CleanUp) owning a group
-// per topic. The built groups read their keys from the user's "vq3Prefs.ini" with the
-// installation's "vq3FactoryPrefs.ini" behind it and write changed keys back; the groups of
-// topics not built yet hold their built-in defaults (marked LEAST FORM).
+// per topic. The groups read their keys from the user's "vq3Prefs.ini" with the installation's
+// "vq3FactoryPrefs.ini" behind it and write changed keys back.
 
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/cad_entities/core/pen.h"
@@ -384,11 +383,13 @@ struct PrefsStruct {
     double ModelStartScale = 1.0; // the scale with which views are made and homed
 };
 
-// LEAST FORM of a group whose topic is not built yet: it has its place in the group list (and so
-// a page in the dialog and a version key) but no keys of its own.
-class kvoLeastFormPrefsGroup : public kvoPrefsGroup {
+// The place of a group made above the preferences (the drafting assistant's, through
+// PREFS_DraftAsstMakerSlot) in a program that installs no maker, such as the preferences' own
+// tests: the group's id, section and name, so that the list, the dialog's pages and the version
+// keys stay as they are, and no keys of its own.
+class kvoKeylessPrefsGroup : public kvoPrefsGroup {
 public:
-    kvoLeastFormPrefsGroup(unsigned short groupId, const char* section, const char* displayName);
+    kvoKeylessPrefsGroup(unsigned short groupId, const char* section, const char* displayName);
     short SaveSettings() override;
 
 private:
@@ -448,7 +449,7 @@ extern UserPrefs* prefs;
 // The dialog layer runs the preferences dialog through this slot (EditDlg answers 0 without it).
 std::function<short(UserPrefs&)>& PREFS_EditDlgSlot();
 // Makes the drafting-assistant group, which stands above the preferences with the snap engine it
-// makes; without it the group's place holds a group of no keys.
+// makes (the lower hooks install it); without it the group's place holds a keyless group.
 std::function<kvoPrefsGroup*()>& PREFS_DraftAsstMakerSlot();
 // Told whenever the recent-files list changed, so that the File menu lists it.
 std::function<void()>& PREFS_RecentFilesChangedSlot();

@@ -3,12 +3,14 @@
 // number, draws or opens a document: the shell first thing at start (SHELL_InstallLowerHooks),
 // and the test programs that run the entities, the toolkit or the file commands without it: the
 // expression evaluator, the tools' input waits, the snap engine's entity hooks, the selection's
-// services, the page layout's measures, the desktop's documents and the close command.
+// services, the page layout's measures, the desktop's documents, the close command and the
+// drafting-assistant preferences, which make the snap engine.
 
 #include "modeling/base/filemgr/fileopen.h"
 #include "modeling/base/filemgr/filesave.h"
 #include "modeling/dialogs/pagelayout.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/preferences/draftprefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/expeval/expeval.h"
 #include "modeling/ui/snap/smartcursor.h"
@@ -21,4 +23,5 @@ inline void UI_InstallLowerHooks() {
     DRAWSIZE_InstallMeasures();
     FILE_InstallOpener();
     FILE_InstallClose();
+    PREFS_InstallDraftAsst();
 }

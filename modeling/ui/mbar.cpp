@@ -119,6 +119,8 @@ kvoMenu* ViewMenu() {
     AddItem(photo, 139, 14, Label(6000), 0);
     AddItem(photo, 139, 15, Label(6001), 0);
     view->AddItem(photo);
+    // The perspective distance, which the view palette's Perspective tool follows.
+    AddItem(view, 132, 69, Label(kStr2526_PerspectiveDistance) + "...", 0);
     // The ambient light's settings.
     AddItem(view, 132, 60, Label(kStr3163_AmbientLight), 0);
     // The surface analysis, as the Verify menu offers it.

@@ -26,11 +26,9 @@ inline constexpr MenuCommandRef kUnbuiltCommands[] = {
     {131, 3},
     {131, 13},
     {183, 0},
-    // View: show axis, show grid, the user-view lists.
+    // View: show axis, show grid.
     {132, 32},
     {132, 117},
-    {140, 0},
-    {148, 0},
     // Verify: angle and distance measuring.
     {137, 2},
     {137, 3},

@@ -72,16 +72,11 @@ protected:
             << "[Units]\r\nUnitType=5\r\nDisplayDecimalDigits=1\r\n[General]\r\n"
                "ToolTips=FALSE\r\n";
         PREFSDLG_Install();
-        // The drafting-assistant group, as the shell makes it.
-        PREFS_DraftAsstMakerSlot() = [] {
-            return static_cast<kvoPrefsGroup*>(new kvoDraftAsstPrefsGroup);
-        };
         PREFS_Init();
     }
     void TearDown() override {
         dialog.reset();
         PREFS_CleanUp();
-        PREFS_DraftAsstMakerSlot() = nullptr;
         SS = nullptr;
         table.reset();
         std::filesystem::remove(FactoryPath());
@@ -150,6 +145,18 @@ TEST_F(PrefsDialog, ElevenCategoriesInOrderAndTheLastOneComesBack) {
     EXPECT_EQ(dialog->Result(), 1);
     Open();
     EXPECT_EQ(CurrentPage(), "Units");
+}
+
+// The lower hooks a program installs (as this one and the shell do) make the drafting
+// assistant's own group, with the snap engine it keeps its values in, in its place in the list.
+TEST_F(PrefsDialog, TheDraftingAssistantsPlaceHoldsItsOwnGroup) {
+    ASSERT_NE(prefs, nullptr);
+    const std::vector<kvoPrefsGroup*>& groups = prefs->Groups();
+    ASSERT_GT(groups.size(), 3u);
+    auto* draft = dynamic_cast<kvoDraftAsstPrefsGroup*>(groups[3]);
+    ASSERT_NE(draft, nullptr) << "not a keyless stand-in";
+    EXPECT_EQ(draft->GroupId(), kvoDraftAsstPrefsGroup::kGroupId);
+    EXPECT_NE(SmartCursor, nullptr);
 }
 
 TEST_F(PrefsDialog, TheUnitsPageLimitsAndRefuses) {

@@ -40,8 +40,8 @@ OracleHiddenLengths oracle_hidden_lengths(BODY* body, double dx, double dy, doub
         exact->Hide();
         HLRBRep_HLRToShape lines(exact);
         out.sharp = LengthOf(lines.VCompound());
-        out.visible =
-            out.sharp + LengthOf(lines.OutLineVCompound()) + LengthOf(lines.Rg1LineVCompound());
+        out.smooth = LengthOf(lines.Rg1LineVCompound());
+        out.visible = out.sharp + LengthOf(lines.OutLineVCompound()) + out.smooth;
         out.hidden = LengthOf(lines.HCompound()) + LengthOf(lines.OutLineHCompound()) +
                      LengthOf(lines.Rg1LineHCompound());
         out.done = true;

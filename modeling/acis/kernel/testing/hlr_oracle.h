@@ -9,6 +9,7 @@ struct OracleHiddenLengths {
     bool done = false;
     double visible = 0.0; // sharp edges, outlines and smooth edges seen
     double sharp = 0.0;   // the sharp edges seen alone
+    double smooth = 0.0;  // the smooth edges seen alone (where a blend meets its faces)
     double hidden = 0.0;  // the same behind faces
 };
 // The body looked at along (dx, dy, dz), towards the viewer, in a parallel view.

@@ -48,7 +48,7 @@ std::string WritePNG() {
     return path;
 }
 
-TEST(PictLeastForm, LoadsImagesAndReportsFailures) {
+TEST(Picture, LoadsImagesAndReportsFailures) {
     const std::string path = WritePNG();
     PictClass p(path.c_str());
     ASSERT_FALSE(p.LoadError());
@@ -76,7 +76,7 @@ TEST(PictLeastForm, LoadsImagesAndReportsFailures) {
     EXPECT_EQ(PictClass::SetGlTexture(&plain, nullptr, nullptr), 1) << "it has pixels";
 }
 
-TEST(PictLeastForm, DrawsIntoTheBoxOfItsPointsInTheView) {
+TEST(Picture, DrawsIntoTheBoxOfItsPointsInTheView) {
     WM_Reset();
     GWorldPtr world = SYS_MakeOffscreen(40, 30);
     ASSERT_NE(world, nullptr);

@@ -4,6 +4,8 @@
 #include "modeling/cad_entities/solids/solidu_feature.h"
 
 #include "modeling/acis/gei_edge_lists.h"
+#include "modeling/acis/gei_face_queries.h"
+#include "modeling/cad_entities/core/featclues.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/misc/group.h"
@@ -153,6 +155,101 @@ TEST_F(FeatureRegen, AGroupAmongTheUnionsParentsStandsForItsSolids) {
     LINK_AddPCLink(empty, none, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
     LINK_AddPCLink(middle, none, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
     EXPECT_EQ(none->Regen(), 0);
+}
+
+// A 4 x 3 block standing on z = 0 less an upright cylinder of radius 0.75 through it, the rims
+// of the hole blended by 0.2 (the top, the bottom or both), then the block made taller or lower:
+// the blend rounds the rims where they now are.
+TEST_F(FeatureRegen, ABlendOnAHolesRimFollowsTheBlocksNewHeight) {
+    struct Case {
+        const char* name;
+        bool top, bottom;
+        double height;
+    };
+    const Case cases[] = {
+        {"top rim, taller", true, false, 3},  {"bottom rim, taller", false, true, 3},
+        {"both rims, taller", true, true, 3}, {"top rim, a little taller", true, false, 2.5},
+        {"top rim, lower", true, false, 1.5}, {"both rims, lower", true, true, 1.5},
+    };
+    constexpr double kRadius = 0.75, kBlend = 0.2;
+    // The circular edges of the body at height z and radius r about the z axis.
+    auto circles = [](BODY* b, double z, double r) {
+        std::vector<EDGE*> out;
+        for (ENTITY* e : Edges(b)) {
+            auto* edge = static_cast<EDGE*>(e);
+            SPAposition p = edge->start_pos();
+            if (b->transform()) p = p * *b->transform();
+            if (std::fabs(p.z() - z) < 1e-6 && std::fabs(std::hypot(p.x(), p.y()) - r) < 1e-6)
+                out.push_back(edge);
+        }
+        return out;
+    };
+    // The blend finds its edges again by their clues, as in the program.
+    struct ClueQueries {
+        FeatureClueQueries saved = FEATU_ClueQueries();
+        ClueQueries() { GEI_InstallFeatureClueQueries(); }
+        ~ClueQueries() { FEATU_SetClueQueries(saved); }
+    } queries;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        auto* block = Add<BlockClass>(Pt3D(0, 0, 0), 4, 3, 2);
+        ASSERT_EQ(block->Regen(), 1);
+        auto* cylinder = Add<CylinderClass>(Pt3D(0, 0, -1), kRadius, kRadius, 4);
+        ASSERT_EQ(cylinder->Regen(), 1);
+        SolidClass* holed = Feature(201);
+        LINK_AddPCLink(block, holed, LINK_SOLID_SUBTRACT, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(cylinder, holed, LINK_SOLID_SUBTRACT, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(holed->Regen(), 1);
+        SolidClass* blend = Feature(235);
+        LINK_AddPCLink(holed, blend, LINK_SOLID_FILLET, 0, LINK_CLASS_FEATURE);
+        std::vector<double> rims;
+        if (c.top) rims.push_back(2);
+        if (c.bottom) rims.push_back(0);
+        for (double z : rims) {
+            const std::vector<EDGE*> rim = circles(BodyOf(holed), z, kRadius);
+            ASSERT_EQ(rim.size(), 1u) << "the rim at z = " << z;
+            SolidMiscClass m;
+            m.Id = static_cast<int32_t>(GEI_GetId(rim[0]));
+            long f1 = -1, f2 = -1;
+            ASSERT_EQ(FacesFromEdge(rim[0], &f1, &f2), 1);
+            m.N3 = f1;
+            m.N4 = f2;
+            m.V1 = kBlend;
+            blend->AddMisc(m);
+        }
+        ASSERT_EQ(blend->Regen(), 1);
+        const size_t faces = Faces(BodyOf(blend)).size();
+        ASSERT_EQ(faces, 7u + rims.size()) << "a round face for each rim";
+
+        double sizes[3] = {4, 3, c.height};
+        SOLIDU_EditBlock(block, sizes);
+        LINK_SetRegenDue(1, block);
+        EXPECT_EQ(LINKUIO_RegenAll(1), 1);
+        EXPECT_EQ(holed->data.Status, 0);
+        EXPECT_EQ(blend->data.Status, 0);
+        const double holedVolume = VolumeOf(holed);
+        EXPECT_NEAR(holedVolume, (12 - kPi * kRadius * kRadius) * c.height, 1e-6);
+        EXPECT_EQ(Faces(BodyOf(blend)).size(), faces);
+        EXPECT_LT(VolumeOf(blend), holedVolume - 1e-3) << "the rims are rounded off";
+        // Each blended rim, where it now is, is rounded: no sharp circle of the hole's radius
+        // stays there, and the round's edge lies on the block's face.
+        std::vector<double> moved;
+        if (c.top) moved.push_back(c.height);
+        if (c.bottom) moved.push_back(0);
+        for (double z : moved) {
+            SCOPED_TRACE(z);
+            EXPECT_TRUE(circles(BodyOf(blend), z, kRadius).empty());
+            EXPECT_EQ(circles(BodyOf(blend), z, kRadius + kBlend).size(), 1u);
+        }
+        // A rim left sharp stays sharp.
+        if (!c.top) {
+            EXPECT_EQ(circles(BodyOf(blend), c.height, kRadius).size(), 1u);
+        }
+        if (!c.bottom) {
+            EXPECT_EQ(circles(BodyOf(blend), 0, kRadius).size(), 1u);
+        }
+    }
 }
 
 TEST_F(FeatureRegen, ABlockWithAFilletReopensWithItsVolumeAndIds) {

@@ -1,3 +1,5 @@
+// The font table's records and error entry, and the line font table's dash lists.
+
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 
@@ -7,7 +9,7 @@
 
 namespace {
 
-TEST(FontTableLeastForm, RecordsAndTheErrorEntry) {
+TEST(FontTable, RecordsAndTheErrorEntry) {
     FontTable t;
     EXPECT_EQ(t.Add("Plotter", 32000, 0, 0), 0);
     const std::string longName(90, 'f');
@@ -27,7 +29,7 @@ TEST(FontTableLeastForm, RecordsAndTheErrorEntry) {
     }
 }
 
-TEST(LineFontLeastForm, DashListsScaleAndFallBackToSolid) {
+TEST(LineFontTable, DashListsScaleAndFallBackToSolid) {
     const double values[12] = {0.5, -0.25, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     const long before = LFM_GetTableSize();
     ASSERT_EQ(LFM_AddFont("TestDash", "- - -", 2, values), 1);
