@@ -199,12 +199,17 @@ TEST_F(QuickBarApp, TypedSizesAndPlacesMakeTheCircleAndTheCylinder) {
             const std::string keys = c.keys;
             TypeKeys(keys.substr(0, keys.size() - 1));
         });
-        Step([this, &first] {
+        std::vector<uint32_t> shown;
+        Step([this, &first, &shown] {
             first = Pt3D(gQBar->values[0], gQBar->values[1], gQBar->values[2]);
+            int w = 0, h = 0;
+            shown = PresentedShot(CurrentId(), &w, &h);
             TypeKeys("\r");
         });
         Step([&, c] {
             SCOPED_TRACE(c.what);
+            int w = 0, h = 0;
+            EXPECT_NE(PresentedShot(CurrentId(), &w, &h), shown) << "what Return made is drawn";
             ASSERT_EQ(Entities(), before + 1) << "one object made";
             EntData* made = thelist->GetLast() ? thelist->GetLast()->Data() : nullptr;
             ASSERT_NE(made, nullptr);

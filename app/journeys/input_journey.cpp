@@ -1,0 +1,215 @@
+// Keys and typed values as a person gives them: Escape in a tool beside a palette that refills
+// itself, and lengths, angles and sizes typed into the quick bar with and without a click into
+// its fields first, measured in what is drawn (the drawing shows 72 pixels to the inch).
+#include "app/journeys/journey.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPixelsPerInch = 72;
+// The Window menu's Solids row; the Solids palette's primitives and their cylinder.
+constexpr int kSolidsRow = 3, kPrimitives = 0, kCylinder = 3;
+// The line tool's fields, the circle's and the two-centre cylinder's.
+constexpr int kLineFields = 8, kLength = 6, kAngle = 7;
+constexpr int kCircleFields = 4, kDiameter = 3;
+constexpr int kCylinderFields = 7, kCylX = 0, kCylDiameter = 6;
+
+// What a step drew: where the screen changed near its start, and its farthest point from there.
+struct Drawn {
+    Rect changed;
+    double length = 0, angle = 0; // pixels; degrees counterclockwise from the right
+};
+
+class InputJourney : public Journey {
+protected:
+    // A triple click in quick-bar field i (of a bar of `count` fields) selects its text.
+    void SelectField(int count, int i) {
+        const Rect strips = LowerStrips(X().Grab());
+        std::vector<Rect> fields;
+        ASSERT_TRUE(
+            Await("the quick bar's " + std::to_string(count) + " fields", [&](const Shot& s) {
+                fields = QuickBarFields(s, strips, static_cast<std::size_t>(count));
+                return !fields.empty();
+            }));
+        for (int k = 0; k < 3; ++k)
+            ClickAt(fields[i].CentreX(), fields[i].y);
+    }
+    // Return, and the drawing in r changing once the tool has taken it: the pointer stays
+    // where it is until then, since a rubber band follows it.
+    void Enter(const Rect& r, const std::string& what) {
+        const Shot before = Settled();
+        Key("Return");
+        Await("the drawing after Return: " + what,
+              [&](const Shot& s) { return !s.SameAs(before, r); });
+    }
+    static Rect Around(int x, int y, int reach) {
+        return {x - reach, y - reach, 2 * reach + 1, 2 * reach + 1};
+    }
+    // What changed on the canvas within `reach` pixels of (x, y) since `before`, the pointer at
+    // rest; empty when nothing changed.
+    Drawn Since(const Shot& before, int x, int y, int reach, const std::string& what) {
+        const Rect canvas = Canvas(before);
+        const Rect near =
+            Rect{x - reach, y - reach, 2 * reach + 1, 2 * reach + 1}.Intersect(canvas);
+        Rest();
+        Shot after;
+        if (!Await(
+                what, [&](const Shot& s) { return !s.SameAs(before, near); }, &after))
+            return {};
+        after = Settled();
+        Drawn d;
+        d.changed = before.Changed(after, near);
+        for (int py = d.changed.y; py < d.changed.Bottom(); ++py)
+            for (int px = d.changed.x; px < d.changed.Right(); ++px) {
+                if (after.At(px, py) == before.At(px, py) || !Dark(after.At(px, py))) continue;
+                const double r = std::hypot(px - x, py - y);
+                if (r <= d.length) continue;
+                d.length = r;
+                d.angle = std::atan2(double(y - py), double(px - x)) * 180 / M_PI;
+            }
+        Keep(what, after);
+        return d;
+    }
+};
+
+double AngleOff(double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+// After the line's first click the person types its length (and angle) with the pointer still
+// over the drawing, or after a triple click into a field; Return draws it. Handles stand a few
+// pixels out from a selected line's ends.
+TEST_F(InputJourney, LengthsAndAnglesTypedIntoTheQuickBarDrawTheLine) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    struct Case {
+        const char* what;
+        int x, y, dx, dy; // the first click, and where the pointer goes next
+        int field;        // the field clicked into first, or -1
+        std::vector<std::string> keys;
+        double inches, angle; // the angle < -999: the pointer's direction
+    };
+    const double pointer = -1000;
+    const Case cases[] = {
+        {"1.25 typed over the drawing", 80, 80, 150, 80, -1, {"1.25"}, 1.25, pointer},
+        {"2.5 typed over the drawing", 80, 200, 150, 80, -1, {"2.5"}, 2.5, pointer},
+        {"10 typed over the drawing", 40, 460, 200, 0, -1, {"10"}, 10, pointer},
+        {"2, Tab, 90", 500, 250, 150, 80, -1, {"2", "Tab", "90"}, 2, 90},
+        {"1.5 into the clicked Length field", 650, 80, 150, 80, kLength, {"1.5"}, 1.5, pointer},
+        {"180 into the clicked Angle field, Shift+Tab, 2",
+         900,
+         300,
+         50,
+         80,
+         kAngle,
+         {"180", "shift+Tab", "2"},
+         2,
+         180},
+    };
+    ASSERT_GT(canvas.w, 900);
+    ASSERT_GT(canvas.h, 520);
+    PickTool(kLineTool);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Shot before = AtRest();
+        const int x = canvas.x + c.x, y = canvas.y + c.y;
+        ClickAt(x, y);
+        MoveTo(x + c.dx, y + c.dy);
+        if (c.field >= 0) SelectField(kLineFields, c.field);
+        for (const std::string& k : c.keys)
+            k == "Tab" || k == "shift+Tab" ? Key(k) : Type(k);
+        const int reach = int(c.inches * kPixelsPerInch) + 40;
+        Enter(Around(x, y, reach), c.what);
+        const Drawn d = Since(before, x, y, reach, c.what);
+        // The selected line's end handles stand out past its ends.
+        EXPECT_NEAR(d.length, c.inches * kPixelsPerInch, 10) << "the line's length in pixels";
+        // Where the pointer went the rubber band's end lands on the grid; on its way to a field
+        // it drags the rubber band along.
+        if (c.angle < -999 && c.field < 0) {
+            const double want = std::atan2(double(-c.dy), double(c.dx)) * 180 / M_PI;
+            EXPECT_LT(AngleOff(d.angle, want), 10) << "the line points at " << d.angle;
+        } else if (c.angle > -999) {
+            EXPECT_LT(AngleOff(d.angle, c.angle), 2) << "the line points at " << d.angle;
+        }
+    }
+}
+
+// A circle by its centre and a cylinder by the quick bar alone, their sizes and places typed
+// with the pointer over the drawing or after a triple click into a field. The drawing looks
+// straight down: a standing cylinder shows as the circle of its ends.
+TEST_F(InputJourney, SizesAndPlacesTypedIntoTheQuickBarMakeTheCircleAndTheCylinder) {
+    Launch();
+    const Rect canvas = Canvas(AtRest());
+    PickTool(kCircleTool);
+    struct CircleCase {
+        const char* what;
+        int x, y, field;
+        const char* keys;
+        double diameter;
+    };
+    const CircleCase circles[] = {
+        {"diameter 2 typed over the drawing", 150, 150, -1, "2", 2},
+        {"diameter 1.5 into the clicked Diameter field", 400, 150, kDiameter, "1.5", 1.5},
+    };
+    for (const CircleCase& c : circles) {
+        SCOPED_TRACE(c.what);
+        const Shot before = AtRest();
+        const int x = canvas.x + c.x, y = canvas.y + c.y;
+        ClickAt(x, y);
+        MoveTo(x + 30, y + 20);
+        if (c.field >= 0) SelectField(kCircleFields, c.field);
+        Type(c.keys);
+        const int reach = int(c.diameter * kPixelsPerInch);
+        Enter(Around(x, y, reach), c.what);
+        const Drawn d = Since(before, x, y, reach, c.what);
+        EXPECT_NEAR(d.changed.w, c.diameter * kPixelsPerInch, 10) << d.changed.Text();
+        EXPECT_NEAR(d.changed.h, c.diameter * kPixelsPerInch, 10) << d.changed.Text();
+        // The centre clicked lands on the grid.
+        EXPECT_NEAR(d.changed.CentreX(), x, 10) << "about the centre clicked";
+        EXPECT_NEAR(d.changed.CentreY(), y, 10) << "about the centre clicked";
+    }
+
+    // The cylinder by the centres of its ends takes its whole input from the bar: a diameter
+    // of 1 at the work plane's origin, then the same cylinder moved to x 3 and y 1 by typing
+    // into X and, after Tab, into Y.
+    const Shot drawn = AtRest();
+    Choose(kWindow, kSolidsRow);
+    const Shot shown = AtRest();
+    const Rect palette = drawn.Changed(shown, {0, 22, X().Bounds().w, LowerStrips(drawn).y - 22});
+    ASSERT_FALSE(palette.Empty()) << "the Solids palette did not open";
+    Journey::PickFromFlyOut(PaletteButtons(shown, palette), kPrimitives, kCylinder);
+    const Rect area = DrawingArea(shown);
+    Shot before = AtRest();
+    SelectField(kCylinderFields, kCylDiameter);
+    Type("1");
+    Enter(area, "a cylinder one inch across");
+    Rest();
+    Shot made = Settled();
+    // Left of the pointer at rest, whose snap mark comes and goes.
+    const Rect first = before.Changed(made, {area.x, area.y, PointerX() - 30 - area.x, area.h});
+    Keep("the first cylinder", made);
+    EXPECT_NEAR(first.w, kPixelsPerInch, 10) << first.Text();
+    EXPECT_NEAR(first.h, kPixelsPerInch, 10) << first.Text();
+
+    before = made;
+    SelectField(kCylinderFields, kCylX);
+    Type("3");
+    Key("Tab");
+    Type("1");
+    Enter(area, "the cylinder moved");
+    Rest();
+    made = Settled();
+    Keep("the cylinder moved", made);
+    const int ox = first.CentreX(), oy = first.CentreY();
+    const int nx = ox + int(3 * kPixelsPerInch), ny = oy - int(kPixelsPerInch);
+    const Rect there = made.Bounds(Around(nx, ny, 60), Dark);
+    EXPECT_NEAR(there.CentreX(), nx, 6) << there.Text();
+    EXPECT_NEAR(there.CentreY(), ny, 6) << there.Text();
+    EXPECT_NEAR(there.w, kPixelsPerInch, 10) << "the diameter stays " << there.Text();
+}
+
+} // namespace
