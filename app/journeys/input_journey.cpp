@@ -10,6 +10,8 @@
 namespace {
 
 constexpr double kPixelsPerInch = 72;
+// Pen > Cross Hatch..., and the dimension tool's place in the tools palette.
+constexpr int kCrossHatchRow = 10, kDimensionTool = 8;
 // The Window menu's Solids row; the Solids palette's primitives and their cylinder.
 constexpr int kSolidsRow = 3, kPrimitives = 0, kCylinder = 3;
 // The line tool's fields, the circle's and the two-centre cylinder's.
@@ -210,6 +212,29 @@ TEST_F(InputJourney, SizesAndPlacesTypedIntoTheQuickBarMakeTheCircleAndTheCylind
     EXPECT_NEAR(there.CentreX(), nx, 6) << there.Text();
     EXPECT_NEAR(there.CentreY(), ny, 6) << there.Text();
     EXPECT_NEAR(there.w, kPixelsPerInch, 10) << "the diameter stays " << there.Text();
+}
+
+// Escape in the dimension tool while the Cross Hatch palette is open: the tool ends, the program
+// goes on answering (a line drawn next shows) and the drawing keeps what it had.
+TEST_F(InputJourney, EscapeInTheDimensionToolBesideTheCrossHatchPaletteKeepsTheProgramAnswering) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const Segment first = DrawLine(canvas.x + 80, canvas.y + 80, 216, 72);
+    const Shot before = AtRest();
+    Choose(kPen, kCrossHatchRow);
+    Shot opened;
+    ASSERT_TRUE(Await(
+        "the Cross Hatch palette", [&](const Shot& s) { return !s.SameAs(before, s.Area()); },
+        &opened));
+    opened = AtRest();
+    PickTool(kDimensionTool);
+    AtRest();
+    Key("Escape");
+    // A frozen program draws nothing more. The palette stands in the middle of the drawing.
+    const Segment next = DrawLine(canvas.x + 450, canvas.y + 40, 216, 72);
+    EXPECT_GT(InkAlong(X().Grab(), next.x0, next.y0, next.x1, next.y1), 0.95);
+    EXPECT_EQ(InkAlong(Settled(), first.x0, first.y0, first.x1, first.y1), 1.0)
+        << "the first line is still there";
 }
 
 } // namespace
