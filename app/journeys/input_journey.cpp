@@ -12,6 +12,8 @@ namespace {
 constexpr double kPixelsPerInch = 72;
 // Pen > Cross Hatch..., and the dimension tool's place in the tools palette.
 constexpr int kCrossHatchRow = 10, kDimensionTool = 8;
+// Window > Quillmark Explorer.
+constexpr int kExplorerRow = 10;
 // The Window menu's Solids row; the Solids palette's primitives and their cylinder.
 constexpr int kSolidsRow = 3, kPrimitives = 0, kCylinder = 3;
 // The line tool's fields, the circle's and the two-centre cylinder's.
@@ -235,6 +237,41 @@ TEST_F(InputJourney, EscapeInTheDimensionToolBesideTheCrossHatchPaletteKeepsTheP
     EXPECT_GT(InkAlong(X().Grab(), next.x0, next.y0, next.x1, next.y1), 0.95);
     EXPECT_EQ(InkAlong(Settled(), first.x0, first.y0, first.x1, first.y1), 1.0)
         << "the first line is still there";
+}
+
+// Menu shortcuts with the pointer resting over the design explorer while a layer's name is open
+// for editing there: Ctrl+Z and Ctrl+Y take a line back and give it again, Ctrl+S asks where to
+// save, as they do over the drawing.
+TEST_F(InputJourney, MenuShortcutsWorkWithThePointerOverTheExplorer) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    const Segment line = DrawLine(canvas.x + 80, canvas.y + 80, 216, 72);
+    PickTool(kSelectTool);
+    const Shot before = AtRest();
+    Choose(kWindow, kExplorerRow);
+    const Shot shown = AtRest();
+    const Rect palette = before.Changed(shown, {0, 22, X().Bounds().w, LowerStrips(before).y - 22});
+    ASSERT_GT(palette.w, 150) << "the explorer did not open: " << palette.Text();
+    ASSERT_GT(palette.h, 150) << "the explorer did not open: " << palette.Text();
+    ASSERT_TRUE(palette.Intersect(line.Around(4)).Empty()) << "the explorer covers the line";
+    // The Layers tab, and a click on the first layer's name, which opens it for editing.
+    ClickAt(palette.x + 94, palette.y + 21);
+    AtRest();
+    ClickAt(palette.x + 91, palette.y + 40);
+    Keep("a layer's name being edited", Settled());
+    Key("ctrl+z");
+    EXPECT_TRUE(Await("Ctrl+Z over the explorer to take the line back",
+                      [&](const Shot& s) { return Blank(s, line.Around(3)); }));
+    Key("ctrl+y");
+    EXPECT_TRUE(Await("Ctrl+Y over the explorer to give the line again", [&](const Shot& s) {
+        return InkAlong(s, line.x0, line.y0, line.x1, line.y1) > 0.9;
+    }));
+    Key("ctrl+s");
+    EXPECT_TRUE(Await("Ctrl+S over the explorer to open the Save dialog",
+                      [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    Key("Escape");
+    EXPECT_TRUE(Await("Escape to close the Save dialog",
+                      [&](const Shot& s) { return ModalBox(s).Empty(); }));
 }
 
 } // namespace
