@@ -4,6 +4,7 @@
 #include "app/journeys/journey.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@ namespace {
 constexpr double kPixelsPerInch = 72;
 // Pen > Cross Hatch..., and the dimension tool's place in the tools palette.
 constexpr int kCrossHatchRow = 10, kDimensionTool = 8;
-// Window > Quillmark Explorer.
-constexpr int kExplorerRow = 10;
+// Window > Quillmark Explorer; File > Save As....
+constexpr int kExplorerRow = 10, kSaveAsRow = 4;
 // The Window menu's Solids row; the Solids palette's primitives and their cylinder.
 constexpr int kSolidsRow = 3, kPrimitives = 0, kCylinder = 3;
 // The line tool's fields, the circle's and the two-centre cylinder's.
@@ -272,6 +273,43 @@ TEST_F(InputJourney, MenuShortcutsWorkWithThePointerOverTheExplorer) {
     Key("Escape");
     EXPECT_TRUE(Await("Escape to close the Save dialog",
                       [&](const Shot& s) { return ModalBox(s).Empty(); }));
+}
+
+// Save As with a folder path typed before the name: a folder that is not there is named in a
+// message and the dialog stays, one that is there takes the drawing.
+TEST_F(InputJourney, SaveAsTakesATypedPathIntoAFolderThatIsThere) {
+    std::filesystem::create_directory(Scratch().File("plans"));
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 80, canvas.y + 80, 216, 72);
+    PickTool(kSelectTool);
+    const Shot unnamed = AtRest();
+    Choose(kFile, kSaveAsRow);
+    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    Type("drafts/first");
+    const Shot typed = Settled();
+    const Rect area = DrawingArea(typed);
+    Key("Return");
+    // Refused, it used to beep and show nothing.
+    EXPECT_TRUE(Await("a message that there is no such folder",
+                      [&](const Shot& s) { return !s.SameAs(typed, area); }));
+    Keep("the refusal", Settled());
+    Key("Return");
+    EXPECT_TRUE(Await("the message gone, the save dialog as it was",
+                      [&](const Shot& s) { return s.SameAs(typed, area); }));
+    Key("ctrl+a");
+    Type("plans/first");
+    Key("Return");
+    EXPECT_TRUE(
+        Await("the save dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    const std::string path = Scratch().File("plans/first.vq3");
+    EXPECT_TRUE(Await("the drawing written into the folder typed", [&](const Shot&) {
+        std::error_code ec;
+        return std::filesystem::file_size(path, ec) > 0 && !ec;
+    })) << path;
+    const Shot named = AtRest();
+    const Rect strip = DrawingTitle(named);
+    EXPECT_FALSE(named.SameAs(unnamed, strip)) << "the title still shows the old name";
 }
 
 } // namespace

@@ -524,28 +524,63 @@ private:
         m_settingName = false;
     }
 
+    // A typed path whose folder is not there: the first part of it that is no folder is named,
+    // and the dialog stays open.
+    static void NoFolder(const fs::path& folder) {
+        fs::path missing;
+        std::error_code ec;
+        for (const fs::path& part : folder) {
+            missing /= part;
+            if (!fs::is_directory(missing, ec)) break;
+        }
+        DLG_MessageBox(("There is no folder \"" + SYS_UTF8ToMacRoman(missing.string()) +
+                        "\". Type the path of a folder that exists, or choose one in the list.")
+                           .c_str(),
+                       "Save", 1);
+    }
+
     void ConfirmSave() {
         char typed[512] = {};
         SYS_GetText(Handle(kFileDlgName), typed, sizeof typed);
         std::string name = SYS_MacRomanToUTF8(typed);
-        if (!name.empty() && !m_expected.empty()) {
+        std::string folder = m_folder;
+        std::error_code ec;
+        if (name.find('/') != std::string::npos) {
+            // A path, from the root or from the folder shown: a folder's is entered, a file's
+            // saves into its folder, which must be there already.
+            const fs::path path = name[0] == '/' ? fs::path(name) : fs::path(m_folder) / name;
+            if (name.back() == '/') {
+                if (fs::is_directory(path, ec))
+                    Enter(path.string());
+                else
+                    NoFolder(path);
+                return;
+            }
+            if (!fs::is_directory(path.parent_path(), ec)) {
+                NoFolder(path.parent_path());
+                return;
+            }
+            const fs::path parent = fs::weakly_canonical(path.parent_path(), ec);
+            folder = WithSlash((ec ? path.parent_path() : parent).string());
+            name = path.filename().string();
+        }
+        if (name.empty() || name == "." || name == "..") {
+            SYS_Beep(1);
+            return;
+        }
+        if (!m_expected.empty()) {
             // The name is asked about as it will be written, with the expected extension.
             char withExt[1024];
             std::snprintf(withExt, sizeof withExt, "%s", name.c_str());
             AddExpectedExtension(withExt, m_expected, sizeof withExt);
             name = withExt;
         }
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
-            SYS_Beep(1);
-            return;
-        }
-        std::error_code ec;
-        const fs::path full = fs::path(m_folder) / name;
+        const fs::path full = fs::path(folder) / name;
         if (fs::is_directory(full, ec)) {
             Enter(full.string());
             return;
         }
-        if (m_folder.size() > kRecordBytes || name.size() > kRecordBytes) {
+        if (folder.size() > kRecordBytes || name.size() > kRecordBytes) {
             TooLong();
             return;
         }
@@ -557,7 +592,7 @@ private:
                                     "Replace", nullptr) != 1)
                 return;
         }
-        Choose(m_folder, name);
+        Choose(folder, name);
     }
 
     void Choose(const std::string& folder, const std::string& name) {

@@ -249,6 +249,51 @@ TEST_F(FileDialogs, SaveTakesTheTypedNameWithTheExpectedExtension) {
     EXPECT_EQ(g_alerts, 0);
 }
 
+// A typed path saves into its folder, from the root or from the folder shown; a path whose
+// folder is not there is refused in words and the dialog stays open.
+TEST_F(FileDialogs, SaveTakesATypedPathIntoAFolderThatExists) {
+    struct Case {
+        std::string typed;
+        std::string folder, name; // empty: refused
+        const char* said;         // what the refusal names, or null
+    };
+    const std::string sub = scratch.File("sub/");
+    const Case cases[] = {
+        {"sub/photo", sub, "photo.jpeg", nullptr},
+        {sub + "photo.JPEG", sub, "photo.JPEG", nullptr},
+        {"sub/../photo", scratch.Path(), "photo.jpeg", nullptr},
+        {"missing/photo", "", "", "missing\""},
+        {"b.txt/photo", "", "", "b.txt\""},
+        {"missing/", "", "", "missing\""},
+        {"sub/missing/deeper/photo", "", "", "sub/missing\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        SYS_SetFileDialogFolder(scratch.Path());
+        script.whenOpen = [&] {
+            TypeName(c.typed);
+            script.Key(13);
+            script.Key(27);
+        };
+        FileNameSpec file(scratch.Path().c_str(), "a.vq3");
+        const short chosen = SYS_SafeSaveFile(22, &file);
+        script.Flush();
+        EXPECT_EQ(chosen, c.name.empty() ? 0 : 1);
+        EXPECT_EQ(std::string(file.name), c.name);
+        EXPECT_EQ(std::string(file.path), c.folder);
+        if (c.said) {
+            ASSERT_EQ(boxes.size(), 1u) << "the refusal is said";
+            EXPECT_NE(boxes[0].find(std::string("There is no folder")), std::string::npos)
+                << boxes[0];
+            EXPECT_NE(boxes[0].find(c.said), std::string::npos) << boxes[0];
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
+    EXPECT_EQ(g_alerts, 0);
+}
+
 TEST_F(FileDialogs, AnExportsProposalKeepsItsExtensionOnce) {
     // The export dialog hands in its name with the format's extension; taken as proposed it is
     // the name written.
