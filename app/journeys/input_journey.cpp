@@ -15,6 +15,8 @@ constexpr double kPixelsPerInch = 72;
 constexpr int kCrossHatchRow = 10, kDimensionTool = 8;
 // Window > Quillmark Explorer; File > Save As....
 constexpr int kExplorerRow = 10, kSaveAsRow = 4;
+// File > Print Window....
+constexpr int kPrintWindowRow = 14;
 // The Window menu's Solids row; the Solids palette's primitives and their cylinder.
 constexpr int kSolidsRow = 3, kPrimitives = 0, kCylinder = 3;
 // The line tool's fields, the circle's and the two-centre cylinder's.
@@ -310,6 +312,24 @@ TEST_F(InputJourney, SaveAsTakesATypedPathIntoAFolderThatIsThere) {
     const Shot named = AtRest();
     const Rect strip = DrawingTitle(named);
     EXPECT_FALSE(named.SameAs(unnamed, strip)) << "the title still shows the old name";
+}
+
+// File > Print Window... asks where the picture goes, as Print does, and Escape there prints
+// nothing and puts the screen back.
+TEST_F(InputJourney, PrintWindowAsksWhereThePictureGoes) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 80, canvas.y + 80, 216, 72);
+    PickTool(kSelectTool);
+    const Shot before = AtRest();
+    Choose(kFile, kPrintWindowRow);
+    Shot asked;
+    ASSERT_TRUE(Await(
+        "the print dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &asked));
+    Keep("the print dialog", Settled());
+    Key("Escape");
+    EXPECT_TRUE(Await("Escape to close the print dialog, the screen as it was",
+                      [&](const Shot& s) { return s.SameAs(before, DrawingArea(before)); }));
 }
 
 } // namespace
