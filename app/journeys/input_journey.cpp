@@ -328,8 +328,37 @@ TEST_F(InputJourney, PrintWindowAsksWhereThePictureGoes) {
         "the print dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &asked));
     Keep("the print dialog", Settled());
     Key("Escape");
-    EXPECT_TRUE(Await("Escape to close the print dialog, the screen as it was",
-                      [&](const Shot& s) { return s.SameAs(before, DrawingArea(before)); }));
+    EXPECT_TRUE(Await("Escape to close the print dialog",
+                      [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    EXPECT_TRUE(AtRest().SameAs(before, DrawingArea(before))) << "the drawing as it was";
+}
+
+// The snap mark ("grid") follows the pointer over the drawing and goes when the pointer leaves
+// it, for the strips below or for the desktop beside the palettes.
+TEST_F(InputJourney, TheSnapMarkGoesWhenThePointerLeavesTheDrawing) {
+    Launch();
+    const Shot start = AtRest();
+    const Rect canvas = Canvas(start);
+    const Rect strips = LowerStrips(start);
+    struct Case {
+        const char* where;
+        int x, y;
+    } cases[] = {
+        {"the strips below the drawing", canvas.CentreX(), strips.y + strips.h / 2},
+        {"the desktop beside the palettes", 10, strips.y - 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const Shot clean = AtRest();
+        const int px = canvas.x + 200, py = canvas.y + 150;
+        const Rect near = Around(px, py, 40);
+        MoveTo(px, py);
+        ASSERT_TRUE(Await("the snap mark at the pointer",
+                          [&](const Shot& s) { return !s.SameAs(clean, near); }));
+        MoveTo(c.x, c.y);
+        EXPECT_TRUE(Await(std::string("the snap mark gone with the pointer over ") + c.where,
+                          [&](const Shot& s) { return s.SameAs(clean, near); }));
+    }
 }
 
 } // namespace
