@@ -3,10 +3,15 @@
 // its fields first, measured in what is drawn (the drawing shows 72 pixels to the inch).
 #include "app/journeys/journey.h"
 
+#include "app/journeys/cputicks.h"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -358,6 +363,32 @@ TEST_F(InputJourney, TheSnapMarkGoesWhenThePointerLeavesTheDrawing) {
         MoveTo(c.x, c.y);
         EXPECT_TRUE(Await(std::string("the snap mark gone with the pointer over ") + c.where,
                           [&](const Shot& s) { return s.SameAs(clean, near); }));
+    }
+}
+
+// The Open and Save dialogs left open wait for the person: the program uses next to no processor
+// time meanwhile.
+TEST_F(InputJourney, AnOpenOrSaveDialogLeftOpenIdles) {
+    Launch();
+    // Something to save.
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 80, canvas.y + 80, 216, 72);
+    AtRest();
+    for (const char* keys : {"ctrl+o", "ctrl+s"}) {
+        SCOPED_TRACE(keys);
+        Key(keys);
+        ASSERT_TRUE(Await("the file dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+        Settled();
+        constexpr int kSeconds = 3;
+        const long before = CpuTicks(Pid());
+        ASSERT_GE(before, 0);
+        std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
+        const long after = CpuTicks(Pid());
+        const double share = double(after - before) / double(sysconf(_SC_CLK_TCK) * kSeconds);
+        EXPECT_LT(share, 0.1) << "of a core with the dialog open: " << share * 100 << " %";
+        Key("Escape");
+        ASSERT_TRUE(
+            Await("the file dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,41 @@ TEST_F(FileDialogs, SaveProposalsCarryTheTypesExtension) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.current) + " " + std::to_string(c.type));
         EXPECT_EQ(SYS_SaveFileProposal(c.current, c.type), c.proposed);
+    }
+}
+
+// A script that, once the dialog is up, leaves it alone for some polls, writing down how long
+// each of them may wait for input, and then presses Escape.
+class IdleScript : public ScriptQueue {
+public:
+    bool Exhausted() const override { return quiet == 0 && ScriptQueue::Exhausted(); }
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (quiet > 0 && Pending() == 0) {
+            if (sleepTicks > 0) waits.push_back(sleepTicks);
+            if (--quiet == 0) Key(27);
+            return false;
+        }
+        return ScriptQueue::Next(e, sleepTicks);
+    }
+    int quiet = 0;
+    std::vector<unsigned> waits;
+};
+
+// Left alone, the open and save dialogs wait for input instead of polling without a pause,
+// though their name field has the keyboard focus.
+TEST_F(FileDialogs, AnIdleDialogWaitsForInput) {
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        IdleScript idle;
+        idle.whenOpen = [&idle] { idle.quiet = 20; };
+        SYS_SetEventSource(&idle);
+        FileNameSpec file(scratch.Path().c_str(), "a.vq3");
+        EXPECT_EQ(save ? SYS_SafeSaveFile(1, &file) : SYS_OpenFile(&file, 0), 0);
+        SYS_SetEventSource(&script);
+        unsigned longest = 0;
+        for (unsigned w : idle.waits)
+            longest = std::max(longest, w);
+        EXPECT_GT(longest, 1u) << "the quiet polls wait for input";
     }
 }
 
