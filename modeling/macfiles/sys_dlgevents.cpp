@@ -778,7 +778,17 @@ public:
 
     void CheckDialogScroll(short direction, WindowRef w) override {
         ControlClass* d = Rec(SYS_DialogOfWindow(w));
-        if (!d || !d->data) return;
+        if (!d) return;
+        // A list under the pointer scrolls by three rows a notch.
+        if (SysEventSource* source = SYS_EventSource()) {
+            const Point local = Local(d, source->Mouse());
+            ControlClass* under = NativeAt(d, local.h, local.v);
+            if (under && under->kind == kCtlList && under->enabled) {
+                SYS_SetTopListItem(under->handle, static_cast<short>(direction > 0 ? -3 : 3));
+                return;
+            }
+        }
+        if (!d->data) return;
         const short x = static_cast<short>(SYS_RectWidth(w->content) - 15);
         const short y = static_cast<short>(SYS_RectHeight(w->content) / 2);
         SysToolkitControl* tk = CtlIterSelect(d, x, y);

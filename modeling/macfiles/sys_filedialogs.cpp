@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_screen.h"
@@ -289,7 +290,7 @@ public:
         if (e.reason == kEvPushClick && id == kFileDlgCancel) m_action = Action::Cancel;
         if (id == kFileDlgKinds && e.reason == kEvSelChange) m_action = Action::Kind;
         // The name's own changes, not those the dialog makes when a row is picked.
-        if (id == kFileDlgName && e.reason == kEvTextChange && m_mode == Mode::Open &&
+        if (id == kFileDlgName && e.reason == kEvTextChange && m_mode != Mode::Folder &&
             !m_settingName)
             TypeAhead();
         if (id != kFileDlgList || m_selecting) return;
@@ -341,7 +342,7 @@ private:
     }
 
     // The first entry whose name begins with the typed text, letter case aside, is selected
-    // and scrolled into view; the parent row is no name.
+    // and scrolled into view; the parent row is no name. The save dialog's name stays as typed.
     void TypeAhead() {
         const std::string typed = Lower(NameText());
         if (typed.empty()) return;
@@ -351,16 +352,13 @@ private:
             const uint32_t list = Handle(kFileDlgList);
             m_selecting = true;
             SYS_SetCurListItem(list, static_cast<short>(i));
-            short topRow = 0;
-            SYS_GetTopListItem(list, &topRow);
-            kvoRect box{};
-            SYS_GetBounds(list, &box, 1);
-            short rowW = 0, rowH = 16;
-            SYS_GetListItemSize(list, &rowW, &rowH);
-            const short visible =
-                static_cast<short>(std::max(1, (box.bottom - box.top) / std::max<short>(rowH, 1)));
-            if (short(i) < topRow || short(i) >= topRow + visible)
-                SYS_SetTopListItem(list, static_cast<short>(i));
+            if (const ControlClass* rows = SYS_ControlRecord(list)) {
+                const short top = rows->scrollTop;
+                const short visible = std::max<short>(1, SYSDLG_ListVisibleRows(rows));
+                // The list scrolls by a number of rows.
+                if (short(i) < top || short(i) >= top + visible)
+                    SYS_SetTopListItem(list, static_cast<short>(short(i) - top));
+            }
             m_selecting = false;
             return;
         }

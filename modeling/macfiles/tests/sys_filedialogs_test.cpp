@@ -4,6 +4,7 @@
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
@@ -686,5 +687,51 @@ TEST_F(FileDialogs, TheTypePopUpShowsEveryFileOrOnlyTheKinds) {
         EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
+    }
+}
+
+// A folder of more files than the list shows: in the open and the save dialog the wheel over
+// the list scrolls it, and the typed beginning of a name picks that file and scrolls it into
+// view; the save dialog keeps the name as typed.
+TEST_F(FileDialogs, TheListsScrollWithTheWheelAndFollowWhatIsTyped) {
+    for (int i = 10; i < 50; ++i)
+        Touch("part" + std::to_string(i) + ".txt");
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        SYS_SetFileDialogFolder(scratch.Path());
+        short topAfterWheel = -1, topAfterTyping = -1, visible = 0;
+        std::string picked, named;
+        script.whenOpen = [&] {
+            ControlClass* list = SYS_ControlRecord(Item(kFileDlgList));
+            ASSERT_NE(list, nullptr);
+            const short x = static_cast<short>(list->window->content.left + list->native.left + 30);
+            const short y = static_cast<short>(list->window->content.top + list->native.top + 30);
+            script.PostMove(x, y);
+            script.PostWheel(-1, x, y);
+            script.PostWheel(-1, x, y);
+            script.whenOpen = [&] {
+                topAfterWheel = SYS_ControlRecord(Item(kFileDlgList))->scrollTop;
+                TypeName("part4");
+                script.whenOpen = [&] {
+                    topAfterTyping = SYS_ControlRecord(Item(kFileDlgList))->scrollTop;
+                    visible = SYSDLG_ListVisibleRows(SYS_ControlRecord(Item(kFileDlgList)));
+                    picked = SelectedRow();
+                    named = NameField();
+                    script.Key(27);
+                };
+            };
+        };
+        FileNameSpec file(scratch.Path().c_str(), "a.vq3");
+        EXPECT_EQ(save ? SYS_SafeSaveFile(1, &file) : SYS_OpenFile(&file, 0), 0);
+        script.Flush();
+        EXPECT_EQ(topAfterWheel, 6) << "two notches down, three rows each";
+        EXPECT_EQ(picked, "part40.txt");
+        EXPECT_EQ(named, "part4");
+        // The parent, sub/, A.vq3, b.txt and part10 to part39 stand above it.
+        const short row = 4 + 30;
+        ASSERT_GT(visible, 0);
+        ASSERT_LT(visible, row) << "the list shows fewer rows than it holds";
+        EXPECT_LE(topAfterTyping, row);
+        EXPECT_GT(topAfterTyping + visible, row) << "the row picked is in view";
     }
 }
