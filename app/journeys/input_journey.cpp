@@ -20,8 +20,8 @@ constexpr double kPixelsPerInch = 72;
 constexpr int kCrossHatchRow = 10, kDimensionTool = 8;
 // Window > Quillmark Explorer; File > Save As....
 constexpr int kExplorerRow = 10, kSaveAsRow = 4;
-// File > Print Window....
-constexpr int kPrintWindowRow = 14;
+// File > Print Window...; View > Render Options....
+constexpr int kPrintWindowRow = 14, kRenderOptionsRow = 29;
 // The Window menu's Solids row; the Solids palette's primitives and their cylinder.
 constexpr int kSolidsRow = 3, kPrimitives = 0, kCylinder = 3;
 // The line tool's fields, the circle's and the two-centre cylinder's.
@@ -390,6 +390,34 @@ TEST_F(InputJourney, AnOpenOrSaveDialogLeftOpenIdles) {
         ASSERT_TRUE(
             Await("the file dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
     }
+}
+
+// View > Render Options...: short clicks on the Static mode pop-up, at the lower edge of its
+// box, open its rows over it and close them again; neither picks a row, so the mode shown stays.
+TEST_F(InputJourney, ShortClicksOnAPopUpPickNoRow) {
+    Launch();
+    Choose(kView, kRenderOptionsRow);
+    Rest();
+    ASSERT_TRUE(
+        Await("the Shade Options dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    const Shot shown = Settled();
+    const Rect box = ModalBox(shown);
+    // The pop-up's box: its text and arrow at the dialog's upper middle; pressed low in it.
+    const Rect popup{box.x + 125, box.y + 8, 150, 17};
+    const int x = popup.x + 40, y = popup.Bottom() - 2;
+    const Rect below{popup.x, popup.Bottom() + 30, popup.w, 60};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ClickAt(x, y);
+        EXPECT_TRUE(Await("the pop-up's rows open under the pointer",
+                          [&](const Shot& s) { return !s.SameAs(shown, below); }));
+        ClickAt(x, y);
+        EXPECT_TRUE(Await("the rows closed by a click on the box",
+                          [&](const Shot& s) { return s.SameAs(shown, below); }));
+        EXPECT_TRUE(Settled().SameAs(shown, popup)) << "the pop-up still shows its mode";
+    }
+    Key("Escape");
+    Await("the dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); });
 }
 
 } // namespace

@@ -735,3 +735,50 @@ TEST_F(FileDialogs, TheListsScrollWithTheWheelAndFollowWhatIsTyped) {
         EXPECT_GT(topAfterTyping + visible, row) << "the row picked is in view";
     }
 }
+
+// The type pop-up opens its rows over its own box with the chosen one under the pointer: a
+// short click on the box, anywhere in it, opens the rows and a second one there closes them,
+// neither picking a row (the next row stands over the lower part of the box); a press dragged
+// within the box and let go there picks none either.
+TEST_F(FileDialogs, AShortClickOnAPopUpsBoxPicksNoRow) {
+    SYS_SetOpenFilePatterns(&TestPatterns);
+    std::vector<short> chosen;
+    short x = 0, y = 0;
+    auto current = [] {
+        short index = -1;
+        SYS_GetCurDropDownItem(Item(kFileDlgKinds), nullptr, 0, &index);
+        return index;
+    };
+    auto click = [&](short h) {
+        script.PostMouseDown(x, y);
+        script.PostMove(h, y);
+        script.PostMouseUp(h, y);
+    };
+    script.whenOpen = [&] {
+        ControlClass* c = SYS_ControlRecord(Item(kFileDlgKinds));
+        ASSERT_NE(c, nullptr);
+        x = static_cast<short>(c->window->content.left + c->native.left + 20);
+        y = static_cast<short>(c->window->content.top + c->native.bottom);
+        click(x);
+        script.whenOpen = [&] {
+            chosen.push_back(current());
+            click(x);
+            script.whenOpen = [&] {
+                chosen.push_back(current());
+                click(static_cast<short>(x + 30));
+                script.whenOpen = [&] {
+                    chosen.push_back(current());
+                    script.Key(27);
+                    script.whenOpen = [&] {
+                        chosen.push_back(current());
+                        script.Key(27);
+                    };
+                };
+            };
+        };
+    };
+    FileNameSpec file;
+    EXPECT_EQ(SYS_OpenFile(&file, 0), 0);
+    script.Flush();
+    EXPECT_EQ(chosen, (std::vector<short>{0, 0, 0, 0})) << "the first row stays chosen";
+}
