@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,8 @@ constexpr int kCrossHatchRow = 10, kDimensionTool = 8;
 constexpr int kExplorerRow = 10, kSaveAsRow = 4;
 // File > Print Window...; View > Render Options....
 constexpr int kPrintWindowRow = 14, kRenderOptionsRow = 29;
+// View > Surface Analysis > Curvature Settings....
+constexpr int kCurvatureRow = 1;
 // The Window menu's Solids row; the Solids palette's primitives and their cylinder.
 constexpr int kSolidsRow = 3, kPrimitives = 0, kCylinder = 3;
 // The line tool's fields, the circle's and the two-centre cylinder's.
@@ -418,6 +421,48 @@ TEST_F(InputJourney, ShortClicksOnAPopUpPickNoRow) {
     }
     Key("Escape");
     Await("the dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); });
+}
+
+// Palettes opened one after another (the design explorer, the Cross Hatch palette, the
+// curvature plot) each come up clear of those already on the screen and wholly on it.
+TEST_F(InputJourney, PalettesOpenClearOfOneAnotherAndOnTheScreen) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    std::vector<Rect> opened;
+    auto open = [&](const std::string& what, const std::function<void()>& choose) {
+        const Shot before = AtRest();
+        choose();
+        Rest();
+        Shot after;
+        EXPECT_TRUE(Await(what, [&](const Shot& s) { return !s.SameAs(before, s.Area()); }));
+        after = AtRest();
+        const Rect strips = LowerStrips(before);
+        const Rect shown = before.Changed(after, {0, 22, X().Bounds().w, strips.y - 22});
+        Keep(what, after);
+        EXPECT_FALSE(shown.Empty()) << what;
+        // Wholly on the screen, its title strip ends inside the frame, short of the screen's
+        // edges; cut off there, the strip would run into them.
+        const int stripY = shown.y + 4;
+        const uint32_t strip = after.At(shown.CentreX(), stripY);
+        EXPECT_NE(after.At(shown.Right() - 1, stripY), strip) << what << " runs off the screen";
+        EXPECT_NE(after.At(shown.x, stripY), strip) << what << " runs off the screen";
+        for (const Rect& other : opened)
+            EXPECT_TRUE(shown.Intersect(other).Empty())
+                << what << " at " << shown.Text() << " covers " << other.Text();
+        opened.push_back(shown);
+    };
+    open("the explorer", [&] { Choose(kWindow, kExplorerRow); });
+    open("the Cross Hatch palette", [&] { Choose(kPen, kCrossHatchRow); });
+    open("the curvature plot", [&] {
+        const Menu view = OpenMenu(kView);
+        ASSERT_GE(view.rows.size(), 3u);
+        const Rect last = view.rows[view.rows.size() - 3];
+        MoveTo(last.x + 40, last.CentreY());
+        ASSERT_TRUE(Await("the surface analysis submenu", [&](const Shot& s) {
+            return s.Count({view.box.Right() + 2, last.y, 60, last.h}, Dark) > 10;
+        }));
+        MoveTo(view.box.Right() + 40, last.CentreY());
+        ClickAt(view.box.Right() + 40, last.y + kCurvatureRow * last.h + last.h / 2);
+    });
 }
 
 } // namespace
