@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -463,6 +464,40 @@ TEST_F(InputJourney, PalettesOpenClearOfOneAnotherAndOnTheScreen) {
         MoveTo(view.box.Right() + 40, last.CentreY());
         ClickAt(view.box.Right() + 40, last.y + kCurvatureRow * last.h + last.h / 2);
     });
+}
+
+// The Save dialog's list over a folder of more files than it shows: the wheel scrolls it, and
+// the typed beginning of a name picks that file in it, as in the Open dialog.
+TEST_F(InputJourney, TheSaveListScrollsWithTheWheelAndFollowsTheTypedName) {
+    for (int i = 10; i < 50; ++i)
+        std::ofstream(Scratch().File("part" + std::to_string(i) + ".txt")) << "x";
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 80, canvas.y + 80, 216, 72);
+    PickTool(kSelectTool);
+    AtRest();
+    Choose(kFile, kSaveAsRow);
+    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+    const Shot opened = Settled();
+    const Rect box = ModalBox(opened);
+    // The list: below the folder's name, above the name field.
+    const Rect list{box.x + 20, box.y + 36, box.w - 40, 230};
+    const auto selected = [&](const Shot& s) {
+        return s.Count(list, [](uint32_t c) { return Coloured(c, 60); });
+    };
+    ASSERT_EQ(selected(opened), 0) << "no row chosen yet";
+    MoveTo(list.CentreX(), list.CentreY());
+    for (int notch = 0; notch < 2; ++notch)
+        X().Click(list.CentreX(), list.CentreY(), 5);
+    EXPECT_TRUE(Await("the wheel to scroll the list",
+                      [&](const Shot& s) { return !s.SameAs(opened, list); }));
+    Keep("scrolled", Settled());
+    Type("part4");
+    EXPECT_TRUE(Await("the typed beginning to pick a row in the list",
+                      [&](const Shot& s) { return selected(s) > 200; }));
+    Keep("picked", Settled());
+    Key("Escape");
+    EXPECT_TRUE(Await("the dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
 }
 
 } // namespace

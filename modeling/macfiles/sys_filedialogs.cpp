@@ -344,7 +344,10 @@ private:
     // The first entry whose name begins with the typed text, letter case aside, is selected
     // and scrolled into view; the parent row is no name. The save dialog's name stays as typed.
     void TypeAhead() {
-        const std::string typed = Lower(NameText());
+        std::string typed = Lower(NameText());
+        // Typing in the save dialog replaces the stem: the extension it keeps is no beginning.
+        if (m_mode == Mode::Save && EndsWithExtension(typed, m_expected))
+            typed.resize(typed.size() - m_expected.size());
         if (typed.empty()) return;
         for (size_t i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i].name == "..") continue;

@@ -711,7 +711,13 @@ TEST_F(FileDialogs, TheListsScrollWithTheWheelAndFollowWhatIsTyped) {
             script.PostWheel(-1, x, y);
             script.whenOpen = [&] {
                 topAfterWheel = SYS_ControlRecord(Item(kFileDlgList))->scrollTop;
-                TypeName("part4");
+                // As a person types: the save dialog offers the name with its stem selected.
+                if (save) {
+                    for (char ch : std::string("part4"))
+                        script.Key(static_cast<unsigned char>(ch));
+                } else {
+                    TypeName("part4");
+                }
                 script.whenOpen = [&] {
                     topAfterTyping = SYS_ControlRecord(Item(kFileDlgList))->scrollTop;
                     visible = SYSDLG_ListVisibleRows(SYS_ControlRecord(Item(kFileDlgList)));
@@ -726,7 +732,7 @@ TEST_F(FileDialogs, TheListsScrollWithTheWheelAndFollowWhatIsTyped) {
         script.Flush();
         EXPECT_EQ(topAfterWheel, 6) << "two notches down, three rows each";
         EXPECT_EQ(picked, "part40.txt");
-        EXPECT_EQ(named, "part4");
+        EXPECT_EQ(named, save ? "part4.vq3" : "part4") << "the save dialog's stem replaced";
         // The parent, sub/, A.vq3, b.txt and part10 to part39 stand above it.
         const short row = 4 + 30;
         ASSERT_GT(visible, 0);
