@@ -123,15 +123,6 @@ void LineValues(Pt3D const& s, Pt3D const& e) {
     qbVals[7] = d.length() > 0 ? V3_3PtAngle(WorkX(), Pt3D(0, 0, 0), d, WorkNormal()) : 0.0;
 }
 
-// Whether the angle field asks for another direction than the line from s to e has.
-bool Turned(Pt3D const& s, Pt3D const& e) {
-    const Pt3D d = e - s;
-    if (d.length() <= 0) return false;
-    const double now = V3_3PtAngle(WorkX(), Pt3D(0, 0, 0), d, WorkNormal());
-    const double off = std::fmod(std::fabs(now - qbVals[7]), 360.0);
-    return std::min(off, 360.0 - off) > 1e-6;
-}
-
 void QBarLineInit() {
     LoadLineFields();
     QBAR_SetCurrentEdit(0);
@@ -490,22 +481,22 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
     }
     Pt3D s = start, e = target->NumDefPts >= 2 ? target->m_pts[1] : start + rel;
     if (field >= 3 && field <= 5) e = start + rel;
-    // Return hands on the length and the angle together: one typed after the other keeps both.
+    // A length and an angle typed together both count, whichever was typed last.
     if (field == 6) {
         target->Length(qbVals[6]);
-        if (target->m_flags.subtype == kLineMidpoint && Turned(target->m_pts[0], target->m_pts[1]))
+        if (target->m_flags.subtype == kLineMidpoint && QBAR_FieldTyped(7))
             target->Angle(qbVals[7]);
         s = target->m_pts[0];
         e = target->m_pts[1];
         Pt3D d = (e - s).normal();
         e = Pt3D(s.x + d.x * qbVals[6], s.y + d.y * qbVals[6], s.z + d.z * qbVals[6]);
-        if (target->m_flags.subtype != kLineMidpoint && Turned(s, e))
+        if (target->m_flags.subtype != kLineMidpoint && QBAR_FieldTyped(7))
             V3SetAngle(&s, &e, qbVals[6], qbVals[7]);
     } else if (field == 7) {
-        const double len = qbVals[6] > 1e-6 ? qbVals[6] : (e - s).length();
+        const double len = QBAR_FieldTyped(6) && qbVals[6] > 1e-6 ? qbVals[6] : (e - s).length();
         if (target->m_flags.subtype == kLineMidpoint) {
             target->Angle(qbVals[7]);
-            target->Length(len);
+            if (QBAR_FieldTyped(6)) target->Length(len);
             s = target->m_pts[0];
             e = target->m_pts[1];
         } else {

@@ -627,9 +627,13 @@ void QuickBarClass::ReturnKey(short how) {
         ++i;
     }
     // Typing ends here: the callback's reload shows the tool's values again.
-    for (short& t : typed)
-        t = 0;
+    for (short k = 0; k < kFields; ++k) {
+        typedAtReturn[k] = typed[k];
+        typed[k] = 0;
+    }
     if (!failed && callback) callback(strings, types, changedField, how);
+    for (short& t : typedAtReturn)
+        t = 0;
     for (short k = 0; k < kFields; ++k) {
         if (editing[k]) HiliteBox(k, 0);
         editing[k] = 0;
@@ -754,6 +758,10 @@ void QBAR_Hilite(EntData* e) {
         gQBar->Hilite(e);
     else
         gQBar->entity = nullptr; // a tool that ends forgets the entity, keeping the selection
+}
+
+short QBAR_FieldTyped(short i) {
+    return gQBar && i >= 0 && i < QuickBarClass::kFields ? gQBar->typedAtReturn[i] : short(0);
 }
 
 EntData* QBAR_ModifyEnt(short onlyValid) {

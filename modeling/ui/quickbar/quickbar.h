@@ -75,6 +75,8 @@ public:
     // The person typed into the field since the last Return or a new tool's activation: a tool
     // reloading the bar (a rubber band following the pointer) leaves its text as typed.
     short typed[kFields] = {};
+    // While Return hands the fields to the tool: which of them the person had typed into.
+    short typedAtReturn[kFields] = {};
     unsigned char curField = 0;
     EntData* entity = nullptr;
     short left = 44, top = 0, width = 0, height = 22;
@@ -124,6 +126,9 @@ void QBAR_SetCurrentEdit(short i);
 short QBAR_Hilite(short on);
 void QBAR_Hilite(EntData* e);
 EntData* QBAR_ModifyEnt(short onlyValid);
+// Inside the tool's callback during Return: whether the person typed into field i, so that a tool
+// applies every field typed, not only the last; 0 otherwise.
+short QBAR_FieldTyped(short i);
 // A sign, point or digit typed with no field in edit state starts typing into the current
 // field; 0 while the bar is inactive, so the prompt line gets the key.
 short QBAR_CheckStatusLine(char* key);
