@@ -53,8 +53,11 @@ TEST_F(PalettePlaceApp, EachPaletteOpensClearOfTheOthersAndOnTheScreen) {
         {"the equations", 138u * 256 + kEquationsSlot},
         {"the curvature plot", 204u * 256 + 6},
     };
-    for (const Opening& o : openings) {
-        std::vector<const SysWindow*> before;
+    // Each case's windows before it opens, kept for the steps that run after this loop.
+    std::vector<std::vector<const SysWindow*>> befores(std::size(openings));
+    for (size_t k = 0; k < std::size(openings); ++k) {
+        const Opening o = openings[k];
+        std::vector<const SysWindow*>& before = befores[k];
         Step([&before, o] {
             before = Floating();
             menuBar->Action(o.command);

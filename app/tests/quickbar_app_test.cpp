@@ -11,8 +11,10 @@
 #include "modeling/ui/quickbar/quickbar.h"
 #include "modeling/ui/snap/smartcursor.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,38 +94,44 @@ TEST_F(QuickBarApp, TypedLengthsAndAnglesMakeTheLineWhereverTheTypingStarted) {
         script.waitForSteps = true;
         MoveLocal(250, 250);
     });
-    for (const Case& c : cases) {
+    // The steps run after the loop: each case's state lives as long as they do.
+    struct State {
         size_t before = 0;
         Pt3D start, shown;
-        Step([&, c] {
-            before = Live(ENT_LINE).size();
+    };
+    std::array<State, std::size(cases)> states;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        State* const st = &states[i];
+        Step([&, c, st] {
+            st->before = Live(ENT_LINE).size();
             FreePoints();
             RunningApp::ClickLocal(200, 200);
             MoveLocal(320, 260);
         });
         if (c.clickField >= 0) Step([this, c] { ClickField(c.clickField); });
-        Step([&, c] {
+        Step([&, c, st] {
             const std::string keys = c.keys;
             TypeKeys(keys.substr(0, keys.size() - 1));
         });
-        Step([&, c] {
+        Step([&, c, st] {
             SCOPED_TRACE(c.what);
             // The first point as the tool took it, and the rubber band's offset from it.
-            start = Pt3D(gQBar->values[0], gQBar->values[1], gQBar->values[2]);
-            shown = Pt3D(gQBar->values[3], gQBar->values[4], gQBar->values[5]);
-            EXPECT_NEAR((start - Model(200, 200)).length(), 0, 0.1) << "the first click";
+            st->start = Pt3D(gQBar->values[0], gQBar->values[1], gQBar->values[2]);
+            st->shown = Pt3D(gQBar->values[3], gQBar->values[4], gQBar->values[5]);
+            EXPECT_NEAR((st->start - Model(200, 200)).length(), 0, 0.1) << "the first click";
             TypeKeys("\r");
         });
-        Step([&, c] {
+        Step([&, c, st] {
             SCOPED_TRACE(c.what);
             const std::vector<EntData*> lines = Live(ENT_LINE);
-            ASSERT_EQ(lines.size(), before + 1) << "one line made";
+            ASSERT_EQ(lines.size(), st->before + 1) << "one line made";
             auto* line = static_cast<LineClass*>(lines.back());
             const Pt3D d = line->m_pts[1] - line->m_pts[0];
             EXPECT_NEAR(d.length(), c.length, 1e-9);
-            EXPECT_NEAR((line->m_pts[0] - start).length(), 0, 1e-9) << "from the first point";
+            EXPECT_NEAR((line->m_pts[0] - st->start).length(), 0, 1e-9) << "from the first point";
             const double want =
-                c.angle == kAsShown ? std::atan2(shown.y, shown.x) * 180 / M_PI : c.angle;
+                c.angle == kAsShown ? std::atan2(st->shown.y, st->shown.x) * 180 / M_PI : c.angle;
             EXPECT_NEAR(std::atan2(d.y, d.x) * 180 / M_PI, want, 1e-6);
         });
     }
@@ -173,9 +181,15 @@ TEST_F(QuickBarApp, TypedSizesAndPlacesMakeTheCircleAndTheCylinder) {
         script.waitForSteps = true;
         MoveLocal(250, 250);
     });
-    for (const Case& c : cases) {
+    struct State {
         long before = 0;
         Pt3D first;
+        std::vector<uint32_t> shown;
+    };
+    std::array<State, std::size(cases)> states;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        State* const st = &states[i];
         if (c.tool == kCircleByCentre) {
             Step([] { POPUP_SetSubOption(100, 3, 0); });
             PickTool(3);
@@ -186,34 +200,33 @@ TEST_F(QuickBarApp, TypedSizesAndPlacesMakeTheCircleAndTheCylinder) {
         // The tools that take the size after a first point get it; the two-centre cylinder
         // takes its whole input from the bar.
         if (c.tool == kCircleByCentre)
-            Step([this, &before] {
-                before = Entities();
+            Step([this, st] {
+                st->before = Entities();
                 FreePoints();
                 RunningApp::ClickLocal(200, 200);
                 MoveLocal(260, 230);
             });
         else
-            Step([&before] { before = Entities(); });
+            Step([st] { st->before = Entities(); });
         if (c.clickField >= 0) Step([this, c] { ClickField(c.clickField); });
         Step([this, c] {
             const std::string keys = c.keys;
             TypeKeys(keys.substr(0, keys.size() - 1));
         });
-        std::vector<uint32_t> shown;
-        Step([this, &first, &shown] {
-            first = Pt3D(gQBar->values[0], gQBar->values[1], gQBar->values[2]);
+        Step([this, st] {
+            st->first = Pt3D(gQBar->values[0], gQBar->values[1], gQBar->values[2]);
             int w = 0, h = 0;
-            shown = PresentedShot(CurrentId(), &w, &h);
+            st->shown = PresentedShot(CurrentId(), &w, &h);
             TypeKeys("\r");
         });
-        Step([&, c] {
+        Step([&, c, st] {
             SCOPED_TRACE(c.what);
             int w = 0, h = 0;
-            EXPECT_NE(PresentedShot(CurrentId(), &w, &h), shown) << "what Return made is drawn";
-            ASSERT_EQ(Entities(), before + 1) << "one object made";
+            EXPECT_NE(PresentedShot(CurrentId(), &w, &h), st->shown) << "what Return made is drawn";
+            ASSERT_EQ(Entities(), st->before + 1) << "one object made";
             EntData* made = thelist->GetLast() ? thelist->GetLast()->Data() : nullptr;
             ASSERT_NE(made, nullptr);
-            c.check(made, first);
+            c.check(made, st->first);
         });
     }
     Step([] { WINDOW_SetFileChanged(0); });

@@ -12,7 +12,9 @@
 #include "modeling/ui/popup.h"
 #include "modeling/undo/undo.h"
 
+#include <array>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -76,13 +78,16 @@ TEST_F(ShortcutsApp, UndoAndRedoKeysReachTheMenusWhereverThePointerRests) {
         instream_options(138, kEditObjectSlot);
         menuBar->Action(134u * 256 + 12);
     });
-    for (const Place& place : places) {
-        LineClass* line = nullptr;
-        Step([&line, place] {
+    // The steps run after the loop: each case's line lives as long as they do.
+    std::array<LineClass*, std::size(places)> lines{};
+    for (size_t i = 0; i < std::size(places); ++i) {
+        const Place& place = places[i];
+        LineClass** const line = &lines[i];
+        Step([line, place] {
             SCOPED_TRACE(place.what);
-            line = Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+            *line = Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
             undo->InitList("Line", 1);
-            line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+            (*line)->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
             undo->CloseList();
         });
         Step([this, place] {
@@ -96,15 +101,15 @@ TEST_F(ShortcutsApp, UndoAndRedoKeysReachTheMenusWhereverThePointerRests) {
             script.PostKeyDown('z', 6, kModCmd);
             script.PostKeyUp('z', 6, kModCmd);
         });
-        Step([this, &line, place] {
+        Step([this, line, place] {
             SCOPED_TRACE(place.what);
-            EXPECT_TRUE(line->m_flags.deleted) << "Ctrl+Z took the line back";
+            EXPECT_TRUE((*line)->m_flags.deleted) << "Ctrl+Z took the line back";
             script.PostKeyDown('y', 16, kModCmd);
             script.PostKeyUp('y', 16, kModCmd);
         });
-        Step([&line, place] {
+        Step([line, place] {
             SCOPED_TRACE(place.what);
-            EXPECT_FALSE(line->m_flags.deleted) << "Ctrl+Y gave it again";
+            EXPECT_FALSE((*line)->m_flags.deleted) << "Ctrl+Y gave it again";
         });
     }
     Step([] { WINDOW_SetFileChanged(0); });
