@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -424,6 +425,31 @@ TEST_F(InputJourney, ShortClicksOnAPopUpPickNoRow) {
     Await("the dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); });
 }
 
+// Where a window that opened shows: the longest runs of columns, then of rows, in which more
+// than a few pixels changed; a thin line elsewhere (a scroll bar drawn inactive) is no part of it.
+Rect OpenedBox(const Shot& before, const Shot& after, const Rect& area) {
+    const Rect all = before.Changed(after, area);
+    if (all.Empty()) return all;
+    auto longest = [](int from, int to, const std::function<bool(int)>& busy) {
+        int best = from, bestLen = 0;
+        for (int i = from, run = 0; i < to; ++i) {
+            run = busy(i) ? run + 1 : 0;
+            if (run > bestLen) bestLen = run, best = i - run + 1;
+        }
+        return std::pair<int, int>{best, bestLen};
+    };
+    auto changed = [&](const Rect& r) {
+        int n = 0;
+        before.Changed(after, r, &n);
+        return n > 3;
+    };
+    const auto [x, w] = longest(all.x, all.Right(), [&](int c) {
+        return changed({c, all.y, 1, all.h});
+    });
+    const auto [y, h] = longest(all.y, all.Bottom(), [&](int r) { return changed({x, r, w, 1}); });
+    return {x, y, w, h};
+}
+
 // Palettes opened one after another (the design explorer, the Cross Hatch palette, the
 // curvature plot) each come up clear of those already on the screen and wholly on it.
 TEST_F(InputJourney, PalettesOpenClearOfOneAnotherAndOnTheScreen) {
@@ -437,7 +463,7 @@ TEST_F(InputJourney, PalettesOpenClearOfOneAnotherAndOnTheScreen) {
         EXPECT_TRUE(Await(what, [&](const Shot& s) { return !s.SameAs(before, s.Area()); }));
         after = AtRest();
         const Rect strips = LowerStrips(before);
-        const Rect shown = before.Changed(after, {0, 22, X().Bounds().w, strips.y - 22});
+        const Rect shown = OpenedBox(before, after, {0, 22, X().Bounds().w, strips.y - 22});
         Keep(what, after);
         EXPECT_FALSE(shown.Empty()) << what;
         // Wholly on the screen, its title strip ends inside the frame, short of the screen's
