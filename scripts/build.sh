@@ -25,9 +25,19 @@ jobs=${QM_JOBS:-$(nproc 2>/dev/null || echo 4)}
 # Paths relative to the checkout, so a clone elsewhere (or a second tree) reuses the compiler cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
+# A tree configured with these options is not configured again: ninja reruns cmake itself when a
+# CMakeLists.txt changes.
+options="$root/$dir/.configured-with"
+if [[ ! -f "$root/$dir/build.ninja" || ! -f "$options" || "$(cat "$options")" != "${args[*]}" ]]; then
+  cmake -S "$root" -B "$root/$dir" -G Ninja "${args[@]}" >/dev/null
+  printf '%s' "${args[*]}" >"$options"
+fi
 target=()
-[[ "$dir" == build-fuzz ]] && target=(--target fuzzers)
+[[ "$dir" == build-fuzz ]] && target=(fuzzers)
 # The build's own output goes to stderr: callers read the tree's path from the last line of stdout.
-cmake --build "$root/$dir" -j "$jobs" "${target[@]}" >&2
+if command -v ninja >/dev/null; then
+  ninja -C "$root/$dir" -j "$jobs" "${target[@]}" >&2
+else
+  cmake --build "$root/$dir" -j "$jobs" ${target[@]+--target "${target[@]}"} >&2
+fi
 echo "$root/$dir"

@@ -2,14 +2,26 @@
 # Installs the Debian packages Quillmark needs; does nothing when they are all present.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+root=$(cd "$here/.." && pwd)
+list="$here/packages.txt"
+# Written once every package of the list was found installed: newer than the list and than
+# the package database, it answers without asking dpkg again.
+stamp="$root/.cache/setup.stamp"
+status=/var/lib/dpkg/status
+if [[ -f "$stamp" && "$stamp" -nt "$list" && ( ! -e "$status" || "$stamp" -nt "$status" ) ]]; then
+  exit 0
+fi
+mapfile -t wanted < <(grep -v '^\s*#' "$list" | grep -v '^\s*$')
 
 missing=()
 for p in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  status_of=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status_of" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  mkdir -p "$(dirname "$stamp")" && touch "$stamp" 2>/dev/null || true
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 as_root=()

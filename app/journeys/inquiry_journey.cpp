@@ -175,9 +175,10 @@ protected:
         std::filesystem::remove(Environ() + "msglog.ini", ec);
         std::filesystem::remove(Environ() + "Materials.ini", ec);
     }
-    static constexpr Rect kWindow{50, 50, 469, 236};
-    static constexpr Rect kList{55, 55, 454, 194};
-    static constexpr Rect kButtonRow{50, 250, 469, 36};
+    // The log's content, its frame below the prompt strip that it would cover at 50, 50.
+    static constexpr Rect kWindow{50, 75, 469, 236};
+    static constexpr Rect kList{55, 80, 454, 194};
+    static constexpr Rect kButtonRow{50, 275, 469, 36};
 
     static bool Shown(const Shot& s) {
         return s.CountColour(kButtonRow, 0xECECEC) > kButtonRow.w * kButtonRow.h / 2 &&

@@ -575,6 +575,18 @@ Rect Journey::ModalBox(const Shot& shot) const {
     return box;
 }
 
+std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count) {
+    std::vector<Rect> best;
+    for (int y = strips.y; y < strips.Bottom(); ++y) {
+        std::vector<Rect> row;
+        for (auto [x0, x1] : s.Runs(y, 0xFFFFFF, 40))
+            row.push_back({x0, y, x1 - x0, 1});
+        if (row.size() > best.size()) best = row;
+    }
+    if (best.size() < count) return {};
+    return best;
+}
+
 double InkAlong(const Shot& shot, int x0, int y0, int x1, int y1, int radius) {
     int hits = 0;
     constexpr int kPoints = 24;

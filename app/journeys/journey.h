@@ -75,6 +75,9 @@ double Thickness(const Shot& shot, int x0, int y0, int x1, int y1);
 double InkOnCircle(const Shot& shot, int cx, int cy, int r, int radius = 2);
 // Whether r holds no dark pixel at all.
 bool Blank(const Shot& shot, const Rect& r);
+// The quick bar's fields as white boxes along one row of the strips below the drawing, left to
+// right; empty until the row with the most of them shows at least `count`.
+std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count);
 // A dark pixel within `radius` of (x, y), nearest first; false when there is none.
 bool DarkNear(const Shot& shot, int x, int y, int radius, int* fx, int* fy);
 

@@ -16,20 +16,6 @@ constexpr int kPrimitives = 0, kBlock = 2;
 
 class SolidPagesJourney : public Journey {};
 
-// The quick bar's fields as white boxes along one row of the strips below the drawing, left to
-// right; empty until the row with the most of them shows at least `count`.
-std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count) {
-    std::vector<Rect> best;
-    for (int y = strips.y; y < strips.Bottom(); ++y) {
-        std::vector<Rect> row;
-        for (auto [x0, x1] : s.Runs(y, 0xFFFFFF, 40))
-            row.push_back({x0, y, x1 - x0, 1});
-        if (row.size() > best.size()) best = row;
-    }
-    if (best.size() < count) return {};
-    return best;
-}
-
 // The palette's inside, from where the screen changed when it came up: its frame is as wide on
 // the sides as below.
 Rect PaletteClient(const Rect& where) {

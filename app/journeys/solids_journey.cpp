@@ -149,20 +149,6 @@ TEST_F(SolidsJourney, ABlockLessACylinderFromTheSolidsPaletteRendersShaded) {
     });
 }
 
-// The quick bar's fields as white boxes along one row of the strips below the drawing, left to
-// right; empty until the row with the most of them shows at least `count`.
-std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count) {
-    std::vector<Rect> best;
-    for (int y = strips.y; y < strips.Bottom(); ++y) {
-        std::vector<Rect> row;
-        for (auto [x0, x1] : s.Runs(y, 0xFFFFFF, 40))
-            row.push_back({x0, y, x1 - x0, 1});
-        if (row.size() > best.size()) best = row;
-    }
-    if (best.size() < count) return {};
-    return best;
-}
-
 // A triple click in the block's length field selects its text, so that "2" typed there and
 // Return make a block two inches long.
 TEST_F(SolidsJourney, ATripleClickInAQuickBarFieldSelectsItsTextForWhatIsTyped) {

@@ -95,6 +95,8 @@ SysModalStep SYS_ModalDialogStep(WindowRef window, const char* what) {
         return SysModalStep::Ended;
     }
     EventRecord e;
+    // A modal dialog waits for the person: a quiet poll sleeps until input or a timer.
+    SYS_AllowIdleWait();
     SYS_GetEvent(&e);
     const bool key = e.what == kEvtKeyDown || e.what == kEvtAutoKey;
     const unsigned char ch = static_cast<unsigned char>(e.message & 0xFF);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cctype>
 #include <cstdlib>
 
 // The drop-down's menu, tracked under its button; the item chosen (1-based, 0 none).
@@ -650,6 +651,16 @@ short HandleKeyDownControl(ControlClass* d, const EventRecord& ev, ControlClass*
     return 0;
 }
 
+// A menu's shortcut belongs to the menus wherever the pointer rests and whichever palette has
+// the keyboard: a palette keeps only the text-editing keys of its focused field.
+bool LeftToTheMenus(const EventRecord& ev, const ControlClass* focus) {
+    if (!(ev.modifiers & kModCmd)) return false;
+    const auto ch = static_cast<unsigned char>(std::tolower(static_cast<int>(ev.message & 0xFF)));
+    if (focus && focus->kind == kCtlEdit && (ch == 'a' || ch == 'c' || ch == 'v' || ch == 'x'))
+        return false;
+    return SYS_MenuKey(ch) != 0;
+}
+
 bool InFrameMargin(const ControlClass* d, Point local) {
     const short w = SYS_RectWidth(d->window->content), h = SYS_RectHeight(d->window->content);
     return local.h <= 0 || local.h > w - 1 - 2 || local.v <= 1 || local.v > h - 1 - 2;
@@ -713,7 +724,9 @@ public:
         case kEvtKeyDown:
         case kEvtAutoKey: {
             const unsigned char ch = static_cast<unsigned char>(ev.message & 0xFF);
-            if (focus)
+            if (Listed(w) && LeftToTheMenus(ev, focus))
+                result = 0;
+            else if (focus)
                 result = HandleKeyDownControl(d, ev, focus);
             else if (ch == 13 || ch == 3 || (ch == 27 && d->cancelBtnId != -1))
                 result = HandleKeyDownControl(d, ev, under);
@@ -759,12 +772,23 @@ public:
             }
         }
         if (!d) return 0;
+        if (Listed(d->window) && LeftToTheMenus(ev, Rec(d->focus))) return 0;
         return HandleKeyDownControl(d, ev, Rec(d->focus));
     }
 
     void CheckDialogScroll(short direction, WindowRef w) override {
         ControlClass* d = Rec(SYS_DialogOfWindow(w));
-        if (!d || !d->data) return;
+        if (!d) return;
+        // A list under the pointer scrolls by three rows a notch.
+        if (SysEventSource* source = SYS_EventSource()) {
+            const Point local = Local(d, source->Mouse());
+            ControlClass* under = NativeAt(d, local.h, local.v);
+            if (under && under->kind == kCtlList && under->enabled) {
+                SYS_SetTopListItem(under->handle, static_cast<short>(direction > 0 ? -3 : 3));
+                return;
+            }
+        }
+        if (!d->data) return;
         const short x = static_cast<short>(SYS_RectWidth(w->content) - 15);
         const short y = static_cast<short>(SYS_RectHeight(w->content) / 2);
         SysToolkitControl* tk = CtlIterSelect(d, x, y);

@@ -10,6 +10,7 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_dialoglayer.h"
+#include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_screen.h"
@@ -289,7 +290,7 @@ public:
         if (e.reason == kEvPushClick && id == kFileDlgCancel) m_action = Action::Cancel;
         if (id == kFileDlgKinds && e.reason == kEvSelChange) m_action = Action::Kind;
         // The name's own changes, not those the dialog makes when a row is picked.
-        if (id == kFileDlgName && e.reason == kEvTextChange && m_mode == Mode::Open &&
+        if (id == kFileDlgName && e.reason == kEvTextChange && m_mode != Mode::Folder &&
             !m_settingName)
             TypeAhead();
         if (id != kFileDlgList || m_selecting) return;
@@ -341,9 +342,12 @@ private:
     }
 
     // The first entry whose name begins with the typed text, letter case aside, is selected
-    // and scrolled into view; the parent row is no name.
+    // and scrolled into view; the parent row is no name. The save dialog's name stays as typed.
     void TypeAhead() {
-        const std::string typed = Lower(NameText());
+        std::string typed = Lower(NameText());
+        // Typing in the save dialog replaces the stem: the extension it keeps is no beginning.
+        if (m_mode == Mode::Save && EndsWithExtension(typed, m_expected))
+            typed.resize(typed.size() - m_expected.size());
         if (typed.empty()) return;
         for (size_t i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i].name == "..") continue;
@@ -351,16 +355,13 @@ private:
             const uint32_t list = Handle(kFileDlgList);
             m_selecting = true;
             SYS_SetCurListItem(list, static_cast<short>(i));
-            short topRow = 0;
-            SYS_GetTopListItem(list, &topRow);
-            kvoRect box{};
-            SYS_GetBounds(list, &box, 1);
-            short rowW = 0, rowH = 16;
-            SYS_GetListItemSize(list, &rowW, &rowH);
-            const short visible =
-                static_cast<short>(std::max(1, (box.bottom - box.top) / std::max<short>(rowH, 1)));
-            if (short(i) < topRow || short(i) >= topRow + visible)
-                SYS_SetTopListItem(list, static_cast<short>(i));
+            if (const ControlClass* rows = SYS_ControlRecord(list)) {
+                const short top = rows->scrollTop;
+                const short visible = std::max<short>(1, SYSDLG_ListVisibleRows(rows));
+                // The list scrolls by a number of rows.
+                if (short(i) < top || short(i) >= top + visible)
+                    SYS_SetTopListItem(list, static_cast<short>(short(i) - top));
+            }
             m_selecting = false;
             return;
         }
@@ -524,28 +525,63 @@ private:
         m_settingName = false;
     }
 
+    // A typed path whose folder is not there: the first part of it that is no folder is named,
+    // and the dialog stays open.
+    static void NoFolder(const fs::path& folder) {
+        fs::path missing;
+        std::error_code ec;
+        for (const fs::path& part : folder) {
+            missing /= part;
+            if (!fs::is_directory(missing, ec)) break;
+        }
+        DLG_MessageBox(("There is no folder \"" + SYS_UTF8ToMacRoman(missing.string()) +
+                        "\". Type the path of a folder that exists, or choose one in the list.")
+                           .c_str(),
+                       "Save", 1);
+    }
+
     void ConfirmSave() {
         char typed[512] = {};
         SYS_GetText(Handle(kFileDlgName), typed, sizeof typed);
         std::string name = SYS_MacRomanToUTF8(typed);
-        if (!name.empty() && !m_expected.empty()) {
+        std::string folder = m_folder;
+        std::error_code ec;
+        if (name.find('/') != std::string::npos) {
+            // A path, from the root or from the folder shown: a folder's is entered, a file's
+            // saves into its folder, which must be there already.
+            const fs::path path = name[0] == '/' ? fs::path(name) : fs::path(m_folder) / name;
+            if (name.back() == '/') {
+                if (fs::is_directory(path, ec))
+                    Enter(path.string());
+                else
+                    NoFolder(path);
+                return;
+            }
+            if (!fs::is_directory(path.parent_path(), ec)) {
+                NoFolder(path.parent_path());
+                return;
+            }
+            const fs::path parent = fs::weakly_canonical(path.parent_path(), ec);
+            folder = WithSlash((ec ? path.parent_path() : parent).string());
+            name = path.filename().string();
+        }
+        if (name.empty() || name == "." || name == "..") {
+            SYS_Beep(1);
+            return;
+        }
+        if (!m_expected.empty()) {
             // The name is asked about as it will be written, with the expected extension.
             char withExt[1024];
             std::snprintf(withExt, sizeof withExt, "%s", name.c_str());
             AddExpectedExtension(withExt, m_expected, sizeof withExt);
             name = withExt;
         }
-        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
-            SYS_Beep(1);
-            return;
-        }
-        std::error_code ec;
-        const fs::path full = fs::path(m_folder) / name;
+        const fs::path full = fs::path(folder) / name;
         if (fs::is_directory(full, ec)) {
             Enter(full.string());
             return;
         }
-        if (m_folder.size() > kRecordBytes || name.size() > kRecordBytes) {
+        if (folder.size() > kRecordBytes || name.size() > kRecordBytes) {
             TooLong();
             return;
         }
@@ -557,7 +593,7 @@ private:
                                     "Replace", nullptr) != 1)
                 return;
         }
-        Choose(m_folder, name);
+        Choose(folder, name);
     }
 
     void Choose(const std::string& folder, const std::string& name) {

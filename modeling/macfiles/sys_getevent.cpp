@@ -279,9 +279,11 @@ void SYS_GetEvent(EventRecord* record) {
         }
     }
     WM_Flush();
+    // A loop waiting for input (the short form's callers and the modal dialogs' steps) sleeps
+    // once quiet, also while a dialog's field has the focus: nothing there needs a spinning poll.
+    const bool idle = g.idlePoll || std::exchange(g.idleAllowed, false);
     unsigned sleep = static_cast<unsigned>(g.sleepTicks);
-    if (g.idlePoll && sleep > 0 && g.quiet >= kQuietPolls)
-        sleep = std::max(sleep, SYS_IdleWaitTicks());
+    if (idle && g.quiet >= kQuietPolls) sleep = std::max(sleep, SYS_IdleWaitTicks());
     SYS_FetchPlatformEvent(record, sleep);
     NoteQuiet(*record);
     if (JOURN_RecordEvents() && !JOURN_RecallEvents()) RecordPolled(*record);

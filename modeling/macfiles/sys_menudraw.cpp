@@ -279,8 +279,9 @@ bool Beyond(Point a, Point b) {
 // item and released there picks it, while a quick click leaves the menus open: the next click
 // picks the item under it, a click beside every menu or on the open menu's title closes them,
 // and so does Esc; a shortcut typed closes them and answers its command. A release on a title,
-// a separator or a disabled item keeps them open too.
-long Track(bool fromBar) {
+// a separator or a disabled item keeps them open too. A drop-down's title is its own box, over
+// which its rows open.
+long Track(bool fromBar, const Rect* title = nullptr) {
     State& s = S();
     SysEventSource* src = SYS_EventSource();
     auto follow = [&](Point p) {
@@ -334,6 +335,8 @@ long Track(bool fromBar) {
                            [&](const Open& o) { return SYS_PtInRect(p, o.rect); });
     };
     auto onOpenTitle = [&](Point p) {
+        // A drop-down's own box is its title, under the rows that open over it.
+        if (title) return SYS_PtInRect(p, *title);
         if (!fromBar || p.v < 0 || p.v >= SYS_MenuBarHeight()) return false;
         const std::vector<uint32_t> bar = Bar();
         const std::vector<Rect> titles = TitleRects();
@@ -363,7 +366,8 @@ long Track(bool fromBar) {
         }
         dragged = dragged || Beyond(at, pressedAt);
         follow(at);
-        result = pick();
+        // A release on the open menu's title picks nothing: the menus wait for a click.
+        result = onOpenTitle(at) ? 0 : pick();
         if ((dragged || choosing) && (result || !onMenus(at))) break;
         result = 0;
         // Open until the next click or Esc.
@@ -525,7 +529,9 @@ short SYSMENU_TrackDropDown(ControlClass* dd) {
     o.item = current;
     s.open = {o};
     Changed();
-    const long pick = Track(false);
+    const Rect box =
+        SYS_MakeRect(x, y, c.left + dd->native.right + 1, c.top + dd->native.bottom + 1);
+    const long pick = Track(false, &box);
     return pick ? static_cast<short>(pick & 0xFFFF) : 0;
 }
 

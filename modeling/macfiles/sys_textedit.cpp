@@ -735,6 +735,8 @@ short SYS_HandleTextEdit(EventRecord* event, kvoWindowClass* window) {
             return 1;
         }
         if (ch == 13 || ch == 3) {
+            // The tool's callback draws what the values make: into the drawing, not the bar.
+            BackToDrawingWindow();
             bar->ReturnKey(0);
             if (!field) field = bar->GetCurrentEdit(1);
             if (!field) return 1;

@@ -7,6 +7,7 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_prefsreaders.h"
+#include "modeling/macfiles/sys_screen.h"
 #include "modeling/macfiles/sys_scrollhook.h"
 #include "modeling/macfiles/sys_windowobject.h"
 #include "modeling/macfiles/sys_winmgr.h"
@@ -469,4 +470,33 @@ void SetDialogItemTextExt(SysControl* c, const char* text) {
     if (!c || !text) return;
     CFStrClass s;
     if (s.CreateWithCString(text) == 0) c->title = static_cast<const char*>(s);
+}
+
+Rect SYS_PaletteArea() {
+    short l = 0, t = 0, r = 0, b = 0, ok = 0;
+    SYS_GetScreenSize(l, t, r, b, ok, 0, 0);
+    Rect area = SYS_MakeRect(l, t, r, b);
+    if (WindowRef prompt = SYS_WindowOfId(PromptWindowId))
+        area.top = std::max(area.top, WM_OuterRect(prompt).bottom);
+    if (WindowRef status = SYS_WindowOfId(StatusWindowId))
+        area.bottom = std::min(area.bottom, WM_OuterRect(status).top);
+    return area;
+}
+
+Point SYS_PalettePlace(WindowRef w, Point preferred) {
+    if (!WM_IsWindow(w)) return preferred;
+    const Rect area = SYS_PaletteArea();
+    // The frame at the preferred place, slid back inside the area (its top-left kept in view
+    // when it is larger).
+    const Rect outer = WM_OuterRect(w);
+    const int left = preferred.h - (w->content.left - outer.left);
+    const int top = preferred.v - (w->content.top - outer.top);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    int dh = std::max(0, left + width - area.right), dv = std::max(0, top + height - area.bottom);
+    dh = left - dh < area.left ? left - area.left : dh;
+    dv = top - dv < area.top ? top - area.top : dv;
+    Point inside = preferred;
+    inside.h = static_cast<short>(preferred.h - dh);
+    inside.v = static_cast<short>(preferred.v - dv);
+    return WM_FreePlace(w, inside, area);
 }

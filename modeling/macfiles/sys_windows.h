@@ -42,6 +42,12 @@ inline void SYS_SelectCurrentWindow(short id, short mode) {
     if (id == -1 || (state && *state->printing)) return;
     SYS_SetCurrentWindow(id, mode);
 }
+// The part of the screen palettes open in: between the prompt and the status windows.
+Rect SYS_PaletteArea();
+// Where a palette opening with its content's top-left at `preferred` (global) goes: moved onto
+// the palettes' part of the screen, and from there to the nearest
+// place where it covers no other floating window (WM_FreePlace); its frame stays on the screen.
+Point SYS_PalettePlace(WindowRef w, Point preferred);
 void SYS_movewindow(short id, short x, short y, short flag);
 void SYS_setwinsize(short id, short width, short height);
 // The title, from UTF-8 (Mac Roman when it is not UTF-8).

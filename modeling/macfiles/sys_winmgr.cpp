@@ -411,13 +411,19 @@ Point WM_FreePlace(const SysWindow* w, Point preferred, const Rect& area) {
     if (!covers(preferred.h, preferred.v)) return preferred;
     const Rect outer = WM_OuterRect(w);
     const int dl = w->content.left - outer.left, dt = w->content.top - outer.top;
-    // Content top-left corners beside and below each window, the frames 2 pixels apart.
-    std::vector<std::pair<int, int>> corners;
+    const int ow = outer.right - outer.left, oh = outer.bottom - outer.top;
+    // Content top-left corners beside, below, before and above each window, the frames 2 pixels
+    // apart, lined up with that window or with the area's edges; and the area's corners.
+    std::vector<int> xs{area.left, area.right - ow}, ys{area.top, area.bottom - oh};
     for (const SysWindow* o : others) {
         const Rect r = WM_OuterRect(o);
-        corners.emplace_back(r.right + kGap + dl, r.top + dt);
-        corners.emplace_back(r.left + dl, r.bottom + kGap + dt);
+        xs.insert(xs.end(), {r.right + kGap, r.left - kGap - ow, r.left, r.right - ow});
+        ys.insert(ys.end(), {r.bottom + kGap, r.top - kGap - oh, r.top, r.bottom - oh});
     }
+    std::vector<std::pair<int, int>> corners;
+    for (int x : xs)
+        for (int y : ys)
+            corners.emplace_back(x + dl, y + dt);
     long best = -1;
     Point place = preferred;
     for (auto [h, v] : corners) {

@@ -165,8 +165,9 @@ void WM_SetTitle(SysWindow* w, const std::string& utf8);
 // Where a floating window opened for the first time goes: preferred (the content's top-left)
 // when it covers no other visible floating window's content or title strip there, nor they its
 // own (plain borders may lie under a neighbour); else the place nearest to it with the frame 2
-// pixels beside or below another window's, at which it covers none and stays inside `area`
-// (global); preferred when there is no such place.
+// pixels beside, below, before or above another window's (lined up with it or with the area's
+// edges) or in a corner of the area, at which it covers none and stays inside `area` (global);
+// preferred when there is no such place.
 Point WM_FreePlace(const SysWindow* w, Point preferred, const Rect& area);
 
 // The rectangles of a window, global.

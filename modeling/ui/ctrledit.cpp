@@ -39,8 +39,10 @@ short kvoEditControl::SetSelect(short start, short end) {
 
 short kvoEditControl::_HandleEvent(kvoDialog*, kvoEvent& event) {
     if (event.m_group != 8 || event.m_reason != 0x800) return 0;
-    if (globals && globals->m_lastChar == 27) {
-        if (gSelect->Count()) gSelect->DeSelect(1);
+    // Only a key typed into the field ends the tool: the program setting the text after an
+    // Escape (a palette refilling itself as the tool restarts) is no second Escape.
+    if (!QryAPISetText() && globals && globals->m_lastChar == 27) {
+        if (gSelect && gSelect->Count()) gSelect->DeSelect(1);
         NewOption = 1;
     }
     // A text past the limit is cut back rather than disabling the field for good.

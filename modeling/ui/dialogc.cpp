@@ -482,6 +482,7 @@ short kvoDialog::Manage() {
         m_done = 0;
         return m_result;
     }
+    if (!GetFlags(kvoFlagModal)) PlaceAsPalette();
     Show(1);
     if (!GetFlags(kvoFlagModal)) {
         if (menuBar && m_menuId && m_menuItem) menuBar->CheckItem(m_menuId, m_menuItem, 1);

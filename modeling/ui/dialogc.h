@@ -128,6 +128,9 @@ public:
     short Move(unsigned placement, unsigned reference);
     short MoveCenter(unsigned kind);
     short ForceOnScreen();
+    // A palette (a dialog that is not modal) opening where it would cover another floating
+    // window or leave the screen moves to the nearest place on the screen where it covers none.
+    void PlaceAsPalette();
     short SetSize(const kvoPoint& size) override;
     short _SetSizableDlgSize(const kvoPoint& size);
     short Collapse();

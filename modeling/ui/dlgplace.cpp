@@ -252,6 +252,15 @@ short kvoDialog::ForceOnScreen() {
     return 1;
 }
 
+void kvoDialog::PlaceAsPalette() {
+    WindowRef w = m_sysObj ? SYS_GetDialogPort(m_sysObj) : nullptr;
+    if (!w) return;
+    const Point here{w->content.top, w->content.left};
+    const Point place = SYS_PalettePlace(w, here);
+    if (place.h != here.h || place.v != here.v)
+        Slide(kvoPoint(static_cast<short>(place.h - here.h), static_cast<short>(place.v - here.v)));
+}
+
 short kvoDialog::SetSize(const kvoPoint& size) {
     if (GetFlags(kvoFlagSizable)) return _SetSizableDlgSize(size);
     return kvoUserObj::SetSize(size);

@@ -377,6 +377,9 @@ void CopyPicture(unsigned& dev, short window, const PrnWindowLayout& l) {
 bool SYS_PrnWindow(short mode) {
     if (!globals || globals->m_curWindow < 0) return false;
     const short window = globals->m_curWindow;
+    // Where it goes is asked as Print asks: a PDF file chosen before is not written over unasked.
+    unsigned asked = 0;
+    if (!SYS_SetUpPrint(asked)) return false;
     const RGB8 white{255, 255, 255};
     const RGB8 background = prefs && prefs->m_color ? prefs->m_color->m_background : white;
     bool toWhite = false;

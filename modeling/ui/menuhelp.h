@@ -59,7 +59,8 @@ struct PrnBand {
 // a pixel; the last band takes the rows the division leaves over.
 std::vector<PrnBand> SYS_PrnWindowBands(int dstW, int dstH, int H);
 // Prints the current drawing window's picture on one page, with the palettes and dialogs hidden
-// while it is repainted. Mode 0 prints on white, -1 asks when the background is not white, -2
-// does not repaint first; others keep the background. False without a drawing window, when
-// cancelled, or when no document or page could be begun.
+// while it is repainted; the print dialog asks where first, as Print does. Mode 0 prints on
+// white, -1 asks when the background is not white, -2 does not repaint first; others keep the
+// background. False without a drawing window, when cancelled, or when no document or page could
+// be begun.
 bool SYS_PrnWindow(short mode);

@@ -101,15 +101,8 @@ void PlaceOnFirstShow(PopUpClass* p) {
     const short id = p->GetWindowID();
     WindowRef w = SYS_WindowOfId(id);
     if (!w) return;
-    short l = 0, t = 0, r = 0, b = 0, ok = 0;
-    SYS_GetScreenSize(l, t, r, b, ok, 0, 0);
-    Rect area = SYS_MakeRect(l, t, r, b);
-    if (WindowRef prompt = SYS_WindowOfId(PromptWindowId))
-        area.top = std::max(area.top, WM_OuterRect(prompt).bottom);
-    if (WindowRef status = SYS_WindowOfId(StatusWindowId))
-        area.bottom = std::min(area.bottom, WM_OuterRect(status).top);
     const Point here{w->content.top, w->content.left};
-    const Point free = WM_FreePlace(w, here, area);
+    const Point free = WM_FreePlace(w, here, SYS_PaletteArea());
     p->SetPosition(free.h, free.v);
     if (free.h == here.h && free.v == here.v) return;
     SYS_movewindow(id, free.h, free.v, 0);

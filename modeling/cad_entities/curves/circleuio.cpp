@@ -287,7 +287,14 @@ void QBCircleCenterOn(char values[][255], unsigned char const*, unsigned char, s
         thelist->Insert(c);
         c->DrawAllWindows(kDrawNormal);
         CURVETOOL_RecordNew(c, 147);
-        if (gDA) gDA->count = 0;
+        // The typed values finished the circle the step was waiting for: its rubber band goes,
+        // and the next click starts another circle.
+        if (gDA) {
+            if (gDA->preview && gDA->preview->m_pts) gDA->preview->DrawAllWindows(kDrawXorOff);
+            delete gDA->preview;
+            gDA->preview = nullptr;
+            gDA->count = 0;
+        }
     }
     QBLoadCircleD(c);
 }

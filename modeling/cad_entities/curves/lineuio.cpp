@@ -29,6 +29,7 @@
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -480,19 +481,25 @@ void lineuio_QBCreate(char values[][255], unsigned char const* types, unsigned c
     }
     Pt3D s = start, e = target->NumDefPts >= 2 ? target->m_pts[1] : start + rel;
     if (field >= 3 && field <= 5) e = start + rel;
+    // A length and an angle typed together both count, whichever was typed last.
     if (field == 6) {
         target->Length(qbVals[6]);
+        if (target->m_flags.subtype == kLineMidpoint && QBAR_FieldTyped(7))
+            target->Angle(qbVals[7]);
         s = target->m_pts[0];
         e = target->m_pts[1];
         Pt3D d = (e - s).normal();
         e = Pt3D(s.x + d.x * qbVals[6], s.y + d.y * qbVals[6], s.z + d.z * qbVals[6]);
+        if (target->m_flags.subtype != kLineMidpoint && QBAR_FieldTyped(7))
+            V3SetAngle(&s, &e, qbVals[6], qbVals[7]);
     } else if (field == 7) {
+        const double len = QBAR_FieldTyped(6) && qbVals[6] > 1e-6 ? qbVals[6] : (e - s).length();
         if (target->m_flags.subtype == kLineMidpoint) {
             target->Angle(qbVals[7]);
+            if (QBAR_FieldTyped(6)) target->Length(len);
             s = target->m_pts[0];
             e = target->m_pts[1];
         } else {
-            const double len = (e - s).length();
             V3SetAngle(&s, &e, len, qbVals[7]);
         }
     }

@@ -4,10 +4,12 @@
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/dialogs/msgbox.h"
+#include "modeling/macfiles/sys_dlgcore.h"
 #include "modeling/macfiles/sys_filedialogs.h"
 #include "modeling/macfiles/sys_universe.h"
 #include "modeling/macfiles/tests/dialog_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +178,41 @@ TEST_F(FileDialogs, SaveProposalsCarryTheTypesExtension) {
     }
 }
 
+// A script that, once the dialog is up, leaves it alone for some polls, writing down how long
+// each of them may wait for input, and then presses Escape.
+class IdleScript : public ScriptQueue {
+public:
+    bool Exhausted() const override { return quiet == 0 && ScriptQueue::Exhausted(); }
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (quiet > 0 && Pending() == 0) {
+            if (sleepTicks > 0) waits.push_back(sleepTicks);
+            if (--quiet == 0) Key(27);
+            return false;
+        }
+        return ScriptQueue::Next(e, sleepTicks);
+    }
+    int quiet = 0;
+    std::vector<unsigned> waits;
+};
+
+// Left alone, the open and save dialogs wait for input instead of polling without a pause,
+// though their name field has the keyboard focus.
+TEST_F(FileDialogs, AnIdleDialogWaitsForInput) {
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        IdleScript idle;
+        idle.whenOpen = [&idle] { idle.quiet = 20; };
+        SYS_SetEventSource(&idle);
+        FileNameSpec file(scratch.Path().c_str(), "a.vq3");
+        EXPECT_EQ(save ? SYS_SafeSaveFile(1, &file) : SYS_OpenFile(&file, 0), 0);
+        SYS_SetEventSource(&script);
+        unsigned longest = 0;
+        for (unsigned w : idle.waits)
+            longest = std::max(longest, w);
+        EXPECT_GT(longest, 1u) << "the quiet polls wait for input";
+    }
+}
+
 TEST_F(FileDialogs, OpenListsTheFolderAndPicksAFileByDoubleClick) {
     std::vector<std::string> shown;
     script.whenOpen = [&] {
@@ -245,6 +282,51 @@ TEST_F(FileDialogs, SaveTakesTheTypedNameWithTheExpectedExtension) {
         EXPECT_EQ(chosen, c.name[0] ? 1 : 0);
         EXPECT_STREQ(file.name, c.name);
         EXPECT_EQ(std::string(file.path), c.name[0] ? scratch.Path() : std::string());
+    }
+    EXPECT_EQ(g_alerts, 0);
+}
+
+// A typed path saves into its folder, from the root or from the folder shown; a path whose
+// folder is not there is refused in words and the dialog stays open.
+TEST_F(FileDialogs, SaveTakesATypedPathIntoAFolderThatExists) {
+    struct Case {
+        std::string typed;
+        std::string folder, name; // empty: refused
+        const char* said;         // what the refusal names, or null
+    };
+    const std::string sub = scratch.File("sub/");
+    const Case cases[] = {
+        {"sub/photo", sub, "photo.jpeg", nullptr},
+        {sub + "photo.JPEG", sub, "photo.JPEG", nullptr},
+        {"sub/../photo", scratch.Path(), "photo.jpeg", nullptr},
+        {"missing/photo", "", "", "missing\""},
+        {"b.txt/photo", "", "", "b.txt\""},
+        {"missing/", "", "", "missing\""},
+        {"sub/missing/deeper/photo", "", "", "sub/missing\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        SYS_SetFileDialogFolder(scratch.Path());
+        script.whenOpen = [&] {
+            TypeName(c.typed);
+            script.Key(13);
+            script.Key(27);
+        };
+        FileNameSpec file(scratch.Path().c_str(), "a.vq3");
+        const short chosen = SYS_SafeSaveFile(22, &file);
+        script.Flush();
+        EXPECT_EQ(chosen, c.name.empty() ? 0 : 1);
+        EXPECT_EQ(std::string(file.name), c.name);
+        EXPECT_EQ(std::string(file.path), c.folder);
+        if (c.said) {
+            ASSERT_EQ(boxes.size(), 1u) << "the refusal is said";
+            EXPECT_NE(boxes[0].find(std::string("There is no folder")), std::string::npos)
+                << boxes[0];
+            EXPECT_NE(boxes[0].find(c.said), std::string::npos) << boxes[0];
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
     }
     EXPECT_EQ(g_alerts, 0);
 }
@@ -606,4 +688,103 @@ TEST_F(FileDialogs, TheTypePopUpShowsEveryFileOrOnlyTheKinds) {
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
     }
+}
+
+// A folder of more files than the list shows: in the open and the save dialog the wheel over
+// the list scrolls it, and the typed beginning of a name picks that file and scrolls it into
+// view; the save dialog keeps the name as typed.
+TEST_F(FileDialogs, TheListsScrollWithTheWheelAndFollowWhatIsTyped) {
+    for (int i = 10; i < 50; ++i)
+        Touch("part" + std::to_string(i) + ".txt");
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        SYS_SetFileDialogFolder(scratch.Path());
+        short topAfterWheel = -1, topAfterTyping = -1, visible = 0;
+        std::string picked, named;
+        script.whenOpen = [&] {
+            ControlClass* list = SYS_ControlRecord(Item(kFileDlgList));
+            ASSERT_NE(list, nullptr);
+            const short x = static_cast<short>(list->window->content.left + list->native.left + 30);
+            const short y = static_cast<short>(list->window->content.top + list->native.top + 30);
+            script.PostMove(x, y);
+            script.PostWheel(-1, x, y);
+            script.PostWheel(-1, x, y);
+            script.whenOpen = [&] {
+                topAfterWheel = SYS_ControlRecord(Item(kFileDlgList))->scrollTop;
+                // As a person types: the save dialog offers the name with its stem selected.
+                if (save) {
+                    for (char ch : std::string("part4"))
+                        script.Key(static_cast<unsigned char>(ch));
+                } else {
+                    TypeName("part4");
+                }
+                script.whenOpen = [&] {
+                    topAfterTyping = SYS_ControlRecord(Item(kFileDlgList))->scrollTop;
+                    visible = SYSDLG_ListVisibleRows(SYS_ControlRecord(Item(kFileDlgList)));
+                    picked = SelectedRow();
+                    named = NameField();
+                    script.Key(27);
+                };
+            };
+        };
+        FileNameSpec file(scratch.Path().c_str(), "a.vq3");
+        EXPECT_EQ(save ? SYS_SafeSaveFile(1, &file) : SYS_OpenFile(&file, 0), 0);
+        script.Flush();
+        EXPECT_EQ(topAfterWheel, 6) << "two notches down, three rows each";
+        EXPECT_EQ(picked, "part40.txt");
+        EXPECT_EQ(named, save ? "part4.vq3" : "part4") << "the save dialog's stem replaced";
+        // The parent, sub/, A.vq3, b.txt and part10 to part39 stand above it.
+        const short row = 4 + 30;
+        ASSERT_GT(visible, 0);
+        ASSERT_LT(visible, row) << "the list shows fewer rows than it holds";
+        EXPECT_LE(topAfterTyping, row);
+        EXPECT_GT(topAfterTyping + visible, row) << "the row picked is in view";
+    }
+}
+
+// The type pop-up opens its rows over its own box with the chosen one under the pointer: a
+// short click on the box, anywhere in it, opens the rows and a second one there closes them,
+// neither picking a row (the next row stands over the lower part of the box); a press dragged
+// within the box and let go there picks none either.
+TEST_F(FileDialogs, AShortClickOnAPopUpsBoxPicksNoRow) {
+    SYS_SetOpenFilePatterns(&TestPatterns);
+    std::vector<short> chosen;
+    short x = 0, y = 0;
+    auto current = [] {
+        short index = -1;
+        SYS_GetCurDropDownItem(Item(kFileDlgKinds), nullptr, 0, &index);
+        return index;
+    };
+    auto click = [&](short h) {
+        script.PostMouseDown(x, y);
+        script.PostMove(h, y);
+        script.PostMouseUp(h, y);
+    };
+    script.whenOpen = [&] {
+        ControlClass* c = SYS_ControlRecord(Item(kFileDlgKinds));
+        ASSERT_NE(c, nullptr);
+        x = static_cast<short>(c->window->content.left + c->native.left + 20);
+        y = static_cast<short>(c->window->content.top + c->native.bottom);
+        click(x);
+        script.whenOpen = [&] {
+            chosen.push_back(current());
+            click(x);
+            script.whenOpen = [&] {
+                chosen.push_back(current());
+                click(static_cast<short>(x + 30));
+                script.whenOpen = [&] {
+                    chosen.push_back(current());
+                    script.Key(27);
+                    script.whenOpen = [&] {
+                        chosen.push_back(current());
+                        script.Key(27);
+                    };
+                };
+            };
+        };
+    };
+    FileNameSpec file;
+    EXPECT_EQ(SYS_OpenFile(&file, 0), 0);
+    script.Flush();
+    EXPECT_EQ(chosen, (std::vector<short>{0, 0, 0, 0})) << "the first row stays chosen";
 }

@@ -474,9 +474,12 @@ TEST_F(IdleWait, AQuietLoopWaitsForInputOnlyAfterItsFirstPasses) {
     EXPECT_EQ(Waits(2), (W{1}));
     // A loop that works on every pass keeps the sleep time however quiet it is.
     EXPECT_EQ(Waits(6, false), (W(6, 1)));
-    // While a dialog field has the focus the poll does not sleep at all.
+    // While a dialog field has the focus the poll does not sleep, until it is quiet: then it
+    // waits for input as without the focus.
     SYS_SetSleepTicks(0);
-    EXPECT_EQ(Waits(6), W{});
+    Q().PostMove(22, 20);
+    EXPECT_EQ(Waits(6), (W{SYS_IdleWaitTicks(), SYS_IdleWaitTicks()}));
+    EXPECT_EQ(Waits(3, false), W{}) << "a loop that works on every pass does not sleep";
     SYS_SetSleepTicks(1);
 }
 

@@ -21,6 +21,8 @@
 #include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
+#include "modeling/macfiles/sys_windows.h"
+#include "modeling/macfiles/sys_winmgr.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/preferences/prefs.h"
 #include "modeling/ui/cpuio.h"
@@ -196,6 +198,20 @@ void WorkPlaneKey(Pt3D const& snapped) {
 
 } // namespace
 
+namespace {
+// The snap mark and guides follow the pointer over the drawing only: once it is elsewhere, on a
+// palette, a strip or no window at all, they go.
+void HideSnapMarkOffTheDrawing() {
+    if (!SmartCursor || !SmartCursor->FeedbackShown()) return;
+    SysEventSource* source = SYS_EventSource();
+    WindowRef drawing = SYS_WindowOfId(CurrentDrawWindow());
+    if (!source || !drawing) return;
+    WindowRef under = nullptr;
+    if (WM_FindWindow(source->Mouse(), &under) == kPartContent && under == drawing) return;
+    SmartCursor->HideFeedback();
+}
+} // namespace
+
 void CheckSmartPopup(short* x, short* y, short* button) {
     if (!button || disableSmartPopup || gIgnoreRightButton || gUseCustomTool) return;
     const bool control = globals && globals->m_controlKey != 0;
@@ -242,6 +258,7 @@ void EVT_GetMouse(short* x, short* y, char* key, short* button, short mode, shor
         // work on every pass (the trackball's spin) poll in mode 2.
         if (mode == 0) SYS_AllowIdleWait();
         SYS_GetEvent(&px, &py, &k, &b, &win, mode);
+        HideSnapMarkOffTheDrawing();
         if (HandleDragDrop()) {
             NewOption = 1;
             break;

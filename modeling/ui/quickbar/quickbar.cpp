@@ -206,6 +206,10 @@ void QuickBarClass::Place() {
 
 void QuickBarClass::Activate(QBAR_Callback cb, const int* disabled, int n) {
     updateFieldsFlag = 0;
+    // Another tool or step: what was typed for the last one is not kept.
+    if (cb != callback)
+        for (short& t : typed)
+            t = 0;
     active = cb ? 1 : 0;
     callback = cb;
     if (cb) {
@@ -381,6 +385,14 @@ void QuickBarClass::SetCurrentField(short i) {
     HiliteLabel(curField, 1);
 }
 
+void QuickBarClass::ChooseCurrentField(short i) {
+    bool edited = false;
+    for (short k = 0; k < fieldCount; ++k)
+        edited = edited || editing[k];
+    if (!edited || i < 0 || i >= kFields) return SetCurrentField(i);
+    curField = static_cast<unsigned char>(i);
+}
+
 void QuickBarClass::SetCurrentEdit(long box) {
     if (box == -1) return SetCurrentField(-1);
     for (short j = firstField; j < fieldCount; ++j) {
@@ -421,6 +433,7 @@ void QuickBarClass::HandleEdit(long box) {
     for (short k = 0; k < fieldCount; ++k)
         if (edits[k] == box || kEditBase + k == box) {
             changedField = static_cast<unsigned char>(k);
+            typed[k] = 1;
             updateFieldsFlag = 1;
         }
 }
@@ -487,7 +500,7 @@ void QuickBarClass::Load(unsigned char count, char labelTexts[][255], double con
             continue;
         }
         if (types[i] == QB_TEXT) {
-            ShowText(i, labelTexts ? labelTexts[count + i] : "");
+            if (!Kept(i)) ShowText(i, labelTexts ? labelTexts[count + i] : "");
         } else if (LengthType(types[i])) {
             SetValue(i, UNIT_ConvertTo(values[i], Unit()));
         } else {
@@ -502,6 +515,7 @@ void QuickBarClass::Load(unsigned char count, char labelTexts[][255], double con
 void QuickBarClass::SetValue(short i, double v) {
     if (i < 0 || i >= kFields) return;
     values[i] = v;
+    if (Kept(i)) return;
     char text[128];
     qbar_FormatStr(text, sizeof text, v, types[i], 0, 0);
     ShowText(i, text);
@@ -612,7 +626,14 @@ void QuickBarClass::ReturnKey(short how) {
         failed = !GetValue(i, strings[i]);
         ++i;
     }
+    // Typing ends here: the callback's reload shows the tool's values again.
+    for (short k = 0; k < kFields; ++k) {
+        typedAtReturn[k] = typed[k];
+        typed[k] = 0;
+    }
     if (!failed && callback) callback(strings, types, changedField, how);
+    for (short& t : typedAtReturn)
+        t = 0;
     for (short k = 0; k < kFields; ++k) {
         if (editing[k]) HiliteBox(k, 0);
         editing[k] = 0;
@@ -724,7 +745,7 @@ short QBAR_SetFieldType(short i, unsigned char type) {
 }
 
 void QBAR_SetCurrentEdit(short i) {
-    if (gQBar) gQBar->SetCurrentField(i);
+    if (gQBar) gQBar->ChooseCurrentField(i);
 }
 
 short QBAR_Hilite(short on) {
@@ -737,6 +758,10 @@ void QBAR_Hilite(EntData* e) {
         gQBar->Hilite(e);
     else
         gQBar->entity = nullptr; // a tool that ends forgets the entity, keeping the selection
+}
+
+short QBAR_FieldTyped(short i) {
+    return gQBar && i >= 0 && i < QuickBarClass::kFields ? gQBar->typedAtReturn[i] : short(0);
 }
 
 EntData* QBAR_ModifyEnt(short onlyValid) {
@@ -757,6 +782,7 @@ short QBAR_CheckStatusLine(char* key) {
         const char text[2] = {k, '\0'};
         std::snprintf(bar.texts[i], sizeof bar.texts[i], "%s", text);
         if (bar.edits[i]) SYS_SetEditBox(bar.edits[i], text, 10500);
+        bar.typed[i] = 1;
         bar.changedField = static_cast<unsigned char>(i);
         updateFieldsFlag = 1;
         break;

@@ -45,6 +45,9 @@ public:
 
     // ---- Focus and the edited entity
     void SetCurrentField(short i);
+    // The current field as a tool chooses it: while the person edits a field, that field keeps
+    // its edit state and the choice shows once the edit ends.
+    void ChooseCurrentField(short i);
     short Hilite(short on);
     void Hilite(EntData* e);
 
@@ -69,6 +72,11 @@ public:
     short shown[kFields] = {};
     long leftButton = 0, rightButton = 0;
     short editing[kFields] = {};
+    // The person typed into the field since the last Return or a new tool's activation: a tool
+    // reloading the bar (a rubber band following the pointer) leaves its text as typed.
+    short typed[kFields] = {};
+    // While Return hands the fields to the tool: which of them the person had typed into.
+    short typedAtReturn[kFields] = {};
     unsigned char curField = 0;
     EntData* entity = nullptr;
     short left = 44, top = 0, width = 0, height = 22;
@@ -90,6 +98,8 @@ private:
     bool Lays(short i, short room) const;
     void Place();
     bool Triple(short i, unsigned char first) const;
+    // A field being edited or typed into keeps its text when the tool loads values.
+    bool Kept(short i) const { return typed[i] || editing[i]; }
     void ShowText(short i, const char* text);
     bool ReadText(short i, char* out, short size);
     void HiliteLabel(short i, short on);
@@ -116,6 +126,9 @@ void QBAR_SetCurrentEdit(short i);
 short QBAR_Hilite(short on);
 void QBAR_Hilite(EntData* e);
 EntData* QBAR_ModifyEnt(short onlyValid);
+// Inside the tool's callback during Return: whether the person typed into field i, so that a tool
+// applies every field typed, not only the last; 0 otherwise.
+short QBAR_FieldTyped(short i);
 // A sign, point or digit typed with no field in edit state starts typing into the current
 // field; 0 while the bar is inactive, so the prompt line gets the key.
 short QBAR_CheckStatusLine(char* key);

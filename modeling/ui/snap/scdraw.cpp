@@ -236,6 +236,13 @@ void SCData::Draw(short mode) {
     m_glyphDrawn = cur.winX != -1 && showGlyph ? 1 : 0;
 }
 
+void SCData::HideFeedback() {
+    Draw(0);
+    cur.winX = -1;
+    align.segCount = 0;
+    align.segIntersect = 0;
+}
+
 void SCData::Reset() {
     cur.faceFlag = drawn.faceFlag = 0;
     wakeCount = 0;

@@ -173,6 +173,10 @@ public:
     void Draw(short mode);
     void InitCursor(short mode) override;
     void DrawOneMessage(Pt3D const& p, short kind);
+    // Erases the mark and guides that follow the pointer, for a pointer that left the drawing;
+    // the tool's input points stay for when it comes back.
+    void HideFeedback();
+    bool FeedbackShown() const { return drawn.winX != -1 || alignErase.count > 0; }
 
     // Fields, in order.
     unsigned char userMask[kSnapKinds];

@@ -2,6 +2,7 @@
 // sliders, check boxes and radio sets, list binding and tab pages. User input is given as the
 // platform gives it: the native state changes, then the control's event arrives.
 
+#include "modeling/base/globals/globals.h"
 #include "modeling/dialogs/popupmgr.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +89,39 @@ TEST_F(Controls, TextSetByTheProgramIsNotParsedBack) {
     double v = 0;
     EXPECT_EQ(f->ValChanged(v), 1);
     EXPECT_DOUBLE_EQ(v, 4.0) << "the last value set, not the program's text";
+}
+
+// Escape typed into a field ends the running tool; a text the program sets while the last key
+// is still Escape (a palette refilling itself as the tool restarts) does not.
+TEST_F(Controls, OnlyATypedEscapeEndsTheTool) {
+    struct Case {
+        const char* what;
+        int32_t lastChar;
+        bool typed;
+        short newOption;
+    } cases[] = {
+        {"typed Escape", 27, true, 1},
+        {"typed digit", '5', true, 0},
+        {"program's text after Escape", 27, false, 0},
+    };
+    GlobalClass state;
+    GlobalClass* saved = std::exchange(globals, &state);
+    auto* text = H().Add(new kvoEditControl(&H(), 15, 0, "", kvoRect(10, 10, 110, 31)));
+    auto* number = H().Add(new kvoFloatControl(&H(), 16, 0, 1.0, kvoRect(10, 40, 110, 61)));
+    for (const Case& c : cases)
+        for (kvoEditControl* field : {text, static_cast<kvoEditControl*>(number)}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (field == text ? " in a text field" : " in a number"));
+            NewOption = 0;
+            state.m_lastChar = c.lastChar;
+            if (c.typed)
+                UserTypes(*field, "2");
+            else
+                field->kvoUserObj::SetText("2");
+            EXPECT_EQ(NewOption, c.newOption);
+        }
+    globals = saved;
+    NewOption = 0;
 }
 
 TEST_F(Controls, MergingNumbersIsAmbiguousOnlyBeyondTheTolerance) {

@@ -1,6 +1,7 @@
 // Dialogs on the platform's native dialogs: the event road, both modal loops, the result of a
 // run, controls by id, input sets and pages.
 
+#include "modeling/macfiles/sys_menus.h"
 #include "modeling/macfiles/sys_timer.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
@@ -8,6 +9,7 @@
 #include "modeling/ui/testing/dialog_fixture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -246,4 +248,48 @@ TEST_F(DialogRoad, AModalDialogWithInputSetsRunsTheirInputLoop) {
     EXPECT_EQ(dlg.Manage(), 4);
     EXPECT_EQ(second.asked, 1) << "the completed set advanced to the next";
     EXPECT_EQ(NewOption, 0) << "the flag raised by the termination is taken back";
+}
+
+// A palette's field with the keyboard focus keeps the text-editing keys; the other shortcuts of
+// the menus go on to the menus, whether the pointer is over the palette or not.
+TEST_F(DialogRoad, APalettesFocusedFieldLeavesMenuShortcutsToTheMenus) {
+    SYS_CreateMenuBar();
+    const uint32_t file = SYS_CreatePopupMenu("File", 129 * 256, 1);
+    SYS_AddMenuItem(file, 0, "Save", 'S');
+    const uint32_t edit = SYS_CreatePopupMenu("Edit", 130 * 256, 1);
+    for (auto [text, key] : {std::pair<const char*, char>{"Undo", 'Z'},
+                             {"Redo", 'Y'},
+                             {"Copy", 'C'},
+                             {"Select All", 'A'}})
+        SYS_AddMenuItem(edit, 0, text, key);
+    RecordingDlg dlg(0, true);
+    dlg.Manage();
+    ASSERT_TRUE(dlg.IsVisible());
+    kvoControl* field = dlg.FindCtl(20);
+    ASSERT_NE(field, nullptr);
+    SYS_SetText(field->GetSysObj(), "12.5");
+    SYS_SetFocus(field->GetSysObj(), 1);
+    WindowRef window = SYS_GetDialogPort(dlg.GetSysObj());
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        unsigned char key;
+        short taken;
+    } cases[] = {{'a', 1}, {'c', 1}, {'s', 0}, {'z', 0}, {'y', 0}, {'q', 1}};
+    const kvoPoint over = Centre(*field);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EventRecord e;
+        e.what = kEvtKeyDown;
+        e.message = c.key;
+        e.modifiers = kModCmd;
+        e.where.h = over.x;
+        e.where.v = over.y;
+        EXPECT_EQ(SYS_ProcessDialogEvent(e, window), c.taken) << "with the pointer over it";
+        e.where.h = e.where.v = 5;
+        EXPECT_EQ(SYS_CheckDLGKeyDown(e), c.taken) << "with the pointer elsewhere";
+    }
+    char text[32] = {};
+    SYS_GetText(field->GetSysObj(), text, sizeof text);
+    EXPECT_STREQ(text, "12.5") << "the shortcuts left the field's text alone";
+    dlg.Unmanage();
 }

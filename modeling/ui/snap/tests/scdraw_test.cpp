@@ -176,4 +176,25 @@ TEST_F(SnapDrawTest, ResetForgetsWithoutDrawing) {
     EXPECT_EQ(sc().drawn.winX, -1);
 }
 
+// A pointer that left the drawing takes its mark and guides with it; a repaint meanwhile does not
+// bring them back, and the tool's input points stay for its guides when the pointer returns.
+TEST_F(SnapDrawTest, HidingTheFeedbackErasesItForGoodButKeepsTheInputPoints) {
+    const std::vector<uint32_t> clean = Pixels();
+    sc().inputPts[0] = Pt3D(50, 50, 0);
+    sc().inputCount = 1;
+    Result(200, 200, SNAP_GRID);
+    sc().align.segCount = 1;
+    sc().align.segStart[0] = Pt3D(100, 200, 0);
+    sc().align.segEnd[0] = Pt3D(200, 200, 0);
+    sc().align.segKind[0] = kGuideAngle;
+    sc().Draw(1);
+    ASSERT_TRUE(sc().FeedbackShown());
+    sc().HideFeedback();
+    EXPECT_EQ(Pixels(), clean);
+    EXPECT_FALSE(sc().FeedbackShown());
+    sc().InitCursor(10); // what a repaint ends with
+    EXPECT_EQ(Pixels(), clean) << "nothing comes back with a repaint";
+    EXPECT_EQ(sc().inputCount, 1);
+}
+
 } // namespace
