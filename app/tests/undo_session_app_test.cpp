@@ -6,6 +6,7 @@
 // did before the session; redone completely, as it did at its end (booleans cannot be redone, so
 // redo ends before the oldest boolean of the session). Every short run is checked step by step
 // against the saves it passes.
+#include "app/tests/links_inside.h"
 #include "app/tests/saved_drawing.h"
 
 #include "kxbase/sanitizer.h"
@@ -40,7 +41,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 extern PopUpClass* poly_popup;
@@ -113,22 +113,8 @@ struct Save {
     return ::testing::AssertionFailure() << "the files differ";
 }
 
-// Every link record points at an entity of the drawing: one pointing elsewhere points at an
-// entity that was freed, or soon will be.
 ::testing::AssertionResult LinksStayInTheDrawing() {
-    std::unordered_map<const EntData*, int> listed; // entity: its place in the list
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        listed.emplace(el->Data(), int(listed.size()));
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
-            if (r->target && !listed.count(r->target))
-                return ::testing::AssertionFailure()
-                       << "entity " << listed[e] << " (type " << int(e->m_flags.type) << " subtype "
-                       << int(e->m_flags.subtype) << ") links kind " << int(r->kind)
-                       << " to an entity outside the drawing";
-    }
-    return ::testing::AssertionSuccess();
+    return LinksStayIn(thelist, "the drawing");
 }
 
 class UndoSession : public RunningApp, public ::testing::WithParamInterface<unsigned> {
