@@ -99,8 +99,10 @@ TEST_F(UndoSolidsApp, AGroupsCornersAreItsSolidsBodyBoxWhateverTheirDisplayHolds
         members.Add(sphere);
         undo->InitList("Group", 1);
         GroupClass* group = GROUP_CreateFromList(&members);
-        undo->CloseList();
         ASSERT_NE(group, nullptr);
+        thelist->Insert(group);
+        group->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
         Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
         GEI_GetExtents(sphere, 2, &lo, &hi);
         for (bool facets : {false, true, false}) {
@@ -242,8 +244,10 @@ TEST_F(UndoSolidsApp, AUnionUndoneAndRedoneSavesAsItDidWithNoDecalLeftToRegenera
                 members.Add(ops[0]);
                 undo->InitList("Group", 1);
                 first = GROUP_CreateFromList(&members);
-                undo->CloseList();
                 ASSERT_NE(first, nullptr);
+                thelist->Insert(first);
+                first->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                undo->CloseList();
             }
             ASSERT_TRUE(Due().empty());
             ASSERT_TRUE(SOLIDU_Unite({first, ops[1]}));
