@@ -155,8 +155,9 @@ bool Assembly(short) {
 
 bool SurfaceAnalysisTool(short item) {
     RND_SurfaceAnalysis(item);
-    // Ended by its own dialog rather than by another command: the select tool follows.
-    if (globals && globals->m_menuId == kSurfaceAnalysisTool) {
+    // Ended by its own dialog rather than by another command (another analysis among them):
+    // the select tool follows.
+    if (globals && globals->m_menuId == kSurfaceAnalysisTool && globals->m_menuItem == item) {
         globals->m_menuId = kToolsMenu;
         globals->m_menuItem = 0;
     }

@@ -17,6 +17,7 @@
 #include "modeling/display/lights.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewrepaint.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -135,10 +136,21 @@ bool OnInterrupt(void* user) {
     return p->stopped;
 }
 
-// In a movie Escape or Cancel ends it after the frame being rendered, which is kept.
+// In a movie Escape or Cancel ends it after the frame being rendered, which is kept; pressed
+// again while that frame renders, it stops the frame too (a renderer may never end it).
 bool OnMovieInterrupt(void* user) {
-    OnInterrupt(user);
-    return false;
+    auto* p = static_cast<Progress*>(user);
+    const bool asked = p->stopped;
+    SYS_FlushDlgEvents(0);
+    const bool hit = SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit());
+    if (hit) p->stopped = true;
+    return hit && asked;
+}
+
+// The current drawing's folder, where its textures may lie too; "" for an untitled drawing.
+std::string DrawingFolder() {
+    const kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
+    return w && !w->file.untitled ? std::string(w->file.path) : std::string();
 }
 
 bool Visible(EntData* e) {
@@ -212,27 +224,6 @@ RGBFloat Float(RGB8 c) {
     RGBFloat f;
     f.Set(c);
     return f;
-}
-
-// The lamp size and samples of a light's soft shadow kinds (2 medium, 3 soft, 4 blurry, 5 its
-// own); none for hard shadows.
-bool SoftShadows(const LightClass& light, double* softness, int* quality) {
-    switch (light.m_shadowType) {
-    case 2:
-        *softness = 1, *quality = 4;
-        return true;
-    case 3:
-        *softness = 3, *quality = 5;
-        return true;
-    case 4:
-        *softness = 6, *quality = 7;
-        return true;
-    case 5:
-        *softness = light.m_shadowSoftness, *quality = light.m_shadowQuality;
-        return *softness > 0;
-    default:
-        return false;
-    }
 }
 
 // The drawing's sun, when it is on; false when the scene's own lights are then left out.
@@ -316,11 +307,8 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
         default:
             break;
         }
-        double softness = 0;
-        int quality = 0;
-        if (world.LightCount() > before && shadows && light->Kind() != kLightAmbient &&
-            SoftShadows(*light, &softness, &quality))
-            world.SetLastLightSoftShadows(softness, quality);
+        if (world.LightCount() > before && light->Kind() != kLightAmbient)
+            world.PrepareLastLightShadows(*light);
     }
 }
 
@@ -331,6 +319,7 @@ void FillScene(kvoRenderWorld& world, kvoProgressDlgC& dialog, kvoModelRenderPro
 int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image, std::string* error,
                   uint32_t width = 0, uint32_t height = 0) {
     world.ResetWorld();
+    world._DrawingFolder = DrawingFolder();
     PointCamera(world, view);
     if (width > 0 && height > 0 && (width != world._ImgWidth || height != world._ImgHeight)) {
         // Another shape than the window's: the field of view across the smaller side, not
@@ -415,8 +404,10 @@ void ShowImage(const ViewClass& view, const kvoRenderImage& image, int left, int
     SYS_ReleaseImage(picture);
 }
 
-// The rectangle to render, dragged over the drawing area: the world's crop insets from it.
-// False when the drag was cancelled, missed the drawing or was a click.
+// The rectangle to render, dragged over the drawing area: the world's crop insets from it,
+// measured against the drawing area, which the rendered image covers pixel for pixel (the
+// window's scroll bars are not part of the image). False when the drag was cancelled, missed
+// the drawing or was a click.
 bool AskArea(kvoRenderWorld& world, const ViewClass& view) {
     PROMPT_Message(4, 0, SS_Text(kStrAskArea).c_str());
     short l = 0, t = 0, r = 0, b = 0, small = 0;
@@ -510,7 +501,7 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
     if (savedFov > 0) world->_PerspFieldOfView = savedFov;
     if (status == 64) return;
     if (status != 0) {
-        MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
+        // The world has logged the failure.
         if (alerts)
             Alert(kStrRenderFailed, error);
         else
@@ -537,7 +528,12 @@ bool PHOTORENDER_Repaint(ViewClass* view, short mode) {
     static bool rendering = false;
     if (rendering) return true;
     if (!kvoRenderWorld::EngineStarted() || !REN2_pRenderWorld) {
-        PROMPT_Message(4, 0, SS_Text(kStrNoRenderer).c_str());
+        // View > Render says so as the other render commands do; a plain repaint in a photo
+        // mode (every redraw) only in the prompt bar.
+        if (VIEW_RenderingNow())
+            Alert(kStrNoRenderer);
+        else
+            PROMPT_Message(4, 0, SS_Text(kStrNoRenderer).c_str());
         return false;
     }
     if (!view || view != curDrawView) return false;
@@ -623,6 +619,7 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
     const uint32_t width = world->_ImgWidth, height = world->_ImgHeight;
     const double fov = world->_PerspFieldOfView;
     world->ResetWorld();
+    world->_DrawingFolder = DrawingFolder();
     PointCamera(*world, *curDrawView);
     // The movie's own frame: its size, in perspective along each camera position.
     world->_ImgWidth = width, world->_ImgHeight = height;
@@ -901,6 +898,7 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
     // A world of its own: the application's keeps the scene of its last render.
     kvoRenderWorld world;
     if (REN2_pRenderWorld) world._TextureFolders = REN2_pRenderWorld->_TextureFolders;
+    world._DrawingFolder = DrawingFolder();
     world._RenderMode = 3;
     world._PhotoProps->auto_clip = 1;
     world._PhotoProps->max_reflections = 5;
@@ -976,8 +974,6 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
     kvoRenderImage image;
     std::string error;
     const int status = world.RenderToImage(image, {}, &error);
-    if (status != 0 && status != 64)
-        MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
     if (printing) {
         delete view->renderImage;
         view->renderImage = new kvoRenderImage(std::move(image));

@@ -121,6 +121,7 @@
 #include "modeling/files/ClarisCad/ClarisCadFilter.h"
 #include "modeling/files/filefilter_dxf.h"
 #include "modeling/files/filefilter_native.h"
+#include "modeling/files/folder_c.h"
 #include "modeling/files/partscript.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_clipboard.h"
@@ -633,8 +634,8 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     REN2_Init(1);
     VIEW_SetPhotoRepaintHook(&PHOTORENDER_Repaint);
     RND2_auxViewRenderer = &PHOTORENDER_RenderAuxViewToImage;
-    if (REN2_pRenderWorld)
-        REN2_pRenderWorld->_TextureFolders = {_GetInstallDirectory() + "PhotoRender/Textures/"};
+    // Textures come from every copy of the textures folder, the user's first.
+    if (REN2_pRenderWorld) REN2_pRenderWorld->_TextureFolders = FILE_FolderCopies(12);
     KB_Init();
     // Grid snapping starts as the grid preferences say.
     if (SmartCursor && prefs && prefs->m_grid)

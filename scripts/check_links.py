@@ -24,9 +24,21 @@ OBJECT = re.compile(r"(.*)/CMakeFiles/([^/]+)\.dir/(.*)\.o$")
 DEFINED = set("TDBRVWu")
 
 
+def source_path(folder, source):
+    """The source's path from the root: CMake names a source listed from another folder's
+    CMakeLists with "__" for each "..", so folder "a/b" and "__/c/x.cpp" is "a/c/x.cpp"."""
+    parts = [] if folder == "." else folder.split("/")
+    for part in source.split("/"):
+        if part == "__" and parts:
+            parts.pop()
+        else:
+            parts.append(part)
+    return "/".join(parts)
+
+
 def checked(source):
     """Whether a source belongs to the code the layers describe (not a test or tool program)."""
-    if "__/" in source or "/tests/" in source or "/testing/" in source:
+    if "/tests/" in source or "/testing/" in source:
         return False
     return not source.startswith(("fuzz/", "bench/", "app/tests/", "app/journeys/"))
 
@@ -42,7 +54,7 @@ def objects(build, rules):
             m = OBJECT.match(os.path.relpath(path, build).replace(os.sep, "/"))
             if not m:
                 continue
-            source = m.group(3) if m.group(1) == "." else m.group(1) + "/" + m.group(3)
+            source = source_path(m.group(1), m.group(3))
             if not checked(source):
                 continue
             layer = check_layers.layer_of(rules, source)
@@ -90,7 +102,7 @@ def upward_references(build, order, rules):
         for name in undefined:
             if name in lowest and lowest[name][0] > layer:
                 ups.add((source, name, layer, *lowest[name]))
-    return sorted(ups)
+    return sorted(ups), len(found)
 
 
 def main(argv):
@@ -100,7 +112,7 @@ def main(argv):
     if not os.path.isdir(build):
         sys.exit(f"{build}: no build tree")
     order, rules = check_layers.read_layers(os.path.join(root, "scripts", "layers.txt"))
-    ups = upward_references(build, order, rules)
+    ups, checked_objects = upward_references(build, order, rules)
     plain = demangle(sorted({u[1] for u in ups}))
     for source, name, layer, defined_layer, defined_in in ups:
         print(f"upward reference: {source} -> {plain.get(name, name)}  "
@@ -111,7 +123,7 @@ def main(argv):
               f"{len({u[1] for u in ups})} symbols: "
               + ", ".join(f"{n} {a} -> {b}" for (a, b), n in kinds.most_common()))
         return 1
-    print("links hold: 0 upward references")
+    print(f"links hold: 0 upward references in {checked_objects} objects")
     return 0
 
 

@@ -29,7 +29,7 @@ jobs=${QM_JOBS:-$(nproc 2>/dev/null || echo 4)}
 repeat=(--repeat until-pass:2)
 # The journeys run the program through the X server; the application tests reach the same code
 # in-process, so under the sanitizers those are run and the journeys run once, in the normal suite.
-# The long runs (the full-length random undo sessions) are left out of both; --long runs them.
+# Tests labelled long (minutes, gigabytes) run on their own: --long here, or `ctest -L long`.
 select=(-LE long)
 if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:3); select=(-LE 'journey|long'); fi
 if [ "${1:-}" = "--long" ]; then select=(-L long); fi

@@ -1,8 +1,8 @@
 // View > Surface Analysis > Draft Angle as a person reaches it: two shaded blocks, all selected,
 // the submenu's Draft Angle row; the dialog opens beside the drawing with its colour bar, and
 // the blocks turn red, green and blue by how their faces lean against the work plane. The same
-// submenu's zebra stripes follow their settings, and its Environment Map row opens its settings
-// dialog, where a plain colour typed in shows in the swatch.
+// submenu's zebra stripes follow their settings, and its first row, Environment Map Settings,
+// opens that dialog, where a plain colour typed in shows in the swatch.
 #include "app/journeys/journey.h"
 
 #include <chrono>
@@ -11,7 +11,8 @@
 namespace {
 
 constexpr int kIsometricRow = 7, kRenderRow = 28;
-// Rows of the surface analysis submenu.
+// Rows of the surface analysis submenu: Environment Map Settings, Curvature Settings, Draft
+// Angle, Normals, Zebra Stripes.
 constexpr int kDraftAngleRow = 2, kZebraRow = 4, kEnvironmentMapRow = 0;
 // The toolkit's dialog ground.
 constexpr uint32_t kDialogGround = 0xECECEC;

@@ -97,6 +97,48 @@ TEST_F(FiltersJourney, ADrawingExportedInTheNativeFormatLandsInTheNamedFile) {
     EXPECT_EQ(bytes.substr(0, 8), "Roridizu") << "a native drawing of the current version";
 }
 
+// The export list holds only what can be written: its twenty formats show whole, the native
+// one first and DXF next, without DWG, and the second row exported is a DXF file at once.
+TEST_F(FiltersJourney, TheExportListOffersOnlyWhatCanBeWritten) {
+    Launch();
+    const Rect canvas = Canvas(X().Grab());
+    DrawLine(canvas.x + 80, canvas.y + 80, 300, 150);
+    PickTool(kSelectTool);
+    AtRest();
+    const Rect exportBox = OpenDialog(kExportRow, "the export dialog");
+    ASSERT_FALSE(exportBox.Empty());
+    const Shot listed = Settled();
+    const Rect band = listed.Bounds({exportBox.x, exportBox.y, 170, exportBox.h},
+                                    [](uint32_t c) { return c == kChosenRow; });
+    ASSERT_FALSE(band.Empty()) << "the native format chosen";
+    // Rows of text below the chosen one, each a pitch lower, until a row without ink.
+    int rows = 1;
+    while (listed.Count({band.x + 2, band.y + rows * kRowPitch + 2, band.w - 4, kRowPitch - 4},
+                        Dark) > 10)
+        ++rows;
+    Keep("the export list", listed);
+    EXPECT_EQ(rows, 20) << "the formats written";
+    ChooseFormatRow(exportBox, 1);
+    Key("Return");
+    ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) {
+        const Rect b = ModalBox(s);
+        return !b.Empty() && (b.x != exportBox.x || b.w != exportBox.w);
+    }));
+    Key("ctrl+a");
+    Type("second");
+    Key("Return");
+    Shot done;
+    const std::string written = Scratch().File("second.dxf");
+    if (!Await(
+            "a DXF file and no question",
+            [&](const Shot& s) { return ModalBox(s).Empty() && std::filesystem::exists(written); },
+            &done))
+        Fail("the second row wrote no DXF file", done);
+    std::ifstream in(written, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(bytes.find("SECTION"), std::string::npos) << "a DXF file";
+}
+
 // A DXF export under the proposed name, one named by typing over the proposed stem, and one
 // named in full with its extension in capitals: each file carries the extension once.
 TEST_F(FiltersJourney, AnExportNamedWithOrWithoutItsExtensionCarriesItOnce) {
@@ -117,8 +159,8 @@ TEST_F(FiltersJourney, AnExportNamedWithOrWithoutItsExtensionCarriesItOnce) {
         SCOPED_TRACE(c.written);
         const Rect exportBox = OpenDialog(kExportRow, "the export dialog");
         ASSERT_FALSE(exportBox.Empty());
-        // The DXF row is the third; the next export opens on it.
-        if (first) ChooseFormatRow(exportBox, 2);
+        // The DXF row is the second; the next export opens on it.
+        if (first) ChooseFormatRow(exportBox, 1);
         first = false;
         Key("Return");
         ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) {
@@ -193,10 +235,10 @@ TEST_F(FiltersJourney, AnImportedStlShowsShadedAndItsShockwaveExportKeepsTheInte
     EXPECT_TRUE(LooksLikeGolden(shaded.Crop({solid.x - 4, solid.y - 4, solid.w + 8, solid.h + 8}),
                                 "stl_pyramid_shaded.png"));
 
-    // File > Export: the Shockwave 3D row (the nineteenth, after the listed formats), OK, a name.
+    // File > Export: the Shockwave 3D row (the eighteenth, after the listed formats), OK, a name.
     const Rect exportBox = OpenDialog(kExportRow, "the export dialog");
     ASSERT_FALSE(exportBox.Empty());
-    ChooseFormatRow(exportBox, 18);
+    ChooseFormatRow(exportBox, 17);
     Key("Return");
     ASSERT_TRUE(Await("the save dialog", [&](const Shot& s) {
         const Rect b = ModalBox(s);

@@ -15,9 +15,9 @@ class PdfJourney : public Journey {
 protected:
     // File: New, Open, Close, Save, Save As, Revert, Import, Export...
     static constexpr int kExportRow = 7;
-    // The list's selection, which opens on its first row; "*.PDF" is the ninth.
+    // The list's selection, which opens on its first row; "*.PDF" is the eighth.
     static constexpr uint32_t kSelection = 0x3875D7;
-    static constexpr int kPdfRow = 8;
+    static constexpr int kPdfRow = 7;
     // The page's check boxes from the first row's corner, which is about (12, 14) in the dialog.
     static constexpr int kChecksLeft = 148, kChecksTop = 11, kChecksRight = 273, kChecksBottom = 56;
     // The Options button below them.
@@ -123,6 +123,7 @@ TEST_F(PdfJourney, ADrawingExportedAsPdfLandsInTheNamedFile) {
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(bytes.substr(0, 9), "%PDF-1.4\n");
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "%%EOF");
+    EXPECT_EQ(bytes.find("/Type/Font"), std::string::npos) << "a drawing without text, no font";
 }
 
 // A drawing whose "Construction" layer is shown beside its work layer "Layer1", opened unchanged:

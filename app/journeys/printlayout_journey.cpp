@@ -1,5 +1,6 @@
-// File > Print Layout as a person meets it: the dialog opens over the drawing, OK closes it and
-// leaves the drawing changed, so quitting asks about saving it; Cancel changes nothing.
+// File > Drawing Size... as a person meets it: the Print Layout dialog opens over the drawing,
+// its Drawing Size box shows the one page's size, OK closes it and leaves the drawing changed,
+// so quitting asks about saving it; Cancel changes nothing.
 #include "app/journeys/journey.h"
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 class PrintLayoutJourney : public Journey {
 protected:
     // File: New, Open, Close, Save, Save As, Revert, Import, Export, Insert, Preferences,
-    // Keyboard, Print Layout...
+    // Keyboard, Drawing Size...
     static constexpr int kPrintLayoutRow = 11;
 
     // Opens the dialog and closes it with the key; the dialog's box as it showed.
@@ -21,6 +22,9 @@ protected:
         const Rect box = ModalBox(shown);
         const Shot settled = Settled();
         Keep("the Print Layout dialog", settled);
+        // The Drawing Size box, below the Setup box at the left: the page's width and height.
+        const Rect size{box.x + 12, box.y + box.h * 30 / 100, box.w * 28 / 100, box.h * 18 / 100};
+        EXPECT_GT(settled.Count(size, Dark), 60) << "the Drawing Size box is empty";
         // The preview paints its area in the drawing's white over the dialog's grey.
         const Rect strip{box.x + box.w * 36 / 100, box.y + box.h * 40 / 100, box.w * 14 / 100, 4};
         auto white = [](uint32_t c) { return (c & 0xFFFFFF) == 0xFFFFFF; };

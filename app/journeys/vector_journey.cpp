@@ -14,10 +14,10 @@ class VectorJourney : public Journey {
 protected:
     // File: New, Open, Close, Save, Save As, Revert, Import, Export...
     static constexpr int kExportRow = 7;
-    // The list's selection, which opens on its first row; "*.EPS" follows the six formats
+    // The list's selection, which opens on its first row; "*.EPS" follows the five formats
     // before it that export.
     static constexpr uint32_t kSelection = 0x3875D7;
-    static constexpr int kEpsRow = 6;
+    static constexpr int kEpsRow = 5;
 };
 
 TEST_F(VectorJourney, ADrawingExportedAsEpsRendersInGhostscript) {

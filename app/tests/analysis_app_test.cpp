@@ -10,6 +10,7 @@
 #include "app/tests/solidtools_app.h"
 
 #include "modeling/acis/gei_curve_services.h"
+#include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/core/surfanal.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/solids/blendsolid.h"
@@ -20,6 +21,7 @@
 #include "modeling/dialogs/advblendoptsdlg.h"
 #include "modeling/dialogs/curvatureoptsdlg.h"
 #include "modeling/dialogs/falsecolordlg.h"
+#include "modeling/dialogs/zebradlg.h"
 #include "modeling/display/dsp.h"
 #include "modeling/display/falsecolor.h"
 #include "modeling/display/renderoptions.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -304,6 +307,160 @@ TEST_F(AnalysisApp, TheDraftAngleOfABlockIsNinetyOnTopNoneOnTheSidesAndMinusNine
     Step([] {
         EXPECT_EQ(OpenDialog<kvoDraftAnglePlotSettingsDlgC>(), nullptr);
         EXPECT_DOUBLE_EQ(WINDOW_CurrentSettings()->surfAnal.maximum[4], 1.0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Each row of the analysis sub-menu, in the View menu and in the Verify menu, names what its item
+// runs: 8 the environment map's settings, 6 the curvature plot, 7 the draft angle, 5 the
+// normals, 1 the zebra stripes.
+TEST_F(AnalysisApp, TheAnalysisRowsNameWhatTheyRun) {
+    struct Case {
+        unsigned item;
+        const char* names;
+    };
+    const Case cases[] = {
+        {8, "Environment Map"}, {6, "Curvature"}, {7, "Draft Angle"}, {5, "Normals"}, {1, "Zebra"}};
+    Step([&] {
+        for (unsigned holder : {132u, 137u}) {
+            SCOPED_TRACE(holder);
+            kvoMenu* menu = menuBar->Menu()->FindMenu(holder);
+            ASSERT_NE(menu, nullptr);
+            kvoMenu* analysis = menu->FindMenu(204);
+            ASSERT_NE(analysis, nullptr);
+            ASSERT_EQ(analysis->CountItems(), int(std::size(cases)));
+            for (int i = 1; i <= analysis->CountItems(); ++i) {
+                const Case& c = cases[i - 1];
+                SCOPED_TRACE(c.names);
+                kvoMenuItem* row = analysis->ItemAt(i);
+                EXPECT_EQ(row->Cmd(), 204u * 256 + c.item);
+                const std::string label = row->Label() ? row->Label() : "";
+                EXPECT_NE(label.find(c.names), std::string::npos) << label;
+            }
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// With nothing selected the curvature and draft-angle plots colour every body in view, and
+// Recalculate and Recalculate All colour them again: a sphere at the top of the curvature range
+// and a block at its bottom; the block's top at one end of the draft-angle bar.
+TEST_F(AnalysisApp, WithNothingSelectedThePlotsColourEveryBody) {
+    auto* sphere = new SphereClass(Pt3D(-6, 0, 0), 2.0);
+    auto* block = new BlockClass(Pt3D(3, -2, -2), 4, 4, 4);
+    Step([&] {
+        Scene({sphere, block});
+        sphere->m_flags.selected = block->m_flags.selected = 0;
+    });
+    for (unsigned kind : {6u, 7u}) {
+        const bool draft = kind == 7;
+        Step([kind] { menuBar->Action(204u * 256 + kind); });
+        for (unsigned button :
+             {0u, unsigned(kvoFalseColorDlgC::kRecalc), unsigned(kvoFalseColorDlgC::kRecalcAll)}) {
+            Step([&, draft, button] {
+                SCOPED_TRACE(std::to_string(int(draft)) + " " + std::to_string(button));
+                kvoFalseColorDlgC* d =
+                    draft ? static_cast<kvoFalseColorDlgC*>(
+                                OpenDialog<kvoDraftAnglePlotSettingsDlgC>())
+                          : static_cast<kvoFalseColorDlgC*>(OpenDialog<kvoCrvPlotSettingsDlgC>());
+                ASSERT_NE(d, nullptr);
+                if (button) {
+                    // The colours go first, so that the button is seen to make them again.
+                    sphere->data.Analysis.cleanUp();
+                    block->data.Analysis.cleanUp();
+                    kvoEventPushBtn click(0x500);
+                    kvoDialog::SysDispatchEvent(d, button, click);
+                }
+                const long ns = Of(sphere).n, nb = Of(block).n;
+                ASSERT_GT(ns, 0);
+                ASSERT_GT(nb, 0);
+                if (draft) {
+                    // Every vertex takes an end or the middle of the bar, the top's end among them.
+                    const auto& table = d->ColorTable();
+                    EXPECT_EQ(Coloured(block, table.front(), true) +
+                                  Coloured(block, table[(table.size() - 1) / 2], true) +
+                                  Coloured(block, table.back(), true),
+                              nb);
+                    EXPECT_GT(Coloured(block, table.back(), true), 0);
+                    EXPECT_GT(Coloured(sphere, table.back(), true), 0);
+                } else {
+                    EXPECT_EQ(Coloured(sphere, d->ColorTable().back()), ns);
+                    EXPECT_EQ(Coloured(block, d->ColorTable().front()), nb);
+                }
+            });
+        }
+        Step([this, draft] {
+            kvoDialog* d =
+                draft ? static_cast<kvoDialog*>(OpenDialog<kvoDraftAnglePlotSettingsDlgC>())
+                      : static_cast<kvoDialog*>(OpenDialog<kvoCrvPlotSettingsDlgC>());
+            ASSERT_NE(d, nullptr);
+            ClickCloseBox(*d);
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// One analysis after another from the menu, nothing selected: the normals' stripes give way to
+// the zebra stripes and their settings, and the end of the stripes repaints the drawing shaded.
+TEST_F(AnalysisApp, TheZebraStripesFollowTheNormalsAndTheirEndRepaintsTheShading) {
+    auto* block = new BlockClass(Pt3D(-2, -2, -2), 4, 4, 4);
+    long repaints = 0;
+    Step([&] {
+        Scene({block});
+        block->m_flags.selected = 0;
+    });
+    Step([] { menuBar->Action(204u * 256 + 5); });
+    Step([] {
+        kvoZebraSettingsDlgC* d = OpenDialog<kvoZebraSettingsDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(RenderOptions.staticMode, 34);
+        menuBar->Action(204u * 256 + 1);
+    });
+    Step([&] {
+        kvoZebraSettingsDlgC* d = OpenDialog<kvoZebraSettingsDlgC>();
+        ASSERT_NE(d, nullptr) << "the zebra's settings";
+        char title[64] = {};
+        d->GetText(title, sizeof title);
+        EXPECT_STREQ(title, SS_Text(3553).c_str());
+        EXPECT_EQ(RenderOptions.staticMode, 33);
+        repaints = curview->RepaintCount();
+        ClickCloseBox(*d);
+    });
+    Step([&] {
+        EXPECT_EQ(OpenDialog<kvoZebraSettingsDlgC>(), nullptr);
+        EXPECT_EQ(RenderOptions.staticMode, 4);
+        EXPECT_GT(curview->RepaintCount(), repaints) << "painted shaded again";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The drawing the surface analysis journeys open: a ball of radius 1, a block 2 x 2 x 2 and an
+// upright cylinder of radius 1 side by side, kept in the source tree in the binary form
+// (QM_UPDATE_GOLDEN writes it anew); the kept file must open with them.
+TEST_F(AnalysisApp, TheJourneysDrawingOpensWithItsThreeBodies) {
+    Step([&] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/analysis.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            EntData* made[3] = {new SphereClass(Pt3D(-3.5, 0, 1), 1.0),
+                                new BlockClass(Pt3D(0, 0, 0), 2, 2, 2),
+                                new CylinderClass(Pt3D(3.5, 0, 0), 1.0, 1.0, 2.0)};
+            for (EntData* e : made) {
+                thelist->Insert(e);
+                ASSERT_EQ(e->Regen(), 1);
+            }
+            VIEW_SetCurview(1, 7, nullptr);
+            ENTLIST_UpdateWindowExtents(1);
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        long solids = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            solids +=
+                el->Data() && !el->Data()->m_flags.deleted && el->Data()->m_flags.type == ENT_SOLID;
+        EXPECT_EQ(solids, 3);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

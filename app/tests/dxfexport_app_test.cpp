@@ -1,7 +1,7 @@
 // File > Export "*.DXF" in the running application: a drawing of lines, arcs, a text with a
 // degree sign, a square polygon, a group, a dimension and a block solid written as DXF 2000 in
 // millimetres opens in ezdxf with a clean audit, in the millimetre scale, and reads back through
-// our import; the export leaves the drawing unchanged. The DWG entry offers the DXF form.
+// our import; the export leaves the drawing unchanged. Only the import lists offer DWG.
 
 #include "app/tests/filter_dialog_app.h"
 
@@ -275,31 +275,24 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(DxfExportApp, TheDwgEntryWritesDxfOnlyWhenAccepted) {
+// Nothing writes DWG: File > Export lists no "*.DWG" (the AutoCAD program's entry writes DXF),
+// while File > Import still lists it.
+TEST_F(DxfExportApp, OnlyTheImportListsOfferDwg) {
     script.waitForSteps = true;
-    const std::string dwg = root + "docs/plan.dwg";
-    const std::string dxf = root + "docs/plan.dxf";
-    Step([&] {
-        Line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
-        answers.push_back(0); // declines the DXF form
-    });
-    Export("*.DWG", dwg, kDxfR12, 0);
-    Step([&] {
-        EXPECT_FALSE(std::filesystem::exists(dwg));
-        EXPECT_FALSE(std::filesystem::exists(dxf)) << "declined: nothing written";
-        bool said = false;
-        for (const auto& b : boxes)
-            said = said || b.text.find("Nothing was written") != std::string::npos;
-        EXPECT_TRUE(said);
-        answers.push_back(1); // accepts it
-    });
-    Export("*.DWG", dwg, kDxfR12, 0);
-    Step([&] {
-        EXPECT_FALSE(std::filesystem::exists(dwg));
-        ASSERT_TRUE(std::filesystem::exists(dxf)) << "the DXF form under the same name";
-        EXPECT_EQ(Fact(Audit(dxf), "acadver"), "AC1009");
-        answers.push_back(2);
-    });
+    for (short item : {short(10), short(9)}) {
+        Step([this, item] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, item)); });
+        Step([this, item] {
+            SCOPED_TRACE(item == 10 ? "export" : "import");
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->FindFilter("*.DWG") != nullptr, item == 9);
+            kvoFileFilterC* autocad = d->FindFilter2("Autodesk AutoCAD");
+            ASSERT_NE(autocad, nullptr);
+            if (item == 10) EXPECT_STREQ(autocad->PostFix(), "dxf") << "it writes DXF";
+            Click(kvoIdCancel);
+            answers.push_back(2);
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 

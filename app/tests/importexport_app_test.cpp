@@ -155,7 +155,6 @@ TEST_F(ImportExportApp, EachDirectionListsItsFiltersByFormatAndBySoftware) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(Items(d, kvoImportExportDlgC::kList),
                   (std::vector<std::string>{"*.VQ2, *.VQ3, *.VQM",
-                                            "*.DWG",
                                             "*.DXF",
                                             "*.IGS, *.IGES",
                                             "*.STP, *.STEP",
@@ -368,7 +367,7 @@ TEST_F(ImportExportApp, EveryExportLeavesTheDrawingAsItWasAndWritesOrdinaryFiles
         Click(kvoIdCancel);
     });
     Step([&] {
-        ASSERT_EQ(formats.size(), 21u);
+        ASSERT_EQ(formats.size(), 20u);
         for (size_t i = 0; i < formats.size(); ++i) {
             const std::string tag = formats[i];
             const std::string path = docs + "out" + std::to_string(i);
@@ -465,7 +464,7 @@ TEST_F(ImportExportApp, AnIgesExportForcesCrLfAndGivesTheUsersLineEndBack) {
         ASSERT_TRUE(d->Choose("*.IGS, *.IGES"));
         EXPECT_EQ(lineEnd(d), 1u);
         EXPECT_STREQ(d->QryEOLChar(nullptr, 0), "\r\n");
-        ASSERT_TRUE(d->Choose("*.DWG"));
+        ASSERT_TRUE(d->Choose("*.CGM"));
         EXPECT_EQ(lineEnd(d), 2u) << "the user's line end back";
         EXPECT_FALSE(ControlShown(d->FindCtl(kvoImportExportDlgC::kLineEnds)))
             << "a binary format has no line ends";

@@ -44,6 +44,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -195,6 +196,55 @@ TEST_F(PdfApp, ExportWritesAReadablePdfAndLeavesTheDrawingAsItWas) {
             char name[kFileNameSpecText] = {};
             WINDOW_CurDrawWindow()->file.Name(name, sizeof name);
             EXPECT_NE(list.find(std::string("1: ") + name), std::string::npos) << list;
+        }
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drawing of one text declares one font, a standard face that needs no embedding: pdffonts
+// lists that font alone, mutool finds one font object, qpdf finds no fault.
+TEST_F(PdfApp, ADrawingOfOneTextDeclaresOneStandardFont) {
+    script.waitForSteps = true;
+    const std::string pdf = root + "docs/onetext.pdf";
+    Step([&] {
+        auto* text = new TextClass(Pt3D(0, 3, 0), "One text");
+        text->SetTextType(TEXT_GetFontID("Arial"));
+        thelist->Insert(text);
+    });
+    ExportPdf(pdf);
+    Step([&] {
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << (boxes.empty() ? "" : boxes[0].text);
+        const std::string doc = pdftest::ReadFile(pdf);
+        size_t declared = 0;
+        for (size_t at = doc.find("/Type/Font\n"); at != std::string::npos;
+             at = doc.find("/Type/Font\n", at + 1))
+            ++declared;
+        EXPECT_EQ(declared, 1u);
+        if (pdftest::Have("qpdf")) {
+            auto [rc, out] = pdftest::Shell("qpdf --check '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+        }
+        if (pdftest::Have("pdffonts")) {
+            auto [rc, out] = pdftest::Shell("pdffonts '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+            // A heading, a rule, then one line per font: "name type encoding emb sub uni ...".
+            std::istringstream lines(out);
+            std::vector<std::string> fonts;
+            bool below = false;
+            for (std::string line; std::getline(lines, line);) {
+                if (below && !line.empty()) fonts.push_back(line);
+                below = below || line.rfind("----", 0) == 0;
+            }
+            ASSERT_EQ(fonts.size(), 1u) << out;
+            EXPECT_EQ(fonts[0].rfind("Helvetica ", 0), 0u) << "a standard face: " << fonts[0];
+            EXPECT_NE(fonts[0].find("Type 1"), std::string::npos) << fonts[0];
+        }
+        if (pdftest::Have("mutool")) {
+            auto [rc, out] = pdftest::Shell("mutool info -F '" + pdf + "'");
+            EXPECT_EQ(rc, 0) << out;
+            EXPECT_NE(out.find("Fonts (1):"), std::string::npos) << out;
+            EXPECT_NE(out.find("Type1 'Helvetica'"), std::string::npos) << out;
         }
         answers.push_back(2);
     });

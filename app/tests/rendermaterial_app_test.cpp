@@ -4,6 +4,7 @@
 // preview shows the rendered shape, or the picture for a missing preview without the renderer.
 #include "app/tests/solidtools_app.h"
 
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/base/units/units.h"
 #include "modeling/dialogs/addmattolibdlg.h"
@@ -16,6 +17,7 @@
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_menus.h"
 #include "modeling/photorender/engine/li.h"
+#include "modeling/photorender/engine/povscene.h"
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
@@ -34,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -922,6 +925,83 @@ TEST_F(RenderMaterialPick, BoundsAreTwoCornersPickedInTheDrawing) {
     });
     EXPECT_EQ(Run(), 0);
     engine.reset();
+}
+
+// The editor's preview can always be stopped: its render is asked about Escape, and the render
+// settings' time limit for previews bounds it.
+TEST_F(RenderMaterialApp, TheEditorsPreviewIsStoppableAndBoundedInTime) {
+    static std::vector<std::pair<bool, double>> jobs;
+    jobs.clear();
+    static LiBinding table;
+    table = LI_ProductBinding();
+    table.RenderScene = [](const LiScene&, const LiRenderJob& job,
+                           LiRenderOutput* out) -> LtStatus {
+        jobs.emplace_back(job.interrupt != nullptr, job.timeLimit);
+        out->width = job.width, out->height = job.height;
+        out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 120);
+        return 0;
+    };
+    LI_SetBinding(&table);
+    Step([] {
+        std::ofstream(FILE_BuildIniFile(2, 7)) << "[PhotoRealRenderSettings]\nPreviewTimeLimit=7\n";
+        kvoShaderBGround* bg = RENU_GetBackground(1);
+        ASSERT_NE(bg, nullptr);
+        bg->Create("plain");
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kEditBackground);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_FALSE(jobs.empty()) << "the editor renders its preview when it shows";
+        for (const auto& [stoppable, limit] : jobs) {
+            EXPECT_TRUE(stoppable);
+            EXPECT_EQ(limit, 7);
+        }
+        Press(*d, kvoIdCancel);
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+    LI_SetBinding(nullptr);
+}
+
+// The editor's preview reads textures from the textures folders, as the drawing's render does:
+// a background picture of the shipped textures shows in the scene it renders.
+TEST_F(RenderMaterialApp, TheEditorsPreviewReadsTheTexturesFolders) {
+    static std::vector<std::string> scenes;
+    scenes.clear();
+    static LiBinding table;
+    table = LI_ProductBinding();
+    table.RenderScene = [](const LiScene& scene, const LiRenderJob& job,
+                           LiRenderOutput* out) -> LtStatus {
+        std::ostringstream text;
+        LI_WriteScene(scene, job.width, job.height, job.textureFolders, text);
+        scenes.push_back(text.str());
+        out->width = job.width, out->height = job.height;
+        out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 120);
+        return 0;
+    };
+    LI_SetBinding(&table);
+    const std::string picture = root + "install/PhotoRender/Textures/MasonryCobble.tga";
+    ASSERT_TRUE(fs::exists(picture));
+    Step([&] {
+        kvoShaderBGround* bg = RENU_GetBackground(1);
+        ASSERT_NE(bg, nullptr);
+        bg->Create("scaled image");
+        ASSERT_TRUE(bg->SetArg("file name", picture.c_str()));
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kEditBackground);
+    });
+    Step([this] {
+        Editor* d = Shown<Editor>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_FALSE(scenes.empty()) << "the editor renders its preview when it shows";
+        EXPECT_NE(scenes.back().find("MasonryCobble.tga"), std::string::npos) << scenes.back();
+        Press(*d, kvoIdCancel);
+    });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+    LI_SetBinding(nullptr);
 }
 
 } // namespace

@@ -40,11 +40,15 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,8 +57,14 @@ namespace {
 struct RecordedRender {
     LiRenderJob job;
     LiCamera camera;
-    // Each light's engine type and intensity.
+    // Each light's engine type and intensity, and its shadow edges as the renderer reads them.
     std::vector<std::pair<std::string, double>> lights;
+    struct Edges {
+        unsigned type = 0;
+        int resolution = -1, quality = -1;
+        double softness = -1;
+    };
+    std::vector<Edges> edges;
     // The meshes (their materials are gone after the render), the pictures, the foreground's
     // type, the environment, and the scene as the ray tracer would have been given it.
     std::vector<LiMesh> meshes;
@@ -66,10 +76,14 @@ struct RecordedRender {
 };
 
 // The test engine: the product binding's shader store, its renders recorded. `during` runs
-// inside each render (its number from 1) before the interrupt is asked once.
+// inside each render (its number from 1) before the interrupt is asked once; the render of the
+// number `hangs` goes on asking it (for five seconds at most) while `hanging`, called before each
+// ask with the asks so far, answers true, and then ends as the others do.
 struct RecordingEngine {
     std::vector<RecordedRender> renders;
     std::function<void(size_t)> during;
+    size_t hangs = 0;
+    std::function<bool(int)> hanging;
     LiBinding table = LI_ProductBinding();
 
     static RecordingEngine*& Current() {
@@ -88,6 +102,12 @@ struct RecordingEngine {
             double intensity = 0;
             wrap.GetArg("intensity", intensity);
             r.lights.emplace_back(wrap.GetTypeName(), intensity);
+            RecordedRender::Edges e;
+            wrap.GetEnum("shadow type", e.type);
+            wrap.GetArg("shadow resolution", e.resolution);
+            wrap.GetArg("shadow softness", e.softness);
+            wrap.GetArg("shadow quality", e.quality);
+            r.edges.push_back(e);
             wrap.SetShPtr(nullptr, 0);
         }
         r.meshes = scene.meshes;
@@ -108,6 +128,11 @@ struct RecordingEngine {
         r.text = text.str();
         self.renders.push_back(r);
         if (self.during) self.during(self.renders.size());
+        if (job.interrupt && self.hangs == self.renders.size())
+            for (int ask = 0; ask < 500 && (!self.hanging || self.hanging(ask)); ++ask) {
+                if (job.interrupt(job.user)) return 64;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         if (job.interrupt && job.interrupt(job.user)) return 64;
         out->width = job.width, out->height = job.height;
         out->rgb.assign(size_t(job.width) * size_t(job.height) * 3, 120);
@@ -183,6 +208,53 @@ TEST_F(RecordedRenderApp, AWindowRenderIsTheDrawingAreaWithTheViewsWidthAndDefau
         EXPECT_FALSE(r.camera.perspective);
         EXPECT_NEAR(r.camera.fieldOfView, 20, 1e-6);
         EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A light's shadow kind reaches the renderer as its shadow edges: medium, soft and blurry the
+// soft-edge presets (resolution 512, a third of the maximum softness 4 each step, quality 15),
+// its own settings whole, hard edges without a resolution.
+TEST_F(RecordedRenderApp, ALightsShadowKindReachesTheRendererAsItsEdges) {
+    struct Case {
+        unsigned short kind;
+        unsigned type;
+        int resolution;
+        double softness;
+        int quality;
+    } cases[] = {{1, 2, 0, -1, -1},
+                 {2, 1, 512, 4.0 / 3, 15},
+                 {3, 1, 512, 8.0 / 3, 15},
+                 {4, 1, 512, 4.0, 15},
+                 {5, 1, 300, 2.5, 6}};
+    Scene();
+    Step([&] {
+        for (const Case& c : cases) {
+            auto* light = new LightClass(kLightDistant, Pt3D(2, -10, 3), Pt3D(-2, 10, -3), 1.0);
+            light->m_shadowType = c.kind;
+            light->m_shadowResolution = 300;
+            light->m_shadowSoftness = 2.5;
+            light->m_shadowQuality = 6;
+            thelist->Insert(light);
+        }
+        menuBar->Action(139u * 256 + 1);
+    });
+    Step([&] {
+        ASSERT_EQ(engine.renders.size(), 1u);
+        const RecordedRender& r = engine.renders[0];
+        std::vector<RecordedRender::Edges> distant;
+        for (size_t i = 0; i < r.lights.size(); ++i)
+            if (r.lights[i].first == "distant") distant.push_back(r.edges[i]);
+        ASSERT_EQ(distant.size(), std::size(cases));
+        for (size_t i = 0; i < distant.size(); ++i) {
+            SCOPED_TRACE("shadow kind " + std::to_string(cases[i].kind));
+            EXPECT_EQ(distant[i].type, cases[i].type);
+            EXPECT_EQ(distant[i].resolution, cases[i].resolution);
+            if (cases[i].softness < 0) continue;
+            EXPECT_NEAR(distant[i].softness, cases[i].softness, 1e-9);
+            EXPECT_EQ(distant[i].quality, cases[i].quality);
+        }
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -384,7 +456,9 @@ TEST_F(RecordedRenderApp, TheSheetsRenderShowsTheDrawingViewAsItsPictureInItsFra
 // (which take in the origin) and reaching half their diagonal times 1.5 plus 1 from the centre,
 // as the written scene's box shows; without auto where the map says; off, no environment.
 TEST_F(RecordedRenderApp, TheEnvironmentMapStandsRoundTheScenesExtentsWhenItIsAuto) {
-    const std::string image = root + "docs/cross.png";
+    // In the user's textures folder: the render reads textures from there and nowhere else.
+    const std::string image = root + "user/PhotoRender/Textures/cross.png";
+    std::filesystem::create_directories(root + "user/PhotoRender/Textures");
     const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
     ASSERT_TRUE(SYS_WritePNG(image.c_str(), argb, 2, 2));
     Scene(); // a line from (-5, -6, 1) to (5, -6, 1), rendered as curves are
@@ -454,7 +528,9 @@ TEST_F(RecordedRenderApp, TheEnvironmentMapStandsRoundTheScenesExtentsWhenItIsAu
 // A drawing view set to render takes the drawing's fog and environment map as the window's
 // render does, the map placed round what the view shows.
 TEST_F(RecordedRenderApp, ARenderedDrawingViewHasTheDrawingsFogAndEnvironment) {
-    const std::string image = root + "docs/cross.png";
+    // In the user's textures folder: the render reads textures from there and nowhere else.
+    const std::string image = root + "user/PhotoRender/Textures/cross.png";
+    std::filesystem::create_directories(root + "user/PhotoRender/Textures");
     const uint32_t argb[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
     ASSERT_TRUE(SYS_WritePNG(image.c_str(), argb, 2, 2));
     Sheet sheet;
@@ -541,6 +617,77 @@ TEST_F(RecordedRenderApp, EscapeDuringAFrameEndsTheMovieAfterIt) {
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
     EXPECT_EQ(engine.renders.size(), 3u);
     EXPECT_EQ(MovieFrames(movie), 3);
+}
+
+// Escape during a frame that never ends: the first asks the movie to end after that frame, the
+// second stops the frame itself; the movie keeps the frames before it.
+TEST_F(RecordedRenderApp, ASecondEscapeStopsAMovieFrameThatNeverEnds) {
+    const std::string movie = root + "docs/hang.mov";
+    engine.hangs = 3;
+    engine.hanging = [this](int ask) {
+        if (ask == 2 || ask == 6) script.PostKeyDown(27, 0, 0);
+        return true;
+    };
+    Scene();
+    Step([&] {
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(movie.c_str());
+            return short(1);
+        };
+        QTMOV_CompressionResponder() = [](SysMovieSettings&) { return short(1); };
+        REN2_SetMovieDialog([](REN2_MovieSettings& s) -> short {
+            s.frames = 9;
+            s.width = 32, s.height = 24;
+            return 1;
+        });
+        menuBar->Action(139u * 256 + 5);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        curDrawView->ModToWin(Pt3D(0, -6, 1), &x, &y);
+        ClickLocal(x, y);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(), 0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    REN2_SetMovieDialog(nullptr);
+    QTMOV_CompressionResponder() = nullptr;
+    SYS_FileDialogResponder() = {};
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    EXPECT_EQ(engine.renders.size(), 3u);
+    EXPECT_EQ(MovieFrames(movie), 2) << "the stopped frame is not in the movie";
+    EXPECT_LT(took.count(), 4) << "the frame was stopped, not waited for";
+}
+
+// A render reads textures from every copy of the textures folder, the user's first, and from
+// the drawing's own folder once the drawing has a file; an untitled drawing has none.
+TEST_F(RecordedRenderApp, ARenderReadsTexturesFromTheTexturesFoldersAndTheDrawingsOwn) {
+    Scene();
+    Step([] { menuBar->Action(139u * 256 + 1); });
+    Step([this] {
+        ASSERT_EQ(engine.renders.size(), 1u);
+        const LiRenderJob& job = engine.renders[0].job;
+        EXPECT_EQ(job.drawingFolder, "");
+        ASSERT_FALSE(job.textureFolders.empty());
+        EXPECT_EQ(job.textureFolders[0].rfind(root + "user/", 0), 0u) << job.textureFolders[0];
+        for (const char* base : {"user/", "all/", "install/"})
+            EXPECT_NE(std::find(job.textureFolders.begin(), job.textureFolders.end(),
+                                root + base + "PhotoRender/Textures/"),
+                      job.textureFolders.end())
+                << base;
+        kvoDrawWindowClass* w = WINDOW_CurDrawWindow();
+        ASSERT_NE(w, nullptr);
+        w->file = FileNameSpec((root + "docs/walk.vq3").c_str());
+        w->file.untitled = 0;
+        menuBar->Action(139u * 256 + 1);
+    });
+    Step([this] {
+        ASSERT_EQ(engine.renders.size(), 2u);
+        EXPECT_EQ(engine.renders[1].job.drawingFolder, root + "docs/");
+        WINDOW_MakeUntitled(WINDOW_CurDrawWindow());
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 } // namespace

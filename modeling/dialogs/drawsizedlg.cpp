@@ -257,8 +257,12 @@ void kvoDrawSizeDlgC::_SetupModeSelChange(bool force) {
         size = pages = true;
         break;
     }
+    // One page shows its size, which follows from the printer's page and is not typed.
+    const bool onePage = index == 0;
     for (unsigned id = 102; id <= 108; ++id)
-        ShowControl(id, size ? 1 : 0);
+        ShowControl(id, size || (onePage && id != kSheet) ? 1 : 0);
+    EnableControl(kWidth, onePage ? 0 : 1);
+    EnableControl(kHeight, onePage ? 0 : 1);
     for (unsigned id = 109; id <= 116; ++id)
         ShowControl(id, pages ? 1 : 0);
     ShowControl(kFitToScale, size && pages ? 1 : 0);

@@ -13,6 +13,7 @@
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_appflags.h"
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_controls.h"
@@ -259,6 +260,8 @@ void kvoRenderMaterialDlgC::_CreateCommonControls() {
         _HasObjectShape() || (m_shaderIn && (m_shaderIn->IsClassId(7) || m_shaderIn->IsClassId(6)));
     if (!scene) DisableControl(kScenePreview);
     m_world = std::make_unique<kvoRenderWorld>();
+    // The preview reads its textures where the drawing's render does.
+    m_world->_TextureFolders = FILE_FolderCopies(12);
 }
 
 bool kvoRenderMaterialDlgC::_HasObjectShape() const {
@@ -652,7 +655,7 @@ void kvoRenderMaterialDlgC::_UpdatePreview() {
         // Decals the drawing's last render chained onto its materials would show on the shape.
         ren2_ResetMaterialDecals();
         std::string error;
-        m_previewStatus = m_world->RenderToImage(m_image, kvoRenderCallbacks{}, &error);
+        m_previewStatus = ITEMPREVIEW_RenderWorld(*m_world, m_image, "", &error);
         if (cursor >= 0) SYS_SetCursor(cursor);
         ++m_previewCount;
         m_world->_UseSunLight = 1;

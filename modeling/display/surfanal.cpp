@@ -201,6 +201,12 @@ void RND_SurfaceAnalysis(short kind) {
             Enable(132, 34, 1);
         }
     } else if (kind == 6 || kind == 7) {
+        // With nothing selected the plot covers every body in view, as the stripes do.
+        if (!anySelected && thelist)
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                if (Displayable(el->Data()) && Analysable(el->Data()) &&
+                    el->Data()->m_flags.membership == 0)
+                    analysed.push_back(el->Data());
         NewOption = 0;
         if (auto plot = RND_FalseColorHooks().plot) plot(kind, analysed);
     } else if (kind == 8) {
@@ -215,5 +221,7 @@ void RND_SurfaceAnalysis(short kind) {
     NewOption = 1;
     for (EntData* e : others)
         e->m_flags.shown = 1;
-    if (!analysed.empty() || !others.empty()) RepaintCurrent(r.staticMode);
+    // The stripes painted the whole view, whatever was selected.
+    if (!analysed.empty() || !others.empty() || kind == 1 || kind == 5)
+        RepaintCurrent(r.staticMode);
 }

@@ -8,7 +8,8 @@ class CZebraPlotData;
 class EntData;
 
 // Kinds: 1 reflection zebra, 5 normal zebra, 6 curvature plot, 7 draft-angle plot, 8 the
-// environment-map settings. Runs until the next command, then puts the render modes back.
+// environment-map settings. Runs until the next command, then puts the render modes back. The
+// plots take the selected bodies, or every body in view when nothing is selected.
 void RND_SurfaceAnalysis(short kind);
 // The environment-map command: the dialog on a copy of the window's analysis map; OK gives the
 // result to that map and to the shaded display's.

@@ -39,11 +39,10 @@ kvoDXFFilterC::kvoDXFFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* pag
                              const char* tagLine)
     : kvoAutocadFilterC(dialog, 3, tagLine, "dxf", 1, 1, 1, layout, page) {}
 
-// Not a text filter: its export writes another file than the one chosen, whose line ends must
-// not be rewritten.
+// Import only: nothing here writes DWG, so the export lists leave it out.
 kvoDWGFilterC::kvoDWGFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
                              const char* tagLine)
-    : kvoAutocadFilterC(dialog, 18, tagLine, "dwg", 1, 1, 0, layout, page) {}
+    : kvoAutocadFilterC(dialog, 18, tagLine, "dwg", 1, 0, 0, layout, page) {}
 
 const char* kvoAutocadFilterC::VersionName(unsigned short version) {
     static const char* const kNames[kDxfVersionCount] = {"R12",  "R13",  "R14",
@@ -70,20 +69,7 @@ unsigned short kvoAutocadFilterC::ExportUnitsOf(short unit) {
 short kvoAutocadFilterC::Export(FileNameSpec& file) {
     char full[kFileNameSpecText + 1] = {};
     if (!file.FullName(full, sizeof full)) return 0;
-    std::string path = full;
-    if (_fileType == 18) {
-        // DWG cannot be written: offer the DXF form under the same name.
-        if (!DLG_MessageBox(SS_Text(5786).c_str(), SS_Text(5784).c_str(), 4)) {
-            SYS_AlertDialog(1, SS_Text(5787).c_str(), SS_Text(5784).c_str());
-            return 0;
-        }
-        const size_t dot = path.find_last_of('.');
-        const size_t slash = path.find_last_of('/');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-            path.erase(dot);
-        path += ".dxf";
-        file.SetFullName(path.c_str());
-    }
+    const std::string path = full;
     DxfWriter writer;
     const auto version = Version < kDxfVersionCount ? kvoAutoCadVer(Version) : kDxf2000;
     return writer.StartExport(path, version, ExportUnits < 5 ? ExportUnits : 0, _useSelection != 0)

@@ -2,7 +2,7 @@
 // The DWG and DXF filters ("*.DXF", "*.DWG", "Autodesk AutoCAD"): the import page (create
 // layers, keep empty layers, display all layers, the unit) and the import through DxfReader;
 // the export page (the DXF version, the unit) and the export through DxfWriter. A DWG file is
-// refused on import; on export the DWG entry offers the DXF form under the same name.
+// refused on import, and the DWG entry is no export format.
 
 #include "modeling/files/filefilter.h"
 

@@ -456,6 +456,10 @@ std::vector<std::string> SourceFolders(short id, const std::string& subName, int
 
 } // namespace
 
+std::vector<std::string> FILE_FolderCopies(short id) {
+    return SourceFolders(id, "", 31, nullptr);
+}
+
 bool FILE_FindFolderFile(short id, const std::string& subName, const std::string& name,
                          std::string& full) {
     for (const std::string& folder : SourceFolders(id, subName, 31, nullptr)) {

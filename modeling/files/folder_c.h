@@ -150,6 +150,9 @@ std::shared_ptr<_kvoMultiFolder> FILE_CreateKVOFolder(short id, std::string subN
 // that name, found without listing the folders: a library's picture among thousands of others.
 bool FILE_FindFolderFile(short id, const std::string& subName, const std::string& name,
                          std::string& full);
+// The folders a folder id's listing merges (user, all users, network, application, each with
+// its language copy first), first priority first.
+std::vector<std::string> FILE_FolderCopies(short id);
 // Sets whether merged listings are cached; returns the previous setting (off at start). Switching
 // it off forgets the cached listings, so FILE_CacheFolders(FILE_CacheFolders(false)) has folders
 // listed anew.

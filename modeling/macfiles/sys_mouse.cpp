@@ -334,6 +334,15 @@ short SYS_AbortKeyHit() {
     return 1;
 }
 
+short SYS_TakeEscapeKey() {
+    SysEventSource* source = SYS_EventSource();
+    EventRecord e;
+    if (!source || !source->PeekKeyDown(&e) || (e.message & 0xFF) != 27) return 0;
+    // Taken as every key the render loops take, so that a journal records it.
+    SYS_KeyHit();
+    return 1;
+}
+
 bool SYS_AcceptsDroppedFile(const char* path) {
     if (!path || !*path) return false;
     char codes[8];

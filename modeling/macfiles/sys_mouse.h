@@ -44,6 +44,8 @@ char SYS_KeyHit();
 short SYS_KeyStillDown(short key);
 // Looks at the waiting key-down without taking it: Escape sets the abort flag and answers 1.
 short SYS_AbortKeyHit();
+// Takes the waiting key-down when it is Escape and answers 1; another key stays waiting.
+short SYS_TakeEscapeKey();
 
 // Whether a file dropped on the application is taken (its codes are the program's, or its name
 // holds ".pw" or ".PW").

@@ -261,13 +261,13 @@ bool InitForeground(IniFile& ini, const kvoRenderSpec& spec, kvoShaderFGround& f
     return fix && FromSection(fg, *fix, "PreviewForeground");
 }
 
-bool Environment(IniFile& ini, LiEnvironment& env) {
+bool Environment(IniFile& ini, LiEnvironment& env, const std::vector<std::string>& folders) {
     kvoLwEnvMap map;
     if (!map.LoadEnvMapArgsIni(ini)) {
         IniFile* fix = RENDERFIX_Ini();
         if (!fix || !map.LoadEnvMapArgsIni(*fix)) return false;
     }
-    return REN2_EnvironmentOf(map, env);
+    return REN2_EnvironmentOf(map, env, folders);
 }
 
 // A 24-bit BMP beside the target, renamed over it when whole.
@@ -357,7 +357,7 @@ int ITEMPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
     if (InitBackground(ini, spec, bg)) world.SetBackgroundShader(bg.GetShPtr());
     if (spec.KindFolderId() == kEnvMapsFolder) {
         LiEnvironment env;
-        if (Environment(ini, env)) world.SetEnvironment(env);
+        if (Environment(ini, env, world._TextureFolders)) world.SetEnvironment(env);
     }
     const bool raytrace = ini.GetBool(kPreview, "RenderFeatFollow", false) ||
                           ini.GetBool(kPreview, "RenderRaytrace", false);
@@ -379,7 +379,7 @@ int ITEMPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
         world.SetViewPerspFieldOfView(fov > 0 ? fov : 6.25);
     LoadLights(ini, world);
     kvoRenderImage image;
-    const int status = world.RenderToImage(image, kvoRenderCallbacks{}, error);
+    const int status = ITEMPREVIEW_RenderWorld(world, image, spec.FullName(), error);
     if (status != 0) return status;
     if (!WriteBmp(cache, image)) {
         if (error) *error = "The preview file could not be written: " + cache;
@@ -433,6 +433,8 @@ int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs,
         int status = -1;
         ITEMPREVIEW_GetPreviewImg(*spec, 1, &status);
         rendered += status == 0;
+        // Escape during an item's render stops them all.
+        if (status == 64) break;
     }
     return rendered;
 }

@@ -33,6 +33,15 @@ int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs);
 int ITEMPREVIEW_UpdatePreviews(const std::vector<kvoRenderSpec*>& specs,
                                const std::function<bool(size_t, size_t, kvoRenderSpec&)>& before);
 
+// Renders a preview world into image: Escape stops it (status 64), and so does the time limit
+// for previews (status 3), which is then told in the prompt bar and the log, naming what (may be
+// empty). As kvoRenderWorld::RenderToImage otherwise.
+int ITEMPREVIEW_RenderWorld(kvoRenderWorld& world, kvoRenderImage& image, const std::string& what,
+                            std::string* error);
+// Seconds a preview may take: "PreviewTimeLimit" of section "PhotoRealRenderSettings" of
+// "Render.ini", 30 when missing or not above 0.
+double ITEMPREVIEW_TimeLimit();
+
 // The alert of a preview command that found no renderer (the shell installs the message box).
 using ITEMPREVIEW_AlertHook = void (*)();
 ITEMPREVIEW_AlertHook& ITEMPREVIEW_NoRendererAlert();

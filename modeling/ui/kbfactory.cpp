@@ -182,9 +182,10 @@ constexpr FactoryRow kRows[] = {
      "Verify Curvature Settings"},
     {4318, 137, 16, "Verify Object Counts", 4330, "Verify Object Counts", 0, 0, ""},
     {4318, 137, 17, "Verify Check Object", 3212, "Verify Check Object", 0, 0, ""},
-    {4318, 204, 2, "Verify Surface Analysis, Curvature", 4918, "Surface Analysis: Curvature", 0, 0,
+    // The analysis menu's items are the analysis kinds: 6 the curvature plot, 7 the draft angle.
+    {4318, 204, 6, "Verify Surface Analysis, Curvature", 4918, "Surface Analysis: Curvature", 0, 0,
      ""},
-    {4318, 204, 4, "Verify Surface Analysis, Draft Angle", 4919, "Surface Analysis: Draft Angle", 0,
+    {4318, 204, 7, "Verify Surface Analysis, Draft Angle", 4919, "Surface Analysis: Draft Angle", 0,
      0, ""},
     {4318, 204, 5, "Verify Surface Analysis, Normals", 4920, "Surface Analysis: Normals", 0, 0, ""},
     {4318, 204, 1, "Verify Surface Analysis, Zebra", 4921, "Surface Analysis: Zebra", 0, 0, ""},

@@ -121,14 +121,8 @@ kvoMenu* ViewMenu() {
     view->AddItem(photo);
     // The ambient light's settings.
     AddItem(view, 132, 60, Label(kStr3163_AmbientLight), 0);
-    // The surface analysis, until its own menu comes.
-    kvoMenu* analysis = NewMenu(204, kStr3150_SurfaceAnalysis, 0);
-    AddItem(analysis, 204, 8, Label(kStr3552_EnvironmentMap), 0);
-    AddItem(analysis, 204, 6, Label(kStr4646_CurvatureSettings), 0);
-    AddItem(analysis, 204, 7, Label(kStr5720_DraftAngle), 0);
-    AddItem(analysis, 204, 5, Label(kStr3550_NormalZebraStripes), 0);
-    AddItem(analysis, 204, 1, Label(kStr3154_ZebraStripes), 0);
-    view->AddItem(analysis);
+    // The surface analysis, as the Verify menu offers it.
+    view->AddItem(HELP_SurfaceAnalysisMenu());
     // The arcball and the automatic spin, reachable here until the view tool palette comes.
     view->AddSeparatorItem();
     AddItem(view, 132, 67, Label(kStr596_DynRotate), 0);

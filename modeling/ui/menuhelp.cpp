@@ -263,16 +263,25 @@ kvoMenu* HELP_VerifyMenu() {
         else
             verify->AddSeparatorItem();
     }
+    verify->AddItem(HELP_SurfaceAnalysisMenu());
+    return verify;
+}
+
+kvoMenu* HELP_SurfaceAnalysisMenu() {
+    struct Row {
+        short item;
+        unsigned label;
+    };
     kvoMenu* analysis = new kvoMenu(SS_Text(kStr3150_SurfaceAnalysis).c_str(), 204 * 256, 0);
-    static const Row sub[] = {{8, kStr5519_Curvature},
+    // The item is the analysis kind the command runs.
+    static const Row sub[] = {{8, kStr5519_EnvironmentMapSettings},
                               {6, kStr4646_CurvatureSettings},
                               {7, kStr5720_DraftAngle},
                               {5, kStr3153_Normals},
                               {1, kStr3154_ZebraStripes}};
     for (const Row& r : sub)
         AddItem(analysis, 204, r.item, SS_Text(r.label));
-    verify->AddItem(analysis);
-    return verify;
+    return analysis;
 }
 
 kvoMenu* HELP_HelpMenu() {

@@ -37,6 +37,8 @@ void BuildEmailTicket(const Ticket& ticket);
 // The Verify menu (137) with its surface-analysis sub-menu (204), and the Help menu (142).
 kvoMenu* HELP_VerifyMenu();
 kvoMenu* HELP_HelpMenu();
+// The surface-analysis sub-menu (204), which the View menu offers too.
+kvoMenu* HELP_SurfaceAnalysisMenu();
 
 // Where printing the drawing window's picture puts it on the usable page: the picture is the
 // window less its scroll bar and title (W = width - 17, H = height - 40), scaled by the whole

@@ -227,6 +227,10 @@ protected:
         d.FindCtl(id)->GetText(&v);
         return v;
     }
+    static bool Shown(kvoDrawSizeDlgC& d, unsigned id) {
+        kvoControl* c = d.FindCtl(id);
+        return c && c->IsVisible();
+    }
     static bool Enabled(kvoDrawSizeDlgC& d, unsigned id) {
         const ControlClass* c = SYS_ControlRecord(d.FindCtl(id)->GetSysObj());
         return c && c->nativeActive;
@@ -325,6 +329,34 @@ TEST_F(PrintLayoutDlg, OnePageModeAndScalesSnapOnlyWhenChosen) {
     EXPECT_EQ(index, 2u);
     d.Type(kvoDrawSizeDlgC::kScale, "0");
     EXPECT_FALSE(d.DataIsValid());
+}
+
+// One page (a new window's layout) shows the page's size in the drawing size box, not to be
+// typed; the drawing size mode takes typing again and offers the sheets.
+TEST_F(PrintLayoutDlg, OnePageShowsItsSizeAndTheDrawingSizeModeTakesTyping) {
+    page.setupMode = 0;
+    page.width = -7.5;
+    page.height = -8;
+    kvoDrawSizeDlgC d(page, 0, 1);
+    Show(d);
+    struct Case {
+        unsigned id;
+        double shown;
+    };
+    for (const Case& c : {Case{kvoDrawSizeDlgC::kWidth, 7.5}, Case{kvoDrawSizeDlgC::kHeight, 8}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(Shown(d, c.id));
+        EXPECT_DOUBLE_EQ(Number(d, c.id), c.shown);
+        EXPECT_FALSE(Enabled(d, c.id)) << "it follows from the page";
+    }
+    EXPECT_FALSE(Shown(d, kvoDrawSizeDlgC::kSheet));
+    EXPECT_FALSE(Shown(d, kvoDrawSizeDlgC::kRows));
+    d.Choose(kvoDrawSizeDlgC::kSetupMode, 1);
+    EXPECT_TRUE(Shown(d, kvoDrawSizeDlgC::kSheet));
+    EXPECT_TRUE(Enabled(d, kvoDrawSizeDlgC::kWidth));
+    EXPECT_TRUE(Enabled(d, kvoDrawSizeDlgC::kHeight));
+    d.Type(kvoDrawSizeDlgC::kWidth, "9");
+    EXPECT_DOUBLE_EQ(page.width, 9);
 }
 
 TEST_F(PrintLayoutDlg, CancelRestoresTheSettings) {

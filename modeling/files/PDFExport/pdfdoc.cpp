@@ -5,6 +5,7 @@
 
 #include "modeling/files/replacefile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <zlib.h>
@@ -66,6 +67,7 @@ int begin_document(const std::string& path) {
     pdf.curOffset = pdf.streamStart = pdf.streamEnd = 0;
     pdf.objCount = pdf.pageCount = pdf.attachCount = pdf.imageCount = 0;
     pdf.fontName = "F1";
+    pdf.fontNumber = 1;
     pdf.fontSize = 20.0;
     pdf.encoding = 0;
     auto file = std::make_unique<FILE_ReplacingFile>(path);
@@ -150,6 +152,12 @@ void rotate_xy(double c, double s) {
     put(FormatF(c) + " " + FormatF(s) + " " + FormatF(-s) + " " + FormatF(c) + " 0 0 cm\n");
 }
 void show_xy(const std::string& text, double x, double y) {
+    // The page declares the fonts its texts use, and no other.
+    if (!pdf.pages.empty()) {
+        std::vector<int>& fonts = pdf.pages.back().fonts;
+        const auto at = std::lower_bound(fonts.begin(), fonts.end(), pdf.fontNumber);
+        if (at == fonts.end() || *at != pdf.fontNumber) fonts.insert(at, pdf.fontNumber);
+    }
     put("BT\n/" + pdf.fontName + " " + FormatF(pdf.fontSize) + " Tf\n" + FormatF3(x) + " " +
         FormatF3(y) + " Td\n(" + text + ") Tj\nET\n");
 }
@@ -248,10 +256,16 @@ int end_document() {
     if (!pdf.file) return 0;
     const int P = pdf.pageCount, Im = pdf.imageCount, A = pdf.attachCount;
     const int K = 2 * (P + Im + 2 * A);
-    _write_font_definitions();
+    const std::vector<int> used = UsedFonts();
+    _write_font_definitions(used, K);
+    // The catalog follows the fonts and the two encodings.
+    const int C = K + int(used.size()) + 3;
+    auto fontObject = [&](int font) {
+        return K + 1 + int(std::lower_bound(used.begin(), used.end(), font) - used.begin());
+    };
 
-    std::string catalog = I(K + 325) + " 0 obj\n<< /Type/Catalog\n/Outlines " + I(K + 326) +
-                          " 0 R\n/Pages " + I(K + 327) + " 0 R\n/PageLayout/SinglePage\n";
+    std::string catalog = I(C) + " 0 obj\n<< /Type/Catalog\n/Outlines " + I(C + 1) +
+                          " 0 R\n/Pages " + I(C + 2) + " 0 R\n/PageLayout/SinglePage\n";
     if (A > 0) {
         catalog += "/PageMode/UseAttachments\n/Names <</EmbeddedFiles <</Kids[\n";
         for (int k = 0; k < A; ++k)
@@ -260,21 +274,24 @@ int end_document() {
     }
     put(catalog + ">>\nendobj\n");
     record();
-    put(I(K + 326) + " 0 obj\n<< /Type/Outlines\n/Count 0\n>>\nendobj\n");
+    put(I(C + 1) + " 0 obj\n<< /Type/Outlines\n/Count 0\n>>\nendobj\n");
     record();
-    std::string tree = I(K + 327) + " 0 obj\n<< /Type/Pages\n/Kids [\n";
+    std::string tree = I(C + 2) + " 0 obj\n<< /Type/Pages\n/Kids [\n";
     for (int i = 0; i < P; ++i)
-        tree += I(K + 328 + i) + " 0 R\n";
+        tree += I(C + 3 + i) + " 0 R\n";
     put(tree + "]\n/Count " + I(P) + "\n>>\nendobj\n");
     record();
 
-    std::string fonts;
-    for (int j = 1; j <= 161; ++j)
-        fonts += "/F" + I(j) + " " + I(K + 2 * j) + " 0 R\n";
     for (int i = 0; i < P && i < int(pdf.pages.size()); ++i) {
         const PdfPageRec& page = pdf.pages[size_t(i)];
-        std::string obj = I(pdf.objCount) + " 0 obj\n<</Type/Page\n/Parent " + I(K + 327) +
-                          " 0 R\n/Resources <</ProcSet [/PDF]\n/Font << " + fonts + ">>\n";
+        std::string obj = I(pdf.objCount) + " 0 obj\n<</Type/Page\n/Parent " + I(C + 2) +
+                          " 0 R\n/Resources <</ProcSet [/PDF]\n";
+        if (!page.fonts.empty()) {
+            obj += "/Font << ";
+            for (int font : page.fonts)
+                obj += "/F" + I(font) + " " + I(fontObject(font)) + " 0 R\n";
+            obj += ">>\n";
+        }
         if (!page.imageIds.empty()) {
             obj += "/XObject <<\n";
             for (int id : page.imageIds)
@@ -296,7 +313,7 @@ int end_document() {
         table += entry;
     }
     put(table);
-    put("trailer\n<< /Size " + I(pdf.objCount) + "\n/Root " + I(K + 325) + " 0 R\n>>\nstartxref\n" +
+    put("trailer\n<< /Size " + I(pdf.objCount) + "\n/Root " + I(C) + " 0 R\n>>\nstartxref\n" +
         I(xref) + "\n%%EOF");
     const bool ok = pdf.file->Commit();
     pdf.file.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The byte-level PDF 1.4 writer: one document at a time through the process-wide state `pdf`.
-// Object numbers follow a fixed order of kinds (attachments, images, pages, fonts, encodings,
-// catalog, outline, page tree, page objects), so early objects can refer to late ones. Numbers
+// Object numbers follow a fixed order of kinds (attachments, images, pages, the fonts the pages
+// show, encodings, catalog, outline, page tree, page objects), so early objects can refer to late
+// ones. Numbers
 // always print with a period, whatever the process locale; the locale is never changed.
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct PdfPageRec {
     double height = 0;
     int imageCount = 0;
     std::vector<int> imageIds; // placement order, duplicates kept
+    std::vector<int> fonts;    // the font resources its texts use, ascending
 };
 
 struct PdfDocState {
@@ -35,6 +37,7 @@ struct PdfDocState {
     int attachCount = 0;
     int imageCount = 0;
     std::string fontName = "F1";
+    int fontNumber = 1; // the resource fontName names
     double fontSize = 20.0;
     int encoding = 0;
     PdfDocState();
@@ -85,7 +88,11 @@ int _decode(std::FILE* source, std::string& destination, int level);
 void setfont(int code, double size);
 std::string GetFontNameAt(int index);
 void SetEncoding(int setting);
-void _write_font_definitions();
+// The font resources the pages' texts use, ascending.
+std::vector<int> UsedFonts();
+// One object for each font of `used` (a standard face, so that none needs embedding), from
+// object base + 1 on, then the two encodings.
+void _write_font_definitions(std::vector<int> const& used, int base);
 
 // Locale-free number texts: "%f" (six decimals) and "%.3f".
 std::string FormatF(double v);

@@ -1,9 +1,13 @@
-// The fixed font resources of every document: 161 TrueType fonts named, never embedded, the
-// family and style table behind the font codes, and the Cyrillic and Western encodings.
+// The font resources: 161 faces behind the font codes (the family and style table), of which a
+// document declares those its texts use, each as the standard face of its kind and style so
+// that no reader needs it embedded, and the Cyrillic and Western encodings.
 
 #include "modeling/files/PDFExport/pdfdoc.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <string_view>
 
 namespace kvoPdf {
 
@@ -348,11 +352,61 @@ constexpr const char* kWestern =
     "171/guillemotleft\n187/guillemotright\n132/quotedblbase\n147/quotedblleft\n"
     "148/quotedblright\n176/degree\n128/Euro\n177/plusminus\n216/oslash\n]>>\n";
 
+// The standard face that stands for a face: Symbol and the dingbats for the picture fonts,
+// Courier for the fixed-pitch faces, Times for the serif faces, Helvetica for the rest, each
+// in the face's weight and slant. The face's own widths go with it, so the text is laid out as
+// measured.
+std::string StandardFace(std::string_view name) {
+    auto starts = [&](std::initializer_list<const char*> prefixes) {
+        return std::any_of(prefixes.begin(), prefixes.end(),
+                           [&](const char* p) { return name.substr(0, std::strlen(p)) == p; });
+    };
+    if (name == "SymbolMT") return "Symbol";
+    if (starts({"ZapfDingbats", "Wingdings", "Webdings", "Marlett", "BookshelfSymbol",
+                "MSReferenceSpecialty"}))
+        return "ZapfDingbats";
+    const size_t dash = name.find('-');
+    const std::string_view style = dash == std::string_view::npos ? "" : name.substr(dash);
+    const bool bold = style.find("Bold") != std::string_view::npos ||
+                      style.find("Demibold") != std::string_view::npos;
+    const bool slanted = style.find("Italic") != std::string_view::npos ||
+                         style.find("Oblique") != std::string_view::npos;
+    if (starts({"Courier", "LucidaConsole"}))
+        return std::string("Courier") + (bold && slanted ? "-BoldOblique"
+                                         : bold          ? "-Bold"
+                                         : slanted       ? "-Oblique"
+                                                         : "");
+    const bool serif = !starts({"CenturyGothic"}) &&
+                       starts({"Times", "BookAntiqua", "Baskerville", "BellMT", "Bookman",
+                               "Garamond", "Georgia", "LucidaBright", "LucidaFax", "Century",
+                               "CalifornianFB", "Centaur", "PalatinoLinotype", "HighTowerText",
+                               "Sylfaen", "FootlightMT", "BodoniMT", "OldEnglishTextMT"});
+    if (serif)
+        return std::string("Times-") + (bold && slanted ? "BoldItalic"
+                                        : bold          ? "Bold"
+                                        : slanted       ? "Italic"
+                                                        : "Roman");
+    return std::string("Helvetica") + (bold && slanted ? "-BoldOblique"
+                                       : bold          ? "-Bold"
+                                       : slanted       ? "-Oblique"
+                                                       : "");
+}
+
 } // namespace
 
 void setfont(int code, double size) {
-    pdf.fontName = "F" + std::to_string(FontNumber(code));
+    pdf.fontNumber = FontNumber(code);
+    pdf.fontName = "F" + std::to_string(pdf.fontNumber);
     pdf.fontSize = size;
+}
+
+std::vector<int> UsedFonts() {
+    std::vector<int> used;
+    for (const PdfPageRec& page : pdf.pages)
+        used.insert(used.end(), page.fonts.begin(), page.fonts.end());
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    return used;
 }
 
 std::string GetFontNameAt(int index) {
@@ -363,29 +417,26 @@ void SetEncoding(int setting) {
     pdf.encoding = setting;
 }
 
-void _write_font_definitions() {
+void _write_font_definitions(std::vector<int> const& used, int base) {
     using detail::put;
     using detail::record;
-    const int K = 2 * (pdf.pageCount + pdf.imageCount + 2 * pdf.attachCount);
-    const std::string encoding = pdf.encoding == 1   ? std::to_string(K + 323) + " 0 R"
-                                 : pdf.encoding == 2 ? std::to_string(K + 324) + " 0 R"
+    const int U = int(used.size());
+    const std::string encoding = pdf.encoding == 1   ? std::to_string(base + U + 1) + " 0 R"
+                                 : pdf.encoding == 2 ? std::to_string(base + U + 2) + " 0 R"
                                                      : "/MacRomanEncoding";
-    for (int j = 1; j <= 161; ++j) {
-        const std::string D = std::to_string(K + 2 * j - 1), F = std::to_string(K + 2 * j);
-        const std::string name = kFonts[size_t(j - 1)];
-        put(D +
-            " 0 obj\n<< /Type/FontDescriptor\n/Flags 32\n/FontBBox [0 0 1000 900]\n"
-            "/ItalicAngle 0\n/FontName/" +
-            name + "\n>> endobj\n");
-        record();
-        put(F + " 0 obj\n<< /Type/Font\n/Subtype /TrueType\n/BaseFont/" + name +
-            "\n/FirstChar 31\n/LastChar 255\n/FontDescriptor " + D + " 0 R\n" + WidthsLine(j) +
-            "/Encoding " + encoding + "\n>>\nendobj\n");
+    for (int i = 0; i < U; ++i) {
+        const int j = used[size_t(i)];
+        const std::string face = StandardFace(kFonts[size_t(j - 1)]);
+        // The picture fonts keep their own built-in encodings.
+        const bool symbolic = face == "Symbol" || face == "ZapfDingbats";
+        put(std::to_string(base + 1 + i) + " 0 obj\n<< /Type/Font\n/Subtype/Type1\n/BaseFont/" +
+            face + "\n/FirstChar 31\n/LastChar 255\n" + WidthsLine(j) +
+            (symbolic ? "" : "/Encoding " + encoding + "\n") + ">>\nendobj\n");
         record();
     }
-    put(std::to_string(K + 323) + " 0 obj\n" + CyrillicText() + "endobj\n");
+    put(std::to_string(base + U + 1) + " 0 obj\n" + CyrillicText() + "endobj\n");
     record();
-    put(std::to_string(K + 324) + " 0 obj\n" + kWestern + "endobj\n");
+    put(std::to_string(base + U + 2) + " 0 obj\n" + kWestern + "endobj\n");
     record();
 }
 

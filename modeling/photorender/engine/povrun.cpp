@@ -1,23 +1,26 @@
 // The product binding's renderer: POV-Ray 3.7 as a child process on a scene file of ours, in a
-// folder of its own inside the private temporary folder, with its file-access restrictions on
-// through a configuration of our own (it may read the scene and the texture folders and write
-// only into that folder). The folder goes on every path out.
-#include "kxbase/privatefolder.h"
+// folder of its own inside the private temporary folder. The kernel confines it (it may read
+// the scene, the texture files and what it needs to start, and write only into that folder);
+// its own file-access restrictions are set as well, but it does not keep to them. The folder
+// goes on every path out; the child dies with us, and a folder left by a process that died is
+// removed at the next start.
+#include "modeling/photorender/engine/povrun.h"
+
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_screenshot.h"
-#include "modeling/photorender/engine/povscene.h"
+#include "modeling/photorender/engine/confine.h"
+#include "modeling/photorender/engine/povchild.h"
+#include "modeling/photorender/engine/workfolder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +29,8 @@
 extern char** environ;
 
 namespace {
+
+constexpr const char* kSource = "modeling/photorender/engine/povrun";
 
 std::string& Renderer() {
     static std::string path;
@@ -38,24 +43,19 @@ bool IsExecutable(const std::string& path) {
            access(path.c_str(), X_OK) == 0;
 }
 
-// A folder of our own for one render; "" when none can be made.
-std::string MakeWorkFolder() {
-    std::string reason;
-    const std::string base = FILE_PrivateTempFolder();
-    if (!FILE_MakePrivateFolder(base, &reason)) return "";
-    std::string pattern = base + "render-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return "";
-    return std::string(buf.data()) + "/";
-}
-
 struct FolderGuard {
     std::string path;
     ~FolderGuard() {
         if (path.empty()) return;
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
+    }
+};
+
+struct RulesetGuard {
+    int fd = -1;
+    ~RulesetGuard() {
+        if (fd >= 0) close(fd);
     }
 };
 
@@ -88,20 +88,49 @@ bool IsErrorLine(const std::string& line) {
     return line.find("Error") != std::string::npos || line.find("error") != std::string::npos;
 }
 
-void EndChild(pid_t pid) {
-    kill(-pid, SIGTERM);
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(-pid, SIGKILL);
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+// Says once in the log what the kernel cannot refuse the renderer.
+void NoteConfinement(const std::string& unconfined) {
+    static bool noted = false;
+    if (noted || unconfined.empty()) return;
+    noted = true;
+    const std::string text =
+        unconfined == "everything"
+            ? "The renderer runs unconfined: the kernel offers no Landlock file rules."
+            : "The renderer runs confined by the kernel, but this kernel cannot keep it from " +
+                  unconfined + ".";
+    MSGLOG_AddWarningMsg(text.c_str(), kSource, __LINE__);
+}
+
+// The folder above the one the program lies in ("/usr" for "/usr/bin/povray").
+std::string PrefixOf(const std::string& program) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(program, ec);
+    return ec ? std::string() : real.parent_path().parent_path().string();
 }
 
 } // namespace
+
+LiAccessRules LI_RendererRules(const std::string& program, const std::string& work,
+                               const LiRenderJob& job, const LiSceneFiles& files) {
+    LiAccessRules rules;
+    const std::string prefix = PrefixOf(program);
+    rules.write = {work};
+    rules.readWrite = {"/dev/null"};
+    rules.read = job.textureFolders;
+    rules.read.insert(rules.read.end(), files.read.begin(), files.read.end());
+    // Its configuration, include files and fonts; the loader's cache and the time zone.
+    for (const std::string& p :
+         {std::string("/etc/povray"), prefix + "/etc/povray", prefix + "/share/povray-3.7",
+          std::string("/etc/ld.so.cache"), std::string("/etc/localtime")})
+        rules.read.push_back(p);
+    // The program, its libraries and the system's programs (a stand-in renderer may be a
+    // script): what it runs stays as confined as it is.
+    rules.run = {program, prefix + "/lib"};
+    for (const char* p : {"/usr/lib", "/usr/lib64", "/usr/lib32", "/usr/local/lib", "/lib",
+                          "/lib64", "/lib32", "/usr/bin", "/bin"})
+        rules.run.push_back(p);
+    return rules;
+}
 
 const std::string& LI_RendererPath() {
     return Renderer();
@@ -125,11 +154,45 @@ std::string LI_FindRenderer(const char* configured, const char* path) {
 }
 
 LtStatus POV_SystemInitialise() {
+    // What renders of processes that died left behind.
+    LI_SweepWorkFolders();
     Renderer() = LI_FindRenderer(std::getenv("QM_POVRAY"), std::getenv("PATH"));
     return Renderer().empty() ? 2 : 0;
 }
 
 LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderOutput* output) {
+    return LI_RunRenderer(
+        job,
+        [&](const std::string& work, std::ostream& out, LiSceneFiles& files, std::string* error) {
+            // The scene's pictures beside it, under their own names (which stay inside the
+            // folder).
+            for (const LiPicture& picture : scene.pictures) {
+                const size_t n =
+                    size_t(std::max(picture.width, 0)) * size_t(std::max(picture.height, 0));
+                if (picture.name.empty() || picture.name.find('/') != std::string::npos ||
+                    picture.name[0] == '.' || n == 0 || picture.rgb.size() != n * 3)
+                    continue;
+                std::vector<uint32_t> argb(n);
+                for (size_t i = 0; i < n; ++i)
+                    argb[i] = 0xFF000000u | uint32_t(picture.rgb[i * 3]) << 16 |
+                              uint32_t(picture.rgb[i * 3 + 1]) << 8 | picture.rgb[i * 3 + 2];
+                if (!SYS_WritePNG((work + picture.name).c_str(), argb.data(), picture.width,
+                                  picture.height)) {
+                    *error = "The scene's pictures cannot be written.";
+                    return false;
+                }
+            }
+            std::vector<std::string> folders{work};
+            folders.insert(folders.end(), job.textureFolders.begin(), job.textureFolders.end());
+            if (!job.drawingFolder.empty()) folders.push_back(job.drawingFolder);
+            LI_WriteScene(scene, job.width, job.height, folders, out, &files);
+            return true;
+        },
+        output);
+}
+
+LtStatus LI_RunRenderer(const LiRenderJob& job, const LiSceneWriter& write,
+                        LiRenderOutput* output) {
     if (!output) return 1;
     *output = LiRenderOutput{};
     if (!IsExecutable(Renderer())) return 2;
@@ -137,40 +200,41 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
         output->error = "The image size is out of range.";
         return 1;
     }
-    FolderGuard work{MakeWorkFolder()};
+    const auto started = std::chrono::steady_clock::now();
+    FolderGuard work{LI_MakeWorkFolder()};
     if (work.path.empty()) {
         output->error = "The temporary folder cannot be used.";
         return 1;
     }
     const std::string scenePath = work.path + "scene.pov", imagePath = work.path + "image.png",
                       iniPath = work.path + "render.ini", home = work.path + "home/";
-    // The scene's pictures beside it, under their own names (which stay inside the folder).
-    std::vector<std::string> folders{work.path};
-    folders.insert(folders.end(), job.textureFolders.begin(), job.textureFolders.end());
-    for (const LiPicture& picture : scene.pictures) {
-        const size_t n = size_t(std::max(picture.width, 0)) * size_t(std::max(picture.height, 0));
-        if (picture.name.empty() || picture.name.find('/') != std::string::npos ||
-            picture.name[0] == '.' || n == 0 || picture.rgb.size() != n * 3)
-            continue;
-        std::vector<uint32_t> argb(n);
-        for (size_t i = 0; i < n; ++i)
-            argb[i] = 0xFF000000u | uint32_t(picture.rgb[i * 3]) << 16 |
-                      uint32_t(picture.rgb[i * 3 + 1]) << 8 | picture.rgb[i * 3 + 2];
-        if (!SYS_WritePNG((work.path + picture.name).c_str(), argb.data(), picture.width,
-                          picture.height)) {
-            output->error = "The scene's pictures cannot be written.";
-            return 1;
-        }
-    }
+    LiSceneFiles files;
+    files.workFolder = work.path;
     {
         std::ofstream out(scenePath, std::ios::binary);
-        LI_WriteScene(scene, job.width, job.height, folders, out);
+        if (!write(work.path, out, files, &output->error)) return 1;
         if (!out.good()) {
             output->error = "The scene file cannot be written.";
             return 1;
         }
     }
+    for (const std::string& name : files.refused) {
+        const std::string text = "The texture \"" + name +
+                                 "\" lies outside the texture folders and the drawing's folder: "
+                                 "it is left out of the render.";
+        MSGLOG_AddWarningMsg(text.c_str(), kSource, __LINE__);
+        if (output->warning.empty()) output->warning = text;
+    }
     std::error_code ec;
+    // Files whose paths are too long for the renderer, by short names leading to them (the
+    // kernel's rules follow a link to the file itself, which the renderer may read).
+    if (!files.links.empty())
+        std::filesystem::create_directory(work.path + LI_LONG_NAMES_FOLDER, ec);
+    for (const auto& [shortName, file] : files.links)
+        if (symlink(file.c_str(), (work.path + shortName).c_str()) != 0) {
+            output->error = "The texture file " + file + " cannot be handed to the renderer.";
+            return 1;
+        }
     std::filesystem::create_directories(home + ".povray/3.7", ec);
     WriteConfig(home + ".povray/3.7/povray.conf", work.path, job.textureFolders);
     {
@@ -194,58 +258,54 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
             ini << "Antialias=off\n";
     }
 
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        output->error = "The renderer cannot be started.";
-        return 1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    posix_spawn_file_actions_addchdir_np(&actions, work.path.c_str());
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
+    LiChildStart start;
+    start.program = Renderer();
+    start.args = {"render.ini"};
+    start.folder = work.path;
     // The child's environment: ours, with its home (where it reads its configuration) and its
     // start-up settings file in the work folder.
-    std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e)
         if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "POVINI=", 7) != 0)
-            env.emplace_back(*e);
-    env.push_back("HOME=" + home.substr(0, home.size() - 1));
-    env.push_back("POVINI=" + iniPath);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = Renderer(), iniArg = "render.ini";
-    char* argv[] = {program.data(), iniArg.data(), nullptr};
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        output->error = "The renderer cannot be started.";
-        return 1;
-    }
+            start.env.emplace_back(*e);
+    start.env.push_back("HOME=" + home.substr(0, home.size() - 1));
+    start.env.push_back("POVINI=" + iniPath);
+    std::string unconfined;
+    RulesetGuard ruleset{
+        LI_MakeRuleset(LI_RendererRules(start.program, work.path, job, files), &unconfined)};
+    NoteConfinement(unconfined);
+    start.ruleset = ruleset.fd;
+    LiChild child;
+    if (!LI_StartChild(start, &child, &output->error)) return 1;
 
+    // Asked whether to go on: false when the user stopped the render or it took too long (the
+    // child ended, the answer in *status).
+    auto goOn = [&](LtStatus* status) {
+        if (job.interrupt && job.interrupt(job.user)) {
+            LI_EndChild(child);
+            *status = 64;
+            return false;
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        if (job.timeLimit > 0 && took.count() > job.timeLimit) {
+            LI_EndChild(child);
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "The render took longer than %g seconds and was stopped.", job.timeLimit);
+            output->error = text;
+            *status = 3;
+            return false;
+        }
+        return true;
+    };
+    LtStatus stopped = 0;
     std::string pending, firstError, firstWarning, lastLine;
     bool open = true;
     while (open) {
-        if (job.interrupt && job.interrupt(job.user)) {
-            close(pipeFds[0]);
-            EndChild(pid);
-            return 64;
-        }
-        pollfd p{pipeFds[0], POLLIN, 0};
+        if (!goOn(&stopped)) return stopped;
+        pollfd p{child.output, POLLIN, 0};
         if (poll(&p, 1, 50) <= 0) continue;
         char buf[4096];
-        const ssize_t n = read(pipeFds[0], buf, sizeof buf);
+        const ssize_t n = read(child.output, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             open = false;
@@ -270,10 +330,13 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
             }
         }
     }
-    close(pipeFds[0]);
+    // Its output closed; it may still run (or hang) a while, and is still ours to stop.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (int tick = 1; !LI_ChildEnded(child, &status); ++tick) {
+        if (tick % 5 == 0 && !goOn(&stopped)) return stopped;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    LI_EndChild(child);
     const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     // Read as the file holds it: the output is linear, as the shaded display's colours are, and
     // a decoder that honours the file's gamma would turn it for a screen.
@@ -288,7 +351,7 @@ LtStatus POV_RenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderO
     }
     output->width = w;
     output->height = h;
-    output->warning = firstWarning;
+    if (output->warning.empty()) output->warning = firstWarning;
     output->rgb.resize(pixels.size() * 3);
     for (size_t i = 0; i < pixels.size(); ++i) {
         output->rgb[i * 3] = static_cast<unsigned char>((pixels[i] >> 16) & 0xFF);

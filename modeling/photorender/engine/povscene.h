@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct LiVec3 {
@@ -121,15 +122,35 @@ struct LiScene {
 // characters dropped, so that no name can end the string.
 std::string LI_QuoteSceneString(const std::string& text);
 
+// The file a texture name stands for: a full path as it is, a relative name in the first of the
+// folders that holds it; empty when none does, or when the file lies outside every folder.
+std::string LI_FindTexture(const std::string& name, const std::vector<std::string>& folders);
+
 // Whether a material shows anything through the uv vectors of a mesh: an image or checker in
 // the "uv" texture space, or a decal placed in face parameters (see README.md). Meshes of other
 // materials need none.
 bool LI_MaterialUsesUv(LtMaterial material);
 
+// The files a scene reads, as the writer found them for the run beside it.
+struct LiSceneFiles {
+    // Given: the folder the renderer runs in; its files are named by their names there.
+    std::string workFolder;
+    // Found: the files outside the work folder the scene reads (their real paths); the names
+    // refused because they lie outside the folders; and the short names (in the work folder,
+    // under LI_LONG_NAMES_FOLDER) that stand for files whose paths are too long for the ray
+    // tracer, with the file each is to lead to.
+    std::vector<std::string> read, refused;
+    std::vector<std::pair<std::string, std::string>> links;
+};
+inline constexpr const char* LI_LONG_NAMES_FOLDER = "long";
+
 // Writes the scene file for an image of width x height pixels. Texture files named by the
-// materials are read from the folders given (a relative name is looked for in each in turn).
+// materials are read from the folders given and from nothing outside them (a full path must lie
+// beneath one, a relative name is looked for in each in turn). With files, what the scene reads
+// is noted there.
 void LI_WriteScene(const LiScene& scene, int width, int height,
-                   const std::vector<std::string>& textureFolders, std::ostream& out);
+                   const std::vector<std::string>& textureFolders, std::ostream& out,
+                   LiSceneFiles* files = nullptr);
 
 // A render request and its answer.
 struct LiRenderJob {
@@ -140,10 +161,16 @@ struct LiRenderJob {
     bool crop = false;
     int cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;
     std::vector<std::string> textureFolders;
+    // The drawing's own folder, where textures may come from too (looked for after the texture
+    // folders); the renderer is given only the files of it the scene reads.
+    std::string drawingFolder;
     // Called with the percentage done as the render goes.
     void (*progress)(double percent, void* user) = nullptr;
-    // Asked now and then; true ends the render (status 64).
+    // Asked about every 50 ms until the renderer has ended; true ends the render (status 64).
     bool (*interrupt)(void* user) = nullptr;
+    // Seconds the render may take, 0 for no limit: a render that takes longer is ended (status
+    // 3, saying so in the output's error).
+    double timeLimit = 0;
     void* user = nullptr;
 };
 
@@ -155,8 +182,9 @@ struct LiRenderOutput {
     std::string error, warning;
 };
 
-// 0 rendered; 2 no renderer; 64 interrupted; 1 the renderer failed (its first error line in
-// output->error). Nothing is left in the temporary folder on any path.
+// 0 rendered; 2 no renderer; 64 interrupted; 3 stopped at the job's time limit; 1 the renderer
+// failed (its first error line in output->error). Nothing is left in the temporary folder on any
+// path. The renderer runs confined by the kernel where it can (README.md) and dies with us.
 LtStatus LiRenderScene(const LiScene& scene, const LiRenderJob& job, LiRenderOutput* output);
 
 // The renderer found by LiSystemInitialise ("" before, or when there is none).

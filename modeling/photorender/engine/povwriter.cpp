@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <sys/stat.h>
 
@@ -131,17 +132,85 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string FindTexture(const std::string& name, const std::vector<std::string>& folders) {
-    if (name.empty()) return "";
-    if (name[0] == '/') return IsFile(name) ? name : "";
-    for (const std::string& folder : folders) {
-        std::string path = folder;
-        if (!path.empty() && path.back() != '/') path += '/';
-        path += name;
-        if (IsFile(path)) return path;
+// Where the scene's texture files come from: the folders given (and what lies beneath them),
+// nothing else. A name is taken as it is when it holds a full path, else looked for in each
+// folder in turn; a file that turns out to lie outside every folder (a full path elsewhere, or a
+// name climbing out with "..", or a link leading out) is refused.
+class Textures {
+public:
+    Textures(const std::vector<std::string>& folders, LiSceneFiles* files) : m_files(files) {
+        for (std::string folder : folders) {
+            if (!folder.empty() && folder.back() != '/') folder += '/';
+            m_folders.push_back(folder);
+            m_roots.push_back(Canonical(folder));
+        }
+        if (files && !files->workFolder.empty()) m_work = Canonical(files->workFolder);
     }
-    return "";
-}
+
+    // The path of the named file as the scene names it; "" when there is none to use.
+    std::string Find(const std::string& name) {
+        if (name.empty()) return "";
+        std::vector<std::string> candidates;
+        if (name[0] == '/')
+            candidates.push_back(name);
+        else
+            for (const std::string& folder : m_folders)
+                if (!folder.empty()) candidates.push_back(folder + name);
+        for (const std::string& candidate : candidates) {
+            if (!IsFile(candidate)) continue;
+            const std::string real = Canonical(candidate);
+            if (real.empty()) continue;
+            if (std::none_of(m_roots.begin(), m_roots.end(),
+                             [&](const std::string& root) { return Beneath(real, root); })) {
+                if (m_files && std::find(m_files->refused.begin(), m_files->refused.end(), name) ==
+                                   m_files->refused.end())
+                    m_files->refused.push_back(name);
+                continue;
+            }
+            return Named(candidate, real);
+        }
+        return "";
+    }
+
+private:
+    static std::string Canonical(const std::string& path) {
+        std::error_code ec;
+        std::string real = std::filesystem::canonical(path, ec).string();
+        if (ec) return "";
+        if (std::filesystem::is_directory(real, ec) && real.back() != '/') real += '/';
+        return real;
+    }
+    static bool Beneath(const std::string& real, const std::string& root) {
+        return !root.empty() && real.compare(0, root.size(), root) == 0;
+    }
+
+    // Files of the work folder by their names there (the renderer runs in it); a path too long
+    // for the renderer's strings by a short name in the work folder that leads to the file.
+    std::string Named(const std::string& candidate, const std::string& real) {
+        if (!m_files) return candidate;
+        if (Beneath(real, m_work)) return real.substr(m_work.size());
+        if (std::find(m_files->read.begin(), m_files->read.end(), real) == m_files->read.end())
+            m_files->read.push_back(real);
+        if (LI_QuoteSceneString(candidate).size() - 2 < kLongestString) return candidate;
+        for (const auto& [shortName, file] : m_files->links)
+            if (file == real) return shortName;
+        const size_t dot = real.rfind('.'), slash = real.rfind('/');
+        const std::string extension =
+            dot != std::string::npos && dot > slash && real.size() - dot <= 8 ? real.substr(dot)
+                                                                              : "";
+        m_files->links.emplace_back(std::string(LI_LONG_NAMES_FOLDER) + "/" +
+                                        std::to_string(m_files->links.size()) + extension,
+                                    real);
+        return m_files->links.back().first;
+    }
+
+    // The ray tracer refuses strings of 256 bytes and more.
+    static constexpr size_t kLongestString = 256;
+
+    std::vector<std::string> m_folders, m_roots;
+    std::string m_work;
+    LiSceneFiles* m_files;
+};
 
 double Length(LiVec3 v) {
     return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
@@ -285,7 +354,7 @@ struct FaceUv {
 // id. False for a decal the layer cannot show (an unknown space, or face parameters on a mesh
 // that is not the decal's face).
 bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, LtShader refl,
-                     const std::vector<std::string>& folders, const FaceUv& faceUv) {
+                     Textures& folders, const FaceUv& faceUv) {
     const LtShader inner = SubShader(outer, "decal colour"),
                    crop = SubShader(outer, "decal transparency"),
                    space = SubShader(outer, "decal texture space");
@@ -410,7 +479,7 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
     Text at;
     at << s.str() << ", 1 - " << tt.str() << ", 0";
     auto image = [&](LtShader shader, const char* suffix) {
-        const std::string path = FindTexture(String(shader, "file name"), folders);
+        const std::string path = folders.Find(String(shader, "file name"));
         if (path.empty() || !ImageKind(path)) return std::string();
         const std::string name = id + suffix;
         pre << "#declare " << name << " = function { pigment { image_map { " << ImageKind(path)
@@ -452,14 +521,14 @@ bool WriteDecalLayer(Text& t, Text& pre, const std::string& id, LtShader outer, 
 }
 
 void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtShader displ,
-                  LtShader spaceShader, const std::vector<std::string>& folders, bool uv);
+                  LtShader spaceShader, Textures& folders, bool uv);
 
 // One material as a texture: pigment from the colour and transparency placed by the texture
 // space, normal from the displacement, finish from the reflectance. Decals chained into the
 // colour place are layers over it, the first chained lowest; the reflectance a decal with a
 // material of its own brought is its layer's finish. Declarations the layers need go into pre.
-void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m,
-                  const std::vector<std::string>& folders, const FaceUv& faceUv) {
+void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m, Textures& folders,
+                  const FaceUv& faceUv) {
     LtShader colour = ShaderOf(m, 1), refl = ShaderOf(m, 2);
     std::vector<LtShader> decals, combiners;
     while (TypeOf(colour) == "decal" && decals.size() < 256) {
@@ -492,7 +561,7 @@ void WriteTexture(Text& t, Text& pre, const std::string& id, LtMaterial m,
 }
 
 void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtShader displ,
-                  LtShader spaceShader, const std::vector<std::string>& folders, bool uv) {
+                  LtShader spaceShader, Textures& folders, bool uv) {
     double filter = 0;
     // A plain transparency's colour is what the surface holds back: white is opaque.
     if (TypeOf(trans) == "plain") {
@@ -514,7 +583,7 @@ void WriteSurface(Text& t, LtShader colour, LtShader refl, LtShader trans, LtSha
           << filtered(Colour(colour, "check colour", {})) << " scale " << (scale > 0 ? scale : 1.0)
           << place.transform;
     } else if (colourType == "wrapped image") {
-        const std::string path = FindTexture(String(colour, "file name"), folders);
+        const std::string path = folders.Find(String(colour, "file name"));
         const char* kind = ImageKind(path);
         if (kind) {
             t << (place.uv ? "uv_mapping " : "") << "image_map { " << kind << " "
@@ -551,8 +620,8 @@ bool HasFaceDecal(LtMaterial m) {
 
 class Writer {
 public:
-    Writer(const LiScene& scene, const std::vector<std::string>& folders)
-        : m_scene(scene), m_folders(folders) {}
+    Writer(const LiScene& scene, const std::vector<std::string>& folders, LiSceneFiles* files)
+        : m_scene(scene), m_folders(folders, files) {}
 
     void Write(int width, int height, std::ostream& out) {
         m_t << "#version 3.7;\n";
@@ -781,8 +850,8 @@ private:
 
     // The image file of a background or environment as the ray tracer reads it: its kind and
     // quoted path; empty when there is none it can read.
-    std::string ImageFile(const std::string& name) const {
-        const std::string path = FindTexture(name, m_folders);
+    std::string ImageFile(const std::string& name) {
+        const std::string path = m_folders.Find(name);
         const char* kind = ImageKind(path);
         if (!kind) return "";
         return std::string(kind) + " " + LI_QuoteSceneString(path);
@@ -806,9 +875,15 @@ private:
             << " no_shadow no_reflection }\n";
     }
 
+    // The background the picture shows: a ray cube shows its primary shader there.
+    LtShader SeenBackground() const {
+        const LtShader b = m_scene.backgroundShader;
+        return TypeOf(b) == "ray cube" ? SubShader(b, "primary shader") : b;
+    }
+
     void Background() {
         const Rgb plain{m_scene.background[0], m_scene.background[1], m_scene.background[2]};
-        const LtShader b = m_scene.backgroundShader;
+        const LtShader b = SeenBackground();
         const std::string type = TypeOf(b);
         Rgb colour = plain;
         if (type == "plain") colour = Colour(b, "colour", plain);
@@ -833,7 +908,7 @@ private:
     void Environment() {
         const LiEnvironment& env = m_scene.environment;
         if (env.kind == LiEnvironment::kNone) return;
-        const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
+        const bool seen = TypeOf(SeenBackground()) == "environment";
         const bool fixed =
             env.fixed && (env.kind == LiEnvironment::kCube || env.kind == LiEnvironment::kCross) &&
             env.size > 0 && std::isfinite(env.size);
@@ -1023,7 +1098,7 @@ private:
     };
 
     const LiScene& m_scene;
-    const std::vector<std::string>& m_folders;
+    Textures m_folders;
     Frame m_frame;
     Text m_t;
     std::map<std::tuple<LtMaterial, std::string, std::tuple<bool, int32_t, bool>>, std::string>
@@ -1046,6 +1121,10 @@ std::string LI_QuoteSceneString(const std::string& text) {
     return out;
 }
 
+std::string LI_FindTexture(const std::string& name, const std::vector<std::string>& folders) {
+    return Textures(folders, nullptr).Find(name);
+}
+
 bool LI_MaterialUsesUv(LtMaterial material) {
     if (HasFaceDecal(material)) return true;
     LtShader colour = ShaderOf(material, 1);
@@ -1056,6 +1135,7 @@ bool LI_MaterialUsesUv(LtMaterial material) {
 }
 
 void LI_WriteScene(const LiScene& scene, int width, int height,
-                   const std::vector<std::string>& textureFolders, std::ostream& out) {
-    Writer(scene, textureFolders).Write(std::max(width, 1), std::max(height, 1), out);
+                   const std::vector<std::string>& textureFolders, std::ostream& out,
+                   LiSceneFiles* files) {
+    Writer(scene, textureFolders, files).Write(std::max(width, 1), std::max(height, 1), out);
 }

@@ -2,16 +2,20 @@
 // background item's own shader behind it, and without a renderer the stored pictures kept.
 #include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/files/folder_c.h"
+#include "modeling/macfiles/sys_eventsource.h"
 #include "modeling/photorender/itempreview.h"
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderlibitem.h"
 #include "modeling/photorender/scenelibs.h"
+#include "modeling/ui/prompt.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -247,3 +251,54 @@ TEST_F(ItemPreview, ADecalsPreviewShowsTheDecalOnTheSphere) {
 }
 
 } // namespace
+
+// A preview whose renderer never ends is stopped at the render settings' time limit for
+// previews, which the prompt bar tells naming the item; Escape waiting stops it at once (and is
+// taken), another key does not (and stays for the dialog); Escape during an update of several
+// items stops them all.
+TEST_F(ItemPreview, APreviewThatNeverEndsIsStoppedAtItsTimeLimitOrByEscape) {
+    const std::string hang = root + "hanging-renderer";
+    Touch(hang, "#!/bin/sh\necho Parsing\nexec sleep 1000.5\n");
+    std::filesystem::permissions(hang, std::filesystem::perms::owner_all);
+    setenv("QM_POVRAY", hang.c_str(), 1);
+    const std::string settings = FILE_BuildIniFile(2, 7);
+    for (const auto& [text, limit] : std::vector<std::pair<std::string, double>>{
+             {"", 30}, {"PreviewTimeLimit=-3\n", 30}, {"PreviewTimeLimit=0.5\n", 0.5}}) {
+        Touch(settings, "[PhotoRealRenderSettings]\n" + text);
+        EXPECT_EQ(ITEMPREVIEW_TimeLimit(), limit) << text;
+    }
+    const std::string a = Materials() + "TestA.pwm", b = Materials() + "TestB.pwm";
+    Touch(a, Matte("A", "200,0,0"));
+    Touch(b, Matte("B", "0,200,0"));
+    kvoMaterialSpec specA(a.c_str()), specB(b.c_str());
+    ASSERT_TRUE(specA.ReadSpecFile(a.c_str()));
+    ASSERT_TRUE(specB.ReadSpecFile(b.c_str()));
+    SysEventQueue keys;
+    SYS_SetEventSource(&keys);
+    keys.PostKeyDown('a', 0);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ITEMPREVIEW_Render(specA, &error), 3);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 5);
+    const std::string told = std::string("The preview of \"") + specA.FullName() +
+                             "\" took longer than 0.5 seconds and was stopped.";
+    EXPECT_EQ(error, told);
+    EXPECT_EQ(promptState.text, told);
+    EventRecord e;
+    ASSERT_TRUE(keys.TakeKeyDown(&e)) << "the other key stays";
+    EXPECT_EQ(e.message & 0xFF, 'a');
+    keys.PostKeyDown(27, 0);
+    EXPECT_EQ(ITEMPREVIEW_Render(specA, &error), 64);
+    EXPECT_FALSE(keys.PeekKeyDown(&e)) << "Escape was taken";
+    keys.PostKeyDown(27, 0);
+    size_t items = 0;
+    EXPECT_EQ(ITEMPREVIEW_UpdatePreviews({&specA, &specB},
+                                         [&](size_t, size_t, kvoRenderSpec&) {
+                                             ++items;
+                                             return true;
+                                         }),
+              0);
+    EXPECT_EQ(items, 1u) << "the second item is not begun";
+    SYS_SetEventSource(nullptr);
+}

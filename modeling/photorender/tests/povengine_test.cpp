@@ -141,6 +141,7 @@ protected:
         scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
         LookDown(scene.camera, 4);
         LiRenderJob job;
+        job.textureFolders = {m_root};
         job.width = job.height = 80;
         return LiRenderScene(scene, job, out);
     }
@@ -182,9 +183,10 @@ protected:
         scene.camera.fieldOfView = 30;
         return scene;
     }
-    static std::string Text(const LiScene& scene, int w = 80, int h = 60) {
+    static std::string Text(const LiScene& scene, int w = 80, int h = 60,
+                            const std::vector<std::string>& folders = {}) {
         std::ostringstream out;
-        LI_WriteScene(scene, w, h, {}, out);
+        LI_WriteScene(scene, w, h, folders, out);
         return out.str();
     }
     static int Grey(const LiRenderOutput& out, int x, int y) {
@@ -426,6 +428,7 @@ TEST_F(PovEngine, EveryMaterialShaderTypeRendersWithoutAWarning) {
             LiScene scene = SphereOnFloor("material");
             scene.spheres[0].dress.material = m;
             LiRenderJob job;
+            job.textureFolders = {m_root};
             job.width = 16;
             job.height = 12;
             LiRenderOutput out;
@@ -644,6 +647,7 @@ TEST_F(PovEngine, ADecalInFaceParametersLiesOnItsOwnFace) {
         scene.lights.push_back(Light("distant", {0, 0, 10}, {0, 0, 0}, false));
         LookDown(scene.camera, 8);
         LiRenderJob job;
+        job.textureFolders = {m_root};
         job.width = job.height = 160;
         LiRenderOutput out;
         ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
@@ -708,6 +712,7 @@ TEST_F(PovEngine, UvVectorsLeaveOtherMappingsAsTheyWere) {
             EXPECT_EQ(Text(scene).find("uv_vectors") != std::string::npos, withUv == 1);
             EXPECT_EQ(Text(scene).find("uv_mapping"), std::string::npos);
             LiRenderJob job;
+            job.textureFolders = {m_root};
             job.width = job.height = 60;
             LiRenderOutput out;
             ASSERT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
@@ -763,7 +768,7 @@ protected:
         LiRenderJob job;
         job.width = w;
         job.height = h;
-        if (!folder.empty()) job.textureFolders = {folder};
+        job.textureFolders = {folder.empty() ? m_root : folder};
         LiRenderOutput out;
         EXPECT_EQ(LiRenderScene(scene, job, &out), 0) << out.error;
         EXPECT_EQ(out.warning, "");
@@ -936,6 +941,22 @@ TEST_F(PovScene, TheBackgroundFillsThePicture) {
     EXPECT_EQ(Stripe(Rgb(out, 20, 16)), 2);
     EXPECT_EQ(Stripe(Rgb(out, 29, 16)), 3);
     EXPECT_GT(Rgb(out, 29, 16)[0], 200);
+
+    // A ray cube shows its primary shader (which it owns) as the background.
+    LtShader cube = Make(7, "ray cube");
+    ASSERT_NE(cube, nullptr);
+    m_shaders.push_back(cube);
+    LtShader primary = LiShaderCreate(LI_SHADER_CLASS_BASE + 7, "graduated");
+    SetColour(primary, "top colour", 0, 0, 1);
+    SetColour(primary, "bottom colour", 1, 1, 0);
+    LtValue v;
+    v.type = LI_SHADER;
+    v.ptr = primary;
+    ASSERT_EQ(LiShaderSetArg(cube, "primary shader", &v), 0);
+    scene.backgroundShader = cube;
+    out = Render(scene, 32, 32);
+    EXPECT_GT(Rgb(out, 16, 0)[2], 240);
+    EXPECT_GT(Rgb(out, 16, 31)[0], 240);
 }
 
 // The environment is seen in a mirror and, only when the background says so, behind the scene;
@@ -1056,7 +1077,7 @@ TEST_F(PovScene, AFixedEnvironmentStandsAtItsCentreAndSize) {
     scene.environment.fixed = true;
     scene.environment.centre = {1, -2, 3};
     scene.environment.size = 0.5f;
-    const std::string text = Text(scene, 8, 8);
+    const std::string text = Text(scene, 8, 8, {m_root});
     EXPECT_NE(text.find("box { <0.5,-2.5,2.5>, <1.5,-1.5,3.5>"), std::string::npos) << text;
 }
 
@@ -1120,6 +1141,7 @@ TEST_F(PovScene, EverySceneShaderTypeRendersWithoutAWarning) {
                 scene.lights.push_back(s);
             }
             LiRenderJob job;
+            job.textureFolders = {m_root};
             job.width = 16;
             job.height = 12;
             LiRenderOutput out;

@@ -413,6 +413,28 @@ TEST_F(Shortcuts, TheFactorySetRegistersEveryPaletteItemAheadOfTheMenuCommands) 
 
 namespace {
 
+// The surface analysis keys run the analysis menu's own items: 6 the curvature plot, 7 the draft
+// angle, 5 the normals, 1 the zebra stripes.
+TEST_F(Shortcuts, SurfaceAnalysisKeysRunTheAnalysisMenusOwnItems) {
+    KB_FactorySettings(1);
+    struct Case {
+        const char* command;
+        short item;
+    } cases[] = {{"Surface Analysis: Curvature", 6},
+                 {"Surface Analysis: Draft Angle", 7},
+                 {"Surface Analysis: Normals", 5},
+                 {"Surface Analysis: Zebra", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(KB_SetKey("Verify", c.command, 'q'), 1);
+        gRan.clear();
+        EXPECT_EQ(KB_SearchChr('q'), 1);
+        ASSERT_FALSE(gRan.empty());
+        EXPECT_EQ(gRan.back(), std::make_pair(short(204), c.item));
+        ASSERT_EQ(KB_SetKey("Verify", c.command, 0), 1);
+    }
+}
+
 TEST_F(Shortcuts, FileKeysRunTheFileMenusOwnCommands) {
     KB_FactorySettings(1);
     struct Case {

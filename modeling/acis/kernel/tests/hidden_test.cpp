@@ -6,6 +6,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -101,8 +102,9 @@ double LengthOf(const TopoDS_Shape& shape) {
 }
 
 // Against Open CASCADE's exact hidden-line removal, in the drawing plane: the visible and hidden
-// lengths of round bodies and holed blocks, whether a seam lies on the silhouette, faces the
-// viewer or lies aside. A seam's own line is no edge; the silhouette on it is one.
+// lengths of round bodies and holed blocks, a hole's blended rim among them, whether a seam lies
+// on the silhouette, faces the viewer or lies aside. A seam's own line is no edge; the
+// silhouette on it is one.
 TEST_F(HiddenTest, RoundBodiesShowTheirSilhouettesAsTheExactRemovalDoes) {
     auto axis = [](double seam, gp_Pnt at = gp_Pnt(0, 0, 0)) {
         return gp_Ax2(at, gp_Dir(0, 0, 1), gp_Dir(std::cos(seam), std::sin(seam), 0));
@@ -113,11 +115,26 @@ TEST_F(HiddenTest, RoundBodiesShowTheirSilhouettesAsTheExactRemovalDoes) {
                                BRepPrimAPI_MakeCylinder(axis(seam, gp_Pnt(0, 0, -1)), 0.75, 4))
             .Shape();
     };
+    // The hole's top rim blended, as a blend feature makes it.
+    auto blended = [&](double radius) {
+        const TopoDS_Shape h = holed(0);
+        BRepFilletAPI_MakeFillet fillet(h);
+        for (TopExp_Explorer x(h, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+            const gp_Pnt p = c.Value(c.FirstParameter());
+            if (std::fabs(p.Z() - 2) < 1e-9 && std::hypot(p.X(), p.Y()) < 1)
+                fillet.Add(radius, TopoDS::Edge(x.Current()));
+        }
+        return fillet.Shape();
+    };
     const double quarter = std::acos(0.0);
     struct Case {
         std::string name;
         TopoDS_Shape shape;
         gp_Dir toEye;
+        // An outline lies in a face seen edge-on (a blend meeting a face tangentially): the two
+        // removals class it differently, so only the edges seen and the total are compared.
+        bool edgeOn = false;
     };
     const Case cases[] = {
         {"cylinder, seam on the silhouette", BRepPrimAPI_MakeCylinder(axis(0), 1.5, 4).Shape(),
@@ -137,6 +154,10 @@ TEST_F(HiddenTest, RoundBodiesShowTheirSilhouettesAsTheExactRemovalDoes) {
         {"holed block, turned hole, from the side", holed(quarter), gp_Dir(1, 0, 0)},
         {"holed block from above", holed(0), gp_Dir(0, 0, 1)},
         {"holed block from above and aside", holed(0), gp_Dir(1, -1, 1)},
+        {"blended hole from the front", blended(0.2), gp_Dir(0, -1, 0), true},
+        {"blended hole from the side", blended(0.2), gp_Dir(1, 0, 0), true},
+        {"blended hole from above", blended(0.2), gp_Dir(0, 0, 1)},
+        {"blended hole from above and aside", blended(0.2), gp_Dir(1, -1, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,12 +170,13 @@ TEST_F(HiddenTest, RoundBodiesShowTheirSilhouettesAsTheExactRemovalDoes) {
         ASSERT_TRUE(api_ihl_compute(bodies, SPAposition(10 * d.X(), 10 * d.Y(), 10 * d.Z()),
                                     SPAposition(0, 0, 0), false, segments)
                         .ok());
-        double seen = 0, hidden = 0;
+        double seen = 0, hidden = 0, edgesSeen = 0;
         for (const ihl_segment& s : segments) {
             const gp_Vec v(s.end.x() - s.start.x(), s.end.y() - s.start.y(),
                            s.end.z() - s.start.z());
             const double drawn = (v - d * (v * d)).Magnitude();
             (s.visible ? seen : hidden) += drawn;
+            if (s.visible && s.entity) edgesSeen += drawn;
         }
         Handle(HLRBRep_Algo) exact = new HLRBRep_Algo();
         exact->Add(c.shape);
@@ -167,6 +189,13 @@ TEST_F(HiddenTest, RoundBodiesShowTheirSilhouettesAsTheExactRemovalDoes) {
         const double wantHidden = LengthOf(lines.HCompound()) + LengthOf(lines.OutLineHCompound()) +
                                   LengthOf(lines.Rg1LineHCompound());
         // The facets stand a little inside the round faces.
+        if (c.edgeOn) {
+            const double wantEdges =
+                LengthOf(lines.VCompound()) + LengthOf(lines.Rg1LineVCompound());
+            EXPECT_NEAR(edgesSeen, wantEdges, 2e-3 * wantEdges);
+            EXPECT_NEAR(seen + hidden, wantSeen + wantHidden, 2e-3 * (wantSeen + wantHidden));
+            continue;
+        }
         EXPECT_NEAR(seen, wantSeen, 2e-3 * wantSeen);
         EXPECT_NEAR(hidden, wantHidden, 2e-3 * std::max(1.0, wantHidden));
     }

@@ -89,31 +89,110 @@ TEST_F(PdfDoc, OneEmptyPageFollowsTheFixedNumbering) {
     const std::string doc = Read(path);
     const Parsed p = Parse(doc);
     EXPECT_EQ(doc.substr(0, 9), "%PDF-1.4\n");
-    EXPECT_EQ(p.offsets.size(), 330u) << "331 entries with the free one";
-    EXPECT_EQ(p.size, 331);
-    EXPECT_EQ(p.root, 327);
+    EXPECT_EQ(p.offsets.size(), 8u) << "9 entries with the free one";
+    EXPECT_EQ(p.size, 9);
+    EXPECT_EQ(p.root, 5);
     ExpectOffsetsPointAtObjects(doc, p);
     struct Case {
         const char* what;
         const char* text;
     } cases[] = {
         {"empty stream", "1 0 obj\n<< /Length 2 0 R>>\nstream\nendstream\nendobj\n2 0 obj\n0\n"},
-        {"first font", "4 0 obj\n<< /Type/Font\n/Subtype /TrueType\n/BaseFont/Algerian\n"},
-        {"last font", "324 0 obj\n<< /Type/Font\n/Subtype /TrueType\n/BaseFont/ZapfDingbats\n"},
-        {"encodings", "325 0 obj\n<</Type/Encoding\n/Differences[\n168/afii10023\n"},
+        {"encodings", "3 0 obj\n<</Type/Encoding\n/Differences[\n168/afii10023\n"},
         {"western",
-         "326 0 "
-         "obj\n<</Type/Encoding\n/BaseEncoding/MacRomanEncoding\n/Differences[196/Adieresis\n"},
-        {"catalog", "327 0 obj\n<< /Type/Catalog\n/Outlines 328 0 R\n/Pages 329 0 R\n"},
-        {"page tree", "329 0 obj\n<< /Type/Pages\n/Kids [\n330 0 R\n]\n/Count 1\n"},
-        {"page", "/MediaBox [0 0 612.000000 792.000000]\n/Contents 1 0 R\n"},
-        {"font resources", "/Font << /F1 4 0 R\n/F2 6 0 R\n"},
+         "4 0 obj\n<</Type/Encoding\n/BaseEncoding/MacRomanEncoding\n/Differences[196/Adieresis\n"},
+        {"catalog", "5 0 obj\n<< /Type/Catalog\n/Outlines 6 0 R\n/Pages 7 0 R\n"},
+        {"page tree", "7 0 obj\n<< /Type/Pages\n/Kids [\n8 0 R\n]\n/Count 1\n"},
+        {"page", "/Resources <</ProcSet [/PDF]\n>>\n/MediaBox [0 0 612.000000 792.000000]\n"
+                 "/Contents 1 0 R\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_NE(doc.find(c.text), std::string::npos);
     }
+    EXPECT_EQ(doc.find("/Font"), std::string::npos) << "a page without text declares no font";
     EXPECT_EQ(doc.substr(doc.size() - 6), "\n%%EOF") << "no line feed after the end mark";
+}
+
+// Only the fonts the texts use are declared, once each and in the order of their resources,
+// each page listing its own: Arial and Courier New on the first page, Arial again on the second.
+TEST_F(PdfDoc, TheFontsTheTextsUseAreDeclaredOnceAndEachPageListsItsOwn) {
+    const std::string path = dir.File("fonts.pdf");
+    ASSERT_EQ(begin_document(path), 1);
+    begin_page(200, 100);
+    setfont(73, 10); // Courier New Bold, F35
+    show_xy("mono", 1, 1);
+    setfont(8, 10); // Arial, F5
+    show_xy("sans", 1, 20);
+    show_xy("again", 1, 40);
+    end_page();
+    begin_page(200, 100);
+    show_xy("second page", 1, 1);
+    end_page();
+    ASSERT_EQ(end_document(), 1);
+    const std::string doc = Read(path);
+    const Parsed p = Parse(doc);
+    ExpectOffsetsPointAtObjects(doc, p);
+    // Two pages (4 objects), two fonts, two encodings, then the catalog.
+    EXPECT_EQ(p.root, 9);
+    struct Case {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"Arial", "5 0 obj\n<< /Type/Font\n/Subtype/Type1\n/BaseFont/Helvetica\n/FirstChar 31\n"},
+        {"Courier New Bold", "6 0 obj\n<< /Type/Font\n/Subtype/Type1\n/BaseFont/Courier-Bold\n"},
+        {"first page", "/Font << /F5 5 0 R\n/F35 6 0 R\n>>\n>>\n/MediaBox"},
+        {"second page", "/Font << /F5 5 0 R\n>>\n>>\n/MediaBox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(doc.find(c.text), std::string::npos);
+    }
+    size_t fonts = 0;
+    for (size_t at = doc.find("/Type/Font\n"); at != std::string::npos;
+         at = doc.find("/Type/Font\n", at + 1))
+        ++fonts;
+    EXPECT_EQ(fonts, 2u);
+    EXPECT_EQ(doc.find("FontDescriptor"), std::string::npos) << "standard faces need none";
+}
+
+// Each face is declared as the standard face of its kind, weight and slant; the picture fonts
+// keep their built-in encodings.
+TEST_F(PdfDoc, EveryFaceStandsAsTheStandardFaceOfItsKind) {
+    struct Case {
+        int font;
+        const char* face;
+    } cases[] = {
+        {5, "Helvetica"},         {7, "Helvetica-BoldOblique"},
+        {62, "Helvetica-Bold"},   {136, "Helvetica-Oblique"},
+        {55, "Helvetica"},        {1, "Helvetica"},
+        {109, "Times-Roman"},     {113, "Times-Italic"},
+        {111, "Times-Bold"},      {51, "Times-Roman"},
+        {54, "Times-BoldItalic"}, {131, "Times-Roman"},
+        {41, "Courier"},          {36, "Courier-BoldOblique"},
+        {81, "Courier"},          {102, "Symbol"},
+        {158, "ZapfDingbats"},    {161, "ZapfDingbats"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        const std::string path = dir.File("face.pdf");
+        ASSERT_EQ(begin_document(path), 1);
+        begin_page(10, 10);
+        pdf.fontNumber = c.font;
+        pdf.fontName = "F" + std::to_string(c.font);
+        show_xy("x", 0, 0);
+        end_page();
+        ASSERT_EQ(end_document(), 1);
+        const std::string doc = Read(path);
+        const size_t at = doc.find("3 0 obj\n<< /Type/Font\n/Subtype/Type1\n/BaseFont/");
+        ASSERT_NE(at, std::string::npos);
+        const size_t name = doc.find("/BaseFont/", at) + 10;
+        EXPECT_EQ(doc.substr(name, doc.find('\n', name) - name), c.face);
+        const bool symbolic =
+            std::string(c.face) == "Symbol" || std::string(c.face) == "ZapfDingbats";
+        const size_t close = doc.find(">>\nendobj", at);
+        EXPECT_EQ(doc.substr(at, close - at).find("/Encoding") == std::string::npos, symbolic);
+    }
 }
 
 TEST_F(PdfDoc, AttachmentAndImageComeFirstAndEveryOffsetStillHolds) {
@@ -134,7 +213,7 @@ TEST_F(PdfDoc, AttachmentAndImageComeFirstAndEveryOffsetStillHolds) {
     const std::string doc = Read(path);
     const Parsed p = Parse(doc);
     ExpectOffsetsPointAtObjects(doc, p);
-    EXPECT_EQ(p.root, 2 * (1 + 1 + 2) + 325);
+    EXPECT_EQ(p.root, 2 * (1 + 1 + 2) + 3) << "no text: no font before the encodings";
     EXPECT_NE(doc.find("/Names[(drawing.qm) 2 0 R]"), std::string::npos);
     EXPECT_NE(doc.find("/Params<</Size " + std::to_string(content.size()) + "\n"),
               std::string::npos)
@@ -249,8 +328,8 @@ TEST_F(PdfDoc, TheEncodingInForceAtTheEndAppliesToEveryFont) {
         int setting;
         const char* line;
     } cases[] = {{0, "/Encoding /MacRomanEncoding\n"},
-                 {2, "/Encoding 326 0 R\n"},
-                 {1, "/Encoding 325 0 R\n"},
+                 {2, "/Encoding 6 0 R\n"},
+                 {1, "/Encoding 5 0 R\n"},
                  {7, "/Encoding /MacRomanEncoding\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -258,6 +337,10 @@ TEST_F(PdfDoc, TheEncodingInForceAtTheEndAppliesToEveryFont) {
         ASSERT_EQ(begin_document(path), 1);
         SetEncoding(c.setting == 0 ? 2 : 0);
         begin_page(10, 10);
+        setfont(8, 10);
+        show_xy("a", 0, 0);
+        setfont(10, 10);
+        show_xy("b", 0, 0);
         end_page();
         SetEncoding(c.setting);
         ASSERT_EQ(end_document(), 1);
@@ -265,9 +348,9 @@ TEST_F(PdfDoc, TheEncodingInForceAtTheEndAppliesToEveryFont) {
         size_t count = 0;
         for (size_t at = doc.find(c.line); at != std::string::npos; at = doc.find(c.line, at + 1))
             ++count;
-        EXPECT_EQ(count, 161u);
-        EXPECT_NE(doc.find("325 0 obj\n<</Type/Encoding"), std::string::npos);
-        EXPECT_NE(doc.find("326 0 obj\n<</Type/Encoding"), std::string::npos);
+        EXPECT_EQ(count, 2u) << "both fonts";
+        EXPECT_NE(doc.find("5 0 obj\n<</Type/Encoding"), std::string::npos);
+        EXPECT_NE(doc.find("6 0 obj\n<</Type/Encoding"), std::string::npos);
         EXPECT_NE(doc.find("/afii10097\n176/degree\n"), std::string::npos);
     }
 }
@@ -276,13 +359,19 @@ TEST_F(PdfDoc, EveryFontCarriesTheWidthsOfItsFace) {
     const std::string path = dir.File("widths.pdf");
     ASSERT_EQ(begin_document(path), 1);
     begin_page(10, 10);
+    // A text in every font, so that every font is declared.
+    for (int j = 1; j <= 161; ++j) {
+        pdf.fontNumber = j;
+        pdf.fontName = "F" + std::to_string(j);
+        show_xy("x", 0, 0);
+    }
     end_page();
     ASSERT_EQ(end_document(), 1);
     const std::string doc = Read(path);
-    // The widths of font j, from its object K + 2j (K = 2 here).
+    // The widths of font j, from its object K + j (K = 2 here).
     auto widths = [&](int j) {
         std::vector<int> out;
-        const size_t obj = doc.find("\n" + std::to_string(2 + 2 * j) + " 0 obj\n");
+        const size_t obj = doc.find("\n" + std::to_string(2 + j) + " 0 obj\n");
         const size_t at = doc.find("/Widths [", obj);
         std::istringstream in(doc.substr(at + 9, doc.find(']', at) - at - 9));
         for (int v; in >> v;)
