@@ -50,7 +50,9 @@ TEST_F(ClipboardApp, ACutEntityPastedIntoANewDrawingAfterItsOwnClosedKeepsNoLink
              EXPECT_TRUE(SpotBelow(block, 0.5, 0.5, spot));
              kvoRenderDecal* decal = DecalAt(block, spot, 1, 1);
              EXPECT_NE(decal, nullptr);
-             if (decal) EXPECT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
+             if (decal) {
+                 EXPECT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
+             }
              return decal;
          }},
         {"radius dimension of a circle",
@@ -133,7 +135,9 @@ TEST_F(ClipboardApp, ACutEntityPastedIntoANewDrawingAfterItsOwnClosedKeepsNoLink
             long pasted = 0;
             for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
                 pasted += el->Data()->CheckFlags() ? 1 : 0;
-            if (c.copied) EXPECT_GT(pasted, 0) << "the paste brought its copy";
+            if (c.copied) {
+                EXPECT_GT(pasted, 0) << "the paste brought its copy";
+            }
             EXPECT_TRUE(LinksStayIn(thelist, "the drawing"));
             EXPECT_TRUE(LinksStayIn(globals->m_clipboard, "the clipboard"));
             WINDOW_SetFileChanged(0);
