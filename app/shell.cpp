@@ -40,6 +40,7 @@
 #include "modeling/base/filemgr/iconhelper.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/filemgr/native_reader.h"
+#include "modeling/base/filemgr/strayfiles.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/istring/stringids.h"
@@ -619,6 +620,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         return picture;
     };
     PREFS_Init();
+    // What writes killed in earlier runs left beside the settings and the recent drawings.
+    if (prefs && prefs->m_filing)
+        FILE_RemoveStrayTemporariesAtStart(prefs->m_filing->m_recentFiles);
     if (prefs && prefs->m_color && prefs->m_color->GetEnableBgImage())
         prefs->m_color->ReadBackgroundImage();
     // The render world after the preferences; it finds the renderer, if one is installed.

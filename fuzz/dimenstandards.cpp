@@ -2,6 +2,7 @@
 // zero byte): the table must hold the nine built-in standards in place, unique ids and names,
 // finite values, and a standard it saves must read back from a new table.
 #include "modeling/dimensions/dimenstandards.h"
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/base/strutil.h"
 #include "modeling/dimensions/dimendefaults.h"
@@ -21,7 +22,9 @@ void Check(bool condition) {
 
 const std::string& Root() {
     static const std::string root = [] {
-        const std::string r = "/tmp/fuzz_dimenstandards-" + std::to_string(getpid()) + "/";
+        // A folder of the run's own, removed when it ends.
+        static ScratchDir scratch("fuzz_dimenstandards_");
+        const std::string r = scratch.Path();
         std::filesystem::create_directories(r + "user/Environ");
         FILE_OverrideBaseFolders(r + "user/", r + "all/", r + "app/");
         return r;

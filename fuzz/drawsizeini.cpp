@@ -1,6 +1,7 @@
 // Feeds random bytes as the sheet and scale file ("DrawSize.ini") to the page layout's
 // lookups: every listed sheet is sized and matched, every code looked up turned and not, in
 // both unit systems, and every listed scale matched; none may crash or loop.
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/dialogs/pagelayout.h"
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_drawsize-" + std::to_string(getpid()) + ".ini";
+    // A folder of the run's own, removed when it ends.
+    static ScratchDir scratch("fuzz_drawsize_");
+    static const std::string path = scratch.File("DrawSize.ini");
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -2,6 +2,7 @@
 // are then looked up and measured) or the substitution file "fonts" (a few family names are then
 // looked up through it, one of them mapped onto itself).
 // Input: byte 0 picks the file (bit 0: the substitutions); the rest is its text.
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/cad_entities/misc/fonttable.h"
 #include "modeling/cad_entities/misc/textdata.h"
 
@@ -38,11 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (FontsPath().empty()) {
-        char name[] = "/tmp/qm_fuzz_fontsXXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0) return 0;
-        close(fd);
-        FontsPath() = name;
+        // A folder of the run's own, removed when it ends.
+        static ScratchDir scratch("qm_fuzz_fonts_");
+        FontsPath() = scratch.File("fonts.txt");
     }
     std::FILE* f = std::fopen(FontsPath().c_str(), "wb");
     if (!f) return 0;

@@ -2,6 +2,7 @@
 // byte): every group must read them without crashing, hold numbers inside their limits, and the
 // factory reset must write a user file that reads back to the same values.
 #include "modeling/preferences/prefs.h"
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
 
 #include <cmath>
@@ -19,7 +20,9 @@ void Check(bool condition) {
 
 const std::string& Root() {
     static const std::string root = [] {
-        const std::string r = "/tmp/fuzz_prefs-" + std::to_string(getpid()) + "/";
+        // A folder of the run's own, removed when it ends.
+        static ScratchDir scratch("fuzz_prefs_");
+        const std::string r = scratch.Path();
         std::filesystem::create_directories(r + "user/Environ");
         std::filesystem::create_directories(r + "app/Environ");
         FILE_OverrideBaseFolders(r + "user/", r + "all/", r + "app/");

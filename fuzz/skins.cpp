@@ -1,6 +1,7 @@
 // Random bytes as a skin file: it must read without crashing, every type's parameters must stay
 // within what the picture builder takes (a bitmap only by a plain file name, whose text the
 // source points at), and reading the same file twice gives the same skin.
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/preferences/skinprefs.h"
 
 #include <cstdint>
@@ -16,7 +17,9 @@ void Check(bool condition) {
 }
 
 const std::string& Path() {
-    static const std::string path = "/tmp/fuzz_skins-" + std::to_string(getpid()) + ".ini";
+    // A folder of the run's own, removed when it ends.
+    static ScratchDir scratch("fuzz_skins_");
+    static const std::string path = scratch.File("skins.ini");
     return path;
 }
 

@@ -2,10 +2,13 @@
 # Installs what is missing, builds and runs the whole test suite headless.
 #   scripts/test.sh           normal build
 #   scripts/test.sh --asan    under AddressSanitizer + UndefinedBehaviorSanitizer
+#   scripts/test.sh --long    the long runs only (label "long"), normal build
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-dir=$("$root/scripts/build.sh" "$@" | tail -n 1)
+build=()
+if [ "${1:-}" = "--asan" ]; then build=(--asan); fi
+dir=$("$root/scripts/build.sh" "${build[@]}" | tail -n 1)
 export SDL_VIDEODRIVER=offscreen
 # The runtime's guess at where a library's thread-local block starts reads a header before the
 # block when the block's address happens to sit 16 bytes into a page; under the sanitizers that
@@ -26,9 +29,10 @@ jobs=${QM_JOBS:-$(nproc 2>/dev/null || echo 4)}
 repeat=(--repeat until-pass:2)
 # The journeys run the program through the X server; the application tests reach the same code
 # in-process, so under the sanitizers those are run and the journeys run once, in the normal suite.
-# Tests labelled long (minutes, gigabytes) run on their own: `ctest -L long` (CI does).
+# Tests labelled long (minutes, gigabytes) run on their own: --long here, or `ctest -L long`.
 select=(-LE long)
 if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:3); select=(-LE 'journey|long'); fi
+if [ "${1:-}" = "--long" ]; then select=(-L long); fi
 log=$(mktemp)
 status=0
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}" "${select[@]}" | tee "$log" || status=$?

@@ -573,8 +573,7 @@ TEST_F(DimensionKindsApp, TheDrawingReopensWithItsDimensionsInBothForms) {
     });
     for (char mode : {char(2), char(1)}) {
         Step([&, mode] {
-            const std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") +
-                                     "/radial_" + std::to_string(int(mode)) + ".qm";
+            const std::string path = root + "docs/radial_" + std::to_string(int(mode)) + ".qm";
             SaveAndReopen(path, mode);
         });
         Step([&, mode] {

@@ -372,7 +372,7 @@ TEST_F(ObjectsApp, ThePartShowsItsStepsNewestFirstAndTheMenuEditsThem) {
 
 TEST_F(ObjectsApp, TheTreeComesBackAfterSavingBinaryAndText) {
     script.waitForSteps = true;
-    const std::string dir = std::filesystem::temp_directory_path() / "qm_objects_tree";
+    const std::string dir = root + "docs/qm_objects_tree";
     std::filesystem::create_directories(dir);
     for (char mode : {char(2), char(1)}) {
         std::vector<RowShape>* before = new std::vector<RowShape>;

@@ -290,7 +290,10 @@ TEST_F(UndoApp, UnionsAndPastedSolidsAndGroupsTransformedAreUndoneAndRedoneToThe
         members.Add(Made(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 1, 0))));
         members.Add(Made(new TextClass(Pt3D(1, 2, 0), "Mark")));
         undo->InitList("Group", 1);
-        GROUP_CreateFromList(&members);
+        GroupClass* g = GROUP_CreateFromList(&members);
+        ASSERT_NE(g, nullptr);
+        thelist->Insert(g);
+        g->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
     };
     // What is shown, cut and pasted back in its place.

@@ -1,11 +1,13 @@
 // A long random session in the running application: lines, circles, arcs, splines, spheres,
 // blocks, texts, dimensions and polygons made, moved, turned, scaled, mirrored, copied, cut,
-// pasted, deleted, grouped, ungrouped, hatched, changed in type, united and subtracted, the tools
-// driven by clicks and keys at the event seam and the menu commands picked from their menus, with
-// short runs of Edit > Undo and Edit > Redo on the way. Undone completely the drawing saves as it
-// did before the session; redone completely, as it did at its end (booleans cannot be redone, so
-// redo ends before the oldest boolean of the session). Every short run is checked step by step
-// against the saves it passes.
+// pasted, deleted, grouped (solids too), ungrouped, hatched, changed in type, dressed with the
+// render library's materials and decals, united and subtracted (groups of solids too), the tools
+// driven by clicks and keys at the event seam, the menu commands picked from their menus and the
+// library's items dragged from its palette, with short runs of Edit > Undo and Edit > Redo on the
+// way. Undone completely the drawing saves as it did before the session; redone completely, as it
+// did at its end. Every short run is checked step by step against the saves it passes.
+#include "app/tests/links_inside.h"
+#include "app/tests/renlib_palette.h"
 #include "app/tests/saved_drawing.h"
 
 #include "kxbase/sanitizer.h"
@@ -15,6 +17,7 @@
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/misc/texttools.h"
 #include "modeling/cad_entities/solids/blockuio.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -37,21 +40,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 extern PopUpClass* poly_popup;
 
 namespace {
 
+// The commands of a session: QM_UNDO_SESSION_COMMANDS when set (the long run's 1,000), else a
+// length the normal suite affords.
+int SessionLength() {
+    if (const char* n = std::getenv("QM_UNDO_SESSION_COMMANDS"); n && std::atoi(n) > 0)
+        return std::atoi(n);
 #ifdef QM_ADDRESS_SANITIZER
-constexpr int kCommands = 100; // the sanitizers make each command several times slower
+    return 100; // the sanitizers make each command several times slower
 #else
-constexpr int kCommands = 300;
+    return 300;
 #endif
+}
 
 // The tools palette's items and the palettes' options the session uses.
 constexpr short kSelectTool = 0;
@@ -61,7 +70,8 @@ constexpr short kDimensionTool = 8;
 constexpr short kDimensionPalette = 8;
 constexpr short kHorizontalDimension = 1;
 constexpr short kVerticalDimension = 2;
-constexpr unsigned kEditMenu = 130, kPenMenu = 134;
+constexpr unsigned kEditMenu = 130, kViewMenu = 132, kPenMenu = 134;
+constexpr unsigned kZoomOutItem = 23;
 constexpr unsigned kUndoItem = 1, kRedoItem = 2, kCutItem = 4, kPasteItem = 7, kChangeTypeItem = 16;
 constexpr unsigned kHatchSelectionItem = 13, kGroupItem = 1, kUngroupItem = 2;
 
@@ -87,17 +97,15 @@ enum Kind {
     kMirror,
     kPaste,
     kDelete,
-    kUnion, // the booleans last: redo cannot pass them
+    kMaterial,
+    kDecal,
+    kUnion,
     kSubtract,
     kKinds
 };
-bool IsBoolean(int kind) {
-    return kind >= kUnion;
-}
 
 // A save as the session keeps it: its hash, and its text while it is one of the last few. The
-// session saves only where a later check looks: before a short run of undo and redo, and before
-// a boolean, which redo cannot pass.
+// session saves only where a later check looks: before a short run of undo and redo.
 struct Save {
     bool saved;
     size_t hash;
@@ -113,26 +121,16 @@ struct Save {
     return ::testing::AssertionFailure() << "the files differ";
 }
 
-// Every link record points at an entity of the drawing: one pointing elsewhere points at an
-// entity that was freed, or soon will be.
 ::testing::AssertionResult LinksStayInTheDrawing() {
-    std::unordered_map<const EntData*, int> listed; // entity: its place in the list
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
-        listed.emplace(el->Data(), int(listed.size()));
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        for (const SmartStruct* r = e ? e->m_links : nullptr; r; r = r->next)
-            if (r->target && !listed.count(r->target))
-                return ::testing::AssertionFailure()
-                       << "entity " << listed[e] << " (type " << int(e->m_flags.type) << " subtype "
-                       << int(e->m_flags.subtype) << ") links kind " << int(r->kind)
-                       << " to an entity outside the drawing";
-    }
-    return ::testing::AssertionSuccess();
+    return LinksStayIn(thelist, "the drawing");
 }
 
 class UndoSession : public RunningApp, public ::testing::WithParamInterface<unsigned> {
 protected:
+    void SetUp() override {
+        RunningApp::SetUp();
+        renlib::WriteItems(root);
+    }
     void TearDown() override {
         DLG_ConvertResponderSlot() = nullptr;
         RunningApp::TearDown();
@@ -151,6 +149,32 @@ protected:
             if (!e || !e->CheckFlags()) continue;
             if (type >= 0 && e->m_flags.type != type) continue;
             out.push_back(e);
+        }
+        return out;
+    }
+    // What a group stands for, each member once; the entity itself when it is no group.
+    static std::vector<EntData*> Members(EntData* e) {
+        std::vector<EntData*> out;
+        if (e->m_flags.type != ENT_GROUP) return {e};
+        kvoList members;
+        GROUP_Expand(e, &members, 1, nullptr);
+        for (long i = 0; i < members.Qty(); ++i)
+            out.push_back(static_cast<EntData*>(members.Data(i)));
+        return out;
+    }
+    static bool HoldsSolid(EntData* e) {
+        for (EntData* m : Members(e))
+            if (m->m_flags.type == ENT_SOLID) return true;
+        return false;
+    }
+    // What a boolean takes: solids, and groups of solids only.
+    static std::vector<EntData*> Operands() {
+        std::vector<EntData*> out = Pickable(ENT_SOLID);
+        for (EntData* g : Pickable(ENT_GROUP)) {
+            bool solids = true;
+            for (EntData* m : Members(g))
+                solids = solids && m->m_flags.type == ENT_SOLID;
+            if (solids) out.push_back(g);
         }
         return out;
     }
@@ -203,6 +227,34 @@ protected:
             if (WM_FindWindow(p, &under) == kPartContent && under == SYS_WindowOfId(CurrentId()))
                 return {x, y};
         }
+    }
+    // A global pixel over e's box where the drawing view shows it with no palette over it: the
+    // middle of the box, else the nearest point of a grid over it; false when none is free.
+    static bool Over(EntData* e, short* gx, short* gy) {
+        e->CalcExtents(1);
+        if (!e->m_extents) return false;
+        const Pt3D lo = e->m_extents->modelMin, hi = e->m_extents->modelMax;
+        short r[4];
+        curDrawView->WinRect(r);
+        for (double f : {0.5, 0.4, 0.6, 0.3, 0.7})
+            for (double g : {0.5, 0.4, 0.6, 0.3, 0.7}) {
+                const Pt3D at(lo.x + f * (hi.x - lo.x), lo.y + g * (hi.y - lo.y),
+                              (lo.z + hi.z) / 2);
+                short x = 0, y = 0;
+                curview->ModToWin(at, &x, &y);
+                if (x < r[0] + 4 || x > r[2] - 4 || y < r[1] + 4 || y > r[3] - 4) continue;
+                ::Point p;
+                p.h = x, p.v = y;
+                SYS_LocalToGlobal(CurrentId(), &p.h, &p.v);
+                SysWindow* under = nullptr;
+                if (WM_FindWindow(p, &under) != kPartContent ||
+                    under != SYS_WindowOfId(CurrentId()))
+                    continue;
+                *gx = p.h;
+                *gy = p.v;
+                return true;
+            }
+        return false;
     }
     void Click() {
         SYS_SetCurrentWindow(CurrentId(), 0);
@@ -325,13 +377,9 @@ protected:
             Menu(kEditMenu, kCutItem);
             return "cut";
         case kGroup: {
-            // Drafting entities: a boolean's result turned in a group is not turned back whole
-            // by redo yet.
-            std::vector<EntData*> flat;
-            for (EntData* e : Pickable())
-                if (e->m_flags.type != ENT_SOLID) flat.push_back(e);
-            if (flat.empty()) return "nothing to group";
-            Select(flat, 3);
+            const std::vector<EntData*> all = Pickable();
+            if (all.empty()) return "nothing to group";
+            Select(all, 3);
             Menu(kGroupMenu, kGroupItem);
             return "group";
         }
@@ -356,7 +404,7 @@ protected:
             // Drafting entities: a solid's conversions ask for mesh parameters of their own.
             std::vector<EntData*> flat;
             for (EntData* e : Pickable())
-                if (e->m_flags.type != ENT_SOLID) flat.push_back(e);
+                if (!HoldsSolid(e)) flat.push_back(e);
             if (flat.empty()) return "nothing to change";
             Select(flat, 2);
             const short deleteSources = short(Rand(2));
@@ -397,15 +445,33 @@ protected:
                 script.PostKeyUp(8, 51);
             });
             return "delete";
+        case kMaterial:
+        case kDecal: {
+            // Dragged from the palette onto a solid; what lies in front at that pixel takes it.
+            const bool material = kind == kMaterial;
+            EntData* target = Any(Pickable(ENT_SOLID));
+            short x = 0, y = 0;
+            if (!target || !Over(target, &x, &y))
+                return material ? "nothing to dress" : "nothing to mark";
+            const bool steel = Rand(2);
+            const char* item = !material ? "Stop" : steel ? "Steel" : "Oak";
+            const char* category = !material ? "Signs" : steel ? "Metal" : "Wood";
+            pending.push_back([this, material, item, category, x, y] {
+                renlib::PickType(material ? "Materials" : "Decals");
+                renlib::PickCategory(category);
+                renlib::DragTo(script, item, x, y);
+            });
+            return material ? "material" : "decal";
+        }
         case kUnion: {
-            const std::vector<EntData*> solids = Pickable(ENT_SOLID);
+            const std::vector<EntData*> solids = Operands();
             EntData *a = Any(solids), *b = Any(solids);
             if (!a || a == b) return "no pair to unite";
             SOLIDU_Unite({a, b});
             return "union";
         }
         default: {
-            const std::vector<EntData*> solids = Pickable(ENT_SOLID);
+            const std::vector<EntData*> solids = Operands();
             EntData *a = Any(solids), *b = Any(solids);
             if (!a || a == b) return "no pair to subtract";
             SOLIDU_Subtract(a, {b}, Rand(4) == 0);
@@ -457,7 +523,7 @@ protected:
         script.waitForSteps = true;
         // Where the short runs come, and how long each is, drawn apart from the commands.
         std::mt19937 plan(GetParam() + 1);
-        runs.assign(size_t(kCommands) + kSaveAhead, 0);
+        runs.assign(size_t(commands) + kSaveAhead, 0);
         for (int& k : runs)
             if (plan() % kRunEvery == 0) k = 1 + int(plan() % kLongestRun);
         Keep("the start", true, true);
@@ -490,9 +556,8 @@ protected:
 
     // Commands until one that waits for events; the end checks once the commands are done.
     void Continue() {
-        while (command < kCommands && !HasFatalFailure()) {
+        while (command < commands && !HasFatalFailure()) {
             const int kind = Rand(kKinds);
-            if (IsBoolean(kind) && !session.back().saved) SaveInto(session.back());
             before = undo->UndoCount();
             if (TakesSelection(kind) && Rand(kSelectAllEvery) == 0) {
                 Step([this] {
@@ -580,6 +645,7 @@ protected:
         WINDOW_SetFileChanged(0);
     }
 
+    const int commands = SessionLength();
     std::mt19937 rng{GetParam()};
     std::vector<int> runs;     // the short run after each command, 0 for none
     std::vector<Save> session; // the states after each command as the session stands
@@ -591,13 +657,20 @@ protected:
 };
 
 TEST_P(UndoSession, UndoneCompletelyTheDrawingSavesAsAtTheStartAndRedoneAsAtTheEnd) {
+    Step([this] { renlib::Open(script); });
     Step([this] {
+        ASSERT_NE(renlib::Palette(), nullptr) << "the render library is open";
+        renlib::Palette()->Move(kvoPoint(560, 600), 0);
+        // View > Zoom Out, twice: the whole field the session draws in is shown, so that the
+        // palette's items can be dropped on what it makes.
+        Menu(kViewMenu, kZoomOutItem);
+        Menu(kViewMenu, kZoomOutItem);
         Begin();
         Continue();
     });
     EXPECT_EQ(Run(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, UndoSession, ::testing::Values(7u, 1234u, 99991u));
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoSession, ::testing::Values(7u, 1234u, 99991u, 31337u, 4242u));
 
 } // namespace

@@ -942,6 +942,9 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
         delete decal;
         return 0;
     }
+    // The command opens before the history container is looked up: a container made or brought
+    // back for the decal goes and comes back with it.
+    if (undo) undo->InitList(UndoName(*d.spec).c_str(), 1);
     if (target->m_flags.type == 4)
         if (SolidClass* c = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(target), 1))
             target = c;
@@ -953,7 +956,6 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
     decal->Regen();
     if (gSelect) gSelect->SelectOne(decal, 1, 1, 1);
     if (undo) {
-        undo->InitList(UndoName(*d.spec).c_str(), 1);
         decal->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
         undo->CloseList();
     }

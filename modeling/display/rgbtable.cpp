@@ -1,5 +1,6 @@
 #include "modeling/display/rgbtable.h"
 
+#include "kxbase/besidefile.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/strutil.h"
@@ -171,8 +172,8 @@ bool RGBTableClass::WriteTableToFile() {
     const std::string path = ColourFilePath();
     if (path.empty()) return false;
     // Written beside the old file and renamed over it, so a failed write leaves it whole.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    std::string temp;
+    const int fd = FILE_OpenTemporaryBeside(path, &temp);
     if (fd < 0) return false;
     std::FILE* f = fdopen(fd, "wb");
     if (!f) {

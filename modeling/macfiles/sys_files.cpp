@@ -1,5 +1,6 @@
 #include "modeling/macfiles/sys_files.h"
 
+#include "kxbase/besidefile.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_beep.h"
 
@@ -27,13 +28,6 @@ void CodeText(uint32_t code, char text[4]) {
     text[1] = char(code >> 16);
     text[2] = char(code >> 8);
     text[3] = char(code);
-}
-
-// The process's file-creation mask. Reading it means setting it; the layer runs on one thread.
-mode_t CurrentUmask() {
-    const mode_t mask = umask(022);
-    umask(mask);
-    return mask;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -166,7 +160,7 @@ bool SYS_FileCopy(const std::string& src, const std::string& dst, bool clearRead
     }
     temp = name.data();
 
-    mode_t mode = (info.st_mode & 0777) & ~CurrentUmask();
+    mode_t mode = (info.st_mode & 0777) & ~FILE_Umask();
     if (clearReadOnly) mode |= S_IWUSR;
     bool ok = CopyData(from, to);
     close(from);

@@ -3,6 +3,7 @@
 
 #include "modeling/macfiles/sys_journal.h"
 
+#include "kxbase/besidefile.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -543,8 +544,8 @@ short JOURN_StartRecording(const char* path) {
     State& s = S();
     if (!path || !*path || s.playing) return 0;
     if (s.recording) JOURN_Stop();
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = FILE_OpenTemporaryBeside(path, &temp);
     FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (!f) {
         if (fd >= 0) {

@@ -1,6 +1,7 @@
 // Movies over FFmpeg (libavformat, libavcodec, libswscale); the only file that speaks them.
 #include "modeling/macfiles/sys_movie.h"
 
+#include "kxbase/besidefile.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/msglog/msglog.h"
@@ -420,9 +421,9 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
     if (r.width <= 0 || r.height <= 0) return 0;
     r.rate = QTMOV_FramesPerSec();
     r.target = full;
-    // A unique temporary file beside the target, so a failed recording costs nothing.
-    r.temp = r.target + ".XXXXXX";
-    const int fd = ::mkstemp(r.temp.data());
+    // A unique temporary file beside the target, so a failed recording costs nothing; it has the
+    // permissions the movie keeps.
+    const int fd = FILE_OpenTemporaryBeside(r.target, &r.temp);
     if (fd < 0) {
         r.temp.clear();
         CheckError(kStepFailed, "CreateMovieFile");

@@ -1,6 +1,7 @@
 // Print jobs over CUPS and Cairo's PDF surface; the only file that speaks CUPS.
 #include "modeling/macfiles/sys_printjob.h"
 
+#include "kxbase/besidefile.h"
 #include "modeling/base/filemgr/basefolders.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/macfiles/sys_lazylib.h"
@@ -378,26 +379,22 @@ bool SysPrintJob::Begin(const SysPrintDestination& dest, const SysPageFormat& fo
             m->error = "No file was named for the PDF document.";
             return false;
         }
-        m->temp = dest.pdfPath + ".XXXXXX";
+        // Beside the file it replaces, with the permissions the finished file gets.
+        m->fd = FILE_OpenTemporaryBeside(dest.pdfPath, &m->temp);
     } else {
         m->temp = FILE_BuildTempFile("print.XXXXXX");
         if (m->temp.empty()) {
             m->error = "The temporary folder cannot be used.";
             return false;
         }
+        m->fd = ::mkstemp(m->temp.data());
+        if (m->fd >= 0) ::fchmod(m->fd, 0644 & ~FILE_Umask());
     }
-    m->fd = ::mkstemp(m->temp.data());
     if (m->fd < 0) {
         m->error = std::string("The document cannot be written: ") + std::strerror(errno);
         m->temp.clear();
         return false;
     }
-    ::fchmod(
-        m->fd, 0644 & ~[] {
-            const mode_t u = ::umask(0);
-            ::umask(u);
-            return u;
-        }());
     const bool turned = format.Landscape();
     m->pdf = cairo_pdf_surface_create_for_stream(WriteToFd, &m->fd,
                                                  turned ? format.paper.height : format.paper.width,

@@ -49,6 +49,16 @@ constexpr DECAL_MODETXT kWrap[] = {{DECAL_WRAP_SHADER, "Shader", nullptr},
 constexpr DECAL_MODETXT kCrop[] = {{DECAL_CROP_SHADER, "Shader", nullptr},
                                    {DECAL_CROP_TILE, "Tile", "wrapped square"}};
 
+// The wrap radius on a grid of 32 significant bits. It is kept only as the distance between the
+// two points and read back from them at every regeneration: their rounding would otherwise walk
+// it away, and a body moved and moved back, or a command undone, would not give the decal back
+// its very points.
+double SettledRadius(double r) {
+    int exponent = 0;
+    const double mantissa = std::frexp(r, &exponent);
+    return std::ldexp(std::nearbyint(std::ldexp(mantissa, 32)), exponent - 32);
+}
+
 template <size_t N> const DECAL_MODETXT* Row(const DECAL_MODETXT (&table)[N], unsigned short id) {
     for (const DECAL_MODETXT& r : table)
         if (r.id == id) return &r;
@@ -533,7 +543,7 @@ short kvoRenderDecal::Regen(Pt3D point, Pt3D normal, double c1, double c2, doubl
         }
         SetWrapMode(mode, 0);
     }
-    const double r = radius > kTiny ? radius : 1.0;
+    const double r = SettledRadius(radius > kTiny ? radius : 1.0);
     Pt3D pts[2] = {point, point - WithLength(normal, r)};
     if (!AssignPts(pts, 2)) return 0;
     CalcDisplayPts(0, 0);

@@ -19,6 +19,9 @@
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
 
+#include <unordered_set>
+#include <vector>
+
 namespace {
 
 constexpr unsigned kPasteName = kStr902_Paste;
@@ -80,6 +83,29 @@ void PastePicture() {
     NewOption = 1;
 }
 
+// The clipboard's copies belong to no drawing: a link between a copy and an entity of the drawing
+// (a decal's to its body, a drawing view's to what it shows) would be followed into freed memory
+// once that drawing closes, by the paste or by the clipboard's own freeing. Both records of every
+// such pair go; links among the copies (a group's to its members) stay.
+void KeepLinksInside(EntListClass* clipboard) {
+    std::unordered_set<const EntData*> inside;
+    for (EntListElement* el = clipboard->GetFirst(); el; el = el->Next())
+        inside.insert(el->Data());
+    for (EntListElement* el = clipboard->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e) continue;
+        std::unordered_set<const EntData*> outside;
+        std::vector<EntData*> partners;
+        for (const SmartStruct* r = e->m_links; r; r = r->next)
+            if (r->target && !inside.count(r->target) && outside.insert(r->target).second)
+                partners.push_back(r->target);
+        if (partners.empty()) continue;
+        LINK_DropRecordsToAny(e, outside);
+        for (EntData* p : partners)
+            LINK_DropRecordsToAny(p, inside);
+    }
+}
+
 // The centre of the model extents of the clipboard's entities.
 Pt3D ClipboardCentre(EntListClass* clipboard) {
     ListScope scope(clipboard);
@@ -121,6 +147,7 @@ void ENTLIST_Copy(short mode) {
                 delete copy;
         }
         if (made > 0) {
+            KeepLinksInside(clipboard);
             SYS_PutScrap();
             globals->m_pasteAtPoint = 1;
             globals->m_pasteX = globals->m_pasteY = -1;

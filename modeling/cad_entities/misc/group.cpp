@@ -1,5 +1,7 @@
 #include "modeling/cad_entities/misc/group.h"
 
+#include "modeling/acis/gei_binding.h"
+#include "modeling/acis/gei_picking.h"
 #include "modeling/cad_entities/core/entheader.h"
 #include "modeling/cad_entities/misc/memberwalk.h"
 
@@ -230,6 +232,7 @@ void GroupClass::Undo(UndoActionType action, UndoFlagType flag) {
         break;
     case UNDO_FLAGS:
     case UNDO_FLAG:
+    case UNDO_LINKS:
     case UNDO_BBOX:
         EntData::Undo(action, flag);
         break;
@@ -254,12 +257,21 @@ void SetGroupExtents(short mode, GroupClass* group, Pt3D* min, Pt3D* max) {
         for (EntData* m : GROUP_Members(group)) {
             m->CalcExtents(mode);
             if (!m->m_extents) continue;
-            lo.x = std::min(lo.x, m->m_extents->modelMin.x);
-            lo.y = std::min(lo.y, m->m_extents->modelMin.y);
-            lo.z = std::min(lo.z, m->m_extents->modelMin.z);
-            hi.x = std::max(hi.x, m->m_extents->modelMax.x);
-            hi.y = std::max(hi.y, m->m_extents->modelMax.y);
-            hi.z = std::max(hi.z, m->m_extents->modelMax.z);
+            Pt3D a = m->m_extents->modelMin, b = m->m_extents->modelMax;
+            // A body's own box: its display (facets, edge curves) is carried along by transforms
+            // with their rounding and made anew only when next needed, so that a box of it would
+            // make the stored corners depend on the display's history.
+            if (GEI_GetEntity(m)) {
+                Pt3D bodyMin(1e12, 1e12, 1e12), bodyMax(-1e12, -1e12, -1e12);
+                GEI_GetExtents(m, 2, &bodyMin, &bodyMax);
+                if (bodyMin.x <= bodyMax.x) a = bodyMin, b = bodyMax;
+            }
+            lo.x = std::min(lo.x, a.x);
+            lo.y = std::min(lo.y, a.y);
+            lo.z = std::min(lo.z, a.z);
+            hi.x = std::max(hi.x, b.x);
+            hi.y = std::max(hi.y, b.y);
+            hi.z = std::max(hi.z, b.z);
         }
     // Without live members the group keeps its last box; one that never had any has none.
     if (lo.x <= hi.x) {

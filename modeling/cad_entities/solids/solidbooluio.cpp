@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/featutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
+#include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/solids/solidu_other.h"
@@ -17,6 +18,7 @@
 #include "modeling/display/window/window.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/preferences/prefs.h"
 #include "modeling/ui/events/events.h"
 #include "modeling/ui/prompt.h"
 #include "modeling/undo/undo.h"
@@ -161,6 +163,15 @@ void OpenCommand(short name, std::vector<EntData*> const& operands) {
         e->Undo(UNDO_LINKS, UNDO_FLG_NONE);
 }
 
+// Closes the command of a boolean that made its result. What it made due (the decals on the
+// result's history, the groups of the hidden operands) is brought up to date at once when
+// regeneration is automatic, as undo and redo bring it: left due, it would move only at some
+// later undo, and that would not give back the drawing the commands made.
+void CloseCommand() {
+    if (undo) undo->CloseList();
+    if (!prefs || !prefs->m_general || prefs->m_general->m_autoRegen) LINKUIO_RegenAll(0);
+}
+
 // The command of a boolean that made nothing: closed and taken back at once.
 void DropCommand() {
     if (undo && undo->CloseList()) UNDO_UndoCmd(1);
@@ -216,7 +227,7 @@ bool SOLIDU_Unite(std::vector<EntData*> const& ops) {
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     for (EntData* e : ops)
         Hide(e);
-    if (undo) undo->CloseList();
+    CloseCommand();
     s->DrawAllWindows(kDrawNormal);
     return true;
 }
@@ -303,7 +314,7 @@ bool SOLIDU_Subtract(EntData* target, std::vector<EntData*> const& tools, bool k
         DropCommand();
         return false;
     }
-    if (undo) undo->CloseList();
+    CloseCommand();
     return true;
 }
 
@@ -353,7 +364,7 @@ void SolidIntersectUIO() {
     for (EntData* e : ops)
         Hide(e);
     s->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-    if (undo) undo->CloseList();
+    CloseCommand();
     s->DrawAllWindows(kDrawNormal);
     DeselectAll();
 }
@@ -375,6 +386,9 @@ void MoveDecals(SolidClass* from, SolidClass* to) {
         if (undo) undo->SaveLinks(decal);
         LINK_RemovePCLink(source, decal);
         LINK_AddPCLink(target, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_LOOSE3);
+        // Its body is another now: it is placed again on the new one, as undo and redo, which
+        // restore its links, place it.
+        LINK_SetRegenDue(1, decal);
     }
 }
 

@@ -323,6 +323,7 @@ void SolidClass::Undo(UndoActionType action, UndoFlagType flag) {
     case UNDO_FLAGS:
     case UNDO_REMOVE:
     case UNDO_FLAG:
+    case UNDO_LINKS:
     case UNDO_BBOX:
         EntData::Undo(action, flag);
         break;

@@ -2,6 +2,7 @@
 // in the shaded modes, compared with tests/golden/repaint3d_mode<N>.png (within 3 a channel on
 // all but 0.5 % of the pixels), the fallback without the 3D layer, and the clip planes. After a
 // deliberate change run once with QM_UPDATE_GOLDEN=1, look at the images, and commit them.
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/tests/gei_test_util.h"
@@ -599,8 +600,8 @@ TEST_F(Repaint3D, PrintedBodiesAreFacetedAtTheMiddleResolution) {
         EXPECT_EQ(facets(), level == 1 ? middle : own);
         EXPECT_EQ(drum->m_flags.resolution, level);
     }
-    const std::string eps =
-        ::testing::TempDir() + "repaint3d_triangles_" + std::to_string(getpid()) + ".eps";
+    const ScratchDir scratch("qm_repaint3d_");
+    const std::string eps = scratch.File("triangles.eps");
     {
         FILE_ReplacingFile out(eps);
         PS_File = &out;

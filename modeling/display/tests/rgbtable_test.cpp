@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testfolders::ReadText;
@@ -198,6 +199,22 @@ TEST_F(ColourTable, WritingAndReadingBack) {
     again.SetRGB(9, 1, 1, 1, "Soot");
     ASSERT_TRUE(again.WriteTableToFile());
     EXPECT_EQ(ReadText(ColourFile()).substr(0, 16), "001 001 001 Soot") << "from StartNdx on";
+}
+
+// The colour file gets what the umask leaves, as every other written file, and a replaced one
+// keeps its permissions; never mkstemp's owner-only ones.
+TEST_F(ColourTable, TheColourFileGetsThePermissionsEveryWrittenFileGets) {
+    const mode_t saved = umask(027);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "replaced" : "new");
+        RGBTableClass t;
+        ASSERT_TRUE(t.WriteTableToFile());
+        struct stat st {};
+        ASSERT_EQ(stat(ColourFile().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, pass ? 0604u : 0640u);
+        chmod(ColourFile().c_str(), 0604);
+    }
+    umask(saved);
 }
 
 TEST_F(ColourTable, UnwritableFileKeepsTheOldOne) {

@@ -21,7 +21,10 @@
 #include "modeling/preferences/prefs.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +72,17 @@ void AddEnt(EntData* e, std::vector<xchg_item>& items, std::vector<EntData*>& te
 
 bool gFirstWriteDone = false;
 
+// A new empty file of the pattern ("XXXXXX" and a four-character ending) in the private
+// temporary folder; its path, or empty when it cannot be made.
+std::string OwnTempFile(const char* pattern) {
+    std::string path = FILE_BuildTempFile(pattern);
+    if (path.empty()) return path;
+    const int fd = mkstemps(path.data(), 4);
+    if (fd < 0) return std::string();
+    close(fd);
+    return path;
+}
+
 } // namespace
 
 step_header STEP_Header(const char* fileName, const char* title) {
@@ -93,9 +107,16 @@ void InitMacStep() {
     if (!api_make_cuboid(1, 1, 1, cube).ok() || !cube) return;
     xchg_item i;
     i.entity = cube;
-    const std::string path = FILE_BuildTempFile("step_write.stp");
-    const outcome r = api_xstep_write({i}, path.c_str(), STEP_Header("step_write.stp", ""));
-    std::ofstream(FILE_BuildTempFile("step_write.log")) << (r.ok() ? "written\n" : "failed\n");
+    // Names of their own, taken with their files, so that two writes at once (two runs of the
+    // program) never meet; both go once written.
+    const std::string path = OwnTempFile("step_writeXXXXXX.stp");
+    const std::string log = OwnTempFile("step_writeXXXXXX.log");
+    if (!path.empty()) {
+        const outcome r = api_xstep_write({i}, path.c_str(), STEP_Header("step_write.stp", ""));
+        if (!log.empty()) std::ofstream(log) << (r.ok() ? "written\n" : "failed\n");
+    }
+    for (const std::string& made : {path, log})
+        if (!made.empty()) unlink(made.c_str());
     api_del_entity(cube);
 }
 

@@ -17,6 +17,6 @@ short STEP_Write(FileNameSpec file, short mode, const char* title);
 // The header of a write: the file's name, the user and company from the preferences, the
 // application's title.
 step_header STEP_Header(const char* fileName, const char* title);
-// Before a run's first write: a 1 × 1 × 1 cuboid written to "step_write.stp" (log
-// "step_write.log") in the temporary folder.
+// Before a run's first write: a 1 × 1 × 1 cuboid written to a file of its own in the temporary
+// folder ("step_write" and six characters, ".stp", with its log beside it), both then removed.
 void InitMacStep();

@@ -1,6 +1,7 @@
 // The Illustrator reader's operators and painting rules, and the writer's colours, widths,
 // escapes and font names.
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
@@ -168,7 +169,8 @@ TEST_F(AiRead, ABodyCutShortIsReadAsFarAsItGoesAndSaysSoOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = ::testing::TempDir() + "cut.ai";
+        ScratchDir scratch("qm_ai_");
+        const std::string file = scratch.File("cut.ai");
         std::ofstream(file, std::ios::binary) << head << c.body;
         alerts.clear();
         FileNameSpec spec(file.c_str());

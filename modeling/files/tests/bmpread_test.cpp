@@ -1,3 +1,4 @@
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/files/bmpread.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// In the program's own folder, removed when it ends.
 std::string Temp(std::string const& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("qm_bmpread_" + std::to_string(::getpid()) + "_" + name))
-        .string();
+    static ScratchDir scratch("qm_bmpread_");
+    return scratch.File(name);
 }
 
 std::string Write(std::string const& name, Bytes const& bytes) {

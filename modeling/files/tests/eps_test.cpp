@@ -1,5 +1,6 @@
 // The EPS writer's primitives, fonts, patterns and bounding box, rendered by ghostscript.
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/files/postscript.h"
 #include "modeling/files/postscript_save.h"
 #include "modeling/files/replacefile.h"
@@ -26,7 +27,9 @@ bool HaveGhostscript() {
 // Writes the header of a 0..10 x 0..5 drawing, the prolog and what paint writes, then renders
 // the file with ghostscript; the file's text.
 std::string Render(const std::function<void()>& paint, int* gsStatus) {
-    const std::string path = ::testing::TempDir() + "eps_test_" + std::to_string(getpid()) + ".eps";
+    // In the program's own folder, removed when it ends.
+    static ScratchDir scratch("qm_eps_");
+    const std::string path = scratch.File("test.eps");
     {
         FILE_ReplacingFile out(path);
         out.Write(PS_HeaderFor(0, 0, 10, 5, 10, 10));

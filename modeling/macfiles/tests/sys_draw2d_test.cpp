@@ -1,5 +1,6 @@
 #include "draw2d_fixture.h"
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/base/filemgr/appfolders.h"
 #include "modeling/display/rgbtable.h"
 #include "modeling/macfiles/sys_draw2d_state.h"
@@ -35,8 +36,8 @@ short DejaVuSans() {
 class ScratchTable {
 public:
     ScratchTable() {
-        const std::string none = ::testing::TempDir() + "draw2d_no_colours/";
-        FILE_OverrideBaseFolders(none, none, none);
+        const ScratchDir none("qm_draw2d_no_colours_");
+        FILE_OverrideBaseFolders(none.Path(), none.Path(), none.Path());
         table_ = std::make_unique<RGBTableClass>();
         FILE_OverrideBaseFolders("", "", "");
         rgbTable = table_.get();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -171,6 +172,24 @@ TEST_F(Journal, RecordingWritesRepeatsOnceAndReplacesTheFileAtTheStop) {
         << "no temporary file is left";
     EXPECT_EQ(JOURN_StartRecording(scratch.File("no/such/folder.jou").c_str()), 0);
     EXPECT_EQ(JOURN_RecordEvents(), 0);
+}
+
+// A new journal gets what the umask leaves, as every other written file, and a replaced one
+// keeps its permissions; never mkstemp's owner-only ones.
+TEST_F(Journal, AJournalGetsThePermissionsEveryWrittenFileGets) {
+    const mode_t saved = umask(027);
+    const std::string path = scratch.File("m.jou");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "replaced" : "new");
+        ASSERT_EQ(JOURN_StartRecording(path.c_str()), 1);
+        JOURN_SetNoDelay();
+        JOURN_Stop();
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, pass ? 0604u : 0640u);
+        chmod(path.c_str(), 0604);
+    }
+    umask(saved);
 }
 
 TEST_F(Journal, ThePollRecordsWhatTheUserDoes) {

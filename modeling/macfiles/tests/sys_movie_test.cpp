@@ -21,6 +21,7 @@ extern "C" {
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
@@ -196,6 +197,22 @@ TEST_F(Movies, AFolderNamedLikeAMovieAndFailedRecordingsLeaveNothingBehind) {
     // A folder that does not exist: nothing starts.
     Choose(scratch.File("missing/"), "c.mov");
     EXPECT_EQ(QTMOV_BeginMovie(160, 120, 5, 1), 0);
+}
+
+// A movie gets what the umask leaves, as every other written file, and a replaced one keeps its
+// permissions; never mkstemp's owner-only ones.
+TEST_F(Movies, AMovieGetsThePermissionsEveryWrittenFileGets) {
+    const mode_t saved = umask(027);
+    const std::string path = scratch.File("clip.mov");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "replaced" : "new");
+        ASSERT_EQ(Record(2, 10), 1);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, pass ? 0604u : 0640u);
+        chmod(path.c_str(), 0604);
+    }
+    umask(saved);
 }
 
 TEST_F(Movies, FailedStepsShowTheTablesTextOrTheirLabel) {

@@ -31,9 +31,9 @@
 // The colour table of the built-ins and the grey ramp: made once, with no colour file to read.
 inline RGBTableClass* TestColourTable() {
     static RGBTableClass* table = [] {
-        const std::string none = ::testing::TempDir() + "entity_tests_no_colours/";
+        const ScratchDir none("qm_entity_no_colours_");
         // The caller's folders (a dialog test's scratch folders) come back afterwards.
-        const auto outer = FILE_OverrideBaseFolders(none, none, none);
+        const auto outer = FILE_OverrideBaseFolders(none.Path(), none.Path(), none.Path());
         auto* t = new RGBTableClass;
         FILE_OverrideBaseFolders(outer[0], outer[1], outer[2]);
         return t;

@@ -129,6 +129,50 @@ TEST_F(ClipboardTest, CopyPutsCopiesOfTheSelectionOnTheClipboard) {
     EXPECT_EQ(Clipboard().GetFirstData()->m_sourceId, b->m_flags.entityId);
 }
 
+// An entity whose copy links itself below the original's parent, as a decal's copy hangs below
+// its body, and brings a member of its own into the current list linked to it, as a group's
+// copy brings copies of its members.
+class LinkingEnt : public TestEnt {
+public:
+    EntData* Copy(Matrix4 const& m) override {
+        EntData* copy = TestEnt::Copy(m);
+        EntData* parent = nullptr;
+        if (LINK_GetPLink(m_links, LINK_DATA, 1, &parent) && parent) {
+            LINK_AddPCLink(parent, copy, LINK_DATA, 0, LINK_CLASS_NORMAL);
+            LINK_AddOneLink(copy, parent, 0, LINK_SPATIAL);
+        }
+        auto* member = new TestEnt;
+        thelist->Insert(member);
+        LINK_AddPCLink(copy, member, LINK_GROUP, 0, LINK_CLASS_NORMAL);
+        return copy;
+    }
+};
+
+TEST_F(ClipboardTest, CopiesKeepTheirLinksAmongThemselvesAndNoneIntoTheDrawing) {
+    TestEnt* parent = Ent();
+    auto* e = new LinkingEnt;
+    thelist->Insert(e);
+    ASSERT_EQ(LINK_AddPCLink(parent, e, LINK_DATA, 0, LINK_CLASS_NORMAL), 1);
+    const long parentLinks = LINK_CountLinks(parent);
+    e->m_flags.selected = 1;
+    ENTLIST_Copy(0);
+    ASSERT_EQ(ClipboardCount(), 2) << "the copy and the member it made";
+    EntData* member = Clipboard().GetFirstData();
+    EntData* copy = Clipboard().GetLastData();
+    ASSERT_NE(copy, member);
+    for (EntData* x : {member, copy})
+        for (const SmartStruct* r = x->m_links; r; r = r->next)
+            EXPECT_TRUE(r->target == member || r->target == copy) << "kind " << int(r->kind);
+    EXPECT_NE(LINK_GetLinkFromParent(copy, member, LINK_GROUP), nullptr) << "the member stays";
+    EXPECT_EQ(LINK_CountLinks(parent), parentLinks) << "the parent lists no copy";
+
+    // With the drawing gone the clipboard still pastes and frees without reaching it.
+    thelist->FreeList(1);
+    ENTLIST_Paste(1);
+    EXPECT_EQ(Count(), 2);
+    Clipboard().FreeList(1);
+}
+
 TEST_F(ClipboardTest, CopyWithNothingSelectedKeepsTheClipboard) {
     TestEnt* a = Ent();
     a->m_flags.selected = 1;

@@ -1,4 +1,5 @@
 // The line-font table, its definition file and drawing section, and the pen-style manager.
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/penstyles.h"
 
@@ -242,9 +243,8 @@ TEST(PenStyles, EqualityLeavesOutTheColour) {
 }
 
 TEST(PenStyles, UserStylesSurviveTheIniFile) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "qm_penstyles_test.ini").string();
-    std::filesystem::remove(path);
+    ScratchDir scratch("qm_penstyles_");
+    const std::string path = scratch.File("styles.ini");
     {
         StyleMgr m(path);
         EXPECT_EQ(m.Qty_User(), 0);
@@ -272,8 +272,8 @@ TEST(PenStyles, UserStylesSurviveTheIniFile) {
 
 // A damaged count reads the styles the file holds, not 65535 empty ones.
 TEST(PenStyles, ACountBeyondTheFileEndsAtTheFirstMissingStyle) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "qm_penstyles_count_test.ini").string();
+    ScratchDir scratch("qm_penstyles_");
+    const std::string path = scratch.File("styles.ini");
     {
         std::ofstream f(path);
         f << "[Styles]\nnumberofuserstyles=999999\nname1=One\nweight1=-0.02\nname2=\n";

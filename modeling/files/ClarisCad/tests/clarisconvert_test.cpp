@@ -3,6 +3,7 @@
 // in reverse, members before their groups, and a refused file that shows its alert and leaves
 // the drawing as it was.
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/layers.h"
@@ -52,7 +53,7 @@ protected:
         layerlist = savedLayers_;
     }
     short Import(const std::string& bytes) {
-        const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-import.ccad";
+        const std::string path = scratch_.File("import.ccad");
         std::ofstream(path, std::ios::binary) << bytes;
         ClarisCadReader reader;
         return reader.Read(path.c_str(), nullptr);
@@ -80,6 +81,7 @@ private:
     LayerClass* savedLayers_ = nullptr;
     std::unique_ptr<EntListClass> list_;
     std::unique_ptr<LayerClass> layers_;
+    ScratchDir scratch_{"qm_claris_"};
 };
 
 bool Same(RGB8 a, RGB8 b) {

@@ -2,6 +2,7 @@
 // with every count and size checked, and the object records each reader decodes from fixtures
 // the writer lays out.
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/files/ClarisCad/ClarisCadFile.h"
 #include "modeling/files/ClarisCad/ClarisObjHeader.h"
 #include "modeling/files/ClarisCad/ClarisObjectRead.h"
@@ -20,9 +21,10 @@ using namespace ClarisTest;
 
 namespace {
 
-// Each test runs in a process of its own, several at once: the file name carries the process.
+// The program's own folder, removed when it ends: tests run at once never meet.
 std::string WriteFile(const std::string& bytes, const std::string& name = "claris.ccad") {
-    const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    static ScratchDir scratch("qm_clarisfile_");
+    const std::string path = scratch.File(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }

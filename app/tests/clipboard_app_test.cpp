@@ -1,0 +1,151 @@
+// Edit > Cut and Edit > Paste across drawings in the running application: what the clipboard
+// holds keeps no link into the drawing it came from, so that closing that drawing leaves
+// nothing for a paste into another drawing, or for the clipboard's freeing at the quit, to reach.
+#include "app/dimentools.h"
+#include "app/tests/decal_spot.h"
+#include "app/tests/links_inside.h"
+#include "app/tests/solidtools_app.h"
+
+#include "modeling/cad_entities/curves/circle.h"
+#include "modeling/cad_entities/curves/line.h"
+#include "modeling/cad_entities/misc/hatch.h"
+#include "modeling/cad_entities/misc/symbol.h"
+#include "modeling/cad_entities/solids/solidbooluio.h"
+#include "modeling/dimensions/ndimradial.h"
+#include "modeling/drafting/auxview.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/menubar.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr short kEditMenu = 130, kCutItem = 4, kPasteItem = 7;
+
+class ClipboardApp : public SolidToolsApp {
+protected:
+    // An entity of the current drawing, regenerated and shown.
+    static EntData* Shown(EntData* e) {
+        thelist->Insert(e);
+        e->Regen();
+        e->DrawAllWindows(kDrawNormal);
+        return e;
+    }
+};
+
+TEST_F(ClipboardApp, ACutEntityPastedIntoANewDrawingAfterItsOwnClosedKeepsNoLinkIntoIt) {
+    struct Case {
+        const char* name;
+        std::function<EntData*()> make; // what is cut
+        bool withParents = false;       // cut with what it depends on, as a hatch goes
+        bool copied = true;             // whether the clipboard takes a copy of it
+    };
+    const std::vector<Case> cases = {
+        {"decal on a block's top face",
+         [] {
+             SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+             FaceSpot spot;
+             EXPECT_TRUE(SpotBelow(block, 0.5, 0.5, spot));
+             kvoRenderDecal* decal = DecalAt(block, spot, 1, 1);
+             EXPECT_NE(decal, nullptr);
+             if (decal) {
+                 EXPECT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
+             }
+             return decal;
+         }},
+        {"radius dimension of a circle",
+         [] {
+             auto* circle = static_cast<CircleClass*>(Shown(new CircleClass(Pt3D(1, 1, 0), 1.5)));
+             Pt3D at(3.5, 2, 0);
+             return static_cast<EntData*>(CreateRadialOut(circle, &at, 1));
+         }},
+        {"hatch of a circle",
+         [] {
+             EntData* circle = Shown(new CircleClass(Pt3D(1, 1, 0), 1.5));
+             auto* hatch = new HatchClass(static_cast<HatchClass::HatchStruct const*>(nullptr));
+             LINK_AddPCLink(circle, hatch, LINK_HATCH, 0, LINK_CLASS_NORMAL);
+             return Shown(hatch);
+         },
+         true},
+        {"symbol instance",
+         [] {
+             SymbolClass* def = nullptr;
+             EXPECT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "Mark"), 1);
+             if (!def) return static_cast<EntData*>(nullptr);
+             SYMBOL_AddMember(def, Shown(new LineClass(Pt3D(-1, 0, 0), Pt3D(1, 0, 0))));
+             Pt3D at(2, 2, 0);
+             return Shown(SYMBOL_CreateInstance(def, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0)));
+         },
+         false, false},
+        {"drawing view of a block",
+         [] {
+             SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 2, 1);
+             Pt3D corners[2] = {Pt3D(-4, -3, 0), Pt3D(4, 3, 0)};
+             auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+             view->m_flags.SetSubType(kAuxViewModelToSheet);
+             view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+             thelist->Insert(view);
+             LINK_AddPCLink(block, view, LINK_AUXVIEW_PARENT, 0, LINK_CLASS_LOOSE);
+             EXPECT_EQ(view->Regen(), 1);
+             return static_cast<EntData*>(view);
+         }},
+        {"union of two blocks",
+         [] {
+             EntData* a = AddBlock(Pt3D(0, 0, 0), 2, 2, 2);
+             EntData* b = AddBlock(Pt3D(1, 1, 0), 2, 2, 2);
+             EXPECT_TRUE(SOLIDU_Unite({a, b}));
+             EntData* result = nullptr;
+             for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                 if (el->Data()->CheckFlags() && el->Data()->m_flags.type == ENT_SOLID)
+                     result = el->Data();
+             return result;
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        short first = -1;
+        Step([&] {
+            FreeSnapping();
+            first = CurrentId();
+            EntData* e = c.make();
+            ASSERT_NE(e, nullptr);
+            ASSERT_NE(e->m_links, nullptr) << "linked in its drawing";
+            gSelect->DeSelect(0);
+            gSelect->SelectOne(e, 1, 1, 0);
+            kvoList parents;
+            if (c.withParents) LINK_GetLinks(parents, e, LINK_DIR_PARENT, LINK_ALL);
+            for (long i = 0; i < parents.Qty(); ++i)
+                gSelect->SelectOne(static_cast<EntData*>(parents.Data(i)), 0, 1, 0);
+            menuBar->Action(kEditMenu, kCutItem);
+            EXPECT_EQ(globals->m_clipboard->GetFirst() != nullptr, c.copied);
+            EXPECT_TRUE(LinksStayIn(globals->m_clipboard, "the clipboard"));
+            WINDOW_SetFileChanged(0);
+        });
+        CommandKey('n'); // File > New
+        Step([&] {
+            ASSERT_EQ(WINDOW_CountDrawings(), 2);
+            ASSERT_NE(CurrentId(), first);
+            const short second = CurrentId();
+            ASSERT_EQ(WINDOW_Close(first), 1);
+            ASSERT_EQ(WINDOW_CountDrawings(), 1);
+            ASSERT_EQ(CurrentId(), second);
+            menuBar->Action(kEditMenu, kPasteItem);
+            long pasted = 0;
+            for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+                pasted += el->Data()->CheckFlags() ? 1 : 0;
+            if (c.copied) {
+                EXPECT_GT(pasted, 0) << "the paste brought its copy";
+            }
+            EXPECT_TRUE(LinksStayIn(thelist, "the drawing"));
+            EXPECT_TRUE(LinksStayIn(globals->m_clipboard, "the clipboard"));
+            WINDOW_SetFileChanged(0);
+        });
+        // The quit frees the clipboard.
+        EXPECT_EQ(Run(), 0);
+        if (HasFatalFailure()) return;
+    }
+}
+
+} // namespace
