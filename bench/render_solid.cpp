@@ -164,7 +164,7 @@ void BM_FirstRender(benchmark::State& state) {
         triangles += m.indices.size() / 3;
     state.counters["triangles"] = double(triangles);
 }
-BENCHMARK(BM_FirstRender)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FirstRender)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_SecondRender(benchmark::State& state) {
     Session& s = TheSession();

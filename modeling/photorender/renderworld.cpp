@@ -552,7 +552,7 @@ double kvoRenderWorld::PixelAt(EntData* entity) const {
     if (perspective && d > 0) {
         // Nearer shows larger: the depth of the box's nearest corner.
         const Pt3D axis = (ref - eye) * (1 / d);
-        double nearest = d;
+        double nearest = std::numeric_limits<double>::max();
         for (int i = 0; i < 8; ++i) {
             const Pt3D c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
             const Pt3D to = c - eye;

@@ -74,9 +74,13 @@ bool interrupted() {
     return globals && globals->m_errorCode == 333;
 }
 
-// A picture's facets: normals at most 45 degrees apart, 8 round a circle too small for the
-// chord to ask for more. Smooth triangles carry the surface's normals, so the chord, which
-// keeps every outline within half a pixel, decides what the picture shows.
+// A picture's facets lie within a tenth of a pixel of their faces: the renderer samples each
+// pixel at its middle, and an outline drawn further in than that leaves the middles of lit
+// pixels along it dark. Those a picture a little nearer needs (a movie's next frame) are kept
+// up to half as far again. Their normals lie at most 45 degrees apart, 8 round a circle too
+// small for the chord to ask for more: smooth triangles carry the surface's normals, so within
+// the outline the facets' size does not show.
+constexpr double kPictureChord = 0.1, kPictureChordKept = 0.15;
 constexpr double kPictureNormalTol = 90;
 
 } // namespace
@@ -92,8 +96,9 @@ short SURFU_FacetsForPicture(EntData* e, double pixel) {
     long v = 0, f = 0;
     face_list_counts(list, &v, &f);
     if (precise || !body) return f > 0 ? 1 : 0;
-    if (f > 0 && list->PictureChord() > 0 && list->PictureChord() <= 0.75 * pixel) return 1;
-    const long made = GEI_PictureMesh(e, pixel / 2, kPictureNormalTol, nullptr);
+    if (f > 0 && list->PictureChord() > 0 && list->PictureChord() <= kPictureChordKept * pixel)
+        return 1;
+    const long made = GEI_PictureMesh(e, pixel * kPictureChord, kPictureNormalTol, nullptr);
     if (made <= 0) return interrupted() ? -1 : 0;
     // Current for the display as well.
     if (solid) {
