@@ -17,6 +17,7 @@
 #include "modeling/display/lights.h"
 #include "modeling/display/renderoptions.h"
 #include "modeling/display/view.h"
+#include "modeling/display/viewrepaint.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/files/folder_c.h"
 #include "modeling/macfiles/sys_alert.h"
@@ -225,27 +226,6 @@ RGBFloat Float(RGB8 c) {
     return f;
 }
 
-// The lamp size and samples of a light's soft shadow kinds (2 medium, 3 soft, 4 blurry, 5 its
-// own); none for hard shadows.
-bool SoftShadows(const LightClass& light, double* softness, int* quality) {
-    switch (light.m_shadowType) {
-    case 2:
-        *softness = 1, *quality = 4;
-        return true;
-    case 3:
-        *softness = 3, *quality = 5;
-        return true;
-    case 4:
-        *softness = 6, *quality = 7;
-        return true;
-    case 5:
-        *softness = light.m_shadowSoftness, *quality = light.m_shadowQuality;
-        return *softness > 0;
-    default:
-        return false;
-    }
-}
-
 // The drawing's sun, when it is on; false when the scene's own lights are then left out.
 bool AddSun(kvoRenderWorld& world, kvoModelRenderProps* props) {
     SunLightRenderProperties* sun = props ? props->SunLight() : nullptr;
@@ -327,11 +307,8 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
         default:
             break;
         }
-        double softness = 0;
-        int quality = 0;
-        if (world.LightCount() > before && shadows && light->Kind() != kLightAmbient &&
-            SoftShadows(*light, &softness, &quality))
-            world.SetLastLightSoftShadows(softness, quality);
+        if (world.LightCount() > before && light->Kind() != kLightAmbient)
+            world.PrepareLastLightShadows(*light);
     }
 }
 
@@ -427,8 +404,10 @@ void ShowImage(const ViewClass& view, const kvoRenderImage& image, int left, int
     SYS_ReleaseImage(picture);
 }
 
-// The rectangle to render, dragged over the drawing area: the world's crop insets from it.
-// False when the drag was cancelled, missed the drawing or was a click.
+// The rectangle to render, dragged over the drawing area: the world's crop insets from it,
+// measured against the drawing area, which the rendered image covers pixel for pixel (the
+// window's scroll bars are not part of the image). False when the drag was cancelled, missed
+// the drawing or was a click.
 bool AskArea(kvoRenderWorld& world, const ViewClass& view) {
     PROMPT_Message(4, 0, SS_Text(kStrAskArea).c_str());
     short l = 0, t = 0, r = 0, b = 0, small = 0;
@@ -522,7 +501,7 @@ void REN2_MenuRender(unsigned mode, short toFile, short askArea, bool alerts) {
     if (savedFov > 0) world->_PerspFieldOfView = savedFov;
     if (status == 64) return;
     if (status != 0) {
-        MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
+        // The world has logged the failure.
         if (alerts)
             Alert(kStrRenderFailed, error);
         else
@@ -549,7 +528,12 @@ bool PHOTORENDER_Repaint(ViewClass* view, short mode) {
     static bool rendering = false;
     if (rendering) return true;
     if (!kvoRenderWorld::EngineStarted() || !REN2_pRenderWorld) {
-        PROMPT_Message(4, 0, SS_Text(kStrNoRenderer).c_str());
+        // View > Render says so as the other render commands do; a plain repaint in a photo
+        // mode (every redraw) only in the prompt bar.
+        if (VIEW_RenderingNow())
+            Alert(kStrNoRenderer);
+        else
+            PROMPT_Message(4, 0, SS_Text(kStrNoRenderer).c_str());
         return false;
     }
     if (!view || view != curDrawView) return false;
@@ -990,8 +974,6 @@ short PHOTORENDER_RenderAuxViewToImage(AuxViewClass* view) {
     kvoRenderImage image;
     std::string error;
     const int status = world.RenderToImage(image, {}, &error);
-    if (status != 0 && status != 64)
-        MSGLOG_AddErrorMsg(("Render failed: " + error).c_str(), "modeling/photorender/render2", 0);
     if (printing) {
         delete view->renderImage;
         view->renderImage = new kvoRenderImage(std::move(image));

@@ -485,8 +485,10 @@ endif()
 include(GoogleTest)
 # OUTSIDE_LEAKS turns the leak checker off for a program that drives an outside kit which leaks
 # inside its own steps (Open CASCADE's exchange kits); the other checks stay on.
+# LABEL long: a test too slow for the everyday suite (scripts/test.sh leaves it out; CI runs it
+# on its own, `ctest -L long`), with an hour to run.
 function(qm_tests target)
-  cmake_parse_arguments(A "OUTSIDE_LEAKS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "OUTSIDE_LEAKS" "LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_compile_options(${target} PRIVATE ${QM_WARNINGS} ${QM_TEST_OPTIMIZE})
   if(QM_SHARED_TESTS)
@@ -499,9 +501,13 @@ function(qm_tests target)
   if(A_OUTSIDE_LEAKS)
     set(environment "ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0")
   endif()
+  set(labels)
+  if(A_LABEL)
+    set(labels LABELS ${A_LABEL} TIMEOUT 3600)
+  endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT ${environment}
+    PROPERTIES ENVIRONMENT ${environment} ${labels}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,5 +1,8 @@
 // Random bytes as a facet file: the parse neither crashes nor hangs, a refused file gives a
-// message and no object, and every facet of an accepted file indexes its object's vertices.
+// message and no object, and every facet of an accepted file indexes its object's vertices; then
+// the import of the file runs as File > Import runs it, in a modeler session.
+#include "fuzz/app_session.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/files/facfile.h"
 
 #include <cstdint>
@@ -14,5 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int k = 0; k < 4; ++k)
                 if ((k < 3 || f[k] != -1) && (f[k] < 0 || size_t(f[k]) >= o.vertices.size()))
                     std::abort();
+    // Then the import itself, as File > Import runs it: what it makes is regenerated in a
+    // drawing of its own.
+    FUZZ_StartApplication(true);
+    const std::string path = FUZZ_InputFile(data, size, "fac");
+    if (path.empty()) return 0;
+    FUZZ_Drawing drawing;
+    FileNameSpec file(path.c_str());
+    FAC_Read(file);
     return 0;
 }

@@ -1,12 +1,13 @@
-// Random bytes as an IGES file for the IGES import (the trimmed-surface builder reads its own
-// files through it too): the import must neither crash nor hang, a refused file adds nothing,
-// and every face read is a modeler surface holding a body.
+// Random bytes as an IGES file for the trimmed-surface builder's reader and for the IGES import
+// as File > Import runs it (entities made and regenerated in a drawing of their own): neither
+// must crash nor hang, a refused file adds nothing, and every face read is a modeler surface
+// holding a body.
 // The leak checker does not look at the read itself: Open CASCADE's translator keeps what it
 // read of a file whose entity it faulted on (its signal conversion jumps past the owners), and
 // what the first reader registers.
+#include "fuzz/app_session.h"
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_session.h"
-#include "modeling/acis/kernel/options.h"
 #include "modeling/acis/kernel/testing/unwatched_leaks.h"
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/globals/globals.h"
@@ -20,21 +21,9 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-void Start() {
-    static const bool on = [] {
-        globals = new GlobalClass();
-        GEI_SetShowErrorDialog(0);
-        return api_start_modeller().ok();
-    }();
-    (void)on;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Start();
+    FUZZ_StartApplication(true);
+    GEI_SetShowErrorDialog(0);
     static const std::string path = "/tmp/fuzz_iges-" + std::to_string(getpid()) + ".igs";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
@@ -46,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const UnwatchedLeaks translator;
         made = IGES_ReadList(FileNameSpec(path.c_str()), read);
     }
-    std::remove(path.c_str());
     if (!made && read.Qty() != 0) std::abort();
     for (long i = 0; i < read.Qty(); ++i) {
         auto* surface = static_cast<ASurfClass*>(read.Data(i));
@@ -54,5 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GEI_Delete(surface);
         delete surface;
     }
+    {
+        FUZZ_Drawing drawing;
+        const UnwatchedLeaks translator;
+        IGES_Read(FileNameSpec(path.c_str()), nullptr);
+    }
+    std::remove(path.c_str());
     return 0;
 }

@@ -1,5 +1,8 @@
 // Random bytes as an STL file: the parse neither crashes nor hangs, a refused file gives a
-// message and no triangle, and every triangle read has three finite corners.
+// message and no triangle, and every triangle read has three finite corners; then the import of
+// the file runs as File > Import runs it, in a modeler session.
+#include "fuzz/app_session.h"
+#include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/files/stlfilter.h"
 
 #include <cmath>
@@ -18,5 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const Pt3D& p : mesh)
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
     }
+    // Then the import itself, as File > Import runs it: what it makes is regenerated in a
+    // drawing of its own.
+    FUZZ_StartApplication(true);
+    const std::string path = FUZZ_InputFile(data, size, "stl");
+    if (path.empty()) return 0;
+    FUZZ_Drawing drawing;
+    FileNameSpec file(path.c_str());
+    STL_Read(file, nullptr);
     return 0;
 }

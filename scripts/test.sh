@@ -26,8 +26,9 @@ jobs=${QM_JOBS:-$(nproc 2>/dev/null || echo 4)}
 repeat=(--repeat until-pass:2)
 # The journeys run the program through the X server; the application tests reach the same code
 # in-process, so under the sanitizers those are run and the journeys run once, in the normal suite.
-select=()
-if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:3); select=(-LE journey); fi
+# Tests labelled long (minutes, gigabytes) run on their own: `ctest -L long` (CI does).
+select=(-LE long)
+if [ "${1:-}" = "--asan" ]; then repeat=(--repeat until-pass:3); select=(-LE 'journey|long'); fi
 log=$(mktemp)
 status=0
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 "${repeat[@]}" "${select[@]}" | tee "$log" || status=$?

@@ -267,7 +267,8 @@ std::vector<Rect> Journey::PaletteButtons(const Shot& shot, const Rect& r) const
 }
 
 std::vector<Rect> Journey::ToolButtons(const Shot& shot) const {
-    return PaletteButtons(shot, {0, 20, 60, X().Bounds().h * 6 / 10});
+    // Below the prompt strip, where a tool's mode buttons stand while it runs.
+    return PaletteButtons(shot, {0, 62, 60, X().Bounds().h * 6 / 10 - 42});
 }
 
 bool Journey::HasIcon(const Shot& shot, const Rect& button) {
@@ -500,7 +501,10 @@ void Journey::PickFromFlyOut(const std::vector<Rect>& palette, int family, int t
     const Rect flyArea{b.CentreX() + 1, beside.y, beside.Right() - b.CentreX() - 1, beside.h};
     std::vector<Rect> flyout;
     const bool shown = Await("the fly-out of family " + std::to_string(family), [&](const Shot& s) {
-        flyout = PaletteButtons(s, flyArea);
+        // Tool buttons only: the small buttons of a palette beside (the trackball's) are none.
+        flyout.clear();
+        for (const Rect& r : PaletteButtons(s, flyArea))
+            if (r.h >= b.h - 4) flyout.push_back(r);
         return static_cast<int>(flyout.size()) > tool;
     });
     if (shown)

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,15 @@ double InkOnCircle(const Shot& shot, int cx, int cy, int r, int radius = 2);
 bool Blank(const Shot& shot, const Rect& r);
 // A dark pixel within `radius` of (x, y), nearest first; false when there is none.
 bool DarkNear(const Shot& shot, int x, int y, int radius, int* fx, int* fy);
+
+// While it lives, the program started finds no renderer (POV-Ray where none is).
+class NoRenderer {
+public:
+    NoRenderer() { setenv("QM_POVRAY", "/nonexistent/povray", 1); }
+    ~NoRenderer() { unsetenv("QM_POVRAY"); }
+    NoRenderer(const NoRenderer&) = delete;
+    NoRenderer& operator=(const NoRenderer&) = delete;
+};
 
 class Journey : public ::testing::Test {
 protected:

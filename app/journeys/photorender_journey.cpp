@@ -1,15 +1,18 @@
 // View > Photo Render > Render as a person reaches it: in the Isometric view of two blocks, the
 // submenu beside its row renders the view through POV-Ray into the window: the background goes
-// black, and the blocks' faces (drawn in black, rendered near black) show in a shade a face as
-// the light falls on them; a red decal on a block fills its square (also one lying in the face's
-// parameters), a placed picture shows its image, a green decal wraps the top of a ball, and a
-// sheet's drawing views show as their rendered pictures. Its Use Sun Light switch shows its check
-// mark. Escape stops a render whose renderer never ends.
+// black, and the blocks' faces show in a shade a face as the light falls on them, blocks without
+// a material in the colour the shaded view gives them (a red block red, a black one grey); a red
+// decal on a block fills its square (also one lying in the face's parameters), a placed picture
+// shows its image, a green decal wraps the top of a ball, and a sheet's drawing views show as their
+// rendered pictures. Its Use Sun Light switch shows its check mark. Escape stops a render whose
+// renderer never ends.
 #include "app/journeys/journey.h"
 
 #include "modeling/macfiles/sys_screenshot.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -82,6 +85,36 @@ TEST_F(PhotoRenderJourney, RenderPaintsTheRayTracedBlocksIntoTheWindow) {
     EXPECT_GT(lit, 500) << "the blocks are in the image";
     EXPECT_GE(shades.size(), 3u) << "their faces take the light differently";
     Keep("the rendered blocks", rendered);
+}
+
+// Two blocks without materials, a red one and one drawn with the black pen: rendered, the red
+// block is red and the other the shaded view's grey, both lit, the top brighter than the sides.
+TEST_F(PhotoRenderJourney, RenderShowsPlainBlocksInTheirColoursLit) {
+    Launch({std::string(QM_JOURNEY_DATA) + "/plainblocks.vq3"});
+    Choose(kView, kIsometricRow);
+    const Shot wire = AtRest();
+    const Rect area = Canvas(wire);
+    ASSERT_FALSE(area.Empty());
+    const Shot rendered = Render(area, wire);
+    Keep("the rendered plain blocks", rendered);
+    std::set<int> reds, greys;
+    int red = 0, grey = 0;
+    for (int y = area.y; y < area.Bottom(); ++y)
+        for (int x = area.x; x < area.Right(); ++x) {
+            const uint32_t c = rendered.At(x, y);
+            const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+            if (r > 60 && r > 3 * std::max(g, b)) {
+                ++red;
+                reds.insert(r / 8);
+            } else if (r > 45 && std::abs(r - g) < 6 && std::abs(g - b) < 6) {
+                ++grey;
+                greys.insert(r / 8);
+            }
+        }
+    EXPECT_GT(red, 1000) << "the red block in red, lit";
+    EXPECT_GT(grey, 1000) << "the black-pen block in grey, lit, not near black";
+    EXPECT_GE(reds.size(), 2u) << "the red block's top and sides take the light differently";
+    EXPECT_GE(greys.size(), 2u) << "and so do the grey block's";
 }
 
 // A red decal on a block's top face: rendered, it fills its square in red over the block,

@@ -1,11 +1,13 @@
 // View > Render Options as a person reaches it: in the Isometric view of two blocks, the Shade
 // Options dialog's static mode set to Hidden takes the blocks' hidden edges away, and Redraw
 // keeps them away; its transparency slider wakes with its switch and Cancel keeps the view.
-// View > Ambient Light on the shaded blocks: the red channel typed to 0 turns
-// their shading, and Ctrl+Z brings it back.
+// View > Ambient Light on the shaded blocks: the red channel typed to 0 paints the dialog's
+// swatch cyan and turns their shading, and Ctrl+Z brings it back.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -107,6 +109,43 @@ TEST_F(RenderJourney, ShadeOptionsIntensityFollowsItsSwitchAndCancelKeepsTheView
     }
 }
 
+// View > Render in a ray-traced render-now mode without a renderer: one alert says so, as the
+// Photo Render commands do; answered, the view is shaded.
+TEST_F(RenderJourney, RenderWithoutTheRendererSaysSoAndShadesTheView) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (!data) GTEST_SKIP() << "no data folder of the journey's own";
+    const std::filesystem::path ini = std::string(data) + "/quillmark/Environ/Render.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    std::ofstream(ini, std::ios::binary) << "[RenderOptions]\r\nNowMode=Raytrace, Sh Off\r\n";
+    const NoRenderer none;
+    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
+    Choose(kView, kIsometricRow);
+    const Rect area = DrawingArea(AtRest());
+    ASSERT_FALSE(area.Empty());
+    const Rect view{area.x, area.y, area.w - 17, area.h - 17};
+    Choose(kView, kRenderRow);
+    Rest();
+    Shot alert;
+    const bool asked = Await(
+        "the alert", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &alert);
+    if (!asked) Fail("View > Render without a renderer said nothing", alert);
+    Keep("the alert", Settled());
+    Key("Return");
+    ASSERT_TRUE(Await("the alert answered", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    // The blocks shaded: the faces in greys of the shaded view, not the render's black.
+    const auto shade = [](uint32_t c) {
+        const int r = Red(c), g = Green(c), b = int(c & 0xFF);
+        return r > 40 && r < 230 && std::abs(r - g) < 8 && std::abs(g - b) < 8;
+    };
+    Shot shaded;
+    const bool faces = Await(
+        "the shaded blocks", [&](const Shot& s) { return s.Count(view, shade) > 2000; }, &shaded);
+    if (!faces) Fail("the view was not shaded after the alert", shaded);
+    EXPECT_LT(shaded.Count(view, [](uint32_t c) { return (c & 0xFFFFFF) == 0; }),
+              view.w * view.h / 4)
+        << "no rendered black";
+}
+
 TEST_F(RenderJourney, AmbientLightTypedInItsDialogTurnsTheShadingUntilUndone) {
     Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
     Choose(kView, kIsometricRow);
@@ -124,9 +163,20 @@ TEST_F(RenderJourney, AmbientLightTypedInItsDialogTurnsTheShadingUntilUndone) {
     ASSERT_TRUE(Await("the Ambient Light Settings dialog",
                       [&](const Shot& s) { return !ModalBox(s).Empty(); }));
     const Rect box = ModalBox(Settled());
-    // The red field opens with the focus and its text selected: white becomes cyan.
+    // The red field opens with the focus and its text selected: white becomes cyan, and the
+    // swatch beside the sliders (231, 48 to 291, 113) shows it.
     Type("0");
-    Settled();
+    const Shot typed = Settled();
+    int cyan = 0, inside = 0;
+    for (int y = box.y + 52; y < box.y + 110; ++y)
+        for (int x = box.x + 235; x < box.x + 288; ++x, ++inside) {
+            const uint32_t p = typed.At(x, y);
+            cyan += Red(p) < 16 && Green(p) > 240 && Blue(p) > 240;
+        }
+    if (cyan < inside * 9 / 10)
+        Fail("the swatch shows " + std::to_string(cyan) + " cyan pixels of " +
+                 std::to_string(inside),
+             typed);
     // OK, at the dialog's upper right (315, 9 to 390, 32).
     ClickAt(box.x + 352, box.y + 20);
     Rest();

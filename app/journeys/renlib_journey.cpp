@@ -1,7 +1,12 @@
-// Window > Render Library as a person opens it: a palette of thumbnails over the drawing, each
-// library item without a stored preview showing the "no preview" picture (a grey square crossed
-// from corner to corner), and the row checked while it shows.
+// Window > Render Library as a person opens it: a palette of thumbnails over the drawing, and
+// the row checked while it shows. Without a renderer each library item without a stored preview
+// shows the "no preview" picture (a grey square crossed from corner to corner); with POV-Ray the
+// previews are rendered as the palette shows, and the thumbnails become pictures.
 #include "app/journeys/journey.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -11,6 +16,7 @@ constexpr int kRenderLibraryRow = 9; // rows counted without the separators
 constexpr uint32_t kNoPreviewFill = 0xE0E0E0;
 
 TEST_F(RenLibJourney, TheRowOpensAGridOfNoPreviewPictures) {
+    const NoRenderer none;
     Launch();
     const Shot before = AtRest();
     Choose(kWindow, kRenderLibraryRow);
@@ -42,6 +48,45 @@ TEST_F(RenLibJourney, TheRowOpensAGridOfNoPreviewPictures) {
         << "the row is not checked while its palette shows";
     CloseMenu(menu);
     AtRest();
+    EXPECT_TRUE(Running());
+}
+
+// With POV-Ray the backgrounds' thumbnails become rendered pictures: of the three only the
+// "<None>" item keeps the crossed square, the others show the preview shape before their
+// backgrounds in colours of their own.
+TEST_F(RenLibJourney, WithTheRendererTheThumbnailsAreRenderedPictures) {
+    if (std::system("command -v povray >/dev/null 2>&1") != 0) GTEST_SKIP() << "no POV-Ray";
+    Launch();
+    const Shot before = AtRest();
+    Choose(kWindow, kRenderLibraryRow);
+    const Rect area{0, 22, X().Bounds().w, LowerStrips(before).y - 22};
+    ASSERT_TRUE(Await("the render library palette",
+                      [&](const Shot& s) { return s.CountColour(area, kNoPreviewFill) > 0; }));
+    // The palette: where the first picture showed.
+    Shot first = X().Grab();
+    const Rect fillBox = first.Bounds(area, [](uint32_t c) { return c == kNoPreviewFill; });
+    const Rect cells{fillBox.x - 4, fillBox.y - 4, 3 * 70 + 8, 70 + 8};
+    auto colours = [&](const Shot& s) {
+        std::set<uint32_t> seen;
+        for (int y = cells.y; y < cells.Bottom(); ++y)
+            for (int x = cells.x; x < cells.Right(); ++x) {
+                const uint32_t c = s.At(x, y) & 0xFFFFFF;
+                const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                // Coloured, not the greys of the palette, the frames and the crossed squares.
+                if (std::max({r, g, b}) - std::min({r, g, b}) > 24) seen.insert(c);
+            }
+        return seen.size();
+    };
+    Shot rendered;
+    const bool pictures = Await(
+        "rendered thumbnails",
+        [&](const Shot& s) {
+            return s.CountColour(cells, kNoPreviewFill) < 2 * 2500 && colours(s) > 40;
+        },
+        &rendered);
+    if (!pictures) Fail("the thumbnails stayed crossed squares", rendered);
+    Keep("the rendered thumbnails", rendered);
+    EXPECT_GT(rendered.CountColour(cells, kNoPreviewFill), 0) << "<None> keeps its square";
     EXPECT_TRUE(Running());
 }
 

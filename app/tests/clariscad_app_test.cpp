@@ -217,7 +217,9 @@ TEST_F(ClarisApp, ObjectsThatCannotBeMadeOutAreCountedInOneAlert) {
     Step([&] {
         EXPECT_EQ(Live(), before + 2) << "the point and the line";
         ASSERT_EQ(boxes.size(), 1u) << "one alert";
-        EXPECT_EQ(boxes[0].text, "2 objects of the file could not be read and were left out.");
+        EXPECT_EQ(boxes[0].text, "2 objects of the file could not be read and were left out.\r"
+                                 "Left out: objects of unknown kinds 2.\r"
+                                 "2 of the file's 4 objects were imported.");
         EXPECT_EQ(boxes[0].title, "Claris CAD");
         answers.push_back(2);
     });

@@ -1,20 +1,31 @@
 // The corner tools in the running application: two clicks on two lines fillet their corner, a
-// typed radius makes the fillet again in the same undo step, and the trim palette's Corner Trim
-// meets two lines at their corner.
+// typed radius makes the fillet again in the same undo step, the trim palette's Corner Trim
+// meets two lines at their corner, and undoing any of them gives back the dimensions on the
+// lines.
 #include "app/tests/running_app.h"
 
+#include "app/dimenmenus.h"
+#include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/circle.h"
 #include "modeling/cad_entities/curves/curvetools.h"
 #include "modeling/cad_entities/curves/line.h"
+#include "modeling/dimensions/dimendefaults.h"
+#include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimlinear.h"
 #include "modeling/display/view.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/corner/corner.h"
+#include "modeling/misc/entsel.h"
+#include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
+#include <array>
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +62,66 @@ protected:
         if (corner_popup) POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
         PressTool(9);
         return side;
+    }
+    static std::vector<DimenClass*> Dimensions() {
+        std::vector<DimenClass*> out;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_DIMEN)
+                out.push_back(static_cast<DimenClass*>(e->Data()));
+        return out;
+    }
+    // The curves a dimension measures, through its links.
+    static std::vector<EntData*> Parents(DimenClass* d) {
+        std::vector<EntData*> out;
+        for (short kind : {kDimLinkRadial, kDimLinkLinear})
+            for (long n = 1;; ++n) {
+                EntData* p = nullptr;
+                if (!LINK_GetPLink(d->m_links, kind, n, &p)) break;
+                if (p) out.push_back(p);
+            }
+        return out;
+    }
+    // Two lines crossing near (100, 300) on the screen, each running a little past the other,
+    // with an angle dimension between them and a length dimension of the horizontal one, linked
+    // as the dimension tools link them.
+    struct DimensionedCorner {
+        LineClass* across = nullptr;
+        LineClass* up = nullptr;
+        DimenClass* angle = nullptr;
+        DimenClass* length = nullptr;
+    };
+    static DimensionedCorner MakeDimensionedCorner() {
+        FreeSnapping();
+        DimensionedCorner c;
+        c.across = Line(Model(80, 300), Model(300, 300));
+        c.up = Line(Model(100, 320), Model(100, 100));
+        auto* angle = new AngularDimen(&gDimenData);
+        angle->SetText(gAngDimStr);
+        angle->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        EntData* lines[2] = {c.across, c.up};
+        const Pt3D inside = Model(180, 220);
+        Pt3D pts[6];
+        EXPECT_EQ(DIMANGLE_ProcessAngularLines(*angle, lines, inside, pts, 1), 1);
+        pts[4] = pts[5] = inside;
+        LINK_AddPCLink(c.across, angle, kDimLinkRadial, 0, 1);
+        LINK_AddPCLink(c.up, angle, kDimLinkRadial, 0, 1);
+        angle->AssignPts(pts, 6);
+        thelist->Insert(angle);
+        angle->Regen();
+        angle->DrawAllWindows(kDrawNormal);
+        auto* length = new HVPDim(&gDimenData, kDimSubHorizontal);
+        length->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        const Pt3D ends[3] = {c.across->GetPts(0), c.across->GetPts(1), Model(190, 340)};
+        length->AssignPts(ends, 3);
+        length->parentPointId1 = -1;
+        length->parentPointId2 = -3;
+        LINK_AddPCLink(c.across, length, kDimLinkLinear, 0, 1);
+        thelist->Insert(length);
+        length->Regen();
+        length->DrawAllWindows(kDrawNormal);
+        c.angle = angle;
+        c.length = length;
+        return c;
     }
     static std::vector<CircleClass*> Arcs() {
         std::vector<CircleClass*> out;
@@ -170,6 +241,121 @@ TEST_F(CornerApp, ShiftPicksBothCurvesNearestTheClickedCorner) {
         EXPECT_EQ(globals->GetExecuteWhenShiftHit(), nullptr) << "the pick is over";
         WINDOW_SetFileChanged(0);
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CornerApp, AClickOnAHatchedSquaresSideTakesTheSideNotTheHatch) {
+    short at[2][2] = {};
+    Step([&] {
+        const Pt3D c[4] = {Model(100, 100), Model(300, 100), Model(300, 300), Model(100, 300)};
+        gSelect->DeSelect(1);
+        for (int i = 0; i < 4; ++i)
+            gSelect->SelectOne(Line(c[i], c[(i + 1) % 4]), 0, 1, 0);
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
+        gSelect->DeSelect(1);
+        EntData* hatch = nullptr;
+        for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
+            if (e->Data() && !e->Data()->m_flags.deleted && e->Data()->m_flags.type == ENT_HATCH)
+                hatch = e->Data();
+        ASSERT_NE(hatch, nullptr);
+        // A hatch line's end on the lower side and one on the left side.
+        bool lower = false, left = false;
+        for (int32_t i = 0; i < hatch->m_numDPts; ++i) {
+            short x = 0, y = 0;
+            curview->ModToWin(Pt3D(hatch->m_dpts[i]), &x, &y);
+            if (!lower && std::abs(y - 300) <= 1 && x > 150 && x < 250)
+                at[0][0] = x, at[0][1] = y, lower = true;
+            if (!left && std::abs(x - 100) <= 1 && y > 150 && y < 250)
+                at[1][0] = x, at[1][1] = y, left = true;
+        }
+        ASSERT_TRUE(lower && left);
+        gRadius = (c[1] - c[0]).length() / 4;
+        POPUP_SetCurOption(corner_popup->GetMenuID(), 0);
+        PressTool(9);
+    });
+    Step([&] {
+        ClickLocal(at[0][0], at[0][1]);
+        ClickLocal(at[1][0], at[1][1]);
+    });
+    Step([&] {
+        EXPECT_EQ(Arcs().size(), 1u) << "the fillet took the sides";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(CornerApp, UndoingACornerToolGivesBackTheDimensionsOnItsLinesLinkedToThem) {
+    struct Case {
+        const char* name;
+        bool corner; // the corner palette, else the trim palette
+        short option;
+    };
+    const Case cases[] = {
+        {"fillet", true, 0},
+        {"chamfer", true, 2},
+        {"corner trim", false, 3},
+    };
+    int serial = 0;
+    // The steps run after the loop: each case's state lives as long as they do.
+    struct State {
+        DimensionedCorner made;
+        double length = 0;
+    };
+    std::array<State, std::size(cases)> states;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Case const& c = cases[i];
+        State* const st = &states[i];
+        Step([&, st] {
+            // Each case in a drawing of its own.
+            if (serial++ > 0) {
+                WINDOW_SetFileChanged(0);
+                ASSERT_EQ(WINDOW_AddDrawing(0), 1);
+            }
+            st->made = MakeDimensionedCorner();
+            st->length = st->made.length->GetDimValue();
+        });
+        Step([&, c] {
+            const double side = (Model(300, 300) - Model(100, 300)).length();
+            gRadius = gChamferLength = side / 4;
+            PopUpClass* palette = c.corner ? corner_popup : trim_popup;
+            ASSERT_NE(palette, nullptr);
+            POPUP_SetCurOption(palette->GetMenuID(), c.option);
+            PressTool(c.corner ? 9 : 10);
+        });
+        Step([&] {
+            ClickLocal(250, 300);
+            ClickLocal(100, 150);
+        });
+        Step([&, c, st] {
+            SCOPED_TRACE(c.name);
+            ASSERT_NE(st->made.angle, nullptr);
+            EXPECT_NE(st->made.across->m_flags.deleted, 0) << "the tool replaced the lines";
+            EXPECT_EQ(Dimensions().size(), 2u) << "the tool keeps the dimensions";
+            for (DimenClass* d : {st->made.angle, st->made.length})
+                for (EntData* p : Parents(d))
+                    EXPECT_EQ(p->m_flags.deleted, 0) << "linked to the pieces the tool left";
+            UNDO_UndoCmd(0);
+            EXPECT_EQ(st->made.across->m_flags.deleted, 0);
+            EXPECT_EQ(st->made.up->m_flags.deleted, 0);
+            ASSERT_EQ(Dimensions().size(), 2u) << "undo gave back the dimensions";
+            EXPECT_EQ(Parents(st->made.angle), (std::vector<EntData*>{st->made.across, st->made.up}));
+            EXPECT_EQ(Parents(st->made.length), (std::vector<EntData*>{st->made.across}));
+            EXPECT_NEAR(st->made.angle->GetDimValue(), 90, 1e-6);
+            EXPECT_NEAR(st->made.length->GetDimValue(), st->length, 1e-9) << "measuring the whole line";
+            UNDO_RedoCmd(0);
+            EXPECT_EQ(Dimensions().size(), 2u) << "redo keeps them";
+            for (DimenClass* d : {st->made.angle, st->made.length})
+                for (EntData* p : Parents(d))
+                    EXPECT_EQ(p->m_flags.deleted, 0) << "linked to the live pieces";
+            UNDO_UndoCmd(0);
+            SaveAndReopen(root + "corner" + std::to_string(serial) + ".vq3", 2);
+            EXPECT_EQ(Dimensions().size(), 2u) << "the drawing saved after the undo keeps them";
+            for (DimenClass* d : Dimensions())
+                EXPECT_FALSE(Parents(d).empty()) << "and their links";
+            WINDOW_SetFileChanged(0);
+            PressTool(0);
+        });
+    }
     EXPECT_EQ(Run(), 0);
 }
 

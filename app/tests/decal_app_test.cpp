@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_surface_eval.h"
 #include "modeling/base/filemgr/native_save.h"
 #include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solidhist.h"
 #include "modeling/cad_entities/solids/sphere.h"
@@ -16,10 +17,13 @@
 #include "modeling/misc/xform/xform.h"
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/photorender/kvorenderdecal.h"
+#include "modeling/photorender/renderlibitem.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -388,6 +392,63 @@ TEST_F(DecalApp, TheUnionKeepsTheDecalOnItsFace) {
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// Records kept as they were read below a block's history (render properties of version 7, a
+// decal of version 3: kinds their readers decline) are written back byte for byte, their
+// entity headers too, though the block regenerates as the drawing opens.
+TEST_F(DecalApp, KeptRecordsBelowABlocksHistorySaveAsTheyWereRead) {
+    const std::string good = root + "docs/good.vq3", kept = root + "docs/kept.vq3";
+    static long face = -1;
+    Step([good] {
+        FreeSnapping();
+        SolidClass* block = AddBlock(Pt3D(0, 0, 0), 4, 4, 2);
+        kvoMaterialSpec spec(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
+        ASSERT_EQ(spec.Apply(block), 1);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 0, 0, spot));
+        face = spot.face;
+        kvoRenderDecal* decal = DecalAt(block, spot, 2, 2);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 0), 1);
+        ASSERT_EQ(NATIVE_SaveDrawing(good.c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Each record's version follows its size: the render properties' 6 before their face -1,
+    // the decal's 2 before its face.
+    const std::string props = std::string("\0\x06\xff\xff\xff\xff", 6);
+    std::string decalHead("\0\x02", 2);
+    for (int i = 3; i >= 0; --i)
+        decalHead += char((uint32_t(face) >> (8 * i)) & 0xFF);
+    const size_t p = bytes.find(props), d = bytes.find(decalHead);
+    ASSERT_NE(p, std::string::npos);
+    ASSERT_NE(d, std::string::npos);
+    bytes[p + 1] = 7;
+    bytes[d + 1] = 3;
+    std::ofstream(kept, std::ios::binary) << bytes;
+    script.steps.clear();
+    // The bytes of a record and of the entity header before it.
+    auto around = [](const std::string& file, size_t at) { return file.substr(at - 120, 160); };
+    Step([this, kept] {
+        long raw = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* g = dynamic_cast<GenericClass*>(el->Data())) {
+                ++raw;
+                EXPECT_EQ(g->m_flags.regenDue, 0) << "kept type " << int(g->m_sourceType);
+            }
+        EXPECT_EQ(raw, 2) << "both records are kept as they were read";
+        ASSERT_EQ(NATIVE_SaveDrawing((root + "docs/again.vq3").c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run({kept}), 0);
+    std::ifstream again(root + "docs/again.vq3", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(again)),
+                            std::istreambuf_iterator<char>());
+    for (size_t at : {p, d})
+        EXPECT_NE(saved.find(around(bytes, at)), std::string::npos) << "the record at " << at;
 }
 
 } // namespace

@@ -49,6 +49,7 @@
 #include "modeling/ui/toolsmenu.h"
 #include "modeling/undo/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -319,9 +320,21 @@ TEST_F(DrawViewToolsApp, TheWizardOnAMissingLayoutAlertsAndLosesNothing) {
 }
 
 TEST_F(DrawViewToolsApp,
-       ModelToSheetLaysOutTheShippedLayoutUnderOneParentLayerThatUndoRemovesWhole) {
+       ModelToSheetLaysOutTheShippedLayoutUnderOneParentLayerAndUndoKeepsItsDimensionsLayer) {
     script.waitForSteps = true;
+    // The user layers by name.
+    const auto userLayers = [] {
+        std::vector<std::string> names;
+        char text[256];
+        for (unsigned short id = layerlist->FindFirst(2, 1, LAYER_NONE); id != LAYER_NONE;
+             id = layerlist->FindNext(id, 2, 1, LAYER_NONE))
+            names.push_back(layerlist->GetName(id, text, sizeof text));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> before;
     Step([&] {
+        before = userLayers();
         prefs->m_user.m_company = "Acme Tools";
         SolidClass* block = Block();
         gSelect->SelectOne(block, 1, 1, 0);
@@ -374,10 +387,18 @@ TEST_F(DrawViewToolsApp,
         EXPECT_EQ(globals->m_menuId, kToolsMenu) << "then the select tool";
         ASSERT_EQ(UNDO_UndoCmd(1), 1);
         EXPECT_TRUE(Views().empty());
-        for (const char* layer :
-             {static_cast<const char*>(name), "Title Block 1", "Dimensions 1", "Drawing 1"})
+        for (const char* layer : {static_cast<const char*>(name), "Title Block 1", "Drawing 1"})
             EXPECT_EQ(layerlist->FindByNameUser(layer, 1, LAYER_NONE), LAYER_NONE)
-                << layer << ": the undo takes the wizard's layers whole";
+                << layer << ": the undo takes it";
+        // The dimensions layer outlives the undo, at the top level now that its parent is gone,
+        // and is the only layer the wizard leaves.
+        const unsigned short dims = layerlist->FindByNameUser("Dimensions 1", 1, LAYER_NONE);
+        ASSERT_NE(dims, LAYER_NONE) << "the dimensions layer survives the undo";
+        EXPECT_EQ(layerlist->GetParent(dims), 0);
+        std::vector<std::string> kept = before;
+        kept.push_back("Dimensions 1");
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(userLayers(), kept);
         DLG_MessageBoxResponderSlot() = nullptr;
         WINDOW_SetFileChanged(0);
     });

@@ -154,12 +154,12 @@ public:
 
 TEST_F(DxfApp, TheImportLogOfferedOpensWithItsNotes) {
     script.waitForSteps = true;
-    // A leader is not converted, which the log notes.
-    const std::string dxf = root + "docs/leader.dxf";
+    // A wipeout is not converted, which the log notes.
+    const std::string dxf = root + "docs/wipeout.dxf";
     {
         std::ofstream out(dxf, std::ios::binary);
         out << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\n"
-               "LEADER\n8\n0\n76\n2\n10\n0\n20\n0\n10\n1\n20\n1\n0\nENDSEC\n0\nEOF\n";
+               "WIPEOUT\n8\n0\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
     }
     ReadingLauncher launcher;
     Step([&] { SYS_SetLauncher(&launcher); });
@@ -168,7 +168,7 @@ TEST_F(DxfApp, TheImportLogOfferedOpensWithItsNotes) {
     Step([&] {
         SYS_SetLauncher(nullptr);
         ASSERT_EQ(launcher.opened.size(), 1u) << "the log is offered and opened";
-        EXPECT_NE(launcher.opened[0].find("1 LEADER not converted"), std::string::npos)
+        EXPECT_NE(launcher.opened[0].find("1 WIPEOUT not converted"), std::string::npos)
             << "the log holds its notes when it is opened: '" << launcher.opened[0] << "'";
         std::remove(dxf.c_str());
         answers.push_back(2);

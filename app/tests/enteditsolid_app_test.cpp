@@ -868,6 +868,52 @@ TEST_F(SolidPagesApp, ARibsKindChangedMovesItsDraftToTheSlotTheKindReads) {
     ASSERT_EQ(Run(), 0);
 }
 
+// A draft of 5 degrees typed on a rib's page is kept: the rib regenerates with its walls leaning,
+// 6 long and 1 high, narrower by tan 5 degrees where it meets the plate.
+TEST_F(SolidPagesApp, ARibTakesADraftTypedOnItsPage) {
+    SolidClass* rib = nullptr;
+    Step([&] {
+        undo->InitList("Draw", 1);
+        auto* plate = new BlockClass(Pt3D(0, 0, 0), 10, 10, 1);
+        thelist->Insert(plate);
+        ASSERT_EQ(plate->Regen(), 1);
+        plate->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        auto* line = new LineClass(Pt3D(-3, 0, 2), Pt3D(3, 0, 2));
+        thelist->Insert(line);
+        line->Regen();
+        line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        rib = new SolidClass;
+        rib->m_flags.SetSubType(227);
+        thelist->Insert(rib);
+        rib->data.S1 = 3;
+        rib->data.D1 = 0.5;
+        rib->data.XAxis = Pt3D(0, 0, -1);
+        LINK_AddPCLink(plate, rib, LINK_SOLID_RIB, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(line, rib, LINK_SOLID_RIB, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(rib->Regen(), 1);
+        rib->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        undo->CloseList();
+        plate->m_flags.membership = 1;
+        ENTLIST_UpdateWindowExtents(1);
+        SelectOnly({rib});
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_TRUE(HasTab(92));
+        Palette()->getTabPageMgr()->SetCurTab(92u);
+        boxes.clear();
+        PostTyping(4224, "5");
+    });
+    Apply();
+    Step([&] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        EXPECT_NEAR(rib->data.D2, 5, 1e-12);
+        ExpectRelNear(Volume(rib), 100 + 6 * 1 * (1.0 - std::tan(5 * kPi / 180)));
+        WINDOW_SetFileChanged(0);
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
 // Two bosses of different heights on their blocks: the height shows blank and stays; a typed
 // diameter goes to both, and each body takes it.
 TEST_F(SolidPagesApp, TwoBossesTakeATypedDiameterAndKeepTheirOwnHeights) {

@@ -987,6 +987,62 @@ TEST_F(SurfPagesApp, TheFacePageShowsTheDegreesAndCountsOfItsSplineSurface) {
     ASSERT_EQ(Run(), 0);
 }
 
+// Bicubic faces of 6 by 4 control points whose weights vary along one direction: the face page
+// marks that direction's row rational and leaves the other blank; weights given without a
+// rational flag make no rational face.
+TEST_F(SurfPagesApp, TheFacePageMarksRationalTheDirectionItsWeightsVaryAlong) {
+    struct Case {
+        const char* name;
+        short u, v; // the rational flags given
+        double du, dv;
+        const char* uRow;
+        const char* vRow;
+    };
+    const Case cases[] = {
+        {"weights along u", 1, 0, 0.5, 0, "Rational", ""},
+        {"weights along v", 0, 1, 0, 0.5, "", "Rational"},
+        // Weights without a rational flag are not taken.
+        {"no flag", 0, 0, 0.5, 0.5, "", ""},
+    };
+    std::vector<ASurfClass*> faces;
+    Step([&] {
+        double knotsU[10] = {0, 0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1, 1};
+        double knotsV[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+        for (std::size_t f = 0; f < std::size(cases); ++f) {
+            const Case& c = cases[f];
+            std::vector<Pt3D> points;
+            std::vector<double> weights;
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    points.push_back(Pt3D(i + 10.0 * double(f), j, 0.1 * i * j));
+                    weights.push_back(1 + c.du * i + c.dv * j);
+                }
+            auto* s = new ASurfClass();
+            s->m_flags.SetSubType(225);
+            ASSERT_EQ(GEI_ControlPtsToSurf(3, c.u, 6, 10, knotsU, 3, c.v, 4, 8, knotsV,
+                                           points.data(), weights.data(), s, 0),
+                      1);
+            thelist->Insert(s);
+            s->DrawAllWindows(kDrawNormal);
+            faces.push_back(s);
+        }
+        Fit(Pt3D(-1, -1, -1), Pt3D(16, 4, 2));
+        SelectOnly({faces[0]});
+    });
+    WindowItem18();
+    for (std::size_t f = 0; f < std::size(cases); ++f)
+        Step([&, f] {
+            SCOPED_TRACE(cases[f].name);
+            SelectOnly({faces[f]});
+            ASSERT_TRUE(HasTab(83));
+            Palette()->getTabPageMgr()->SetCurTab(83u);
+            EXPECT_EQ(Text(3853), cases[f].uRow);
+            EXPECT_EQ(Text(3856), cases[f].vRow);
+            WINDOW_SetFileChanged(0);
+        });
+    ASSERT_EQ(Run(), 0);
+}
+
 // Poly-curve surfaces show and hide their law curve (input 5 of subtype 59, input 3 of the
 // others) through the page's box as one undo step; a surface without a law curve is skipped;
 // Ctrl+Z shows the law curves again and both file forms keep them hidden.

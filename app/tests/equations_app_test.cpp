@@ -6,6 +6,8 @@
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/misc/varrelations.h"
+#include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/dialogs/equationsdlg.h"
 #include "modeling/dialogs/modeless.h"
 #include "modeling/dimensions/ndim.h"
@@ -13,6 +15,8 @@
 #include "modeling/macfiles/sys_beep.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/misc/entsel.h"
+#include "modeling/ui/ctrllist.h"
+#include "modeling/ui/kvoevent.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/menuids.h"
 
@@ -222,6 +226,54 @@ TEST_F(EquationsApp, TheValueColumnSelectsTheSameNamedDimensionAndLockedRowsAreN
     EXPECT_EQ(Run(), 0);
 }
 
+// Two sketches with variables of their own: choosing a sketch in the palette's list makes it the
+// chosen sketch and narrows the grid to its variables; the first entry shows them all again.
+TEST_F(EquationsApp, ChoosingASketchNarrowsTheGridToItsVariables) {
+    SolidClass* sketches[2] = {};
+    Step([&] {
+        for (int k = 0; k < 2; ++k) {
+            auto* s = new SolidClass();
+            s->m_flags.SetSubType(kSolidSketch);
+            const Pt3D origin(10.0 * k, 0, 0);
+            s->AssignPts(const_cast<Pt3D*>(&origin), 1);
+            s->SetName(k ? "Second" : "First");
+            thelist->Insert(s);
+            sketches[k] = s;
+        }
+        ASSERT_NE(sketches[0]->m_flags.entityId, sketches[1]->m_flags.entityId);
+        varList = varList ? varList : new kvoList();
+        for (auto [name, owner] : {std::pair<const char*, int>{"a", 0}, {"b", 0}, {"c", 1}}) {
+            auto* v = new VarEquation(1);
+            std::snprintf(v->name, sizeof v->name, "%s", name);
+            std::snprintf(v->expression, sizeof v->expression, "%s", "1");
+            v->value = 1;
+            v->dimensionId = sketches[owner]->m_flags.entityId;
+            varList->Add(v);
+        }
+    });
+    OpenPalette2();
+    struct Case {
+        unsigned entry; // 0: every sketch
+        int sketch;     // -1: none chosen
+        short rows;
+    };
+    for (const Case c : {Case{1, 0, 2}, Case{2, 1, 1}, Case{0, -1, 3}})
+        Step([&, c] {
+            SCOPED_TRACE(c.entry);
+            auto* list = dynamic_cast<kvoBaseListControl*>(
+                DLG_EquationPalette()->FindCtl(kvoEquationDlgC::kSketches));
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(list->SetCurItem(c.entry));
+            kvoEventDropDown chosen(0xE00, list);
+            kvoDialog::SysDispatchEvent(DLG_EquationPalette(), kvoEquationDlgC::kSketches, chosen);
+            EXPECT_EQ(DLG_EquationPalette()->ChosenSketch(),
+                      c.sketch < 0 ? nullptr : sketches[c.sketch]);
+            EXPECT_EQ(Grid()->RowCount(), c.rows);
+        });
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(EquationsApp, EachDrawingShowsItsOwnVariablesAndKeepsThemThroughSaveAndReopen) {
     OpenPalette();
     Edit(0, 0, "w");
@@ -234,6 +286,8 @@ TEST_F(EquationsApp, EachDrawingShowsItsOwnVariablesAndKeepsThemThroughSaveAndRe
             SCOPED_TRACE(name);
             pairs = VAR_Relations().Pairs();
             ASSERT_NO_FATAL_FAILURE(SaveAndReopen(root + "docs/" + name, mode));
+            // As the open command does after a read: the new window showed its empty drawing.
+            DLG_EquationUpdate(1);
             ASSERT_NE(varRelations, nullptr);
             EXPECT_EQ(varRelations->Pairs(), pairs);
             EXPECT_EQ(Shown("h"), "   7.00");

@@ -3,8 +3,11 @@
 #include "app/tests/running_app.h"
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/drawmodes.h"
+#include "modeling/cad_entities/core/entlistedit.h"
+#include "modeling/cad_entities/core/entlistextents.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/circle.h"
@@ -12,6 +15,7 @@
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/cad_entities/misc/linefonts.h"
 #include "modeling/cad_entities/misc/penstyles.h"
+#include "modeling/cad_entities/misc/poly.h"
 #include "modeling/dialogs/pendlgs.h"
 #include "modeling/dialogs/xhatchdlg.h"
 #include "modeling/dialogs/xhatchpalette.h"
@@ -181,7 +185,7 @@ TEST_F(HatchApp, HatchSelectionUsesTheDefaultPatternAndUndoRemovesTheHatch) {
         gSelect->DeSelect(1);
         EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().text, SS_Text(696));
+        EXPECT_EQ(boxes.back().text, SS_Text(kStr2957_SelectClosedCurvesOr));
         EXPECT_EQ(boxes.back().title, SS_Text(2948));
         EXPECT_TRUE(Live(ENT_HATCH).empty());
         // An open line closes nothing: no hatch.
@@ -216,6 +220,52 @@ TEST_F(HatchApp, HatchSelectionUsesTheDefaultPatternAndUndoRemovesTheHatch) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A polygon selected by a click on its outline (a segment pick) is hatched by Pen > Hatch
+// Selection, whose menu item is enabled exactly when there is something to hatch; with nothing
+// selected the message is the hatch's own.
+TEST_F(HatchApp, APolygonPickedByAClickIsHatchedAndTheMenuAgrees) {
+    PolyClass* poly = nullptr;
+    auto enabled = [] {
+        ENTLIST_SetMenus(1);
+        kvoMenuItem* item = menuBar->Menu()->FindItem(134 * 256 + 13);
+        return item && item->IsEnabled();
+    };
+    Step([&] {
+        gSelect->DeSelect(1);
+        poly = new PolyClass();
+        poly->m_flags.SetSubType(POLY_RECT_2PT);
+        const Pt3D corners[2] = {Model(100, 100), Model(200, 200)};
+        poly->AssignPts(corners, 2);
+        thelist->Insert(poly);
+        poly->Regen();
+        poly->DrawAllWindows(kDrawNormal);
+        ENTLIST_UpdateWindowExtents(1);
+        ClickLocal(150, 100);
+    });
+    Step([&] {
+        ASSERT_EQ(gSelect->count, 1);
+        EXPECT_EQ(gSelect->records[0].entity, poly);
+        EXPECT_GT(gSelect->records[0].pickCount, 0) << "the click picked a segment";
+        EXPECT_TRUE(enabled());
+        const size_t alerts = boxes.size();
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
+        EXPECT_EQ(boxes.size(), alerts) << (boxes.empty() ? "" : boxes.back().text);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        std::vector<EntData*> boundary;
+        ASSERT_TRUE(static_cast<HatchClass*>(Live(ENT_HATCH)[0])->LoadCrvList(boundary));
+        EXPECT_EQ(boundary, std::vector<EntData*>{poly});
+
+        gSelect->DeSelect(1);
+        EXPECT_FALSE(enabled());
+        EXPECT_EQ(menuBar->Action(134 * 256 + 13), 1);
+        ASSERT_EQ(boxes.size(), alerts + 1);
+        EXPECT_EQ(boxes.back().text, SS_Text(kStr2957_SelectClosedCurvesOr));
+        EXPECT_EQ(boxes.back().title, SS_Text(2948));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The hatch tool of the pen commands: with nothing selected the prompt says so; with no hatch
 // pattern installed, Pen > Hatch Selection links an empty hatch to the selected circle, which
 // follows the circle once it is given a pattern and the circle moves.
@@ -228,7 +278,7 @@ TEST_F(HatchApp, TheHatchToolLinksAHatchThatFollowsItsCurves) {
         gSelect->DeSelect(1);
         const size_t alerts = boxes.size();
         instream_options(134, 13);
-        EXPECT_EQ(promptState.text, SS_Text(696));
+        EXPECT_EQ(promptState.text, SS_Text(kStr2957_SelectClosedCurvesOr));
         EXPECT_EQ(boxes.size(), alerts) << "told on the prompt line";
         EXPECT_TRUE(Live(ENT_HATCH).empty());
         circle =

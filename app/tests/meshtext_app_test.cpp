@@ -243,11 +243,13 @@ TEST_F(MeshTextApp, DamagedMeshFilesSayWhatTheyLeftOutInOneAlert) {
         {"a.fac", "*.FAC",
          "FACET FILE Quillmark\n3\nm\n9\n3 0 0\n0 0 0\n1 0 0\n0 1 0\n1\nAllFaces\n2 3\n1 2 3 5\n"
          "1 3 2 5\nn\n9\n0 0 0\n",
-         1, "2 objects of the file could not be read and were left out."},
+         1,
+         "2 objects of the file could not be read and were left out.\r"
+         "Left out: objects the count promises 2.\r1 of the file's 3 objects were imported."},
         {"b.cob", "*.COB",
          CobHeader() +
              CobChunk("PolH", 1, 0, CobPolH("P", v, {{0, {0, 1, 2}}, {0, {0, 1, 7}}}, 0, 0, 0)),
-         1, "1 face of the file could not be read and was left out."},
+         1, "1 face of the file could not be read and was left out.\rLeft out: damaged faces 1."},
         {"c.cob", "*.COB",
          CobHeader() + CobChunk("PolH", 1, 0, CobPolH("P", v, {{0, {5, 6, 7}}}, 0, 0, 0)), 0,
          "The file holds nothing that could be imported."},

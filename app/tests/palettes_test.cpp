@@ -196,6 +196,9 @@ TEST_F(Palettes, TheWindowMenuListsTheDrawingsAndBringsOneToTheFront) {
         EXPECT_TRUE(second->IsChecked()) << "the current drawing";
         instream_options(138, 27);
         EXPECT_EQ(Title(CurrentId()), "Untitled 1--Top");
+        // The list is rebuilt for the new front drawing: its items are new ones.
+        first = menuBar->Menu()->FindItem(35355);
+        ASSERT_NE(first, nullptr);
         EXPECT_TRUE(first->IsChecked());
     });
     EXPECT_EQ(Run(), 0);

@@ -7,6 +7,8 @@
 #include "app/photorenderuio.h"
 #include "app/tests/decal_spot.h"
 
+#include "modeling/base/filemgr/native_save.h"
+
 #include "modeling/acis/gei_binding.h"
 #include "modeling/acis/gei_projectpt.h"
 #include "modeling/acis/kernel/api_body.h"
@@ -286,6 +288,83 @@ TEST_P(RenderPlacement, RenderPaintsTheLitCubeWhereTheViewPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Views, RenderPlacement, ::testing::Values(short(0), short(1)));
 
+// An object without a material renders in the colour the shaded view shows it in, lit by the
+// render's lights: a block drawn with the black pen in the shaded view's grey, a red one in its
+// red, each face turned to the light brighter than one turned away.
+TEST_F(PhotoRenderApp, ABlockWithoutAMaterialRendersInTheColourTheShadedViewShows) {
+    struct Case {
+        const char* what;
+        RGB8 pen;
+        bool grey; // else red
+    } cases[] = {{"black", RGB8(0, 0, 0), true}, {"red", RGB8(220, 30, 30), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Step([&] {
+            auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
+            block->Color(c.pen);
+            thelist->Insert(block);
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            WINDOW_SetFileChanged(0);
+            menuBar->Action(kRenderCommand);
+        });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            int brightest = 0, darkest = 255;
+            // The top, and the sides facing +x and -y that the isometric view shows.
+            for (const Pt3D& p : {Pt3D(1, 1, 2), Pt3D(2, 1, 1), Pt3D(1, 0, 1)}) {
+                SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                             std::to_string(p.z));
+                const uint32_t px = at(p);
+                const int r = int((px >> 16) & 255), g = int((px >> 8) & 255), b = int(px & 255);
+                if (c.grey) {
+                    EXPECT_LE(std::max({r, g, b}) - std::min({r, g, b}), 2) << "grey";
+                } else {
+                    EXPECT_GT(r, 3 * std::max(g, b)) << "red";
+                }
+                EXPECT_GT(r, 30) << "lit, not near black";
+                brightest = std::max(brightest, r);
+                darkest = std::min(darkest, r);
+            }
+            EXPECT_GT(brightest, darkest + 20) << "the faces take the light differently";
+            EXPECT_EQ(RenderProps(), 0) << "no material was attached";
+            EXPECT_EQ(WINDOW_fileChangedState, 0);
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+// The journeys' drawing of two plain blocks without materials, a red one and one in the black
+// pen, in the binary form (QM_UPDATE_GOLDEN writes it anew): the kept file opens with them.
+TEST_F(PhotoRenderApp, TheJourneysPlainBlocksDrawingOpensWithTheirColours) {
+    const std::string kept = std::string(QM_JOURNEY_DATA) + "/plainblocks.vq3";
+    if (std::getenv("QM_UPDATE_GOLDEN")) {
+        Step([kept] {
+            for (const auto& [x, pen] :
+                 {std::pair{-2.5, RGB8(220, 30, 30)}, std::pair{2.5, RGB8(0, 0, 0)}}) {
+                auto* block = new BlockClass(Pt3D(x, 0, 0), 3, 3, 3);
+                block->Color(pen);
+                thelist->Insert(block);
+            }
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+            WINDOW_SetFileChanged(0);
+        });
+        ASSERT_EQ(Run(), 0);
+        script.steps.clear();
+    }
+    Step([] {
+        std::vector<RGB8> pens;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && el->Data()->m_flags.type == ENT_SOLID && el->Data()->m_flags.shown)
+                pens.push_back(el->Data()->Color());
+        EXPECT_EQ(pens, (std::vector<RGB8>{RGB8(220, 30, 30), RGB8(0, 0, 0)}));
+        EXPECT_EQ(RenderProps(), 0) << "no materials";
+    });
+    EXPECT_EQ(Run({kept}), 0);
+}
+
 // Display Last Image is there only after a render into the window, and paints that image again
 // after a redraw took it away.
 TEST_F(PhotoRenderApp, DisplayLastImagePaintsTheRenderAgainAfterARedraw) {
@@ -315,7 +394,8 @@ TEST_F(PhotoRenderApp, DisplayLastImagePaintsTheRenderAgainAfterARedraw) {
 }
 
 // View > Render in a photo-render mode renders the view; without the renderer the view is
-// shaded instead and the prompt bar says why, with no alert.
+// shaded instead and one alert says why, as the other render commands do. A redraw in a photo
+// mode without the renderer says it in the prompt bar only.
 TEST_F(PhotoRenderApp, ThePhotoRenderModesRenderOrShadeTheView) {
     for (bool installed : {true, false}) {
         SCOPED_TRACE(installed ? "with the renderer" : "without it");
@@ -325,7 +405,14 @@ TEST_F(PhotoRenderApp, ThePhotoRenderModesRenderOrShadeTheView) {
         Step([] { RenderOptions.nowMode = 23; });
         CommandKey('t');
         Step([this, installed] {
-            EXPECT_TRUE(boxes.empty());
+            if (installed) {
+                EXPECT_TRUE(boxes.empty());
+            } else {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].title, "Render");
+                EXPECT_EQ(boxes[0].text, kNoRenderer);
+                boxes.clear();
+            }
             int w = 0, h = 0;
             const std::vector<uint32_t> pixels = WindowShot(&w, &h);
             long black = 0, blue = 0;
@@ -338,7 +425,12 @@ TEST_F(PhotoRenderApp, ThePhotoRenderModesRenderOrShadeTheView) {
             } else {
                 EXPECT_EQ(RenderOptions.renderMode, 5);
                 EXPECT_GT(blue, 2000) << "the cube is shaded";
+                // The view at rest in the mode, drawn again.
+                RenderOptions.staticMode = 23;
+                curDrawView->Repaint(RenderOptions.staticMode, 1, 1, nullptr);
+                EXPECT_TRUE(boxes.empty()) << "a redraw asks nothing";
                 EXPECT_EQ(promptState.text, kNoRenderer);
+                RenderOptions.staticMode = 1;
             }
         });
         EXPECT_EQ(Run(), 0);

@@ -76,24 +76,6 @@ protected:
         script.PostKeyDown(ch, code, mods);
         script.PostKeyUp(ch, code, mods);
     }
-    // Waits for the application, a pass of its event loop at a time, until cond holds (for at
-    // most 30 s: a tool may first wait out the double-click time); fails naming what when it
-    // never does.
-    void WaitUntil(std::string what, std::function<bool()> cond) {
-        Step([this, what, cond] {
-            Retry(what, cond, std::chrono::steady_clock::now() + std::chrono::seconds(30));
-        });
-    }
-    void Retry(std::string const& what, std::function<bool()> const& cond,
-               std::chrono::steady_clock::time_point until) {
-        if (cond()) return;
-        if (std::chrono::steady_clock::now() > until) {
-            ADD_FAILURE() << "waited in vain for " << what;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        script.steps.push_front([this, what, cond, until] { Retry(what, cond, until); });
-    }
     // A Command shortcut, then Command let go: held on, it would start a mouse stroke that
     // takes the next click.
     void CommandKey(unsigned char ch, unsigned char code) {

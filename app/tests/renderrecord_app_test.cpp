@@ -45,6 +45,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -56,8 +57,14 @@ namespace {
 struct RecordedRender {
     LiRenderJob job;
     LiCamera camera;
-    // Each light's engine type and intensity.
+    // Each light's engine type and intensity, and its shadow edges as the renderer reads them.
     std::vector<std::pair<std::string, double>> lights;
+    struct Edges {
+        unsigned type = 0;
+        int resolution = -1, quality = -1;
+        double softness = -1;
+    };
+    std::vector<Edges> edges;
     // The meshes (their materials are gone after the render), the pictures, the foreground's
     // type, the environment, and the scene as the ray tracer would have been given it.
     std::vector<LiMesh> meshes;
@@ -95,6 +102,12 @@ struct RecordingEngine {
             double intensity = 0;
             wrap.GetArg("intensity", intensity);
             r.lights.emplace_back(wrap.GetTypeName(), intensity);
+            RecordedRender::Edges e;
+            wrap.GetEnum("shadow type", e.type);
+            wrap.GetArg("shadow resolution", e.resolution);
+            wrap.GetArg("shadow softness", e.softness);
+            wrap.GetArg("shadow quality", e.quality);
+            r.edges.push_back(e);
             wrap.SetShPtr(nullptr, 0);
         }
         r.meshes = scene.meshes;
@@ -195,6 +208,53 @@ TEST_F(RecordedRenderApp, AWindowRenderIsTheDrawingAreaWithTheViewsWidthAndDefau
         EXPECT_FALSE(r.camera.perspective);
         EXPECT_NEAR(r.camera.fieldOfView, 20, 1e-6);
         EXPECT_EQ(WINDOW_fileChangedState, 0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A light's shadow kind reaches the renderer as its shadow edges: medium, soft and blurry the
+// soft-edge presets (resolution 512, a third of the maximum softness 4 each step, quality 15),
+// its own settings whole, hard edges without a resolution.
+TEST_F(RecordedRenderApp, ALightsShadowKindReachesTheRendererAsItsEdges) {
+    struct Case {
+        unsigned short kind;
+        unsigned type;
+        int resolution;
+        double softness;
+        int quality;
+    } cases[] = {{1, 2, 0, -1, -1},
+                 {2, 1, 512, 4.0 / 3, 15},
+                 {3, 1, 512, 8.0 / 3, 15},
+                 {4, 1, 512, 4.0, 15},
+                 {5, 1, 300, 2.5, 6}};
+    Scene();
+    Step([&] {
+        for (const Case& c : cases) {
+            auto* light = new LightClass(kLightDistant, Pt3D(2, -10, 3), Pt3D(-2, 10, -3), 1.0);
+            light->m_shadowType = c.kind;
+            light->m_shadowResolution = 300;
+            light->m_shadowSoftness = 2.5;
+            light->m_shadowQuality = 6;
+            thelist->Insert(light);
+        }
+        menuBar->Action(139u * 256 + 1);
+    });
+    Step([&] {
+        ASSERT_EQ(engine.renders.size(), 1u);
+        const RecordedRender& r = engine.renders[0];
+        std::vector<RecordedRender::Edges> distant;
+        for (size_t i = 0; i < r.lights.size(); ++i)
+            if (r.lights[i].first == "distant") distant.push_back(r.edges[i]);
+        ASSERT_EQ(distant.size(), std::size(cases));
+        for (size_t i = 0; i < distant.size(); ++i) {
+            SCOPED_TRACE("shadow kind " + std::to_string(cases[i].kind));
+            EXPECT_EQ(distant[i].type, cases[i].type);
+            EXPECT_EQ(distant[i].resolution, cases[i].resolution);
+            if (cases[i].softness < 0) continue;
+            EXPECT_NEAR(distant[i].softness, cases[i].softness, 1e-9);
+            EXPECT_EQ(distant[i].quality, cases[i].quality);
+        }
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -139,6 +140,12 @@ protected:
     }
     // The red pixels of a shown cell as the screen shows it; -1 when the item has no cell shown.
     long RedIn(const char* name) {
+        return PixelsIn(name, [](uint32_t c) {
+            return ((c >> 16) & 255) > 180 && ((c >> 8) & 255) < 60 && (c & 255) < 60;
+        });
+    }
+    // The pixels of a shown cell that are what `is` asks; -1 when the item has no cell shown.
+    long PixelsIn(const char* name, const std::function<bool(uint32_t)>& is) {
         const std::string path = root + "cells.png";
         std::vector<uint32_t> screen;
         int sw = 0, sh = 0;
@@ -150,14 +157,12 @@ protected:
             kvoPoint a(r.left, r.top), b(r.right, r.bottom);
             P()->ClientToScreen(a);
             P()->ClientToScreen(b);
-            long red = 0;
+            long n = 0;
             for (int y = a.y + 4; y < b.y - 4; ++y)
-                for (int x = a.x + 4; x < b.x - 4; ++x) {
-                    if (x < 0 || y < 0 || x >= sw || y >= sh) continue;
-                    const uint32_t c = screen[size_t(y) * size_t(sw) + size_t(x)];
-                    red += ((c >> 16) & 255) > 180 && ((c >> 8) & 255) < 60 && (c & 255) < 60;
-                }
-            return red;
+                for (int x = a.x + 4; x < b.x - 4; ++x)
+                    if (x >= 0 && y >= 0 && x < sw && y < sh)
+                        n += is(screen[size_t(y) * size_t(sw) + size_t(x)]);
+            return n;
         }
         return -1;
     }
@@ -915,6 +920,58 @@ TEST_F(RenLibApp, ACellShowsItsItemsStoredPicture) {
     Step([] { PickCategory("Metal"); });
     Step([this] { EXPECT_EQ(RedIn("Steel"), 0) << "none stored: the picture for a missing one"; });
     EXPECT_EQ(Run(), 0);
+}
+
+// While the palette shows, the previews its cells lack are rendered one at a time between
+// events and kept in their items' "pwi/" folder, the cells then showing them; "<None>" and an
+// item that allows no preview keep the picture for a missing one. Without the renderer nothing
+// is rendered and nothing asked.
+TEST_F(RenLibApp, TheMissingPreviewsAreRenderedInTurnAndKept) {
+    Write("PhotoRender/Materials/WoodPine.pwm",
+          "[Material]\nCategory=Wood\nName=Pine\n[Preview]\nImgAllowed=FALSE\n"
+          "[Color]\nClass=Color\nType=plain\ncolour=200,180,120\n");
+    for (bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "with the renderer" : "without it");
+        if (!installed) {
+            setenv("QM_POVRAY", (root + "missing/povray").c_str(), 1);
+            fs::remove_all(fs::path(root) / "user/PhotoRender/Materials/pwi");
+        } else if (std::system("command -v povray >/dev/null 2>&1") != 0) {
+            continue;
+        }
+        boxes.clear();
+        OpenPalette();
+        Step([] {
+            PickType("Materials");
+            PickCategory("Wood");
+        });
+        // Turns of the event loop until Oak's is made (its render takes its time); without the
+        // renderer a few turns.
+        if (installed) WaitUntil("Oak's preview", [] { return P()->PreviewsMade() >= 1; });
+        for (int i = 0; i < 4; ++i)
+            Step([] {});
+        Step([this, installed] {
+            EXPECT_TRUE(boxes.empty()) << "nothing asked";
+            EXPECT_EQ(P()->PreviewsMade(), installed ? 1 : 0) << "Oak; Pine allows none";
+            const auto grey = [](uint32_t c) { return (c & 0xFFFFFF) == 0xE0E0E0; };
+            for (const char* name : {"Oak", "Pine"}) {
+                SCOPED_TRACE(name);
+                const bool rendered = installed && std::string(name) == "Oak";
+                EXPECT_EQ(fs::exists(fs::path(root) / "user/PhotoRender/Materials/pwi" /
+                                     ("Wood" + std::string(name) + ".bmp")),
+                          rendered);
+                if (rendered)
+                    EXPECT_EQ(PixelsIn(name, grey), 0) << "the cell shows the rendered picture";
+                else
+                    EXPECT_GT(PixelsIn(name, grey), 40 * 40) << "the picture for a missing one";
+            }
+            WINDOW_SetFileChanged(0);
+        });
+        EXPECT_EQ(Run(), 0);
+        script.steps.clear();
+        // The next start opens without the palette, as this one did.
+        IniFile(FILE_BuildIniFile(2, 1), true).PutBool("Render Library", "DisplayAtStartup", false);
+    }
+    unsetenv("QM_POVRAY");
 }
 
 } // namespace

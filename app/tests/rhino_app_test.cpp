@@ -105,10 +105,11 @@ TEST_F(RhinoApp, AMillimetreModelArrivesOnItsLayersInInchesInOneUndoStep) {
         unsigned short id = 0;
         ASSERT_EQ(pw_layerId("Hidden", &id), 0);
         EXPECT_FALSE(layerlist->IsVisible(id));
-        // The summary counts the arc alone.
+        // The report counts the arc alone.
         ASSERT_FALSE(boxes.empty());
         const std::string& alert = boxes.back().text;
-        EXPECT_EQ(alert, SS_Text(4538) + ":\t\t   1");
+        EXPECT_EQ(alert, "1 object of the file could not be read and was left out.\r"
+                         "Left out: curves 1.\r7 of the file's 8 objects were imported.");
         EXPECT_EQ(boxes.back().title, SS_Text(746));
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
@@ -168,8 +169,11 @@ TEST_F(RhinoApp, ARhino3dmModelArrivesOnItsLayersInInchesInOneUndoStep) {
         ASSERT_EQ(pw_layerId("Hidden", &id), 0);
         EXPECT_FALSE(layerlist->IsVisible(id));
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().text, SS_Text(4538) + ":\t\t   1") << "the arc curve";
-        EXPECT_EQ(boxes.size(), 1u) << "no alert but the summary";
+        EXPECT_EQ(boxes.back().text,
+                  "1 object of the file could not be read and was left out.\r"
+                  "Left out: curves 1.\r6 of the file's 7 objects were imported.")
+            << "the arc curve";
+        EXPECT_EQ(boxes.size(), 1u) << "no alert but the report";
         ASSERT_NE(undo->TopUndoCmd(), nullptr);
         EXPECT_EQ(undo->TopUndoCmd()->Next(), nullptr) << "one undo command";
     });

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -40,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -189,6 +191,24 @@ protected:
     }
 
     void Step(std::function<void()> step) { script.steps.push_back(std::move(step)); }
+    // Waits for the application, a pass of its event loop at a time, until cond holds (for at
+    // most 30 s: a tool may first wait out the double-click time); fails naming what when it
+    // never does.
+    void WaitUntil(std::string what, std::function<bool()> cond) {
+        Step([this, what, cond] {
+            Retry(what, cond, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        });
+    }
+    void Retry(std::string const& what, std::function<bool()> const& cond,
+               std::chrono::steady_clock::time_point until) {
+        if (cond()) return;
+        if (std::chrono::steady_clock::now() > until) {
+            ADD_FAILURE() << "waited in vain for " << what;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        script.steps.push_front([this, what, cond, until] { Retry(what, cond, until); });
+    }
     // Command + a key, as the keyboard sends it.
     void CommandKey(char key) {
         Step([this, key] {

@@ -217,6 +217,53 @@ TEST_F(TextApp, ClickAndTypeMakesATextAndReturnStartsTheNextLine) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Escape ends the typing and keeps the line typed so far as a text, one undo step, in the
+// horizontal and the angled method; the next text takes a new click.
+TEST_F(TextApp, EscapeEndsTheTypingAndKeepsTheLineAsOneUndoStep) {
+    struct Case {
+        const char* method;
+        short option;
+        unsigned char subtype;
+    };
+    static const Case cases[] = {{"horizontal", 0, TEXT_SUB_SCREEN},
+                                 {"at an angle", 2, TEXT_SUB_PLANE}};
+    Step([this] {
+        script.waitForSteps = true;
+        gAngle = 0;
+    });
+    for (const Case& c : cases) {
+        ChooseMethod(c.option);
+        Step([this] {
+            FreePoints();
+            ClickLocal(150, 200);
+        });
+        Type("Kept");
+        Step([this] {
+            script.PostKeyDown(27, 0x35);
+            script.PostKeyUp(27, 0x35);
+        });
+        Step([this, &c] {
+            SCOPED_TRACE(c.method);
+            std::vector<TextClass*> texts = Texts();
+            ASSERT_EQ(texts.size(), 1u) << "the typed line is a text";
+            EXPECT_STREQ(texts[0]->m_text, "Kept");
+            if (c.option == 2) {
+                EXPECT_EQ(texts[0]->m_flags.subtype, c.subtype);
+            }
+            // The tool waits for the next click: typing goes nowhere until then.
+            PostKeys("xy");
+        });
+        Step([this, &c] {
+            SCOPED_TRACE(c.method);
+            EXPECT_EQ(Texts().size(), 1u) << "no text without a click";
+            UNDO_UndoCmd(1);
+            EXPECT_TRUE(Texts().empty()) << "one undo step takes the text back";
+            WINDOW_SetFileChanged(0);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(TextApp, TheTextMenusChangeTheSelectedTextInOneUndoStep) {
     TextClass* t = nullptr;
     Step([&] {

@@ -8,6 +8,7 @@
 #include "app/tests/dialog_typing.h"
 #include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/dialogs/dupdlgs.h"
 #include "modeling/dialogs/lineardupdlg.h"
 #include "modeling/dialogs/polardupdlg.h"
@@ -30,12 +31,14 @@
 #include "modeling/misc/xform/xformtools.h"
 #include "modeling/ui/menubar.h"
 #include "modeling/ui/popup.h"
+#include "modeling/ui/prompt.h"
 #include "modeling/ui/snap/smartcursor.h"
 #include "modeling/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
@@ -191,6 +194,48 @@ TEST_F(XFormApp, ARotationBy45DegreesIsReplacedByTheTypedAngle) {
         Type(QBRotateOnePt, {centre.x, centre.y, centre.z, 90});
         ExpectAt(lines[0], centre + Pt3D(-r.y, r.x, 0), 1e-9);
         EXPECT_EQ(undo->UndoCount(), depth);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The three-point rotation asks for each point in turn, and an angle typed once the centre is
+// clicked turns about that centre.
+TEST_F(XFormApp, ThreePointRotationPromptsEachPointAndTakesAnAngleTypedAfterTheCentre) {
+    SelectedLine(Pt3D(1, 0, 0), Pt3D(2, 0, 0));
+    Step([] { LastRotateOption = 1; });
+    PickTransform(1);
+    Pt3D centre;
+    std::vector<std::string> prompts;
+    Step([&] {
+        script.waitForSteps = true;
+        prompts.push_back(promptState.text);
+        centre = Model(300, 300);
+        ClickLocal(300, 300);
+    });
+    Step([&] {
+        prompts.push_back(promptState.text);
+        ClickLocal(400, 300);
+    });
+    Step([&] {
+        prompts.push_back(promptState.text);
+        EXPECT_EQ(prompts, (std::vector<std::string>{SS_Text(985), SS_Text(986), SS_Text(987)}));
+        // Escape takes back the two clicks; a new centre, then an angle typed.
+        script.PostKeyDown(27, 0, 0);
+        script.PostKeyUp(27, 0, 0);
+    });
+    PickTransform(1);
+    Step([&] { ClickLocal(300, 300); });
+    Step([&] {
+        EXPECT_EQ(promptState.text, SS_Text(986));
+        Type(QBRotate3Pt, {90});
+    });
+    Step([&] {
+        std::vector<LineClass*> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const Pt3D r = Pt3D(1, 0, 0) - centre;
+        ExpectAt(lines[0], centre + Pt3D(-r.y, r.x, 0), 1e-9);
+        EXPECT_EQ(promptState.text, SS_Text(985)) << "the next rotation's centre";
         Quit();
     });
     EXPECT_EQ(Run(), 0);

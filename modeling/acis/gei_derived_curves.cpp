@@ -19,6 +19,7 @@
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/isolines.h"
 
 #include <cmath>
 
@@ -68,6 +69,9 @@ short GEI_CalcIsoCurves(EntData* entity, long nu, long nv, kvoList* out) {
     ENTITY* object = GEI_GetEntity(entity);
     if (!object) return 0;
     if ((nu <= 0 && nv <= 0) || !out) return 1;
+    // However many a record asks for, a face shows no more than the display can tell apart.
+    nu = ENT_IsoLineCount(nu);
+    nv = ENT_IsoLineCount(nv);
     SPAtransf xf;
     GEI_GetXForm(object, &xf);
     ENTITY_LIST faces;

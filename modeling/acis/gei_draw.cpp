@@ -22,6 +22,7 @@
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/cad_entities/core/pen.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
@@ -49,8 +50,8 @@ void DisplaySettings(EntData* e, unsigned method[1], short* isoU, short* isoV) {
     if (e->m_flags.type == ENT_ASURF) {
         if (auto* s = dynamic_cast<ASurfClass*>(e)) {
             *method = s->DisplayMethod();
-            *isoU = s->m_isoU;
-            *isoV = s->m_isoV;
+            *isoU = ENT_IsoLineCount(s->m_isoU);
+            *isoV = ENT_IsoLineCount(s->m_isoV);
         }
     } else if (e->m_flags.type == ENT_SOLID) {
         if (auto* s = dynamic_cast<SolidClass*>(e)) *method = s->DisplayMethod();

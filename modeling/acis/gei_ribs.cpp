@@ -20,6 +20,7 @@
 #include "modeling/acis/kernel/api_body.h"
 #include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_edges.h"
+#include "modeling/acis/kernel/api_local.h"
 #include "modeling/acis/kernel/api_sweep.h"
 #include "modeling/acis/kernel/api_wires.h"
 #include "modeling/acis/kernel/face_geometry.h"
@@ -110,14 +111,26 @@ std::vector<std::vector<EntData*>> Chains(kvoList* curves) {
     return chains;
 }
 
+// The unit normal of a planar face; false for any other face.
+bool PlaneNormal(FACE* face, Pt3D& n) {
+    face_surface_info info;
+    if (face_surface_type(face) != plane_type || !api_face_surface(face, info).ok()) return false;
+    n = Unit(Pt3D(info.axis.x(), info.axis.y(), info.axis.z()));
+    return true;
+}
+
+// The normal of a sheet of one planar face.
+outcome SheetNormal(BODY* sheet, Pt3D& n) {
+    std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, sheet);
+    if (faces.size() != 1 || !PlaneNormal(static_cast<FACE*>(faces[0]), n))
+        return outcome(NOT_SUPPORTED, "only planar rib sheets are thickened");
+    return outcome();
+}
+
 // A thick body of a planar sheet: swept along its normal by t (to both sides by t with both).
 outcome ThickenSheet(BODY* sheet, double t, bool both, BODY*& thick) {
-    std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, sheet);
-    face_surface_info info;
-    if (faces.size() != 1 || face_surface_type(static_cast<FACE*>(faces[0])) != plane_type ||
-        !api_face_surface(static_cast<FACE*>(faces[0]), info).ok())
-        return outcome(NOT_SUPPORTED, "only planar rib sheets are thickened");
-    const Pt3D n = Unit(Pt3D(info.axis.x(), info.axis.y(), info.axis.z()));
+    Pt3D n;
+    if (outcome r = SheetNormal(sheet, n); !r.ok()) return r;
     BODY* profile = nullptr;
     outcome r = api_copy_body(sheet, profile);
     if (!r.ok()) return r;
@@ -126,6 +139,41 @@ outcome ThickenSheet(BODY* sheet, double t, bool both, BODY*& thick) {
         r = api_sweep_with_options(profile, Vec(Scaled(n, both ? 2 * t : t)), nullptr, thick);
     api_del_entity(profile);
     return r;
+}
+
+// Leans the rib's walls (its faces parallel to the sheet whose normal is `n`) by the draft about
+// the plane through `neutral` across the rib direction `pull`: as a drafted sweep would, a
+// positive draft narrows the rib along the direction, a negative one widens it.
+outcome DraftWalls(BODY* rib, const Pt3D& n, const Pt3D& neutral, const Pt3D& pull, double draft) {
+    std::vector<FACE*> walls;
+    for (ENTITY* e : GEI_Listed(api_get_faces, rib)) {
+        Pt3D m;
+        if (PlaneNormal(static_cast<FACE*>(e), m) && Length(Cross(m, n)) < 1e-6)
+            walls.push_back(static_cast<FACE*>(e));
+    }
+    if (walls.empty()) return outcome();
+    const Pt3D d = Unit(pull);
+    const SPAposition none(0, 0, 0);
+    return api_taper_faces(int(walls.size()), walls.data(),
+                           SPAposition(neutral.x, neutral.y, neutral.z),
+                           SPAunit_vector(d.x, d.y, d.z), draft, none, none);
+}
+
+// The profile's point farthest back along the rib direction: the drafts' neutral plane goes
+// through it.
+Pt3D NeutralPoint(kvoList& curves, const Pt3D& pull) {
+    Pt3D best;
+    bool first = true;
+    for (long i = 0; i < curves.Qty(); ++i) {
+        auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves.Data(i)));
+        if (!c) continue;
+        for (double t : {0.0, 1.0}) {
+            const Pt3D p = c->CalcOnePoint(t);
+            if (first || Dot(p, pull) < Dot(best, pull)) best = p;
+            first = false;
+        }
+    }
+    return best;
 }
 
 void DeleteFrom(BODY** sheets, int from, int count) {
@@ -258,9 +306,14 @@ short GEI_Rib(SolidClass* base, SolidClass* rib, kvoList& curves, Pt3D& directio
     if (!GEI_CopyBody(base, &probe)) return 0;
     api_del_entity(probe);
     const double draft = (d.S1 == 2 ? d.D3 : d.D2) * kDegToRad;
+    // Open CASCADE drafts no open wire's sweep: the sheets are swept straight and the thick
+    // rib's walls take the draft once it is cut back to the solid.
+    const bool drafted = draft != 0.0 && d.S1 >= 1 && d.S1 <= 3;
+    const Pt3D neutral = NeutralPoint(curves, direction);
     int count = 0;
     BODY** sheets = nullptr;
-    if (!GetSweepBodies(&curves, direction, draft, nullptr, count, sheets)) return 0;
+    if (!GetSweepBodies(&curves, direction, drafted ? 0.0 : draft, nullptr, count, sheets))
+        return 0;
     BODY* R = nullptr;
     if (!GEI_CopyBody(base, &R)) {
         DeleteFrom(sheets, 0, count);
@@ -276,7 +329,9 @@ short GEI_Rib(SolidClass* base, SolidClass* rib, kvoList& curves, Pt3D& directio
     };
     for (int i = 0; i < count; ++i) {
         BODY* thick = nullptr;
-        outcome r;
+        Pt3D normal;
+        outcome r = drafted ? SheetNormal(sheets[i], normal) : outcome();
+        if (!r.ok()) return fail(i, r);
         switch (d.S1) {
         case 1:
             r = ThickenSheet(sheets[i], d.S2 ? -d.D1 : d.D1, false, thick);
@@ -318,7 +373,8 @@ short GEI_Rib(SolidClass* base, SolidClass* rib, kvoList& curves, Pt3D& directio
         GEI_SeperateBody(thick, curves, &piece);
         api_del_entity(thick);
         if (!piece) return fail(i + 1, outcome());
-        r = api_unite(piece, R);
+        if (drafted) r = DraftWalls(piece, normal, neutral, direction, draft);
+        if (r.ok()) r = api_unite(piece, R);
         if (!r.ok()) {
             api_del_entity(piece);
             return fail(i + 1, r);

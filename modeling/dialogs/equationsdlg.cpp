@@ -515,8 +515,9 @@ EntData* kvoEquationDlgC::ChosenSketch() const {
 void kvoEquationDlgC::HandleDDNameChange(short clearHighlight) {
     m_sketchId = 0;
     if (clearHighlight) m_grid->ClearHilite();
-    unsigned value = 0, index = 0;
-    if (m_sketches->GetCurItemUserData(value, index) && index > 0) {
+    // The list keeps no user values: entry i > 0 is sketch i - 1 of the drawing's sketches.
+    unsigned index = 0;
+    if (m_sketches->GetCurItem(&index, nullptr, 0) && index > 0 && index < 0x8000u) {
         kvoList sketches;
         DCM_GetAllSketches(&sketches);
         if (long(index) - 1 < sketches.Qty())

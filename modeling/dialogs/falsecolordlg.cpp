@@ -244,17 +244,18 @@ RGB8 kvoFalseColorDlgC::MapK2RGB(double value, double min, double max) {
     if (n <= 0 || std::isnan(value) || std::isnan(min) || std::isnan(max)) return grey;
     const int last = n - 1;
     int index = 0;
+    // An inverted range maps nothing, wherever the value lies beside it.
     if (std::fabs(max - min) < 1e-6)
         index = last / 2;
+    else if (max < min)
+        return grey;
     else if (value >= max)
         index = last;
     else if (value <= min)
         index = 0;
-    else if (max >= min)
+    else
         // The modeler's last bits do not move a value into the band below.
         index = int((value - min) / (max - min) * last + 1e-9);
-    else
-        return grey;
     index = std::clamp(index, 0, last);
     const RGB8 colour = index == m_marked ? RGB8(0, 0, 0) : m_colors[size_t(index)];
     const uint32_t count = ++m_counts[size_t(index)];

@@ -79,6 +79,9 @@ void ShowLength(kvoDialog* d, unsigned id, double inches) {
 namespace {
 constexpr unsigned kFormatRadios[] = {105, 107, 108, 109, 110};
 constexpr short kFormats[] = {1, 13, 2, 5, 6};
+// The value edits 118 to 120 as made: the formats shift them by half these widths.
+const kvoRect kValueEdits[3] = {kvoRect(122, 91, 184, 114), kvoRect(188, 77, 250, 99),
+                                kvoRect(188, 103, 250, 125)};
 } // namespace
 
 kvoGDTSizeCalloutCtlPage::kvoGDTSizeCalloutCtlPage(kvoDialog* d, unsigned flags)
@@ -102,9 +105,8 @@ kvoGDTSizeCalloutCtlPage::kvoGDTSizeCalloutCtlPage(kvoDialog* d, unsigned flags)
     AddControl(new kvoEditControl(d, 115, 0, "", kvoRect(122, 40, 152, 62)), 0);
     AddControl(new kvoTextControl(d, 116, 0, "X", kvoRect(154, 44, 164, 60)), 0);
     AddControl(new DDFeature(d, 117, 0, kvoRect(166, 40, 214, 340)), 0);
-    AddControl(new kvoEditControl(d, 118, 0, "", kvoRect(122, 91, 184, 114)), 0);
-    AddControl(new kvoEditControl(d, 119, 0, "", kvoRect(188, 77, 250, 99)), 0);
-    AddControl(new kvoEditControl(d, 120, 0, "", kvoRect(188, 103, 250, 125)), 0);
+    for (unsigned i = 0; i < 3; ++i)
+        AddControl(new kvoEditControl(d, 118 + i, 0, "", kValueEdits[i]), 0);
     AddControl(new DDMinMaxAvg(d, 121, 0x10000000, kvoRect(256, 91, 320, 391)), 0);
     AddControl(new DDTolType(d, 122, 0, kvoRect(324, 91, 370, 391)), 0);
     AddControl(new kvoCheckBtnControl(d, 123, 0x10000000, SS_Text(3704).c_str(),
@@ -152,8 +154,10 @@ void kvoGDTSizeCalloutCtlPage::_HandleTolFmtChange() {
     }
     kvoRect target[3];
     bool has[3] = {false, false, false};
+    // The recorded bounds are the edits' inner rectangles, narrower than the ones they were
+    // made with: the shift is half the width as made.
     auto halfWidth = [&](int i) {
-        return short((m_valueRects[i].right - m_valueRects[i].left + 1) / 2);
+        return short((kValueEdits[i].right - kValueEdits[i].left + 1) / 2);
     };
     switch (m_data ? m_data->tolFormat : 0) {
     case 1:

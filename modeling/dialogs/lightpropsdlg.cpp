@@ -136,7 +136,8 @@ short kvoLightSourcePropsDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
         Terminate(0);
     } else if (id == kvoIdDialog && reason == 257) {
         Open(event);
-    } else if (id == kvoIdDialog && reason == 260) {
+    } else if ((id == kvoIdDialog || id == 0) && event.Group() == 1 && reason == 260) {
+        // The platform's repaint names the dialog by id 0.
         const kvoRect swatch = Swatch();
         kvoNamedColorPicker::PaintSwatches(*this, &m_colour, &swatch, 1);
         // The toolkit draws the controls after the swatch.

@@ -4,6 +4,7 @@
 
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/dialogs/viewdlgscript.h"
 #include "modeling/ui/ctrlbtn.h"
 #include "modeling/ui/ctrledit.h"
@@ -260,6 +261,11 @@ void kvoObjectResDlgC::evtES_Count(unsigned id, kvoEvent& event) {
     short negative = 0;
     unsigned short read = 0;
     if (c->GetText(&read, 1, &negative)) count = read;
+    // No face shows more lines than the display can tell apart: the field takes no more.
+    if (count > ENT_MOST_ISO_LINES) {
+        count = ENT_MOST_ISO_LINES;
+        SetControlText(id, count);
+    }
     if (m_forceUV) {
         other = count;
         SetControlText(id == kU ? kV : kU, other);

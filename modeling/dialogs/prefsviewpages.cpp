@@ -311,7 +311,7 @@ short kvoColorPrefsPage::SaveSettings() {
     if (pictureChanged && m_picture && !m_pictureName.empty() && m_dialog &&
         !m_colors->GetBackgroundImage()) {
         const unsigned text =
-            m_colors->m_bgImageStatus == kvoColorPrefsGroup::kBgMissing ? 5484 : 5485;
+            m_colors->m_bgImageStatus == kvoColorPrefsGroup::kBgMissing ? 5856 : 5857;
         char message[600];
         std::snprintf(message, sizeof message, SS_Text(text).c_str(), m_pictureName.c_str());
         m_dialog->ShowMsgBox(1, message, SS_Text(25).c_str());

@@ -36,6 +36,7 @@
 #include "modeling/macfiles/sys_getevent.h"
 #include "modeling/macfiles/sys_mouse.h"
 #include "modeling/macfiles/sys_quartz.h"
+#include "modeling/macfiles/sys_timer.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/misc/entsel.h"
 #include "modeling/photorender/itempreview.h"
@@ -43,6 +44,7 @@
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderutils.h"
+#include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/renumaterialdlg.h"
 #include "modeling/ui/btnface.h"
 #include "modeling/ui/ctrllist.h"
@@ -212,10 +214,32 @@ CGImageRef RENLIBDLG_NoPreviewPicture() {
 
 // ---- Construction
 
+namespace {
+
+// The palette's turn to render a missing preview, a tenth of a second after a paint asked for
+// it: the screen shows the paint first.
+class PreviewTimer : public kvoTimer {
+public:
+    explicit PreviewTimer(kvoRenderLibraryDlgC* owner) : kvoTimer(nullptr, 6), m_owner(owner) {
+        oneShot = 1;
+    }
+    void Trigger(unsigned reason) override {
+        kvoTimer::Trigger(reason);
+        if (reason == 2) m_owner->_RenderAMissingPreview();
+    }
+
+private:
+    kvoRenderLibraryDlgC* m_owner;
+};
+
+} // namespace
+
 kvoRenderLibraryDlgC::kvoRenderLibraryDlgC(unsigned value, unsigned style)
     : kvoDialog(100, SS_Text(kCaption).c_str(), kvoRect(0, 0, 440, 111), style, value, kSection),
       m_bgDB(1), m_decalDB(1), m_fgDB(1), m_matDB(1), m_envDB(1) {
     m_title = SS_Text(kCaption);
+    m_previewTimer = std::make_unique<PreviewTimer>(this);
+    kvoTimer::_Timers.AddTimer(m_previewTimer.get());
     m_types = {{&m_bgDB, "", 13},
                {&m_decalDB, "", 15},
                {&m_fgDB, "", 14},
@@ -235,6 +259,7 @@ kvoRenderLibraryDlgC::kvoRenderLibraryDlgC(unsigned value, unsigned style)
 }
 
 kvoRenderLibraryDlgC::~kvoRenderLibraryDlgC() {
+    kvoTimer::_Timers.DropTimer(m_previewTimer.get());
     {
         IniFile ini = DialogsIni(true);
         ini.PutStr(kSection, "Layout", m_layout == kHorizontal ? "Horizontal" : "Vertical");
@@ -551,6 +576,51 @@ void kvoRenderLibraryDlgC::_DoPaint() {
             _PaintCell(kvoRect(l, t, S(l + 69), S(t + 69)), spec->GetPreviewImg());
         }
     if (window > 0) WINDOW_SetCurrentWindow(window, 0);
+    // The grid only reads the previews; those it lacks are rendered in turns after it.
+    if (m_previewTimer && _MissingPreview()) m_previewTimer->Enable(1);
+}
+
+kvoRenderSpec* kvoRenderLibraryDlgC::_MissingPreview() const {
+    kvoRenderSpecDB* db = CurDB();
+    if (!db || m_noRenderer) return nullptr;
+    const long first = _CurScrollVal();
+    for (int row = 0; row < m_rows; ++row)
+        for (int column = 0; column < m_columns; ++column) {
+            const long i = CellIndex(m_layout, first, row, column, m_rows, m_columns);
+            if (i < 0 || i >= long(m_cells.size())) continue;
+            kvoRenderSpec* spec = db->Spec(m_cells[size_t(i)].index);
+            if (!spec || spec->IsNoneCat() || !spec->ImgAllowed() ||
+                m_previewsTried.count(spec->FileName()) || spec->GetPreviewImg().IsValid())
+                continue;
+            return spec;
+        }
+    return nullptr;
+}
+
+short kvoRenderLibraryDlgC::_RenderAMissingPreview() {
+    if (!IsManaged() || !GetSysObj()) return 0;
+    kvoRenderSpec* spec = _MissingPreview();
+    if (!spec) return 0;
+    // Never within another render (its progress lets events through): the next turn.
+    if (kvoRenderWorld::Rendering()) {
+        m_previewTimer->Enable(1);
+        return 0;
+    }
+    m_previewsTried.insert(spec->FileName());
+    int status = -1;
+    const bool valid = ITEMPREVIEW_GetPreviewImg(*spec, 1, &status).IsValid();
+    // Without a renderer nothing is rendered, nor tried again; the pictures say so.
+    if (status == 2) m_noRenderer = true;
+    // A picture to show (also an item's fixed one): the repaint shows it and gives the next
+    // missing one its turn.
+    if (valid) {
+        SYS_InvalidateRect(GetSysObj(), 1);
+    } else if (_MissingPreview()) {
+        m_previewTimer->Enable(1);
+    }
+    if (status != 0 || !valid) return 0;
+    ++m_previewsMade;
+    return 1;
 }
 
 // ---- Events

@@ -11,10 +11,13 @@
 #include "modeling/ui/dialogc.h"
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class EVT_DAClass;
+class kvoTimer;
 class EntData;
 class kvoDropDownControl;
 class kvoPopupMenu;
@@ -101,6 +104,12 @@ public:
     kvoRenderSpec* HotSpec() const { return m_hot; }
     long PreviewsShown() const { return m_previewsShown; }
     long PreviewsRendered() const { return m_previewsRendered; }
+    // While the palette shows and a renderer is installed, the previews its visible cells lack
+    // are rendered one at a time between events and kept in the library items' cache; each item
+    // is tried once. 1 when one was rendered now, 0 when none was (none left, none can be, or
+    // a render is under way: then it waits for the next turn).
+    short _RenderAMissingPreview();
+    long PreviewsMade() const { return m_previewsMade; }
     kvoDropDownControl* TypeDD() const { return m_typeDD; }
     kvoDropDownControl* CatDD() const { return m_catDD; }
     const std::vector<TypeEntry>& Types() const { return m_types; }
@@ -158,6 +167,13 @@ private:
     long m_previewsRendered = 0;
     std::string m_title;
     bool m_dragging = false;
+    // The missing previews' turns: the timer, the items tried (by file) and how many made.
+    std::unique_ptr<kvoTimer> m_previewTimer;
+    std::set<std::string> m_previewsTried;
+    bool m_noRenderer = false;
+    long m_previewsMade = 0;
+    // The visible cell's item that lacks a preview and has not been tried; null for none.
+    kvoRenderSpec* _MissingPreview() const;
 };
 
 // The palette of the process; null until it is first made.

@@ -399,6 +399,10 @@ void kvoSunLightSettingsDlgC::_EnableCustomColorControls(bool custom) {
 
 void kvoSunLightSettingsDlgC::_UpdateCustomPreset() {
     m_preset->SetCurItem(0u);
+    ShowTemperature();
+}
+
+void kvoSunLightSettingsDlgC::ShowTemperature() {
     char text[32];
     std::snprintf(text, sizeof text, "%iK", int(v.temperature));
     SetControlText(kTempLabel, text);
@@ -462,6 +466,8 @@ void kvoSunLightSettingsDlgC::evtDD_ColorTemperature() {
         v.preset = text;
     }
     m_temperature->SetValue(static_cast<unsigned short>(v.temperature));
+    // The label names the temperature in force, whichever way it was set.
+    ShowTemperature();
 }
 
 void kvoSunLightSettingsDlgC::evtDD_By() {

@@ -133,6 +133,7 @@ private:
     void _EnableByColorMode(bool byColour);
     void _EnableCustomColorControls(bool custom);
     void _UpdateCustomPreset();
+    void ShowTemperature();
     void _UpdateColors();
     void _SetCities();
     void _GetCityByName(const char* name);

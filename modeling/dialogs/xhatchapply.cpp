@@ -5,6 +5,7 @@
 
 #include "modeling/acis/prof_builder.h"
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/units/units.h"
 #include "modeling/cad_entities/core/drawmodes.h"
@@ -30,9 +31,17 @@ namespace {
 
 constexpr short kPenMenu = 134;
 constexpr short kHatchSelectionItem = 13;
+constexpr unsigned kNothingToHatch = kStr2957_SelectClosedCurvesOr;
 
 short CurrentUnit() {
     return prefs && prefs->m_units ? prefs->m_units->m_unitType : 1;
+}
+
+// A record that selects its entity as a whole, usable by the hatch: a click on an outline
+// (a segment pick) selects it whole; an entity with some of its points selected is left alone.
+EntData* WholeSelection(SelectInfoStruct const& r) {
+    EntData* e = r.entity;
+    return e && e->m_numSelectPIds == 0 && e->CheckFlags() ? e : nullptr;
 }
 
 void Message(unsigned id) {
@@ -83,7 +92,7 @@ void SetMenuFromSelects(short mode) {
     short on = 0;
     if (mode == 1 && gSelect)
         for (long i = 0; i < gSelect->count && !on; ++i)
-            on = HatchClass::IsHatchableEnt(gSelect->records[i].entity) ? 1 : 0;
+            on = HatchClass::IsHatchableEnt(WholeSelection(gSelect->records[i])) ? 1 : 0;
     if (menuBar) menuBar->EnableItem(kPenMenu, kHatchSelectionItem, on);
 }
 
@@ -101,8 +110,8 @@ short xhd_Apply(SelectClass* selection, double scale, double rotation,
     short result = 0;
     kvoList curves;
     for (long i = 0; i < selection->count; ++i) {
-        EntData* e = selection->records[i].entity;
-        if (!e || selection->records[i].pickCount > 0 || !e->CheckFlags()) continue;
+        EntData* e = WholeSelection(selection->records[i]);
+        if (!e) continue;
         if (e->m_flags.type == ENT_HATCH) {
             if (newOnly) continue;
             auto* h = static_cast<HatchClass*>(e);
@@ -130,7 +139,7 @@ short xhd_Apply(SelectClass* selection, double scale, double rotation,
     }
     if (result && curDrawView) curDrawView->Repaint(RenderOptions.nowMode, 1, 1, nullptr);
     if (curves.Qty() == 0) {
-        if (!result) SYS_AlertDialog(1, SS_Text(696).c_str(), SS_Text(2948).c_str());
+        if (!result) Message(kNothingToHatch);
     } else if (!CURVE_CheckForSamePlane(&curves, 1)) {
         Message(curves.Qty() == 1 ? 5369 : 2947);
     } else if (!PROF_CheckCurvesClosed(&curves, nullptr)) {

@@ -8,9 +8,14 @@
 #include "modeling/base/selectmaskhook.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
+#include "modeling/cad_entities/core/entlistextents.h"
+#include "modeling/cad_entities/core/entselect.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/misc/varequation.h"
 #include "modeling/cad_entities/misc/varrelations.h"
+#include "modeling/dialogs/deobjects.h"
+#include "modeling/dialogs/layerdlgs.h"
+#include "modeling/dialogs/modeless.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/display/docclose.h"
 #include "modeling/display/renderoptions.h"
@@ -216,7 +221,12 @@ void kvoDrawWindowClass::MakeDocumentCurrent() {
 
 void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     const bool wasCurrent = CurrentId() == id;
-    if (gDocumentOwner != this) {
+    // The selection belongs to the drawing left: it goes while that drawing is still current,
+    // so that nothing picked there is acted on in this one.
+    if (activate && !wasCurrent && thelist)
+        if (EntSelection* selection = ENTSEL_Current()) selection->DeSelect(1);
+    const bool otherDocument = gDocumentOwner != this;
+    if (otherDocument) {
         if (gDocumentOwner) gDocumentOwner->KeepDocument();
         MakeDocumentCurrent();
         gDocumentOwner = this;
@@ -232,7 +242,12 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
         globals->m_extentsStale = 1;
         globals->m_extValid = 0;
     }
-    if (!activate) return;
+    if (!activate) {
+        // A document made current for a moment (a backup written): the Layers page follows it
+        // there and back.
+        if (otherDocument) DELayerMgr_Update(0);
+        return;
+    }
     if (!wasCurrent) NewOption = 1;
     // The snap feedback and the snapped entities belong to the window left.
     if (EntSnapEngine* snap = ENTSNAP_Engine(); !wasCurrent && snap) {
@@ -245,14 +260,94 @@ void kvoDrawWindowClass::UpdateGlobalPtrs(short activate) {
     if (!wasCurrent && WINDOW_viewShownHook) WINDOW_viewShownHook();
     // The selection filter lists what the drawing now current holds.
     if (!wasCurrent) DLG_SelectMaskUpdate(kMaskTypes | kMaskLayers | kMaskColors | kMaskForce);
+    // The palettes that list the drawing's layers, objects and variables show this one's at
+    // once: a row of the drawing left would act on the wrong drawing.
+    if (!wasCurrent || otherDocument) {
+        if (WINDOW_drawingsNamedHook) WINDOW_drawingsNamedHook();
+        DEDLG_Update();
+        DLG_EquationUpdate(1);
+        WINDOW_DrawPopups();
+    }
+}
+
+template <class Act> void kvoDrawWindowClass::WithOwnDocument(Act act) {
+    const short previous = CurrentId();
+    kvoDrawWindowClass* owner = gDocumentOwner;
+    if (owner == this) {
+        SetCurrentId(id);
+        act();
+        SetCurrentId(previous);
+        return;
+    }
+    // What the current document knows of its extents stays its own; this one's are made anew.
+    unsigned char stale = 0, valid = 0;
+    Pt3D lo, hi;
+    DrawSizeProps* page = nullptr;
+    // The drawing view being worked in is the current document's.
+    AuxViewClass* active = nullptr;
+    if (globals) {
+        stale = globals->m_extentsStale;
+        valid = globals->m_extValid;
+        lo = globals->m_extMin;
+        hi = globals->m_extMax;
+        page = globals->m_pageProps;
+        active = globals->m_activeAuxView;
+        globals->m_activeAuxView = nullptr;
+        globals->m_extentsStale = 1;
+        globals->m_extValid = 0;
+        globals->m_pageProps = &settings.page;
+    }
+    DrawingSettings* const currentSettings = WINDOW_CurrentSettings();
+    if (owner) owner->KeepDocument();
+    MakeDocumentCurrent();
+    gDocumentOwner = this;
+    WINDOW_SetCurrentSettings(&settings);
+    SetCurrentId(id);
+    // The tool's rubber bands and snap marks belong to the current window.
+    ENTLIST_HoldFeedback(true);
+    act();
+    ENTLIST_HoldFeedback(false);
+    KeepDocument();
+    gDocumentOwner = owner;
+    if (owner) owner->MakeDocumentCurrent();
+    WINDOW_SetCurrentSettings(currentSettings);
+    SetCurrentId(previous);
+    if (globals) {
+        globals->m_extentsStale = stale;
+        globals->m_extValid = valid;
+        globals->m_extMin = lo;
+        globals->m_extMax = hi;
+        globals->m_pageProps = page;
+        globals->m_activeAuxView = active;
+    }
 }
 
 void kvoDrawWindowClass::Update() {
     kvoWindowClass::Update();
-    // The cleared content shows the drawing again.
-    if (DocumentIsCurrent() && curDrawView)
-        curDrawView->Repaint(RenderOptions.staticMode, 0, 0, nullptr);
+    // The cleared content shows the window's own drawing again; a window not minimised while
+    // a drawing is current, as a window of no document has nothing to show.
+    if (CurrentId() >= 0 && !SYS_IsIconic(id))
+        WithOwnDocument([] {
+            if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 0, 0, nullptr);
+        });
     SYS_DrawControls(id, 0);
+}
+
+void kvoDrawWindowClass::FitViews() {
+    WithOwnDocument([] { VIEW_ChangeAllSizes(); });
+}
+
+void kvoDrawWindowClass::Resize(short x1, short y1, short x2, short y2) {
+    kvoWindowClass::Resize(x1, y1, x2, y2);
+    FitViews();
+}
+
+void kvoDrawWindowClass::Grow() {
+    short l = left, t = top, r = right, b = bottom;
+    SYS_getwininfo(id, &l, &t, &r, &b, 0);
+    SetLimits(l, t, r, b);
+    FitViews();
+    Update();
 }
 
 void kvoDrawWindowClass::CloseWindow() {
@@ -369,6 +464,7 @@ void WINDOW_DrawName(short id) {
                   shown ? shown->name : "", readOnly.c_str());
     SYS_SetWinName(id, title);
     if (w->DocumentIsCurrent() && WINDOW_viewShownHook) WINDOW_viewShownHook();
+    if (WINDOW_drawingsNamedHook) WINDOW_drawingsNamedHook();
 }
 
 void WINDOW_CloseWindow(short id) {
@@ -423,14 +519,26 @@ void WINDOW_CloseWindow(short id) {
     }
     WINDOW_SetCurrentSettings(nullptr);
     if (!Quitting) SwitchBars(false);
+    // Nothing lists the closed drawing's layers, objects or name any more.
+    if (WINDOW_drawingsNamedHook) WINDOW_drawingsNamedHook();
+    DEDLG_Update();
 }
 
 short WINDOW_Close(short id) {
     kvoDrawWindowClass* w = DrawWindowOfId(id);
     if (id <= 0 || !w) return 0;
+    const short previous = CurrentId();
     w->UpdateGlobalPtrs(0);
     SetCurrentId(id);
-    if (!WINDOW_closeDocument || !WINDOW_closeDocument()) return 0;
+    if (!WINDOW_closeDocument || !WINDOW_closeDocument()) {
+        // A refused close (a cancelled quit asks the drawings in table order) leaves the drawing
+        // in front current, not the one asked about.
+        if (kvoDrawWindowClass* before = DrawWindowOfId(previous); before && before != w) {
+            before->UpdateGlobalPtrs(0);
+            SetCurrentId(previous);
+        }
+        return 0;
+    }
     WINDOW_CloseWindow(id);
     DLG_SelectMaskUpdate(kMaskTypes | kMaskLayers | kMaskColors | kMaskForce);
     return 1;

@@ -29,6 +29,10 @@ inline void (*WINDOW_restoreDrawSizeHook)(short slot) = nullptr;
 // became active: the trackball (above the window layer) follows the view shown.
 inline void (*WINDOW_viewShownHook)() = nullptr;
 
+// Told when a drawing window's title was drawn (its name may be new) and when another drawing
+// window became current: the Window menu's list of drawings (above the window layer) follows.
+inline void (*WINDOW_drawingsNamedHook)() = nullptr;
+
 // A drawing window (kind 1) and its document: the entity list, the undo list, the layers, the
 // equation variables, the changed flag, its views with the current one and its work plane, its
 // file record and its page settings. While the window's document is the current one it lives in the
@@ -49,8 +53,13 @@ public:
     // last one, the program goes to the state without a drawing (small menu bar, no document,
     // negated pending command). A file held by this program is given back (made writable).
     void CloseWindow() override;
-    // Paints the drawing area (the paper) and the scroll bars.
+    // Paints the drawing area (the paper) and the scroll bars, and the window's own drawing in its
+    // view, whether its document is the current one or not.
     void Update() override;
+    // Moving and sizing (Tile, the zoom box, a saved layout) and the grow box: the window's views
+    // take its new size, keeping what they showed in sight, and it repaints.
+    void Resize(short x1, short y1, short x2, short y2) override;
+    void Grow() override;
     // A double click is noted for the select tool, which opens the Edit Object palette when
     // the second click picked without dragging.
     void DoubleClick(short isDouble, short x, short y) override;
@@ -76,6 +85,11 @@ public:
     long updateRequests = 0;
 
 private:
+    // Runs act with the window's document current and the window as the one the views draw
+    // into, then gives back the document and the window that were current: painting a window
+    // or sizing its views costs the current document nothing.
+    template <class Act> void WithOwnDocument(Act act);
+    void FitViews();
     void KeepDocument();
     void ForgetViews();
     void MakeDocumentCurrent();

@@ -5,6 +5,8 @@
 // and RND_DestroyRenderOptions in rendermodes.h). Only data and inline functions: the platform's
 // drawing and the entities read it, the display restores and saves it.
 
+#include "modeling/macfiles/sys_rgb.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -112,6 +114,14 @@ inline bool RND_ModeIsLineLike(unsigned mode) {
 // The two wireframe render modes.
 inline bool RENDER_IsWireframe(unsigned char mode) {
     return mode == 1 || mode == 12;
+}
+// The colour the shaded display shows an entity's colour in (a photo render dresses an object
+// that takes its own colour the same way): black and white, which would be lost in the shading
+// and on the background, as mid greys.
+inline RGB8 RND_ShadedColor(RGB8 c) {
+    if (c == RGB8(0, 0, 0)) return RGB8(120, 120, 120);
+    if (c == RGB8(255, 255, 255)) return RGB8(150, 150, 150);
+    return c;
 }
 inline bool RND_NeedsRepaint() {
     return true;

@@ -263,11 +263,7 @@ void RND_SetColor(short mode, short, EntData* e) {
         layerlist->GetColor(e->m_flags.layerId, layer))
         c = layer;
     if (e->m_flags.selected) c = RGB8(c.red >> 1, c.green >> 1, c.blue >> 1);
-    if (c == RGB8(0, 0, 0))
-        c = RGB8(120, 120, 120);
-    else if (c == RGB8(255, 255, 255))
-        c = RGB8(150, 150, 150);
-    G2D_setRGBcolor(c);
+    G2D_setRGBcolor(RND_ShadedColor(c));
 }
 
 short SetNormalMode(EntData* e) {

@@ -647,6 +647,22 @@ void OldRepaint(ViewClass* view, short mode, short clear) {
     G2D_pendrawmode(1, 1, 1);
 }
 
+namespace {
+bool gRenderingNow = false;
+}
+
+void VIEW_RenderNow(ViewClass* view) {
+    if (!view) return;
+    const bool before = gRenderingNow;
+    gRenderingNow = true;
+    view->Repaint(RenderOptions.nowMode, 1, 1, nullptr);
+    gRenderingNow = before;
+}
+
+bool VIEW_RenderingNow() {
+    return gRenderingNow;
+}
+
 PhotoRepaintHook VIEW_SetPhotoRepaintHook(PhotoRepaintHook hook) {
     PhotoRepaintHook previous = gPhotoRepaint;
     gPhotoRepaint = hook;

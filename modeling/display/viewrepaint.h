@@ -18,6 +18,10 @@ DrawingViewsHook VIEW_SetDrawingViewsHook(DrawingViewsHook hook);
 // replaces.
 using PhotoRepaintHook = bool (*)(ViewClass* view, short mode);
 PhotoRepaintHook VIEW_SetPhotoRepaintHook(PhotoRepaintHook hook);
+// View > Render: the view repainted in the render-now mode. While it runs VIEW_RenderingNow
+// answers true, so that the photo-render hook can tell the command from a plain repaint.
+void VIEW_RenderNow(ViewClass* view);
+bool VIEW_RenderingNow();
 // The 2D path: clears the window when asked and draws the drawing's entities in the mode.
 void OldRepaint(ViewClass* view, short mode, short clear);
 // The 3D layer's camera for a view.

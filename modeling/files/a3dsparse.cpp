@@ -128,6 +128,15 @@ void AddMaterial(std::vector<material>& mattab, material m) {
     mattab.push_back(std::move(m));
 }
 
+void LeftOut(A3DS_Model& model, const std::string& kind) {
+    for (auto& [k, n] : model.leftOut)
+        if (k == kind) {
+            ++n;
+            return;
+        }
+    model.leftOut.emplace_back(kind, 1);
+}
+
 void ReadMaterials(const ChunkWalk& walk, size_t from, size_t end, A3DS_Model& model) {
     std::array<float, 3> previous{0, 0, 0};
     long length = 0;
@@ -138,12 +147,27 @@ void ReadMaterials(const ChunkWalk& walk, size_t from, size_t end, A3DS_Model& m
         long nameLength = 0, colourLength = 0;
         const unsigned char* name = walk.getchunk(start, stop, 0xA000, &nameLength);
         const unsigned char* colour = walk.getchunk(start, stop, 0xA010, &colourLength);
-        if (!name || !colour) return;
+        // A material without its name or colour (a damaged chunk id) costs itself alone, and
+        // its faces take the first material, as any face of an unknown material does.
+        if (!name || !colour) {
+            LeftOut(model, "materials without a name or colour");
+            continue;
+        }
         const size_t n = NameLength(walk, name, size_t(nameLength), 0xA000);
         const std::array<float, 3> c = get3dscolor(walk, colour, colourLength, previous);
         AddMaterial(model.mattab, {std::string(reinterpret_cast<const char*>(name), n - 1),
                                    ColourByte(c[0]), ColourByte(c[1]), ColourByte(c[2])});
     }
+}
+
+// The ids the mesh data chunk may hold besides objects and materials: versions, scale,
+// backgrounds, shadows, ambient light, fog, distance cue, default view, viewport layout.
+bool KnownEditorChunk(unsigned id) {
+    static const unsigned known[] = {0x3D3E, 0x0100, 0x1100, 0x1101, 0x1200, 0x1201, 0x1300, 0x1301,
+                                     0x1400, 0x1410, 0x1420, 0x1430, 0x1440, 0x1450, 0x1460, 0x1470,
+                                     0x1500, 0x2100, 0x2200, 0x2201, 0x2210, 0x2300, 0x2301, 0x2302,
+                                     0x2303, 0x3000, 0x7001, 0xAFFF, 0x4000};
+    return std::find(std::begin(known), std::end(known), id) != std::end(known);
 }
 
 void ReadObject(const ChunkWalk& walk, const unsigned char* object, long length, double scale,
@@ -153,7 +177,17 @@ void ReadObject(const ChunkWalk& walk, const unsigned char* object, long length,
         NameLength(walk, object, std::min<size_t>(size_t(length), 513), 0x4000);
     long meshLength = 0;
     const unsigned char* trimesh = walk.getchunk(start + nameLength, stop, 0x4100, &meshLength);
-    if (!trimesh) return;
+    if (!trimesh) {
+        long other = 0;
+        if (walk.getchunk(start + nameLength, stop, 0x4600, &other))
+            LeftOut(model, "lights");
+        else if (walk.getchunk(start + nameLength, stop, 0x4700, &other))
+            LeftOut(model, "cameras");
+        else
+            LeftOut(model, "objects of no known kind");
+        return;
+    }
+    ++model.meshObjects;
     const size_t meshStart = walk.Offset(trimesh), meshStop = meshStart + size_t(meshLength);
     const size_t vertexBase = model.verttab.size();
 
@@ -316,6 +350,23 @@ A3DS_Model A3DS_Parse(const unsigned char* data, size_t size, const char* path) 
             scale = std::isfinite(master) && master != 0 ? master / kUserScale : 1.0;
         }
         ReadMaterials(walk, start, size, model);
+        // A chunk of no id the mesh data knows is passed over: a damaged id hides an object.
+        for (size_t at = start, stop = start + size_t(length); at < stop;) {
+            if (stop - at < 6) walk.Fail(at, 0, "is cut short");
+            const unsigned id = Le16(data + at);
+            const uint32_t len = Le32(data + at + 2);
+            if (len < 6 || len > stop - at) walk.Fail(at, id, "does not fit its enclosing data");
+            if (!KnownEditorChunk(id)) {
+                LeftOut(model, "chunks of unknown kind");
+                char note[200];
+                std::snprintf(note, sizeof note,
+                              "the chunk 0x%04X of %u bytes at offset %zu is of no kind the "
+                              "format knows; it was passed over",
+                              id, unsigned(len), at);
+                model.notes.push_back(note);
+            }
+            at += len;
+        }
         size_t from = start, next = 0;
         long olen = 0;
         while (const unsigned char* object = walk.getchunk(from, size, 0x4000, &olen, &next)) {
@@ -341,14 +392,18 @@ A3DS_Model A3DS_Parse(const unsigned char* data, size_t size, const char* path) 
     return model;
 }
 
-std::vector<A3DS_MeshPlan> A3DS_PlanMeshes(const A3DS_Model& model, bool groupMesh) {
+std::vector<A3DS_MeshPlan> A3DS_PlanMeshes(const A3DS_Model& model, bool groupMesh,
+                                           long* degenerate) {
     std::vector<A3DS_MeshPlan> plans;
     if (model.polytab.empty()) return plans;
     int32_t last = model.polytab.front().material;
     bool open = false;
     for (const A3DS_Polygon& p : model.polytab) {
         const int32_t* h = p.corner;
-        if (p.count < 3 || h[0] == h[1] || h[1] == h[2] || h[0] == h[2]) continue;
+        if (p.count < 3 || h[0] == h[1] || h[1] == h[2] || h[0] == h[2]) {
+            if (degenerate && p.count > 0) ++*degenerate;
+            continue;
+        }
         const Pt3D p1 = model.verttab[size_t(h[2])], p2 = model.verttab[size_t(h[1])],
                    p3 = model.verttab[size_t(h[0])];
         const Pt3D p4 = p.count >= 4 ? model.verttab[size_t(h[3])] : p1;

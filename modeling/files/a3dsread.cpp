@@ -32,10 +32,11 @@ std::string Format(const char* format, const char* path) {
 }
 
 // Makes the meshes of the plans and inserts them: a mesh whose regeneration fails is dropped.
-// The meshes made; *dropped counts the faces of the meshes dropped.
-long N3Dwritefile(const A3DS_Model& model, long* dropped) {
+// The meshes made; *dropped counts the faces of the meshes dropped, *degenerate the faces that
+// are no facet.
+long N3Dwritefile(const A3DS_Model& model, long* dropped, long* degenerate) {
     long made = 0;
-    for (const A3DS_MeshPlan& plan : A3DS_PlanMeshes(model, bGroupMesh != 0)) {
+    for (const A3DS_MeshPlan& plan : A3DS_PlanMeshes(model, bGroupMesh != 0, degenerate)) {
         MeshClass* mesh = nullptr;
         for (const auto& f : plan.facets) {
             if (!mesh) {
@@ -97,12 +98,24 @@ int main3ds(int argc, char** argv) {
         Alert(model.message);
         return 1;
     }
-    long dropped = 0;
-    if (N3Dwritefile(model, &dropped) == 0 && thelist) {
+    long dropped = 0, degenerate = 0;
+    if (N3Dwritefile(model, &dropped, &degenerate) == 0 && thelist) {
         FILE_TellNothingImported(kTitle);
         return 1;
     }
-    FILE_TellLeftOut(kTitle, dropped, FILE_LeftOutUnit::faces);
+    FILE_ImportReport report(kTitle);
+    long others = 0;
+    for (const auto& [kind, n] : model.leftOut) {
+        report.LeftOut(kind, n);
+        others += n;
+    }
+    report.Found(model.meshObjects + others);
+    report.Made(model.meshObjects);
+    report.LeftOut("faces of meshes that could not be made", dropped, FILE_LeftOutUnit::faces);
+    report.LeftOut("faces with two corners in one place", degenerate, FILE_LeftOutUnit::faces);
+    for (const std::string& note : model.notes)
+        report.Note(note);
+    report.Tell();
     return 0;
 }
 

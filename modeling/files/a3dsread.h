@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FileNameSpec;
@@ -38,6 +39,12 @@ struct A3DS_Model {
     std::vector<material> mattab;
     std::vector<Pt3D> verttab;
     std::vector<A3DS_Polygon> polytab;
+    long meshObjects = 0; // named objects holding a triangle mesh
+    // What the file holds that is not imported: lights, cameras, objects of no kind the format
+    // knows and chunks of no known id in the mesh data (a damaged id hides what it held), by
+    // kind, with a note on each unknown chunk naming where it lies.
+    std::vector<std::pair<std::string, long>> leftOut;
+    std::vector<std::string> notes;
 };
 
 // Steps of the conversion on the bytes of a file (path only for the messages): the tables with
@@ -51,7 +58,9 @@ struct A3DS_MeshPlan {
     std::vector<std::array<Pt3D, 4>> facets;
     int red = 0, green = 0, blue = 0;
 };
-std::vector<A3DS_MeshPlan> A3DS_PlanMeshes(const A3DS_Model& model, bool groupMesh);
+// Faces with two corners in one place are no facet: *degenerate (when given) counts them.
+std::vector<A3DS_MeshPlan> A3DS_PlanMeshes(const A3DS_Model& model, bool groupMesh,
+                                           long* degenerate = nullptr);
 
 // Runs the conversion of argv[1] into the current drawing; non-zero when it ended by an error
 // or made no mesh (after the alert titled "Importing 3DS"). Faces it could not make are

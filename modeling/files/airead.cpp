@@ -19,12 +19,15 @@
 #include "modeling/files/filefilter_ai.h"
 #include "modeling/files/importreport.h"
 #include "modeling/macfiles/sys_alert.h"
+#include "modeling/math/mathu.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <vector>
 
@@ -54,6 +57,17 @@ struct Reader {
 
     AI_ReadOptions options;
     AI_ReadResult result;
+    std::string fileName;
+    long lineNo = 0;       // the line being read, from 1
+    long moveAt = 0;       // the line of the last move, where a path begins
+    bool moved = false;    // a move began a path not yet painted
+    long pathAt = 0;       // the line where the current path began; 0 without a path
+    long unmade = 0;       // curve pieces of the current path that could not be made
+    long beyondAt = 0;     // the line of the current path's first coordinate beyond the range
+    long textBeyondAt = 0; // the same for the text position
+    double beyondValue = 0, textBeyondValue = 0;
+    std::string ignored; // the last line with an operator of no effect inside the path
+    long ignoredAt = 0;
     RGB8 stroke{0, 0, 0}, fill{0, 0, 0};
     Pt3D current{0, 0, 0}, start{0, 0, 0};
     std::vector<EntData*> path;
@@ -84,16 +98,92 @@ struct Reader {
         Decorate(e);
         path.push_back(e);
     }
+    // Where the report's notes say a thing is: the file's name and the line.
+    std::string At(long line) const {
+        return (fileName.empty() ? std::string() : "\"" + fileName + "\", ") + "line " +
+               std::to_string(line);
+    }
+    // A segment's line holding more than its operator takes is two lines run together: the
+    // piece the other held is missing.
+    void Operands(const std::string& line, size_t count) {
+        size_t tokens = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) ++tokens;
+        if (tokens <= count + 1) return;
+        result.report.LeftOut("path pieces without their operator");
+        result.report.Note(At(lineNo) + ": more than its operator takes was passed over");
+    }
+    void Segment() {
+        if (!pathAt) pathAt = moveAt ? moveAt : lineNo;
+        ignoredAt = 0;
+    }
+    // Whether the point's coordinates lie inside the drawing's range; the first one beyond it
+    // marks the path (or the text) to be left out, and nothing is made of it.
+    bool Inside(std::initializer_list<double> points, long* at, double* value) {
+        for (double v : points)
+            if (!(std::fabs(v) / 72 <= MATHU_MODEL_LIMIT)) {
+                if (!*at) {
+                    *at = lineNo;
+                    *value = v;
+                }
+                return false;
+            }
+        return true;
+    }
     void LineTo(Pt3D const& to) {
+        Segment();
         LineClass* line = nullptr;
+        if (beyondAt) {
+            current = to;
+            return;
+        }
         if (pw_Line(current, to, &line) == 0 && line) AddSegment(line);
         current = to;
     }
     void CurveTo(Pt3D const& a, Pt3D const& b, Pt3D const& c) {
+        Segment();
         Pt3D v[4] = {current, a, b, c};
         BSplClass* spline = nullptr;
-        if (pw_VectorSpline(v, 4, &spline) == 0 && spline) AddSegment(spline);
+        if (beyondAt) {
+            current = c;
+            return;
+        }
+        if (pw_VectorSpline(v, 4, &spline) == 0 && spline) {
+            AddSegment(spline);
+        } else {
+            delete spline;
+            ++unmade;
+        }
         current = c;
+    }
+    // The current path goes, told as left out of the kind; its pieces are deleted.
+    void DropPath(const char* kind, const std::string& note) {
+        for (EntData* e : path)
+            delete e;
+        path.clear();
+        result.report.Found();
+        result.report.LeftOut(kind);
+        result.report.Note(note);
+        EndPath();
+    }
+    void EndPath() {
+        moved = false;
+        pathAt = beyondAt = ignoredAt = 0;
+        unmade = 0;
+        ignored.clear();
+    }
+    // A move begins a path; one still open was never painted (its paint operator unknown).
+    void MoveTo(Pt3D const& to) {
+        if (pathAt)
+            DropPath("paths without a known paint operator",
+                     At(pathAt) + ": the path has no known paint operator" +
+                         (ignoredAt
+                              ? " (line " + std::to_string(ignoredAt) + ": \"" + ignored + "\")"
+                              : std::string()) +
+                         "; it was left out");
+        current = start = to;
+        moveAt = lineNo;
+        moved = true;
     }
     // The quadratic through the current point, a and b: a line when the three are collinear,
     // else the same curve raised exactly to cubic degree.
@@ -124,16 +214,35 @@ struct Reader {
         Insert(g);
     }
     void Paint(char op) {
-        if (path.empty()) return;
+        if (!pathAt) return;
+        if (op == 'N' || op == 'n') {
+            // Unpainted on purpose: nothing of it belongs in the drawing.
+            for (EntData* e : path)
+                delete e;
+            path.clear();
+            EndPath();
+            return;
+        }
+        if (beyondAt) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%g", beyondValue);
+            DropPath("paths beyond the drawing's range",
+                     At(beyondAt) + ": the coordinate " + value +
+                         " lies beyond the drawing's range; the path was left out");
+            return;
+        }
+        if (path.empty()) {
+            DropPath("paths that could not be made", std::string());
+            return;
+        }
+        if (unmade) result.report.LeftOut("curve pieces that could not be made", unmade);
         if (op == 'F' || op == 'B') LineTo(start);
+        result.report.Found();
+        result.report.Made();
+        EndPath();
         std::vector<EntData*> list;
         list.swap(path);
         const bool filled = std::strchr("FfBb", op) != nullptr;
-        if (op == 'N' || op == 'n') {
-            for (EntData* e : list)
-                delete e;
-            return;
-        }
         if (filled && options.createPolyFromFills) {
             auto* poly = new PolyClass();
             const bool lines = std::all_of(list.begin(), list.end(), [](EntData* e) {
@@ -257,8 +366,21 @@ RGB8 Gray(double g) {
 
 void Text(Reader& r, const std::string& s) {
     if (s.empty()) return;
+    r.result.report.Found();
+    if (r.textBeyondAt) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", r.textBeyondValue);
+        r.result.report.LeftOut("texts beyond the drawing's range");
+        r.result.report.Note(r.At(r.textBeyondAt) + ": the coordinate " + value +
+                             " lies beyond the drawing's range; the text was left out");
+        return;
+    }
     TextClass* t = nullptr;
-    if (pw_Text(r.textAt, &t) != 0 || !t) return;
+    if (pw_Text(r.textAt, &t) != 0 || !t) {
+        r.result.report.LeftOut("texts that could not be made");
+        return;
+    }
+    r.result.report.Made();
     pw_colorEntity(t, r.stroke);
     r.OnLayer(t);
     std::vector<char> buf(s.begin(), s.begin() + long(std::min<size_t>(s.size(), 255)));
@@ -290,16 +412,24 @@ void Line(Reader& r, std::string line) {
         r.layer = Parenthesised(s, true).substr(0, 80);
     } else if (op == " m") {
         const auto v = Numbers(s, 2);
-        r.current = r.start = Pt3D(v[0] * k72, v[1] * k72, 0);
+        r.Operands(s, 2);
+        r.MoveTo(Pt3D(v[0] * k72, v[1] * k72, 0));
+        r.Inside({v[0], v[1]}, &r.beyondAt, &r.beyondValue);
     } else if (op == " l" || op == " L") {
         const auto v = Numbers(s, 2);
+        r.Operands(s, 2);
+        r.Inside({v[0], v[1]}, &r.beyondAt, &r.beyondValue);
         r.LineTo(Pt3D(v[0] * k72, v[1] * k72, 0));
     } else if (op == " c" || op == " C") {
         const auto v = Numbers(s, 6);
+        r.Operands(s, 6);
+        r.Inside({v[0], v[1], v[2], v[3], v[4], v[5]}, &r.beyondAt, &r.beyondValue);
         r.CurveTo(Pt3D(v[0] * k72, v[1] * k72, 0), Pt3D(v[2] * k72, v[3] * k72, 0),
                   Pt3D(v[4] * k72, v[5] * k72, 0));
     } else if (op == " v" || op == " V" || op == " y" || op == " Y") {
         const auto v = Numbers(s, 4);
+        r.Operands(s, 4);
+        r.Inside({v[0], v[1], v[2], v[3]}, &r.beyondAt, &r.beyondValue);
         r.QuadTo(Pt3D(v[0] * k72, v[1] * k72, 0), Pt3D(v[2] * k72, v[3] * k72, 0));
     } else if (op == " k" || op == " K" || op == " x" || op == " X") {
         auto v = Numbers(s, 4);
@@ -319,6 +449,7 @@ void Line(Reader& r, std::string line) {
     } else if (op == " P") {
         r.stroke = RGB8(192, 192, 192);
     } else if (op == "To") {
+        r.textBeyondAt = 0;
         r.textAt = Pt3D(0, 0, 0);
         r.textAngle = 0;
     } else if (op == "Tf") {
@@ -338,23 +469,48 @@ void Line(Reader& r, std::string line) {
         r.textHeight = (std::isfinite(size) ? size : 0.0) * k72;
     } else if (op == "Tp" || op == "Tm") {
         const auto v = Numbers(s, 6);
+        r.textBeyondAt = 0;
+        r.Inside({v[4], v[5]}, &r.textBeyondAt, &r.textBeyondValue);
         r.textAt = Pt3D(v[4] * k72, v[5] * k72, 0);
         r.textAngle = (v[0] == 0 && v[1] == 0) ? 0 : std::atan2(v[1], v[0]) * 180 / M_PI;
     } else if (op == "Tx") {
         Text(r, TxString(s));
     } else if (op == "*u") {
         GroupClass* g = nullptr;
-        if (pw_Group("AI Group", &g) == 0 && g) r.groups.push_back(Reader::Open{g, {}});
+        r.result.report.Found();
+        if (pw_Group("AI Group", &g) == 0 && g)
+            r.groups.push_back(Reader::Open{g, {}});
+        else
+            r.result.report.LeftOut("groups that could not be made");
     } else if (op == "*U") {
         if (r.groups.empty()) return;
         GroupClass* g = r.groups.back().group;
         r.groups.pop_back();
         r.OnLayer(g);
         r.Insert(g);
+        r.result.report.Made();
     } else if (op == "Bb") {
         r.fill = RGB8(128, 128, 128);
     } else if (s.size() == 1 && std::strchr("SsFfBbNn", s[0])) {
         r.Paint(s[0]);
+    } else if (r.pathAt || r.moved) {
+        // Inside a path, a line that ends in a number has lost its operator (two lines run
+        // together, one cut): a piece of the path is missing.
+        const std::string last = s.substr(s.rfind(' ') == std::string::npos ? 0 : s.rfind(' ') + 1);
+        char* end = nullptr;
+        std::strtod(last.c_str(), &end);
+        if (!last.empty() && end && *end == '\0') {
+            r.result.report.LeftOut("path pieces without their operator");
+            r.result.report.Note(r.At(r.lineNo) +
+                                 ": numbers without their operator were passed over");
+        }
+        // After a path's last segment, an operator of no effect may be its damaged paint.
+        if (!r.ignoredAt) {
+            r.ignored.clear();
+            for (char c : s.substr(0, 40))
+                r.ignored += (c >= ' ' && c <= '~') ? c : '?';
+            r.ignoredAt = r.lineNo;
+        }
     }
 }
 
@@ -385,11 +541,15 @@ char* GetParam(char** cursor, char* out, size_t size) {
     return out;
 }
 
-AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options) {
+AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options,
+                          const std::string& fileName) {
     Reader r(options);
+    r.fileName = fileName;
     size_t at = 0;
+    long nextLine = 1;
     while (at < text.size()) {
         // Lines of at most 256 characters; a longer line goes on as the next one.
+        r.lineNo = nextLine;
         size_t end = at;
         while (end < text.size() && end - at < kLineRoom && text[end] != '\n' && text[end] != '\r')
             ++end;
@@ -398,6 +558,7 @@ AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options
         if (at < text.size() && (text[at] == '\n' || text[at] == '\r')) {
             if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
             ++at;
+            ++nextLine;
         }
         std::string trimmed = line;
         while (!trimmed.empty() && trimmed.back() == ' ')
@@ -410,7 +571,14 @@ AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options
             r.result.ended = true;
         Line(r, line);
     }
-    r.result.unfinished = (r.path.empty() ? 0 : 1) + long(r.groups.size());
+    // What the text left open when it ended.
+    if (r.pathAt) {
+        r.result.report.Found();
+        r.result.report.LeftOut("unfinished paths");
+    }
+    r.result.report.LeftOut("unclosed groups", long(r.groups.size()));
+    r.result.unfinished = (r.pathAt ? 1 : 0) + long(r.groups.size());
+    if (r.result.body && !r.result.ended) r.result.report.CutShort();
     return r.result;
 }
 
@@ -427,7 +595,7 @@ short AI_Read(FileNameSpec* file, kvoFileFilterC* filter) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     AI_ReadOptions options;
     if (auto* ai = dynamic_cast<kvoAIFilterC*>(filter)) options = ai->Options();
-    const AI_ReadResult r = AI_ReadText(text, options);
+    const AI_ReadResult r = AI_ReadText(text, options, file->name);
     if (!r.body) {
         SYS_AlertDialog(
             1, (std::string("The file \"") + full + "\" holds no Illustrator drawing.").c_str(),
@@ -435,7 +603,7 @@ short AI_Read(FileNameSpec* file, kvoFileFilterC* filter) {
         return 0;
     }
     // A file cut short says so; what it held up to there stays.
-    if (!r.ended) FILE_TellCutShort("Illustrator Import", r.unfinished);
+    r.report.Tell();
     return 1;
 }
 

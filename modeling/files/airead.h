@@ -4,6 +4,7 @@
 // and layers in the current drawing.
 
 #include "modeling/base/filemgr/filenamerec.h"
+#include "modeling/files/importreport.h"
 #include "modeling/macfiles/sys_rgb.h"
 
 #include <string>
@@ -16,21 +17,26 @@ struct AI_ReadOptions {
     short keepBezier = 1;
 };
 
-// What one read found; entities are in the current drawing.
+// What one read found; entities are in the current drawing. The report counts the file's
+// objects (painted paths, texts, groups), those that came in and those left out, by kind: a path
+// whose paint operator is unknown, a path or text with a coordinate beyond the drawing's range
+// (refused before any curve of it is made), a path or group the file left unfinished.
 struct AI_ReadResult {
     bool body = false;   // the "%%EndSetup" line was found
     bool ended = false;  // a trailer line ("%%PageTrailer", "%%Trailer", "%%EOF") followed it
     long entities = 0;   // entities inserted (groups counted once)
     long unfinished = 0; // paths never painted and groups never closed when the text ended
+    FILE_ImportReport report{"Illustrator Import"};
 };
 
 // Reads the file with the filter's options (a kvoAIFilterC; null: all options on): 1 read, 0
 // when no file is given, it cannot be opened, or it holds no body (each said to the user). A body
-// cut short before its trailer is read as far as it goes and said so, with what it left
-// unfinished.
+// cut short before its trailer is read as far as it goes; what was left out is said in one alert.
 short AI_Read(FileNameSpec* file, kvoFileFilterC* filter);
-// The reader over text already in memory, inserting into the current drawing (thelist).
-AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options);
+// The reader over text already in memory, inserting into the current drawing (thelist); the
+// file's name goes into the report's notes.
+AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options,
+                          const std::string& fileName = std::string());
 // c, m, y, k in 0..1 to RGB: 255 - min(255, (c + k) 255), each truncated.
 void convertCYMKtoRGB(const double cmyk[4], RGB8* out);
 // The next run of non-space characters at *cursor into out (at most size - 1 of them); the

@@ -84,6 +84,8 @@ short cob_reader(FileNameSpec file) {
         if (thelist) FILE_TellNothingImported(kTitle);
         return 0;
     }
-    FILE_TellLeftOut(kTitle, r.damagedFaces, FILE_LeftOutUnit::faces);
+    FILE_ImportReport report(kTitle, FILE_LeftOutUnit::faces);
+    report.LeftOut("damaged faces", r.damagedFaces);
+    report.Tell();
     return made;
 }

@@ -35,6 +35,8 @@
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndimangular.h"
+#include "modeling/dimensions/ndimgdt.h"
+#include "modeling/dimensions/ndimgdtdata.h"
 #include "modeling/dimensions/ndimlinear.h"
 #include "modeling/dimensions/ndimordinate.h"
 #include "modeling/dimensions/ndimradial.h"
@@ -1042,6 +1044,300 @@ DimenClass* DbDumper::Linear(const OdDbEntity& e, long kind) {
     return dim;
 }
 
+namespace {
+
+// A mesh of the faces' facets: a face of three or four corners is one, a larger one is fanned
+// into triangles about its first corner, a smaller one is left out; null when none is made.
+MeshClass* FacetMesh(const std::vector<std::vector<Pt3D>>& faces) {
+    MeshClass* mesh = nullptr;
+    const auto add = [&](Pt3D* f, int count) {
+        if (mesh) {
+            mesh->AddFacet(count, f, 0);
+        } else if (pw_Mesh(f[0], f[1], f[2], count == 4 ? f[3] : f[0], &mesh) != 0) {
+            mesh = nullptr;
+        }
+    };
+    for (const std::vector<Pt3D>& face : faces) {
+        if (face.size() < 3) continue;
+        if (face.size() <= 4) {
+            Pt3D f[4];
+            std::copy(face.begin(), face.end(), f);
+            add(f, int(face.size()));
+            continue;
+        }
+        for (size_t i = 1; i + 1 < face.size(); ++i) {
+            Pt3D f[3] = {face[0], face[i], face[i + 1]};
+            add(f, 3);
+        }
+    }
+    if (mesh) mesh->Regen();
+    return mesh;
+}
+
+// The runs of a tolerance compartment: characters of the "gdt" font and plain text.
+struct FcfRun {
+    bool symbol;
+    std::string text;
+};
+std::vector<FcfRun> FcfRuns(const std::string& s) {
+    std::vector<FcfRun> runs;
+    const auto put = [&](bool symbol, char c) {
+        if (runs.empty() || runs.back().symbol != symbol) runs.push_back({symbol, ""});
+        runs.back().text += c;
+    };
+    // The next ';' and '}' at or after a place, each found once however many '{' precede it.
+    struct Next {
+        size_t at = 0;
+        bool known = false;
+    } semi, close;
+    const auto next = [&](Next& n, char c, size_t from) {
+        if (!n.known || (n.at != std::string::npos && n.at < from)) {
+            n.at = s.find(c, from);
+            n.known = true;
+        }
+        return n.at;
+    };
+    for (size_t i = 0; i < s.size(); ++i) {
+        // "{\Ffont;chars}": the characters in that font.
+        if (s[i] == '{' && i + 2 < s.size() && s[i + 1] == '\\' &&
+            (s[i + 2] == 'F' || s[i + 2] == 'f')) {
+            const size_t end = next(close, '}', i), mark = next(semi, ';', i);
+            if (end != std::string::npos && mark < end) {
+                const bool gdt = strncasecmp(s.c_str() + i + 3, "gdt", 3) == 0;
+                for (size_t k = mark + 1; k < end; ++k)
+                    put(gdt, s[k]);
+                i = end;
+                continue;
+            }
+        }
+        if (s[i] != '{' && s[i] != '}') put(false, s[i]);
+    }
+    return runs;
+}
+
+// The pieces of s between separators (matched without regard to case).
+std::vector<std::string> SplitOn(const std::string& s, const char* separator) {
+    std::vector<std::string> out;
+    const size_t n = std::strlen(separator);
+    size_t from = 0;
+    for (size_t at = 0; at + n <= s.size();) {
+        if (strncasecmp(s.c_str() + at, separator, n) == 0) {
+            out.push_back(s.substr(from, at - from));
+            at += n;
+            from = at;
+        } else {
+            ++at;
+        }
+    }
+    out.push_back(s.substr(from));
+    return out;
+}
+
+std::string Trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// The material condition of a "gdt" character: 1 maximum, 2 least, 3 regardless; else -1.
+int16_t MaterialCondition(char c) {
+    return c == 'm' || c == 'M' ? 1 : c == 'l' || c == 'L' ? 2 : c == 's' || c == 'S' ? 3 : -1;
+}
+
+} // namespace
+
+bool DXF_ToleranceFrame(const std::string& content, GDTDimData& frame, std::string* leftOut) {
+    // The characteristics in the order of ours (1 flatness ... 14 concentricity).
+    static const char kCharacteristics[] = "cuegabfjdkhtir";
+    if (leftOut) leftOut->clear();
+    const std::vector<std::string> rows = SplitOn(content, "^J");
+    int made = 0;
+    for (size_t r = 0; r < rows.size() && r < 2; ++r) {
+        const std::vector<std::string> cells = SplitOn(rows[r], "%%v");
+        GDTFeatureData f;
+        f.geomCharac = 0;
+        for (const FcfRun& run : FcfRuns(cells[0]))
+            if (run.symbol)
+                if (const char* at = std::strchr(kCharacteristics, run.text[0]); at && *at)
+                    f.geomCharac = int16_t(at - kCharacteristics + 1);
+        if (r == 0 && f.geomCharac == 0) return false;
+        if (cells.size() > 1)
+            for (const FcfRun& run : FcfRuns(cells[1])) {
+                if (!run.symbol) {
+                    const std::string t = Trimmed(run.text);
+                    char* end = nullptr;
+                    const double v = std::strtod(t.c_str(), &end);
+                    if (!t.empty() && std::isfinite(v)) f.tolValue = v;
+                    continue;
+                }
+                for (char c : run.text) {
+                    if (c == 'n' || c == 'N') f.tolShape = 1;
+                    if (MaterialCondition(c) > 0) f.matCond = MaterialCondition(c);
+                }
+            }
+        if (cells.size() > 2 && !Trimmed(cells[2]).empty() && leftOut)
+            *leftOut = "its second tolerance is left out";
+        for (size_t k = 0; k < 3 && 3 + k < cells.size(); ++k) {
+            GDTDatumRefs& d = f.datums[k];
+            std::string letters;
+            for (const FcfRun& run : FcfRuns(cells[3 + k])) {
+                if (!run.symbol) {
+                    letters += Trimmed(run.text);
+                } else if (!run.text.empty() && MaterialCondition(run.text[0]) > 0) {
+                    (letters.find('-') == std::string::npos ? d.matCond1 : d.matCond2) =
+                        MaterialCondition(run.text[0]);
+                }
+            }
+            if (letters.empty()) break;
+            const size_t dash = letters.find('-');
+            d.layout = dash == std::string::npos ? 1 : 2;
+            std::snprintf(d.ref1, sizeof d.ref1, "%s", letters.substr(0, dash).c_str());
+            if (dash != std::string::npos)
+                std::snprintf(d.ref2, sizeof d.ref2, "%s", letters.substr(dash + 1).c_str());
+        }
+        frame.features[r] = f;
+        ++made;
+    }
+    if (rows.size() > 2 && leftOut) *leftOut = "its rows past the second are left out";
+    frame.frameStyle = int16_t(made);
+    frame.suppressSize = 1;
+    frame.showLeader = 0;
+    return true;
+}
+
+EntData* DbDumper::Leader(const OdDbEntity& e) {
+    std::vector<Pt3D> pts;
+    for (const OdGePoint3d& p : e.Points(10))
+        pts.push_back(P(p));
+    if (pts.size() < 2) return nullptr;
+    EntData* path = nullptr;
+    if (e.Int(72) == 1 && pts.size() >= 3) {
+        auto* spline = new BSplClass(pts.data(), long(pts.size()), 1);
+        spline->Regen();
+        path = spline;
+    } else {
+        LineClass* line = nullptr;
+        if (pw_PolyLine(pts.data(), long(pts.size()), &line) != 0) return nullptr;
+        path = line;
+    }
+    // The arrowhead stands at the first vertex, where the leader points.
+    if (e.Int(71, 1) != 0) path->m_flags.pen.ShowArrowStart(1);
+    return path;
+}
+
+EntData* DbDumper::SubdMesh(const OdDbEntity& e) {
+    // The base level's vertices (the kit checked their count), then the face list: each face
+    // its corner count and that many vertex indices.
+    const std::vector<OdGePoint3d> vertices = e.Points(10);
+    const std::vector<DxfGroup>& g = e.groups;
+    size_t at = 0;
+    while (at < g.size() && g[at].code != 93)
+        ++at;
+    if (at == g.size()) return nullptr;
+    const long size = WholeNumber<long>(g[at].number, 0);
+    std::vector<long> list;
+    for (++at; at < g.size() && g[at].code == 90 && long(list.size()) < size; ++at)
+        list.push_back(WholeNumber<long>(g[at].number, -1));
+    std::vector<std::vector<Pt3D>> faces;
+    for (size_t i = 0; i < list.size();) {
+        const long n = list[i++];
+        if (n < 0 || size_t(n) > list.size() - i) break;
+        std::vector<Pt3D> face;
+        for (long k = 0; k < n; ++k, ++i)
+            if (list[i] >= 0 && size_t(list[i]) < vertices.size())
+                face.push_back(P(vertices[size_t(list[i])]));
+        if (face.size() == size_t(n)) faces.push_back(std::move(face));
+    }
+    return reinterpret_cast<EntData*>(FacetMesh(faces));
+}
+
+EntData* DbDumper::MLine(const OdDbEntity& e) {
+    // Each vertex (11) with its miter direction (13) and, per element, its parameters (74 a
+    // count, 41 the values): the element passes the vertex moved along the miter by its first.
+    struct Vertex {
+        Pt3D at, miter;
+        std::vector<double> offsets;
+    };
+    std::vector<Vertex> v;
+    bool firstOfElement = false;
+    for (const DxfGroup& g : e.groups) {
+        if (g.code == 11) v.push_back({Pt3D(g.number, 0, 0), Pt3D(0, 0, 0), {}});
+        if (v.empty()) continue;
+        Vertex& x = v.back();
+        switch (g.code) {
+        case 21:
+            x.at.y = g.number;
+            break;
+        case 31:
+            x.at.z = g.number;
+            break;
+        case 13:
+            x.miter.x = g.number;
+            break;
+        case 23:
+            x.miter.y = g.number;
+            break;
+        case 33:
+            x.miter.z = g.number;
+            break;
+        case 74:
+            x.offsets.push_back(0);
+            firstOfElement = true;
+            break;
+        case 41:
+            if (firstOfElement && !x.offsets.empty()) x.offsets.back() = g.number;
+            firstOfElement = false;
+            break;
+        default:
+            break;
+        }
+    }
+    // No more elements than the vertices give parameters for, whatever the count claims.
+    size_t given = 1;
+    for (const Vertex& x : v)
+        given = std::max(given, x.offsets.size());
+    const long elements = std::min<long>(e.Int(73), long(given));
+    if (v.size() < 2 || elements < 1) return nullptr;
+    const bool closed = (e.Int(71) & 2) != 0;
+    GroupClass* group = nullptr;
+    if (pw_Group(nullptr, &group) != 0 || !group) return nullptr;
+    for (long k = 0; k < elements; ++k) {
+        std::vector<Pt3D> pts;
+        for (const Vertex& x : v) {
+            const double o = size_t(k) < x.offsets.size() ? x.offsets[size_t(k)] : 0.0;
+            pts.push_back(x.at + x.miter * o);
+        }
+        if (closed) pts.push_back(pts.front());
+        LineClass* line = nullptr;
+        if (pw_PolyLine(pts.data(), long(pts.size()), &line) != 0 || !line) continue;
+        pw_GroupAdd(line, group);
+        m_pendingExtra.push_back(line);
+    }
+    return group;
+}
+
+EntData* DbDumper::Tolerance(const OdDbEntity& e) {
+    GDTDimData frame;
+    std::string leftOut;
+    if (!DXF_ToleranceFrame(e.Value(1), frame, &leftOut)) return nullptr;
+    if (!leftOut.empty()) LOGGER_AddMessage("TOLERANCE " + e.handle + ": " + leftOut + "\r");
+    auto dim = std::make_unique<GDTDim>(&gDimenData);
+    *dim->dimData.gdtData = frame;
+    // Its x axis (11) in the plane of its extrusion; without a leader the frame's first row
+    // stands with the middle of its left side at the point.
+    Pt3D z = P(e.Point(210, {0, 0, 1})), x = P(e.Point(11, {1, 0, 0}));
+    if (!z.normalize()) z = Pt3D(0, 0, 1);
+    Pt3D y = z ^ x;
+    if (!y.normalize()) return nullptr;
+    x = y ^ z;
+    dim->SetAxis(x, y);
+    dim->dimData.arrowLeader = 0;
+    const Pt3D at = P(e.Point(10));
+    const Pt3D pts[2] = {at, at};
+    dim->AssignPts(pts, 2);
+    if (!dim->Regen()) return nullptr;
+    return dim.release();
+}
+
 EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
     (void)level;
     const std::string& k = e.kind;
@@ -1098,29 +1394,21 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         } else if (flags & 64) {
             // A polyface mesh is one mesh of its faces.
             std::vector<Pt3D> pts;
-            MeshClass* mesh = nullptr;
+            std::vector<std::vector<Pt3D>> faces;
             for (const OdDbEntity& c : e.children) {
                 if (c.kind != "VERTEX") continue;
                 if ((c.Int(70) & 128) && !(c.Int(70) & 64)) {
-                    Pt3D f[4];
-                    int count = 0;
+                    std::vector<Pt3D> f;
                     for (int code = 71; code <= 74; ++code) {
                         const long i = std::labs(c.Int(code));
-                        if (i >= 1 && i <= long(pts.size())) f[count++] = pts[size_t(i - 1)];
+                        if (i >= 1 && i <= long(pts.size())) f.push_back(pts[size_t(i - 1)]);
                     }
-                    if (count < 3) continue;
-                    if (count == 3) f[3] = f[0];
-                    if (!mesh) {
-                        if (pw_Mesh(f[0], f[1], f[2], f[3], &mesh) != 0) mesh = nullptr;
-                    } else {
-                        mesh->AddFacet(count, f, 0);
-                    }
+                    faces.push_back(std::move(f));
                 } else {
                     pts.push_back(P(c.Point(10)));
                 }
             }
-            if (mesh) mesh->Regen();
-            out = reinterpret_cast<EntData*>(mesh);
+            out = reinterpret_cast<EntData*>(FacetMesh(faces));
         } else {
             // A 2D polyline's vertices lie at its elevation; a 3D one's are world points.
             const double elevation = (flags & 8) ? 0 : e.Point(10).z;
@@ -1237,6 +1525,14 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
         out = Hatch(e);
     } else if (k == "3DSOLID" || k == "REGION" || k == "BODY") {
         out = _ReadSatEntity(e);
+    } else if (k == "LEADER") {
+        out = Leader(e);
+    } else if (k == "MESH") {
+        out = SubdMesh(e);
+    } else if (k == "MLINE") {
+        out = MLine(e);
+    } else if (k == "TOLERANCE") {
+        out = Tolerance(e);
     } else if (k == "RAY" || k == "XLINE") {
         LineClass* line = nullptr;
         pw_ConstructionRay(P(e.Point(10)), P(e.Point(11)), k == "RAY", &line);

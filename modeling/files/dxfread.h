@@ -33,6 +33,13 @@ double ConvertLineWeight(int weight);
 // Rewrites a text string in place into plain program text; 4 when it asked for underlining.
 unsigned char _dxfread_ParseText(char* text);
 
+struct GDTDimData;
+// The feature control frame a TOLERANCE's text describes: rows split at "^J" (two are kept),
+// compartments at "%%v" (the characteristic, the tolerance, a second tolerance, three datums),
+// symbols in the "gdt" font ("{\Fgdt;j}"). False when its first row names no characteristic;
+// leftOut then or else tells what the frame cannot hold (empty: nothing).
+bool DXF_ToleranceFrame(const std::string& content, GDTDimData& frame, std::string* leftOut);
+
 class Matrix4;
 // The matrix that takes an entity's object coordinates to world ones for its extrusion
 // direction (the arbitrary axis rule); false for +z, where they are the same, or a zero vector.
@@ -75,6 +82,16 @@ public:
     EntData* _ReadSatEntity(const OdDbEntity& e);
     // A DIMENSION as a dimension entity of the same kind; null when it keeps its picture.
     EntData* Dimension(const OdDbEntity& e);
+    // A LEADER as its path (a polyline, or a spline through its vertices) with the arrowhead
+    // at its first vertex; null with fewer than two vertices.
+    EntData* Leader(const OdDbEntity& e);
+    // A MESH as a polygon mesh of its faces at its base level; null without a face.
+    EntData* SubdMesh(const OdDbEntity& e);
+    // An MLINE as a group of one polyline per element of its style.
+    EntData* MLine(const OdDbEntity& e);
+    // A TOLERANCE as a tolerance callout without a leader, its first row's middle on the left
+    // at the insertion point; null when its text makes no frame.
+    EntData* Tolerance(const OdDbEntity& e);
     // A block reference in a tilted plane: its turn about z and into the plane as one turn
     // about an axis (the instance's plane normal).
     // A hatch in a tilted plane: its pattern turned to the object axes.

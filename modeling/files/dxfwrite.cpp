@@ -191,7 +191,6 @@ void DbFiller::fillDatabase(DxfProgress* progress) {
     addStyle();
     stage(0.75, 5806);
     addBlocks();
-    addLayout();
     stage(0, 5807);
     if (thelist) {
         long total = 0, done = 0;
@@ -203,6 +202,8 @@ void DbFiller::fillDatabase(DxfProgress* progress) {
                 Step(++done, total);
             }
     }
+    // Last: the model viewport is zoomed to the extents the entities gave.
+    addLayout();
     m_progress = nullptr;
 }
 
@@ -271,8 +272,48 @@ void DbFiller::addStyle() {
     // Every text is written in STANDARD, which the database always has.
 }
 
+namespace {
+
+// A paper space viewport: its centre and size on the sheet, the plan view it shows (the model
+// point at its centre and the model height it spans), its id (1 the sheet's own).
+OdWrEntity Viewport(const OdGePoint3d& centre, double width, double height, const OdGePoint3d& view,
+                    double viewHeight, int id) {
+    OdWrEntity v("VIEWPORT");
+    v.Marker("AcDbViewport");
+    v.AddPoint(10, centre).Add(40, width).Add(41, height);
+    // On, stacked in the order of the ids.
+    v.AddInt(68, id).AddInt(69, id);
+    v.Add(12, view.x).Add(22, view.y);
+    v.Add(13, 0.0).Add(23, 0.0).Add(14, 0.5).Add(24, 0.5).Add(15, 0.5).Add(25, 0.5);
+    v.AddPoint(16, {0, 0, 1}).AddPoint(17, {0, 0, 0});
+    v.Add(42, 50.0).Add(43, 0.0).Add(44, 0.0).Add(45, viewHeight).Add(50, 0.0).Add(51, 0.0);
+    v.AddInt(72, 1000).AddInt(90, 32864).Add(1, "").AddInt(281, 0).AddInt(71, 1).AddInt(74, 0);
+    v.AddPoint(110, {0, 0, 0}).AddPoint(111, {1, 0, 0}).AddPoint(112, {0, 1, 0});
+    return v.AddInt(79, 0).Add(146, 0.0);
+}
+
+} // namespace
+
 void DbFiller::addLayout() {
-    // Model space and paper space come with every database.
+    // Before 2000 there is no layout to hold the viewports.
+    if (m_version < kDxf2000) return;
+    // The overall viewport spans the sheet with the usual margin about it; the model's takes
+    // the sheet's width less half a unit and half its height less a quarter, above its middle.
+    constexpr double kMargin = 1.058;
+    const double W = kOdSheetWidth * kMargin, H = kOdSheetHeight * kMargin;
+    const OdGePoint3d c{kOdSheetWidth / 2, kOdSheetHeight / 2, 0};
+    m_db.paper.push_back(Viewport(c, W, H, c, H, 1));
+    const double w = W / kMargin - 0.5, h = (H / kMargin - 0.5) * 0.5;
+    // Zoomed to the extents: centred on them, as high as they need to fit across as well.
+    OdGePoint3d view = c;
+    double viewHeight = h;
+    if (m_anyExtents) {
+        const OdGePoint3d &lo = m_db.extMin, &hi = m_db.extMax;
+        view = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0};
+        const double fit = std::max(hi.y - lo.y, (hi.x - lo.x) * h / w);
+        if (fit > 0 && std::isfinite(fit)) viewHeight = fit;
+    }
+    m_db.paper.push_back(Viewport({c.x, c.y + h / 2, c.z}, w, h, view, viewHeight, 2));
 }
 
 void DbFiller::addBlocks() {

@@ -133,13 +133,16 @@ short FAC_Read(FileNameSpec file) {
     }
     PROMPT_Message(5, 0, "");
     // A count the file does not keep, or objects without facets, are what it could not give.
-    const long leftOut =
-        std::max(0L, r.declared - long(r.objects.size())) + long(r.objects.size()) - made;
     if (made == 0 && thelist) {
         FILE_TellNothingImported(kTitle);
         return 0;
     }
-    FILE_TellLeftOut(kTitle, leftOut);
+    FILE_ImportReport report(kTitle);
+    report.Found(std::max(r.declared, long(r.objects.size())));
+    report.Made(made);
+    report.LeftOut("objects without facets", long(r.objects.size()) - made);
+    report.LeftOut("objects the count promises", r.declared - long(r.objects.size()));
+    report.Tell();
     if (curview) curview->Extents(0, 1);
     return 1;
 }

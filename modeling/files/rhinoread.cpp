@@ -30,12 +30,16 @@
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/macfiles/sys_textcodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 COpenNurbsModel model;
 int Stats[7] = {0, 0, 0, 0, 0, 0, 0};
+FILE_ImportReport rhino_report{""};
+long rhino_textsMade = 0;
+long rhino_facesLost = 0;
 short rhino_2DTrimCurves = 1;
 short rhino_AutoHeal = 0;
 kvoProgressDlgC* rhino_progDlg = nullptr;
@@ -276,18 +280,30 @@ bool Read3dmFile(const char* path, COpenNurbsModel& m) {
         if (r == 0) break;
         if (r < 0) {
             Debug("WARNING: Corrupt object found. Skipping rest of object table.");
+            // What follows a damaged object is out of reach: how much the table held is unknown.
+            rhino_report.Found();
+            rhino_report.LeftOut("damaged objects");
+            rhino_report.Note("the object table is damaged after its object " +
+                              std::to_string(m.m_object_table.size()) +
+                              "; the rest of it could not be read");
             break;
         }
         if (o) {
             object.m_object = std::move(o);
             m.m_object_table.push_back(object);
-        } else if (r == 2) {
+            continue;
+        }
+        rhino_report.Found();
+        if (r == 2) {
             Debug("WARNING: Skipping object because it's filtered.");
+            rhino_report.LeftOut("objects filtered out");
         } else if (r == 3) {
             Debug("WARNING: Skipping object because it's newer than this code.  Update your "
                   "OpenNURBS toolkit.");
+            rhino_report.LeftOut("objects of a newer version");
         } else {
             Debug("WARNING: Skipping object for unknown reason.");
+            rhino_report.LeftOut("objects that could not be read");
         }
     }
     if (!archive.EndRead3dmObjectTable()) return Failed("FAILURE in EndRead3dmObjectTable().");
@@ -494,14 +510,18 @@ void HandleBrep(const CModelObject* owner, const ON_Brep& b) {
     for (int i = 0; i < n; ++i) {
         const ON_BrepFace& f = b.m_F[size_t(i)];
         ON_NurbsSurface nurbs;
+        // A face that cannot be made costs that face: the brep comes in without it, and says so.
+        ++rhino_facesLost;
         if (!SurfaceOf(b, f.m_si, nurbs)) continue;
         kvoList trims2D, edges3D;
         if (CollectTrims(owner, b, f, trims2D, edges3D)) {
             Label2(OfText(4525, i + 1, n));
             Bar2(double(i + 1) / n);
             ASurfClass* surface = nullptr;
-            if (rhino_MakePWsurface(owner, &nurbs, &trims2D, &edges3D, &surface) && surface)
+            if (rhino_MakePWsurface(owner, &nurbs, &trims2D, &edges3D, &surface) && surface) {
                 surfaces.Add(surface);
+                --rhino_facesLost;
+            }
         }
         DeleteAll(trims2D);
         DeleteAll(edges3D);
@@ -542,6 +562,7 @@ void HandleText(const CModelObject* owner, const ON_TextEntity& t) {
     entity->SetTextType(TEXT_GetFontID(face));
     rhino_AssignAttributes(entity, owner, 1);
     Insert(entity);
+    ++rhino_textsMade;
 }
 
 void CModelObject::Dump(ON_TextLog& log) const {
@@ -878,6 +899,9 @@ void RhinoRead(FileNameSpec file, kvoFileFilterC* filter) {
     for (int& s : Stats)
         s = 0;
     rhino_failure.clear();
+    rhino_report = FILE_ImportReport(SS_Text(746).c_str());
+    rhino_textsMade = 0;
+    rhino_facesLost = 0;
 
     // Without the dump log the import goes on; the dump then stays in memory.
     const std::string logPath = FILE_BuildTempFile("") + "3dmInputResults.txt";
@@ -894,6 +918,7 @@ void RhinoRead(FileNameSpec file, kvoFileFilterC* filter) {
     char path[1100] = {};
     file.FullName(path, sizeof path);
     Read3dmFile(path, model);
+    const long objects = long(model.m_object_table.size());
     log.Print("FILE: %s\n", path);
     log.PushIndent();
     model.Dump(log);
@@ -906,6 +931,25 @@ void RhinoRead(FileNameSpec file, kvoFileFilterC* filter) {
     rhino_progDlg = nullptr;
 
     if (!rhino_failure.empty()) SYS_AlertDialog(1, rhino_failure.c_str(), SS_Text(746).c_str());
+    // The counters by kind go to the log; the alert tells what of the file did not come in,
+    // annotations that became texts not among them.
     const std::string summary = rhino_Summary(Stats);
-    if (!summary.empty()) SYS_AlertDialog(1, summary.c_str(), SS_Text(746).c_str());
+    if (!summary.empty()) Debug(summary.c_str());
+    static const char* const kKinds[7] = {"curves",
+                                          "surfaces",
+                                          "breps",
+                                          "points",
+                                          "annotations",
+                                          "meshes",
+                                          "objects of other classes"};
+    long lost = 0;
+    for (int k = 0; k < 7; ++k) {
+        const long n = k == 4 ? std::max(0L, long(Stats[4]) - rhino_textsMade) : long(Stats[k]);
+        rhino_report.LeftOut(kKinds[k], n);
+        lost += n;
+    }
+    rhino_report.LeftOut("faces of breps", rhino_facesLost, FILE_LeftOutUnit::faces);
+    rhino_report.Found(objects);
+    rhino_report.Made(std::max(0L, objects - lost));
+    rhino_report.Tell();
 }

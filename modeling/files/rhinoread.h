@@ -5,6 +5,7 @@
 // imported.
 
 #include "modeling/files/archive3dm/on_binaryfile.h"
+#include "modeling/files/importreport.h"
 
 #include <memory>
 #include <string>
@@ -70,6 +71,12 @@ extern kvoProgressDlgC* rhino_progDlg;
 // The alert of the last read that stopped at a failed step (empty when none); kept so that the
 // import names the failure.
 extern std::string rhino_failure;
+// What the last read left out, as its one alert tells it: the object table's skipped and
+// damaged entries, and the kinds the conversion could not make; and the texts it made of
+// annotations, and the faces of breps it could not make.
+extern FILE_ImportReport rhino_report;
+extern long rhino_textsMade;
+extern long rhino_facesLost;
 
 void RhinoRead(FileNameSpec file, kvoFileFilterC* filter);
 bool Read3dmFile(const char* path, COpenNurbsModel& model);
@@ -87,5 +94,5 @@ void rhino_AssignAttributes(EntData* entity, const CModelObject* owner, short sc
 void rhino_WideToChar(const ON_wString& text, char* buffer, int size);
 // Inches per unit of a 3DM unit system; 1 for no units, inches and unknown systems.
 double rhino_InchesPerUnit(int unitSystem);
-// The summary alert's text for the counters; empty when all are 0.
+// The counters' summary, written to the log; empty when all are 0.
 std::string rhino_Summary(const int stats[7]);

@@ -18,9 +18,12 @@ ControlClass* Rec(uint32_t h) {
     return SYS_ControlRecord(h);
 }
 
+// The whole text: a long help line must show to its end.
 std::string Stripped(const char* text) {
-    char buf[256];
-    sys_StripChars(text ? text : "", buf, sizeof buf);
+    const char* t = text ? text : "";
+    std::string buf(std::strlen(t) + 1, '\0');
+    sys_StripChars(t, buf.data(), buf.size());
+    buf.resize(std::strlen(buf.c_str()));
     return buf;
 }
 

@@ -8,6 +8,8 @@ inline constexpr double MATHU_DOUBLE_TOL = 1e-8;
 inline constexpr float MATHU_FLOAT_TOL = 1e-4f;
 inline constexpr double MATHU_ANGLE_TOL = 3.6e-5;
 inline constexpr double MATHU_ZERO_GUARD = 1e-14;
+// The largest coordinate of a drawing, in inches: a point beyond it is damage, never geometry.
+inline constexpr double MATHU_MODEL_LIMIT = 1e12;
 
 short MATHU_ValChanged(double a, double b);
 short MATHU_ValChanged(float a, float b);

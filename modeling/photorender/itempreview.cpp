@@ -261,13 +261,13 @@ bool InitForeground(IniFile& ini, const kvoRenderSpec& spec, kvoShaderFGround& f
     return fix && FromSection(fg, *fix, "PreviewForeground");
 }
 
-bool Environment(IniFile& ini, LiEnvironment& env) {
+bool Environment(IniFile& ini, LiEnvironment& env, const std::vector<std::string>& folders) {
     kvoLwEnvMap map;
     if (!map.LoadEnvMapArgsIni(ini)) {
         IniFile* fix = RENDERFIX_Ini();
         if (!fix || !map.LoadEnvMapArgsIni(*fix)) return false;
     }
-    return REN2_EnvironmentOf(map, env);
+    return REN2_EnvironmentOf(map, env, folders);
 }
 
 // A 24-bit BMP beside the target, renamed over it when whole.
@@ -357,7 +357,7 @@ int ITEMPREVIEW_Render(kvoRenderSpec& spec, std::string* error) {
     if (InitBackground(ini, spec, bg)) world.SetBackgroundShader(bg.GetShPtr());
     if (spec.KindFolderId() == kEnvMapsFolder) {
         LiEnvironment env;
-        if (Environment(ini, env)) world.SetEnvironment(env);
+        if (Environment(ini, env, world._TextureFolders)) world.SetEnvironment(env);
     }
     const bool raytrace = ini.GetBool(kPreview, "RenderFeatFollow", false) ||
                           ini.GetBool(kPreview, "RenderRaytrace", false);

@@ -495,7 +495,9 @@ double DrawingDiagonal() {
 
 short kvoRenderDecal::Regen(Pt3D point, Pt3D normal, double c1, double c2, double radius) {
     if (!globals) return 0;
-    if (radius <= kTiny && m_pendingRadius > kTiny) radius = m_pendingRadius;
+    // The first placement takes the radius asked for before the decal had points (its decal
+    // file's), not the stand-in a decal without points answers.
+    if (m_pendingRadius > kTiny && (radius <= kTiny || !DataIsValid())) radius = m_pendingRadius;
     m_pendingRadius = 0;
     if (m_data.autoWrap || Zero(radius)) {
         unsigned short mode = DECAL_WRAP_PLANAR;

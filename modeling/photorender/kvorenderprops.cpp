@@ -185,6 +185,10 @@ EntData* kvoRenderProps::Copy(Matrix4 const&) {
     auto* c = new (std::nothrow) kvoRenderProps(*this);
     if (!c) return nullptr;
     c->m_flags = m_flags;
+    // A plain render-properties entity, whatever kind this one is (the drawing's render
+    // settings copy into one).
+    c->m_flags.SetType(ENT_RENDERPROPS);
+    c->m_flags.SetSubType(0);
     c->m_flags.entityId = 0;
     c->m_flags.selected = 0;
     return c;

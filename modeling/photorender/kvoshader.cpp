@@ -1427,10 +1427,27 @@ int kvoShaderColor::StoreShaderArgsIni(IniFile& file, const char* section) {
     return 1;
 }
 
+namespace {
+
+// The soft shadows' settings the presets start from; "ShadowEdgeDefaults" may replace them.
+struct ShadowEdgeDefaults {
+    int resolution = 512;
+    double maxSoftness = 4.0;
+    int quality = 15;
+    double tolerance = 0.0;
+};
+
+ShadowEdgeDefaults& EdgeDefaults() {
+    static ShadowEdgeDefaults defaults;
+    return defaults;
+}
+
+} // namespace
+
 kvoShaderLight::kvoShaderLight(const char* typeName) : kvoShader(8, typeName) {
     m_castsShadows = !(typeName && std::strcmp(typeName, "ambient") == 0);
     if (m_castsShadows) {
-        SetShadowEdges(0, 1.0, 4, 0.0);
+        SetShadowEdges(kShadowEdgesHard);
         short on = 0;
         m_shadowsOn = GetBool("shadows", on) ? on : 0;
     }
@@ -1466,6 +1483,27 @@ short kvoShaderLight::SetShadowEdges(int resolution, double softness, int qualit
     if (!resolution) return 1;
     return SetArg("shadow softness", softness) && SetArg("shadow quality", quality) &&
            SetArg("shadow tolerance", tolerance);
+}
+
+short kvoShaderLight::SetShadowEdges(_EnumShadowEdges preset) {
+    if (!GetShPtr()) return 0;
+    ShadowEdgeDefaults& d = EdgeDefaults();
+    if (IniFile* fix = RENDERFIX_Ini();
+        fix && fix->GetBool("ShadowEdgeDefaults", "UseIniDefaults", false)) {
+        d.resolution = fix->GetINT32("ShadowEdgeDefaults", "Resolution", d.resolution);
+        d.maxSoftness = fix->GetDFLOAT("ShadowEdgeDefaults", "MaxSoftness", d.maxSoftness);
+        d.quality = fix->GetINT32("ShadowEdgeDefaults", "Quality", d.quality);
+        d.tolerance = fix->GetDFLOAT("ShadowEdgeDefaults", "Tolerance", d.tolerance);
+    }
+    switch (preset) {
+    case kShadowEdgesMedium:
+    case kShadowEdgesSoft:
+    case kShadowEdgesBlurry:
+        return SetShadowEdges(d.resolution, d.maxSoftness * int(preset) / 3, d.quality,
+                              d.tolerance);
+    default:
+        return SetShadowEdges(0, 1.0, 4, 0.0);
+    }
 }
 
 int kvoShaderLight::Write(long file, char mode) {

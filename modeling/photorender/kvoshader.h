@@ -232,6 +232,16 @@ public:
     double m_factor2 = 1.0;
 };
 
+// The shadow-edge presets of a light: 0 hard edges, 1 to 3 soft edges, each softer than the
+// one before (the maximum softness of "ShadowEdgeDefaults" in "RenderFix.ini" a third at a time).
+// Any other value is taken as 0.
+enum _EnumShadowEdges : int {
+    kShadowEdgesHard = 0,
+    kShadowEdgesMedium = 1,
+    kShadowEdgesSoft = 2,
+    kShadowEdgesBlurry = 3,
+};
+
 class kvoShaderLight : public kvoShader {
 public:
     kvoShaderLight() = default;
@@ -244,6 +254,9 @@ public:
     short SetColor(const RGB8& c) { return SetArg("colour", c); }
     short EnableShadows(short on);
     short SetShadowEdges(int resolution, double softness, int quality, double tolerance);
+    // With "UseIniDefaults" on, the keys of "ShadowEdgeDefaults" replace the defaults for the
+    // rest of the run first.
+    short SetShadowEdges(_EnumShadowEdges preset);
     int Write(long file, char mode);
     int Read(long file, char mode);
 

@@ -3,7 +3,9 @@
 #include "modeling/cad_entities/misc/text.h"
 
 #include "modeling/acis/gei_picking.h"
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
@@ -15,6 +17,8 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/facelist.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
+#include "modeling/display/light.h"
+#include "modeling/display/renderoptions.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_clock.h"
 #include "modeling/math/facet.h"
@@ -67,6 +71,33 @@ LiVec3 Vec(const DPt3D& p) {
     return {p.x, p.y, p.z};
 }
 
+constexpr const char* kLogSource = "modeling/photorender/render2";
+
+// A render that stopped is a warning; an engine status by its severity bits (30 an error, 29 a
+// warning, 28 for debugging, none not at all); the renderer's own words as an error.
+void LogFailure(uint32_t status, const std::string& rendererSaid) {
+    if (status == 64) {
+        MSGLOG_AddWarningMsg(SS_Text(3779).c_str(), kLogSource, 0);
+    } else {
+        char text[96];
+        std::snprintf(text, sizeof text, "Lightworks Error: %lu (0x%08lX)", (unsigned long)status,
+                      (unsigned long)status);
+        if (status & 0x40000000u)
+            MSGLOG_AddErrorMsg(text, kLogSource, 0);
+        else if (status & 0x20000000u)
+            MSGLOG_AddWarningMsg(text, kLogSource, 0);
+        else if (status & 0x10000000u)
+            MSGLOG_AddDebugMsg(text, kLogSource, 0);
+    }
+    if (!rendererSaid.empty())
+        MSGLOG_AddErrorMsg(("Render failed: " + rendererSaid).c_str(), kLogSource, 0);
+}
+
+// The colour an object that takes its own colour renders in: the one the shaded view shows.
+RGB8 ShownColour(const EntData* entity) {
+    return RND_ShadedColor(entity->Color());
+}
+
 void SetColour(LtShader s, const char* arg, RGBFloat c) {
     LtValue v;
     v.type = LI_COLOR;
@@ -77,12 +108,121 @@ void SetColour(LtShader s, const char* arg, RGBFloat c) {
 } // namespace
 
 kvoRenderWorld::kvoRenderWorld() : _PhotoProps(std::make_unique<PhotorealisticRenderProperties>()) {
+    RestoreUserSettings();
     if (_LoadCnt++ == 0) gEngineStarted = (LiSystemInitialise() & 2) == 0;
 }
 
 kvoRenderWorld::~kvoRenderWorld() {
     ResetWorld();
-    if (--_LoadCnt == 0) gEngineStarted = false;
+    if (--_LoadCnt == 0) {
+        SaveUserSettings();
+        gEngineStarted = false;
+    }
+}
+
+namespace {
+
+constexpr const char* kRenderSection = "PhotoRealRenderSettings";
+constexpr const char* kUserSection = "PhotoRealUserRenderSettings";
+
+// "Render.ini" in the environment folder; empty when it cannot be named.
+std::string RenderIni() {
+    return FILE_BuildIniFile(2, 7);
+}
+
+} // namespace
+
+void kvoRenderWorld::RestoreUserSettings() {
+    const std::string path = RenderIni();
+    if (path.empty()) return;
+    const IniFile ini(path, false);
+    PhotorealisticRenderProperties& p = *_PhotoProps;
+    const char* r = kRenderSection;
+    p.max_refl = ini.GetUINT16(r, "MaxRefl", 16);
+    _FeatureFollow = ini.GetBool(r, "FeatureFollow", false) ? 1 : 0;
+    _Projection = ini.GetBool(r, "UsePerspective", false) ? 1 : 2;
+    p.sample_cutoff = ini.GetDFLOAT(r, "SampleCutoff", 0.1);
+    _OrthoFieldOfView = ini.GetDFLOAT(r, "OrthoFieldOfView", 12.0);
+    _PerspFieldOfView = ini.GetDFLOAT(r, "PerspFieldOfView", 65.0);
+    _Shadows = ini.GetBool(r, "Shadows", true) ? 1 : 0;
+    p.transp_shadows = ini.GetBool(r, "TranspShadows", false) ? 1 : 0;
+    ini.GetStr(r, "ImgFileName", "", _ImgFileName, sizeof _ImgFileName);
+    _ImgType = ini.GetUINT16(r, "ImgType", 19);
+    _ImgWidth = ini.GetUINT32(r, "ImgWidth", 64);
+    _ImgHeight = ini.GetUINT32(r, "ImgHeight", 64);
+    p.auto_clip = ini.GetBool(r, "AutoClip", true) ? 1 : 0;
+    p.clip_near = ini.GetDFLOAT(r, "ClipNear", 1.0);
+    p.clip_far = ini.GetDFLOAT(r, "ClipFar", 100.0);
+    const char* u = kUserSection;
+    p.allow_shadows = ini.GetBool(u, "allow_shadows", false) ? 1 : 0;
+    p.transparency = ini.GetBool(u, "transparency", true) ? 1 : 0;
+    p.reflections = ini.GetBool(u, "reflections", true) ? 1 : 0;
+    p.anti_aliasing = ini.GetBool(u, "anti_aliasing", false) ? 1 : 0;
+    p.anti_alias_edges = ini.GetBool(u, "anti_alias_edges", false) ? 1 : 0;
+    p.anti_alias_reflections = ini.GetBool(u, "anti_alias_reflections", false) ? 1 : 0;
+    p.anti_alias_shadows = ini.GetBool(u, "anti_alias_shadows", false) ? 1 : 0;
+    p.texture_quality = ini.GetUINT32(u, "texture_quality", 0);
+    p.oversampling_level = ini.GetUINT32(u, "oversampling_level", 1);
+    p.use_ambient_light = ini.GetBool(u, "use_ambient_light", true) ? 1 : 0;
+    _AmbientLightIntensity = ini.GetDFLOAT(u, "ambient_light_intensity", 0.2);
+    unsigned char red = 0, green = 0, blue = 0;
+    if (ini.GetRGB(u, "ambient_light_color", &red, &green, &blue))
+        _AmbientLightColor = RGB8(red, green, blue);
+    p.max_ray_bounces = ini.GetUINT32(u, "max_ray_bounces", 6);
+    p.min_ray_contribution = ini.GetDFLOAT(u, "min_ray_contribution", 5.0);
+    p.override_global_bounces = ini.GetBool(u, "override_global_bounces", false) ? 1 : 0;
+    p.max_reflections = ini.GetUINT32(u, "max_reflections", 3);
+    p.max_refractions = ini.GetUINT32(u, "max_refractions", 3);
+}
+
+void kvoRenderWorld::SaveUserSettings() const {
+    const std::string path = RenderIni();
+    if (path.empty()) return;
+    IniFile ini(path, true);
+    const PhotorealisticRenderProperties& p = *_PhotoProps;
+    const char* r = kRenderSection;
+    ini.PutUINT16(r, "MaxRefl", p.max_refl);
+    ini.PutBool(r, "FeatureFollow", _FeatureFollow != 0);
+    ini.PutBool(r, "UsePerspective", _Projection == 1);
+    ini.PutDFLOAT(r, "SampleCutoff", p.sample_cutoff);
+    ini.PutDFLOAT(r, "OrthoFieldOfView", _OrthoFieldOfView);
+    ini.PutDFLOAT(r, "PerspFieldOfView", _PerspFieldOfView);
+    ini.PutBool(r, "Shadows", _Shadows != 0);
+    ini.PutBool(r, "TranspShadows", p.transp_shadows != 0);
+    ini.PutStr(r, "ImgFileName", _ImgFileName);
+    ini.PutUINT16(r, "ImgType", _ImgType);
+    ini.PutUINT32(r, "ImgWidth", _ImgWidth);
+    ini.PutUINT32(r, "ImgHeight", _ImgHeight);
+    ini.PutBool(r, "AutoClip", p.auto_clip != 0);
+    ini.PutDFLOAT(r, "ClipNear", p.clip_near);
+    ini.PutDFLOAT(r, "ClipFar", p.clip_far);
+    const char* u = kUserSection;
+    ini.PutBool(u, "allow_shadows", p.allow_shadows != 0);
+    ini.PutBool(u, "transparency", p.transparency != 0);
+    ini.PutBool(u, "reflections", p.reflections != 0);
+    ini.PutBool(u, "anti_aliasing", p.anti_aliasing != 0);
+    ini.PutBool(u, "anti_alias_edges", p.anti_alias_edges != 0);
+    ini.PutBool(u, "anti_alias_reflections", p.anti_alias_reflections != 0);
+    ini.PutBool(u, "anti_alias_shadows", p.anti_alias_shadows != 0);
+    ini.PutUINT32(u, "texture_quality", p.texture_quality);
+    ini.PutUINT32(u, "oversampling_level", p.oversampling_level);
+    ini.PutBool(u, "use_ambient_light", p.use_ambient_light != 0);
+    ini.PutDFLOAT(u, "ambient_light_intensity", _AmbientLightIntensity);
+    ini.PutRGB(u, "ambient_light_color", _AmbientLightColor.red, _AmbientLightColor.green,
+               _AmbientLightColor.blue);
+    ini.PutUINT32(u, "max_ray_bounces", p.max_ray_bounces);
+    ini.PutDFLOAT(u, "min_ray_contribution", p.min_ray_contribution);
+    ini.PutBool(u, "override_global_bounces", p.override_global_bounces != 0);
+    ini.PutUINT32(u, "max_reflections", p.max_reflections);
+    ini.PutUINT32(u, "max_refractions", p.max_refractions);
+}
+
+namespace {
+int gRendering = 0;
+}
+
+bool kvoRenderWorld::Rendering() {
+    return gRendering > 0;
 }
 
 bool kvoRenderWorld::EngineStarted() {
@@ -259,10 +399,8 @@ kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMateria
     }
     if (material->UseEntityColor()) {
         // The entity's colour on a copy: the material the drawing holds stays as it is.
-        RGB8 c = entity->Color();
-        if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
         auto copy = std::make_unique<kvoRenderMaterial>(*material);
-        copy->SetColor(c, 1);
+        copy->SetColor(ShownColour(entity), 1);
         material = copy.get();
         _TempMaterials.push_back(std::move(copy));
     }
@@ -505,10 +643,8 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         if (found != onFace.end()) {
             material = found->second;
             if (material->UseEntityColor()) {
-                RGB8 c = solid->Color();
-                if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
                 auto copy = std::make_unique<kvoRenderMaterial>(*material);
-                copy->SetColor(c, 1);
+                copy->SetColor(ShownColour(solid), 1);
                 material = copy.get();
                 _TempMaterials.push_back(std::move(copy));
             }
@@ -690,6 +826,35 @@ short kvoRenderWorld::SetLastLightSoftShadows(double softness, int quality) {
     return 1;
 }
 
+void kvoRenderWorld::_PrepareShadows(kvoShaderLight* light, const LightClass* entity) {
+    if (!light || !entity) return;
+    switch (entity->m_shadowType) {
+    case 2:
+    case 3:
+    case 4:
+        light->SetShadowEdges(_EnumShadowEdges(entity->m_shadowType - 1));
+        break;
+    case 5:
+        light->SetShadowEdges(entity->m_shadowResolution, entity->m_shadowSoftness,
+                              entity->m_shadowQuality, 0.0);
+        break;
+    default:
+        light->SetShadowEdges(kShadowEdgesHard);
+        break;
+    }
+    light->SetBool("scattering", entity->m_scattering ? 1 : 0);
+}
+
+short kvoRenderWorld::PrepareLastLightShadows(const LightClass& entity) {
+    if (_Lights.empty()) return 0;
+    kvoShaderLight light;
+    light.SetShPtr(_Lights.back(), 0);
+    light.SetDestroyShOnDestruct(0);
+    _PrepareShadows(&light, &entity);
+    light.SetShPtr(nullptr, 0);
+    return 1;
+}
+
 short kvoRenderWorld::AddPrimWire(const std::vector<Pt3D>& points, double radius,
                                   kvoRenderMaterial* material) {
     if (points.empty() || !(radius > 0) || !std::isfinite(radius)) return 0;
@@ -839,9 +1004,12 @@ int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallback
     LiRenderOutput out;
     _TimerStop = 0;
     _TimerStart = Ticks();
+    ++gRendering;
     const LtStatus status = LiRenderScene(m_scene, job, &out);
+    --gRendering;
     StopTimer();
     if (status != 0) {
+        LogFailure(uint32_t(status), out.error);
         if (error) *error = out.error;
         return status;
     }
@@ -903,7 +1071,19 @@ short REN2_Init(short on) {
     return 0;
 }
 
-bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env) {
+bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env,
+                        const std::vector<std::string>& textureFolders) {
+    // A picture the renderer would read and that is too large gives no environment; one it
+    // cannot find or read is left to it, as before.
+    const int pictures = map.m_type == kvoLwEnvMap::CUBE || map.m_type == kvoLwEnvMap::FIXED_CUBE
+                             ? kvoLwEnvMap::kImages
+                             : 1;
+    for (int i = 0; i < pictures; ++i) {
+        const std::string path = LI_FindTexture(map.m_images[i], textureFolders);
+        if (path.empty()) continue;
+        const kvoRenderImage image(path.c_str());
+        if (image.IsValid() && !kvoLwEnvMap::CheckEnvMapSize(image)) return false;
+    }
     switch (map.m_type) {
     case kvoLwEnvMap::CUBE:
     case kvoLwEnvMap::FIXED_CUBE:
@@ -950,7 +1130,7 @@ short kvoRenderWorld::SetLwEnvMap(const kvoLwEnvMap* map) {
     m_scene.environment = LiEnvironment{};
     if (!map || !map->m_isOn) return 0;
     LiEnvironment env;
-    if (!REN2_EnvironmentOf(*map, env)) return 0;
+    if (!REN2_EnvironmentOf(*map, env, _TextureFolders)) return 0;
     m_scene.environment = env;
     return 1;
 }

@@ -21,6 +21,8 @@ class IniFile;
 class kvoLwEnvMap;
 class kvoRenderImage;
 class kvoRenderMaterial;
+class kvoShaderLight;
+class LightClass;
 class PerFaceInfo;
 class SolidClass;
 struct FacetStruct;
@@ -68,6 +70,14 @@ public:
     // Whether the engine started (LiSystemInitialise found a renderer) for the live worlds.
     static bool EngineStarted();
     static short LoadCount() { return _LoadCnt; }
+    // Whether a world is rendering (its callbacks let events through meanwhile).
+    static bool Rendering();
+
+    // ---- The user's settings in "Render.ini" (sections "PhotoRealRenderSettings" and
+    // "PhotoRealUserRenderSettings"): read by every new world, written by the last one to go.
+    // A missing key gives its default (a parallel projection without "UsePerspective").
+    void RestoreUserSettings();
+    void SaveUserSettings() const;
 
     // ---- Camera, projection, clipping
     short SetViewCamera(const DPt3D& eye, const DPt3D& ref, const DPt3D& up);
@@ -124,6 +134,12 @@ public:
     // The last light added casts soft shadows: a lamp of the size given (model units; degrees
     // of sky for a distant light) sampled quality times along each side. 1.
     short SetLastLightSoftShadows(double softness, int quality);
+    // A light entity's shadow settings onto a light shader: by its shadow kind, 2 to 4 the
+    // soft-edge presets 1 to 3, 5 its own resolution, softness and quality, any other hard
+    // edges; then its scattering. Nothing without either.
+    static void _PrepareShadows(kvoShaderLight* light, const LightClass* entity);
+    // The same onto the last light added; 1 when there is one.
+    short PrepareLastLightShadows(const LightClass& entity);
     // A curve as a tube of the radius given through its points (a material as for AddObject's
     // entity, the pen colour when the entity is given). 1 when added.
     short AddPrimWire(const std::vector<Pt3D>& points, double radius, kvoRenderMaterial* material);
@@ -236,8 +252,10 @@ private:
 extern kvoRenderWorld* REN2_pRenderWorld;
 
 // The engine's environment of an environment map: its kind and pictures; false for a kind the
-// engine has no form of.
-bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env);
+// engine has no form of, or when a picture found in the folders is larger than an environment
+// may be (kvoLwEnvMap::CheckEnvMapSize).
+bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env,
+                        const std::vector<std::string>& textureFolders = {});
 // A map set to auto is centred on the scene's extents and made to reach round them: half
 // their diagonal times 1.5, plus 1. A map without auto is left as it is.
 void REN2_PlaceEnvMap(kvoLwEnvMap& map, const Pt3D& extMin, const Pt3D& extMax);

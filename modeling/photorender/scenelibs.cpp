@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr unsigned kEnvAsBackgroundTitle = 5856;
-constexpr unsigned kEnvAsBackground = 5857;
+constexpr unsigned kEnvAsBackgroundTitle = 5484;
+constexpr unsigned kEnvAsBackground = 5485;
 constexpr short kEnvMapMenuItem = 14;
 
 // The shader of the kind from the library file's section named after the shader's class:

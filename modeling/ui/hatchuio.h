@@ -4,6 +4,7 @@
 // libraries of their own, reach it without linking each other.
 
 #include "modeling/base/istring/istring.h"
+#include "modeling/base/istring/stringids.h"
 #include "modeling/base/kvolist.h"
 #include "modeling/cad_entities/misc/hatch.h"
 #include "modeling/misc/entsel.h"
@@ -13,12 +14,12 @@
 
 // Hatches the selection with the default (empty) settings: a hatch linked to every selected
 // entity, which follows them when they change, recorded as one undo command. With nothing
-// selected the prompt line says so (string 696) and nothing is made.
+// selected the prompt line says so, in the hatch's words, and nothing is made.
 inline void HATCH_CurvesUIO() {
     kvoList picked;
     ENTSel_MakeQList(nullptr, 0, &picked);
     if (picked.Qty() == 0) {
-        PROMPT_Message(1, 2, SS_Text(696).c_str());
+        PROMPT_Message(1, 2, SS_Text(kStr2957_SelectClosedCurvesOr).c_str());
         return;
     }
     std::vector<EntData*> selection;

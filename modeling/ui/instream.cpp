@@ -7,6 +7,7 @@
 #include "modeling/display/rendermodes.h"
 #include "modeling/display/view.h"
 #include "modeling/display/viewlist.h"
+#include "modeling/display/viewrepaint.h"
 #include "modeling/display/viewtools.h"
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_getevent.h"
@@ -79,7 +80,7 @@ void ViewMenu(short item) {
     else if (item == 20)
         VIEW_ModifyUserView(0);
     else if (item == 34)
-        curDrawView->Repaint(RenderOptions.nowMode, 1, 1, nullptr);
+        VIEW_RenderNow(curDrawView);
     else if (item == 35)
         RND_SetOptions();
     else if (item == 60)

@@ -930,6 +930,12 @@ short UndoAct::RestoreLayerWork() {
 
 short UndoAct::RestoreLayerRemove() {
     if (!layerlist || m_layerId == 0) return 0;
+    // A layer the command made goes even while it is the work layer: the work passes to its
+    // parent, as when its branch goes, until the command's saved work layer comes back.
+    if (layerlist->GetWork() == m_layerId) layerlist->SetWork(layerlist->GetParent(m_layerId));
+    // The layers the command made below this one have gone already (records run last to
+    // first): those still below it the command did not make, and they stay, one level up.
+    layerlist->LiftSubLayers(m_layerId);
     layerlist->DeleteLayer(m_layerId, 0, 0);
     return 1;
 }

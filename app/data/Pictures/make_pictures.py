@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the palette button pictures of the application data folder: one PNG per picture id
-(30 x 24), the tools palette's and their fly-outs' variants, the view tools' buttons, and the
-pressed looks (id + 12000); the quick bar's small icons (20 x 18), named by the absolute
+(30 x 24), the tools palette's and their fly-outs' variants, the view tools' buttons, the tools'
+mode buttons on the prompt bar, and the pressed looks (id + 12000); the quick bar's small icons (20 x 18), named by the absolute
 value of their negative picture ids; and the trackball's ball, button, centre and icons.
 Run it in this folder after changing a glyph; the PNGs are committed."""
 import math
@@ -797,6 +797,272 @@ def trackball_pictures():
     return out
 
 
+# The fly-out buttons of the drafting families drawn here (their pressed looks too), the prompt
+# bar's mode buttons of the tools (one look: the bar draws their bevel), and the pressed looks of
+# the pictures committed as they are (read back from their files).
+TOOL_PICTURES = [
+    ("eyedropper", 11023), ("deepselect", 126), ("bezier", 221), ("addpoint", 701),
+    ("removepoint", 702), ("chamfer2", 1302), ("chamferangle", 1303), ("explode", 215),
+    ("divide", 210), ("cornertrim", 211), ("breakat", 1601), ("joincurve", 142),
+    ("copypath", 1454), ("linearcopy", 1453), ("polarcopy", 1553), ("sphericalcopy", 990),
+    ("cylindricalcopy", 991), ("align", 291), ("angledtext", 302), ("boxtext", 323),
+    ("distantlight", 1232), ("spotlight", 1231), ("pointlight", 1230), ("linelight", 1233),
+    ("linelight2", 1234), ("arealight", 1235), ("arealight2", 1236),
+]
+MODE_PICTURES = [
+    ("entities", 989), ("featurefaces", 988), ("offsetpoint", 256), ("singlepoint", 257),
+    ("unite", 5036), ("subtract2d", 5037), ("intersect2d", 5038), ("skinsections", 5039),
+    ("skinguides", 5040), ("simplehole", 1071), ("counterbore", 1070), ("countersink", 264),
+    ("sectionvertical", 5041), ("sectionhorizontal", 173), ("sectiontwopoints", 174),
+]
+PRESSED_FROM_FILES = [1451, 222, 304, 166, 165, 135, 171, 172]
+
+
+def tool_glyph(cv, name):
+    blue, red, grey = (0, 0, 160), (180, 0, 0), (120, 120, 150)
+    yellow = (200, 160, 0)
+    if name == "eyedropper":
+        cv.line(20, 4, 25, 9)
+        cv.line(18, 6, 23, 11)
+        for d in range(4):
+            cv.line(19 + d, 7 + d - 1, 8 + d, 18 + d - 1, blue)
+        cv.line(6, 20, 8, 18, blue)
+        cv.dot(5, 22, red)
+    elif name == "deepselect":
+        glyph(cv, "select", 0)
+        box(cv, 18, 16, 6, 5, 2, red)
+    elif name in ("bezier", "addpoint", "removepoint"):
+        pts = [(5, 19), (10, 5), (20, 5), (25, 19)]
+        for a, b in zip(pts, pts[1:]):
+            cv.line(*a, *b, grey)
+        prev = None
+        for i in range(31):
+            t = i / 30
+            x = ((1 - t) ** 3 * pts[0][0] + 3 * t * (1 - t) ** 2 * pts[1][0] +
+                 3 * t * t * (1 - t) * pts[2][0] + t ** 3 * pts[3][0])
+            y = ((1 - t) ** 3 * pts[0][1] + 3 * t * (1 - t) ** 2 * pts[1][1] +
+                 3 * t * t * (1 - t) * pts[2][1] + t ** 3 * pts[3][1])
+            if prev:
+                cv.line(*prev, x, y, blue)
+            prev = (x, y)
+        if name == "addpoint":
+            cv.line(12, 13, 18, 13, red)
+            cv.line(15, 10, 15, 16, red)
+        elif name == "removepoint":
+            cv.line(12, 13, 18, 13, red)
+    elif name in ("chamfer2", "chamferangle"):
+        cv.line(6, 4, 6, 12)
+        cv.line(6, 12, 13, 19, red)
+        cv.line(13, 19, 24, 19)
+        if name == "chamferangle":
+            cv.arc(13, 19, 6, 6, 90, 135, blue)
+    elif name == "explode":
+        for a, b in (((5, 18), (11, 12)), ((14, 10), (19, 5)), ((17, 14), (25, 18))):
+            cv.line(*a, *b, blue)
+        for x, y in ((12, 19), (22, 8), (8, 7)):
+            cv.dot(x, y, red)
+    elif name == "divide":
+        cv.line(4, 12, 26, 12, blue)
+        for x in (11, 19):
+            cv.line(x, 8, x, 16, red)
+    elif name == "cornertrim":
+        cv.line(6, 20, 6, 6, blue)
+        cv.line(6, 20, 24, 20, blue)
+        cv.line(6, 6, 6, 2, grey)
+        cv.line(24, 20, 28, 20, grey)
+        cv.line(3, 23, 9, 17, red)
+    elif name == "breakat":
+        cv.line(4, 12, 13, 12, blue)
+        cv.line(17, 12, 26, 12, blue)
+        cv.line(13, 7, 17, 17, red)
+    elif name == "joincurve":
+        cv.line(4, 16, 13, 10, blue)
+        cv.line(17, 10, 26, 16, blue)
+        cv.arc(15, 10, 2, 2, 0, 360, red)
+    elif name == "copypath":
+        prev = None
+        for i in range(31):
+            t = i / 30
+            x, y = 4 + 22 * t, 20 - 14 * math.sin(t * math.pi / 2)
+            if prev:
+                cv.line(*prev, x, y, grey)
+            prev = (x, y)
+        for x, y in ((5, 19), (15, 11), (25, 6)):
+            box(cv, x - 2, y - 2, 4, 4, 0, blue)
+    elif name == "linearcopy":
+        for x in (4, 12, 20):
+            box(cv, x, 10, 6, 6, 2, blue)
+        cv.line(4, 20, 26, 20, red)
+    elif name == "polarcopy":
+        cv.arc(15, 12, 9, 9, 0, 360, grey)
+        for k in range(6):
+            a = math.radians(60 * k)
+            x, y = 15 + 9 * math.cos(a), 12 - 9 * math.sin(a)
+            box(cv, x - 1.5, y - 1.5, 3, 3, 0, blue)
+        cv.dot(15, 12, red)
+    elif name == "sphericalcopy":
+        cv.arc(15, 12, 9, 9, 0, 360, grey)
+        cv.arc(15, 12, 9, 3, 0, 360, grey)
+        for x, y in ((15, 3), (6, 12), (24, 12), (15, 21), (11, 9), (19, 15)):
+            box(cv, x - 1.5, y - 1.5, 3, 3, 0, blue)
+    elif name == "cylindricalcopy":
+        cylinder(cv, 15, 5, 8, 3, 14, grey)
+        for x, y in ((7, 8), (23, 8), (7, 16), (23, 16), (15, 11)):
+            box(cv, x - 1.5, y - 1.5, 3, 3, 0, blue)
+    elif name == "align":
+        cv.line(4, 4, 4, 20, red)
+        box(cv, 5, 5, 8, 5, 0, blue)
+        box(cv, 5, 13, 14, 5, 0, blue)
+    elif name == "angledtext":
+        # A T turned up by 30 degrees, over its base line.
+        for d in (0, 1):
+            cv.line(7, 12 + d, 19, 5 + d)
+            cv.line(13 + d, 9, 19 + d, 19)
+        cv.line(4, 21, 26, 21, grey)
+    elif name == "boxtext":
+        for a, b in (((4, 4), (26, 4)), ((26, 4), (26, 20)), ((26, 20), (4, 20)),
+                     ((4, 20), (4, 4))):
+            cv.line(*a, *b, grey)
+        for y in (8, 12, 16):
+            cv.line(7, y, 23 if y < 16 else 17, y)
+    elif name.endswith("light") or name.endswith("light2"):
+        if name == "pointlight":
+            cv.arc(15, 12, 3, 3, 0, 360, yellow)
+            for k in range(8):
+                a = math.radians(45 * k)
+                cv.line(15 + 5 * math.cos(a), 12 - 5 * math.sin(a),
+                        15 + 9 * math.cos(a), 12 - 9 * math.sin(a), yellow)
+        elif name == "distantlight":
+            for y in (6, 12, 18):
+                cv.line(4, y, 22, y, yellow)
+                cv.line(22, y, 19, y - 3, yellow)
+                cv.line(22, y, 19, y + 3, yellow)
+        elif name == "spotlight":
+            cv.arc(8, 6, 3, 3, 0, 360, yellow)
+            cv.line(9, 8, 6, 21, yellow)
+            cv.line(10, 8, 26, 20, yellow)
+            cv.arc(16, 21, 10, 2, 0, 360, grey)
+        elif name.startswith("linelight"):
+            cv.line(5, 5, 25, 5, yellow)
+            cv.line(5, 6, 25, 6, yellow)
+            for x in (7, 15, 23):
+                cv.line(x, 8, x + (2 if name == "linelight2" else 0), 19, yellow)
+        else:
+            for a, b in (((5, 4), (25, 4)), ((25, 4), (25, 10)), ((25, 10), (5, 10)),
+                         ((5, 10), (5, 4))):
+                cv.line(*a, *b, yellow)
+            for x in (7, 15, 23):
+                cv.line(x, 12, x + (3 if name == "arealight2" else 0), 21, yellow)
+    elif name == "entities":
+        cv.line(4, 18, 14, 6, blue)
+        cv.arc(20, 14, 5, 5, 0, 360, blue)
+    elif name == "featurefaces":
+        box(cv, 5, 9, 15, 11, 5)
+        for y in range(10, 20):
+            cv.line(6, y, 19, y, (120, 150, 220))
+        box(cv, 5, 9, 15, 11, 5)
+    elif name == "offsetpoint":
+        cv.arc(15, 24, 11, 11, 20, 160, blue)
+        cv.arc(15, 24, 17, 17, 30, 150, grey)
+        cv.arc(15, 7, 1.5, 1.5, 0, 360, red)
+    elif name == "singlepoint":
+        cv.line(12, 12, 18, 12, blue)
+        cv.line(15, 9, 15, 15, blue)
+    elif name in ("unite", "subtract2d", "intersect2d"):
+        cv.arc(11, 12, 7, 7, 0, 360, blue)
+        cv.arc(19, 12, 7, 7, 0, 360, red)
+        if name == "unite":
+            cv.line(13, 12, 17, 12, (0, 0, 0))
+            cv.line(15, 10, 15, 14, (0, 0, 0))
+        elif name == "subtract2d":
+            cv.line(13, 12, 17, 12, (0, 0, 0))
+        else:
+            for y in range(8, 17, 2):
+                cv.line(14, y, 16, y, (0, 120, 0))
+    elif name in ("skinsections", "skinguides"):
+        for k, y in enumerate((6, 12, 18)):
+            cv.arc(15, y, 10 - 2 * k, 2, 0, 360, blue)
+        if name == "skinguides":
+            cv.line(5, 6, 9, 18, red)
+            cv.line(25, 6, 21, 18, red)
+    elif name in ("simplehole", "counterbore", "countersink"):
+        cv.line(3, 6, 27, 6)
+        red_x = [(12, 18)]
+        cv.line(12, 6, 12, 21, red)
+        cv.line(18, 6, 18, 21, red)
+        cv.line(12, 21, 18, 21, red)
+        if name == "counterbore":
+            cv.line(8, 6, 8, 11, red)
+            cv.line(22, 6, 22, 11, red)
+            cv.line(8, 11, 12, 11, red)
+            cv.line(18, 11, 22, 11, red)
+        elif name == "countersink":
+            cv.line(7, 6, 12, 11, red)
+            cv.line(23, 6, 18, 11, red)
+        for x in (3, 27):
+            cv.line(x, 6, x, 22)
+        cv.line(3, 22, 27, 22)
+    elif name.startswith("section"):
+        box(cv, 6, 7, 18, 12, 0, blue)
+        if name == "sectionvertical":
+            cv.line(15, 2, 15, 22, red)
+            cv.dot(15, 12, (0, 0, 0))
+        elif name == "sectionhorizontal":
+            cv.line(2, 13, 28, 13, red)
+            cv.dot(15, 13, (0, 0, 0))
+        else:
+            cv.line(3, 20, 27, 4, red)
+            cv.dot(9, 16, (0, 0, 0))
+            cv.dot(21, 8, (0, 0, 0))
+
+
+def read_png(path):
+    """The rows of (r, g, b) of an 8-bit RGB or RGBA PNG without interlace."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat = 8, b""
+    while pos < len(data):
+        length = struct.unpack(">I", data[pos:pos + 4])[0]
+        kind = data[pos + 4:pos + 8]
+        if kind == b"IHDR":
+            w, h, _, colour = struct.unpack(">IIBB", data[pos + 8:pos + 18])
+        elif kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    bpp = 4 if colour == 6 else 3
+    stride, rows, prev, i = w * bpp, [], bytearray(w * bpp), 0
+    for _ in range(h):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b, c = prev[x], prev[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
+        prev = line
+    return rows
+
+
+def pressed_from_file(pid):
+    """The pressed look of a committed picture: its face and highlight in the pressed colour."""
+    rows = read_png("%d.png" % pid)
+    face = max(set(c for row in rows for c in row),
+               key=lambda c: sum(row.count(c) for row in rows))
+    pressed = [[(150, 150, 170) if c in (face, (255, 255, 255)) else c for c in row]
+               for row in rows]
+    return pressed
+
+
 def main():
     families = (FAMILIES + CURVE_TOOL_PICTURES +
                 [(name, pid, 1) for name, pid in VIEW_PICTURES + DIMENSION_PICTURES])
@@ -840,6 +1106,18 @@ def main():
         qbar_glyph(cv, kind)
         with open("%d.png" % pid, "wb") as f:
             f.write(png(cv.px))
+    for name, pid in TOOL_PICTURES:
+        for pressed in (False, True):
+            cv = button(lambda c: tool_glyph(c, name), pressed)
+            with open("%d.png" % (pid + (12000 if pressed else 0)), "wb") as f:
+                f.write(png(cv.px))
+    for name, pid in MODE_PICTURES:
+        cv = button(lambda c: tool_glyph(c, name), False)
+        with open("%d.png" % pid, "wb") as f:
+            f.write(png(cv.px))
+    for pid in PRESSED_FROM_FILES:
+        with open("%d.png" % (pid + 12000), "wb") as f:
+            f.write(png(pressed_from_file(pid)))
     with open("10050.png", "wb") as f:
         f.write(png(dimension_parts_picture().px))
     for pid, cv in trackball_pictures().items():

@@ -241,21 +241,30 @@ outcome api_facet_curve(const curve& crv, double start, double end, double tol, 
         if (g->IsKind(STANDARD_TYPE(Geom_Line))) {
             ts = {start, end};
         } else {
-            // A damaged curve can fold on itself without end: pieces shorter than a millionth of
-            // its size are not divided further, so that the sampling ends.
+            // A damaged curve can lie far beyond the model or fold on itself without end: such a
+            // curve is refused, and pieces shorter than a millionth of its size, or than its
+            // length shared among eight times the room given, are not divided further, so that
+            // the sampling ends within a bounded count.
             double lo[3] = {1e308, 1e308, 1e308}, hi[3] = {-1e308, -1e308, -1e308};
+            double length = 0;
+            gp_Pnt last;
             for (int i = 0; i <= 32; ++i) {
                 const gp_Pnt p = g->Value(start + (end - start) * i / 32.0);
                 const double c[3] = {p.X(), p.Y(), p.Z()};
                 for (int k = 0; k < 3; ++k) {
                     if (!std::isfinite(c[k])) fail(BAD_ARGUMENT, "the curve is not finite");
+                    if (std::fabs(c[k]) > SPAresmax)
+                        fail(BAD_ARGUMENT, "the curve lies beyond the modeler's range");
                     lo[k] = std::min(lo[k], c[k]);
                     hi[k] = std::max(hi[k], c[k]);
                 }
+                if (i > 0) length += p.Distance(last);
+                last = p;
             }
             const double size = std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+            const double shortest = std::max(size * 1e-6, length / (8.0 * max_points));
             GeomAdaptor_Curve ad(g, start, end);
-            GCPnts_TangentialDeflection td(ad, start, end, 0.8, tol, 2, 1e-9, size * 1e-6);
+            GCPnts_TangentialDeflection td(ad, start, end, 0.8, tol, 2, 1e-9, shortest);
             for (int i = 1; i <= td.NbPoints(); ++i)
                 ts.push_back(td.Parameter(i));
         }

@@ -88,6 +88,8 @@ outcome api_curve_line_tangent(const SPAposition* pt1, const entity_with_ray& cr
 // Positions along the curve from `start` to `end` (its parameters) such that the polyline
 // through them stays within `tol` of the curve, both ends included: at most max_points of them,
 // written with their parameters (params may be null); count is the number written, and equals
-// max_points when more would have been needed.
+// max_points when more would have been needed. The sampling is bounded whatever the curve: it
+// never divides a piece shorter than the curve's length over eight times max_points, and a
+// curve reaching beyond SPAresmax is refused (BAD_ARGUMENT).
 outcome api_facet_curve(const curve& crv, double start, double end, double tol, int max_points,
                         int& count, SPAposition* positions, double* params);

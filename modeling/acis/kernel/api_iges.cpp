@@ -1,6 +1,7 @@
 #include "modeling/acis/kernel/api_iges.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include <IFSelect_ReturnStatus.hxx>
@@ -10,6 +11,8 @@
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
+#include <Interface_EntityIterator.hxx>
+#include <Interface_Graph.hxx>
 #include <Interface_Static.hxx>
 #include <ShapeAnalysis_ShapeTolerance.hxx>
 #include <TCollection_HAsciiString.hxx>
@@ -137,6 +140,17 @@ int kind_row(int type) {
     }
 }
 
+xiges_read_tally& tally() {
+    static xiges_read_tally t;
+    return t;
+}
+
+// Whether an entity of the type is an object of its own when no other entity uses it.
+bool object_type(int type) {
+    return kind_row(type) <= 2 || type == 186 || (type >= 150 && type <= 184) || type == 408 ||
+           type == 430;
+}
+
 // Every entity of the model, by row, and those the transfer gave a result for.
 void count_entities(IGESCAFControl_Reader& reader) {
     Handle(IGESData_IGESModel) model = reader.IGESModel();
@@ -151,10 +165,49 @@ void count_entities(IGESCAFControl_Reader& reader) {
         if (e.IsNull()) continue;
         const int row = kind_row(e->TypeNumber());
         ++xiges_conv_statistics()[3 + 2 * row];
+        bool converted = false;
         if (!process.IsNull() && process->IsBound(e))
             if (Handle(Transfer_Binder) b = process->Find(e); !b.IsNull() && b->HasResult())
-                ++xiges_conv_statistics()[4 + 2 * row];
+                converted = true;
+        if (converted) ++xiges_conv_statistics()[4 + 2 * row];
     }
+    // The file's own objects are the roots the translator transfers that no other entity uses
+    // (a file may mark a solid's curves independent too), those it tried, and those the file
+    // damaged.
+    std::set<const Standard_Transient*> used;
+    if (Handle(XSControl_WorkSession) ws = reader.WS(); !ws.IsNull() && ws->ComputeGraph()) {
+        const Interface_Graph& graph = ws->Graph();
+        for (Standard_Integer i = 1; i <= model->NbEntities(); ++i)
+            for (Interface_EntityIterator it = graph.Shareds(model->Entity(i)); it.More();
+                 it.Next())
+                used.insert(it.Value().get());
+    }
+    for (Standard_Integer i = 1; i <= reader.NbRootsForTransfer(); ++i) {
+        Handle(IGESData_IGESEntity) e =
+            Handle(IGESData_IGESEntity)::DownCast(reader.RootForTransfer(i));
+        if (e.IsNull() || !object_type(e->TypeNumber())) continue;
+        const Standard_Integer number = model->Number(e);
+        const bool damaged = number > 0 && model->IsErrorEntity(number);
+        const bool tried = !process.IsNull() && process->IsBound(e);
+        if (!damaged && !tried && used.count(e.get())) continue;
+        ++tally().objects;
+        if (!damaged && tried) {
+            Handle(Transfer_Binder) b = process->Find(e);
+            if (!b.IsNull() && b->HasResult()) continue;
+        }
+        if (damaged && !tally().first_damaged) {
+            tally().first_damaged = 2 * number - 1;
+            tally().first_damaged_type = e->TypeNumber();
+        }
+        auto& lost = tally().unconverted;
+        auto it = std::find_if(lost.begin(), lost.end(),
+                               [&](const auto& p) { return p.first == e->TypeNumber(); });
+        if (it == lost.end())
+            lost.emplace_back(e->TypeNumber(), 1);
+        else
+            ++it->second;
+    }
+    std::sort(tally().unconverted.begin(), tally().unconverted.end());
 }
 
 // Options the translator registers with its first reader or writer.
@@ -178,10 +231,15 @@ void xiges_get_conv_statistics(int32_t& c1, int32_t& c2, int32_t& c3, int32_t& c
         *out[i] = xiges_conv_statistics()[i];
 }
 
+const xiges_read_tally& xiges_last_read_tally() {
+    return tally();
+}
+
 outcome api_xiges_read(const char* path, const iges_read_options& options,
                        std::vector<xchg_item>& items) {
     for (int32_t& c : xiges_conv_statistics())
         c = 0;
+    tally() = xiges_read_tally{};
     std::vector<xchg_item> made;
     const outcome r = run_api("api_xiges_read", [&] {
         if (!path || !*path) fail(NULL_ARGUMENT, "no file");
@@ -199,10 +257,15 @@ outcome api_xiges_read(const char* path, const iges_read_options& options,
             reader.SetLayerMode(Standard_True);
             if (reader.ReadFile(path) != IFSelect_RetDone)
                 fail(BAD_ARGUMENT, "unreadable IGES file");
-            if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull())
+            if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull()) {
                 model->ChangeGlobalSection().SetCascadeUnit(25.4);
+                xiges_conv_statistics()[2] = model->NbEntities();
+            }
             reader.SetReadVisible(Standard_False);
+            // Whatever stops the conversion of a file that was read shows it damaged.
+            tally().faulted = true;
             const bool transferred = reader.Transfer(doc);
+            tally().faulted = false;
             count_entities(reader);
             if (!transferred) fail(BAD_ARGUMENT, "no shapes in the IGES file");
         });

@@ -11,6 +11,7 @@ outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies);
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeling/acis/kernel/api_xchange.h"
@@ -35,6 +36,19 @@ int32_t (&xiges_conv_statistics())[11];
 void xiges_get_conv_statistics(int32_t& c1, int32_t& c2, int32_t& c3, int32_t& c4, int32_t& c5,
                                int32_t& c6, int32_t& c7, int32_t& c8, int32_t& c9, int32_t& c10,
                                int32_t& c11);
+
+// What the last IGES read found of the file's own objects: the geometry entities (curves,
+// surfaces, points, solids, subfigure instances) the translator took as roots and tried, or
+// found damaged; those of them that gave no shape, counted by IGES entity type; the directory
+// line of the first damaged one and its type (0 when none); and whether the translator faulted
+// while it converted a file it had read (a damaged file).
+struct xiges_read_tally {
+    int32_t objects = 0;
+    std::vector<std::pair<int, int32_t>> unconverted; // (entity type, count), by type
+    int32_t first_damaged = 0, first_damaged_type = 0;
+    bool faulted = false;
+};
+const xiges_read_tally& xiges_last_read_tally();
 
 struct iges_write_options {
     std::string author, company, product, receiver; // the global section

@@ -71,9 +71,13 @@ void hollow(const char* name, BODY* body, int open_count, FACE* open_faces[], do
         if (!specific_inner) fail(NULL_ARGUMENT, "no offsets of the faces");
     }
     const TopoDS_Shape input = single(bare);
+    // Walls of one thickness round their inner corners; between walls of different
+    // thicknesses there is no one radius, and Open CASCADE's arc join gives up, so their
+    // planes are carried on until they meet.
     BRepOffset_MakeOffset offset;
     offset.Initialize(input, inner, Precision::Confusion(), BRepOffset_Skin, Standard_False,
-                      repair_self_intersections(), GeomAbs_Arc);
+                      repair_self_intersections(),
+                      own.empty() ? GeomAbs_Arc : GeomAbs_Intersection);
     for (FACE* f : open)
         offset.AddFace(bare_face(f));
     for (size_t i = 0; i < own.size(); ++i) {

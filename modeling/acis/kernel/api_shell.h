@@ -16,7 +16,8 @@ class FACE;
 outcome api_hollow_body(BODY* body, int open_count, FACE* open_faces[], double thickness,
                         const SPAposition& box_low, const SPAposition& box_high);
 // As api_hollow_body with the inner offset for all walls and the specific faces at their own
-// inner offsets. Outer offsets other than 0 are NOT_SUPPORTED.
+// inner offsets; the inner walls then meet in sharp corners, not rounded ones. Outer offsets
+// other than 0 are NOT_SUPPORTED.
 outcome api_hollow_body_specific(BODY* body, int open_count, FACE* open_faces[],
                                  double inner_offset, double outer_offset, int specific_count,
                                  FACE* specific_faces[], const double specific_inner[],

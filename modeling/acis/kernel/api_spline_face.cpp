@@ -284,8 +284,10 @@ outcome bs3_surface_to_array(FACE* face, bs3_surface_array& out) {
         a.form_v = bs->IsVPeriodic() ? 2 : bs->IsVClosed() ? 1 : 0;
         if (bs->IsUPeriodic()) bs->SetUNotPeriodic();
         if (bs->IsVPeriodic()) bs->SetVNotPeriodic();
-        a.rational_u = bs->IsURational();
-        a.rational_v = bs->IsVRational();
+        // Open CASCADE's IsURational looks along each row of weights, that is along the v
+        // index, and IsVRational down the u index: each answers for the other direction.
+        a.rational_u = bs->IsVRational();
+        a.rational_v = bs->IsURational();
         a.degree_u = bs->UDegree();
         a.degree_v = bs->VDegree();
         a.num_u = bs->NbUPoles();

@@ -22,6 +22,9 @@ private:
 extern tolerance_setting SPAresabs;
 // Fit tolerance of approximated geometry (1e-3 at start).
 extern tolerance_setting SPAresfit;
+// The largest coordinate the modeler holds: a position beyond it is damage, never geometry (the
+// drawing's own limit is the same).
+inline constexpr double SPAresmax = 1e12;
 
 // Starts the session (once; later calls do nothing). Every other call fails with
 // MODELLER_NOT_STARTED until it has run. The argument is unused.

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "modeling/acis/kernel/options.h"
+
 namespace kernel::sat {
 
 // The version a save writes as it appears in the header (4.0 is 400, 7.0 is 700).
@@ -139,6 +141,6 @@ private:
 };
 
 // Reals beyond this size, or not finite, are refused as damage.
-inline constexpr double kRealLimit = 1e12;
+inline constexpr double kRealLimit = SPAresmax;
 
 } // namespace kernel::sat

@@ -20,6 +20,7 @@
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/testing/unsound_bodies.h"
 #include "modeling/acis/tests/curves_test_util.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 
@@ -216,7 +217,9 @@ TEST_F(MeasureModeler, IsoCurvesAndFailingEdgesBecomeCurveEntities) {
         long nu, nv;
         long curves;
     };
-    for (const Case& c : {Case{0, 3, 18}, Case{2, 0, 12}, Case{1, 1, 12}, Case{0, 0, 0}}) {
+    // A damaged record's count of thousands gives the most a face shows, on each of six faces.
+    for (const Case& c : {Case{0, 3, 18}, Case{2, 0, 12}, Case{1, 1, 12}, Case{0, 0, 0},
+                          Case{28524, 0, 6 * ENT_MOST_ISO_LINES}}) {
         SCOPED_TRACE(testing::Message() << c.nu << " x " << c.nv);
         kvoList out;
         ASSERT_EQ(GEI_CalcIsoCurves(block, c.nu, c.nv, &out), 1);

@@ -2,10 +2,12 @@
 // grooves along the edges of a block.
 
 #include <cmath>
+#include <string>
 
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_ribs.h"
 #include "modeling/acis/kernel/api_query.h"
+#include "modeling/acis/kernel/face_geometry.h"
 #include "modeling/acis/tests/gei_test_util.h"
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -88,6 +90,53 @@ TEST_F(Ribs, ARibOnAPlateAddsItsCutBackSlab) {
             }
         }
     }
+}
+
+// A drafted rib: its walls lean by the draft about the profile's plane, a positive draft
+// narrowing the rib towards the solid as a drafted sweep narrows; the ends stay upright.
+TEST_F(Ribs, ADraftedRibsWallsLeanByTheDraft) {
+    struct Kind {
+        const char* name;
+        short mode;
+        double width; // across the rib at the profile
+    };
+    const Kind kinds[] = {{"one side", 1, 0.5}, {"two thicknesses", 2, 0.75}, {"symmetric", 3, 1}};
+    for (const Kind& k : kinds)
+        for (double degrees : {5.0, -5.0, 1.0}) {
+            SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(degrees));
+            boxes.clear();
+            SolidClass* plate = MakeSolid("plate", Block(10, 10, 1));
+            SolidClass* rib = MakeSolid("rib");
+            rib->data.S1 = k.mode;
+            rib->data.D1 = 0.5;
+            if (k.mode == 2) {
+                rib->data.D2 = 0.25;
+                rib->data.D3 = degrees;
+            } else {
+                rib->data.D2 = degrees;
+            }
+            kvoList curves;
+            curves.Add(Line(Pt3D(-3, 0, 2), Pt3D(3, 0, 2)));
+            Pt3D down(0, 0, -1);
+            ASSERT_EQ(GEI_Rib(plate, rib, curves, down), 1)
+                << (boxes.empty() ? "" : boxes[0].message);
+            const double a = degrees * M_PI / 180;
+            // 6 long and 1.5 high above the plate, narrower by 1.5 tan(a) at the plate.
+            const double slab = 6 * 1.5 * (k.width - 1.5 * std::tan(a));
+            BODY* body = static_cast<BODY*>(GEI_GetEntity(rib));
+            EXPECT_NEAR(Volume(body), 100 + slab, 1e-6);
+            EXPECT_NEAR(Box(rib).high().z(), 2.0, 1e-7);
+            int walls = 0;
+            for (ENTITY* f : gei_test::Faces(body)) {
+                SPAposition at;
+                SPAunit_vector n;
+                ASSERT_TRUE(api_face_eval(static_cast<FACE*>(f), 0.5, 0.5, true, at, n).ok());
+                if (std::fabs(at.y()) > 1 || std::fabs(n.y()) < 0.5) continue;
+                ++walls;
+                EXPECT_NEAR(n.x() * down.x + n.y() * down.y + n.z() * down.z, std::sin(a), 1e-9);
+            }
+            EXPECT_EQ(walls, 2);
+        }
 }
 
 TEST_F(Ribs, SweepsInsideTheProfilePlaneAreTilted) {

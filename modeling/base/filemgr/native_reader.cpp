@@ -351,8 +351,15 @@ public:
 
 private:
     enum class Section { done, soft, hard };
+    // The entity records all read; read up to a damaged one (or the file's end inside them),
+    // which ends the read there with what came before it; or failed with nothing kept.
+    enum class Records { complete, damaged, failed };
 
-    bool ReadEntities();
+    Records ReadEntities();
+    // Whether a damaged file gives what it holds before the damage: an open does, as a
+    // recovered copy; an insert into a drawing and a private read take the file whole or not
+    // at all.
+    bool Recovers() const { return !private_ && openMode_ != FILE_OPEN_INSERT; }
     short ReadRecord(short type);
     // The drawing-wide sections. A section whose failure the format tolerates ends the sections
     // with the read done (soft); the others fail it (hard).
@@ -407,6 +414,11 @@ private:
     std::vector<ENTU_Damage> leftOut_;
     std::vector<long> leftOutAt_;
     ENTU_Damage damage_;
+    // The record the entities were damaged at (0 when they were read whole), what is wrong
+    // with it, and how many records before it were read.
+    long damagedAt_ = 0;
+    std::string damagedWhy_;
+    long recordsKept_ = 0;
     long rescued_ = 0;
     std::string recoveredLayer_;
 };
@@ -516,34 +528,45 @@ short DrawingReader::ReadRecord(short type) {
     return ReadGenerics(stream_, mode_);
 }
 
-bool DrawingReader::ReadEntities() {
+DrawingReader::Records DrawingReader::ReadEntities() {
     const std::string status = NATIVE_String(3763);
     const long total = 3 * FILEIO_GetEntityCount();
+    // A damaged record ends the records: what comes after it cannot be told apart from its
+    // damage. An open keeps every record before it; otherwise the read fails.
+    auto damaged = [this](long record, std::string const& why) {
+        if (!Recovers() || record <= 1) {
+            Fail(why);
+            return Records::failed;
+        }
+        damagedAt_ = record;
+        damagedWhy_ = why;
+        recordsKept_ = record - 1;
+        MSGLOG_AddErrorMsg(("The drawing is damaged: " + why).c_str(), __FILE__, __LINE__);
+        return Records::damaged;
+    };
     for (long index = 0;; ++index) {
         // The status moves every few hundred records: once per record costs more than a record.
         if (index % kStatusEvery == 0) PROMPT_ShowStatus(1, status.c_str(), total, 10, index);
         fileio_ClearReadFailure();
         const short word = FILEIO_read_short(stream_, mode_);
-        if (fileio_ReadFailed()) {
-            Fail(Format("The file ends before the end of its entities (record %ld).", index + 1));
-            return false;
-        }
-        if (word == kEndOfEntities) return true;
+        if (fileio_ReadFailed())
+            return damaged(index + 1, Format("The file ends before the end of its entities "
+                                             "(record %ld).",
+                                             index + 1));
+        if (word == kEndOfEntities) return Records::complete;
         const auto bits = static_cast<uint16_t>(word);
         const short type = static_cast<short>(bits >> 8 ? bits >> 8 : bits & 0xFF);
-        if (type >= kTypeLimit) {
-            Fail(Format("Record %ld has the unknown entity type %d.", index + 1, type));
-            return false;
-        }
+        if (type >= kTypeLimit)
+            return damaged(index + 1,
+                           Format("Record %ld has the unknown entity type %d.", index + 1, type));
         const size_t leftOut = leftOut_.size();
         if (ReadRecord(type) == ENT_READ_FAILED) {
             if (damage_.kind.empty())
-                Fail(Format("Record %ld (entity type %d) is damaged or cut short.", index + 1,
-                            type));
-            else
-                Fail(Format("Record %ld, %s, is damaged: %s.", index + 1, damage_.kind.c_str(),
-                            damage_.why.c_str()));
-            return false;
+                return damaged(index + 1, Format("Record %ld (entity type %d) is damaged or cut "
+                                                 "short.",
+                                                 index + 1, type));
+            return damaged(index + 1, Format("Record %ld, %s, is damaged: %s.", index + 1,
+                                             damage_.kind.c_str(), damage_.why.c_str()));
         }
         if (leftOut_.size() > leftOut) leftOutAt_.push_back(index + 1);
     }
@@ -632,9 +655,10 @@ DrawingReader::Section DrawingReader::ReadSections() {
 
     for (size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].read()) continue;
-        // A section that holds wrong data fails the read; a file that merely ends inside one
-        // (cut short by a copy or a save that did not finish) keeps every entity it holds.
-        if (steps[i].hard && FILEIO_Remaining(stream_) > 0) {
+        // A section that holds wrong data fails an insert; an open, and a file that merely ends
+        // inside one (cut short by a copy or a save that did not finish), keep every entity and
+        // every section before it.
+        if (steps[i].hard && FILEIO_Remaining(stream_) > 0 && !Recovers()) {
             missing_ = steps[i].name;
             return Section::hard;
         }
@@ -678,25 +702,31 @@ long DrawingReader::DropBoundlessHatches() {
 
 void DrawingReader::PutOnRecoveredLayer() {
     if (layersRead_ || !layerlist) return;
-    // Layers that a layer section cut short had added hold nothing: they go again.
+    EntListElement* first = staging_.SetCurrent(standIn_);
+    // The entities' layer ids are the file's, naming nothing here. Layers that a layer section
+    // cut short had added hold nothing and go again, and must not take the entities read with
+    // them.
+    for (EntListElement* el = first; el; el = el->Next())
+        if (EntData* e = el->Data()) e->m_flags.layerId = LAYER_NONE;
     if (layers_) layers_->Restore();
     const bool noWork = !layerlist->LayerExists(layerlist->GetWork());
-    EntListElement* first = staging_.SetCurrent(standIn_);
     if (!first && !noWork) return;
     const std::string prefix = NATIVE_String(kRecoveredLayerText, "Recovered");
     recoveredLayer_ = layerlist->MakeUniqueNameUser(prefix.c_str(), 1, 0);
-    const unsigned short layer = layerlist->AddLayerUser(recoveredLayer_.c_str(), 0, 0);
+    unsigned short layer = layerlist->AddLayerUser(recoveredLayer_.c_str(), 0, 0);
     if (layer == LAYER_NONE) {
         recoveredLayer_.clear();
-        return;
+        layer = layerlist->GetWork();
+    } else {
+        if (LayerItem* item = layerlist->GetLayerItem(layer)) item->SetBit(1, LAYER_VISIBLE);
+        if (noWork) layerlist->SetWork(layer);
     }
-    if (LayerItem* item = layerlist->GetLayerItem(layer)) item->SetBit(1, LAYER_VISIBLE);
-    if (noWork) layerlist->SetWork(layer);
     for (EntListElement* el = first; el; el = el->Next()) {
         EntData* e = el->Data();
         if (!e) continue;
         e->ChangeLayer(layer, nullptr);
-        if (e->m_flags.deleted == 0 && e->m_flags.membership == 0) ++rescued_;
+        if (!recoveredLayer_.empty() && e->m_flags.deleted == 0 && e->m_flags.membership == 0)
+            ++rescued_;
     }
 }
 
@@ -758,6 +788,14 @@ long DrawingReader::PrepareDisplay(EntData* previousLast, bool* extents) {
 void DrawingReader::Tell(long unreadable, long dropped, long boundless) {
     // A box shows at most 255 characters: the notes are short, the most important first.
     std::vector<std::string> notes;
+    if (damagedAt_ > 0) {
+        notes.push_back(damagedWhy_);
+        notes.push_back(Format(recordsKept_ == 1
+                                   ? "The record before it was read; the rest of the file is lost."
+                                   : "The %ld records before it were read; the rest of the file "
+                                     "is lost.",
+                               recordsKept_));
+    }
     if (!missing_.empty())
         notes.push_back("These parts of the file are missing: " + missing_ + ".");
     if (rescued_ > 0)
@@ -835,11 +873,17 @@ short DrawingReader::Run() {
     if (documentLast_ && !standIn_) return Fail("There is not enough memory to read the file.");
     if (!ReadHeaderRecords(stream_, mode_, flags_)) return Fail("The file ends inside its header.");
     PROMPT_Message(4, 0, NATIVE_String(3763).c_str());
-    if (!ReadEntities()) return 0;
+    const Records records = ReadEntities();
+    if (records == Records::failed) return 0;
     NoteLive();
-    const Section sections = ReadSections();
-    if (sections == Section::hard)
-        return Fail(Format("Its %s could not be read.", missing_.c_str()));
+    if (records == Records::complete) {
+        if (ReadSections() == Section::hard)
+            return Fail(Format("Its %s could not be read.", missing_.c_str()));
+    } else {
+        // Nothing behind the damaged record was read: the links, the layers, the views and
+        // the settings are all missing.
+        linksLost_ = true;
+    }
     CloseStream();
     long unreadable = 0;
     if (NativeModelerHooks const& modeler = NATIVE_ModelerHooks(); modeler.takeUnreadable)
@@ -879,10 +923,12 @@ short DrawingReader::Run() {
     PROMPT_ClearStatus(1);
     // What is missing, or was left out, makes the drawing a recovered copy of the file: the
     // commands do not let a Save write it over the damaged file.
-    gRecovered = !missing_.empty() || dropped > 0 || !leftOut_.empty() || boundless > 0;
+    gRecovered =
+        !missing_.empty() || dropped > 0 || !leftOut_.empty() || boundless > 0 || damagedAt_ > 0;
     // Without the file's named views the window keeps a view of its own, which may show none of
     // what was read: the caller zooms to the drawing's extents.
-    if (openMode_ != FILE_OPEN_INSERT && missing_.find("named views") != std::string::npos)
+    if (openMode_ != FILE_OPEN_INSERT &&
+        (damagedAt_ > 0 || missing_.find("named views") != std::string::npos))
         flags_.zoomExtents = 1;
     if (!gRecovered && unreadable == 0) return 1;
     Tell(unreadable, dropped, boundless);
@@ -901,7 +947,7 @@ bool DrawingReader::RunPrivate(NativePrivateDrawing& into) {
     FILE_OpenedLastBuildVer = version_;
     Begin();
     if (!ReadHeaderRecords(stream_, mode_, flags_)) return Fail({}) != 0;
-    if (!ReadEntities()) return false;
+    if (ReadEntities() != Records::complete) return false;
     NoteLive();
     // Anything missing or left out is a damaged file, which has no picture.
     if (ReadSections() != Section::done || CountDropped() > 0 || !leftOut_.empty())

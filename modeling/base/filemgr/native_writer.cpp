@@ -89,8 +89,7 @@ bool WriteEntities(EntListClass& list, long count, bool selectionOnly, long stre
         PROMPT_ShowStatus(1, progress.c_str(), 16 * count, 10, i);
         EntData* e = el->Data();
         if (!e) continue;
-        e->m_flags.linkCount =
-            static_cast<int16_t>(std::min<long>(LINK_CountWrittenLinks(e), INT16_MAX));
+        e->m_flags.linkCount = LINK_HeaderCount(LINK_CountWrittenLinks(e));
         if (!NATIVE_WritesEntity(e, selectionOnly)) continue;
         FILEIO_write_short(stream, mode, NATIVE_TypeWord(e, flavour));
         const short result = e->WriteHeader(stream, mode, flavour);

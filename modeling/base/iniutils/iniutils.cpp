@@ -566,7 +566,12 @@ void IniFile::GetSectionLVals(const char* pSection, std::list<std::string>& keys
 }
 
 void IniFile::SortSections(bool ascending) {
+    std::list<std::string> before, after;
+    m_desc->profile.GetSections(before);
     m_desc->profile.SortSections(ascending);
+    m_desc->profile.GetSections(after);
+    // A new order is a change the file keeps; a file already in order is left as it stands.
+    if (after != before) Changed();
 }
 
 void IniFile::PurgeSection(const char* pSection) {

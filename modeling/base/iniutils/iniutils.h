@@ -88,6 +88,7 @@ public:
     bool LookupSection(const char* pSection) const;
     void GetSections(std::list<std::string>& names) const;
     void GetSectionLVals(const char* pSection, std::list<std::string>& keys) const;
+    // By name without regard to case; a changed order is written back like any change.
     void SortSections(bool ascending);
     void PurgeSection(const char* pSection);
     void PurgeEntry(const char* pSection, const char* pEntry);

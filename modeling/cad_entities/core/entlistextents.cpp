@@ -18,6 +18,7 @@
 #include "modeling/display/view.h"
 #include "modeling/display/viewscope.h"
 #include "modeling/drafting/auxview.h"
+#include "modeling/math/mathu.h"
 #include "modeling/math/pt3d.h"
 
 #include <algorithm>
@@ -551,10 +552,18 @@ void ENTLIST_Repaint(short mode) {
     globals->CallExecuteRepaintCmd(1);
 }
 
+namespace {
+int gFeedbackHeld = 0;
+} // namespace
+
+void ENTLIST_HoldFeedback(bool hold) {
+    gFeedbackHeld += hold ? 1 : -1;
+}
+
 void ENTLIST_RedrawFeedback() {
     // A repaint of the active drawing window wiped the rubber bands and the snap feedback: they
     // are drawn again, so that the next erase removes them.
-    if (!globals || globals->m_curWindow == -1 || globals->m_printing ||
+    if (!globals || globals->m_curWindow == -1 || globals->m_printing || gFeedbackHeld > 0 ||
         WM_GetPort() != SYS_WindowOfId(globals->m_curWindow))
         return;
     ENTU_RedrawRubberBands(globals->m_curWindow);
@@ -564,7 +573,7 @@ void ENTLIST_RedrawFeedback() {
 void ENTLIST_Check(short) {
     if (!thelist) return;
     auto fix = [](double& v) {
-        if (v > 1e12 || v < -1e12) v = 0.0;
+        if (v > MATHU_MODEL_LIMIT || v < -MATHU_MODEL_LIMIT) v = 0.0;
     };
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
         EntData* e = el->Data();

@@ -54,6 +54,9 @@ short DrawTheList(short mode);
 void ENTLIST_Repaint(short mode);
 // After a repaint of the current drawing window: its rubber bands and the snap feedback again.
 void ENTLIST_RedrawFeedback();
+// While held (counted), repaints draw no feedback: another drawing window is painted for a
+// moment, and the tool's rubber bands and snap marks belong to the current one.
+void ENTLIST_HoldFeedback(bool hold);
 // Coordinates beyond 1e12 become 0.
 void ENTLIST_Check(short);
 // The diagonal of the box about the entities' boxes; 0 for an empty list.

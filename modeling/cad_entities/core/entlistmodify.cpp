@@ -205,6 +205,9 @@ void AddLineEndGuides() {
     ENTSNAP_Engine()->AddPerpTangents(fixed, direction, direction ^ normal);
 }
 
+// How far, in pixels, the pointer may go between press and release for a click.
+constexpr int kClickPlay = 4;
+
 bool Moved(Pt3D const& a, Pt3D const& b) {
     return std::fabs(a.x - b.x) > 1e-4 || std::fabs(a.y - b.y) > 1e-4 ||
            std::fabs(a.z - b.z) > 1e-4;
@@ -256,12 +259,25 @@ void DragList(kvoList& list, Pt3D const& start) {
 
     short moveState = 1;
     bool copied = false;
+    // Nothing moves until the pointer leaves the press by more than a click's play: the press
+    // snapped onto the object, the drag snaps past it, and a click must not move it by that.
+    kvoPoint press;
+    SYS_GetMousePos(press, nullptr, nullptr);
+    // A clipping plane follows its handle from the first step.
+    bool dragging = plane != nullptr;
     for (short buttonDown = 1; buttonDown && !NewOption;) {
         // One pass: the slot follows the pointer while the button is held.
         long count = 1;
         Pt3D p;
         TOOLWAIT_GetModelPts(&count, &p, 0, &buttonDown, 0, nullptr);
         if (NewOption) break;
+        if (!dragging) {
+            kvoPoint now;
+            SYS_GetMousePos(now, nullptr, nullptr);
+            if (std::abs(now.x - press.x) <= kClickPlay && std::abs(now.y - press.y) <= kClickPlay)
+                continue;
+            dragging = true;
+        }
         if (gCopyFlag && !copied) {
             copied = true;
             MakeDragCopies(list, &copies);
@@ -443,7 +459,8 @@ void RunModify(unsigned prompt, bool deep) {
             ModifyDrag(point);
             kvoPoint to;
             SYS_GetMousePos(to, nullptr, nullptr);
-            DoubleClickDone(std::abs(to.x - from.x) <= 4 && std::abs(to.y - from.y) <= 4);
+            DoubleClickDone(std::abs(to.x - from.x) <= kClickPlay &&
+                            std::abs(to.y - from.y) <= kClickPlay);
             break;
         }
         case 6:

@@ -104,9 +104,18 @@ short GenericClass::WriteOther(long file, char mode, short) {
     return ENT_READ_KEEP;
 }
 
+short GenericClass::WriteHeader(long file, char mode, short flavour) {
+    const unsigned char now = m_flags.redrawMark;
+    m_flags.redrawMark = m_readRedrawMark;
+    const short result = EntData::WriteHeader(file, mode, flavour);
+    m_flags.redrawMark = now;
+    return result;
+}
+
 short GenericClass::ReadOther(long file, char mode) {
     if (mode == 4) return ENT_READ_DROP;
     if (!file) return ENT_READ_FAILED;
+    m_readRedrawMark = m_flags.redrawMark;
     m_sourceType = static_cast<unsigned char>(m_flags.type & 0xFF);
     m_wasGeneric = m_sourceType == ENT_GENERIC;
     m_flags.SetType(ENT_GENERIC);

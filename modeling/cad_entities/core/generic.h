@@ -22,6 +22,9 @@ public:
     // (none for the kinds without a record of their own); 102 when the record's size is
     // impossible or the bytes are not all there.
     short ReadOther(long file, char mode) override;
+    // Never drawn, a kept record writes back the redraw mark its header had, whatever marks the
+    // display set on every entity meanwhile.
+    short WriteHeader(long file, char mode, short flavour) override;
     short EntSelect(SelectStruct const&, double*, SelectInfoStruct*) override { return 0; }
     short Regen() override { return 1; }
     void Draw(short) override {}
@@ -32,6 +35,7 @@ public:
     unsigned char* m_data = nullptr;
     unsigned char m_sourceType = 0;
     unsigned char m_wasGeneric = 0;
+    unsigned char m_readRedrawMark = 1;
 
     // The shared curve block that follows the header of a curve record, kept as it was read
     // (framed forms only): its bytes after the size field, -1 when the record had none.

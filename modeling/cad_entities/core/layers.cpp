@@ -392,6 +392,15 @@ short LayerClass::DeleteLayer(unsigned short id, short notify, short ask) {
     return 1;
 }
 
+long LayerClass::LiftSubLayers(unsigned short id) {
+    LayerItem* item = GetLayerItem(id);
+    if (!item || !item->m_parent) return 0;
+    long moved = 0;
+    for (; item->m_child; ++moved)
+        item->InsertSibBefore(*item->m_child);
+    return moved;
+}
+
 void LayerClass::_DeleteBranch(LayerItem* item) {
     while (item->m_child)
         _DeleteBranch(item->m_child);

@@ -150,6 +150,9 @@ public:
     // Refuses the root, the work layer and, with ask, a branch holding entities that the user
     // does not agree to delete.
     short DeleteLayer(unsigned short id, short notify, short ask);
+    // Moves the layer's sub-layers, with their branches and in their order, up beside it (just
+    // before it); the number moved.
+    long LiftSubLayers(unsigned short id);
     short MoveUp(unsigned short id, short = 0, short = 0);
     short MoveDown(unsigned short id, short = 0, short = 0);
 

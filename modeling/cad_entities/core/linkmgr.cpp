@@ -9,6 +9,7 @@
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/featutils.h"
+#include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/stringtext.h"
 #include "modeling/cad_entities/misc/dcmuio.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -455,6 +456,12 @@ bool LacksGeometry(EntData* p, const EntData* e) {
 bool SkippedWhenMarking(const EntData* t) {
     const int32_t type = t->m_flags.type;
     if (type == ENT_RENDERPROPS || type == ENT_MODELRENDERPROPS) return true;
+    // A render record kept as it was read (its reader declined it) cannot regenerate, and is
+    // written back byte for byte, its regeneration flag too.
+    if (const auto* kept = type == ENT_GENERIC ? dynamic_cast<const GenericClass*>(t) : nullptr) {
+        const unsigned char source = kept->m_sourceType;
+        return source == ENT_RENDERPROPS || source == ENT_MODELRENDERPROPS || source == ENT_DECAL;
+    }
     if (type != ENT_SOLID) return false;
     if (t->m_flags.subtype == kSolidHistory && !HasTargetedChild(t)) return true;
     return t->m_flags.subtype == kSolidSketch && DCMUIO_IsSketchActive();

@@ -369,17 +369,23 @@ bool ReadAndRelink(long file, char mode, short masterVersion, std::vector<EntDat
             PROMPT_ShowStatus(1, relinking.c_str(), 3 * n, 10, 2 * n + long(at));
         // Its records; without a link section the entity keeps what it was given.
         if (mode != 4) {
-            const short count = ok ? e->m_flags.linkCount : 0;
+            long count = ok ? e->m_flags.linkCount : 0;
             if (e->m_links) {
                 LINK_ListChanged(e);
                 FreeChain(e->m_links);
                 e->m_links = nullptr;
             }
+            if (count == LINK_COUNT_IN_SECTION) {
+                fileio_ClearReadFailure();
+                count = FILEIO_read_long(file, mode);
+                // Only counts the header cannot hold come this way.
+                if (ReadFailed() || count <= INT16_MAX) count = -1;
+            }
             if (count < 0 || (count > 0 && !Fits(file, mode, count, kRecordBytes))) {
                 ok = false;
             } else {
                 SmartStruct** tail = &e->m_links;
-                for (short k = 0; k < count; ++k) {
+                for (long k = 0; k < count; ++k) {
                     SmartStruct* r = ReadRecord(file, mode, masterVersion);
                     if (!r) {
                         ok = false;
@@ -707,6 +713,10 @@ Pt3D byteSwapPt3D(Pt3D p) {
     return Pt3D(SwapDouble(p.x), SwapDouble(p.y), SwapDouble(p.z));
 }
 
+short LINK_HeaderCount(long records) {
+    return records > INT16_MAX ? LINK_COUNT_IN_SECTION : static_cast<short>(records);
+}
+
 void LINK_WriteLinks(unsigned char writeAll, long file, char mode, short flavour) {
     if (!file || !thelist) return;
     const std::string text = ENTU_StringText(kWritingText);
@@ -721,6 +731,9 @@ void LINK_WriteLinks(unsigned char writeAll, long file, char mode, short flavour
         const bool written =
             gWrittenTest ? gWrittenTest(e, selectionOnly) : (!selectionOnly || e->m_flags.selected);
         if (!written) continue;
+        if (const long count = LINK_CountWrittenLinks(e);
+            LINK_HeaderCount(count) == LINK_COUNT_IN_SECTION)
+            FILEIO_write_long(file, mode, static_cast<int32_t>(count));
         SmartStruct const* r = e->m_links;
         while (r && !TargetWritten(*r))
             r = r->next;

@@ -20,8 +20,13 @@ void LINK_SetWrittenTest(LINK_WrittenTestFn test);
 // entity section left it. A record whose target the writer leaves out of a whole drawing (a
 // deleted entity) is left out with it.
 void LINK_WriteLinks(unsigned char writeAll, long file, char mode, short flavour);
-// The number of e's records that LINK_WriteLinks writes: its flag record's link count.
+// The number of e's records that LINK_WriteLinks writes.
 long LINK_CountWrittenLinks(EntData const* e);
+// The flag record's link count for that many records. The field is 16 bits: an entity with more
+// (a symbol with tens of thousands of instances) carries LINK_COUNT_IN_SECTION, a count no older
+// reader takes, and its records in the link section follow their count as a 32-bit long.
+inline constexpr short LINK_COUNT_IN_SECTION = -1;
+short LINK_HeaderCount(long records);
 
 // Reads the link section for the entities after before (the entity that was last in the current
 // list before the read; null when the list was empty), relinks the records by entity id, moves

@@ -1155,7 +1155,9 @@ long TEXT_ContourPoints(Contour const& c, bool open, bool printing, long at) {
                           u * u * start.z + 2 * t * u * control.z + t * t * end.z));
             }
         }
-        if (std::fabs(end.x - first.x) <= 1e-6f && std::fabs(end.y - first.y) <= 1e-6f &&
+        // A closed outline ends back at its start; an open stroke may pass through its start
+        // (the waist of an 8) and ends only at its last point.
+        if (!open && std::fabs(end.x - first.x) <= 1e-6f && std::fabs(end.y - first.y) <= 1e-6f &&
             std::fabs(end.z - first.z) <= 1e-6f)
             break;
         if (at + count >= kTextBezierRoom) break;

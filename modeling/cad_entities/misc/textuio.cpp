@@ -164,8 +164,8 @@ void CreateText() {
         lastKey = TypeLine(wx, wy, line);
         placed = false;
         // Another tool or command discards the line, except a click in a palette (key 1);
-        // Escape discards it too.
-        if (!line[0] || lastKey == 0 || lastKey == 27 || lastKey == 5) {
+        // Escape ends the typing and keeps what was typed, as Return does, in one undo step.
+        if (!line[0] || lastKey == 0) {
             if (NewOption) break;
             continue;
         }
@@ -211,7 +211,7 @@ void CurveText() {
         curview->ModToWin(start, &wx, &wy);
         char line[256] = {};
         const short key = TypeLine(wx, wy, line);
-        if (!line[0] || key == 0 || key == 27 || key == 5) continue;
+        if (!line[0] || key == 0) continue;
         TextData font = CurrentFont();
         auto* t = new TextClass();
         t->SetData(font);
@@ -256,7 +256,7 @@ void AngledText() {
         CURVETOOL_Prompt(1, 3114);
         char line[256] = {};
         const short key = TypeLine(wx, wy, line);
-        if (!line[0] || key == 0 || key == 27 || key == 5) continue;
+        if (!line[0] || key == 0) continue;
         TextData font = CurrentFont();
         auto* t = new TextClass();
         t->SetData(font);

@@ -8,6 +8,7 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/enttypes.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/cad_entities/curves/curverecord.h"
 #include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/files/fileio/fileio.h"
@@ -356,8 +357,8 @@ short SolidClass::ReadOther(long file, char mode) {
                 if (!data.MiscList->Add(&m)) return ENT_READ_FAILED;
             }
         }
-        data.IsoU = FILEIO_read_short(file, mode);
-        data.IsoV = FILEIO_read_short(file, mode);
+        data.IsoU = ENT_IsoLineCount(FILEIO_read_short(file, mode));
+        data.IsoV = ENT_IsoLineCount(FILEIO_read_short(file, mode));
         if (!record.ReadOk()) return ENT_READ_FAILED;
     }
     if (version >= 4) {

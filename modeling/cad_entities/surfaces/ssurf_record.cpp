@@ -7,6 +7,7 @@
 #include "modeling/acis/gei_curve_util.h"
 #include "modeling/acis/gei_filedata.h"
 #include "modeling/cad_entities/core/entheader.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/curves/curverecord.h"
 #include "modeling/cad_entities/surfaces/surfutil.h"
@@ -105,8 +106,8 @@ short ASurfClass::ReadOther(long file, char mode) {
     r.m_intB = FILEIO_read_long(file, mode);
     r.m_s1 = int16_t(FILEIO_read_long(file, mode));
     r.m_s2 = int16_t(FILEIO_read_long(file, mode));
-    r.m_isoU = short(FILEIO_read_long(file, mode));
-    r.m_isoV = short(FILEIO_read_long(file, mode));
+    r.m_isoU = ENT_IsoLineCount(FILEIO_read_long(file, mode));
+    r.m_isoV = ENT_IsoLineCount(FILEIO_read_long(file, mode));
     r.m_xAxis.Read(file, mode);
     r.m_yAxis.Read(file, mode);
     for (double& d : r.m_constructDoubles)

@@ -258,8 +258,10 @@ TEST_F(FalseColorDlg, ValuesMapToBandsAndOnlyInnerBandsSetTheScale) {
         {"beyond", 7, 0, 1, last},
         {"a quarter", 0.25, 0, 1, int(0.25 * last)},
         {"an empty range", 3, 2, 2 + 1e-7, last / 2},
-        // Every value lies at or beyond one end of an inverted range.
-        {"an inverted range", 0.5, 1, 0, last},
+        // An inverted range maps nothing, whichever end a value lies beyond.
+        {"inside an inverted range", 0.5, 1, 0, -1},
+        {"beyond an inverted range", 3, 1, 0, -1},
+        {"below an inverted range", -3, 1, 0, -1},
         {"not a number", nan, 0, 1, -1},
         {"not a number in an empty range", nan, 2, 2, -1},
     };
@@ -276,6 +278,7 @@ TEST_F(FalseColorDlg, ValuesMapToBandsAndOnlyInnerBandsSetTheScale) {
         }
     }
     EXPECT_EQ(d.LargestCount(), 1) << "the end bands, with two each, set no scale";
+    EXPECT_EQ(d.BandCounts()[size_t(last)], 2u) << "an inverted range counts nothing";
 }
 
 // The dialog on a sphere of radius 2 (Gaussian 1/4 everywhere) and a flat face (0).

@@ -179,6 +179,25 @@ TEST_F(GDTDialogs, TheSizeFormatChoosesTheValuesReadAndWhereTheirEditsStand) {
     EXPECT_EQ(Bounds(*d, 120).top, created[0].top);
 }
 
+// The value edits are made 63 wide (122 to 184, 188 to 250): format 1 moves the size right by
+// half of that, format 5 both limits left by half.
+TEST_F(GDTDialogs, TheSizeFormatsShiftTheirEditsByHalfTheWidthTheyWereMadeWith) {
+    struct Case {
+        unsigned radio, edit;
+        short shift;
+    } const cases[] = {{105, 118, 31}, {109, 119, -31}, {109, 120, -31}};
+    auto d = Shown();
+    const kvoRect created[3] = {Bounds(*d, 118), Bounds(*d, 119), Bounds(*d, 120)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        Radio(*d, c.radio);
+        const kvoRect was = created[c.edit - 118], r = Bounds(*d, c.edit);
+        EXPECT_EQ(r.left, was.left + c.shift);
+        EXPECT_EQ(r.right, was.right + c.shift);
+        EXPECT_EQ(r.top, was.top);
+    }
+}
+
 TEST_F(GDTDialogs, FrameStylesShowTheirRowsAndTheSketchClickChecksItsRadio) {
     auto d = Shown();
     d->Tabs()->SetCurTab(200u);

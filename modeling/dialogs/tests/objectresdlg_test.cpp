@@ -3,6 +3,7 @@
 // fields with "ForceUV", and the tri-state boxes.
 
 #include "modeling/base/iniutils/iniutils.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/dialogs/objectresdlg.h"
 #include "modeling/ui/testing/dialog_events.h"
 #include "modeling/ui/testing/dialog_fixture.h"
@@ -109,6 +110,8 @@ TEST_F(ObjectRes, CountsFollowTheFieldsAndForceUV) {
         {"letters read as 0", false, D::kU, "abc", 0, 6, 1, 0},
         {"a negative count is its size", false, D::kV, "-3", 4, 3, 0, 1},
         {"an expression", true, D::kV, "2*5", 10, 10, 1, 1},
+        {"no more than a face shows", true, D::kU, "28524", ENT_MOST_ISO_LINES, ENT_MOST_ISO_LINES,
+         1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

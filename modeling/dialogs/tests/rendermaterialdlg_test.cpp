@@ -155,6 +155,8 @@ TEST_F(RenderMaterialDlg, TheHelpLineIsCutAfter511Characters) {
     EXPECT_EQ(Help(d), "Hint: x");
     const std::string a(400, 'a'), b(400, 'b');
     EXPECT_EQ(Editor::ComposeHelpText(a.c_str(), b.c_str()).size(), 511u);
+    d.SetHelpText(a.c_str(), b.c_str());
+    EXPECT_EQ(Help(d), Editor::ComposeHelpText(a.c_str(), b.c_str())) << "shown whole";
     EXPECT_EQ(Editor::ComposeHelpText("", ""), "");
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -257,6 +258,11 @@ TEST_F(RenSettings, PresetsAreListedSortedIgnoringCase) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c", RENSET_CustomName()}))
         << "the custom preset, not stored yet, in its place";
+    // The file keeps the order the list shows.
+    d.reset();
+    std::list<std::string> stored;
+    IniFile(path, false).GetSections(stored);
+    EXPECT_EQ(stored, (std::list<std::string>{"A", "b", "c"}));
 }
 
 TEST_F(RenSettings, FieldsFallBackAndOkFollowsTheRanges) {

@@ -427,6 +427,26 @@ TEST_F(SunDlg, PresetsSetTheTemperatureAndTheSliderMakesItCustom) {
     EXPECT_EQ(at, 4200);
 }
 
+// A preset list that reports no item sets 5800 K, and the temperature label says so, as it
+// says a chosen preset's temperature.
+TEST_F(SunDlg, NoPresetChosenIsTheDefaultTemperatureOnTheLabelToo) {
+    Sun::Values v = Summer();
+    v.automaticSunColor = false;
+    v.byColor = false;
+    v.preset = "no such preset";
+    v.temperature = 3000;
+    auto d = Open(v);
+    ASSERT_EQ(TextOf(*d, Sun::kTempLabel), "3000K");
+    Choose(*d, Sun::kPreset, 0xFFFFFFFFu);
+    EXPECT_EQ(d->v.temperature, 5800);
+    EXPECT_EQ(TextOf(*d, Sun::kTempLabel), "5800K");
+    unsigned short at = 0;
+    static_cast<kvoSliderControl*>(d->FindCtl(Sun::kTemperature))->GetValue(at);
+    EXPECT_EQ(at, 5800);
+    Choose(*d, Sun::kPreset, 3);
+    EXPECT_EQ(TextOf(*d, Sun::kTempLabel), "2800K") << "a preset's temperature too";
+}
+
 // ---- cities
 
 TEST_F(SunDlg, AddingACitySortsTheFileAndSelectsItWithItsValues) {

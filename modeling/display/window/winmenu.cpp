@@ -133,6 +133,9 @@ void CheckCollapse(short id) {
 void WINDOW_InstallPaletteCommands() {
     WINDOW_paletteFlipHook = &FlipPalette;
     WINDOW_checkCollapseHook = &CheckCollapse;
+    // The list of drawings follows a save's new name and the drawing made current at once,
+    // also while a tool runs.
+    WINDOW_drawingsNamedHook = &window_UpdateMenuItems;
 }
 
 // ---- Placement

@@ -136,8 +136,8 @@ short CreateDrawing(EntData* marker, WizClass* wiz, short* count) {
     std::snprintf(name, sizeof name, "%s %ld", "Title Block", n);
     wiz->titleBlockLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);
     std::snprintf(name, sizeof name, "%s %ld", "Dimensions", n);
-    // Below the parent too: undoing the wizard removes the parent with its whole branch, so no
-    // layer is left behind hanging from a parent that is gone.
+    // Below the parent too, but not registered for removal: undoing the wizard takes the other
+    // three and keeps this one, moved up to the parent's place.
     wiz->dimensionsLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);
     std::snprintf(name, sizeof name, "%s %ld", "Drawing", n);
     wiz->drawingLayer = layerlist->AddLayerUser(name, wiz->parentLayer, 1, 1);

@@ -228,6 +228,11 @@ bool DBaseRec::Read(FILE* f, long fileSize, std::string& error) {
             return false;
 
     const int16_t count = LayerCount();
+    // Every drawing has a layer: none means the fixed part was read from the wrong place.
+    if (count == 0) {
+        error = "the drawing database names no layer";
+        return false;
+    }
     if (count < 0 || int64_t(count) * Layer::kSize > int64_t(blocks[0].size())) {
         error = "the layer count is more than the layer records hold";
         return false;
@@ -290,5 +295,9 @@ bool ClarisCADFile::Read(const char*) {
         if (m_error.empty()) m_error = "the drawing database cannot be read";
         return false;
     }
+    // The database's counts and sizes lay out the whole file; what lies past them is data its
+    // damaged structure no longer reaches.
+    const long end = std::ftell(stream);
+    m_unreached = end < 0 || end > size ? 0 : size - end;
     return true;
 }

@@ -158,6 +158,10 @@ public:
     const std::vector<std::string>& dropped() const { return m_dropped; }
     // The objects of kinds the reader does not read (garbage in a damaged file reads as such).
     long unread() const { return m_unread; }
+    // The objects the layers' own counts hold (deleted ones and group ends aside).
+    long found() const { return m_found; }
+    // The bytes past the end of what the database lays out.
+    long unreached() const { return m_unreached; }
 
     FileHdr header;
     DBaseRec db;
@@ -167,6 +171,8 @@ private:
     std::string m_error;
     std::vector<std::string> m_dropped;
     long m_unread = 0;
+    long m_found = 0;
+    long m_unreached = 0;
 };
 
 // The file image of the import in progress; null otherwise.

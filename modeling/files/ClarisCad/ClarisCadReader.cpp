@@ -28,6 +28,12 @@ short Refuse(const char* what, const std::string& why, const char* file, int lin
     return 0;
 }
 
+std::string FileName(const char* path) {
+    const std::string p = path ? path : "";
+    const size_t slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
 } // namespace
 
 short ClarisCadReader::Read(const char* path, kvoFileFilterC*) {
@@ -53,14 +59,21 @@ short ClarisCadReader::Read(const char* path, kvoFileFilterC*) {
         for (EntData* e : made)
             thelist->Insert(e);
 
-    // One alert counts every object that did not arrive, then names those it can.
-    std::string detail;
+    // One alert counts every object that did not arrive, by why, then names those it can.
+    FILE_ImportReport report(kTitle);
+    report.Found(image.found());
+    report.LeftOut("records outside their blocks", long(image.dropped().size()));
+    report.LeftOut("objects of unknown kinds", image.unread());
+    report.LeftOut("objects that could not be made", converter.Failed());
+    report.Made(image.found() - long(image.dropped().size()) - image.unread() - converter.Failed());
     for (const std::string& line : image.dropped()) {
         MSGLOG_AddErrorMsg(line.c_str(), __FILE__, __LINE__);
-        if (detail.size() < 2000) detail += (detail.empty() ? "" : "\n") + line;
+        report.Note(line);
     }
-    FILE_TellLeftOut(kTitle, long(image.dropped().size()) + image.unread() + converter.Failed(),
-                     FILE_LeftOutUnit::objects, detail);
+    if (image.unreached() > 0)
+        report.Note("\"" + FileName(path) + "\": its last " + STR_ToString(image.unreached()) +
+                    " bytes lie past what its database lays out and were not read");
+    report.Tell();
     return 1;
 }
 

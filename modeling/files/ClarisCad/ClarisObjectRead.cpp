@@ -439,6 +439,7 @@ bool ClarisCADFile::Parse() {
         for (int32_t k = 0; k < layer->objectCount; ++k) {
             DPObj h;
             h.Read(&cursor);
+            if (!h.IsDeleted() && h.ObjType() != 27) ++m_found;
             bool kept = true;
             switch (h.ObjType()) {
             case 1:

@@ -192,7 +192,7 @@ void WriteLayout(Emitter& e, unsigned long handle, unsigned long dict, unsigned 
     e.I(70, 1);
     e.I(71, tab);
     e.P(10, {});
-    e.P(11, {12, 9, 0});
+    e.P(11, {kOdSheetWidth, kOdSheetHeight, 0});
     e.P(12, {});
     e.P(14, {});
     e.P(15, {});
@@ -555,6 +555,10 @@ void OdWrDatabase::writeFile(OdWrFileBuf& stream, int ascii, int version, bool b
     body += "  0\nSECTION\n  2\nENTITIES\n";
     for (const OdWrEntity& ent : entities)
         WriteEntity(e, ent, h.brModel);
+    // The active paper space's entities stand here too, flagged as paper space.
+    if (r13)
+        for (const OdWrEntity& ent : paper)
+            WriteEntity(e, ent, h.brPaper, true);
     body += "  0\nENDSEC\n";
 
     // ---- objects ----

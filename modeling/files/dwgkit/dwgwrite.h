@@ -24,6 +24,9 @@ inline constexpr int kDxfVersionCount = 6;
 // "$ACADVER" of a version ("AC1009" ... "AC1021"); null for an unknown one.
 const char* OD_AcadVer(int version);
 
+// The sheet of the paper space layout (from 2000 on "Layout1"), from its origin, in paper units.
+inline constexpr double kOdSheetWidth = 12, kOdSheetHeight = 9;
+
 // One group of a record as it will be written.
 struct OdWrGroup {
     int code = 0;
@@ -101,6 +104,7 @@ public:
     std::vector<std::string> styles;     // text styles beyond STANDARD
     std::vector<OdWrBlock> blocks;       // user blocks (not the layouts)
     std::vector<OdWrEntity> entities;    // model space
+    std::vector<OdWrEntity> paper;       // paper space (its viewports), written from R13 on
 
     // The layer of the name, made with the defaults when missing.
     OdWrLayer& addLayer(const std::string& name);

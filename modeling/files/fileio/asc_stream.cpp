@@ -760,8 +760,9 @@ long shortLineAt(const char* p, long& length) {
 
 // Two asc_ReadString calls into asc_buf, which keeps the second line. Lines whose ends the
 // window holds are taken at once: the whole buffer's worth is copied (the window has it) and
-// cut at the line's end.
-void readBlockLines(long stream) {
+// cut at the line's end. False when the file ends before the second line: the block's marker
+// is missing, and a block cut short there is no whole block.
+bool readBlockLines(long stream) {
     if (StreamBuffer* b = fileio_Buffer(stream);
         b && !b->AtEnd() && b->Available() >= 2 * ASC_LINE_MAX + 4) {
         const char* p = b->Here();
@@ -771,24 +772,27 @@ void readBlockLines(long stream) {
                 std::memcpy(asc_buf, p + skip, sizeof asc_buf);
                 asc_buf[second] = '\0';
                 b->Advance(skip + next);
-                return;
+                return true;
             }
         }
     }
     asc_ReadString(stream, asc_buf, ASC_LINE_MAX);
-    asc_ReadString(stream, asc_buf, ASC_LINE_MAX);
+    return asc_ReadString(stream, asc_buf, ASC_LINE_MAX);
 }
 
 } // namespace
 
 void ASC_read_start(long stream) {
     if (!fileOf(stream)) return;
-    readBlockLines(stream); // the rest of the current line, then "# name"
+    // The rest of the current line, then "# name".
+    if (!readBlockLines(stream)) fileio_NoteReadFailure();
     raiseLevel();
 }
 
 void ASC_read_end(long stream) {
     if (!fileOf(stream)) return;
-    readBlockLines(stream); // the rest of the current line, then "#"
+    // The rest of the current line, then "#": a file ending before it cut the block's last
+    // value, which may have lost digits.
+    if (!readBlockLines(stream)) fileio_NoteReadFailure();
     lowerLevel();
 }

@@ -9,6 +9,7 @@
 #include "modeling/acis/gei_session.h"
 #include "modeling/acis/gei_shadow_edges.h"
 #include "modeling/acis/kernel/api_body.h"
+#include "modeling/acis/kernel/api_iges.h"
 #include "modeling/acis/kernel/api_query.h"
 #include "modeling/acis/kernel/api_sheets.h"
 #include "modeling/acis/kernel/entity_list.h"
@@ -16,17 +17,21 @@
 #include "modeling/base/filemgr/filenamerec.h"
 #include "modeling/base/istring/istring.h"
 #include "modeling/base/kvolist.h"
+#include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entdata.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/files/iges/xchgdraw.h"
+#include "modeling/files/importreport.h"
 #include "modeling/files/replacefile.h"
 #include "modeling/macfiles/sys_alert.h"
 #include "modeling/preferences/prefs.h"
 
 #include <new>
+#include <string>
+#include <utility>
 
 short igesrw_flag = 0;
 
@@ -56,6 +61,36 @@ iges_read_options IGES_ReadOptions(const IGES_Settings& s) {
 }
 
 namespace {
+
+// The plural name of what an IGES entity type holds, for the import's report.
+std::string IgesKind(int type) {
+    static const std::pair<int, const char*> kNames[] = {{100, "arcs"},
+                                                         {102, "composite curves"},
+                                                         {104, "conics"},
+                                                         {106, "point lists"},
+                                                         {108, "planes"},
+                                                         {110, "lines"},
+                                                         {112, "splines"},
+                                                         {114, "spline surfaces"},
+                                                         {116, "points"},
+                                                         {118, "ruled surfaces"},
+                                                         {120, "surfaces of revolution"},
+                                                         {122, "tabulated cylinders"},
+                                                         {126, "B-spline curves"},
+                                                         {128, "B-spline surfaces"},
+                                                         {130, "offset curves"},
+                                                         {140, "offset surfaces"},
+                                                         {142, "curves on surfaces"},
+                                                         {143, "bounded surfaces"},
+                                                         {144, "trimmed surfaces"},
+                                                         {186, "solids"},
+                                                         {408, "subfigure instances"},
+                                                         {510, "faces"},
+                                                         {514, "shells"}};
+    for (const auto& [t, name] : kNames)
+        if (t == type) return name;
+    return "entities of type " + std::to_string(type);
+}
 
 void AddBody(EntData* e, std::vector<xchg_item>& items) {
     ENTITY* body = GEI_GetEntity(e);
@@ -164,15 +199,46 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
     file.FullName(path, sizeof path);
     std::vector<xchg_item> items;
     const outcome r = api_xiges_read(path, IGES_ReadOptions(s), items);
+    const xiges_read_tally& tally = xiges_last_read_tally();
     if (!r.ok()) {
-        // Titled by the format; the translator's reason follows the text.
+        // Titled by the format; the translator's reason follows the text. A fault while it
+        // converted a file it could read means the file is damaged: the user is told so, and
+        // what was read, and the fault goes to the log only.
         std::string why = SS_Text(6847);
+        if (tally.faulted) {
+            why = FILE_ReportText(6854, "The IGES file is damaged: its %ld entries were read, "
+                                        "but converting them failed. Nothing was imported.");
+            if (const size_t at = why.find("%ld"); at != std::string::npos)
+                why.replace(at, 3, std::to_string(xiges_conv_statistics()[2]));
+            MSGLOG_AddErrorMsg(("IGES: " + std::string(path) + ": " + r.detail()).c_str(), __FILE__,
+                               __LINE__);
+            SYS_AlertDialog(1, why.c_str(), SS_Text(819).c_str());
+            return 0;
+        }
         if (!r.detail().empty()) why += " (" + r.detail() + ")";
         ReportError(r, nullptr, why.c_str(), SS_Text(819).c_str());
         return 0;
     }
-    xiges_conv_statistics()[1] = XCHG_InsertItems(items, s.autoHeal != 0, "IGES_%d");
+    int unmade = 0;
+    xiges_conv_statistics()[1] = XCHG_InsertItems(items, s.autoHeal != 0, "IGES_%d", &unmade);
     if (IGES_ResultsHook()) IGES_ResultsHook()();
+    // The results dialog counts every entity, parts of others too: what was lost of the file's
+    // own objects is told apart.
+    FILE_ImportReport report(SS_Text(819).c_str());
+    report.Found(tally.objects);
+    long lost = unmade;
+    for (const auto& [type, n] : tally.unconverted) {
+        report.LeftOut(IgesKind(type), n);
+        lost += n;
+    }
+    report.LeftOut("shapes that could not be made into objects", unmade);
+    report.Made(tally.objects - lost);
+    if (tally.first_damaged)
+        report.Note("\"" + std::string(file.name) + "\": its entry " +
+                    std::to_string(tally.first_damaged) + " (type " +
+                    std::to_string(tally.first_damaged_type) +
+                    ") is the first that could not be read");
+    report.Tell();
     return 1;
 }
 

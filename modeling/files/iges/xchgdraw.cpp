@@ -139,7 +139,7 @@ int InsertItem(xchg_item& i, const char* pattern) {
 
 } // namespace
 
-int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* pattern) {
+int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* pattern, int* unmade) {
     if (heal) {
         ENTITY_LIST inputs;
         std::vector<BODY*> sheets;
@@ -195,7 +195,11 @@ int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* patte
     }
     int made = 0;
     for (xchg_item& i : items)
-        if (i.entity || i.kind == xchg_item::point) made += InsertItem(i, pattern);
+        if (i.entity || i.kind == xchg_item::point) {
+            const int one = InsertItem(i, pattern);
+            made += one;
+            if (!one && unmade) ++*unmade;
+        }
     items.clear();
     return made;
 }

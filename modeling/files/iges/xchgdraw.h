@@ -35,5 +35,7 @@ short XCHG_WriteReplacing(const FileNameSpec& target,
 // as solids or surfaces, faces as surfaces, edges as curves, points as points, each with its
 // colour; an item on a level goes onto the layer named by levelPattern ("IGES_%d"), made
 // visible. With heal, the bodies and faces are first healed into one body; when that fails the
-// user is told and they come as read. How many entities were made.
-int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* levelPattern);
+// user is told and they come as read. How many entities were made; *unmade (when given) counts
+// the items that gave none.
+int XCHG_InsertItems(std::vector<xchg_item>& items, bool heal, const char* levelPattern,
+                     int* unmade = nullptr);

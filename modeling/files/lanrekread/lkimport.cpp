@@ -14,6 +14,7 @@
 #include "modeling/base/msglog/msglog.h"
 #include "modeling/cad_entities/core/entlist.h"
 #include "modeling/cad_entities/core/entutil.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/cad_entities/core/layers.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/pwapi.h"
@@ -167,7 +168,7 @@ public:
     void EndGroup(EntData* group) override;
     void ViewDefinition(lkViewDef& definition) override;
     void Skipped(const char* className) override {
-        NotConverted(className && *className ? className : "unknown");
+        NotConverted(className && *className ? className : "unknown", true);
     }
 
     void Object(gobject& r) override;
@@ -187,6 +188,10 @@ public:
     void ReadDocument(io_buf* io);
     bool CutShort() const { return m_cutShort; }
     long LeftOut() const { return m_leftOut; }
+    // The bytes of the object area past what the document's counts read.
+    long Unreached() const { return m_unreached; }
+    // The document's objects: what came in, what was not converted, by kind.
+    FILE_ImportReport& Tally() { return m_report; }
     // Scales and inserts what was collected, or discards it when the file was damaged.
     void Finish(bool damaged);
     void SetWorkLayerOption(bool on) { m_setsWorkLayer = on; }
@@ -215,13 +220,32 @@ private:
     void InstAdd(const lkInstance& r);
     void LightAdd(const lkLight& r);
     void SheetView(const lkDocView& v, int version);
-    void NotConverted(const std::string& kind) { ++m_notConverted[kind]; }
+    void NotConverted(const std::string& kind, bool recordClass = false) {
+        ++m_notConverted[kind];
+        ++m_notConvertedCount;
+        m_report.LeftOut(recordClass ? "records of the class \"" + kind + "\"" : Plural(kind));
+    }
+    // "symbol instance without its symbol": "symbol instances without their symbol".
+    static std::string Plural(std::string kind) {
+        std::size_t at = kind.find(" without ");
+        if (at == std::string::npos) at = kind.find(" of ");
+        if (at == std::string::npos) at = kind.size();
+        kind.insert(at, "s");
+        if (const std::size_t its = kind.find(" its ", at); its != std::string::npos)
+            kind.replace(its, 5, " their ");
+        return kind;
+    }
+    // What the objects read so far gave: entities, named views, or kinds not converted.
+    std::size_t Produced() const {
+        return m_list.size() + m_symbolParts.size() + m_namedViews.size() + m_notConvertedCount;
+    }
     void Discard();
 
     lkImportOptions m_options;
     bool m_setsWorkLayer = true;
     bool m_cutShort = false;
     long m_leftOut = 0;
+    long m_unreached = 0;
     io_buf* m_io = nullptr;
     std::vector<Item> m_list;           // the import list, in creation order
     std::vector<EntData*> m_viewCopies; // copies shown by drawing views
@@ -251,6 +275,8 @@ private:
     void DropTableGroups();
     kvoList m_definitions;
     std::map<std::string, long> m_notConverted;
+    std::size_t m_notConvertedCount = 0;
+    FILE_ImportReport m_report{SS_Text(5004).c_str()};
     int m_inTrim = 0;
     bool m_ignoreRegion = false;
     std::vector<EntData*> m_trimCurves; // the record being read
@@ -785,8 +811,8 @@ void Importer::NurbSurfAdd(const lkNurbSurf& r) {
         }
         surface->m_flags.SetSubType(225);
     }
-    surface->m_isoU = static_cast<short>(r.isoU > 0 ? r.isoU - 2 : 0);
-    surface->m_isoV = static_cast<short>(r.isoV > 0 ? r.isoV - 2 : 0);
+    surface->m_isoU = ENT_IsoLineCount(r.isoU > 0 ? long(r.isoU) - 2 : 0);
+    surface->m_isoV = ENT_IsoLineCount(r.isoV > 0 ? long(r.isoV) - 2 : 0);
     if (!m_volumes.empty()) {
         // The volume trims its faces once it has all its curves.
         m_faceTrims = std::move(trims);
@@ -1219,10 +1245,22 @@ void Importer::ReadDocument(io_buf* io) {
         if (!ioCheckCount(io, model.objectCount, 2)) return;
         for (int32_t j = 0; j < model.objectCount; ++j) {
             int status = 0;
-            objRead(io, &status);
+            const std::size_t before = Produced();
+            const int classId = objRead(io, &status);
             if (status == -1) {
                 m_leftOut += model.objectCount - j;
                 return;
+            }
+            // An object that gave nothing, nor was told as a kind not converted, was lost to
+            // a record its class could not read or make.
+            m_report.Found();
+            if (Produced() > before) {
+                m_report.Made();
+            } else {
+                m_report.LeftOut("objects that could not be read");
+                m_report.Note("model " + std::to_string(i + 1) + ", object " +
+                              std::to_string(j + 1) + " (record class " + std::to_string(classId) +
+                              "): nothing could be made of it");
             }
         }
         if (models > 1 && model.objectCount > 0) m_firstModel = false;
@@ -1249,6 +1287,15 @@ void Importer::ReadDocument(io_buf* io) {
         if (lkSheetTailIO(&sheet, io) < 0) return;
     }
     whole.done = true;
+    // The object area ends with its end marker where the first section begins: what lies
+    // before the marker past the last counted record is what damaged counts no longer reach.
+    long areaEnd = io->fileSize;
+    for (int k = 3; k <= 8; ++k)
+        if (io->header[k] > io->header[2] && long(io->header[k]) < areaEnd)
+            areaEnd = long(io->header[k]);
+    const long at = std::ftell(io->stream);
+    constexpr long kEndMarker = 2;
+    if (at >= 0 && areaEnd - kEndMarker > at) m_unreached = areaEnd - kEndMarker - at;
 }
 
 void Importer::Discard() {
@@ -1398,10 +1445,26 @@ int LANREK_ReadPath(const char* path, const lkImportOptions* filter) {
     const bool damaged = ioDamaged(io);
     ioClose(io);
     importer.Finish(damaged);
-    // A stream cut short keeps what it converted and says so, with what it promised more.
-    if (!damaged && importer.CutShort())
-        FILE_TellCutShort(SS_Text(5004).c_str(), importer.LeftOut());
-    gLastReport = damaged ? std::string() : importer.Report();
+    // A damaged stream brings nothing (the record layer said so); one cut short keeps what it
+    // converted and says so, with what it promised more; what was not converted is told by kind.
+    if (damaged) {
+        lanrekread_Importing = false;
+        return 1;
+    }
+    FILE_ImportReport& report = importer.Tally();
+    if (importer.CutShort()) {
+        report.CutShort();
+        report.Found(importer.LeftOut());
+        report.LeftOut("objects the file's counts promise", importer.LeftOut());
+    }
+    if (importer.Unreached() > 0) {
+        const char* slash = std::strrchr(path, '/');
+        report.Note("\"" + std::string(slash ? slash + 1 : path) +
+                    "\": " + std::to_string(importer.Unreached()) +
+                    " bytes of its drawing lie past what its counts describe and were not read");
+    }
+    report.Tell();
+    gLastReport = importer.Report();
     if (!gLastReport.empty())
         MSGLOG_AddWarningMsg(("Legacy import: not converted: " + gLastReport).c_str(), __FILE__,
                              __LINE__);

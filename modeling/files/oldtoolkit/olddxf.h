@@ -36,7 +36,8 @@ short dxfwrite_EntityColorNumber(int index, const RGB8& colour);
 short dxfwrite_LayerColorNumber(int index);
 // A layer name as the writer puts it in the file.
 std::string dxfwrite_LayerName(const char* name);
-// A drawing text (Mac Roman) as a TEXT string: the underline prefix and the %% codes.
+// A drawing text (Mac Roman) as a TEXT string: the underline prefix and the %% codes of the
+// degree, diameter and plus-minus signs; other characters stay for the toolkit to encode.
 std::string dxfwrite_TextString(const char* text, unsigned char style);
 void dxfwrite_GetDimText(char* text);
 // The point on a bulged polyline segment's arc halfway between p1 and p2.

@@ -923,15 +923,10 @@ std::string dxfwrite_TextString(const char* text, unsigned char style) {
         } else if (c == 177) {
             out += "%%P";
         } else {
-            // Other characters of the file's code page travel as the kit converts them.
-            const std::string cp = OD_FromMacRoman(std::string(1, char(c)), false);
-            if (cp.size() == 1 && static_cast<unsigned char>(cp[0]) >= 128) {
-                char code[8];
-                std::snprintf(code, sizeof code, "%%%%%03d", static_cast<unsigned char>(cp[0]));
-                out += code;
-            } else {
-                out += cp;
-            }
+            // Other characters stay as they are: the toolkit writes each as its byte in the
+            // file's code page, or as "\U+XXXX" where the code page lacks it. A "%%nnn" code
+            // would be read as those characters.
+            out += char(c);
         }
     }
     return out;

@@ -157,11 +157,14 @@ TEST_F(AiRead, ABodyCutShortIsReadAsFarAsItGoesAndSaysSoOnce) {
         {"whole, with its trailer", path + "%%PageTrailer\n%%Trailer\n%%EOF\n", 1, ""},
         {"cut inside the second path", path + "100 200 m\n172 200 L\n", 1,
          "The file ends early; it was read as far as it goes.\r"
-         "1 object of the file could not be read and was left out."},
+         "1 object of the file could not be read and was left out.\r"
+         "Left out: unfinished paths 1.\r1 of the file's 2 objects were imported."},
         {"cut after a whole path", path, 1, "The file ends early; it was read as far as it goes."},
         {"cut inside a group", "*u\n" + path + "*u\n" + kSquarePath, 1,
          "The file ends early; it was read as far as it goes.\r"
-         "3 objects of the file could not be read and were left out."},
+         "3 objects of the file could not be read and were left out.\r"
+         "Left out: unfinished paths 1, unclosed groups 2.\r1 of the file's 4 objects were "
+         "imported."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,6 +183,64 @@ TEST_F(AiRead, ABodyCutShortIsReadAsFarAsItGoesAndSaysSoOnce) {
         list->FreeList(1);
     }
     DLG_MessageBoxResponderSlot() = nullptr;
+}
+
+TEST_F(AiRead, PathsItCannotTakeAreLeftOutAndToldByKindAndLine) {
+    // Lines only, so that no modeler is needed: a coordinate beyond the drawing's range is
+    // refused before anything of its path is made (a curve through 1e308 once kept its sampling
+    // going for ever), and a path whose paint operator is damaged is not painted into the next.
+    struct Case {
+        const char* name;
+        std::string body;
+        size_t entities; // in the drawing
+        std::vector<std::string> says;
+    };
+    const std::string next = "300 300 m\n372 300 L\nS\n";
+    const Case cases[] = {
+        {"a coordinate of 1e308",
+         "100 200 m\n1e308.000000 200 L\n172 272 L\nS\n" + next,
+         1,
+         {"paths beyond the drawing's range 1", "\"t.ai\", line 4: the coordinate 1e+308"}},
+        {"one read as 2988.0004E210",
+         "2988.0004E210#40#E 200 m\n172 272 L\nS\n" + next,
+         1,
+         {"paths beyond the drawing's range 1", "line 3"}},
+        {"inside the range", "7.2e13 0 m\n0 0 L\nS\n", 1, {}},
+        {"a text placed beyond it",
+         "1 0 0 1 1e300 0 Tp\n(far) Tx\n" + next,
+         1,
+         {"texts beyond the drawing's range 1", "line 3"}},
+        {"a damaged paint operator",
+         "100 200 m\n172 200 L\nSd.\xd9\xa8\n0 w\n" + next,
+         1,
+         {"paths without a known paint operator 1", "line 3: the path has no known paint",
+          "(line 5: \"Sd.??\")", "1 of the file's 2 objects were imported."}},
+        {"an unpainted path is no loss", "100 200 m\n172 200 L\nN\n" + next, 1, {}},
+        {"two segments run together",
+         "100 200 m\n172 200 L\n100 272 L\x05 100 200 L\nS\n",
+         3,
+         {"path pieces without their operator 1", "line 5: more than its operator takes"}},
+        {"two lines run together",
+         "100 200 m\n172 200 L\x05 172 272\n100 272 L\nS\n",
+         1,
+         {"path pieces without their operator 1", "line 4: numbers without their operator"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AI_ReadResult r =
+            AI_ReadText("%!PS-Adobe-3.0\n%%EndSetup\n" + c.body + "%%EOF\n", {}, "t.ai");
+        EXPECT_EQ(All().size(), c.entities);
+        const std::string text = r.report.Text();
+        if (c.says.empty()) {
+            EXPECT_EQ(text, "");
+        }
+        for (const std::string& s : c.says)
+            EXPECT_NE(text.find(s), std::string::npos) << s << " in\n" << text;
+        for (EntData* e : All())
+            for (long i = 0; e->m_pts && i < e->NumDefPts; ++i)
+                EXPECT_LE(std::fabs(e->m_pts[i].x), 1e12);
+        list->FreeList(1);
+    }
 }
 
 TEST(AiColours, CmykConvertsBothWays) {

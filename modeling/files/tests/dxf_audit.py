@@ -7,7 +7,10 @@ of the model space, "block NAME N" per block with its entity count, "line x0 y0 
 "insert NAME" per block reference, "acis KIND LINES FIRSTLINE" per modeler body,
 "hatch PATTERN PATHS LINES" per hatch,
 "dimblock NAME EXISTS", "dimtype N", "dimtext TEXT", "dimvalue V" (ezdxf's measurement; the
-ordinate's larger component) and "dimpoints" (10, 13, 14, 15 and 11 as x y z) per dimension. Exits 1 when ezdxf cannot read the file.
+ordinate's larger component) and "dimpoints" (10, 13, 14, 15 and 11 as x y z) per dimension,
+"extents X0 Y0 X1 Y1" ($EXTMIN and $EXTMAX), and per paper space layout "layout NAME N" (its
+viewport count) and "viewport NAME ID CX CY W H VX VY VH" (centre, size, view centre and height).
+Exits 1 when ezdxf cannot read the file.
 """
 import io
 import sys
@@ -73,6 +76,18 @@ def main(path):
         elif e.dxftype() in ("3DSOLID", "BODY", "REGION"):
             sat = list(e.acis_data)
             print("acis", e.dxftype(), len(sat), sat[0] if sat else "")
+    lo, hi = doc.header.get("$EXTMIN", (0, 0, 0)), doc.header.get("$EXTMAX", (0, 0, 0))
+    print("extents %.17g %.17g %.17g %.17g" % (lo[0], lo[1], hi[0], hi[1]))
+    for layout in doc.layouts:
+        if layout.is_modelspace:
+            continue
+        ports = [e for e in layout if e.dxftype() == "VIEWPORT"]
+        print("layout", layout.name, len(ports))
+        for v in ports:
+            x = v.dxf
+            print("viewport %s %d %.17g %.17g %.17g %.17g %.17g %.17g %.17g" % (
+                layout.name, x.id, x.center[0], x.center[1], x.width, x.height,
+                x.view_center_point[0], x.view_center_point[1], x.view_height))
     for kind, n in sorted(counts.items()):
         print("count", kind, n)
     for b in doc.blocks:

@@ -17,7 +17,11 @@ ordinates; the measurement and the first two points of ours: the measured points
 chord point, the vertex and first side, the origin and feature) for the kinds a dimension of ours
 measures alike, then "picture N", how many keep their picture block (a rotated one at 30
 degrees, an overridden text). The radius has its circle and the two-line angle its lines. dxf_fixtures.py OUTDIR sab BODY.sab writes OUTDIR/sab.dxf, an
-R2018 file whose 3DSOLID holds those SAB bytes (ezdxf keeps them in ACDSDATA).
+R2018 file whose 3DSOLID holds those SAB bytes (ezdxf keeps them in ACDSDATA). dxf_fixtures.py
+OUTDIR kinds writes OUTDIR/kinds.dxf, an R2010 file of a leader, a mesh, a multiline, a tolerance
+frame and a wipeout, and OUTDIR/kinds.txt, what ezdxf reads of them: "leader ARROW X Y Z ...",
+"meshv X Y Z" (each vertex), "meshf I J K ..." (each face), "mline X1 Y1 Z1 X2 Y2 Z2" (each line
+of the multiline's virtual entities) and "tolerance X Y Z" (its insertion point).
 """
 
 EXTRUSIONS = [(0, 0, -1), (1, 1, 1), (0.01, 0.005, 1), (0, 1, 0), (-0.3, 0.2, -0.9)]
@@ -65,6 +69,35 @@ def dims_fixture(out):
     records.append("picture %d" % len(others))
     doc.saveas(os.path.join(out, "dims.dxf"))
     with open(os.path.join(out, "dims.txt"), "w") as f:
+        f.write("\n".join(records) + "\n")
+
+
+TOLERANCE = ("{\\Fgdt;j}%%v{\\Fgdt;n}0.5{\\Fgdt;m}%%v%%vA%%vB{\\Fgdt;l}%%vC^J"
+             "{\\Fgdt;f}%%v0.1%%v%%vA")
+
+
+def kinds_fixture(out):
+    doc = ezdxf.new("R2010", setup=True)
+    msp = doc.modelspace()
+    r = lambda v: " ".join("%.17g" % x for x in v)
+    records = []
+    leader = msp.add_leader([(0, 0), (2, 1), (4, 1, 0.5)])
+    records.append("leader %d %s" % (leader.dxf.get("has_arrowhead", 1),
+                                     " ".join(r(v) for v in leader.vertices)))
+    mesh = msp.add_mesh()
+    with mesh.edit_data() as m:
+        m.vertices = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0), (0.5, 0.5, 1)]
+        m.faces = [(0, 1, 4), (1, 2, 4), (2, 3, 4), (3, 0, 4), (0, 3, 2, 1)]
+    records += ["meshv %s" % r(v) for v in mesh.vertices]
+    records += ["meshf %s" % " ".join(str(i) for i in f) for f in mesh.faces]
+    mline = msp.add_mline([(10, 0), (14, 0), (14, 3)], dxfattribs={"scale_factor": 2})
+    records += ["mline %s %s" % (r(e.dxf.start), r(e.dxf.end)) for e in mline.virtual_entities()]
+    tol = msp.new_entity("TOLERANCE", dxfattribs={"insert": (20, 5), "content": TOLERANCE,
+                                                  "dimstyle": "Standard"})
+    records.append("tolerance %s" % r(tol.dxf.insert))
+    msp.add_wipeout([(30, 0), (31, 0), (31, 1), (30, 1)])
+    doc.saveas(os.path.join(out, "kinds.dxf"))
+    with open(os.path.join(out, "kinds.txt"), "w") as f:
         f.write("\n".join(records) + "\n")
 
 
@@ -223,6 +256,9 @@ def main():
         return
     if len(sys.argv) > 2 and sys.argv[2] == "dims":
         dims_fixture(out)
+        return
+    if len(sys.argv) > 2 and sys.argv[2] == "kinds":
+        kinds_fixture(out)
         return
     if len(sys.argv) > 2 and sys.argv[2] == "ocs":
         ocs_fixture(out)

@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/dimensions/dimendefaults.h"
 #include "modeling/dimensions/ndim.h"
+#include "modeling/dimensions/ndimgdtdata.h"
 #include "modeling/dimensions/ndimradial.h"
 #include "modeling/display/view.h"
 #include "modeling/files/dwgkit/dwgwrite.h"
@@ -178,6 +179,80 @@ TEST(DxfUnits, InsunitsTableAndTheUnitArgument) {
     for (const auto& a : args) {
         SCOPED_TRACE(a.units);
         EXPECT_DOUBLE_EQ(DXF_UnitArgumentFactor(a.units, 7, nullptr), a.factor);
+    }
+}
+
+TEST(DxfText, ToleranceTextsMakeTheirFrames) {
+    struct Case {
+        const char* name;
+        const char* content;
+        bool made;
+        int16_t rows, charac, shape;
+        double value;
+        int16_t cond;
+        const char* datums[3];
+        int16_t datumConds[3];
+        const char* leftOut;
+    };
+    const Case cases[] = {
+        {"position at MMC to A, B at LMC, C",
+         "{\\Fgdt;j}%%v{\\Fgdt;n}0.5{\\Fgdt;m}%%v%%vA%%vB{\\Fgdt;l}%%vC",
+         true,
+         1,
+         8,
+         1,
+         0.5,
+         1,
+         {"A", "B", "C"},
+         {-1, 2, -1},
+         ""},
+        {"flatness alone", "{\\Fgdt;c}%%v0.02", true, 1, 1, -1, 0.02, -1, {}, {-1, -1, -1}, ""},
+        {"two rows",
+         "{\\Fgdt;h}%%v0.1%%v%%vA-B^J{\\Fgdt;t}%%v0.2%%v%%vA",
+         true,
+         2,
+         11,
+         -1,
+         0.1,
+         -1,
+         {"A", "", ""},
+         {-1, -1, -1},
+         ""},
+        {"a second tolerance",
+         "{\\Fgdt;r}%%v0.1%%v0.2",
+         true,
+         1,
+         14,
+         -1,
+         0.1,
+         -1,
+         {},
+         {-1, -1, -1},
+         "its second tolerance is left out"},
+        {"no characteristic", "%%v0.1%%v%%vA", false, 0, 0, 0, 0, 0, {}, {}, ""},
+        {"an unknown symbol", "{\\Fgdt;z}%%v0.1", false, 0, 0, 0, 0, 0, {}, {}, ""},
+        {"empty", "", false, 0, 0, 0, 0, 0, {}, {}, ""},
+        {"a font left open", "{\\Fgdt;j%%v0.1", false, 0, 0, 0, 0, 0, {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GDTDimData g;
+        std::string left;
+        ASSERT_EQ(DXF_ToleranceFrame(c.content, g, &left), c.made);
+        if (!c.made) continue;
+        EXPECT_EQ(left, c.leftOut);
+        EXPECT_EQ(g.frameStyle, c.rows);
+        const GDTFeatureData& f = g.features[0];
+        EXPECT_EQ(f.geomCharac, c.charac);
+        EXPECT_EQ(f.tolShape, c.shape);
+        EXPECT_DOUBLE_EQ(f.tolValue, c.value);
+        EXPECT_EQ(f.matCond, c.cond);
+        for (int k = 0; k < 3; ++k) {
+            const char* want = c.datums[k] ? c.datums[k] : "";
+            EXPECT_STREQ(f.datums[k].ref1, want) << k;
+            EXPECT_EQ(f.datums[k].layout, *want ? 1 + (k == 0 && c.rows == 2) : -1) << k;
+            EXPECT_EQ(f.datums[k].matCond1, c.datumConds[k]) << k;
+        }
     }
 }
 
@@ -690,6 +765,100 @@ TEST_F(DxfImportTest, AThrowingConverterSkipsOnlyItsEntity) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(reader.m_stats.converted.count("LINE"), 0u);
     EXPECT_EQ(reader.m_stats.converted["CIRCLE"], 1) << "the import went on";
+}
+
+// A leader, a mesh, a multiline and a tolerance frame become a polyline with its arrowhead, a
+// polygon mesh, a group of the multiline's element polylines and a tolerance callout, where
+// ezdxf puts them; a wipeout, which nothing of ours is, is named with its count.
+TEST_F(DxfImportTest, LeadersMeshesMultilinesAndTolerancesBecomeTheirCounterparts) {
+    ASSERT_FALSE(Fixtures().empty());
+    const std::string cmd =
+        std::string("/usr/bin/python3 ") + QM_DXF_ORACLE + " " + Fixtures() + " kinds";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::map<std::string, std::vector<std::vector<double>>> want;
+    std::ifstream in(Fixtures() + "/kinds.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        std::string kind;
+        row >> kind;
+        std::vector<double> v;
+        for (double x; row >> x;)
+            v.push_back(x);
+        want[kind].push_back(v);
+    }
+    ASSERT_EQ(want["leader"].size(), 1u);
+    thelist->FreeList(1);
+    DxfReader reader;
+    ASSERT_TRUE(reader.ImportDatabase(*DXF_ReadFile(Fixtures() + "/kinds.dxf"), 1, true, true, true,
+                                      false));
+    for (const char* kind : {"LEADER", "MESH", "MLINE", "TOLERANCE"})
+        EXPECT_EQ(reader.m_stats.converted[kind], 1) << kind;
+    EXPECT_EQ(reader.m_stats.skipped, (std::map<std::string, long>{{"WIPEOUT", 1}}));
+    const auto point = [](const std::vector<double>& v, size_t i) {
+        return Pt3D(v[3 * i], v[3 * i + 1], v[3 * i + 2]);
+    };
+    // Segments as unordered pairs of ends, to compare with ezdxf's lines.
+    std::vector<std::pair<Pt3D, Pt3D>> segments;
+    const LineClass* leader = nullptr;
+    const MeshClass* mesh = nullptr;
+    const DimenClass* frame = nullptr;
+    for (EntData* e : FreeStanding()) {
+        if (e->m_flags.type == ENT_LINE && !leader) leader = static_cast<LineClass*>(e);
+        if (auto* m = dynamic_cast<MeshClass*>(e)) mesh = m;
+        if (auto* d = dynamic_cast<DimenClass*>(e)) frame = d;
+        if (e->m_flags.type != ENT_GROUP) continue;
+        for (EntData* m : GROUP_Members(e)) {
+            ASSERT_EQ(m->m_flags.type, ENT_LINE);
+            for (long i = 0; i + 1 < m->GetNumDefPts(); ++i)
+                segments.emplace_back(m->m_pts[i], m->m_pts[i + 1]);
+        }
+    }
+    // The leader: its vertices in order, the arrowhead at the first.
+    ASSERT_NE(leader, nullptr);
+    const std::vector<double>& l = want["leader"][0];
+    ASSERT_EQ(leader->GetNumDefPts(), long(l.size() - 1) / 3);
+    for (long i = 0; i < leader->GetNumDefPts(); ++i) {
+        const std::vector<double> ends(l.begin() + 1, l.end());
+        EXPECT_TRUE(Near(leader->m_pts[i], point(ends, size_t(i)), 1e-12)) << i;
+    }
+    EXPECT_EQ(leader->m_flags.pen.QryShowArrowStart(), l[0] != 0);
+    // The mesh: one facet a face, each on the face's corners.
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->NumFacets(), long(want["meshf"].size()));
+    for (size_t f = 0; f < want["meshf"].size(); ++f) {
+        SCOPED_TRACE(f);
+        const std::vector<double>& corners = want["meshf"][f];
+        const FacetStruct& facet = mesh->m_facets[f];
+        for (size_t c = 0; c < corners.size(); ++c) {
+            const std::vector<double>& v = want["meshv"][size_t(corners[c])];
+            const DPt3D& got = mesh->m_vertices[size_t(facet.vertex[c])];
+            EXPECT_TRUE(Near(Pt3D(got.x, got.y, got.z), Pt3D(v[0], v[1], v[2]), 1e-6)) << c;
+        }
+        if (corners.size() == 3) {
+            EXPECT_EQ(facet.vertex[3], -1);
+        }
+    }
+    // The multiline: its elements' segments are ezdxf's lines.
+    ASSERT_EQ(segments.size(), want["mline"].size());
+    for (const std::vector<double>& m : want["mline"]) {
+        const Pt3D a = point(m, 0), b = point(m, 1);
+        EXPECT_TRUE(std::any_of(segments.begin(), segments.end(),
+                                [&](const auto& s) {
+                                    return (Near(s.first, a, 1e-9) && Near(s.second, b, 1e-9)) ||
+                                           (Near(s.first, b, 1e-9) && Near(s.second, a, 1e-9));
+                                }))
+            << a.x << " " << a.y << " to " << b.x << " " << b.y;
+    }
+    // The tolerance: a callout without a leader or size, its rows as the text gives them.
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->m_flags.subtype, kDimSubGDT);
+    const GDTDimData& g = *frame->dimData.gdtData;
+    EXPECT_EQ(g.showLeader, 0);
+    EXPECT_EQ(g.suppressSize, 1);
+    EXPECT_EQ(g.frameStyle, 2);
+    EXPECT_EQ(g.features[0].geomCharac, 8) << "position";
+    EXPECT_EQ(g.features[1].geomCharac, 7) << "parallelism";
+    EXPECT_TRUE(Near(frame->m_pts[1], point(want["tolerance"][0], 0), 1e-12));
 }
 
 TEST_F(DxfImportTest, ExtrudedEntitiesArePlacedByTheArbitraryAxisRule) {

@@ -219,6 +219,51 @@ TEST_F(DxfExportTest, EveryVersionAuditsCleanAndReadsBackTheDrawing) {
     std::remove(path.c_str());
 }
 
+// From 2000 on the paper space layout holds the overall viewport of its 12 x 9 sheet and one on
+// the model: as wide as the sheet less half a unit, half its height less a quarter, standing on
+// the sheet's middle, zoomed so that the drawing's extents just fit.
+TEST_F(DxfExportTest, ThePaperSpaceLayoutHasAViewportOnTheModelZoomedToItsExtents) {
+    BuildDrawing();
+    const std::string path = TempPath("layout.dxf");
+    for (int v = 0; v < kDxfVersionCount; ++v) {
+        SCOPED_TRACE(OD_AcadVer(v));
+        DxfWriter writer;
+        ASSERT_TRUE(writer.StartExport(path, kvoAutoCadVer(v), 0, false)) << writer.m_error;
+        const Facts f = Audit(path);
+        EXPECT_EQ(Fact(f, "errors"), "0");
+        if (v < kDxf2000) {
+            EXPECT_EQ(f.count("viewport"), 0u) << "no layouts before 2000";
+            continue;
+        }
+        EXPECT_EQ(Fact(f, "layout"), "Layout1 2");
+        std::map<int, std::vector<double>> ports;
+        for (auto [it, end] = f.equal_range("viewport"); it != end; ++it) {
+            std::istringstream row(it->second);
+            std::string layout;
+            int id = 0;
+            row >> layout >> id;
+            for (double x; row >> x;)
+                ports[id].push_back(x);
+        }
+        ASSERT_EQ(ports[1].size(), 7u) << "the overall viewport";
+        ASSERT_EQ(ports[2].size(), 7u) << "the model's";
+        const std::vector<double>& m = ports[2];
+        const double w = 11.5, h = 4.25;
+        EXPECT_NEAR(m[0], 6, 1e-9);
+        EXPECT_NEAR(m[1], 4.5 + h / 2, 1e-9);
+        EXPECT_NEAR(m[2], w, 1e-9);
+        EXPECT_NEAR(m[3], h, 1e-9);
+        std::istringstream ext(Fact(f, "extents"));
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ext >> x0 >> y0 >> x1 >> y1;
+        ASSERT_GT(x1 - x0, 0);
+        EXPECT_NEAR(m[4], (x0 + x1) / 2, 1e-9);
+        EXPECT_NEAR(m[5], (y0 + y1) / 2, 1e-9);
+        EXPECT_NEAR(m[6], std::max(y1 - y0, (x1 - x0) * h / w), 1e-9);
+    }
+    std::remove(path.c_str());
+}
+
 // Whether an export would carry modeler data, for the whole drawing and for the selection.
 TEST_F(DxfExportTest, ModelerDataCountsOnlyWhenTheExportTakesIt) {
     thelist->FreeList(1);
@@ -447,7 +492,7 @@ TEST_F(DxfExportTest, LayersThatMeetAfterSanitisingStayApartAndEmptyOnesStayOut)
     EXPECT_EQ(layers.count("Empty"), 0u);
     std::set<std::string> used;
     for (const OdDbEntity& e : db->entities)
-        used.insert(e.layer);
+        if (!e.paperSpace) used.insert(e.layer);
     EXPECT_EQ(used.size(), 2u);
     EXPECT_EQ(Fact(Audit(path), "errors"), "0");
     std::remove(path.c_str());

@@ -152,6 +152,56 @@ TEST(A3dsParse, GroupingFollowsColourRuns) {
     EXPECT_EQ(A3DS_PlanMeshes(same, false).size(), 3u);
 }
 
+TEST(A3dsParse, WhatTheMeshDataHoldsBesideMeshesIsCountedByKind) {
+    // A damaged chunk id hides the object it held: it is passed over and named; lights,
+    // cameras and objects of no kind are counted as what they are.
+    const std::string mesh = ObjectChunk(Square(1, {}));
+    struct Case {
+        const char* name;
+        std::string editor;
+        long meshes;
+        std::vector<std::pair<std::string, long>> leftOut;
+        size_t notes;
+    };
+    const Case cases[] = {
+        {"a mesh alone", mesh, 1, {}, 0},
+        {"an object's id damaged to 0",
+         Chunk(0x0000, "x" + mesh) + mesh,
+         1,
+         {{"chunks of unknown kind", 1}},
+         1},
+        {"a light and a camera",
+         mesh +
+             Chunk(0x4000, std::string("lamp") + '\0' + Chunk(0x4600, F32(0) + F32(0) + F32(0))) +
+             Chunk(0x4000, std::string("eye") + '\0' + Chunk(0x4700, std::string(32, '\0'))),
+         1,
+         {{"lights", 1}, {"cameras", 1}},
+         0},
+        {"a named object of no kind",
+         mesh + Chunk(0x4000, std::string("odd") + '\0'),
+         1,
+         {{"objects of no known kind", 1}},
+         0},
+        {"a material whose colour chunk's id is damaged",
+         Chunk(0xAFFF, Chunk(0xA000, std::string("m") + '\0') + Chunk(0xA090, "")) +
+             MaterialChunk({"n", 0, 1, 0}) + mesh,
+         1, {{"materials without a name or colour", 1}}, 0},
+        {"known chunks beside the mesh",
+         Chunk(0x3D3E, U32(3)) + Chunk(0x2100, "") + mesh,
+         1,
+         {},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const A3DS_Model m = Parse(Chunk(0x4D4D, Chunk(0x3D3D, c.editor)));
+        ASSERT_TRUE(m.ok) << m.message;
+        EXPECT_EQ(m.meshObjects, c.meshes);
+        EXPECT_EQ(m.leftOut, c.leftOut);
+        EXPECT_EQ(m.notes.size(), c.notes);
+    }
+}
+
 TEST(A3dsParse, DamagedFilesAreRefusedByTheirChunk) {
     const std::string good = File3ds({{"a", 1, 0, 0}}, {Square(1, {{"a", {0, 1}}})}, 1.0f);
     ASSERT_TRUE(Parse(good).ok);
@@ -467,7 +517,8 @@ TEST_F(MeshTextFiles, DamagedMeshFilesThatGiveLessSaySoInOneAlert) {
     };
     const Case cases[] = {
         {"a facet file whose count promises two objects more", "a.fac", fac, 1, 1,
-         "2 objects of the file could not be read and were left out."},
+         "2 objects of the file could not be read and were left out.\r"
+         "Left out: objects the count promises 2.\r1 of the file's 3 objects were imported."},
         {"a facet file that ends before its first object", "b.fac",
          "FACET FILE Quillmark\n2\nm\n9\n0 0 0\n", 0, 0,
          "The file holds nothing that could be imported."},
@@ -478,7 +529,8 @@ TEST_F(MeshTextFiles, DamagedMeshFilesThatGiveLessSaySoInOneAlert) {
          CobHeader() +
              CobChunk("PolH", 1, 0,
                       CobPolH("P", v, {{0, {0, 1, 2}}, {0, {0, 1, 7}}, {0, {9, 1, 2}}}, 0, 0, 0)),
-         1, 1, "2 faces of the file could not be read and were left out."},
+         1, 1,
+         "2 faces of the file could not be read and were left out.\rLeft out: damaged faces 2."},
         {"a trueSpace object of holes alone", "e.cob",
          CobHeader() + CobChunk("PolH", 1, 0, CobPolH("P", v, {{8, {0, 1, 2}}}, 0, 0, 0)), 0, 0,
          "The file holds nothing that could be imported."},

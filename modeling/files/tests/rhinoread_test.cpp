@@ -337,7 +337,7 @@ TEST_F(RhinoTest, TheBoxFollowsItsEdgesWhenAsked) {
     EXPECT_EQ(Live().size(), before + 6);
 }
 
-TEST_F(RhinoTest, AFileOfTextsShowsTheAnnotationCount) {
+TEST_F(RhinoTest, AFileOfTextsBringsItsTextsAndTellsOfNoLoss) {
     for (int version : {4, 7}) {
         SCOPED_TRACE(version);
         ON_TestWriter w(version);
@@ -366,9 +366,8 @@ TEST_F(RhinoTest, AFileOfTextsShowsTheAnnotationCount) {
         float height = 0;
         pw_heightText(&height, t);
         EXPECT_NEAR(height, 0.2, 1e-6);
-        EXPECT_EQ(Stats[4], 1);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].text.find(SS_Text(4542)), std::string::npos);
+        EXPECT_EQ(Stats[4], 1) << "the counter counts every annotation";
+        EXPECT_TRUE(boxes.empty()) << "a text that came in is no loss to tell of";
     }
 }
 

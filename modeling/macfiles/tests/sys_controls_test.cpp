@@ -403,6 +403,14 @@ TEST_F(DialogTest, TextsOfEveryKindAndTheirWholeLength) {
     SYS_TextBoxSetText(SYS_ControlRecord(e->handle)->edit, std::string(600, 'z').c_str());
     EXPECT_EQ(SYS_GetTextLength(e->handle), 600);
     EXPECT_EQ(SYS_SetText(e->handle, nullptr), 0);
+    // A text set by the program is kept whole, its last character too (a help line of 511).
+    ToolkitDoubleControl* t = d->Add(kCtlText, 5, kvoRect{10, 100, 300, 120}, "");
+    const std::string line = std::string(510, 'h') + "<";
+    for (ToolkitDoubleControl* c : {t, e, g}) {
+        ASSERT_EQ(SYS_SetText(c->handle, ("&" + line).c_str()), 1);
+        SYS_GetText(c->handle, text, sizeof text);
+        EXPECT_EQ(std::string(text), line) << "kind " << SYS_ControlRecord(c->handle)->kind;
+    }
 }
 
 TEST_F(DialogTest, VisibilityEnablingAndRedrawByKind) {

@@ -219,11 +219,13 @@ short CornerTrim(CurveClass* c1, CurveClass* c2, Pt3D near, Pt3D picks[2]) {
             curves[i]->DrawAllWindows(kDrawNormal);
         }
     }
+    // The pieces are recorded before the links move to them: undo runs backwards, so the links
+    // are back on the curves before the pieces go, and the dependants stay.
+    RecordLive(p[0]);
+    RecordLive(p[1]);
     CurveClass* keep1 = p[0].Kept();
     CurveClass* keep2 = p[1].Kept();
     if (keep1 && keep2) AdjustAssociativity(c1, c2, nullptr, keep1, keep2);
-    RecordLive(p[0]);
-    RecordLive(p[1]);
     return 1;
 }
 
@@ -279,6 +281,8 @@ LineClass* ChamferCurves(CurveClass* c1, CurveClass* c2, double length, double a
             CheckForCornerTrim(each.a, each.b, x);
             RecordLive(each);
         }
+        // What depended on the curves follows their kept pieces, as in a fillet.
+        AdjustAssociativity(c1, c2, nullptr, p[0].Kept(), p[1].Kept());
     }
     return line;
 }
@@ -344,9 +348,10 @@ CurveClass* Fillet2Curves(CurveClass* c1, CurveClass* c2, double radius, Pt3D ne
         if (da > 0 && db > 0 && Live(p.a) && Live(p.b)) (db > da ? p.a : p.b)->m_flags.deleted = 1;
         keep[i] = p.Kept();
     }
-    if (AdjustAssociativity(c1, c2, arc, keep[0], keep[1]))
-        for (CurveClass* k : keep)
-            if (k) k->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    // Recorded before the links move, so that undo gives the links back before the pieces go.
+    for (CurveClass* k : keep)
+        if (k) k->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    AdjustAssociativity(c1, c2, arc, keep[0], keep[1]);
     arc->DrawAllWindows(kDrawNormal);
     return arc;
 }

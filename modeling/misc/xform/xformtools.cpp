@@ -35,6 +35,9 @@ int16_t gScaleSelected = 0;
 
 namespace {
 
+// The copy-type buttons' pictures: entities, feature faces.
+constexpr short kEntitiesPicture = 989, kFeatureFacesPicture = 988;
+
 // The Option press the copy-mode hook last acted on (apart from the selection's own).
 int32_t xformLastOptionID = -1;
 // The command the last applied transform made and the undo depth it left.
@@ -114,8 +117,10 @@ bool UndoLast() {
 void OpenCopyTypeBar() {
     if (!Prompt) return;
     Prompt->Open();
-    Prompt->Add(kPromptMode, 0, 1, gCopyType == 0 ? 1 : 0, 1, "", Text(4069).c_str());
-    Prompt->Add(kPromptMode, 1, 1, gCopyType == 1 ? 1 : 0, 1, "", Text(5539).c_str());
+    // The buttons' value is their picture; the pressed one is the copy type.
+    Prompt->Add(kPromptMode, 0, 1, kEntitiesPicture, 1, "", Text(4069).c_str());
+    Prompt->Add(kPromptMode, 1, 1, kFeatureFacesPicture, 1, "", Text(5539).c_str());
+    Prompt->selected = static_cast<unsigned char>(gCopyType == 1 ? 1 : 0);
 }
 
 // The pressed copy-type button, or -1.
@@ -449,10 +454,33 @@ void QBRotateOnePt(char fields[][255], unsigned char const*, unsigned char, shor
     if (!parseOnly) ReapplyRotation();
 }
 
+namespace {
+// The three-point rotation's points while they are being clicked, and whether an angle was typed
+// once its centre was: the typed angle then turns about that centre.
+EVT_DAClass* gRotatePick = nullptr;
+bool gAngleTyped = false;
+} // namespace
+
+short UpdateRotatePrompts(EVT_DAClass* acc, Pt3D, short phase) {
+    if (!acc) return 0;
+    if ((phase == 0 || phase == 1) && (acc->count == 1 || acc->count == 2)) {
+        PROMPT_Message(1, 0, Text(acc->count == 1 ? 986 : 987).c_str());
+        EVT_SetLanrekCursor(acc->count == 1 ? 51 : 52);
+    }
+    return 1;
+}
+
 void QBRotate3Pt(char fields[][255], unsigned char const*, unsigned char, short parseOnly) {
     if (!fields) return;
     gRotateAngle = Parse(fields[0]);
-    if (!parseOnly) ReapplyRotation();
+    if (parseOnly) return;
+    if (gRotatePick && gRotatePick->count >= 1) {
+        // Ends the clicks: the loop turns about the centre by the angle.
+        gAngleTyped = true;
+        dblClick = 1;
+        return;
+    }
+    ReapplyRotation();
 }
 
 void xform_rotate() {
@@ -514,8 +542,25 @@ void xform_rotate() {
             while (!NewOption) {
                 xformLastOptionID = -1;
                 PROMPT_Message(1, 0, Text(985).c_str());
+                EVT_SetLanrekCursor(32);
                 EVT_DAClass three(3, 3);
-                if (!Collect(three, nullptr)) continue;
+                gRotatePick = &three;
+                gAngleTyped = false;
+                const bool clicked = Collect(three, UpdateRotatePrompts);
+                gRotatePick = nullptr;
+                if (gAngleTyped && !NewOption && three.count >= 1) {
+                    // The typed angle about the clicked centre, in the work plane.
+                    const Pt3D centre = three.GetPts(0), axis = WorkNormal();
+                    const short copy = gCopyFlag;
+                    if (XFORM_ApplyRotate(centre, axis, gRotateAngle, copy)) {
+                        QBRotate3PtLoad(gRotateAngle);
+                        Applied(true, copy);
+                        gNormal = axis;
+                        gOriginPt = centre;
+                    }
+                    continue;
+                }
+                if (!clicked) continue;
                 const Pt3D p0 = three.GetPts(0), p1 = three.GetPts(1), p2 = three.GetPts(2);
                 if (Same(p1, p0) || Same(p2, p0) || Same(p2, p1)) {
                     SYS_AlertDialog(1, Text(2042).c_str(), Text(2043).c_str());

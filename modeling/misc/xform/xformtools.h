@@ -34,6 +34,8 @@ void QBTranslate(char fields[][255], unsigned char const* types, unsigned char, 
 
 // ---- Rotate, scale, mirror
 void xform_rotate();
+// The three-point rotation's rubber-band hook: the prompt and cursor of the next point.
+short UpdateRotatePrompts(EVT_DAClass* acc, Pt3D pt, short phase);
 void QBRotateOnePtLoad(Pt3D centre);
 void QBRotateOnePt(char fields[][255], unsigned char const*, unsigned char, short parseOnly);
 void QBRotate3PtLoad(double angle);

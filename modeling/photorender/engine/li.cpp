@@ -152,6 +152,11 @@ const std::vector<TypeDecl>& Catalogue() {
             {7, "graduated", {Colour("top colour", 0, 0, 1), Colour("bottom colour", 1, 1, 1)}});
         t.push_back({7, "scaled image", {Text("file name")}});
         t.push_back({7, "environment", {}});
+        // What is seen straight on, behind, in refractions and in reflections.
+        t.push_back({7,
+                     "ray cube",
+                     {Sub("primary shader"), Sub("secondary shader"), Sub("refracted shader"),
+                      Sub("reflected shader")}});
         t.push_back({12, "none", {}});
         // Lights.
         t.push_back(

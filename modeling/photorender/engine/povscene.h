@@ -122,6 +122,10 @@ struct LiScene {
 // characters dropped, so that no name can end the string.
 std::string LI_QuoteSceneString(const std::string& text);
 
+// The file a texture name stands for: a full path as it is, a relative name in the first of the
+// folders that holds it; empty when none does, or when the file lies outside every folder.
+std::string LI_FindTexture(const std::string& name, const std::vector<std::string>& folders);
+
 // Whether a material shows anything through the uv vectors of a mesh: an image or checker in
 // the "uv" texture space, or a decal placed in face parameters (see README.md). Meshes of other
 // materials need none.

@@ -875,9 +875,15 @@ private:
             << " no_shadow no_reflection }\n";
     }
 
+    // The background the picture shows: a ray cube shows its primary shader there.
+    LtShader SeenBackground() const {
+        const LtShader b = m_scene.backgroundShader;
+        return TypeOf(b) == "ray cube" ? SubShader(b, "primary shader") : b;
+    }
+
     void Background() {
         const Rgb plain{m_scene.background[0], m_scene.background[1], m_scene.background[2]};
-        const LtShader b = m_scene.backgroundShader;
+        const LtShader b = SeenBackground();
         const std::string type = TypeOf(b);
         Rgb colour = plain;
         if (type == "plain") colour = Colour(b, "colour", plain);
@@ -902,7 +908,7 @@ private:
     void Environment() {
         const LiEnvironment& env = m_scene.environment;
         if (env.kind == LiEnvironment::kNone) return;
-        const bool seen = TypeOf(m_scene.backgroundShader) == "environment";
+        const bool seen = TypeOf(SeenBackground()) == "environment";
         const bool fixed =
             env.fixed && (env.kind == LiEnvironment::kCube || env.kind == LiEnvironment::kCross) &&
             env.size > 0 && std::isfinite(env.size);
@@ -1113,6 +1119,10 @@ std::string LI_QuoteSceneString(const std::string& text) {
     }
     out += '"';
     return out;
+}
+
+std::string LI_FindTexture(const std::string& name, const std::vector<std::string>& folders) {
+    return Textures(folders, nullptr).Find(name);
 }
 
 bool LI_MaterialUsesUv(LtMaterial material) {

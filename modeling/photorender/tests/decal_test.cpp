@@ -488,6 +488,13 @@ TEST_F(Decals, SpecFilesWriteAndReadTheirModes) {
             EXPECT_NEAR(e.GetMaskFactor(), std::strstr(c.text, "Opaqueness") ? 0.5 : 0, 1e-6);
         if (c.wrap == DECAL_WRAP_CYLINDRICAL) {
             EXPECT_NEAR(e.GetMaskFactor(), 0.5, 1e-6);
+            // Placed as the render library's drop places it, with the radius a decal without
+            // points answers, and with none.
+            kvoRenderDecal dropped;
+            ASSERT_EQ(dropped.ReadSpecFile(path.c_str()), 1);
+            ASSERT_EQ(dropped.Regen(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0, 0, dropped.GetWrapRadius()),
+                      1);
+            EXPECT_NEAR(dropped.GetWrapRadius(), 4, 1e-9) << "dropped from the library";
             ASSERT_EQ(e.Regen(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0, 0, 0), 1);
             EXPECT_NEAR(e.GetWrapRadius(), 4, 1e-9) << "the file's radius at the first placement";
         }

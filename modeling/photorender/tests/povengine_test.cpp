@@ -941,6 +941,22 @@ TEST_F(PovScene, TheBackgroundFillsThePicture) {
     EXPECT_EQ(Stripe(Rgb(out, 20, 16)), 2);
     EXPECT_EQ(Stripe(Rgb(out, 29, 16)), 3);
     EXPECT_GT(Rgb(out, 29, 16)[0], 200);
+
+    // A ray cube shows its primary shader (which it owns) as the background.
+    LtShader cube = Make(7, "ray cube");
+    ASSERT_NE(cube, nullptr);
+    m_shaders.push_back(cube);
+    LtShader primary = LiShaderCreate(LI_SHADER_CLASS_BASE + 7, "graduated");
+    SetColour(primary, "top colour", 0, 0, 1);
+    SetColour(primary, "bottom colour", 1, 1, 0);
+    LtValue v;
+    v.type = LI_SHADER;
+    v.ptr = primary;
+    ASSERT_EQ(LiShaderSetArg(cube, "primary shader", &v), 0);
+    scene.backgroundShader = cube;
+    out = Render(scene, 32, 32);
+    EXPECT_GT(Rgb(out, 16, 0)[2], 240);
+    EXPECT_GT(Rgb(out, 16, 31)[0], 240);
 }
 
 // The environment is seen in a mirror and, only when the background says so, behind the scene;

@@ -6,6 +6,7 @@
 #include "modeling/cad_entities/core/generic.h"
 #include "modeling/files/fileio/fileio_header.h"
 #include "modeling/files/fileio/fileio_state.h"
+#include "modeling/math/matrix4.h"
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/modelrenderprops.h"
 #include "modeling/photorender/renderimage.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -632,6 +634,26 @@ TEST_F(ModelRenderProps, EverySettingSurvivesBothFormsAndASecondSaveIsTheSame) {
         EXPECT_EQ(m->m_backdrop, 1);
         const std::string again = Save("again.vq3", mode);
         EXPECT_EQ(Body(again, mode), Body(first, mode));
+    }
+}
+
+// A copy of render properties is plain render properties (type 34) with the base fields,
+// whichever kind it is copied from; the drawing's settings are not copied with it.
+TEST_F(ModelRenderProps, ACopyIsPlainRenderProperties) {
+    kvoModelRenderProps* model = Dressed();
+    kvoRenderProps plain(nullptr, 3);
+    plain.m_backdrop = 1;
+    for (kvoRenderProps* from : {static_cast<kvoRenderProps*>(model), &plain}) {
+        SCOPED_TRACE(int(from->m_flags.type));
+        std::unique_ptr<EntData> copy(from->Copy(Matrix4()));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->m_flags.type, ENT_RENDERPROPS);
+        EXPECT_EQ(copy->m_flags.subtype, 0);
+        auto* props = dynamic_cast<kvoRenderProps*>(copy.get());
+        ASSERT_NE(props, nullptr);
+        EXPECT_EQ(dynamic_cast<kvoModelRenderProps*>(copy.get()), nullptr);
+        EXPECT_EQ(props->m_backdrop, 1);
+        EXPECT_EQ(props->m_flags.entityId, 0);
     }
 }
 

@@ -1,5 +1,9 @@
 // The render world: its settings' refusals, its timer, the engine it starts and stops, the
 // facet meshes it makes, and a render through it.
+#include "kxbase/testing/scratchdir.h"
+#include "kxlog/testing/logcapture.h"
+#include "modeling/base/filemgr/basefolders.h"
+#include "modeling/base/filemgr/initable.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/base/iniutils/iniutils.h"
 #include "modeling/cad_entities/core/linkmgr.h"
@@ -9,13 +13,16 @@
 #include "modeling/cad_entities/misc/pict.h"
 #include "modeling/cad_entities/misc/text.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/tests/englishstrings.h"
 #include "modeling/drafting/auxview.h"
 #include "modeling/macfiles/sys_fonts.h"
+#include "modeling/macfiles/sys_screenshot.h"
 #include "modeling/math/facet.h"
 #include "modeling/photorender/kvorenderdecal.h"
 #include "modeling/photorender/kvorendermaterial.h"
 #include "modeling/photorender/kvorenderprops.h"
 #include "modeling/photorender/kvoshader.h"
+#include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
 #include "modeling/photorender/testing/matte.h"
@@ -24,13 +31,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <list>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -56,10 +66,18 @@ void MakeSquareFace(SolidClass& solid) {
     solid.data.Facets.AddFacet(1, quad, quad);
 }
 
+// Each test's worlds keep their settings ("Render.ini") in a user folder of its own.
 class RenderWorld : public ::testing::Test {
 protected:
-    void SetUp() override { unsetenv("QM_POVRAY"); }
-    void TearDown() override { unsetenv("QM_POVRAY"); }
+    void SetUp() override {
+        unsetenv("QM_POVRAY");
+        FILE_OverrideBaseFolders(user.Path(), "", "");
+    }
+    void TearDown() override {
+        FILE_OverrideBaseFolders("", "", "");
+        unsetenv("QM_POVRAY");
+    }
+    ScratchDir user{"renderworld_"};
 };
 
 TEST_F(RenderWorld, SettingsRefuseWhatTheyCannotHold) {
@@ -88,6 +106,67 @@ TEST_F(RenderWorld, SettingsRefuseWhatTheyCannotHold) {
     EXPECT_EQ(world._PerspFieldOfView, 65) << "refused values leave the default";
     EXPECT_EQ(world._PhotoProps->clip_near, 1);
     EXPECT_EQ(world._PhotoProps->clip_far, 50);
+}
+
+// The user's settings live in "Render.ini": without its two sections a world has the defaults
+// and a parallel projection; what the last world to go holds is read by the next one; a world
+// that goes while another lives writes nothing.
+TEST_F(RenderWorld, TheUsersSettingsComeFromRenderIniAndGoBackToIt) {
+    const std::string path = FILE_BuildIniFile(2, 7);
+    ASSERT_FALSE(path.empty());
+    {
+        IniFile ini(path, true);
+        ini.PutStr("RenderOptions", "StaticMode", "Wireframe"); // another section of the file
+    }
+    {
+        kvoRenderWorld world;
+        EXPECT_EQ(world._Projection, 2) << "\"UsePerspective\" missing is false";
+        EXPECT_EQ(world._PhotoProps->max_refl, 16);
+        EXPECT_DOUBLE_EQ(world._PhotoProps->sample_cutoff, 0.1);
+        EXPECT_EQ(world._ImgWidth, 64u);
+        EXPECT_EQ(world._ImgHeight, 64u);
+        EXPECT_EQ(world._ImgType, 19);
+        EXPECT_EQ(world._OrthoFieldOfView, 12);
+        EXPECT_EQ(world._PerspFieldOfView, 65);
+        EXPECT_EQ(world._PhotoProps->use_ambient_light, 1);
+        EXPECT_EQ(world._Shadows, 1);
+        EXPECT_EQ(world._PhotoProps->auto_clip, 1);
+        EXPECT_EQ(world._PhotoProps->transparency, 1);
+        EXPECT_EQ(world._PhotoProps->oversampling_level, 1u);
+        // Settings the user changed.
+        world.SetViewProjection(1);
+        world.SetViewOrthoFieldOfView(7.5);
+        world._ImgWidth = 320;
+        world._ImgType = 22;
+        std::snprintf(world._ImgFileName, sizeof world._ImgFileName, "%s", "/tmp/out.jpg");
+        world._PhotoProps->max_refl = 5;
+        world._PhotoProps->anti_aliasing = 1;
+        world._PhotoProps->use_ambient_light = 0;
+        world._PhotoProps->min_ray_contribution = 2.25;
+        world._AmbientLightColor = RGB8(10, 20, 30);
+        {
+            kvoRenderWorld second;
+            second._ImgWidth = 99;
+        }
+        EXPECT_EQ(IniFile(path, false).LookupSection("PhotoRealRenderSettings"), false)
+            << "a world that goes while another lives writes nothing";
+    }
+    IniFile ini(path, false);
+    char text[64] = {};
+    ini.GetStr("PhotoRealRenderSettings", "UsePerspective", "", text, sizeof text);
+    EXPECT_STREQ(text, "TRUE");
+    EXPECT_TRUE(ini.LookupSection("RenderOptions")) << "the file's other sections stay";
+    kvoRenderWorld next;
+    EXPECT_EQ(next._Projection, 1);
+    EXPECT_EQ(next._OrthoFieldOfView, 7.5);
+    EXPECT_EQ(next._ImgWidth, 320u);
+    EXPECT_EQ(next._ImgType, 22);
+    EXPECT_STREQ(next._ImgFileName, "/tmp/out.jpg");
+    EXPECT_EQ(next._PhotoProps->max_refl, 5);
+    EXPECT_EQ(next._PhotoProps->anti_aliasing, 1);
+    EXPECT_EQ(next._PhotoProps->use_ambient_light, 0);
+    EXPECT_DOUBLE_EQ(next._PhotoProps->min_ray_contribution, 2.25);
+    EXPECT_EQ(next._AmbientLightColor, RGB8(10, 20, 30));
 }
 
 TEST_F(RenderWorld, TheTimerGivesHoursMinutesAndSecondsAndTheTimeLeft) {
@@ -228,6 +307,124 @@ TEST_F(RenderWorld, TheDrawingsBodiesBecomeFacetMeshes) {
     delete solid;
 }
 
+// The environment a render is given: a picture larger than an environment may be (4096 pixels
+// a side) gives none, for a cube one among six; a picture the folders do not hold is left to
+// the renderer.
+TEST_F(RenderWorld, AnEnvironmentMapsPicturesMustFitItsSize) {
+    const std::string folder = user.File("textures/");
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, w, h] :
+         {std::tuple{"wide.png", 4097, 10}, std::tuple{"fits.png", 4096, 10},
+          std::tuple{"long.png", 10, 5000}}) {
+        const std::vector<uint32_t> grey(size_t(w) * size_t(h), 0xFF808080u);
+        ASSERT_TRUE(SYS_WritePNG((folder + name).c_str(), grey.data(), w, h)) << name;
+    }
+    using Map = kvoLwEnvMap;
+    const std::vector<std::string> cube = {"fits.png", "fits.png", "fits.png",
+                                           "fits.png", "fits.png", "fits.png"};
+    auto with = [&](size_t i, const char* name) {
+        std::vector<std::string> images = cube;
+        images[i] = name;
+        return images;
+    };
+    struct Case {
+        const char* what;
+        short type;
+        std::vector<std::string> images;
+        bool made;
+    } cases[] = {
+        {"a sphere too wide", Map::SPHERE, {"wide.png"}, false},
+        {"a sphere that fits", Map::SPHERE, {"fits.png"}, true},
+        {"a latitude-longitude map too wide", Map::LATLONG, {"wide.png"}, false},
+        {"a cross too long", Map::FIXED_CROSS, {"long.png"}, false},
+        {"a cube with one too long", Map::CUBE, with(2, "long.png"), false},
+        {"a fixed cube with one too wide", Map::FIXED_CUBE, with(5, "wide.png"), false},
+        {"a cube with one missing", Map::CUBE, with(2, "gone.png"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Map map;
+        map.m_isOn = 1;
+        map.m_type = c.type;
+        for (size_t i = 0; i < c.images.size(); ++i)
+            map.m_images[i] = c.images[i];
+        LiEnvironment env;
+        EXPECT_EQ(REN2_EnvironmentOf(map, env, {folder}), c.made);
+        kvoRenderWorld world;
+        world._TextureFolders = {folder};
+        EXPECT_EQ(world.SetLwEnvMap(&map), c.made ? 1 : 0);
+        EXPECT_EQ(world.Scene().environment.kind != LiEnvironment::kNone, c.made)
+            << "the scene's environment";
+    }
+}
+
+// An engine that answers every render with the status and words given.
+struct FailingEngine {
+    static LtStatus& Status() {
+        static LtStatus status = 0;
+        return status;
+    }
+    static std::string& Words() {
+        static std::string words;
+        return words;
+    }
+    static LtStatus Render(const LiScene&, const LiRenderJob&, LiRenderOutput* out) {
+        out->error = Words();
+        return Status();
+    }
+    LiBinding table = LI_ProductBinding();
+    FailingEngine() {
+        table.SystemInitialise = [] { return LtStatus(0); };
+        table.RenderScene = &Render;
+        LI_SetBinding(&table);
+    }
+    ~FailingEngine() { LI_SetBinding(nullptr); }
+};
+
+// A render that fails is logged: one that was stopped as a warning in its own words; any
+// other engine status by its severity bits (30 an error, 29 a warning, 28 and none not at all)
+// in decimal and hexadecimal; the renderer's own words as an error.
+TEST_F(RenderWorld, AFailedRenderIsLoggedByItsStatus) {
+    const std::unique_ptr<InternationalString> english =
+        DLGTEST_LoadEnglish(user.File("english.lng"));
+    InternationalString* const saved = SS;
+    SS = english.get();
+    const FailingEngine engine;
+    struct Case {
+        LtStatus status;
+        const char* words;
+        std::vector<std::pair<std::string, std::string>> logged; // level, text
+    } cases[] = {
+        {64, "", {{"Warning", "The render was stopped."}}},
+        {0x70000000, "", {{"Error", "Lightworks Error: 1879048192 (0x70000000)"}}},
+        {0x30000000, "", {{"Warning", "Lightworks Error: 805306368 (0x30000000)"}}},
+        {0x10000000, "", {}},
+        {1,
+         "Parse Error: Expected 'object'",
+         {{"Error", "Render failed: Parse Error: Expected 'object'"}}},
+    };
+    logtest::TakeLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        FailingEngine::Status() = c.status;
+        FailingEngine::Words() = c.words;
+        kvoRenderWorld world;
+        ASSERT_TRUE(kvoRenderWorld::EngineStarted());
+        kvoRenderImage image;
+        std::string error;
+        EXPECT_EQ(world.RenderToImage(image, {}, &error), int(c.status));
+        std::istringstream log(logtest::TakeLog());
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (std::string line; std::getline(log, line);)
+            for (const char* level : {"Warning", "Error"})
+                if (const size_t at = line.find(std::string(":") + level + ":");
+                    at != std::string::npos)
+                    lines.emplace_back(level, line.substr(line.find('\t') + 1));
+        EXPECT_EQ(lines, c.logged);
+    }
+    SS = saved;
+}
+
 TEST_F(RenderWorld, ARenderFillsTheImageAtTheWorldsSize) {
     kvoRenderWorld world;
     ASSERT_TRUE(kvoRenderWorld::EngineStarted());
@@ -236,6 +433,7 @@ TEST_F(RenderWorld, ARenderFillsTheImageAtTheWorldsSize) {
     white.red = white.green = white.blue = 1;
     world.AddDistantLight(1, white, Pt3D(5, -5, 5), Pt3D(0, 0, 0), 1);
     world.SetViewCamera(DPt3D(0, -10, 0), DPt3D(0, 0, 0), DPt3D(0, 0, 1));
+    world.SetViewProjection(1);
     world.SetViewPerspFieldOfView(20);
     world._ImgWidth = 40;
     world._ImgHeight = 30;
@@ -541,6 +739,7 @@ TEST_F(RenderWorld, ADecalIsALayerOverItsFacesMaterial) {
 
     // On a face with a material of its own (one that takes the solid's colour, so a copy
     // dresses the face), the decal is chained into the material the face wears.
+    solid.Color(RGB8(20, 20, 20));
     auto* faceMaterial = new kvoRenderMaterial(white);
     faceMaterial->SetWholeEntity(0);
     faceMaterial->FaceIds().push_back(1);

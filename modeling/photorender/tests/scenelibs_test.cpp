@@ -6,6 +6,7 @@
 #include "modeling/base/istring/istring.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/dialogs/tests/englishstrings.h"
 #include "modeling/files/folder_c.h"
 #include "modeling/photorender/facematerial.h"
 #include "modeling/photorender/kvorendermaterial.h"
@@ -209,18 +210,27 @@ TEST_F(SceneLibs, AnEnvironmentMapFromTheLibraryAsksAboutTheBackground) {
     plain->SetArg("colour", RGB8(1, 2, 3));
     RENU_SetBackground(plain, 0);
 
+    // The question in the program's own words.
+    const std::unique_ptr<InternationalString> english = DLGTEST_LoadEnglish(root + "english.lng");
+    InternationalString* const savedStrings = SS;
+    SS = english.get();
     Answer({0});
     list.InitList("Hall", 1);
     EXPECT_EQ(db.FindSpec("Rooms", "Hall")->Apply(nullptr), 1);
     list.CloseList();
+    SS = savedStrings;
     kvoLwEnvMap* map = RENU_GetLwEnvMap(0);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->m_isOn, 1);
     EXPECT_EQ(map->m_type, kvoLwEnvMap::LATLONG);
     EXPECT_EQ(map->m_images[0], "hall.png");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, SS_Text(5857));
-    EXPECT_EQ(asked[0].title, SS_Text(5856));
+    SS = english.get();
+    EXPECT_EQ(asked[0].text, SS_Text(5485));
+    EXPECT_EQ(asked[0].title, SS_Text(5484));
+    SS = savedStrings;
+    EXPECT_EQ(asked[0].text, "Show the environment map as the background as well?");
+    EXPECT_EQ(asked[0].title, "Environment Map");
     EXPECT_EQ(Type(RENU_GetBackground(0)), "plain") << "No keeps the background";
     ASSERT_FALSE(checks.empty());
     EXPECT_TRUE(checks.back().menu == 139 && checks.back().item == 14 && checks.back().on == 1);

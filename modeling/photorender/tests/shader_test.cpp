@@ -54,6 +54,10 @@ TEST(ShaderCatalogue, TypesHoldExactlyTheirArgumentsAndRefuseOthers) {
               "ambient factor,diffuse factor,specular factor,mirror factor,roughness");
     kvoShader cube(2, "ray cube");
     EXPECT_EQ(args(cube), "primary shader,secondary shader,refracted shader,reflected shader");
+    // The ray cube is a background too: the one an environment map stands in front of.
+    kvoShaderBGround behind("ray cube");
+    ASSERT_NE(behind.GetShPtr(), nullptr);
+    EXPECT_EQ(args(behind), "primary shader,secondary shader,refracted shader,reflected shader");
     kvoShader fg(6, "none"), tone(12, "none");
     EXPECT_NE(fg.GetShPtr(), nullptr);
     EXPECT_NE(tone.GetShPtr(), nullptr);
@@ -430,6 +434,59 @@ TEST_F(ShaderIni, TheFixedSettingsFileExcludesAndRenamesArguments) {
     kvoShader plainColour(1, "plain");
     RGB8 c;
     EXPECT_FALSE(plainColour.GetArg("reflection", c)) << "the mapping is the mirror type's";
+}
+
+// The light's shadow-edge presets: 1 to 3 soft edges from the defaults (resolution 512, a third
+// of the maximum softness 4 at a time, quality 15), 0 and any other value hard; with
+// "UseIniDefaults" the fixed settings' keys replace the defaults for the rest of the run, also
+// once a later file lacks them.
+TEST_F(ShaderIni, ShadowEdgePresetsFollowTheirDefaults) {
+    struct Case {
+        const char* what;
+        const char* file; // the ShadowEdgeDefaults section, null for no file
+        int preset;
+        unsigned type;
+        int resolution;
+        double softness; // below 0: not set (hard edges set no softness)
+        int quality;
+    } cases[] = {
+        {"no file, medium", nullptr, 1, 1, 512, 4.0 / 3, 15},
+        {"no file, blurry", nullptr, 3, 1, 512, 4.0, 15},
+        {"no file, preset 5", nullptr, 5, 2, 0, -1, 0},
+        {"defaults off", "UseIniDefaults=FALSE\nMaxSoftness=9\n", 2, 1, 512, 8.0 / 3, 15},
+        {"defaults on", "UseIniDefaults=TRUE\nMaxSoftness=6\nQuality=7\n", 1, 1, 512, 2.0, 7},
+        {"a later file without the key", "UseIniDefaults=TRUE\n", 3, 1, 512, 6.0, 7},
+        {"hard", "UseIniDefaults=TRUE\n", 0, 2, 0, -1, 0},
+        // Back to the shipped defaults for the rest of the run.
+        {"shipped", "UseIniDefaults=TRUE\nResolution=512\nMaxSoftness=4.0\nQuality=15\n", 3, 1, 512,
+         4.0, 15},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string base = root + "case" + std::to_string(++n) + "/";
+        FILE_OverrideBaseFolders(base + "user/", base + "all/", base + "app/");
+        if (c.file) {
+            std::filesystem::create_directories(base + "app/Environ");
+            std::ofstream(base + "app/Environ/RenderFix.ini") << "[ShadowEdgeDefaults]\n" << c.file;
+        }
+        kvoShaderLight spot("spot");
+        ASSERT_EQ(spot.SetShadowEdges(_EnumShadowEdges(c.preset)), 1);
+        unsigned type = 0;
+        int32_t resolution = -1, quality = -1;
+        double softness = -1;
+        EXPECT_TRUE(spot.GetEnum("shadow type", type));
+        EXPECT_EQ(type, c.type);
+        EXPECT_TRUE(spot.GetArg("shadow resolution", resolution));
+        EXPECT_EQ(resolution, c.resolution);
+        if (c.softness < 0) continue;
+        EXPECT_TRUE(spot.GetArg("shadow softness", softness));
+        EXPECT_NEAR(softness, c.softness, 1e-9);
+        EXPECT_TRUE(spot.GetArg("shadow quality", quality));
+        EXPECT_EQ(quality, c.quality);
+    }
+    kvoShaderLight none;
+    EXPECT_EQ(none.SetShadowEdges(kShadowEdgesSoft), 0) << "no engine shader";
 }
 
 // The ranges the argument pages read: a factor's closed 0..1, a colour per channel on the

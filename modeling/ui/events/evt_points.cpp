@@ -264,7 +264,8 @@ short EVT_DAClass::GetDig(Pt3D* out) {
         if (globals) globals->m_mouseIdle = 0;
         EVT_GetMouse(&x, &y, nullptr, &button, 0, &window);
         if (rightButtonEnds) gIgnoreRightButton = 0;
-        if (NewOption || SourceDry()) break;
+        // Input ended from elsewhere (a value typed into the quick bar) ends the wait at once.
+        if (NewOption || dblClick || SourceDry()) break;
         const bool idle = globals && globals->m_mouseIdle;
         if (!idle && window == CurrentDrawWindow()) break;
     }

@@ -300,6 +300,27 @@ TEST_F(UndoListTest, ACreatedLayerIsDeletedOnUndoAndTheCommandIsNotOfferedForRed
     EXPECT_EQ(UNDO_RedoCmd(0), 0);
 }
 
+// Undone, a made parent goes with the made work layer below it, while a layer below it that the
+// command did not make stays, moved up to the parent's place; the saved work layer comes back.
+TEST_F(UndoListTest, UndoingMadeLayersKeepsTheLayersBelowThemItDidNotMake) {
+    const unsigned short work = layerlist->GetWork();
+    ASSERT_EQ(undo->InitList("New layers", 1), 1);
+    undo->SaveLayers();
+    const unsigned short parent = layerlist->AddLayerUser("Parent", 0, 0);
+    undo->RemoveLayer(parent);
+    const unsigned short kept = layerlist->AddLayerUser("Kept", parent, 0);
+    const unsigned short made = layerlist->AddLayerUser("Made", parent, 0);
+    undo->RemoveLayer(made);
+    layerlist->SetWork(made);
+    undo->CloseList();
+    UNDO_UndoCmd(0);
+    EXPECT_FALSE(layerlist->LayerExists(parent));
+    EXPECT_FALSE(layerlist->LayerExists(made)) << "the work layer too";
+    ASSERT_TRUE(layerlist->LayerExists(kept));
+    EXPECT_EQ(layerlist->GetParent(kept), 0);
+    EXPECT_EQ(layerlist->GetWork(), work);
+}
+
 struct MiscProbe {
     static inline int restored = 0;
     static inline int released = 0;

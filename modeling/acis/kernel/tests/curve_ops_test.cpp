@@ -341,6 +341,47 @@ TEST_F(CurveOpsTest, FacetingStaysWithinTheTolerance) {
               BAD_ARGUMENT);
 }
 
+TEST_F(CurveOpsTest, FacetingEndsWithinItsRoomWhateverTheCurve) {
+    // A damaged file's coordinate far out of range once kept the sampling going for ever; a huge
+    // wavy curve at a fine tolerance would ask for millions of points.
+    struct Case {
+        const char* name;
+        SPAposition p[4];
+        int error; // 0: faceted within the room
+    };
+    const Case cases[] = {
+        {"an end far beyond the model",
+         {{1.5, 15.5, 0}, {0.7, 15.5, 0}, {0, 14.8, 0}, {0, 1e200, 0}},
+         BAD_ARGUMENT},
+        {"a start far beyond the model",
+         {{0, 1.4e306, 0}, {0, 13, 0}, {0.7, 12.5, 0}, {1.5, 12.5, 0}},
+         BAD_ARGUMENT},
+        {"just past the model's range",
+         {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {2e12, 0, 0}},
+         BAD_ARGUMENT},
+        {"a huge wave inside the range",
+         {{0, 0, 0}, {3e11, 9e11, 0}, {6e11, -9e11, 0}, {9e11, 0, 0}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EDGE* e = nullptr;
+        ASSERT_TRUE(api_curve_bezier(c.p[0], c.p[1], c.p[2], c.p[3], e).ok());
+        std::vector<SPAposition> pts(4000);
+        int n = -1;
+        const outcome r = api_facet_curve(*e->geometry(), e->start_param(), e->end_param(), 1e-4,
+                                          4000, n, pts.data(), nullptr);
+        if (c.error) {
+            EXPECT_EQ(r.error_number(), c.error);
+            EXPECT_EQ(n, 0);
+        } else {
+            ASSERT_TRUE(r.ok());
+            EXPECT_GE(n, 3);
+            EXPECT_LE(n, 4000);
+        }
+    }
+}
+
 TEST_F(CurveOpsTest, CurveProjectedOntoAPlane) {
     // A sheet of 10 by 10 at z = 0, a tilted circle above it projected straight down.
     FACE* face = nullptr;

@@ -5,9 +5,15 @@
 
 #include "modeling/acis/kernel/api_local.h"
 #include "modeling/acis/kernel/api_shell.h"
+#include "modeling/acis/kernel/api_sweep.h"
 #include "modeling/acis/kernel/api_warp.h"
+#include "modeling/acis/kernel/api_wires.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <gp_Pnt2d.hxx>
+#include <gp_Vec2d.hxx>
 
 namespace {
 
@@ -313,6 +319,112 @@ TEST_F(LocalTest, UnhookedFaceLeavesTheBodyOpen) {
     EXPECT_EQ(faces_of(b).size(), 5u);
     ASSERT_EQ(faces_of(alone).size(), 1u);
     EXPECT_EQ(value_of(faces_of(alone).front()), v);
+}
+
+// The volume of a straight prism over the polygon (counter-clockwise, z from 0 to h) hollowed
+// with each side's wall inset by its own thickness (0: open) and the caps by theirs: the walls'
+// planes meet in sharp corners.
+double hollowed_prism(const std::vector<gp_Pnt2d>& p, const std::vector<double>& wall, double h,
+                      double bottom, double top) {
+    const size_t n = p.size();
+    const auto area = [n](const std::vector<gp_Pnt2d>& q) {
+        double a = 0;
+        for (size_t i = 0; i < n; ++i)
+            a += q[i].X() * q[(i + 1) % n].Y() - q[(i + 1) % n].X() * q[i].Y();
+        return a / 2;
+    };
+    // Inner corner k lies on the inset lines of sides k - 1 and k.
+    std::vector<gp_Pnt2d> inner;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t j = (k + n - 1) % n;
+        const gp_Vec2d dj(p[j], p[k]), dk(p[k], p[(k + 1) % n]);
+        const gp_Vec2d nj(dj.Y(), -dj.X()), nk(dk.Y(), -dk.X()); // outward
+        const double cj = nj.Normalized().Dot(gp_Vec2d(p[k].XY())) - wall[j];
+        const double ck = nk.Normalized().Dot(gp_Vec2d(p[k].XY())) - wall[k];
+        const gp_Vec2d a = nj.Normalized(), b = nk.Normalized();
+        const double det = a.X() * b.Y() - a.Y() * b.X();
+        inner.emplace_back((cj * b.Y() - ck * a.Y()) / det, (a.X() * ck - b.X() * cj) / det);
+    }
+    return area(p) * h - area(inner) * (h - bottom - top);
+}
+
+// The polygon swept from z = 0 to z = h into a solid.
+BODY* extruded(const std::vector<gp_Pnt2d>& p, double h) {
+    std::vector<SPAposition> pts;
+    for (const gp_Pnt2d& q : p)
+        pts.emplace_back(q.X(), q.Y(), 0);
+    pts.push_back(pts.front());
+    BODY* wire = nullptr;
+    EXPECT_TRUE(api_make_wire(nullptr, int(pts.size()), pts.data(), wire).ok());
+    sweep_options o;
+    o.set_solid(true);
+    BODY* solid = nullptr;
+    EXPECT_TRUE(api_sweep_with_options(wire, SPAvector(0, 0, h), &o, solid).ok());
+    return solid;
+}
+
+TEST_F(LocalTest, ShellsTakeAThicknessOfTheirOwnOnAnyFace) {
+    std::vector<gp_Pnt2d> decagon;
+    for (int k = 0; k < 10; ++k)
+        decagon.emplace_back(2 * std::cos(k * M_PI / 5), 2 * std::sin(k * M_PI / 5));
+    const std::vector<gp_Pnt2d> steps = {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 2},
+                                         {2, 2}, {2, 3}, {1, 3}, {1, 4}, {0, 4}};
+    struct Case {
+        const char* name;
+        const std::vector<gp_Pnt2d>& section;
+        std::vector<int> open;                   // sides open; -1 the bottom, -2 the top
+        std::vector<std::pair<int, double>> own; // sides (or caps) of their own thickness
+    };
+    const Case cases[] = {
+        {"ten sides, both ends open", decagon, {-1, -2}, {{0, 0.2}, {3, 0.15}}},
+        {"ten sides, the top and a side open", decagon, {-2, 5}, {{0, 0.2}, {3, 0.15}}},
+        {"steps, the top and a side open", steps, {-2, 9}, {{-1, 0.2}, {3, 0.15}, {6, 0.2}}},
+        {"steps, a thick bottom alone", steps, {-2}, {{-1, 0.3}}},
+    };
+    constexpr double kWall = 0.1, kHeight = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<gp_Pnt2d>& p = c.section;
+        const size_t n = p.size();
+        BODY* b = extruded(p, kHeight);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(faces_of(b).size(), n + 2);
+        // A side by the middle of its edge, a cap by its centre of area.
+        gp_XY centroid(0, 0);
+        double area = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const gp_XY a = p[i].XY(), q = p[(i + 1) % n].XY();
+            const double cross = a.X() * q.Y() - q.X() * a.Y();
+            area += cross / 2;
+            centroid += (a + q) * (cross / 6);
+        }
+        centroid /= area;
+        const auto face = [&](int k) {
+            if (k < 0) return face_at(b, centroid.X(), centroid.Y(), k == -1 ? 0 : kHeight);
+            const gp_XY m = (p[size_t(k)].XY() + p[(size_t(k) + 1) % n].XY()) / 2;
+            return face_at(b, m.X(), m.Y(), kHeight / 2);
+        };
+        std::vector<double> wall(n, kWall);
+        double caps[2] = {kWall, kWall};
+        std::vector<FACE*> open, own;
+        std::vector<double> inner;
+        for (int k : c.open) {
+            open.push_back(face(k));
+            ASSERT_NE(open.back(), nullptr) << k;
+            (k < 0 ? caps[-1 - k] : wall[size_t(k)]) = 0;
+        }
+        for (auto [k, t] : c.own) {
+            own.push_back(face(k));
+            ASSERT_NE(own.back(), nullptr) << k;
+            inner.push_back(-t);
+            (k < 0 ? caps[-1 - k] : wall[size_t(k)]) = t;
+        }
+        const outcome r =
+            api_hollow_body_specific(b, int(open.size()), open.data(), -kWall, 0, int(own.size()),
+                                     own.data(), inner.data(), 0, kNone, kNone);
+        ASSERT_TRUE(r.ok()) << r.error_number() << " " << r.detail();
+        EXPECT_NEAR(volume_of(b), hollowed_prism(p, wall, kHeight, caps[0], caps[1]), 1e-6);
+    }
 }
 
 } // namespace

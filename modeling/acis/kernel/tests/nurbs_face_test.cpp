@@ -82,6 +82,40 @@ TEST_F(NurbsFaceTest, RationalWeightsAreKept) {
     EXPECT_TRUE(api_del_entity(body).ok());
 }
 
+// Weights that vary along one index direction make the surface rational in that direction
+// alone: u is the first index of the net (rows), v the second.
+TEST_F(NurbsFaceTest, ARationalDirectionIsTheOneItsWeightsVaryAlong) {
+    struct Case {
+        const char* name;
+        double (*weight)(int i, int j);
+        bool u, v;
+    };
+    const Case cases[] = {
+        {"along u", [](int i, int) { return 1.0 + 0.5 * i; }, true, false},
+        {"along v", [](int, int j) { return 1.0 + 0.25 * j; }, false, true},
+        {"along both", [](int i, int j) { return 1.0 + 0.5 * i + 0.25 * j; }, true, true},
+        {"even", [](int, int) { return 1.0; }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nurbs_surface_data d = patch();
+        d.rational = true;
+        for (int i = 0; i < d.num_u; ++i)
+            for (int j = 0; j < d.num_v; ++j)
+                d.weights.push_back(c.weight(i, j));
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_make_nurbs_face(d, body).ok());
+        bs3_surface_array a;
+        ASSERT_TRUE(bs3_surface_to_array(static_cast<FACE*>(faces_of(body)[0]), a).ok());
+        EXPECT_EQ(a.rational_u, c.u);
+        EXPECT_EQ(a.rational_v, c.v);
+        ASSERT_EQ(a.weights.size(), c.u || c.v ? d.weights.size() : 0u);
+        for (std::size_t k = 0; k < a.weights.size(); ++k)
+            EXPECT_DOUBLE_EQ(a.weights[k], d.weights[k]) << k;
+        EXPECT_TRUE(api_del_entity(body).ok());
+    }
+}
+
 TEST_F(NurbsFaceTest, BadDataAreRefused) {
     struct Case {
         const char* what;

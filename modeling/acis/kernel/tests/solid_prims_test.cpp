@@ -232,6 +232,22 @@ BODY* square_sheet() {
     return sheet;
 }
 
+// An L of arms 1 wide and 4 long in the plane z = 0, normal along +z: its inscribed circle, in
+// the corner, has the radius sqrt(2) / (1 + sqrt(2)), far below that of a circle of its area.
+BODY* ell_sheet() {
+    BODY* sheet = nullptr;
+    EXPECT_TRUE(kernel::run_api("test", [&] {
+                    BRepBuilderAPI_MakePolygon poly;
+                    for (const gp_Pnt& p : {gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 1, 0),
+                                            gp_Pnt(1, 1, 0), gp_Pnt(1, 4, 0), gp_Pnt(0, 4, 0)})
+                        poly.Add(p);
+                    poly.Close();
+                    BRepBuilderAPI_MakeFace mk(poly.Wire(), Standard_True);
+                    sheet = kernel::create_body(mk.Face());
+                }).ok());
+    return sheet;
+}
+
 // A disc of radius 1 in the plane z = 0 with its normal along +z.
 BODY* disc_sheet() {
     BODY* sheet = nullptr;
@@ -303,6 +319,8 @@ TEST_F(SolidPrimsTest, ADraftThatClosesTheFaceUpIsRefused) {
     };
     BODY* (*const sq)() = square_sheet;
     BODY* (*const disc)() = disc_sheet;
+    BODY* (*const ell)() = ell_sheet;
+    const double kEllRadius = std::sqrt(2.0) / (1 + std::sqrt(2.0));
     const Draft cases[] = {
         {"in, open at the top", sq, {0, 0, 0.5}, q, 0, frustum(0.5, 1), 6},
         {"in, open, against the normal", sq, {0, 0, -0.5}, q, 0, frustum(0.5, 1), 6},
@@ -310,12 +328,16 @@ TEST_F(SolidPrimsTest, ADraftThatClosesTheFaceUpIsRefused) {
         {"out, tall and steep", sq, {0, 0, -1400}, -1, 0, flared(1400, std::tan(1.0)), 10},
         {"in, closed far short of the height", sq, {0, 0, -1400}, 1, BAD_ARGUMENT, 0, 0},
         {"in, closed past the area's radius", sq, {0, 0, 1.2}, q, BAD_ARGUMENT, 0, 0},
-        // Between the inscribed radius (1) and the area's (1.128): closed, yet not refused up
-        // front; Open CASCADE ends the sides at a point short of the height.
-        {"in, closed past the inscribed radius", sq, {0, 0, 1.05}, q, INVALID_RESULT, 0, 0},
+        // Between the inscribed radius (1) and the area's (1.128): refused up front by the
+        // inscribed radius.
+        {"in, closed past the inscribed radius", sq, {0, 0, 1.05}, q, BAD_ARGUMENT, 0, 0},
         {"disc in, open", disc, {0, 0, 0.5}, q, 0, cone(0.5, 0.5), 5},
         {"disc in, all but closed", disc, {0, 0, 1 - 1e-5}, q, BAD_ARGUMENT, 0, 0},
         {"disc in, closed far short of the height", disc, {0, 0, -1400}, 1, BAD_ARGUMENT, 0, 0},
+        // Within 2e-5 of the inscribed radius a face that is not round once stopped inside Open
+        // CASCADE: refused by the true inscribed radius, not the area's.
+        {"in, all but closed", sq, {0, 0, 1 - 2e-5}, q, BAD_ARGUMENT, 0, 0},
+        {"an L in, all but closed", ell, {0, 0, kEllRadius - 2e-5}, q, BAD_ARGUMENT, 0, 0},
     };
     for (const Draft& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,6 +353,10 @@ TEST_F(SolidPrimsTest, ADraftThatClosesTheFaceUpIsRefused) {
         EXPECT_EQ(faces_of(sheet).size(), c.faces);
         EXPECT_NEAR(exact_volume(sheet), c.volume, 1e-6 * c.volume);
     }
+    // Short of its inscribed radius the L is drafted: the bound is its own, not a square's.
+    BODY* sheet = ell_sheet();
+    ASSERT_TRUE(api_sw_face_vec(static_cast<FACE*>(faces_of(sheet)[0]), 0, {0, 0, 0.3}, q, 2).ok());
+    EXPECT_GT(exact_volume(sheet), 0);
 }
 
 // Bodies bounded by planes alone and curved ones, square to the axes or turned so that no face

@@ -121,6 +121,37 @@ TEST_F(XchangeTest, AnIgesFixtureReadsAsARedBoxOnLevelSevenACurveAndAPoint) {
     if (!HasFailure()) std::remove(path.c_str());
 }
 
+TEST_F(XchangeTest, AnIgesReadTellsTheFilesOwnObjectsApartFromTheirParts) {
+    // The results' rows count every entity, a solid's curves too, so a sound file seems to
+    // lose some; the tally counts the roots the translator tried or found damaged.
+    std::vector<xchg_item> items;
+    const std::string sound = std::string(::testing::TempDir()) + "tally.igs";
+    ASSERT_TRUE(oracle_write_iges_fixture(sound));
+    ASSERT_TRUE(api_xiges_read(sound.c_str(), {}, items).ok());
+    EXPECT_EQ(xiges_last_read_tally().objects, 3) << "the box, the curve and the point";
+    EXPECT_TRUE(xiges_last_read_tally().unconverted.empty());
+    EXPECT_EQ(xiges_last_read_tally().first_damaged, 0);
+    xchg_delete_items(items);
+    std::remove(sound.c_str());
+    const std::string damaged = std::string(QM_SOURCE_DIR) + "/modeling/files/tests/data/damaged/";
+    // Entries the damage made unreadable, by type, the first of them named.
+    ASSERT_TRUE(api_xiges_read((damaged + "igs_004.igs").c_str(), {}, items).ok());
+    const xiges_read_tally& t = xiges_last_read_tally();
+    int32_t lost = 0;
+    for (const auto& [type, n] : t.unconverted)
+        lost += n;
+    EXPECT_EQ(t.objects - lost, 13);
+    EXPECT_EQ(lost, 53);
+    EXPECT_EQ(t.first_damaged, 29);
+    EXPECT_FALSE(t.faulted);
+    xchg_delete_items(items);
+    // A file whose conversion faults the translator shows damaged, with its entries counted.
+    EXPECT_FALSE(api_xiges_read((damaged + "igs_001_segv.igs").c_str(), {}, items).ok());
+    EXPECT_TRUE(xiges_last_read_tally().faulted);
+    EXPECT_EQ(xiges_conv_statistics()[2], 121);
+    EXPECT_TRUE(items.empty());
+}
+
 TEST_F(XchangeTest, LooseFacesOfABoxComeAsFaces) {
     const std::string path = Temp(".igs");
     ASSERT_TRUE(oracle_write_iges_box_faces(path));

@@ -178,7 +178,7 @@ TEST_F(FileOpenCurves, DamagedDrawingsNeverTouchTheOpenDrawing) {
     }
 
     const short first = globals->m_curWindow;
-    size_t failures = 0;
+    size_t insertFailures = 0;
     for (auto const& [name, bytes] : variants) {
         for (short openMode : {FILE_OPEN_NEW_WINDOW, FILE_OPEN_INSERT}) {
             SCOPED_TRACE(name + (openMode == FILE_OPEN_INSERT ? ", inserted" : ", opened"));
@@ -203,7 +203,7 @@ TEST_F(FileOpenCurves, DamagedDrawingsNeverTouchTheOpenDrawing) {
             f.untitled = 0;
             const short result = FILE_ReadExplicit(f, 1, openMode);
             if (result == 0) {
-                ++failures;
+                if (openMode == FILE_OPEN_INSERT) ++insertFailures;
                 EXPECT_EQ(boxes.size(), 1u) << "one message";
                 EXPECT_EQ(globals->m_curWindow, mine);
                 EXPECT_EQ(DrawingWindowCount(), windows);
@@ -216,12 +216,24 @@ TEST_F(FileOpenCurves, DamagedDrawingsNeverTouchTheOpenDrawing) {
                 EXPECT_TRUE(FILECMD_CurrentFile().untitled);
             } else {
                 EXPECT_LE(boxes.size(), 1u) << "a partial read says once what is missing";
+                if (openMode != FILE_OPEN_INSERT) {
+                    // What an open recovers is a window of its own: the open drawing is as it
+                    // was.
+                    EXPECT_NE(globals->m_curWindow, mine);
+                    kvoWindowClass* w = nullptr;
+                    ASSERT_TRUE(WINDOW_IdToClass(mine, &w));
+                    w->UpdateGlobalPtrs(1);
+                    EXPECT_EQ(thelist, list);
+                    EXPECT_EQ(Count(), 2);
+                    EXPECT_EQ(undo->UndoCount(), commands);
+                }
             }
             for (short id = 1; id <= 100; ++id)
                 if (id != first && WINDOW_IdToClass(id, nullptr)) WINDOW_Destroy(id);
         }
     }
-    EXPECT_GT(failures, 60u);
+    // An insert takes the file whole or not at all.
+    EXPECT_GT(insertFailures, 30u);
 }
 
 TEST_F(FileOpenWithDrawing, AFileThatCannotBeReadDoesNotBecomeTheDrawingsFile) {
@@ -523,26 +535,44 @@ TEST_F(FileOpenWithDrawing, TheDesktopRoadRefusesVersionsTheReaderDoesNotRead) {
     }
 }
 
-// A file from the desktop that cannot be read takes back the window made for it.
+// A file from the desktop that cannot be read takes back the window made for it; one damaged
+// after its first record opens that record in the window, as an untitled copy.
 TEST_F(FileOpenWithDrawing, TheDesktopRoadTakesBackTheWindowOfAFailedRead) {
-    // Cut inside the second line's record: most of the file is the sections after the entities
-    // (views, layers), which may be missing without failing the read.
-    std::string cut = testfolders::ReadText(Path("three.vq3"));
-    cut.resize(cut.size() / 8);
-    testfolders::WriteText(Path("cut.vq3"), cut);
+    const std::string whole = testfolders::ReadText(Path("three.vq3"));
     AddLine(7);
     const short first = globals->m_curWindow;
     EntListClass* list = thelist;
-    double version = FILEIO_PROGRAM_VERSION;
-    FileNameSpec f(Path("cut.vq3").c_str());
-    f.stream = FILEIO_open_file(2, FILEIO_READ, Path("cut.vq3").c_str(), &version, 1);
-    ASSERT_NE(f.stream, 0);
-    EXPECT_EQ(FILE_OpenFromFinder(f, 2, 1, version), 0);
-    EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(DrawingWindowCount(), 1);
-    EXPECT_EQ(globals->m_curWindow, first);
-    EXPECT_EQ(thelist, list);
-    EXPECT_EQ(Count(), 1);
+    struct Case {
+        const char* where;
+        size_t size; // the bytes kept
+        short result;
+    };
+    // The first record stands behind the header (132 bytes); most of the file is the sections
+    // after the entities (views, layers), which may be missing without failing the read.
+    const Case cases[] = {{"inside the first record", 150, 0},
+                          {"inside the second record", whole.size() / 8, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        testfolders::WriteText(Path("cut.vq3"), whole.substr(0, c.size));
+        double version = FILEIO_PROGRAM_VERSION;
+        FileNameSpec f(Path("cut.vq3").c_str());
+        f.stream = FILEIO_open_file(2, FILEIO_READ, Path("cut.vq3").c_str(), &version, 1);
+        ASSERT_NE(f.stream, 0);
+        boxes.clear();
+        EXPECT_EQ(FILE_OpenFromFinder(f, 2, 1, version), c.result);
+        EXPECT_EQ(boxes.size(), 1u);
+        if (c.result == 0) {
+            EXPECT_EQ(DrawingWindowCount(), 1);
+            EXPECT_EQ(globals->m_curWindow, first);
+            EXPECT_EQ(thelist, list);
+            EXPECT_EQ(Count(), 1);
+            continue;
+        }
+        EXPECT_EQ(DrawingWindowCount(), 2);
+        EXPECT_NE(globals->m_curWindow, first);
+        EXPECT_EQ(Count(), 1) << "the first line";
+        EXPECT_TRUE(FILECMD_CurrentFile().untitled) << "a Save must not write over the file";
+    }
 }
 
 TEST_F(FileOpenWithDrawing, RevertReadsTheSavedDrawingAndRefusesWhatItCannotRead) {

@@ -5,6 +5,7 @@
 
 #include "modeling/cad_entities/core/linkmgr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -65,6 +66,20 @@ protected:
             at += 2 + RecordOf(*e, 2, flavour).size();
         return at + 2;
     }
+    // Where each entity record of the current list ends in the drawing file (binary or text)
+    // of it, in list order; the records are found in the file as the writer wrote them.
+    std::vector<size_t> RecordEnds(std::string const& file, char mode) {
+        std::vector<size_t> ends;
+        size_t at = std::string::npos;
+        for (EntData* e : Entities()) {
+            const std::string record = TypedRecordOf(*e, mode, 10);
+            if (at == std::string::npos) at = file.find(record);
+            EXPECT_EQ(file.compare(at, record.size(), record), 0) << "record " << ends.size() + 1;
+            at += record.size();
+            ends.push_back(at);
+        }
+        return ends;
+    }
     // A document holding one entity of its own and a layer.
     void Occupied() {
         NewDocument();
@@ -73,13 +88,17 @@ protected:
     }
 };
 
-TEST_F(NativeDamaged, EveryCutOfADrawingFailsCleanlyOrReadsEveryEntity) {
+// Every cut of a drawing: an open keeps every record wholly before the cut (and fails cleanly
+// only when there is none), an insert reads every entity or fails cleanly.
+TEST_F(NativeDamaged, EveryCutOfADrawingOpensTheRecordsBeforeItOrFailsCleanly) {
     for (char mode : {char(2), char(1)}) {
         NewDocument();
         Drawing(4);
         const std::string whole = Save("whole.vq3", mode);
+        const std::vector<size_t> ends = RecordEnds(whole, mode);
+        ASSERT_EQ(ends.size(), 4u);
         for (bool insert : {false, true}) {
-            size_t cleanFailures = 0, partial = 0;
+            size_t cleanFailures = 0, partial = 0, damaged = 0;
             for (size_t cut = 0; cut < whole.size(); cut += mode == 2 ? 1 : 3) {
                 Put(Path("cut.vq3"), whole.substr(0, cut));
                 if (insert)
@@ -90,34 +109,59 @@ TEST_F(NativeDamaged, EveryCutOfADrawingFailsCleanlyOrReadsEveryEntity) {
                 boxes_.clear();
                 const short result =
                     Open("cut.vq3", mode, insert ? FILE_OPEN_INSERT : FILE_OPEN_NEW_WINDOW);
+                const size_t whole_records = size_t(
+                    std::count_if(ends.begin(), ends.end(), [cut](size_t e) { return e <= cut; }));
+                const std::string where =
+                    "cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()) +
+                    ", mode " + std::to_string(int(mode)) + (insert ? ", inserted" : ", opened");
                 if (result != 1) {
                     ++cleanFailures;
-                    EXPECT_EQ(DocumentState::Of(*this, Entities()), before)
-                        << "cut at " << cut << " of " << whole.size() << ", mode " << int(mode);
+                    EXPECT_TRUE(insert || whole_records == 0) << where << ": records were lost";
+                    EXPECT_EQ(DocumentState::Of(*this, Entities()), before) << where;
                     EXPECT_EQ(result, 0);
                     EXPECT_FALSE(NATIVE_LastReadReport().empty());
                     // One message for each failure, an insert's as an open's.
-                    EXPECT_EQ(boxes_.size(), 1u) << "cut at " << cut;
+                    EXPECT_EQ(boxes_.size(), 1u) << where;
                     EXPECT_FALSE(NATIVE_LastReadRecovered());
                     continue;
                 }
-                // Read with sections missing: every entity is there, the user was told, and no
-                // entity is left on a layer the document lacks.
-                ++partial;
+                // Every entity wholly before the cut is there, the user was told, and no entity
+                // is left on a layer the document lacks.
                 const auto all = Entities();
-                EXPECT_EQ(all.size(), before.entities.size() + 4) << "cut at " << cut;
-                if (whole.find_first_not_of(" \n", cut) == std::string::npos) {
-                    EXPECT_TRUE(boxes_.empty()) << "only the last line end was cut";
-                    continue;
+                const size_t got = all.size() - before.entities.size();
+                if (cut < ends.back() + 2) {
+                    ++damaged;
+                    EXPECT_FALSE(insert) << where << ": an insert takes the entities whole";
+                    EXPECT_EQ(got, whole_records) << where;
+                    ASSERT_EQ(boxes_.size(), 1u) << where;
+                    const std::string& told = boxes_[0].text;
+                    const std::string kept =
+                        whole_records == 1
+                            ? std::string("The record before it was read")
+                            : std::to_string(whole_records) + " records before it were read";
+                    EXPECT_NE(told.find(kept), std::string::npos) << told;
+                    // "Record n, ..." or "... (record n)."
+                    EXPECT_NE(told.find("ecord " + std::to_string(whole_records + 1)),
+                              std::string::npos)
+                        << told;
+                    EXPECT_LE(told.size(), 255u) << "what a box can show";
+                } else {
+                    ++partial;
+                    EXPECT_EQ(got, 4u) << where;
+                    if (whole.find_first_not_of(" \n", cut) == std::string::npos) {
+                        EXPECT_TRUE(boxes_.empty()) << "only the last line end was cut";
+                        continue;
+                    }
+                    ASSERT_EQ(boxes_.size(), 1u) << where;
+                    EXPECT_NE(boxes_[0].text.find("missing"), std::string::npos);
                 }
-                ASSERT_EQ(boxes_.size(), 1u) << "cut at " << cut;
-                EXPECT_NE(boxes_[0].text.find("missing"), std::string::npos);
-                EXPECT_TRUE(NATIVE_LastReadRecovered()) << "cut at " << cut;
+                EXPECT_TRUE(NATIVE_LastReadRecovered()) << where;
                 for (EntData* e : all)
-                    EXPECT_TRUE(layerlist->LayerExists(e->m_flags.layerId)) << "cut at " << cut;
+                    EXPECT_TRUE(layerlist->LayerExists(e->m_flags.layerId)) << where;
             }
             EXPECT_GT(cleanFailures, 0u);
             EXPECT_GT(partial, 0u) << "cuts inside the tolerated sections";
+            EXPECT_EQ(damaged > 0, !insert) << "cuts inside the records open what they hold";
         }
     }
 }
@@ -164,7 +208,9 @@ TEST_F(NativeDamaged, AFailedLinkSectionReportsWhatIsMissingAndKeepsTheEntities)
     EXPECT_NE(NATIVE_LastReadReport().find("links"), std::string::npos);
 }
 
-TEST_F(NativeDamaged, SectionsThatMustBeReadFailTheRead) {
+// A section holding wrong data fails an insert; an open keeps the entities and the sections
+// before it and names what is missing. A record of an unknown type ends the records there.
+TEST_F(NativeDamaged, WrongDataFailsAnInsertAndAnOpenKeepsWhatCameBeforeIt) {
     Drawing(2);
     const std::string text = Save("t.txt", 1);
     // The work-plane record starts with its type 24, right behind the PDF options.
@@ -175,23 +221,42 @@ TEST_F(NativeDamaged, SectionsThatMustBeReadFailTheRead) {
     ASSERT_NE(type, std::string::npos);
     wrongPlane.replace(type, 4, "\n25\n");
     Put(Path("plane.txt"), wrongPlane);
-    NewDocument();
+    Occupied();
     const DocumentState before = DocumentState::Of(*this, Entities());
     boxes_.clear();
-    EXPECT_EQ(Open("plane.txt", 1), 0);
+    EXPECT_EQ(Open("plane.txt", 1, FILE_OPEN_INSERT), 0);
     EXPECT_TRUE(DocumentState::Of(*this, Entities()) == before);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].text.find("work planes"), std::string::npos) << boxes_[0].text;
 
-    // An entity type word of 42 or more.
     NewDocument();
-    Drawing(1);
-    std::string b = Save("b.vq3", 2);
-    b[kFirstTypeWord] = 42;
-    Put(Path("b.vq3"), b);
-    NewDocument();
-    EXPECT_EQ(Open("b.vq3", 2), 0);
-    EXPECT_NE(NATIVE_LastReadReport().find("unknown entity type 42"), std::string::npos);
+    boxes_.clear();
+    ASSERT_EQ(Open("plane.txt", 1), 1) << NATIVE_LastReadReport();
+    EXPECT_EQ(Entities().size(), 2u);
+    EXPECT_TRUE(NATIVE_LastReadRecovered());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].text.find("are missing: work planes"), std::string::npos) << boxes_[0].text;
+    char name[64];
+    EXPECT_STREQ(layerlist->GetName(Entities()[0]->m_flags.layerId, name, sizeof name), "Walls")
+        << "the layers before the work planes were read";
+
+    // An entity type word of 42 or more: on the first record nothing is left to open; on the
+    // second the first record opens.
+    for (int record : {1, 2}) {
+        SCOPED_TRACE(record);
+        NewDocument();
+        Drawing(2);
+        std::string b = Save("b.vq3", 2);
+        const size_t at = record == 1 ? kFirstTypeWord : RecordEnds(b, 2)[0];
+        b[at] = 42;
+        Put(Path("b.vq3"), b);
+        NewDocument();
+        boxes_.clear();
+        EXPECT_EQ(Open("b.vq3", 2), record == 1 ? 0 : 1);
+        EXPECT_NE(NATIVE_LastReadReport().find("unknown entity type 42"), std::string::npos)
+            << NATIVE_LastReadReport();
+        EXPECT_EQ(Entities().size(), size_t(record - 1));
+    }
 }
 
 TEST_F(NativeDamaged, TheEmbeddedModelerBlockOfOlderForms) {

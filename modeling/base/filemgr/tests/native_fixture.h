@@ -182,6 +182,19 @@ inline std::string RecordOf(EntData& e, char mode, short flavour) {
     return out;
 }
 
+// An entity's record as the writer puts it into a drawing: its type word and the record.
+inline std::string TypedRecordOf(EntData& e, char mode, short flavour) {
+    std::FILE* f = std::tmpfile();
+    FILEIO_write_short(FILEIO_Handle(f), mode, NATIVE_TypeWord(&e, flavour));
+    std::fflush(f);
+    std::string out;
+    std::rewind(f);
+    for (int c; (c = std::getc(f)) != EOF;)
+        out += char(c);
+    std::fclose(f);
+    return out + RecordOf(e, mode, flavour);
+}
+
 // The file from behind its header (whose date differs between saves).
 inline std::string Body(std::string const& file, char mode) {
     if (mode == 2) return file.substr(111);

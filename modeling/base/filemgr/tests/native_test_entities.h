@@ -5,6 +5,7 @@
 
 #include "modeling/cad_entities/curves/curve.h"
 #include "modeling/files/fileio/fileio.h"
+#include "modeling/files/fileio/fileio_state.h"
 
 // TEST FIXTURE: the least line, type 9 subtype 1 with two points; its own record is a size
 // field, the version 1 and the block "Line" holding the line's length.
@@ -30,11 +31,14 @@ public:
     short ReadOther(long file, char mode) override {
         if (mode == 4) return ENT_READ_DROP;
         FILEIO_GetDataSize(file, mode);
-        if (FILEIO_read_short(file, mode) != 1) return ENT_READ_DROP;
+        const short version = FILEIO_read_short(file, mode);
+        // A record cut short is damaged, as the application's classes tell it.
+        if (fileio_ReadFailed()) return ENT_READ_FAILED;
+        if (version != 1) return ENT_READ_DROP;
         FILEIO_read_start(file, mode);
         m_length = FILEIO_read_double(file, mode);
         FILEIO_read_end(file, mode);
-        return ENT_READ_KEEP;
+        return fileio_ReadFailed() ? ENT_READ_FAILED : ENT_READ_KEEP;
     }
     static EntData* Make() { return new TestLine; }
     double m_length = 0;

@@ -492,8 +492,9 @@ TEST(IniFileSections, ListsSortAndPurge) {
         file.GetSections(names);
         EXPECT_EQ(names, (std::list<std::string>{"A", "b", "c"}));
     }
-    // Sorting alone does not make the file dirty.
-    EXPECT_EQ(ReadText(path), "[b]\r\nk1=1\r\n;c\r\nk2=2\r\n[A]\r\n[c]\r\n");
+    // The new order is written back.
+    EXPECT_EQ(ReadText(path), "\r\n[A]\r\n\r\n[b]\r\nk1=1\r\n;c\r\nk2=2\r\n\r\n[c]\r\n");
+    WriteText(path, "[b]\r\nk1=1\r\n;c\r\nk2=2\r\n[A]\r\n[c]\r\n");
     {
         IniFile file(path, true);
         file.PurgeEntry("none", "x"); // nothing removed, but the file is rewritten
@@ -507,6 +508,36 @@ TEST(IniFileSections, ListsSortAndPurge) {
         EXPECT_FALSE(file.LookupSection("A"));
     }
     EXPECT_EQ(ReadText(path), "\r\n[b]\r\n;c\r\nk2=2\r\n\r\n[c]\r\n");
+}
+
+// A sort that changes the order reaches the file with the handle's write-back, also after every
+// handle that sorted is gone; a file in order, or one opened without write-back, stays as it is.
+TEST(IniFileSections, ASortedOrderIsWrittenBackOnlyWhenItChanged) {
+    const std::string path = PathOf("sorted.ini");
+    const std::string unsorted = "[b]\r\nk=1\r\n[A]\r\n[c]\r\n";
+    const std::string sorted = "\r\n[A]\r\n\r\n[b]\r\nk=1\r\n\r\n[c]\r\n";
+    struct Case {
+        const char* what;
+        std::string before;
+        bool writeBack;
+        std::string after;
+    } cases[] = {{"out of order", unsorted, true, sorted},
+                 {"in order", "[A]\r\n[b]\r\nk=1\r\n[c]\r\n", true, "[A]\r\n[b]\r\nk=1\r\n[c]\r\n"},
+                 {"read only", unsorted, false, unsorted}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(path, c.before);
+        {
+            IniFile file(path, c.writeBack);
+            file.SortSections(true);
+        }
+        EXPECT_EQ(ReadText(path), c.after);
+        // Opened again, the sections come in the order the file now has.
+        IniFile again(path, false);
+        std::list<std::string> names;
+        again.GetSections(names);
+        EXPECT_EQ(names.front(), c.writeBack ? "A" : "b");
+    }
 }
 
 TEST(IniFileMerge, AddsOnlyWhatIsMissing) {

@@ -64,6 +64,13 @@ TEST_F(GenericTest, KeepsARecordAndWritesItBackByteForByte) {
             EXPECT_EQ(again.at(14), ENT_RENDERPROPS) << "the stored type in the file";
         }
         EXPECT_EQ(Record(kept, mode), bytes) << "and again";
+        // The display marks every entity it redraws; a kept record is never drawn and its
+        // header keeps the mark the file had.
+        for (unsigned char mark : {0, 1}) {
+            kept.m_flags.redrawMark = mark;
+            EXPECT_EQ(Record(kept, mode), bytes) << "redraw mark " << int(mark);
+            EXPECT_EQ(kept.m_flags.redrawMark, mark) << "the mark in memory stays the display's";
+        }
     }
 }
 

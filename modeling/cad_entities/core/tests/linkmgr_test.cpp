@@ -2,6 +2,7 @@
 // cascade, delete-pending dependants, marking dependants due, and the index of a long list
 // kept in step through every change.
 
+#include "modeling/cad_entities/core/generic.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/tests/document_fixture.h"
 #include "modeling/cad_entities/solids/solid.h"
@@ -358,6 +359,25 @@ TEST_F(LinkTest, MarkingSkipsRenderPropertiesEmptyContainersAndActiveSketches) {
     DCMUIO_sketchActive = 0;
     LINK_SetRegenDue(0, e);
     EXPECT_EQ(sketch->m_flags.regenDue, 1);
+}
+
+// A record kept as it was read stands in for a render kind that cannot regenerate: its flag
+// stays as the file had it. A kept record of another kind is marked as its kind would be.
+TEST_F(LinkTest, MarkingSkipsKeptRenderRecords) {
+    struct Case {
+        unsigned char source;
+        unsigned char marked;
+    } cases[] = {{ENT_RENDERPROPS, 0}, {ENT_MODELRENDERPROPS, 0}, {ENT_DECAL, 0}, {ENT_TEXT, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.source));
+        TestEnt* owner = Ent();
+        auto* kept = Add<GenericClass>(ENT_GENERIC);
+        kept->m_sourceType = c.source;
+        LINK_AddPCLink(owner, kept, c.source == ENT_DECAL ? LINK_RENDER_DECAL : LINK_RENDER_PROPS,
+                       0, 1);
+        LINK_SetRegenDue(0, owner);
+        EXPECT_EQ(kept->m_flags.regenDue, c.marked);
+    }
 }
 
 TEST_F(LinkTest, WhileBusyAMarkRecordsThatARegenerationWasAskedFor) {

@@ -306,6 +306,12 @@ TEST_F(TextTest, ContourSegmentsFollowTheOnCurveFlags) {
     // A stroke of kind 1 with three points: two straight segments, not closed.
     Contour stroke{pts, on, 3, 0};
     EXPECT_EQ(TEXT_ContourPoints(stroke, true, false, 0), 4);
+    // A stroke through its own start, as the waist of an 8: drawn on to its last point.
+    DPt3D eight[5] = {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {1, -1, 0}};
+    unsigned char straight[5] = {1, 1, 1, 1, 1};
+    Contour waist{eight, straight, 5, 0};
+    EXPECT_EQ(TEXT_ContourPoints(waist, true, false, 0), 8);
+    EXPECT_TRUE(TEXT_PointBuffer()[7] == Pt3D(1, -1, 0));
     // Filled, all off the curve: a closed chain of quadratics from midpoint to midpoint.
     unsigned char off[4] = {0, 0, 0, 0};
     Contour round{pts, off, 4, 0};

@@ -13,6 +13,7 @@
 #include "modeling/acis/tests/native_modeler_fixture.h"
 #include "modeling/base/filemgr/native_modeler.h"
 #include "modeling/base/filemgr/tests/native_fixture.h"
+#include "modeling/cad_entities/core/isolines.h"
 #include "modeling/cad_entities/core/linkmgr.h"
 #include "modeling/cad_entities/core/linkuio.h"
 #include "modeling/cad_entities/curves/line.h"
@@ -78,6 +79,24 @@ TEST_F(SurfaceFileTest, SavedSurfacesOpenWithTheirBodyAndConstruction) {
             EXPECT_EQ(read[0]->m_regenStatus, 0);
             EXPECT_NEAR(Area(read[0]), 24.0, 1e-9);
         }
+}
+
+TEST_F(SurfaceFileTest, IsoLineCountsBeyondWhatAFaceShowsReadAsTheMost) {
+    // A damaged record once asked for 28,524 lines a face, which took seconds a read to draw.
+    for (char mode : {char(2), char(1)}) {
+        SCOPED_TRACE(int(mode));
+        NewDocument();
+        ASurfClass* s = AddSheet();
+        s->m_isoU = 28524;
+        s->m_isoV = -7;
+        Save("lines.vq3", mode);
+        NewDocument();
+        ASSERT_EQ(Open("lines.vq3", mode), 1) << NATIVE_LastReadReport();
+        const std::vector<ASurfClass*> read = Surfaces();
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0]->m_isoU, ENT_MOST_ISO_LINES);
+        EXPECT_EQ(read[0]->m_isoV, 0);
+    }
 }
 
 TEST_F(SurfaceFileTest, UndoAndRedoOfATransformRestoreTheBody) {

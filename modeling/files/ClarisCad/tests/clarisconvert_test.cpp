@@ -180,6 +180,27 @@ TEST_F(ClarisImport, ARefusedFileShowsWhyAndLeavesTheDrawingAlone) {
     }
 }
 
+TEST_F(ClarisImport, AShiftedStructureIsRefusedAndBytesPastItAreTold) {
+    // Four bytes inserted into the header shift the database: read from the wrong place it
+    // named no layer, and the import brought nothing while it said it had succeeded.
+    const std::string sample = SampleDrawing(false);
+    alerts_.clear();
+    EXPECT_EQ(
+        Import(sample.substr(0, 195) + std::string("\xc1\x31\x06\xbe", 4) + sample.substr(195)), 0);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].find("the drawing database names no layer"), std::string::npos)
+        << alerts_[0];
+    EXPECT_TRUE(Entities().empty());
+    // Bytes past what the database lays out are data its counts no longer reach.
+    alerts_.clear();
+    EXPECT_EQ(Import(sample + std::string(100, 'x')), 1);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].find("its last 100 bytes lie past what its database lays out"),
+              std::string::npos)
+        << alerts_[0];
+    EXPECT_EQ(Entities().size(), 30u) << "what it reached comes in";
+}
+
 TEST_F(ClarisImport, ADroppedObjectIsReportedAndTheRestComesIn) {
     Writer w;
     w.AddLayer();

@@ -158,6 +158,55 @@ TEST_F(OldDxfDrawing, EveryVersionOpensInEzdxfAndReadsBack) {
     }
 }
 
+// Texts beyond ASCII are written as their characters in the file's code page, a character it
+// lacks as "\U+XXXX": ezdxf shows them so, and they read back as they were.
+TEST_F(OldDxfDrawing, TextsBeyondAsciiAreTheirCharactersInTheFilesCodePage) {
+    if (!Ezdxf()) {
+        if (InCI()) FAIL() << "python3-ezdxf is missing";
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    }
+    struct Text {
+        const char* macRoman;
+        const char* shown; // by ezdxf, in UTF-8
+    } const texts[] = {{"a\xc8", "a\xc2\xbb"},
+                       {"caf\x8e", "caf\xc3\xa9"},
+                       {"1\xad"
+                        "2",
+                        "1\\U+22602"}};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        TextClass* text = nullptr;
+        ASSERT_EQ(pw_Text(Pt3D(0, 2.0 * double(i), 0), &text), 0);
+        std::string s = texts[i].macRoman;
+        pw_strText(s.data(), text);
+        thelist->Insert(reinterpret_cast<EntData*>(text));
+    }
+    for (unsigned short version : {0, 1, 2, 3}) {
+        SCOPED_TRACE(version);
+        kvoDXFFilterC filter(nullptr, 0, nullptr, "");
+        filter.Version = version;
+        filter.ExportUnits = 0;
+        const std::string path = root + "text" + std::to_string(version) + ".dxf";
+        ASSERT_EQ(DXF_Write(FileNameSpec(path.c_str()), 0, 2, 1, &filter), 1);
+        const std::vector<std::string> facts = Oracle(path);
+        for (const Text& t : texts)
+            EXPECT_TRUE(Has(facts, std::string("text ") + t.shown)) << t.shown << "\n"
+                                                                    << Dump(facts);
+        EntListClass* kept = thelist;
+        EntListClass scratch;
+        thelist = &scratch;
+        kvoDXFFilterC in(nullptr, 0, nullptr, "");
+        in.Units = 0;
+        EXPECT_EQ(DXF_Read(FileNameSpec(path.c_str()), 0, &in), 1);
+        std::vector<std::string> back;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* t = dynamic_cast<TextClass*>(el->Data())) back.push_back(t->m_text);
+        for (const Text& t : texts)
+            EXPECT_NE(std::find(back.begin(), back.end(), t.macRoman), back.end()) << t.shown;
+        scratch.FreeList(1);
+        thelist = kept;
+    }
+}
+
 TEST_F(OldDxfDrawing, CriticalToolkitErrorEndsReadAndWriteWithZero) {
     Fill();
     const std::string path = root + "kept.dxf";

@@ -151,8 +151,8 @@ TEST(OldDxfTables, WriterTextEscapes) {
         {"\xb1"
          "1",
          0, "%%P1"},
-        // Other bytes are code-page characters: Mac Roman 200 is 187 in the file.
-        {"a\xc8", 0, "a%%187"},
+        // Other characters stay the program's: the toolkit writes them in the file's code page.
+        {"a\xc8", 0, "a\xc8"},
         {"Under", 4, "%%uUnder"},
         {"Under", 5, "Under"},
         {"plain", 0, "plain"},

@@ -1,0 +1,107 @@
+// Damaged files through File > Import in the running application: each comes in as far as it
+// can, never hangs, and says in one alert what it left out, by kind and count; the sound files
+// they were damaged from come in whole and say nothing (a 3DM file's arc, which the import does
+// not make, is told as what it is).
+
+#include "app/tests/filter_dialog_app.h"
+
+#include "modeling/dialogs/igesresultsdlg.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DamagedImportApp : public FilterDialogApp {
+protected:
+    void SetUp() override {
+        FilterDialogApp::SetUp();
+        DLG_IGESResultsResponderSlot() = [](kvoIGESResultsDlgC&) {};
+    }
+    void TearDown() override {
+        DLG_IGESResultsResponderSlot() = nullptr;
+        FilterDialogApp::TearDown();
+    }
+};
+
+TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothing) {
+    script.waitForSteps = true;
+    const std::string damaged = std::string(QM_SOURCE_ROOT) + "/modeling/files/tests/data/damaged/";
+    const std::string seeds = std::string(QM_SOURCE_ROOT) + "/fuzz/corpus/";
+    const std::string fixtures = std::string(QM_SOURCE_ROOT) + "/modeling/files/";
+    struct Case {
+        std::string file;
+        const char* tag;
+        size_t made;
+        std::vector<std::string> says; // empty: no alert
+    };
+    const Case cases[] = {
+        // A coordinate of 1e308 and one of 2988.0004E210 once kept the curve's sampling going
+        // for ever; the path is refused, named by the file and its line.
+        {damaged + "ai_004_hang.ai",
+         "*.AI",
+         50,
+         {"paths beyond the drawing's range 1", "\"ai_004_hang.ai\", line 120"}},
+        {damaged + "ai_103_hang.ai",
+         "*.AI",
+         50,
+         {"paths beyond the drawing's range 1", "\"ai_103_hang.ai\", line 231"}},
+        {damaged + "ai_015.ai",
+         "*.AI",
+         50,
+         {"paths without a known paint operator 1", "30 of the file's 31 objects"}},
+        {damaged + "igs_001_segv.igs",
+         "*.IGS, *.IGES",
+         0,
+         {"The IGES file is damaged: its 121 entries were read"}},
+        {damaged + "igs_004.igs",
+         "*.IGS, *.IGES",
+         13,
+         {"13 of the file's 66 objects were imported", "solids 2", "its entry 29"}},
+        {damaged + "ccad_127.ccad", "*.CCAD, *.*", 0, {"the drawing database names no layer"}},
+        {damaged + "lnr_036.ln6",
+         "*.LNR, *.LN6",
+         42,
+         {"231 bytes of its drawing lie past what its counts describe"}},
+        {damaged + "3ds_042.3ds",
+         "*.3DS",
+         1,
+         {"chunks of unknown kind 1", "1 of the file's 2 objects", "offset 458"}},
+        {damaged + "3dm_036.3dm", "*.3DM", 12, {"faces of breps 1", "curves 1"}},
+        {fixtures + "archive3dm/tests/fixtures/scene_v7.3dm", "*.3DM", 13, {"Left out: curves 1."}},
+        {seeds + "a3ds_read/three_squares.3ds", "*.3DS", 2, {}},
+        {seeds + "clariscad/sample", "*.CCAD, *.*", 30, {}},
+        {seeds + "lanrek_import/journey_all_kinds.ln6", "*.LNR, *.LN6", 26, {}},
+        {seeds + "iges_import/box_curve_point.igs", "*.IGS, *.IGES", 3, {}},
+        {fixtures + "tests/data/circles.ai", "*.AI", 55, {}},
+    };
+    // The steps run after the loop: the counts before each import outlive it.
+    std::vector<size_t> counts(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        size_t* const before = &counts[i];
+        Step([&, before] {
+            *before = Live().size();
+            boxes.clear();
+        });
+        Through(9, c.tag, c.file);
+        Step([&, before] {
+            SCOPED_TRACE(c.file);
+            EXPECT_EQ(Live().size() - *before, c.made);
+            if (c.says.empty()) {
+                EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+                return;
+            }
+            ASSERT_EQ(boxes.size(), 1u) << "one alert";
+            for (const std::string& s : c.says)
+                EXPECT_NE(boxes[0].text.find(s), std::string::npos) << s << " in\n"
+                                                                    << boxes[0].text;
+            EXPECT_EQ(boxes[0].text.find("SIGSEGV"), std::string::npos);
+        });
+    }
+    Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
