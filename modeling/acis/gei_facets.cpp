@@ -4,6 +4,7 @@
 
 #include "modeling/acis/gei_facets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "modeling/acis/gei_binding.h"
@@ -169,6 +170,7 @@ void KVO_MESH_MANAGER::begin_mesh_output(ENTITY* entity, ENTITY*, ENTITY*) {
 
 void KVO_MESH_MANAGER::announce_counts(int polygons, int nodes, int) {
     emptyFace = 0;
+    face = nullptr;
     if (polygons == 0 || nodes == 0) {
         emptyFace = 1;
         return;
@@ -184,8 +186,10 @@ void KVO_MESH_MANAGER::announce_counts(int polygons, int nodes, int) {
             SetMeshError(this);
         }
         FaceListClass* list = list_of(target);
-        if (!list) SetMeshError(this);
-        vertexBase = int32_t(list->NumVerts(FaceId));
+        // The entry found once: looking it up by id for every node would scan the list.
+        face = list ? list->FindFace(int32_t(FaceId)) : nullptr;
+        if (!face) SetMeshError(this);
+        vertexBase = int32_t(face->verts.size());
     }
     if (!meshError) {
         nodeTotal += nodes;
@@ -196,18 +200,14 @@ void KVO_MESH_MANAGER::announce_counts(int polygons, int nodes, int) {
 void* KVO_MESH_MANAGER::announce_indexed_node(int node, const SPApar_pos& uv,
                                               const SPAposition& pos,
                                               const SPAunit_vector& normal) {
-    if (!emptyFace && !countOnly && !meshError && target) {
-        Pt3D n(normal.x(), normal.y(), normal.z());
-        if (SolidClass* s = as_solid(target)) {
-            s->AddVertex(FaceId, pos.x(), pos.y(), pos.z());
-            if (s->data.Reversed) n = Pt3D(-n.x, -n.y, -n.z);
-            s->AddNormal(FaceId, n);
-        } else if (ASurfClass* a = as_surface(target)) {
-            a->AddVertex(FaceId, pos.x(), pos.y(), pos.z());
-            a->AddNormal(FaceId, n);
-        }
+    if (!emptyFace && !countOnly && !meshError && face) {
+        double sign = 1;
+        if (SolidClass* s = as_solid(target); s && s->data.Reversed) sign = -1;
+        face->AddVertex(DPt3D{float(pos.x()), float(pos.y()), float(pos.z())});
+        face->AddNormal(
+            DPt3D{float(sign * normal.x()), float(sign * normal.y()), float(sign * normal.z())});
         // The node's own parameters: on a seam each side's copy keeps its side's.
-        if (FaceListClass* list = list_of(target)) list->AddParameters(FaceId, uv.u, uv.v);
+        face->AddParameters(uv.u, uv.v);
         if (error_code() == kNoMemory) SetMeshError(this);
     }
     return reinterpret_cast<void*>(intptr_t(node));
@@ -224,16 +224,13 @@ void KVO_MESH_MANAGER::announce_indexed_polynode(int, int, void* handle) {
 }
 
 void KVO_MESH_MANAGER::end_indexed_polygon(int) {
-    if (!countOnly && !meshError && target && !emptyFace) {
-        int32_t v[4];
+    if (!countOnly && !meshError && face && !emptyFace) {
+        FacetStruct f{{}, {}, int32_t(FaceId), nullptr};
         for (int k = 0; k < 3; ++k)
-            v[k] = vertexBase + nodeIds[k];
-        v[3] = nodeIds[3] == -1 ? -1 : vertexBase + nodeIds[3];
-        if (SolidClass* s = as_solid(target)) {
-            s->AddFacet(FaceId, v, v);
-        } else if (ASurfClass* a = as_surface(target)) {
-            a->AddFacet(FaceId, v, v);
-        }
+            f.vertex[k] = vertexBase + nodeIds[k];
+        f.vertex[3] = nodeIds[3] == -1 ? -1 : vertexBase + nodeIds[3];
+        std::copy(f.vertex, f.vertex + 4, f.normal);
+        face->AddFacet(f);
         if (error_code() == kNoMemory) SetMeshError(this);
     }
     nodeCount = 0;
@@ -310,8 +307,11 @@ short SetAutoRefinement(BODY* body, double* tolerances, short precise) {
     return 1;
 }
 
-long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short precise,
-                    long* nodes) {
+namespace {
+
+// GEI_EntityMesh, for a picture when asked (the refinement meshes on several threads).
+long entity_mesh(EntData* entity, double* tolerances, short countOnly, short precise, long* nodes,
+                 bool picture) {
     if (nodes) *nodes = 0;
     if (!mm || !tolerances || SYS_CheckMem(nullptr) <= 99999) return 0;
     ENTITY* object = entity ? GEI_GetEntity(entity) : nullptr;
@@ -334,6 +334,7 @@ long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short 
         return 0;
     }
     if (globals) globals->m_modelerInterrupt = interruptBefore;
+    refine->set_for_picture(picture);
     if (solid) solid->FreeFacets();
     if (surface) surface->FreeFacets();
 
@@ -344,6 +345,8 @@ long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short 
     mm->filled.clear();
     FaceId = -1;
     outcome result = api_facet_entity(body);
+    // The refinement is every body's default: the display's faceting is never for a picture.
+    refine->set_for_picture(false);
     if (result.ok()) result = api_delete_entity_facets(body);
 
     short code = error_code();
@@ -373,6 +376,8 @@ long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short 
     }
     const long polygons = mm->polygonTotal;
     if (nodes) *nodes = mm->nodeTotal;
+    if (picture && polygons > 0)
+        if (FaceListClass* list = list_of(entity)) list->SetPictureChord(tolerances[1]);
 
     const short kept = error_code();
     api_set_int_option("APPROX_EVAL", 0);
@@ -380,4 +385,17 @@ long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short 
         api_set_entity_refinement(body, nullptr, true);
     if (globals) globals->m_errorCode = kept;
     return polygons;
+}
+
+} // namespace
+
+long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short precise,
+                    long* nodes) {
+    return entity_mesh(entity, tolerances, countOnly, precise, nodes, false);
+}
+
+long GEI_PictureMesh(EntData* entity, double surfaceTol, double normalTol, long* nodes) {
+    if (!(surfaceTol > 0) || !(normalTol > 0)) return 0;
+    double tolerances[5] = {0, surfaceTol, normalTol, 0, 0};
+    return entity_mesh(entity, tolerances, 0, 1, nodes, true);
 }

@@ -11,6 +11,7 @@
 
 class BODY;
 class EntData;
+class PerFaceInfo;
 
 class KVO_MESH_MANAGER : public MESH_MANAGER {
 public:
@@ -39,6 +40,8 @@ public:
     int32_t nodeIds[256] = {};
     int32_t nodeCount = 0;
     short emptyFace = 0;
+    // The facet list's entry of the face being handed over.
+    PerFaceInfo* face = nullptr;
     // Face ids whose entries this run has filled: a second face with the same id (or a second
     // face without one, -1) adds to the entry rather than emptying it.
     std::unordered_set<int32_t> filled;
@@ -59,6 +62,11 @@ KVO_MESH_MANAGER* GEI_MeshManager();
 // without an alert; another failure is reported and marks a solid's regeneration failed.
 long GEI_EntityMesh(EntData* entity, double* tolerances, short countOnly, short precise,
                     long* nodes);
+// Facets a solid or modeler surface for a picture as GEI_EntityMesh does, no further than
+// surfaceTol (model units, above 0) from its faces and within the normal tolerance (degrees, as
+// a refinement takes it), its faces meshed on several threads; the facet list keeps surfaceTol
+// as its picture chord. The number of facets made, 0 on failure.
+long GEI_PictureMesh(EntData* entity, double surfaceTol, double normalTol, long* nodes);
 // Tessellation settings of the body from the tolerances (see gei_facets.cpp). 1.
 short SetAutoRefinement(BODY* body, double* tolerances, short precise);
 // Gives every spline face of the body the second refinement with these limits. 1.

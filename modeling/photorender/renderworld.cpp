@@ -522,6 +522,8 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     }
     if (type == ENT_PICT || type == ENT_AUXVIEW) return AddPrimRect(entity);
     if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
+    // Facets as fine as this picture needs, kept with the entity for the next.
+    if (type != ENT_MESH && SURFU_FacetsForPicture(entity, PixelAt(entity)) < 0) return 0;
     if (type == ENT_SOLID) {
         const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
         if (byFace >= 0) return byFace;
@@ -689,6 +691,43 @@ short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given)
         if (usesUv(material)) FaceParameters(solid, *faces->FaceAt(pos), mesh);
     }
     return added;
+}
+
+double kvoRenderWorld::PixelAt(EntData* entity) const {
+    const double w = std::max<uint32_t>(_ImgWidth, 1), h = std::max<uint32_t>(_ImgHeight, 1);
+    const Pt3D eye(_Eye.x, _Eye.y, _Eye.z), ref(_Ref.x, _Ref.y, _Ref.z);
+    const Pt3D right(_FrameRight.x, _FrameRight.y, _FrameRight.z),
+        up(_FrameUp.x, _FrameUp.y, _FrameUp.z);
+    const double d = (ref - eye).length();
+    const bool perspective = _Projection == 1;
+    // On the picture plane through the reference point, as the scene's camera spans it: the
+    // view's window, else the field of view across the picture's smaller side.
+    double pixel = 0;
+    if (right.length() > 0 && up.length() > 0)
+        pixel = std::min(right.length() / w, up.length() / h);
+    else if (perspective)
+        pixel = 2 * d * std::tan(std::clamp(_PerspFieldOfView, 0.01, 179.0) * M_PI / 360) /
+                std::min(w, h);
+    else
+        pixel = (_OrthoFieldOfView > 0 ? _OrthoFieldOfView : 1) / std::min(w, h);
+    Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+    entity->GetExtents(0, &lo, &hi);
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return pixel;
+    if (perspective && d > 0) {
+        // Nearer shows larger: the depth of the box's nearest corner.
+        const Pt3D axis = (ref - eye) * (1 / d);
+        double nearest = std::numeric_limits<double>::max();
+        for (int i = 0; i < 8; ++i) {
+            const Pt3D c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            const Pt3D to = c - eye;
+            nearest = std::min(nearest, to.x * axis.x + to.y * axis.y + to.z * axis.z);
+        }
+        pixel *= std::max(nearest, 0.0) / d;
+    }
+    // An eye inside the entity, or an entity of a few pixels, is faceted as a ten-thousandth
+    // or a twentieth of its size at most.
+    const double size = (hi - lo).length();
+    return std::clamp(pixel, size * 1e-4, std::max(size * 0.05, size * 1e-4));
 }
 
 short kvoRenderWorld::AddWholeFacets(EntData* entity, kvoRenderMaterial* dress) {

@@ -251,6 +251,9 @@ private:
     short AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given);
     // The entity's facets as one mesh in that material.
     short AddWholeFacets(EntData* entity, kvoRenderMaterial* dress);
+    // How many model units a pixel of the picture spans where the entity comes nearest the
+    // eye (what its facets need to follow), within bounds of its size.
+    double PixelAt(EntData* entity) const;
     // The face's parameters at its facet corners as the mesh's uv vectors.
     void FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh);
     // The entity's decals chained into the material it wears for this render.

@@ -254,7 +254,8 @@ IMeshTools_Parameters parameters_of(const BODY* body, const TopoDS_Shape& shape,
     IMeshTools_Parameters params;
     params.Deflection = deflection;
     params.Angle = std::clamp(degrees, 1.0, 90.0) * kPi / 180.0;
-    params.InParallel = false;
+    params.InParallel = r->for_picture();
+    if (r->for_picture()) params.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
     params.Relative = false;
     return params;
 }
@@ -391,19 +392,34 @@ outcome api_facet_entity(ENTITY* entity) {
         std::optional<bool> box_void;
         const IMeshTools_Parameters params = parameters_of(body, shape, &box_void);
         if (clean) BRepTools::Clean(shape);
-        Progress progress("api_facet_entity");
-        BRepMesh_IncrementalMesh mesh;
-        mesh.SetShape(shape);
-        mesh.ChangeParameters() = params;
-        {
-            // The mesh's working model goes with its context, before the faces are read.
-            Handle(BRepMesh_Context) context = new BRepMesh_Context(params.MeshAlgo);
-            if (!clean && box_void && !params.Relative)
-                context->SetModelBuilder(new KnownBoxModelBuilder(*box_void));
-            mesh.Perform(context, progress.start());
+        auto perform = [&](const IMeshTools_Parameters& with, bool known_box) {
+            Progress progress("api_facet_entity");
+            BRepMesh_IncrementalMesh mesh;
+            mesh.SetShape(shape);
+            mesh.ChangeParameters() = with;
+            {
+                // The mesh's working model goes with its context, before the faces are read.
+                Handle(BRepMesh_Context) context = new BRepMesh_Context(with.MeshAlgo);
+                if (known_box) context->SetModelBuilder(new KnownBoxModelBuilder(*box_void));
+                mesh.Perform(context, progress.start());
+            }
+            progress.check();
+            if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the mesh was not made");
+        };
+        perform(params, !clean && box_void && !params.Relative);
+        if (params.MeshAlgo == IMeshTools_MeshAlgoType_Delabella &&
+            std::any_of(faces.begin(), faces.end(), [](ENTITY* face) {
+                TopLoc_Location loc;
+                const Handle(Poly_Triangulation) t =
+                    BRep_Tool::Triangulation(TopoDS::Face(shape_of(face)), loc);
+                return t.IsNull() || t->NbTriangles() == 0;
+            })) {
+            // A face the quicker triangulator could not mesh: the whole shape the display's way.
+            IMeshTools_Parameters display = params;
+            display.MeshAlgo = IMeshTools_MeshAlgoType_Watson;
+            BRepTools::Clean(shape);
+            perform(display, false);
         }
-        progress.check();
-        if (!mesh.IsDone()) fail(ALGORITHM_FAILED, "the mesh was not made");
 
         for (ENTITY* face : faces) {
             poll_interrupt("api_facet_entity");

@@ -8,13 +8,19 @@
 class ENTITY;
 
 // Tessellation settings. Surface tolerance: the largest distance of a facet from its surface
-// (0: a thousandth of the body's box diagonal). Normal tolerance: the largest angle, in
-// degrees, between the normals of neighbouring facet corners (0: 30 degrees). Maximum edge
-// length: facets with longer edges are split until none is longer (0: no limit). The grid
-// aspect ratio, grid mode and triangulation mode are kept for the callers that set them; the
-// faceter always makes triangles.
+// (0: a thousandth of the body's box diagonal). Normal tolerance: the faceter's angular
+// deflection, in degrees (0: 30 degrees); the normals of neighbouring facet corners lie at most
+// half of it apart (20 gives 36 facets round a circle, 60 gives 12). Maximum edge length: facets
+// with longer edges are split until none is longer (0: no limit). The grid aspect ratio, grid
+// mode and triangulation mode are kept for the callers that set them; the faceter always makes
+// triangles. For a picture, the faces are meshed on several threads by the quicker
+// triangulator (one whose time grows with the points of a face, not with their square), which
+// makes the same facets whatever the threads do; a face it leaves without facets is meshed
+// again as the display's are.
 class REFINEMENT {
 public:
+    void set_for_picture(bool on) { for_picture_ = on; }
+    bool for_picture() const { return for_picture_; }
     void set_surface_tol(double t) { surface_tol_ = t; }
     void set_normal_tol(double degrees) { normal_tol_ = degrees; }
     void set_max_edge_length(double l) { max_edge_length_ = l; }
@@ -35,6 +41,7 @@ private:
     double grid_aspect_ratio_ = 0.0;
     int grid_mode_ = 0;
     int triang_mode_ = 0;
+    bool for_picture_ = false;
 };
 
 // The receiver of the faceter's output. For each face of a body, in the body's listing order:
@@ -79,7 +86,8 @@ MESH_MANAGER* api_get_mesh_manager();
 // Facets a body (or one face of it) and hands the facets to the mesh manager. A body's faces
 // are meshed together, so neighbouring faces share the points of their common edges; the body
 // refinement gives the surface and normal tolerance, a face's own refinement may ask for a
-// shorter maximum edge length. Runs single-threaded; polls the interrupt check.
+// shorter maximum edge length. Runs single-threaded unless the refinement is for a picture;
+// polls the interrupt check on the calling thread.
 outcome api_facet_entity(ENTITY* entity);
 // Drops the tessellation the faceter left in the body's shapes.
 outcome api_delete_entity_facets(ENTITY* entity);

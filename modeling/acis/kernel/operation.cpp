@@ -1,6 +1,8 @@
 #include "modeling/acis/kernel/occ_operation.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include <Standard_Failure.hxx>
 #include <gp_Mat.hxx>
@@ -45,14 +47,18 @@ BODY* require_body(BODY* body) {
     return body;
 }
 
+// An algorithm run on several threads asks from each of them: only the thread that started it
+// calls the interrupt check (which reads the keyboard and may ask the user); the others see
+// what it found.
 class Progress::Indicator : public Message_ProgressIndicator {
 public:
-    explicit Indicator(const char* where) : where_(where) {}
+    explicit Indicator(const char* where) : where_(where), owner_(std::this_thread::get_id()) {}
     const outcome* raised() const { return has_raised_ ? &raised_ : nullptr; }
 
 protected:
     Standard_Boolean UserBreak() override {
         if (has_raised_) return Standard_True;
+        if (std::this_thread::get_id() != owner_) return Standard_False;
         const interrupt_check_fn check = get_interrupt_check();
         if (!check) return Standard_False;
         // An error must not unwind through the algorithm: keep it and stop the algorithm.
@@ -71,8 +77,9 @@ protected:
 
 private:
     const char* where_;
+    const std::thread::id owner_;
     outcome raised_;
-    bool has_raised_ = false;
+    std::atomic<bool> has_raised_{false};
 };
 
 Progress::Progress(const char* where) : indicator_(new Indicator(where)) {

@@ -4,6 +4,7 @@
 
 #include "modeling/acis/gei_facets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -207,6 +208,53 @@ TEST_F(FacetsModeler, EachVertexKeepsItsParametersOnItsFace) {
             }
         }
     }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Each facet's middle lies within the chord of a sphere of radius r about the origin.
+double FarthestFromSphere(FaceListClass& list, double r) {
+    double most = 0;
+    for (long i = 0; i < list.NumFaces(); ++i) {
+        const DPt3D* v = list.VertPtrIndex(i);
+        for (long j = 0; j < list.NumFacetsIndex(i); ++j) {
+            const FacetStruct& f = list.FacePtrIndex(i)[j];
+            const D a = Of(v[f.vertex[0]]), b = Of(v[f.vertex[1]]), c = Of(v[f.vertex[2]]);
+            most = std::max(most, r - Len({(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3,
+                                           (a.z + b.z + c.z) / 3}));
+        }
+    }
+    return most;
+}
+
+// A picture's facets keep to the chord they were asked for and say so; the display's faceting
+// that follows is the display's own, as it was before the picture's.
+TEST_F(FacetsModeler, APicturesFacetsKeepTheirChordAndLeaveTheDisplaysAlone) {
+    BODY* sphere = nullptr;
+    ASSERT_TRUE(api_solid_sphere(SPAposition(0, 0, 0), 1.5, sphere).ok());
+    SolidClass* s = MakeSolid("sphere", sphere);
+    double t[4] = {0, 0, 20, 0};
+    const long display = GEI_EntityMesh(s, t, 0, 0, nullptr);
+    ASSERT_GT(display, 0);
+    EXPECT_EQ(s->GetFaceList()->PictureChord(), 0);
+    struct Case {
+        double chord;
+    } cases[] = {{0.05}, {0.01}, {0.002}};
+    long before = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chord);
+        long nodes = 0;
+        const long made = GEI_PictureMesh(s, c.chord, 90, &nodes);
+        ASSERT_GT(made, 0);
+        EXPECT_GT(nodes, 0);
+        ExpectSound(s, {0, 0, 0}, 0, {-1.5, -1.5, -1.5}, {1.5, 1.5, 1.5});
+        EXPECT_EQ(s->GetFaceList()->PictureChord(), c.chord);
+        EXPECT_LE(FarthestFromSphere(*s->GetFaceList(), 1.5), c.chord * 1.05);
+        EXPECT_GT(made, before) << "a finer chord makes more facets";
+        before = made;
+    }
+    EXPECT_EQ(GEI_PictureMesh(s, 0, 90, nullptr), 0) << "a chord of nothing is refused";
+    EXPECT_EQ(GEI_EntityMesh(s, t, 0, 0, nullptr), display);
+    EXPECT_EQ(s->GetFaceList()->PictureChord(), 0);
     EXPECT_TRUE(boxes.empty());
 }
 

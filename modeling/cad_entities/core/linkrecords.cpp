@@ -514,6 +514,10 @@ private:
         return it != counts_.end() && it->second > 0;
     }
     void Index(EntData const* holder) {
+        size_t records = 0;
+        for (SmartStruct const* q = holder->m_links; q; q = q->next)
+            ++records;
+        counts_.reserve(counts_.size() + records);
         for (SmartStruct const* q = holder->m_links; q; q = q->next)
             ++counts_[Key{holder, q->target, q->direction}];
         indexed_.insert(holder);
@@ -524,33 +528,49 @@ private:
 };
 
 // Removes every record whose partner record is missing. A removal can only take the partner
-// of a record of the two entities involved, so only they are looked at again. Entities without
-// records have nothing to check: only those with records are queued at first, and the set of the
-// scope is made only when a record goes.
+// of a record of the two entities involved, so only they are looked at again: after one pass over
+// the entities holding records, each entity a removal touched, once while it waits. A sound file
+// loses nothing, and its pass keeps no table: the places of the pass and the set of the scope
+// are made when a record first goes.
 void RemoveOneSidedLinks(std::vector<EntData*> const& scope, std::vector<EntData*> const& linked) {
-    std::deque<EntData*> work(linked.begin(), linked.end());
-    if (work.empty()) return;
-    std::unordered_set<EntData const*> queued(work.begin(), work.end());
-    std::unordered_set<EntData const*> inScope;
-    bool scopeKnown = false;
+    if (linked.empty()) return;
     PartnerCheck partners;
-    while (!work.empty()) {
-        EntData* e = work.front();
-        work.pop_front();
-        queued.erase(e);
+    std::deque<EntData*> again;
+    std::unordered_set<EntData const*> waiting; // those in again
+    std::unordered_map<EntData const*, size_t> placeInPass;
+    std::unordered_set<EntData const*> inScope;
+    bool tables = false, inPass = true;
+    size_t at = 0;
+    auto check = [&](EntData* e) {
         for (SmartStruct* r = e->m_links; r;) {
             SmartStruct* next = r->next;
             if (r->target && !partners.HasPartner(e, *r)) {
                 EntData* other = r->target;
                 RemoveLinkFromObj(e, r);
-                if (!scopeKnown) {
+                if (!tables) {
                     inScope.insert(scope.begin(), scope.end());
-                    scopeKnown = true;
+                    placeInPass.reserve(linked.size());
+                    for (size_t k = 0; k < linked.size(); ++k)
+                        placeInPass.emplace(linked[k], k);
+                    tables = true;
                 }
-                if (inScope.count(other) && queued.insert(other).second) work.push_back(other);
+                // One the pass has still to reach waits already.
+                const auto place = placeInPass.find(other);
+                const bool ahead = inPass && place != placeInPass.end() && place->second > at;
+                if (inScope.count(other) && !ahead && waiting.insert(other).second)
+                    again.push_back(other);
             }
             r = next;
         }
+    };
+    for (; at < linked.size(); ++at)
+        check(linked[at]);
+    inPass = false;
+    while (!again.empty()) {
+        EntData* e = again.front();
+        again.pop_front();
+        waiting.erase(e);
+        check(e);
     }
 }
 

@@ -120,7 +120,7 @@ short PerFaceInfo::Read(long file, char mode) {
     return 1;
 }
 
-FaceListClass::FaceListClass(FaceListClass const& other) {
+FaceListClass::FaceListClass(FaceListClass const& other) : m_pictureChord(other.m_pictureChord) {
     m_faces.reserve(other.m_faces.size());
     for (const auto& f : other.m_faces)
         m_faces.push_back(std::make_unique<PerFaceInfo>(*f));
@@ -130,6 +130,7 @@ FaceListClass& FaceListClass::operator=(FaceListClass const& other) {
     if (this != &other) {
         FaceListClass copy(other);
         m_faces.swap(copy.m_faces);
+        m_pictureChord = other.m_pictureChord;
     }
     return *this;
 }
@@ -143,12 +144,31 @@ void FaceListClass::Init(int32_t id, long nVerts, long nNorms, long nFacets) {
     f->Init(id, nVerts, nNorms, nFacets);
 }
 
+long PerFaceInfo::AddVertex(const DPt3D& p) {
+    hasVerts = true;
+    verts.push_back(p);
+    return long(verts.size()) - 1;
+}
+
+long PerFaceInfo::AddNormal(const DPt3D& n) {
+    hasNorms = true;
+    norms.push_back(n);
+    return long(norms.size()) - 1;
+}
+
+void PerFaceInfo::AddParameters(double u, double v) {
+    uvs.push_back(float(u));
+    uvs.push_back(float(v));
+}
+
+void PerFaceInfo::AddFacet(const FacetStruct& f) {
+    hasFacets = true;
+    facets.push_back(f);
+}
+
 long FaceListClass::AddVertex(int32_t id, const DPt3D* p) {
     PerFaceInfo* f = p ? FindFace(id) : nullptr;
-    if (!f) return 0;
-    f->hasVerts = true;
-    f->verts.push_back(*p);
-    return long(f->verts.size()) - 1;
+    return f ? f->AddVertex(*p) : 0;
 }
 
 long FaceListClass::AddVertex(int32_t id, double x, double y, double z) {
@@ -157,26 +177,18 @@ long FaceListClass::AddVertex(int32_t id, double x, double y, double z) {
 }
 
 void FaceListClass::AddParameters(int32_t id, double u, double v) {
-    PerFaceInfo* f = FindFace(id);
-    if (!f) return;
-    f->uvs.push_back(float(u));
-    f->uvs.push_back(float(v));
+    if (PerFaceInfo* f = FindFace(id)) f->AddParameters(u, v);
 }
 
 long FaceListClass::AddNormal(int32_t id, const DPt3D* n) {
     PerFaceInfo* f = n ? FindFace(id) : nullptr;
-    if (!f) return 0;
-    f->hasNorms = true;
-    f->norms.push_back(*n);
-    return long(f->norms.size()) - 1;
+    return f ? f->AddNormal(*n) : 0;
 }
 
 void FaceListClass::AddFacet(int32_t id, int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t n0,
                              int32_t n1, int32_t n2, int32_t n3) {
-    PerFaceInfo* f = FindFace(id);
-    if (!f) return;
-    f->hasFacets = true;
-    f->facets.push_back(FacetStruct{{v0, v1, v2, v3}, {n0, n1, n2, n3}, id, nullptr});
+    if (PerFaceInfo* f = FindFace(id))
+        f->AddFacet(FacetStruct{{v0, v1, v2, v3}, {n0, n1, n2, n3}, id, nullptr});
 }
 
 void FaceListClass::AddFace(PerFaceInfo* face) {

@@ -23,6 +23,12 @@ public:
     // an initialised one gets the id and is emptied, keeping its room.
     void Init(int32_t id, long nVerts, long nNorms, long nFacets);
     bool HasLists() const { return hasVerts && hasNorms && hasFacets; }
+    // Appends to a list, which then exists; the new element's index.
+    long AddVertex(const DPt3D& p);
+    long AddNormal(const DPt3D& n);
+    // The surface parameters of the vertex just added.
+    void AddParameters(double u, double v);
+    void AddFacet(const FacetStruct& f);
 
     short Write(long file, char mode) const;
     // Fails (0) on a version other than 1, a count the record cannot hold or a facet whose
@@ -63,7 +69,10 @@ public:
                   int32_t n1, int32_t n2, int32_t n3);
     // Takes the face, whose id becomes the number of faces before it.
     void AddFace(PerFaceInfo* face);
-    void DeleteAll() { m_faces.clear(); }
+    void DeleteAll() {
+        m_faces.clear();
+        m_pictureChord = 0;
+    }
 
     // Lookup by id (a linear scan, first match) and by position.
     PerFaceInfo* FindFace(int32_t id, long* pos = nullptr) const;
@@ -99,6 +108,11 @@ public:
     // Appends the faces read; on a failed record nothing is appended and the answer is 0.
     short Read(long file, char mode);
 
+    // The surface tolerance the facets were made at for a picture (model units); 0 for facets
+    // made otherwise (the display's, a file's), whose tolerance is not known.
+    double PictureChord() const { return m_pictureChord; }
+    void SetPictureChord(double chord) { m_pictureChord = chord; }
+
 private:
     bool valid(long pos) const { return pos >= 0 && pos < NumFaces(); }
     template <class T> static T* data(PerFaceInfo* f, std::vector<T> PerFaceInfo::*list) {
@@ -109,6 +123,7 @@ private:
     }
 
     std::vector<std::unique_ptr<PerFaceInfo>> m_faces;
+    double m_pictureChord = 0;
     // Result buffers of GetFacetPtr; neither copied nor stored.
     std::vector<DPt3D> m_flatVerts, m_flatNorms;
     std::vector<FacetStruct> m_flatFacets;

@@ -4,6 +4,7 @@
 
 #include "modeling/cad_entities/surfaces/surfutil.h"
 
+#include "modeling/acis/gei_facets.h"
 #include "modeling/acis/gei_nurbs_surfaces.h"
 #include "modeling/base/globals/globals.h"
 #include "modeling/cad_entities/core/entheader.h"
@@ -11,6 +12,7 @@
 #include "modeling/cad_entities/solids/solid.h"
 #include "modeling/files/fileio/fileio.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -72,7 +74,41 @@ bool interrupted() {
     return globals && globals->m_errorCode == 333;
 }
 
+// A picture's facets lie within a tenth of a pixel of their faces: the renderer samples each
+// pixel at its middle, and an outline drawn further in than that leaves the middles of lit
+// pixels along it dark. Those a picture a little nearer needs (a movie's next frame) are kept
+// up to half as far again. Their normals lie at most 45 degrees apart, 8 round a circle too
+// small for the chord to ask for more: smooth triangles carry the surface's normals, so within
+// the outline the facets' size does not show.
+constexpr double kPictureChord = 0.1, kPictureChordKept = 0.15;
+constexpr double kPictureNormalTol = 90;
+
 } // namespace
+
+short SURFU_FacetsForPicture(EntData* e, double pixel) {
+    if (!(pixel > 0) || !std::isfinite(pixel)) return 0;
+    SolidClass* solid = e && e->m_flags.type == ENT_SOLID ? static_cast<SolidClass*>(e) : nullptr;
+    ASurfClass* surface = solid ? nullptr : ASURF_Cast(e);
+    if (!solid && !surface) return 0;
+    const bool precise = solid ? solid->UsePreciseFacets() : surface->UsePreciseFacets();
+    const bool body = solid ? solid->data.Body != nullptr : surface->m_body != nullptr;
+    FaceListClass* list = e->GetFaceList();
+    long v = 0, f = 0;
+    face_list_counts(list, &v, &f);
+    if (precise || !body) return f > 0 ? 1 : 0;
+    if (f > 0 && list->PictureChord() > 0 && list->PictureChord() <= kPictureChordKept * pixel)
+        return 1;
+    const long made = GEI_PictureMesh(e, pixel * kPictureChord, kPictureNormalTol, nullptr);
+    if (made <= 0) return interrupted() ? -1 : 0;
+    // Current for the display as well.
+    if (solid) {
+        solid->data.FacetState = 0;
+        solid->EntData::CalcExtents(17);
+    } else {
+        surface->m_facetsDue = 0;
+    }
+    return 1;
+}
 
 long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, long* nFacets, long* nNorms,
                        DPt3D** verts, DPt3D** norms, short level) {

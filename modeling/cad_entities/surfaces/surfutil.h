@@ -19,6 +19,16 @@
 long SURFU_GetFacetPtr(EntData* e, FacetStruct** facets, long* nVerts, long* nFacets, long* nNorms,
                        DPt3D** verts, DPt3D** norms, short level);
 
+// The facets of a solid or modeler surface for a picture whose pixels are `pixel` model units
+// across where it comes nearest: those it keeps when they were made for a picture no further
+// than 0.15 of that from its faces (so a picture a little nearer, as a movie's next frame, takes
+// them too), else made anew within a tenth of it (and 45 degrees between neighbouring normals,
+// on several threads) and kept, so that later pictures and the shaded display take them. An entity
+// on precise facets (the user's own settings) or without a body keeps what it has. 1 when the
+// facets are there, 0 when none were made (another faceting may try), -1 when the user stopped the
+// faceting.
+short SURFU_FacetsForPicture(EntData* e, double pixel);
+
 class Matrix4;
 class NurbSurfClass;
 

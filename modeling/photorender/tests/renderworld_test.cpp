@@ -25,6 +25,7 @@
 #include "modeling/photorender/lwenvmap.h"
 #include "modeling/photorender/renderimage.h"
 #include "modeling/photorender/renderworld.h"
+#include "modeling/photorender/testing/matte.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,6 @@ void MakeSquareFace(SolidClass& solid) {
     }
     const int32_t quad[4] = {0, 1, 2, 3};
     solid.data.Facets.AddFacet(1, quad, quad);
-}
-
-// White and matte, whatever the entity's colour; false when the engine refuses a part.
-bool MakeMatteWhite(kvoRenderMaterial& white) {
-    const bool made = white.EnsureEngineMaterial() && white.SetShader(1, "plain") &&
-                      white.SetColor(RGB8(255, 255, 255), 1) && white.SetShader(2, "matte");
-    white.SetUseEntityColor(0);
-    return made;
 }
 
 // Each test's worlds keep their settings ("Render.ini") in a user folder of its own.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -14,6 +15,7 @@
 #include <TopoDS.hxx>
 
 #include "modeling/acis/kernel/api_body_forms.h"
+#include "modeling/acis/kernel/api_booleans.h"
 #include "modeling/acis/kernel/api_facet.h"
 #include "modeling/acis/kernel/occ_facet.h"
 #include "modeling/acis/kernel/occ_operation.h"
@@ -289,6 +291,92 @@ TEST_F(FacetTest, TheMeshIsTheOneTheCleanedShapeGets) {
             EXPECT_EQ(triangles, expected_triangles);
         }
     }
+}
+
+// A block of 3 x 3 through holes: faces of many loops, as plates are.
+BODY* holed_plate() {
+    BODY* plate = make_block(6, 6, 1);
+    for (int i = 0; i < 9; ++i) {
+        if (!api_subtract(make_cylinder(0.4, -1, 1, -2 + 2.0 * (i % 3), -2 + 2.0 * (i / 3)), plate)
+                 .ok())
+            return nullptr;
+    }
+    return plate;
+}
+
+// A picture's mesh, made on several threads, is the very mesh one thread makes with the same
+// settings, run after run, and what the manager is handed.
+TEST_F(FacetTest, APicturesMeshIsTheOneThreadsMeshEveryTime) {
+    BODY* sphere = nullptr;
+    ASSERT_TRUE(api_solid_sphere(SPAposition(1, 1, 1), 2, sphere).ok());
+    BODY* torus = nullptr;
+    ASSERT_TRUE(kernel::run_api("torus", [&] {
+                    torus = kernel::create_body(BRepPrimAPI_MakeTorus(10, 3).Shape());
+                }).ok());
+    BODY* spline = nullptr;
+    ASSERT_TRUE(api_convert_to_spline(make_block(10, 6, 4), spline).ok());
+    BODY* plate = holed_plate();
+    ASSERT_NE(plate, nullptr);
+    struct Case {
+        const char* name;
+        BODY* body;
+        double chord;
+        const SPAposition* centre; // of a convex body, which its triangles face away from
+    } cases[] = {{"box", make_block(2, 3, 4), 0.01, new SPAposition(0, 0, 0)},
+                 {"sphere", sphere, 0.005, new SPAposition(1, 1, 1)},
+                 {"torus", torus, 0.05, nullptr},
+                 {"B-spline block", spline, 0.02, new SPAposition(0, 0, 0)},
+                 {"holed plate", plate, 0.01, nullptr}};
+    refine->set_for_picture(true);
+    refine->set_normal_tol(90);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refine->set_surface_tol(c.chord);
+        ASSERT_TRUE(api_set_entity_refinement(c.body, refine, true).ok());
+        const TopoDS_Shape shape = kernel::body_shape(c.body);
+        IMeshTools_Parameters one = kernel::mesh_parameters(c.body, shape);
+        EXPECT_TRUE(one.InParallel);
+        one.InParallel = false;
+        BRepTools::Clean(shape);
+        BRepMesh_IncrementalMesh(shape, one);
+        const Meshed expected = meshed(shape);
+        for (int run = 0; run < 3; ++run) {
+            recorder.faces.clear();
+            ASSERT_TRUE(api_facet_entity(c.body).ok());
+            EXPECT_TRUE(meshed(shape) == expected) << "run " << run;
+            ASSERT_EQ(recorder.faces.size(), expected.triangles.size());
+            for (size_t f = 0; f < recorder.faces.size(); ++f) {
+                EXPECT_EQ(recorder.faces[f].triangles.size(), expected.triangles[f].size() / 3);
+                EXPECT_EQ(recorder.faces[f].points.size(), expected.nodes[f].size() / 3);
+            }
+        }
+        if (c.centre) ExpectOutward(*c.centre);
+        delete c.centre;
+    }
+}
+
+// Every thread of a picture's mesh may ask whether to stop; only the calling one asks the
+// interrupt check, which reads the keyboard and may ask the user.
+std::thread::id g_caller;
+int g_asked = 0, g_asked_elsewhere = 0;
+void count_askers(const char*) {
+    ++(std::this_thread::get_id() == g_caller ? g_asked : g_asked_elsewhere);
+}
+
+TEST_F(FacetTest, OnlyTheCallingThreadAsksWhetherToStop) {
+    BODY* plate = holed_plate();
+    ASSERT_NE(plate, nullptr);
+    refine->set_for_picture(true);
+    refine->set_surface_tol(0.001);
+    ASSERT_TRUE(api_set_entity_refinement(plate, refine, true).ok());
+    g_caller = std::this_thread::get_id();
+    g_asked = g_asked_elsewhere = 0;
+    set_interrupt_check(&count_askers);
+    const outcome r = api_facet_entity(plate);
+    set_interrupt_check(nullptr);
+    EXPECT_TRUE(r.ok());
+    EXPECT_GT(g_asked, 0);
+    EXPECT_EQ(g_asked_elsewhere, 0);
 }
 
 int g_checks = 0;
