@@ -51,17 +51,18 @@ TEST_F(VectorJourney, ADrawingExportedAsEpsRendersInGhostscript) {
     }));
     Type("exported");
     Key("Return");
-    std::string path;
-    ASSERT_TRUE(Await("the exported file", [&](const Shot& s) {
+    // The writer's file stands before the dialog's line ends (CR LF unless chosen otherwise)
+    // replace its own: the export is done when the file ends in them.
+    std::string path, written;
+    ASSERT_TRUE(Await("the exported file in the dialog's line ends", [&](const Shot& s) {
         if (!ModalBox(s).Empty()) return false;
         for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
             if (e.path().stem() == "exported" && e.file_size() > 0) path = e.path().string();
-        return !path.empty();
-    }));
-    std::ifstream in(path, std::ios::binary);
-    const std::string written(std::istreambuf_iterator<char>(in), {});
-    // The dialog's line ends (CR LF unless chosen otherwise) replace the writer's.
-    EXPECT_EQ(written.substr(written.size() - 7), "%%EOF\r\n");
+        if (path.empty()) return false;
+        std::ifstream in(path, std::ios::binary);
+        written.assign(std::istreambuf_iterator<char>(in), {});
+        return written.size() >= 7 && written.substr(written.size() - 7) == "%%EOF\r\n";
+    })) << written.substr(written.size() < 16 ? 0 : written.size() - 16);
     std::string text;
     for (char c : written)
         if (c != '\r') text += c;
@@ -69,11 +70,12 @@ TEST_F(VectorJourney, ADrawingExportedAsEpsRendersInGhostscript) {
     EXPECT_NE(text.find(" lineto\n0.25 setlinewidth\n0 setgray\nstroke\n"), std::string::npos)
         << "the drawn line";
     EXPECT_EQ(text.substr(text.size() - 15), "showpage\n%%EOF\n");
-    if (std::system("gs --version >/dev/null 2>&1") == 0)
+    if (std::system("gs --version >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=nullpage '" +
                                path + "' >/dev/null 2>&1")
                                   .c_str()),
                   0);
+    }
 }
 
 } // namespace
