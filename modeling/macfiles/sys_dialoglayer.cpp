@@ -124,12 +124,6 @@ bool SYS_JobDialogEvents(WindowRef window) {
     const short sleep = SYS_GetSleepTicks();
     SYS_SetSleepTicks(0);
     for (int i = 0; i < kMostEvents; ++i) {
-        // A source with nothing left (a script between its steps) is not asked: asking would
-        // count as the application waiting for input while the job still runs.
-        if (SYS_EventSource()->Exhausted()) {
-            SYS_FlushDlgEvents(0);
-            break;
-        }
         EventRecord e;
         SYS_GetEvent(&e);
         if (e.what == kEvtNull) break;
