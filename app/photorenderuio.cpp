@@ -129,18 +129,11 @@ void OnProgress(double percent, void* user) {
     REN2_FlushPaintEvents();
 }
 
-// Whether Escape was typed, or the progress window's Cancel pressed, since the last look; the
-// window takes its clicks and shows on the screen meanwhile.
-bool StopAsked(Progress* p) {
-    if (p->dialog) return p->dialog->TakeCancel() != 0;
-    REN2_FlushPaintEvents();
-    return SYS_KeyHit() == kEscape;
-}
-
 // Escape, or the progress window's Cancel, ends the render.
 bool OnInterrupt(void* user) {
     auto* p = static_cast<Progress*>(user);
-    if (StopAsked(p)) p->stopped = true;
+    REN2_FlushPaintEvents();
+    if (SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit())) p->stopped = true;
     return p->stopped;
 }
 
@@ -149,7 +142,8 @@ bool OnInterrupt(void* user) {
 bool OnMovieInterrupt(void* user) {
     auto* p = static_cast<Progress*>(user);
     const bool asked = p->stopped;
-    const bool hit = StopAsked(p);
+    REN2_FlushPaintEvents();
+    const bool hit = SYS_KeyHit() == kEscape || (p->dialog && p->dialog->CancelBtnHit());
     if (hit) p->stopped = true;
     return hit && asked;
 }
@@ -639,7 +633,8 @@ void ren2_RenderPath(const std::vector<Pt3D>& eye, const std::vector<Pt3D>& ref,
                           std::strcmp(firstType, "sun") == 0;
     if (timeLine) sun->GenerateIncreaseTime(int32_t(n));
     for (size_t g = 0; g < n; ++g) {
-        if (StopAsked(&progress) || dialog.CancelBtnHit() || progress.stopped) break;
+        REN2_FlushPaintEvents();
+        if (SYS_KeyHit() == kEscape || dialog.CancelBtnHit() || progress.stopped) break;
         char label[128];
         std::snprintf(label, sizeof label, "%s %d/%d", SS_Text(kStrFrame).c_str(), int(g + 1),
                       int(n));

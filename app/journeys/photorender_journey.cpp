@@ -5,7 +5,7 @@
 // decal on a block fills its square (also one lying in the face's parameters), a placed picture
 // shows its image, a green decal wraps the top of a ball, and a sheet's drawing views show as their
 // rendered pictures. Its Use Sun Light switch shows its check mark. Escape stops a render whose
-// renderer never ends, and so does the progress window's Cancel, the window showing meanwhile.
+// renderer never ends.
 #include "app/journeys/journey.h"
 
 #include "modeling/macfiles/sys_screenshot.h"
@@ -397,59 +397,5 @@ TEST_F(PhotoRenderJourney, EscapeStopsARenderWhoseRendererNeverEnds) {
     const Shot after = AtRest();
     Keep("stopped", after);
     EXPECT_TRUE(after.SameAs(wire, area)) << "the drawing shows as it was before the render";
-}
-// The same renderer that never ends: while the render runs, the progress window shows over the
-// drawing; a click on its Cancel stops the render, and so, in a second render, does Escape. Each
-// time the window goes and the drawing shows as before.
-TEST_F(PhotoRenderJourney, TheProgressWindowShowsAndItsCancelStopsTheRender) {
-    const std::string renderer = Scratch().File("hanging-povray");
-    std::ofstream(renderer) << "#!/bin/sh\necho 'Parsing Scene'\nexec >/dev/null 2>&1\n"
-                               "exec sleep 1000.75\n";
-    std::filesystem::permissions(renderer, std::filesystem::perms::owner_all);
-    setenv("QM_POVRAY", renderer.c_str(), 1);
-    Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
-    unsetenv("QM_POVRAY");
-    Choose(kView, kIsometricRow);
-    const Shot wire = AtRest();
-    const Rect area = Canvas(wire);
-    ASSERT_FALSE(area.Empty());
-    ASSERT_TRUE(ModalBox(wire).Empty());
-    const std::vector<Rect> titles = MenuTitles(wire);
-    ASSERT_GT(titles.size(), size_t(kView));
-    // The View menu's title stays lit while the render runs.
-    const Rect view = titles[kView];
-    for (const bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Escape" : "Cancel");
-        PickPhotoRender(0);
-        Shot shown;
-        const bool up = Await(
-            "the progress window",
-            [&](const Shot& s) {
-                const Rect box = ModalBox(s);
-                return box.w > 200 && box.w < 340 && box.h > 60 && box.h < 140;
-            },
-            &shown);
-        if (!up) Fail("no progress window while the render runs", shown);
-        const Rect box = ModalBox(shown);
-        // Its Cancel button, at the window's lower right: dark text inside a frame.
-        const Rect cancel{box.Right() - 90, box.Bottom() - 40, 88, 38};
-        EXPECT_GT(shown.Count(cancel, Dark), 20) << "the Cancel button in " << box.Text();
-        Keep(escape ? "the progress window, before Escape" : "the progress window", shown);
-        if (escape) {
-            Key("Escape");
-        } else {
-            const Rect button = shown.Bounds(cancel, Dark);
-            ClickAt(button.CentreX(), button.CentreY());
-        }
-        Shot gone;
-        if (!Await(
-                "the render stopped",
-                [&](const Shot& s) { return ModalBox(s).Empty() && s.SameAs(wire, view); }, &gone))
-            Fail(escape ? "Escape did not stop the render" : "Cancel did not stop the render",
-                 gone);
-        Rest();
-        const Shot after = AtRest();
-        EXPECT_TRUE(after.SameAs(wire, area)) << "the drawing shows as it was before the render";
-    }
 }
 } // namespace

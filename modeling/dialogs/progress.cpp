@@ -8,7 +8,6 @@
 #include "modeling/display/window/window.h"
 #include "modeling/macfiles/sys_controls.h"
 #include "modeling/macfiles/sys_cursor.h"
-#include "modeling/macfiles/sys_dialoglayer.h"
 #include "modeling/macfiles/sys_draw2d.h"
 #include "modeling/macfiles/sys_windows.h"
 #include "modeling/ui/ctrlbtn.h"
@@ -123,18 +122,6 @@ void kvoProgressDlgC::UpdateBar(double& cur, int& px, double v, int newPx, const
     SYS_FlushDlgEvents(0);
 }
 
-short kvoProgressDlgC::TakeCancel() {
-    const bool escape = SYS_JobDialogEvents(SYS_GetDialogPort(m_sysObj));
-    if (escape) {
-        m_cancel = 1;
-        ++m_cancels;
-    }
-    BackToDrawingWindow();
-    const bool pressed = m_cancels != m_cancelsTaken;
-    m_cancelsTaken = m_cancels;
-    return pressed ? 1 : 0;
-}
-
 void kvoProgressDlgC::PaintBars() {
     SYS_SetDialogPort(m_sysObj);
     const int w = ProgRect1.right - ProgRect1.left + 1;
@@ -155,7 +142,6 @@ void kvoProgressDlgC::PaintBars() {
 short kvoProgressDlgC::DispatchEvent(unsigned id, kvoEvent& event) {
     if (id == kvoIdCancel && event.m_reason == 0x500) {
         m_cancel = 1;
-        ++m_cancels;
         event.SetHandled();
         return 1;
     }

@@ -22,10 +22,6 @@ public:
     void SetProgressVal1(double v) { Step(m_value1, m_px1, v, ProgRect1); }
     void SetProgressVal2(double v) { Step(m_value2, m_px2, v, ProgRect2); }
     short CancelBtnHit() const { return m_cancel; }
-    // For a job that polls while it runs: takes what waits (a press on Cancel goes to the
-    // window, other clicks are dropped) and shows the window; 1 when Cancel was pressed, or
-    // Escape typed, since the last call.
-    short TakeCancel();
     double Value1() const { return m_value1; }
     double Value2() const { return m_value2; }
     // Strips painted since construction (each bar update that drew counts one).
@@ -56,7 +52,5 @@ private:
     int m_px1 = 0; // the pixels each bar covers
     int m_px2 = 0;
     short m_cancel = 0;
-    long m_cancels = 0; // presses of Cancel, and the count TakeCancel last saw
-    long m_cancelsTaken = 0;
     long m_paints = 0;
 };

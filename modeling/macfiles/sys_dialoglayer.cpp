@@ -116,34 +116,3 @@ SysModalStep SYS_ModalDialogStep(WindowRef window, const char* what) {
     SYS_ProcessDialogEvent(e, target);
     return SysModalStep::Handled;
 }
-
-bool SYS_JobDialogEvents(WindowRef window) {
-    // No more than what already waits, so that the job goes on.
-    constexpr int kMostEvents = 64;
-    bool stop = false;
-    const short sleep = SYS_GetSleepTicks();
-    SYS_SetSleepTicks(0);
-    for (int i = 0; i < kMostEvents; ++i) {
-        EventRecord e;
-        SYS_GetEvent(&e);
-        if (e.what == kEvtNull) break;
-        const bool key = e.what == kEvtKeyDown || e.what == kEvtAutoKey;
-        const unsigned char ch = static_cast<unsigned char>(e.message & 0xFF);
-        if (key && (ch == 27 || ((e.modifiers & kModCmd) && ch == '.'))) {
-            stop = true;
-            continue;
-        }
-        // The input came first: only repaints are left, done as a dialog's flush does them.
-        if (e.what == kEvtUpdate) {
-            SYS_FlushDlgEvents(0);
-            break;
-        }
-        if (e.what != kEvtMouseDown && e.what != kEvtMouseUp && !key) continue;
-        WindowRef under = nullptr;
-        if (!key) WM_FindWindow(e.where, &under);
-        if (window && (key || under == window)) SYS_ProcessDialogEvent(e, window);
-    }
-    SYS_SetSleepTicks(sleep);
-    WM_Flush();
-    return stop;
-}

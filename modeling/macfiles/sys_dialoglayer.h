@@ -76,12 +76,6 @@ void SYS_SetMenuLayer(SysMenuLayer* layer);
 enum class SysModalStep { Ended, Skipped, Handled };
 SysModalStep SYS_ModalDialogStep(WindowRef window, const char* what);
 
-// What waits while a long job runs with its progress window up, taken without waiting: the
-// window's clicks and keys go to it, windows are repainted, whatever else is dropped (a click
-// elsewhere does nothing while the job runs), and the screen shows the result. True when Escape
-// or Command-period asks the job to stop.
-bool SYS_JobDialogEvents(WindowRef window);
-
 // The event core's calls, answered by the installed part.
 short SYS_IsModalDialog(short* passClicks);
 short SYS_ProcessDialogEvent(const EventRecord& e, WindowRef w);

@@ -932,8 +932,6 @@ short SYS_FlushDlgEvents(short mode) {
         }
     }
     if (port && WM_IsPort(port)) WM_SetPort(port);
-    // So that the repaint reaches the screen while the caller's job keeps the event loop away.
-    WM_Flush();
     return 1;
 }
 

@@ -58,32 +58,6 @@ TEST_F(Progress, CancelIsRememberedUntilTheJobAsks) {
     p.Unmanage();
 }
 
-// A job that polls while it runs: a press on Cancel reaches the window, Escape asks the same,
-// a click elsewhere is dropped, and each is told once; the window is on the screen meanwhile.
-TEST_F(Progress, AJobPollingTheWindowSeesCancelAndEscapeOnce) {
-    kvoProgressDlgC p(2, 0, 0);
-    p.SetLabel1("Rendering");
-    p.Manage();
-    const int presents = backend->presents;
-    EXPECT_EQ(p.TakeCancel(), 0) << "nothing asked yet";
-    EXPECT_GT(backend->presents, presents) << "the window reached the screen";
-    kvoRect bounds;
-    ASSERT_TRUE(p.GetBounds(bounds, 0));
-    Q().PostMouseDown(static_cast<short>(bounds.left - 40), static_cast<short>(bounds.top + 10));
-    Q().PostMouseUp(static_cast<short>(bounds.left - 40), static_cast<short>(bounds.top + 10));
-    EXPECT_EQ(p.TakeCancel(), 0) << "a click beside the window";
-    EXPECT_EQ(Q().Pending(), 0u) << "is dropped";
-    Click(*p.FindControl(kvoIdCancel));
-    EXPECT_EQ(p.TakeCancel(), 1) << "Cancel pressed";
-    EXPECT_EQ(p.CancelBtnHit(), 1);
-    EXPECT_EQ(p.TakeCancel(), 0) << "told once";
-    Q().PostKeyDown(27, 0x35);
-    EXPECT_EQ(p.TakeCancel(), 1) << "Escape";
-    EXPECT_EQ(p.TakeCancel(), 0);
-    EXPECT_TRUE(p.IsManaged()) << "the window stays up until the job ends";
-    p.Unmanage();
-}
-
 TEST_F(Progress, LabelsChangeOnlyForANewText) {
     kvoProgressDlgC p(1, 0, 0);
     p.SetLabel1("a");
