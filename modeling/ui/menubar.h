@@ -210,21 +210,6 @@ public:
         }
         return nullptr;
     }
-    // Every item with the command and every menu with the id, depth first: a sub-menu offered
-    // in two menus is two copies of one menu, whose items carry the same commands.
-    void FindItems(unsigned command, std::vector<kvoMenuItem*>* out) const {
-        for (const Entry& e : m_entries) {
-            if (e.kind >= 1 && e.kind <= 3 && e.item->Cmd() == command) out->push_back(e.item);
-            if (e.kind == 4) e.sub->FindItems(command, out);
-        }
-    }
-    void FindMenus(unsigned menuId, std::vector<kvoMenu*>* out) const {
-        for (const Entry& e : m_entries) {
-            if (e.kind != 4) continue;
-            if (e.sub->m_cmd == menuId * 256) out->push_back(e.sub);
-            e.sub->FindMenus(menuId, out);
-        }
-    }
 
     short RemoveItem(int position) {
         if (position < 1 || position > static_cast<int>(m_entries.size())) return 0;
@@ -385,43 +370,32 @@ public:
         kvoMenuItem* item = menu ? menu->ItemAt(position) : nullptr;
         return item ? item->Callback() : 0;
     }
-    // Checking, enabling and labelling reach the item with the command, or else the position
-    // in the menu with the id, in every copy of a menu the bar holds twice.
     virtual void CheckItem(short menuId, short item, short on) {
+        if (!m_root) return;
         const unsigned m = static_cast<unsigned short>(menuId),
                        n = static_cast<unsigned short>(item);
-        const std::vector<kvoMenuItem*> items = Items(m * 256 + n);
-        for (kvoMenuItem* it : items)
+        if (kvoMenuItem* it = m_root->FindItem(m * 256 + n))
             it->SetChecked(on);
-        if (items.empty())
-            for (kvoMenu* menu : Menus(m))
-                menu->SetChecked(static_cast<int>(n), on);
+        else if (kvoMenu* menu = m_root->FindMenu(m))
+            menu->SetChecked(static_cast<int>(n), on);
     }
     virtual void EnableItem(short menuId, short item, short on) {
+        if (!m_root) return;
         const unsigned m = static_cast<unsigned short>(menuId),
                        n = static_cast<unsigned short>(item);
-        const std::vector<kvoMenuItem*> items = Items(m * 256 + n);
-        for (kvoMenuItem* it : items)
+        if (kvoMenuItem* it = m_root->FindItem(m * 256 + n))
             it->SetEnabled(on);
-        if (!items.empty()) return;
-        for (kvoMenu* menu : Menus(m)) {
+        else if (kvoMenu* menu = m_root->FindMenu(m))
             menu->SetEnabled(static_cast<int>(n), on);
-            // A sub-menu's entry: its copy's entry in the other menu follows.
-            if (kvoMenu* sub = menu->SubmenuAt(static_cast<int>(n)))
-                for (kvoMenu* copy : Menus(sub->Cmd() / 256))
-                    if (copy != sub && copy->Supermenu())
-                        copy->Supermenu()->SetEnabled(copy->Supermenu()->IndexOf(copy), on);
-        }
     }
     virtual void SetString(short menuId, short item, const char* text) {
+        if (!m_root) return;
         const unsigned m = static_cast<unsigned short>(menuId),
                        n = static_cast<unsigned short>(item);
-        const std::vector<kvoMenuItem*> items = Items(m * 256 + n);
-        for (kvoMenuItem* it : items)
+        if (kvoMenuItem* it = m_root->FindItem(m * 256 + n))
             it->SetLabel(text);
-        if (items.empty())
-            for (kvoMenu* menu : Menus(m))
-                menu->SetLabel(text);
+        else if (kvoMenu* menu = m_root->FindMenu(m))
+            menu->SetLabel(text);
     }
     void GetString(unsigned menuId, unsigned item, char* buffer, unsigned size) const {
         if (!buffer || !size) return;
@@ -469,17 +443,6 @@ public:
     unsigned BarId() const { return m_barId; }
 
 private:
-    std::vector<kvoMenuItem*> Items(unsigned command) const {
-        std::vector<kvoMenuItem*> out;
-        if (m_root) m_root->FindItems(command, &out);
-        return out;
-    }
-    std::vector<kvoMenu*> Menus(unsigned menuId) const {
-        std::vector<kvoMenu*> out;
-        if (m_root) m_root->FindMenus(menuId, &out);
-        return out;
-    }
-
     unsigned m_barId = 0;
     short m_active = 0;
     kvoMenu* m_root = nullptr;

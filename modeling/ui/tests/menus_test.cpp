@@ -95,49 +95,6 @@ TEST_F(Menus, ChecksAndLabelsFallBackToTheMenuWhenNoItemHasTheCommand) {
     EXPECT_EQ(file->CountItems(), 0);
 }
 
-// A sub-menu offered in two menus (the surface analysis under View and under Verify) is two
-// copies with one id and the same commands: what the bar enables, checks or relabels, by
-// command or by position, changes both, and the copy's entry follows the other's.
-TEST_F(Menus, BothCopiesOfASubMenuOfferedTwiceFollowEveryChange) {
-    kvoMenuBar bar(1);
-    std::vector<kvoMenu*> holders, copies;
-    for (unsigned holder : {132u, 137u}) {
-        auto* menu = new kvoMenu(holder == 132 ? "View" : "Verify", holder * 256, 1);
-        bar.Menu()->AddItem(menu);
-        menu->AddItem(new kvoMenuItem("First", holder * 256 + 1, 0, 0, &Record, holder, 1));
-        auto* analysis = new kvoMenu("Surface Analysis", 204 * 256, 0);
-        for (unsigned item : {8u, 6u, 7u, 5u, 1u})
-            analysis->AddItem(new kvoMenuItem(("item " + std::to_string(item)).c_str(),
-                                              204 * 256 + item, 0, 0, &Record, 204, item));
-        menu->AddItem(analysis);
-        holders.push_back(menu);
-        copies.push_back(analysis);
-    }
-    bar.Finalize();
-    auto row = [](kvoMenu* menu, int position) -> const SysMenuItem& {
-        return SYS_MenuRecord(menu->Handle())->items[size_t(position - 1)];
-    };
-    bar.EnableItem(204, 5, 0); // item 5, the fourth row
-    bar.EnableItem(204, 4, 0); // no item 4: the fourth row again, by position
-    bar.EnableItem(204, 2, 0); // no item 2: the second row, by position
-    bar.CheckItem(204, 7, 1);
-    bar.SetString(204, 1, "Zebra");
-    bar.EnableItem(137, 2, 0); // Verify's entry of its copy
-    for (size_t k = 0; k < copies.size(); ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_FALSE(row(copies[k], 4).enabled);
-        EXPECT_FALSE(row(copies[k], 2).enabled);
-        EXPECT_TRUE(row(copies[k], 1).enabled);
-        EXPECT_TRUE(row(copies[k], 3).checked);
-        EXPECT_EQ(row(copies[k], 5).text, "Zebra");
-        EXPECT_FALSE(row(holders[k], 2).enabled) << "the sub-menu's entry";
-        EXPECT_TRUE(row(holders[k], 1).enabled);
-    }
-    bar.EnableItem(137, 2, 1);
-    for (kvoMenu* holder : holders)
-        EXPECT_TRUE(row(holder, 2).enabled);
-}
-
 TEST_F(Menus, APopupOverAnUnknownWindowShowsNothing) {
     kvoPopupMenu popup(60);
     popup.AddItem(3, "Dump");
