@@ -59,6 +59,17 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          "*.IGS, *.IGES",
          13,
          {"13 of the file's 66 objects were imported", "solids 2", "its entry 29"}},
+        // A cut directory line shifts the fields after it, and a damaged pointer makes the
+        // solid look used by another entry: either way the translator passes the solid by
+        // without a word, and the file's own directory tells it.
+        {damaged + "igs_018_cut.igs",
+         "*.IGS, *.IGES",
+         2,
+         {"Left out: solids 1.", "2 of the file's 3 objects", "its line 104"}},
+        {damaged + "igs_175_pointer.igs",
+         "*.IGS, *.IGES",
+         2,
+         {"Left out: solids 1.", "2 of the file's 3 objects", "its line 100"}},
         {damaged + "ccad_127.ccad", "*.CCAD, *.*", 0, {"the drawing database names no layer"}},
         {damaged + "lnr_036.ln6",
          "*.LNR, *.LN6",

@@ -23,6 +23,7 @@
 #include "modeling/cad_entities/core/enttypes.h"
 #include "modeling/cad_entities/core/pwapi.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
+#include "modeling/files/iges/igesdirectory.h"
 #include "modeling/files/iges/xchgdraw.h"
 #include "modeling/files/importreport.h"
 #include "modeling/files/replacefile.h"
@@ -219,6 +220,10 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
         ReportError(r, nullptr, why.c_str(), SS_Text(819).c_str());
         return 0;
     }
+    // What came of each row of the file's objects, before the items go into the drawing.
+    long rowItems[3] = {};
+    for (const xchg_item& i : items)
+        ++rowItems[i.kind == xchg_item::point ? 2 : i.kind == xchg_item::edge ? 1 : 0];
     int unmade = 0;
     xiges_conv_statistics()[1] = XCHG_InsertItems(items, s.autoHeal != 0, "IGES_%d", &unmade);
     if (IGES_ResultsHook()) IGES_ResultsHook()();
@@ -233,6 +238,29 @@ short IGES_Read(FileNameSpec file, const IGES_Settings* settings) {
     }
     report.LeftOut("shapes that could not be made into objects", unmade);
     report.Made(tally.objects - lost);
+    // A directory line that is not a whole record shifts the fields the translator reads, and
+    // a damaged pointer makes an object look used by another: the file's own entries that it
+    // then neither made nor named are left out too.
+    if (const IGES_Directory directory = IGES_ReadDirectory(path); directory.firstBroken) {
+        long promised[3] = {}, named[3] = {};
+        int only[3] = {};
+        for (const auto& [type, n] : directory.objects) {
+            const int row = IGES_ItemRow(type);
+            only[row] = promised[row] ? -1 : type;
+            promised[row] += n;
+        }
+        for (const auto& [type, n] : tally.unconverted)
+            named[IGES_ItemRow(type)] += n;
+        static const char* const kRows[] = {"solids and surfaces", "curves", "points"};
+        for (int row = 0; row < 3; ++row)
+            if (const long hidden = promised[row] - rowItems[row] - named[row]; hidden > 0) {
+                report.Found(hidden);
+                report.LeftOut(only[row] > 0 ? IgesKind(only[row]) : kRows[row], hidden);
+            }
+        report.Note("\"" + std::string(file.name) + "\": its line " +
+                    std::to_string(directory.firstBroken) +
+                    " is the first damaged directory record");
+    }
     if (tally.first_damaged)
         report.Note("\"" + std::string(file.name) + "\": its entry " +
                     std::to_string(tally.first_damaged) + " (type " +
