@@ -559,10 +559,13 @@ short kvoRenderMaterial::GetTextureFile(char* buf, unsigned size) const {
     buf[0] = '\0';
     kvoShader* t = Target(kTexture, 1);
     if (!t) return 1;
-    short ok = r.ArgName[0] ? t->GetArg(r.ArgName, buf, size) : 0;
-    if (!ok) ok = t->GetArg("file name", buf, size);
-    if (const char* slash = std::strrchr(buf, '/'))
-        std::memmove(buf, slash + 1, std::strlen(slash));
+    // The whole path first: cut to the caller's size, a deep folder would leave only a piece
+    // of itself for the name.
+    char path[4096] = {};
+    short ok = r.ArgName[0] ? t->GetArg(r.ArgName, path, sizeof path) : 0;
+    if (!ok) ok = t->GetArg("file name", path, sizeof path);
+    const char* slash = std::strrchr(path, '/');
+    std::snprintf(buf, size, "%s", slash ? slash + 1 : path);
     return ok;
 }
 

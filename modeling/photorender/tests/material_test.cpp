@@ -133,6 +133,11 @@ TEST_F(Library, TextureFileIsLookedUpInTheTexturesFolder) {
     char name[64];
     EXPECT_EQ(m.GetTextureFile(name, sizeof name), 1);
     EXPECT_STREQ(name, "MasonryCobble.tga");
+    // A texture deep in the folders still gives its own name.
+    const std::string deep = "/" + std::string(300, 'd') + "/Granite.tga";
+    ASSERT_EQ(m.Color()->SetArg("file name", deep.c_str()), 1);
+    EXPECT_EQ(m.GetTextureFile(name, sizeof name), 1);
+    EXPECT_STREQ(name, "Granite.tga");
 }
 
 // A material with every slot, written for a file version and read back.
