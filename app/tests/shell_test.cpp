@@ -278,7 +278,7 @@ TEST_F(Shell, MenuItemsRunTheirCommandsByNumberNotPosition) {
         const Case cases[] = {
             {"File position 11", 129, 11, {129, 101}},
             {"Layout position 4", 131, 4, {131, 4}},
-            {"View position 38", 132, 38, {132, 60}},
+            {"View position 39", 132, 39, {132, 60}},
             {"Edit position 10", 130, 10, {130, 10}},
         };
         ASSERT_EQ(commands.size(), 1u);
