@@ -38,7 +38,8 @@ protected:
         return e;
     }
     SmartCursorScope scope_;
-    SCData& sc = *SmartCursor;
+    // Read when used: the fixture's preferences make the snap engine anew after the scope's.
+    SCData& sc() { return *SmartCursor; }
 };
 
 TEST_F(SnapCacheTest, CirclesArcsAndLinesOfferTheirKinds) {
@@ -47,9 +48,9 @@ TEST_F(SnapCacheTest, CirclesArcsAndLinesOfferTheirKinds) {
     auto* line = Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(100, 0, 0)));
     auto* construction = Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(100, 0, 0)));
     construction->m_flags.SetSubType(3);
-    sc.percentStep = 0.25;
+    sc().percentStep = 0.25;
     for (EntData* e : {(EntData*)full, (EntData*)arc, (EntData*)line, (EntData*)construction})
-        sc.UpdateEntity(e);
+        sc().UpdateEntity(e);
 
     struct Case {
         const char* name;
@@ -84,8 +85,8 @@ TEST_F(SnapCacheTest, PercentStepsAtTheEdges) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.step);
         auto* line = Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(c.length, 0, 0)));
-        sc.percentStep = c.step;
-        sc.UpdateEntity(line);
+        sc().percentStep = c.step;
+        sc().UpdateEntity(line);
         long n = -1;
         Pt3D* p = SCData::GetSCPoints(line->m_scData, SNAP_PERCENT, nullptr, &n);
         EXPECT_EQ(p ? n : -1, c.points);
@@ -101,7 +102,7 @@ TEST_F(SnapCacheTest, APolygonOfMoreThan74PointsOffersNothing) {
             pts.emplace_back(i, i % 2, 0);
         poly->AssignDPts(pts.data(), 1, count);
         poly->AssignPts(pts.data(), 2);
-        sc.UpdateEntity(poly);
+        sc().UpdateEntity(poly);
         ASSERT_NE(poly->m_scData, nullptr);
         if (count == 75)
             EXPECT_EQ(poly->m_scData->count, 0);
@@ -113,11 +114,11 @@ TEST_F(SnapCacheTest, APolygonOfMoreThan74PointsOffersNothing) {
 TEST_F(SnapCacheTest, ABoxedGroupOffersOnlyItsHandles) {
     EntData* g = Add(ENT_GROUP, {Pt3D(10, 10, 0), Pt3D(20, 20, 4)});
     g->m_flags.displayBits |= ENT_SHOW_POINTS;
-    sc.UpdateEntity(g);
+    sc().UpdateEntity(g);
     EXPECT_EQ(Groups(g), (G{{13, 2}}));
     g->CalcExtents(17);
     ASSERT_EQ(g->CreateBBox(), 1);
-    sc.UpdateEntity(g);
+    sc().UpdateEntity(g);
     EXPECT_EQ(Groups(g), (G{{22, 1}, {22, 10}, {22, 3}}));
 }
 
@@ -139,7 +140,7 @@ TEST_F(SnapCacheTest, ARebuildNeverKeepsOldPoints) {
         Pt3D stale(50, 50, 0);
         long one = 1;
         SCData::GetSCPoints(rec, SNAP_ENDPOINT, &stale, &one);
-        sc.UpdateEntity(e);
+        sc().UpdateEntity(e);
         EXPECT_TRUE(Groups(e).empty());
     }
 }
@@ -148,8 +149,8 @@ TEST_F(SnapCacheTest, ARebuildNeverKeepsOldPoints) {
 // with them, and the cache holds only the midpoint it computed.
 TEST_F(SnapCacheTest, ALinesEndsAreItsOwnPointsNotACopy) {
     auto* line = Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(100, 0, 0)));
-    sc.percentStep = 0;
-    sc.UpdateEntity(line);
+    sc().percentStep = 0;
+    sc().UpdateEntity(line);
     EXPECT_EQ(Groups(line), (G{{1, 1}, {2, 2}}));
     EXPECT_EQ(line->m_scData->count, 3) << "two headers and the midpoint";
     long n = 0;
@@ -186,7 +187,7 @@ TEST_F(SnapCacheTest, APercentChangeRebuildsOnlyFreeStandingLiveEntities) {
     auto* gone = Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(100, 0, 0)));
     held->m_flags.membership = 1;
     gone->m_flags.deleted = 1;
-    sc.percentStep = 0.5;
+    sc().percentStep = 0.5;
     SC_UpdatePercentChange();
     long n = 0;
     EXPECT_NE(SCData::GetSCPoints(free->m_scData, SNAP_PERCENT, nullptr, &n), nullptr);
