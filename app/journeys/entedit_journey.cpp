@@ -36,14 +36,6 @@ TEST_F(EntEditJourney, DoubleClickingACircleOpensTheEditObjectPalette) {
 
 namespace {
 
-// The palette's inside, from where the screen changed when it came up: its frame is as wide on
-// the sides as below.
-Rect PaletteClient(const Rect& where) {
-    constexpr int kWidth = 231, kHeight = 300;
-    const int border = std::max(0, (where.w - kWidth) / 2);
-    return {where.x + border, where.Bottom() - border - kHeight, kWidth, kHeight};
-}
-
 TEST_F(EntEditJourney, CtrlIOpensThePaletteOnASelectedLineAndATypedAngleTurnsIt) {
     Launch();
     const Rect canvas = Canvas(X().Grab());
@@ -52,23 +44,8 @@ TEST_F(EntEditJourney, CtrlIOpensThePaletteOnASelectedLineAndATypedAngleTurnsIt)
     ClickAt((s.x0 + s.x1) / 2, s.y0);
     Rest();
     const Shot selected = AtRest();
-    // Window > Edit Object's key. A palette left shown by an earlier run came back at start-up:
-    // the key hides it, and once more shows it.
-    const Rect area{0, 22, X().Bounds().w, LowerStrips(selected).y - 22};
-    Key("ctrl+i");
-    Shot opened = AtRest();
-    Rect where = selected.Changed(opened, area);
-    if (!where.Empty() && selected.Count(where, Dark) > opened.Count(where, Dark)) {
-        const Shot hidden = opened;
-        Key("ctrl+i");
-        opened = AtRest();
-        where = hidden.Changed(opened, area);
-    }
-    if (where.w < 231 || where.h < 300) {
-        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
-        return;
-    }
-    const Rect client = PaletteClient(where);
+    const Rect client = OpenEditObject(selected);
+    if (client.Empty()) return;
     // The palette may show itself before it has taken the selection; its Line page, labels and
     // fields, comes once it has. Keys typed before that would reach the drawing.
     const Rect page{client.x + 4, client.y + 40, client.w - 8, 220};

@@ -240,6 +240,31 @@ Rect Journey::LowerStrips(const Shot& shot) const {
     return {0, top, X().Bounds().w, X().Bounds().h - top};
 }
 
+Rect Journey::PaletteClient(const Rect& where) {
+    constexpr int kWidth = 231, kHeight = 300;
+    const int border = std::max(0, (where.w - kWidth) / 2);
+    return {where.x + border, where.Bottom() - border - kHeight, kWidth, kHeight};
+}
+
+Rect Journey::OpenEditObject(const Shot& selected, Rect* frame) {
+    const Rect area{0, 22, X().Bounds().w, LowerStrips(selected).y - 22};
+    Key("ctrl+i");
+    Shot opened = AtRest();
+    Rect where = selected.Changed(opened, area);
+    if (!where.Empty() && selected.Count(where, Dark) > opened.Count(where, Dark)) {
+        const Shot hidden = opened;
+        Key("ctrl+i");
+        opened = AtRest();
+        where = hidden.Changed(opened, area);
+    }
+    if (where.w < 231 || where.h < 300) {
+        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
+        return {};
+    }
+    if (frame) *frame = where;
+    return PaletteClient(where);
+}
+
 std::vector<Rect> Journey::PaletteButtons(const Shot& shot, const Rect& r) const {
     std::vector<Rect> buttons;
     const Rect a = r.Intersect(shot.Area());

@@ -134,6 +134,13 @@ protected:
     // The strips below the drawing window (quick bar and status), whose readouts follow the
     // pointer.
     Rect LowerStrips(const Shot& shot) const;
+    // The Edit Object palette's inside, from where the screen changed when it came up: its
+    // frame is as wide on the sides as below.
+    static Rect PaletteClient(const Rect& where);
+    // Window > Edit Object's key pressed over `selected`: the palette's inside (its frame in
+    // *frame), or an empty rectangle once the failure is told. A palette left shown by an
+    // earlier run came back at start-up: the key hides it, and once more shows it.
+    Rect OpenEditObject(const Shot& selected, Rect* frame = nullptr);
     // The bevelled buttons of palettes inside r, left to right and top to bottom.
     std::vector<Rect> PaletteButtons(const Shot& shot, const Rect& r) const;
     // The buttons of the tools palette (the column at the screen's left).

@@ -16,14 +16,6 @@ constexpr int kPrimitives = 0, kBlock = 2;
 
 class SolidPagesJourney : public Journey {};
 
-// The palette's inside, from where the screen changed when it came up: its frame is as wide on
-// the sides as below.
-Rect PaletteClient(const Rect& where) {
-    constexpr int kWidth = 231, kHeight = 300;
-    const int border = std::max(0, (where.w - kWidth) / 2);
-    return {where.x + border, where.Bottom() - border - kHeight, kWidth, kHeight};
-}
-
 TEST_F(SolidPagesJourney, ALengthTypedOnTheBlockPageMakesTheBlockThatLong) {
     Launch();
     const Shot start = AtRest();
@@ -58,22 +50,9 @@ TEST_F(SolidPagesJourney, ALengthTypedOnTheBlockPageMakesTheBlockThatLong) {
     ClickAt(block.x, block.CentreY());
     Rest();
     const Shot selected = AtRest();
-    const Rect area{0, 22, X().Bounds().w, LowerStrips(selected).y - 22};
-    Key("ctrl+i");
-    Shot opened = AtRest();
-    Rect where = selected.Changed(opened, area);
-    // A palette left shown by an earlier run came back at start-up: the key hid it.
-    if (!where.Empty() && selected.Count(where, Dark) > opened.Count(where, Dark)) {
-        const Shot hidden = opened;
-        Key("ctrl+i");
-        opened = AtRest();
-        where = hidden.Changed(opened, area);
-    }
-    if (where.w < 231 || where.h < 300) {
-        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
-        return;
-    }
-    const Rect client = PaletteClient(where);
+    Rect where;
+    const Rect client = OpenEditObject(selected, &where);
+    if (client.Empty()) return;
     const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
     if (!Await("the block page in the palette",
                [&](const Shot& s) { return s.Count(page, Dark) > 100; }))
@@ -119,21 +98,8 @@ TEST_F(SolidPagesJourney, ADistanceTypedOnTheExtrusionPageMakesTheExtrusionThatL
     ClickAt(solid.Right() - 1, solid.CentreY());
     Rest();
     const Shot selected = AtRest();
-    const Rect area{0, 22, X().Bounds().w, LowerStrips(selected).y - 22};
-    Key("ctrl+i");
-    Shot opened = AtRest();
-    Rect where = selected.Changed(opened, area);
-    if (!where.Empty() && selected.Count(where, Dark) > opened.Count(where, Dark)) {
-        const Shot hidden = opened;
-        Key("ctrl+i");
-        opened = AtRest();
-        where = hidden.Changed(opened, area);
-    }
-    if (where.w < 231 || where.h < 300) {
-        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
-        return;
-    }
-    const Rect client = PaletteClient(where);
+    const Rect client = OpenEditObject(selected);
+    if (client.Empty()) return;
     const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
     if (!Await("the extrusion page in the palette",
                [&](const Shot& s) { return s.Count(page, Dark) > 100; }))

@@ -22,13 +22,6 @@ constexpr int kDrawingViewsRow = 5;
 
 class WizardViewsJourney : public Journey {};
 
-// The Edit Object palette's inside, from where the screen changed when it came up.
-Rect PaletteClient(const Rect& where) {
-    constexpr int kWidth = 231, kHeight = 300;
-    const int border = std::max(0, (where.w - kWidth) / 2);
-    return {where.x + border, where.Bottom() - border - kHeight, kWidth, kHeight};
-}
-
 TEST_F(WizardViewsJourney, TheBlendedHoleFollowsTheTallerBlockIntoTheWizardsViews) {
     const std::string file = Scratch().File("wizardviews.vq3");
     std::filesystem::copy_file(std::string(QM_JOURNEY_DATA) + "/wizardviews.vq3", file);
@@ -77,20 +70,9 @@ TEST_F(WizardViewsJourney, TheBlendedHoleFollowsTheTallerBlockIntoTheWizardsView
     ClickAt(list.x + 40, text + 4);
     Rest();
     const Shot selected = AtRest();
-    Key("ctrl+i");
-    Shot opened = AtRest();
-    Rect where = selected.Changed(opened, area);
-    if (!where.Empty() && selected.Count(where, Dark) > opened.Count(where, Dark)) {
-        const Shot hidden = opened;
-        Key("ctrl+i");
-        opened = AtRest();
-        where = hidden.Changed(opened, area);
-    }
-    if (where.w < 231 || where.h < 300) {
-        Fail("no palette of the Edit Object size appeared, changes in " + where.Text(), opened);
-        return;
-    }
-    const Rect client = PaletteClient(where);
+    Rect where;
+    const Rect client = OpenEditObject(selected, &where);
+    if (client.Empty()) return;
     const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
     if (!Await("the block page in the palette",
                [&](const Shot& s) { return s.Count(page, Dark) > 100; }))
