@@ -651,6 +651,27 @@ bool Blank(const Shot& shot, const Rect& r) {
     return shot.Count(r, Dark) == 0;
 }
 
+int LongestLevelRun(const Shot& shot, const Rect& r) {
+    int best = 0;
+    for (int y = r.y; y < r.Bottom(); ++y) {
+        int run = 0;
+        for (int x = r.x; x < r.Right(); ++x) {
+            run = Dark(shot.At(x, y)) ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    }
+    return best;
+}
+
+void Journey::Retype(int x, int y, const std::string& text) {
+    ClickAt(x, y);
+    Settled();
+    Key("End");
+    for (int i = 0; i < 12; ++i)
+        Key("BackSpace");
+    Type(text);
+}
+
 bool DarkNear(const Shot& shot, int x, int y, int radius, int* fx, int* fy) {
     for (int d = 0; d <= radius; ++d)
         for (int dy = -d; dy <= d; ++dy)

@@ -80,6 +80,9 @@ bool Blank(const Shot& shot, const Rect& r);
 std::vector<Rect> QuickBarFields(const Shot& s, const Rect& strips, std::size_t count);
 // A dark pixel within `radius` of (x, y), nearest first; false when there is none.
 bool DarkNear(const Shot& shot, int x, int y, int radius, int* fx, int* fy);
+// The longest run of dark pixels along any row of r: a model's edges run level seen straight
+// from above or the front, rarely in the Isometric view.
+int LongestLevelRun(const Shot& shot, const Rect& r);
 
 // While it lives, the program started finds no renderer (POV-Ray where none is).
 class NoRenderer {
@@ -182,6 +185,8 @@ protected:
     void ClickAt(int x, int y, int button = 1);
     void Key(const std::string& combination) { screen_->Key(combination); }
     void Type(const std::string& text) { screen_->Type(text); }
+    // Replaces a field's text: a click into it, its text taken away, the new text typed.
+    void Retype(int x, int y, const std::string& text);
 
     // A tool from the tools palette by its place in the column.
     void PickTool(int index);

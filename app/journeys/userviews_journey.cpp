@@ -11,31 +11,8 @@ namespace {
 // View menu rows from 0 (separators not counted).
 constexpr int kIsometricRow = 7, kNewViewRow = 13, kShowViewRow = 14;
 
-// The longest run of dark pixels along any row of r: the blocks' edges run level seen from
-// above, never in the Isometric view.
-int LongestLevelRun(const Shot& shot, const Rect& r) {
-    int best = 0;
-    for (int y = r.y; y < r.Bottom(); ++y) {
-        int run = 0;
-        for (int x = r.x; x < r.Right(); ++x) {
-            run = Dark(shot.At(x, y)) ? run + 1 : 0;
-            best = std::max(best, run);
-        }
-    }
-    return best;
-}
-
 class UserViewsJourney : public Journey {
 protected:
-    // Replaces a field's text: a click into it, its text taken away, the new text typed.
-    void Retype(int x, int y, const std::string& text) {
-        ClickAt(x, y);
-        Settled();
-        Key("End");
-        for (int i = 0; i < 12; ++i)
-            Key("BackSpace");
-        Type(text);
-    }
     // Whether the drawing shows the blocks from above (their edges level) or not.
     bool FromAbove(const Shot& s) const {
         return s.Count(area_, Dark) > 200 && LongestLevelRun(s, area_) > 120;

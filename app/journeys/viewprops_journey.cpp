@@ -11,31 +11,7 @@ namespace {
 // View menu rows from 0 (separators not counted).
 constexpr int kIsometricRow = 7, kNewViewRow = 13;
 
-// The longest run of dark pixels along any row of r.
-int LongestLevelRun(const Shot& shot, const Rect& r) {
-    int best = 0;
-    for (int y = r.y; y < r.Bottom(); ++y) {
-        int run = 0;
-        for (int x = r.x; x < r.Right(); ++x) {
-            run = Dark(shot.At(x, y)) ? run + 1 : 0;
-            best = std::max(best, run);
-        }
-    }
-    return best;
-}
-
-class ViewPropsJourney : public Journey {
-protected:
-    // Replaces a field's text: a click into it, its text taken away, the new text typed.
-    void Retype(int x, int y, const std::string& text) {
-        ClickAt(x, y);
-        Settled();
-        Key("End");
-        for (int i = 0; i < 12; ++i)
-            Key("BackSpace");
-        Type(text);
-    }
-};
+class ViewPropsJourney : public Journey {};
 
 TEST_F(ViewPropsJourney, AzimuthZeroElevationNinetyLooksStraightDown) {
     Launch({std::string(QM_JOURNEY_DATA) + "/inquiry.vq3"});
