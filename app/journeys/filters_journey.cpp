@@ -201,24 +201,8 @@ TEST_F(FiltersJourney, AnImportedStlShowsShadedAndItsShockwaveExportKeepsTheInte
     const Rect area = DrawingArea(start);
 
     // File > Import: the STL row (the eleventh of the import list), OK, the file.
-    const Rect importBox = OpenDialog(kImportRow, "the import dialog");
-    ASSERT_FALSE(importBox.Empty());
-    ChooseFormatRow(importBox, 10);
-    Key("Return");
-    Shot open;
-    ASSERT_TRUE(Await(
-        "the open dialog",
-        [&](const Shot& s) {
-            const Rect box = ModalBox(s);
-            return !box.Empty() && (box.x != importBox.x || box.w != importBox.w);
-        },
-        &open));
-    const Rect box = ModalBox(open);
-    int row = 1;
-    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
-        if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
-    ClickAt(box.x + kListLeft + 40, box.y + kListTop + row * kRowPitch + kRowPitch / 2);
-    Key("Return");
+    const Rect box = ImportFirstFile(10);
+    if (box.Empty()) return;
     ASSERT_TRUE(Await("the import done", [&](const Shot& s) { return ModalBox(s).Empty(); }));
     AtRest();
     Choose(kView, kIsometricRow);
@@ -266,24 +250,8 @@ TEST_F(FiltersJourney, AnImportedIgesBoxShowsShadedInItsColour) {
     const Shot start = AtRest();
     const Rect area = DrawingArea(start);
     // The IGES row is the fourth of the import list (after the native, DWG and DXF rows).
-    const Rect importBox = OpenDialog(kImportRow, "the import dialog");
-    ASSERT_FALSE(importBox.Empty());
-    ChooseFormatRow(importBox, 3);
-    Key("Return");
-    Shot open;
-    ASSERT_TRUE(Await(
-        "the open dialog",
-        [&](const Shot& s) {
-            const Rect box = ModalBox(s);
-            return !box.Empty() && (box.x != importBox.x || box.w != importBox.w);
-        },
-        &open));
-    const Rect box = ModalBox(open);
-    int row = 1;
-    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
-        if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
-    ClickAt(box.x + kListLeft + 40, box.y + kListTop + row * kRowPitch + kRowPitch / 2);
-    Key("Return");
+    const Rect box = ImportFirstFile(3);
+    if (box.Empty()) return;
     // The import reports its counts; OK closes the report.
     ASSERT_TRUE(Await("the import results", [&](const Shot& s) {
         const Rect results = ModalBox(s);
@@ -320,24 +288,8 @@ TEST_F(FiltersJourney, AnImported3DStudioFileShowsShadedInItsMaterials) {
     const Rect area = DrawingArea(start);
     // The 3D Studio row is the thirteenth of the import list (after the native, DWG, DXF, IGES,
     // STEP, SAT, FAC, COB, raster image, 3DM, STL and Illustrator rows).
-    const Rect importBox = OpenDialog(kImportRow, "the import dialog");
-    ASSERT_FALSE(importBox.Empty());
-    ChooseFormatRow(importBox, 12);
-    Key("Return");
-    Shot open;
-    ASSERT_TRUE(Await(
-        "the open dialog",
-        [&](const Shot& s) {
-            const Rect box = ModalBox(s);
-            return !box.Empty() && (box.x != importBox.x || box.w != importBox.w);
-        },
-        &open));
-    const Rect box = ModalBox(open);
-    int row = 1;
-    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
-        if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
-    ClickAt(box.x + kListLeft + 40, box.y + kListTop + row * kRowPitch + kRowPitch / 2);
-    Key("Return");
+    const Rect box = ImportFirstFile(12);
+    if (box.Empty()) return;
     ASSERT_TRUE(Await("the import done", [&](const Shot& s) { return ModalBox(s).Empty(); }));
     AtRest();
     Choose(kView, kIsometricRow);

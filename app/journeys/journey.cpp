@@ -265,6 +265,55 @@ Rect Journey::OpenEditObject(const Shot& selected, Rect* frame) {
     return PaletteClient(where);
 }
 
+Rect Journey::ImportFirstFile(int rows) {
+    // File: New, Open, Close, Save, Save As, Revert, Import, ...
+    constexpr int kImportRow = 6;
+    // The open dialog's list: its place in the dialog and its row pitch.
+    constexpr int kListLeft = 16, kListTop = 32, kRowPitch = 16;
+    constexpr uint32_t kChosenRow = 0x3875D7;
+    Choose(kFile, kImportRow);
+    Shot dialog;
+    if (!Await(
+            "the import dialog",
+            [&](const Shot& s) {
+                const Rect box = ModalBox(s);
+                return !box.Empty() && s.CountColour(box, kChosenRow) > 100;
+            },
+            &dialog))
+        return {};
+    const Rect importBox = ModalBox(dialog);
+    const Rect band = dialog.Bounds({importBox.x, importBox.y, 170, importBox.h},
+                                    [](uint32_t c) { return c == kChosenRow; });
+    if (band.Empty()) {
+        Fail("no chosen row in the import list", dialog);
+        return {};
+    }
+    const int rowY = band.CentreY() + rows * kRowPitch;
+    ClickAt(band.CentreX(), rowY);
+    Rest();
+    if (!Await("the format row chosen",
+               [&](const Shot& s) { return s.At(band.x + 2, rowY) == kChosenRow; }))
+        return {};
+    Key("Return");
+    Shot open;
+    if (!Await(
+            "the open dialog",
+            [&](const Shot& s) {
+                const Rect box = ModalBox(s);
+                return !box.Empty() && (box.x != importBox.x || box.w != importBox.w);
+            },
+            &open))
+        return {};
+    const Rect box = ModalBox(open);
+    // The list shows the folder's sub-folders first, after its parent's row.
+    int row = 1;
+    for (const auto& e : std::filesystem::directory_iterator(Scratch().Path()))
+        if (e.is_directory() && e.path().filename().string()[0] != '.') ++row;
+    ClickAt(box.x + kListLeft + 40, box.y + kListTop + row * kRowPitch + kRowPitch / 2);
+    Key("Return");
+    return box;
+}
+
 std::vector<Rect> Journey::PaletteButtons(const Shot& shot, const Rect& r) const {
     std::vector<Rect> buttons;
     const Rect a = r.Intersect(shot.Area());

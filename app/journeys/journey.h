@@ -144,6 +144,10 @@ protected:
     // *frame), or an empty rectangle once the failure is told. A palette left shown by an
     // earlier run came back at start-up: the key hides it, and once more shows it.
     Rect OpenEditObject(const Shot& selected, Rect* frame = nullptr);
+    // File > Import, the format list's row `rows` below its first, OK, then the scratch
+    // folder's first file chosen and opened: the open dialog's box, or an empty rectangle once
+    // the failure is told.
+    Rect ImportFirstFile(int rows);
     // The bevelled buttons of palettes inside r, left to right and top to bottom.
     std::vector<Rect> PaletteButtons(const Shot& shot, const Rect& r) const;
     // The buttons of the tools palette (the column at the screen's left).
