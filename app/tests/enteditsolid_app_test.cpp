@@ -797,34 +797,41 @@ TEST_F(SolidPagesApp, AFilletEdgeChosenOnItsPageIsHighlightedAndTakesANewRadius)
     ASSERT_EQ(Run(), 0);
 }
 
+// A rib of `kind`, 0.5 thick, from a 6-long line 1 above a 10 x 10 x 1 plate, made in one undo
+// step with the plate as its solid; nullptr when it does not regenerate.
+SolidClass* RibOnAPlate(short kind) {
+    undo->InitList("Draw", 1);
+    auto* plate = new BlockClass(Pt3D(0, 0, 0), 10, 10, 1);
+    thelist->Insert(plate);
+    if (plate->Regen() != 1) return nullptr;
+    plate->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    auto* line = new LineClass(Pt3D(-3, 0, 2), Pt3D(3, 0, 2));
+    thelist->Insert(line);
+    line->Regen();
+    line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    auto* rib = new SolidClass;
+    rib->m_flags.SetSubType(227);
+    thelist->Insert(rib);
+    rib->data.S1 = kind;
+    rib->data.D1 = 0.5;
+    rib->data.XAxis = Pt3D(0, 0, -1);
+    LINK_AddPCLink(plate, rib, LINK_SOLID_RIB, 0, LINK_CLASS_FEATURE);
+    LINK_AddPCLink(line, rib, LINK_SOLID_RIB, 0, LINK_CLASS_NORMAL);
+    if (rib->Regen() != 1) return nullptr;
+    rib->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    undo->CloseList();
+    plate->m_flags.membership = 1;
+    return rib;
+}
+
 // A rib of one thickness 0.5 turned into a rib of two thicknesses: the draft moves to the slot
 // the new kind reads and the second thickness is the first, not the draft, so the wall is twice
 // as thick; turned back, the draft returns to its slot and the wall to its thickness.
 TEST_F(SolidPagesApp, ARibsKindChangedMovesItsDraftToTheSlotTheKindReads) {
     SolidClass* rib = nullptr;
     Step([&] {
-        undo->InitList("Draw", 1);
-        auto* plate = new BlockClass(Pt3D(0, 0, 0), 10, 10, 1);
-        thelist->Insert(plate);
-        ASSERT_EQ(plate->Regen(), 1);
-        plate->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        auto* line = new LineClass(Pt3D(-3, 0, 2), Pt3D(3, 0, 2));
-        thelist->Insert(line);
-        line->Regen();
-        line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        rib = new SolidClass;
-        rib->m_flags.SetSubType(227);
-        thelist->Insert(rib);
-        rib->data.S1 = 1;
-        rib->data.D1 = 0.5;
-        rib->data.D2 = 0;
-        rib->data.XAxis = Pt3D(0, 0, -1);
-        LINK_AddPCLink(plate, rib, LINK_SOLID_RIB, 0, LINK_CLASS_FEATURE);
-        LINK_AddPCLink(line, rib, LINK_SOLID_RIB, 0, LINK_CLASS_NORMAL);
-        ASSERT_EQ(rib->Regen(), 1);
-        rib->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        undo->CloseList();
-        plate->m_flags.membership = 1;
+        rib = RibOnAPlate(1);
+        ASSERT_NE(rib, nullptr);
         ExpectRelNear(Volume(rib), 100 + 6 * 1 * 0.5);
         ENTLIST_UpdateWindowExtents(1);
         SelectOnly({rib});
@@ -873,27 +880,8 @@ TEST_F(SolidPagesApp, ARibsKindChangedMovesItsDraftToTheSlotTheKindReads) {
 TEST_F(SolidPagesApp, ARibTakesADraftTypedOnItsPage) {
     SolidClass* rib = nullptr;
     Step([&] {
-        undo->InitList("Draw", 1);
-        auto* plate = new BlockClass(Pt3D(0, 0, 0), 10, 10, 1);
-        thelist->Insert(plate);
-        ASSERT_EQ(plate->Regen(), 1);
-        plate->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        auto* line = new LineClass(Pt3D(-3, 0, 2), Pt3D(3, 0, 2));
-        thelist->Insert(line);
-        line->Regen();
-        line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        rib = new SolidClass;
-        rib->m_flags.SetSubType(227);
-        thelist->Insert(rib);
-        rib->data.S1 = 3;
-        rib->data.D1 = 0.5;
-        rib->data.XAxis = Pt3D(0, 0, -1);
-        LINK_AddPCLink(plate, rib, LINK_SOLID_RIB, 0, LINK_CLASS_FEATURE);
-        LINK_AddPCLink(line, rib, LINK_SOLID_RIB, 0, LINK_CLASS_NORMAL);
-        ASSERT_EQ(rib->Regen(), 1);
-        rib->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        undo->CloseList();
-        plate->m_flags.membership = 1;
+        rib = RibOnAPlate(3);
+        ASSERT_NE(rib, nullptr);
         ENTLIST_UpdateWindowExtents(1);
         SelectOnly({rib});
     });
