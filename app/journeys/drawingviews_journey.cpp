@@ -73,20 +73,8 @@ TEST_F(DrawingViewsJourney, TheWizardsSheetHoldsItsTitleAndViewsInsideItsBorder)
     // The sheet, zoomed to fill the window: its border's top and bottom are the rows of ink
     // that reach across most of the window.
     Rect border;
-    ASSERT_TRUE(Await("the sheet's border", [&](const Shot& s) {
-        if (!ModalBox(s).Empty()) return false;
-        const Rect a = DrawingArea(s).Inset(4);
-        int top = -1, bottom = -1;
-        for (int y = a.y; y < a.Bottom(); ++y)
-            if (s.Count({a.x, y, a.w, 1}, Dark) > a.w / 2) {
-                if (top < 0) top = y;
-                bottom = y;
-            }
-        if (top < 0 || bottom - top < a.h / 3) return false;
-        const Rect row = s.Bounds({a.x, bottom, a.w, 1}, Dark);
-        border = {row.x, top, row.w, bottom - top + 1};
-        return true;
-    }));
+    ASSERT_TRUE(
+        Await("the sheet's border", [&](const Shot& s) { return SheetBorder(s, &border); }));
     const Shot sheet = Settled();
     Keep("the wizard's sheet", sheet);
     // Nothing lies outside the border (the palettes at the window's left left out).

@@ -265,6 +265,21 @@ Rect Journey::OpenEditObject(const Shot& selected, Rect* frame) {
     return PaletteClient(where);
 }
 
+bool Journey::SheetBorder(const Shot& s, Rect* border) const {
+    if (!ModalBox(s).Empty()) return false;
+    const Rect a = DrawingArea(s).Inset(4);
+    int top = -1, bottom = -1;
+    for (int y = a.y; y < a.Bottom(); ++y)
+        if (s.Count({a.x, y, a.w, 1}, Dark) > a.w / 2) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    if (top < 0 || bottom - top < a.h / 3) return false;
+    const Rect row = s.Bounds({a.x, bottom, a.w, 1}, Dark);
+    *border = {row.x, top, row.w, bottom - top + 1};
+    return true;
+}
+
 Rect Journey::ImportFirstFile(int rows) {
     // File: New, Open, Close, Save, Save As, Revert, Import, ...
     constexpr int kImportRow = 6;

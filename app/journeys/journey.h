@@ -148,6 +148,10 @@ protected:
     // folder's first file chosen and opened: the open dialog's box, or an empty rectangle once
     // the failure is told.
     Rect ImportFirstFile(int rows);
+    // Whether the screen shows a sheet zoomed to fill the window with no dialog over it; its
+    // border, whose top and bottom are the rows of ink reaching across most of the drawing
+    // area, in *border.
+    bool SheetBorder(const Shot& s, Rect* border) const;
     // The bevelled buttons of palettes inside r, left to right and top to bottom.
     std::vector<Rect> PaletteButtons(const Shot& shot, const Rect& r) const;
     // The buttons of the tools palette (the column at the screen's left).

@@ -126,20 +126,8 @@ TEST_F(WizardViewsJourney, TheBlendedHoleFollowsTheTallerBlockIntoTheWizardsView
     ASSERT_TRUE(Await("the wizard's dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
     Key("Return");
     Rect border;
-    ASSERT_TRUE(Await("the sheet's border", [&](const Shot& s) {
-        if (!ModalBox(s).Empty()) return false;
-        const Rect a = DrawingArea(s).Inset(4);
-        int top = -1, bottom = -1;
-        for (int y = a.y; y < a.Bottom(); ++y)
-            if (s.Count({a.x, y, a.w, 1}, Dark) > a.w / 2) {
-                if (top < 0) top = y;
-                bottom = y;
-            }
-        if (top < 0 || bottom - top < a.h / 3) return false;
-        const Rect row = s.Bounds({a.x, bottom, a.w, 1}, Dark);
-        border = {row.x, top, row.w, bottom - top + 1};
-        return true;
-    }));
+    ASSERT_TRUE(
+        Await("the sheet's border", [&](const Shot& s) { return SheetBorder(s, &border); }));
     const Shot sheet = Settled();
     Keep("the wizard's sheet", sheet);
 
