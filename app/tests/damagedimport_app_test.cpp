@@ -71,6 +71,12 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          2,
          {"Left out: solids 1.", "2 of the file's 3 objects", "its line 100"}},
         {damaged + "ccad_127.ccad", "*.CCAD, *.*", 0, {"the drawing database names no layer"}},
+        // One byte of the polygon's vertex record length changed: it came in as a line.
+        {damaged + "ccad_196.ccad",
+         "*.CCAD, *.*",
+         26,
+         {"vertex records of a damaged length 1", "12 of the file's 13 objects",
+          "layer 1, object 3, a polygon (its record at byte 1150 of the file)"}},
         {damaged + "lnr_036.ln6",
          "*.LNR, *.LN6",
          42,

@@ -222,10 +222,12 @@ bool DBaseRec::Read(FILE* f, long fileSize, std::string& error) {
         !ReadTable(f, fixed[5], Remaining(f, fileSize), "arrow", arrows, error) ||
         !ReadTable(f, fixed[4], Remaining(f, fileSize), "text style", styles, error))
         return false;
-    for (int b = 0; b < 8; ++b)
+    for (int b = 0; b < 8; ++b) {
+        blockAt[b] = std::ftell(f);
         if (!ReadBlock(f, blockSizes[b], Remaining(f, fileSize), "block " + std::to_string(b + 1),
                        blocks[b], error))
             return false;
+    }
 
     const int16_t count = LayerCount();
     // Every drawing has a layer: none means the fixed part was read from the wrong place.
@@ -246,6 +248,7 @@ bool DBaseRec::Read(FILE* f, long fileSize, std::string& error) {
             return false;
         }
     }
+    blockAt[8] = std::ftell(f);
     return ReadBlock(f, blockSizes[8], Remaining(f, fileSize), "block 9", blocks[8], error);
 }
 

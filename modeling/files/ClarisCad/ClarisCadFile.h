@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DPObj;
@@ -136,6 +137,7 @@ public:
     std::vector<DocArrow> arrows;
     std::vector<ciSTElement> styles;
     std::vector<unsigned char> blocks[9];
+    long blockAt[9] = {};     // where each block starts in the file
     ClarisCad::QList layers;  // Layer*, owned
     ClarisCad::QList objects; // EntBase*, owned: the top-level objects
 };
@@ -154,8 +156,11 @@ public:
     bool Parse();
 
     const std::string& error() const { return m_error; }
-    // The log lines of the objects dropped because their records lie outside their blocks.
+    // The log lines of the objects dropped because a record they need is outside its block or
+    // damaged, each naming the object and its record's place in the file.
     const std::vector<std::string>& dropped() const { return m_dropped; }
+    // How many were dropped by each reason's kind (ClarisDrop::kind), in the order first met.
+    const std::vector<std::pair<std::string, long>>& droppedBy() const { return m_droppedBy; }
     // The objects of kinds the reader does not read (garbage in a damaged file reads as such).
     long unread() const { return m_unread; }
     // The objects the layers' own counts hold (deleted ones and group ends aside).
@@ -170,6 +175,7 @@ public:
 private:
     std::string m_error;
     std::vector<std::string> m_dropped;
+    std::vector<std::pair<std::string, long>> m_droppedBy;
     long m_unread = 0;
     long m_found = 0;
     long m_unreached = 0;

@@ -62,7 +62,8 @@ short ClarisCadReader::Read(const char* path, kvoFileFilterC*) {
     // One alert counts every object that did not arrive, by why, then names those it can.
     FILE_ImportReport report(kTitle);
     report.Found(image.found());
-    report.LeftOut("records outside their blocks", long(image.dropped().size()));
+    for (const auto& [kind, n] : image.droppedBy())
+        report.LeftOut(kind, n);
     report.LeftOut("objects of unknown kinds", image.unread());
     report.LeftOut("objects that could not be made", converter.Failed());
     report.Made(image.found() - long(image.dropped().size()) - image.unread() - converter.Failed());

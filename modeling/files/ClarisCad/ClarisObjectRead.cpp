@@ -81,16 +81,18 @@ void ShiftedEdges(EntLine* edges, const Rect& r, Fx dh, Fx dv, float width) {
         Edge(edges[i], p[i][0], p[i][1], p[(i + 1) % 4][0], p[(i + 1) % 4][1], width);
 }
 
-// The origin, closed flag and vertices of a polygon or free curve; false when the vertex
-// record lies outside block 6.
-bool Get_Poly(DBaseRec& db, const DPObj& h, Fx& originH, Fx& originV, bool& closed,
-              std::vector<FixPnt>& vertices) {
+// The origin, closed flag and vertices of a polygon or free curve; null, or why the vertex
+// record cannot give them.
+const ClarisDrop* Get_Poly(DBaseRec& db, const DPObj& h, Fx& originH, Fx& originV, bool& closed,
+                           std::vector<FixPnt>& vertices) {
     const int64_t head = h.Rotated() ? RctExt::kSize : 12;
     const Place place = Lookup(db.ExtData(), h.ObjData(), head);
-    if (!place.at) return false;
+    if (!place.at) return &kClarisOutside;
     const unsigned char* c = place.at + 4;
     const int64_t size = int32_t(BINBUF_read_long(&c));
-    if (size < head || size > place.room) return false;
+    if (size < head || size > place.room) return &kClarisOutside;
+    // The length is the head and whole vertices: any other was damaged, and its vertices with it.
+    if ((size - head) % 8 != 0) return &kClarisPartVertex;
     const int64_t n = (size - head) / 8;
     originH = h.extents.left;
     originV = h.extents.top;
@@ -99,28 +101,28 @@ bool Get_Poly(DBaseRec& db, const DPObj& h, Fx& originH, Fx& originV, bool& clos
     c = place.at + head;
     for (FixPnt& p : vertices)
         p.Read(&c);
-    return true;
+    return nullptr;
 }
 
 template <class List>
-bool PolyRead(DBaseRec& db, const DPObj& h, short layer, QList* list, bool polygon) {
-    if (h.IsDeleted()) return true;
+const ClarisDrop* PolyRead(DBaseRec& db, const DPObj& h, short layer, QList* list, bool polygon) {
+    if (h.IsDeleted()) return nullptr;
     Fx oh = 0, ov = 0;
     bool closed = false;
     std::vector<FixPnt> vertices;
-    if (!Get_Poly(db, h, oh, ov, closed, vertices)) return false;
+    if (const ClarisDrop* drop = Get_Poly(db, h, oh, ov, closed, vertices)) return drop;
     const int32_t w = db.PenWidth(h);
     std::vector<ClarisCad::Pt3D> pts;
     pts.reserve(vertices.size());
     for (const FixPnt& p : vertices)
         pts.push_back(P(p.h + oh, p.v + ov));
-    if (pts.empty()) return true;
+    if (pts.empty()) return nullptr;
     if (pts.size() == 1) {
         auto* point = new EntPoint;
         point->Assign(h, layer, w);
         point->at = pts[0];
         Append(db, list, point);
-        return true;
+        return nullptr;
     }
     if (pts.size() == 2) {
         auto* line = new EntLine;
@@ -128,7 +130,7 @@ bool PolyRead(DBaseRec& db, const DPObj& h, short layer, QList* list, bool polyg
         line->start = pts[0];
         line->end = pts[1];
         Append(db, list, line);
-        return true;
+        return nullptr;
     }
     auto* object = new List;
     object->Assign(h, layer, w);
@@ -142,19 +144,45 @@ bool PolyRead(DBaseRec& db, const DPObj& h, short layer, QList* list, bool polyg
     object->count = polygon ? object->members.Qty() : long(vertices.size());
     if constexpr (std::is_same_v<List, EntPoly>) object->closed = closed;
     Append(db, list, object);
-    return true;
+    return nullptr;
+}
+
+// The object's kind and where its record starts in the file, when its offset table leads into
+// block 6: what a reader of the damaged file needs to find it.
+std::string Described(const DBaseRec& db, const DPObj& h) {
+    static const char* const kKinds[] = {
+        nullptr,   "a text", "a line",       "a rectangle", "a rounded rectangle",
+        "an oval", "an arc", "a free curve", "a polygon"};
+    const int type = h.ObjType();
+    if (type < 1 || type > 8) return std::string();
+    std::string text = std::string(", ") + kKinds[type];
+    const bool hasRecord = type >= 6 || h.Extended();
+    if (const Place place = Lookup(db.ExtData(), h.ObjData(), 0); hasRecord && place.at)
+        text += " (its record at byte " +
+                STR_ToString(db.blockAt[5] + long(place.at - db.ExtData().data())) +
+                " of the file)";
+    return text;
+}
+
+void Count(std::vector<std::pair<std::string, long>>& counts, const std::string& kind) {
+    for (auto& [k, n] : counts)
+        if (k == kind) {
+            ++n;
+            return;
+        }
+    counts.emplace_back(kind, 1);
 }
 
 } // namespace
 
-bool tLineRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
-    if (h.IsDeleted()) return true;
+const ClarisDrop* tLineRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+    if (h.IsDeleted()) return nullptr;
     Rect r(h.extents);
     int32_t flags = int32_t(uint32_t(h.ObjData()) & 0xFF000000u);
     Place place;
     if (h.Extended()) {
         place = Lookup(db.ExtData(), h.ObjData(), LinExt::kSize);
-        if (!place.at) return false;
+        if (!place.at) return &kClarisOutside;
         LinExt ext;
         const unsigned char* c = place.at;
         ext.Read(&c);
@@ -183,7 +211,7 @@ bool tLineRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
     line->arrowStart = (flags & 1) ? 1 : 0;
     line->arrowEnd = (flags & 2) ? 1 : 0;
     if (line->arrowStart || line->arrowEnd) {
-        if (!place.at || place.room < LinExt::kSize + ArwPly::kSize) return false;
+        if (!place.at || place.room < LinExt::kSize + ArwPly::kSize) return &kClarisOutside;
         ArwPly arrow;
         const unsigned char* c = place.at + LinExt::kSize;
         arrow.Read(&c);
@@ -191,11 +219,11 @@ bool tLineRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
     }
     line->arrowStyle = int16_t((uint32_t(flags) >> 16) & 0xFF);
     Append(db, list, line.release());
-    return true;
+    return nullptr;
 }
 
-bool tRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
-    if (h.IsDeleted()) return true;
+const ClarisDrop* tRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+    if (h.IsDeleted()) return nullptr;
     const Fx w = db.PenWidth(h);
     Rect r = Rect(h.extents).Inset(w);
     auto rect = std::make_unique<EntRect>();
@@ -203,7 +231,7 @@ bool tRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
     const float width = Width(w);
     if (h.Extended()) {
         const Place place = Lookup(db.ExtData(), h.ObjData(), RctExt::kSize);
-        if (!place.at) return false;
+        if (!place.at) return &kClarisOutside;
         RctExt ext;
         const unsigned char* c = place.at;
         ext.Read(&c);
@@ -216,11 +244,11 @@ bool tRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
         Edge(rect->edges[3], r.top, r.right, r.top, r.left, width);
     }
     Append(db, list, rect.release());
-    return true;
+    return nullptr;
 }
 
-bool tRoundRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
-    if (h.IsDeleted()) return true;
+const ClarisDrop* tRoundRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+    if (h.IsDeleted()) return nullptr;
     const Fx w = db.PenWidth(h);
     Rect r = Rect(h.extents).Inset(w);
     auto rr = std::make_unique<EntRoundRect>();
@@ -228,7 +256,7 @@ bool tRoundRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
     const float width = Width(w);
     if (h.Extended()) {
         const Place place = Lookup(db.ExtData(), h.ObjData(), RctExt::kSize);
-        if (!place.at) return false;
+        if (!place.at) return &kClarisOutside;
         RctExt ext;
         const unsigned char* c = place.at;
         ext.Read(&c);
@@ -236,7 +264,7 @@ bool tRoundRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
         // The record gives no corner arcs; the corners stay open rather than degenerate.
         rr->hasCorners = false;
         Append(db, list, rr.release());
-        return true;
+        return nullptr;
     }
     r.Normalise();
     const Fx d = h.RoundEnds() ? std::min(r.bottom - r.top, r.right - r.left)
@@ -260,15 +288,15 @@ bool tRoundRectRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
         arc.width = width;
     }
     Append(db, list, rr.release());
-    return true;
+    return nullptr;
 }
 
-bool tOvalRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
-    if (h.IsDeleted()) return true;
+const ClarisDrop* tOvalRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+    if (h.IsDeleted()) return nullptr;
     Rect r(h.extents);
     if (h.Extended()) {
         const Place place = Lookup(db.ExtData(), h.ObjData(), RctExt::kSize);
-        if (!place.at) return false;
+        if (!place.at) return &kClarisOutside;
         RctExt ext;
         const unsigned char* c = place.at;
         ext.Read(&c);
@@ -284,15 +312,15 @@ bool tOvalRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
     oval->xRadius = Length(r.right - ch - w);
     oval->yRadius = Length(r.bottom - cv - w);
     Append(db, list, oval.release());
-    return true;
+    return nullptr;
 }
 
-bool tArcRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
-    if (h.IsDeleted()) return true;
+const ClarisDrop* tArcRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+    if (h.IsDeleted()) return nullptr;
     const bool rotated = h.Rotated();
     const int64_t need = rotated ? 80 + 8 * 8 : ArcExt::kSize;
     const Place place = Lookup(db.ExtData(), h.ObjData(), need);
-    if (!place.at) return false;
+    if (!place.at) return &kClarisOutside;
     ArcExt ext;
     const unsigned char* c = place.at + (rotated ? 28 : 0);
     ext.Read(&c);
@@ -337,29 +365,29 @@ bool tArcRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
     arc->yRadius = Length(yr);
     arc->rotation = FixToFloat(rotation);
     Append(db, list, arc.release());
-    return true;
+    return nullptr;
 }
 
-bool tFreeRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+const ClarisDrop* tFreeRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
     return PolyRead<EntFree>(db, h, layer, list, false);
 }
 
-bool tPolyRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+const ClarisDrop* tPolyRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
     return PolyRead<EntPoly>(db, h, layer, list, true);
 }
 
-bool tPointRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
-    if (h.IsDeleted()) return true;
+const ClarisDrop* tPointRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+    if (h.IsDeleted()) return nullptr;
     const Rect r(h.extents);
     auto point = std::make_unique<EntPoint>();
     point->Assign(h, layer, db.PenWidth(h));
     point->at = P(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
     Append(db, list, point.release());
-    return true;
+    return nullptr;
 }
 
-bool tTextRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
-    if (h.IsDeleted()) return true;
+const ClarisDrop* tTextRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
+    if (h.IsDeleted()) return nullptr;
     auto text = std::make_unique<EntText>();
     text->Assign(h, layer, db.PenWidth(h));
     text->left = Length(h.extents.left);
@@ -370,7 +398,7 @@ bool tTextRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
         const bool rotated = h.Rotated();
         const Place place =
             Lookup(db.ExtData(), h.ObjData(), rotated ? RotTxt::kSize : TxtRec::kSize);
-        if (!place.at) return false;
+        if (!place.at) return &kClarisOutside;
         int32_t textIndex = 0;
         const unsigned char* c = place.at;
         if (rotated) {
@@ -393,9 +421,9 @@ bool tTextRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
         }
         const int64_t length = text->shorts[2];
         const int64_t run = (rotated ? 52 : 24) + 2 * int64_t(text->shorts[3]);
-        if (length < 0 || run < 0 || run + ciStyleRun::kSize > place.room) return false;
+        if (length < 0 || run < 0 || run + ciStyleRun::kSize > place.room) return &kClarisOutside;
         const Place chars = Lookup(db.TextData(), textIndex, 8 + length);
-        if (!chars.at) return false;
+        if (!chars.at) return &kClarisOutside;
         text->text = new char[size_t(length) + 1];
         std::memcpy(text->text, chars.at + 8, size_t(length));
         text->text[length] = 0;
@@ -407,7 +435,7 @@ bool tTextRead(DBaseRec& db, const DPObj& h, short layer, QList* list) {
         text->face = db.StFace(style.style);
     }
     Append(db, list, text.release());
-    return true;
+    return nullptr;
 }
 
 QList* tGroupBegin(DBaseRec& db, const DPObj& h, short layer, QList* list) {
@@ -440,34 +468,34 @@ bool ClarisCADFile::Parse() {
             DPObj h;
             h.Read(&cursor);
             if (!h.IsDeleted() && h.ObjType() != 27) ++m_found;
-            bool kept = true;
+            const ClarisDrop* drop = nullptr;
             switch (h.ObjType()) {
             case 1:
-                kept = tTextRead(db, h, value, current);
+                drop = tTextRead(db, h, value, current);
                 break;
             case 2:
-                kept = tLineRead(db, h, value, current);
+                drop = tLineRead(db, h, value, current);
                 break;
             case 3:
-                kept = tRectRead(db, h, value, current);
+                drop = tRectRead(db, h, value, current);
                 break;
             case 4:
-                kept = tRoundRectRead(db, h, value, current);
+                drop = tRoundRectRead(db, h, value, current);
                 break;
             case 5:
-                kept = tOvalRead(db, h, value, current);
+                drop = tOvalRead(db, h, value, current);
                 break;
             case 6:
-                kept = tArcRead(db, h, value, current);
+                drop = tArcRead(db, h, value, current);
                 break;
             case 7:
-                kept = tFreeRead(db, h, value, current);
+                drop = tFreeRead(db, h, value, current);
                 break;
             case 8:
-                kept = tPolyRead(db, h, value, current);
+                drop = tPolyRead(db, h, value, current);
                 break;
             case 14:
-                kept = tPointRead(db, h, value, current);
+                drop = tPointRead(db, h, value, current);
                 break;
             case 26:
                 if (QList* members = tGroupBegin(db, h, value, current)) {
@@ -488,10 +516,12 @@ bool ClarisCADFile::Parse() {
                 if (!h.IsDeleted()) ++m_unread;
                 break;
             }
-            if (!kept)
+            if (drop) {
                 m_dropped.push_back("Claris CAD layer " + STR_ToString(value) + ", object " +
-                                    STR_ToString(k + 1) +
-                                    ": its record lies outside its block; dropped");
+                                    STR_ToString(k + 1) + Described(db, h) + ": " + drop->why +
+                                    "; dropped");
+                Count(m_droppedBy, drop->kind);
+            }
         }
     }
     return true;

@@ -232,6 +232,42 @@ TEST_F(ClarisImport, EveryObjectThatDidNotArriveIsCountedInOneAlert) {
     EXPECT_TRUE(Entities()[0]->m_flags.IsType(ENT_POINT));
 }
 
+TEST_F(ClarisImport, AVertexRecordOfADamagedLengthIsToldByKindAndPlace) {
+    // One byte of the polygon's record length changed from 36 to 32: the record still fitted
+    // its block, and the polygon came in as the line of its first two vertices without a word.
+    const std::string sample = SampleDrawing(false);
+    const size_t polygon = sample.find(Writer::PolyRec({{0, 0}, {0, 100}, {100, 50}}));
+    const size_t freeCurve = sample.find(Writer::PolyRec({{0, 0}, {50, 50}, {0, 100}}));
+    ASSERT_NE(polygon, std::string::npos);
+    ASSERT_NE(freeCurve, std::string::npos);
+    struct Case {
+        size_t record;
+        int64_t length;
+        size_t made; // of the sample's 30 entities
+        std::string names;
+    } cases[] = {
+        {polygon, 32, 26, "layer 1, object 3, a polygon (its record at byte 1150 of the file)"},
+        {polygon, 37, 26, "layer 1, object 3, a polygon (its record at byte 1150 of the file)"},
+        {freeCurve, 35, 27,
+         "layer 1, object 4, a free curve (its record at byte 1186 of the file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string bytes = sample;
+        Patch32(bytes, c.record + 4, c.length);
+        thelist->FreeList(1);
+        alerts_.clear();
+        ASSERT_EQ(Import(bytes), 1);
+        EXPECT_EQ(Entities().size(), c.made);
+        ASSERT_EQ(alerts_.size(), 1u);
+        for (const std::string& says :
+             {std::string("Left out: vertex records of a damaged length 1."),
+              std::string("12 of the file's 13 objects were imported."),
+              c.names + ": its length holds no whole number of vertices; dropped"})
+            EXPECT_NE(alerts_[0].find(says), std::string::npos) << says << " in\n" << alerts_[0];
+    }
+}
+
 TEST_F(ClarisImport, OvalsBecomeCirclesBelowTheRadiusTolerance) {
     ClarisToKvoConverter converter;
     ClarisEntityList list;

@@ -439,6 +439,43 @@ TEST(ClarisObjects, OffsetsPastBlockSixDropTheObject) {
     }
 }
 
+TEST(ClarisObjects, ADroppedObjectIsNamedByItsKindAndWhereItsRecordIs) {
+    // A record too short for any reader: each drops its object, named by kind and the byte of
+    // the file its record starts at.
+    const std::string record = "\x7fQM\x7e";
+    struct Case {
+        int flags;
+        const char* kind;
+    } cases[] = {{1 | kExtended, "a text"},
+                 {2 | kExtended, "a line"},
+                 {3 | kExtended, "a rectangle"},
+                 {4 | kExtended, "a rounded rectangle"},
+                 {5 | kExtended, "an oval"},
+                 {6, "an arc"},
+                 {7, "a free curve"},
+                 {8, "a polygon"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Writer w;
+        Object o{0, 0, 10, 10, c.flags, 0, 0, 0, 0};
+        o.data = w.AddExt(record);
+        w.AddLayer();
+        w.Add(o);
+        const std::string bytes = w.Bytes();
+        Image image(bytes);
+        ASSERT_TRUE(image.parsed);
+        EXPECT_EQ(image.Count(), 0);
+        ASSERT_EQ(image.file->dropped().size(), 1u);
+        EXPECT_EQ(image.file->dropped()[0],
+                  "Claris CAD layer 0, object 1, " + std::string(c.kind) + " (its record at byte " +
+                      std::to_string(bytes.find(record)) +
+                      " of the file): its record lies outside its block; dropped");
+        ASSERT_EQ(image.file->droppedBy().size(), 1u);
+        EXPECT_EQ(image.file->droppedBy()[0],
+                  std::make_pair(std::string("records outside their blocks"), 1L));
+    }
+}
+
 TEST(ClarisParse, LayerValuesAndGroupsThatCrossLayers) {
     Writer w;
     w.AddLayer();
