@@ -86,24 +86,7 @@ outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies) {
     return r;
 }
 
-namespace {
-
-// The resolution a file of the items claims, in inches: the largest tolerance of the bodies,
-// SPAresabs at least. Left to itself the translator averages the tolerances of every item it
-// writes, curves and points too, and a reader then takes the file's solids that coarsely.
-double resolution_of(const std::vector<xchg_item>& items) {
-    double resolution = SPAresabs;
-    ShapeAnalysis_ShapeTolerance tolerances;
-    for (const xchg_item& i : items)
-        if (i.kind == xchg_item::body && i.entity) {
-            const TopoDS_Shape shape = shape_of(i.entity);
-            if (!shape.IsNull()) resolution = std::max(resolution, tolerances.Tolerance(shape, 1));
-        }
-    return resolution;
-}
-
-// The results dialog's row of an IGES entity type: 0 surfaces, 1 curves, 2 points, 3 others.
-int kind_row(int type) {
+int xiges_kind_row(int type) {
     switch (type) {
     case 108:
     case 114:
@@ -140,15 +123,30 @@ int kind_row(int type) {
     }
 }
 
+bool xiges_object_type(int type) {
+    return xiges_kind_row(type) <= 2 || type == 186 || (type >= 150 && type <= 184) ||
+           type == 408 || type == 430;
+}
+
+namespace {
+
+// The resolution a file of the items claims, in inches: the largest tolerance of the bodies,
+// SPAresabs at least. Left to itself the translator averages the tolerances of every item it
+// writes, curves and points too, and a reader then takes the file's solids that coarsely.
+double resolution_of(const std::vector<xchg_item>& items) {
+    double resolution = SPAresabs;
+    ShapeAnalysis_ShapeTolerance tolerances;
+    for (const xchg_item& i : items)
+        if (i.kind == xchg_item::body && i.entity) {
+            const TopoDS_Shape shape = shape_of(i.entity);
+            if (!shape.IsNull()) resolution = std::max(resolution, tolerances.Tolerance(shape, 1));
+        }
+    return resolution;
+}
+
 xiges_read_tally& tally() {
     static xiges_read_tally t;
     return t;
-}
-
-// Whether an entity of the type is an object of its own when no other entity uses it.
-bool object_type(int type) {
-    return kind_row(type) <= 2 || type == 186 || (type >= 150 && type <= 184) || type == 408 ||
-           type == 430;
 }
 
 // Every entity of the model, by row, and those the transfer gave a result for.
@@ -163,7 +161,7 @@ void count_entities(IGESCAFControl_Reader& reader) {
     for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
         Handle(IGESData_IGESEntity) e = model->Entity(i);
         if (e.IsNull()) continue;
-        const int row = kind_row(e->TypeNumber());
+        const int row = xiges_kind_row(e->TypeNumber());
         ++xiges_conv_statistics()[3 + 2 * row];
         bool converted = false;
         if (!process.IsNull() && process->IsBound(e))
@@ -185,7 +183,7 @@ void count_entities(IGESCAFControl_Reader& reader) {
     for (Standard_Integer i = 1; i <= reader.NbRootsForTransfer(); ++i) {
         Handle(IGESData_IGESEntity) e =
             Handle(IGESData_IGESEntity)::DownCast(reader.RootForTransfer(i));
-        if (e.IsNull() || !object_type(e->TypeNumber())) continue;
+        if (e.IsNull() || !xiges_object_type(e->TypeNumber())) continue;
         const Standard_Integer number = model->Number(e);
         const bool damaged = number > 0 && model->IsErrorEntity(number);
         const bool tried = !process.IsNull() && process->IsBound(e);

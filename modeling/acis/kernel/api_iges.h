@@ -37,6 +37,13 @@ void xiges_get_conv_statistics(int32_t& c1, int32_t& c2, int32_t& c3, int32_t& c
                                int32_t& c6, int32_t& c7, int32_t& c8, int32_t& c9, int32_t& c10,
                                int32_t& c11);
 
+// The one list of IGES entity types the read counts by. The results dialog's row of a type:
+// 0 surfaces, 1 curves, 2 points, 3 others.
+int xiges_kind_row(int type);
+// Whether an entity of the type is an object of its own (a curve, surface, point, solid or
+// subfigure instance) when no other entity uses it.
+bool xiges_object_type(int type);
+
 // What the last IGES read found of the file's own objects: the geometry entities (curves,
 // surfaces, points, solids, subfigure instances) the translator took as roots and tried, or
 // found damaged; those of them that gave no shape, counted by IGES entity type; the directory

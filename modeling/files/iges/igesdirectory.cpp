@@ -2,6 +2,8 @@
 
 #include "modeling/files/iges/igesdirectory.h"
 
+#include "modeling/acis/kernel/api_iges.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -11,31 +13,6 @@ namespace {
 
 constexpr size_t kRecord = 80;
 constexpr size_t kLetter = 72;
-
-bool IsCurveType(int type) {
-    switch (type) {
-    case 100:
-    case 102:
-    case 104:
-    case 106:
-    case 110:
-    case 112:
-    case 126:
-    case 130:
-    case 141:
-    case 142:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Geometry the translator takes as an object of its own (as its roots are chosen).
-bool IsObjectType(int type) {
-    return IsCurveType(type) || type == 116 || (type >= 108 && type <= 128) || type == 140 ||
-           type == 143 || type == 144 || (type >= 150 && type <= 198) || type == 408 ||
-           type == 430 || type == 510 || type == 514;
-}
 
 // The sequence number a directory line ends with ("D0000099"), whatever its length; 0 when the
 // line does not end so.
@@ -56,7 +33,9 @@ int Field(const std::string& line, size_t at, size_t width) {
 } // namespace
 
 int IGES_ItemRow(int type) {
-    return type == 116 ? 2 : IsCurveType(type) ? 1 : 0;
+    // Solids and subfigure instances share the surfaces' row.
+    const int row = xiges_kind_row(type);
+    return row == 3 ? 0 : row;
 }
 
 IGES_Directory IGES_ReadDirectory(const std::string& path) {
@@ -112,7 +91,7 @@ IGES_Directory IGES_ReadDirectory(const std::string& path) {
     for (const auto& [seq, e] : entries) {
         if (wrong(e.matrix, {124}) || wrong(e.labels, {402}) || wrong(e.view, {402, 410}))
             if (!d.firstBroken || e.line < d.firstBroken) d.firstBroken = e.line;
-        if (e.independent && IsObjectType(e.type)) ++d.objects[e.type];
+        if (e.independent && xiges_object_type(e.type)) ++d.objects[e.type];
     }
     return d;
 }
