@@ -146,6 +146,9 @@ void GEI_CopyEntity(const EntData* from, EntData* to, short idMode) {
         return;
     }
     GEI_SetEdgeFaceID(copy, idMode);
+    // The copy replaces the body a solid or surface had, which was its own (undo keeps the
+    // bodies it gives back apart): left in place, nothing would ever free it.
+    if (ENTITY* old = GEI_GetEntity(to); old && old != object) GEI_Delete(to);
     GEI_SetEntity(to, copy);
     // A kind that holds no object would leave the copy to nobody.
     if (GEI_GetEntity(to) != copy) delete_object(copy);

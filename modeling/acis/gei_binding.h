@@ -29,8 +29,9 @@ void GEI_Delete(EntData* entity);
 void GEI_DeleteSolid(SolidStruct* history);
 // 1 with a copy of the entity's body; 0 when it has none or the copy failed (reported).
 short GEI_CopyBody(const EntData* entity, BODY** copy);
-// Copies the object of `from`, numbers the copy's faces and edges and stores it in `to` (an
-// object already there is not deleted). A failed copy is reported.
+// Copies the object of `from`, numbers the copy's faces and edges and stores it in `to`. The
+// body a solid or modeler surface had is deleted (unless it is `from`'s own); a curve's object
+// already there is not. A failed copy is reported and leaves `to` as it was.
 void GEI_CopyEntity(const EntData* from, EntData* to, short idMode);
 // A double-sided one-face sheet of the first face with that id (-1: of the first face that
 // gives one), installed in `to`. 1, or 0 when no face gave a sheet.

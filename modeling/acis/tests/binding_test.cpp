@@ -183,6 +183,41 @@ TEST_F(BindingTest, CopyingObjects) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A copy onto a solid or a modeler surface replaces the body the receiver had, which was its
+// own and is freed; a receiver that held the source's very body leaves that body to the source.
+TEST_F(BindingTest, ACopyFreesTheBodyItReplaces) {
+    SolidClass* from = MakeSolid("from", Block(1, 2, 3));
+    SolidClass* solid = MakeSolid("solid", Block(1, 1, 1));
+    ASurfClass* surface = Make<ASurfClass>();
+    GEI_AssignBody(surface, Block(1, 1, 1), 0);
+    SolidClass* sharing = MakeSolid("sharing");
+    struct Case {
+        const char* name;
+        EntData* to;
+        bool freed;
+    };
+    const Case cases[] = {
+        {"a solid", solid, true},
+        {"a modeler surface", surface, true},
+        {"a solid holding the source's body", sharing, false},
+    };
+    GEI_SetEntity(sharing, GEI_GetEntity(from));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ENTITY* had = GEI_GetEntity(c.to);
+        ASSERT_NE(had, nullptr);
+        GEI_CopyEntity(from, c.to, 0);
+        ENTITY* now = GEI_GetEntity(c.to);
+        ASSERT_TRUE(is_BODY(now));
+        EXPECT_NE(now, had);
+        EXPECT_NE(now, GEI_GetEntity(from));
+        EXPECT_TRUE(Alive(now));
+        EXPECT_EQ(Alive(had), !c.freed);
+        EXPECT_TRUE(Alive(GEI_GetEntity(from))) << "the source keeps its body";
+        EXPECT_NEAR(Volume(static_cast<BODY*>(now)), 6.0, 1e-9);
+    }
+}
+
 TEST_F(BindingTest, CopyingOneFaceIntoASheet) {
     SolidClass* s = MakeSolid("s", Block(10, 10, 10));
     ASurfClass* surf = Make<ASurfClass>();

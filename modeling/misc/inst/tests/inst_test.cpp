@@ -10,6 +10,7 @@
 #include "modeling/cad_entities/curves/line.h"
 #include "modeling/cad_entities/misc/group.h"
 #include "modeling/cad_entities/solids/solid.h"
+#include "modeling/cad_entities/solids/solidsubtypes.h"
 #include "modeling/cad_entities/surfaces/ssurf.h"
 #include "modeling/math/mat.h"
 #include "modeling/misc/inst/inst.h"
@@ -114,6 +115,40 @@ TEST_F(InstanceTest, ComposedMatricesKeepTheirKindAndRegenerateTheWholeTransform
     EXPECT_NEAR(after[1], -before[2], 1e-9);
     EXPECT_NEAR(after[2], before[1] + 2, 1e-9);
     EXPECT_NEAR(after[3], before[3], 1e-9);
+}
+
+// Each regeneration gives an instance a fresh copy of its source's body: the body it had goes,
+// solid or modeler surface, instead of staying alive with nothing holding it.
+TEST_F(InstanceTest, ARegeneratedInstanceFreesTheBodyItHad) {
+    // A union's result: its copy takes the body, as no primitive's does.
+    SolidClass* united = MakeSolid("united", gei_test::Block(1, 2, 3));
+    united->m_flags.SetSubType(kSolidUnion);
+    ASurfClass* sheet = Make<ASurfClass>();
+    GEI_AssignBody(sheet, gei_test::Block(1, 1, 1), 0);
+    Matrix4 turn;
+    MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 30, &turn);
+    struct Case {
+        const char* name;
+        EntData* source;
+    };
+    for (Case const& c : {Case{"a solid", united}, Case{"a modeler surface", sheet}}) {
+        SCOPED_TRACE(c.name);
+        EntData* inst = nullptr;
+        ASSERT_EQ(INST_MakeInstance(c.source, &inst, turn, 4, 0), 1);
+        Own(inst);
+        for (int round = 0; round < 2; ++round) {
+            ENTITY* had = GEI_GetEntity(inst);
+            ASSERT_NE(had, nullptr);
+            ASSERT_TRUE(INST_RegenInstance(inst));
+            ENTITY* now = GEI_GetEntity(inst);
+            ASSERT_NE(now, nullptr);
+            EXPECT_NE(now, had);
+            EXPECT_TRUE(gei_test::Alive(now));
+            EXPECT_FALSE(gei_test::Alive(had)) << "the body the instance had is freed";
+        }
+        EXPECT_TRUE(gei_test::Alive(GEI_GetEntity(c.source))) << "the source keeps its own";
+        LINK_RemoveLinks(inst, 0, 0);
+    }
 }
 
 TEST_F(InstanceTest, WhenATransformNeedsAnInstance) {
