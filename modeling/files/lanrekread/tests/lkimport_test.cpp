@@ -317,6 +317,122 @@ TEST_F(LkImport, AStreamThatEndsEarlyKeepsWhatItReadAndSaysSo) {
         << alerts.alerts[0].first;
 }
 
+// What a damaged object area loses without failing any record is told in the one alert, by
+// kind and by the place of the record: an object whose view number names no sheet view (shown
+// in none), a sheet view of a model the file does not hold (it shows nothing), a group whose
+// member count stops short of its members, and a group member that makes nothing. A sound
+// file with a group and an object of its view says nothing.
+TEST_F(LkImport, LossesInsideTheObjectAreaAreToldByKindAndPlace) {
+    // A group of n lines of which the record's count claims only `count`.
+    auto group = [](int lines, int count) {
+        return [lines, count](io_buf* io) {
+            lkClump g;
+            g.memberCount = count;
+            g.transform[0] = g.transform[5] = g.transform[10] = 1;
+            g.writeMembers = [lines](io_buf* members) {
+                for (int i = 0; i < lines; ++i) {
+                    lkLine l = Line(i, 0, 0, i, 1, 0);
+                    objWrite(l, members);
+                }
+            };
+            objWrite(g, io);
+        };
+    };
+    struct Case {
+        const char* name;
+        int count; // the model's objects
+        std::function<void(io_buf*)> objects;
+        std::function<void(lkDocView&)> editView;
+        std::size_t modelEntities, copies;
+        std::vector<std::string> says; // empty: no alert
+    };
+    const Case cases[] = {
+        {"sound",
+         2,
+         [&](io_buf* io) {
+             group(2, 2)(io);
+             lkLine line = Line(0, 0, 0, 1, 0, 0);
+             line.tag = 1;
+             objWrite(line, io);
+         },
+         nullptr,
+         4,
+         3,
+         {}},
+        {"view number of no view",
+         2,
+         [&](io_buf* io) {
+             group(2, 2)(io);
+             lkLine line = Line(0, 0, 0, 1, 0, 0);
+             line.tag = 47;
+             objWrite(line, io);
+         },
+         nullptr,
+         4,
+         2,
+         {"copies in sheet views of objects whose view is not in the file 1",
+          "model 1, object 2: its sheet view number 47 names no view of its model"}},
+        {"view of a model not in the file",
+         2,
+         [&](io_buf* io) {
+             group(2, 2)(io);
+             lkLine line = Line(0, 0, 0, 1, 0, 0);
+             objWrite(line, io);
+         },
+         [](lkDocView& v) { v.model = 16777216; },
+         4,
+         0,
+         {"sheet views of a model the file does not hold 1",
+          "sheet 1, view 1: its model 16777217 is not in the file, which holds 1"}},
+        {"member count short of the members",
+         1,
+         group(6, 1),
+         nullptr,
+         2,
+         1,
+         {"groups whose members were not all read 1", "model 1, object 1 (record class 45): "}},
+        {"member that makes nothing",
+         1,
+         [&](io_buf* io) {
+             lkClump g;
+             g.memberCount = 2;
+             g.transform[0] = g.transform[5] = g.transform[10] = 1;
+             g.writeMembers = [](io_buf* members) {
+                 lkLine l = Line(0, 0, 0, 1, 0, 0);
+                 objWrite(l, members);
+                 lkEllipse flat; // no axes: no ellipse can be made of it
+                 objWrite(flat, members);
+             };
+             objWrite(g, io);
+         },
+         nullptr,
+         2,
+         1,
+         {"members that could not be read 1",
+          "model 1, object 1, member 2 (record class 33): nothing could be made of it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder_.File("losses.ln6");
+        ASSERT_EQ(WriteDocument(path, c.count, c.objects, 1, nullptr, c.editView), 1);
+        AlertCatcher alerts;
+        ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+        EXPECT_EQ(ModelEntities(0).size() - 1, c.modelEntities) << "and the sheet's view";
+        EXPECT_EQ(Entities().size() - ModelEntities(0).size(), c.copies);
+        if (c.says.empty()) {
+            EXPECT_TRUE(alerts.alerts.empty()) << alerts.alerts.front().first;
+        } else if (alerts.alerts.size() != 1u) {
+            ADD_FAILURE() << "one alert, not " << alerts.alerts.size();
+        } else {
+            for (const std::string& text : c.says)
+                EXPECT_NE(alerts.alerts[0].first.find(text), std::string::npos)
+                    << text << " in\n"
+                    << alerts.alerts[0].first;
+        }
+        thelist->FreeList(1);
+    }
+}
+
 TEST_F(LkImport, EllipsesPlainOrOblique) {
     // Axes at 90.00002 degrees make a plain ellipse, at 90.0001 degrees the oblique kind.
     const std::string path = folder_.File("ellipses.ln6");
