@@ -60,6 +60,9 @@ public:
     // record layer answered, 0 for a class it skipped) unless the reading ended there.
     virtual void BeginMember() {}
     virtual void EndMember(int classId) {}
+    // The member records of a container or of a 'G' list group ended (an end marker or an
+    // unreadable record header) with this many of its count not read.
+    virtual void MembersCut(int32_t missing) {}
     // Before each member of a volume: its kind (nonzero a curve, 0 a surface).
     virtual void VolumeMember(int kind) {}
     // A record of a class read here, of a version not newer than this reader's, whose fields

@@ -177,6 +177,7 @@ public:
     void EndMembers(gobject& r) override;
     void BeginMember() override;
     void EndMember(int classId) override;
+    void MembersCut(int32_t missing) override;
     void PartlyRead(int classId, long length, long read) override;
     // Trim curves are curves of the surface's parameter plane: collected for the surface the
     // record makes, except those of regions the file marks ignored.
@@ -216,7 +217,8 @@ private:
     Place Here() const {
         return {m_model + 1, m_object, m_members.empty() ? 0 : m_members.back().index};
     }
-    // "model 1, object 6, member 3"; the tables read before the objects when there is none.
+    // "model 1, object 6, member 3"; "the file's tables" for the sections read before the
+    // objects (a group of the symbol table), with the member when there is one.
     static std::string Where(const Place& p);
     // Objects whose view number names no sheet view of their model, once all sheets are read.
     void TellUnshown(const std::vector<std::pair<int32_t, uint32_t>>& views);
@@ -1097,6 +1099,15 @@ void Importer::EndMember(int classId) {
                   "): nothing could be made of it");
 }
 
+void Importer::MembersCut(int32_t missing) {
+    m_report.LeftOut("members the file's counts promise", missing);
+    Place p = Here();
+    const std::string at = p.member > 0 ? " before member " + std::to_string(p.member) : "";
+    p.member = 0;
+    m_report.Note(Where(p) + ": the member records of " + (p.object ? "its object" : "a group") +
+                  " end" + at + "; " + std::to_string(missing) + " promised were not read");
+}
+
 // Records are skipped by position when read short or long (a newer layout, or the volumes the
 // export writes without their transform). A group, wall or hatch ends with its members, though:
 // bytes left after them are members a damaged count did not reach.
@@ -1113,8 +1124,9 @@ void Importer::PartlyRead(int classId, long length, long read) {
 }
 
 std::string Importer::Where(const Place& p) {
-    if (p.object == 0) return "the file's tables";
-    std::string text = "model " + std::to_string(p.model) + ", object " + std::to_string(p.object);
+    std::string text = p.object == 0 ? "the file's tables"
+                                     : "model " + std::to_string(p.model) + ", object " +
+                                           std::to_string(p.object);
     if (p.member > 0) text += ", member " + std::to_string(p.member);
     return text;
 }
@@ -1167,10 +1179,12 @@ EntData* Importer::BeginGroup() {
     group->SetName("Lanrek Group1");
     if (m_partOfSymbol && m_groups.empty()) m_symbolStart = m_symbolParts.size();
     m_groups.push_back({group, {}});
+    m_members.push_back({0, Produced()});
     return group;
 }
 
 void Importer::EndGroup(EntData* group) {
+    if (!m_members.empty()) m_members.pop_back();
     if (m_groups.empty() || m_groups.back().group != group) return;
     m_groups.pop_back();
     group->Regen();

@@ -38,7 +38,11 @@ void readMembers(io_buf* io, int32_t count) {
         int status = 0;
         drawing.BeginMember();
         const int classId = objRead(io, &status);
-        if (status == -1) break;
+        if (status == -1) {
+            // An end marker where a member was promised: the members from here are not read.
+            if (!ioDamaged(io)) drawing.MembersCut(count - i);
+            break;
+        }
         drawing.EndMember(classId);
     }
 }

@@ -226,8 +226,9 @@ void NormalizeKnots(double* knots, int count);
 // (lkDrawing::Object and the member events); records of other classes are not read. 1 when
 // the class is one it reads, else 0.
 int objIO(uint16_t classId, io_buf* io);
-// Member records of a container: read one after another until the count or the end status,
-// each bracketed for the drawing (BeginMember, and EndMember unless the reading ended).
+// Member records of a container (and of a group of the 'G' list): read one after another until
+// the count or the end status, each bracketed for the drawing (BeginMember, and EndMember unless
+// the reading ended; MembersCut when it ended before the count in a file not found damaged).
 void readMembers(io_buf* io, int32_t count);
 // Writes one object record (header and content); the record's class id picks the routine.
 // The bytes written, -1 when writing failed.
