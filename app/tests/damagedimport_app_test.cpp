@@ -81,6 +81,12 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          "*.LNR, *.LN6",
          42,
          {"231 bytes of its drawing lie past what its counts describe"}},
+        // A damaged member count left four of a group's lines unread: the group came in alone.
+        {damaged + "lnr_184_members.ln6",
+         "*.LNR, *.LN6",
+         18,
+         {"groups whose members were not all read 1",
+          "model 1, object 6 (record class 45): 164 of its 208 bytes lie past"}},
         {damaged + "3ds_042.3ds",
          "*.3DS",
          1,

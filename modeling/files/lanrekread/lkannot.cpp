@@ -67,11 +67,7 @@ int boundaryIO(lkHatch* h, io_buf* io) {
     if (r < 0 || !ioCheckCount(io, h->memberCount, 2)) return -1;
     lkDrawing& drawing = drawingOf(io);
     drawing.BeginMembers(*h);
-    for (int32_t i = 0; i < h->memberCount; ++i) {
-        int status = 0;
-        objRead(io, &status);
-        if (status == -1) break;
-    }
+    readMembers(io, h->memberCount);
     drawing.EndMembers(*h);
     return r;
 }

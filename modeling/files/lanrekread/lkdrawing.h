@@ -56,8 +56,19 @@ public:
     // members, and after them (groups with their transform).
     virtual void BeginMembers(gobject& record) {}
     virtual void EndMembers(gobject& record) {}
+    // Before each member record of a group, wall or hatch, and after it (with the class id the
+    // record layer answered, 0 for a class it skipped) unless the reading ended there.
+    virtual void BeginMember() {}
+    virtual void EndMember(int classId) {}
+    // The member records of a container or of a 'G' list group ended (an end marker or an
+    // unreadable record header) with this many of its count not read.
+    virtual void MembersCut(int32_t missing) {}
     // Before each member of a volume: its kind (nonzero a curve, 0 a surface).
     virtual void VolumeMember(int kind) {}
+    // A record of a class read here, of a version not newer than this reader's, whose fields
+    // did not end where its length does (a damaged count or length inside it): its length and
+    // the bytes its fields took. The record layer goes on at the record's end.
+    virtual void PartlyRead(int classId, long length, long read) {}
     // The trim data of a NURBS surface, read before the surface is handed over with Object:
     // before each loop of curve records, with the loop's flags (bit 0: its region is ignored).
     virtual void BeginTrim(lkNurbSurf& surface) {}

@@ -54,6 +54,7 @@
 #include <functional>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -174,6 +175,10 @@ public:
     void Object(gobject& r) override;
     void BeginMembers(gobject& r) override;
     void EndMembers(gobject& r) override;
+    void BeginMember() override;
+    void EndMember(int classId) override;
+    void MembersCut(int32_t missing) override;
+    void PartlyRead(int classId, long length, long read) override;
     // Trim curves are curves of the surface's parameter plane: collected for the surface the
     // record makes, except those of regions the file marks ignored.
     void BeginTrim(lkNurbSurf&) override {
@@ -199,10 +204,24 @@ public:
     std::string Report() const;
 
 private:
+    // Where an entity's record stands in the file: its model, object and member (from 1; 0
+    // none), for what is told of it.
+    struct Place {
+        int32_t model = 0, object = 0, member = 0;
+    };
     struct Item {
         EntData* entity;
         uint32_t tag;
+        Place place{};
     };
+    Place Here() const {
+        return {m_model + 1, m_object, m_members.empty() ? 0 : m_members.back().index};
+    }
+    // "model 1, object 6, member 3"; "the file's tables" for the sections read before the
+    // objects (a group of the symbol table), with the member when there is one.
+    static std::string Where(const Place& p);
+    // Objects whose view number names no sheet view of their model, once all sheets are read.
+    void TellUnshown(const std::vector<std::pair<int32_t, uint32_t>>& views);
 
     void SetEntityValues(EntData* e, const gobject& h);
     void LineAdd(const lkLine& r);
@@ -257,6 +276,14 @@ private:
     std::vector<NamedView> m_namedViews;
     std::vector<unsigned short> m_createdLayers;
     int m_model = 0;
+    int32_t m_object = 0; // the object of the model being read, from 1; 0 outside them
+    // The containers being read, innermost last: the member being read and what the objects
+    // read had given before it.
+    struct OpenMembers {
+        int32_t index;
+        std::size_t before;
+    };
+    std::vector<OpenMembers> m_members;
     int m_layerNumber = -1;
     bool m_firstModel = true;
     // Groups being read, innermost last, with the members each received.
@@ -339,7 +366,7 @@ void Importer::SetEntityValues(EntData* e, const gobject& h) {
         }
         if (e->ClassType() == ENT_CLASS_CURVE) m_volumes.back().curves.push_back(e);
     }
-    m_list.push_back({e, (uint32_t(m_model) << 16) | h.tag});
+    m_list.push_back({e, (uint32_t(m_model) << 16) | h.tag, Here()});
 }
 
 void Importer::LineAdd(const lkLine& r) {
@@ -1055,7 +1082,57 @@ void Importer::ViewDefinition(lkViewDef& definition) {
     m_namedViews.push_back({definition.title.c_str(), eye, target, P(definition.points[2])});
 }
 
+void Importer::BeginMember() {
+    if (m_members.empty()) return;
+    ++m_members.back().index;
+    m_members.back().before = Produced();
+}
+
+// A member that gave nothing, nor was told as a kind not converted, was lost to a record its
+// class could not read or make: the group, wall or hatch it belonged to came in without it.
+// Trims and volumes keep what their members give elsewhere and tell their own losses.
+void Importer::EndMember(int classId) {
+    if (m_members.empty() || m_inTrim > 0 || !m_volumes.empty()) return;
+    if (Produced() > m_members.back().before) return;
+    m_report.LeftOut("members that could not be read");
+    m_report.Note(Where(Here()) + " (record class " + std::to_string(classId) +
+                  "): nothing could be made of it");
+}
+
+void Importer::MembersCut(int32_t missing) {
+    m_report.LeftOut("members the file's counts promise", missing);
+    Place p = Here();
+    const std::string at = p.member > 0 ? " before member " + std::to_string(p.member) : "";
+    p.member = 0;
+    m_report.Note(Where(p) + ": the member records of " + (p.object ? "its object" : "a group") +
+                  " end" + at + "; " + std::to_string(missing) + " promised were not read");
+}
+
+// Records are skipped by position when read short or long (a newer layout, or the volumes the
+// export writes without their transform). A group, wall or hatch ends with its members, though:
+// bytes left after them are members a damaged count did not reach.
+void Importer::PartlyRead(int classId, long length, long read) {
+    const char* kind = classId == LKC_CLUMP                           ? "groups"
+                       : classId == LKC_WALL                          ? "walls"
+                       : classId == LKC_HATCH || classId == LKC_UNITS ? "hatches"
+                                                                      : nullptr;
+    if (!kind || read >= length) return;
+    m_report.LeftOut(std::string(kind) + " whose members were not all read");
+    m_report.Note(Where(Here()) + " (record class " + std::to_string(classId) +
+                  "): " + std::to_string(length - read) + " of its " + std::to_string(length) +
+                  " bytes lie past what its member count reads");
+}
+
+std::string Importer::Where(const Place& p) {
+    std::string text = p.object == 0 ? "the file's tables"
+                                     : "model " + std::to_string(p.model) + ", object " +
+                                           std::to_string(p.object);
+    if (p.member > 0) text += ", member " + std::to_string(p.member);
+    return text;
+}
+
 void Importer::BeginMembers(gobject& r) {
+    m_members.push_back({0, Produced()});
     if (r.classId == LKC_VOLUME) m_volumes.emplace_back();
     if (r.classId != LKC_CLUMP) return;
     auto* group = new GroupClass();
@@ -1066,6 +1143,7 @@ void Importer::BeginMembers(gobject& r) {
 }
 
 void Importer::EndMembers(gobject& r) {
+    if (!m_members.empty()) m_members.pop_back();
     if (r.classId == LKC_VOLUME && !m_volumes.empty()) {
         VolumeEnd(r);
         return;
@@ -1101,10 +1179,12 @@ EntData* Importer::BeginGroup() {
     group->SetName("Lanrek Group1");
     if (m_partOfSymbol && m_groups.empty()) m_symbolStart = m_symbolParts.size();
     m_groups.push_back({group, {}});
+    m_members.push_back({0, Produced()});
     return group;
 }
 
 void Importer::EndGroup(EntData* group) {
+    if (!m_members.empty()) m_members.pop_back();
     if (m_groups.empty() || m_groups.back().group != group) return;
     m_groups.pop_back();
     group->Regen();
@@ -1221,6 +1301,34 @@ void Importer::SheetView(const lkDocView& v, int version) {
     m_list.push_back({view, 0});
 }
 
+// An object of a model that has sheet views, whose view number names none of them, is shown in
+// none: its copies are told, once per object.
+void Importer::TellUnshown(const std::vector<std::pair<int32_t, uint32_t>>& views) {
+    const std::set<std::pair<int32_t, uint32_t>> shownBy(views.begin(), views.end());
+    std::set<int32_t> withViews;
+    for (const auto& v : views)
+        withViews.insert(v.first);
+    long unshown = 0;
+    const Place* last = nullptr;
+    for (const Item& item : m_list) {
+        const int32_t model = int32_t(item.tag >> 16);
+        const uint32_t number = item.tag & 0xFFFF;
+        EntData* e = item.entity;
+        if (number == 0 || e->m_flags.IsType(ENT_VIEW) || e->m_flags.IsType(ENT_AUXVIEW) ||
+            e->m_flags.IsType(ENT_GROUP))
+            continue;
+        if (!withViews.count(model) || shownBy.count({model, number})) continue;
+        ++unshown;
+        const Place& p = item.place;
+        if (last && last->model == p.model && last->object == p.object && last->member == p.member)
+            continue;
+        last = &p;
+        m_report.Note(Where(p) + ": its sheet view number " + std::to_string(number) +
+                      " names no view of its model; it is shown in none");
+    }
+    m_report.LeftOut("copies in sheet views of objects whose view is not in the file", unshown);
+}
+
 void Importer::ReadDocument(io_buf* io) {
     m_io = io;
     // Whatever ends the stream early (a short read, an end marker before the counted records)
@@ -1246,6 +1354,7 @@ void Importer::ReadDocument(io_buf* io) {
         for (int32_t j = 0; j < model.objectCount; ++j) {
             int status = 0;
             const std::size_t before = Produced();
+            m_object = j + 1;
             const int classId = objRead(io, &status);
             if (status == -1) {
                 m_leftOut += model.objectCount - j;
@@ -1265,9 +1374,11 @@ void Importer::ReadDocument(io_buf* io) {
         }
         if (models > 1 && model.objectCount > 0) m_firstModel = false;
     }
+    m_object = 0;
     m_layerNumber = -1;
     int32_t sheets = 0;
     if (ioFormat(io, "i", &sheets) < 0 || !ioCheckCount(io, sheets, 4)) return;
+    std::vector<std::pair<int32_t, uint32_t>> views; // the model and number of each view read
     for (int32_t j = 0; j < sheets; ++j) {
         lkDocSheet sheet;
         if (lkSheetHeadIO(&sheet, io) < 0) return;
@@ -1282,10 +1393,21 @@ void Importer::ReadDocument(io_buf* io) {
                 m_leftOut += n - k;
                 return;
             }
+            // A view of a model the file does not hold shows none of its objects.
+            if (view.model < 0 || view.model >= models) {
+                m_report.LeftOut("sheet views of a model the file does not hold");
+                m_report.Note("sheet " + std::to_string(j + 1) + ", view " + std::to_string(k + 1) +
+                              ": its model " + std::to_string(int64_t(view.model) + 1) +
+                              " is not in the file, which holds " + std::to_string(models) +
+                              "; it shows nothing");
+            }
+            views.emplace_back(view.model, version > 1 ? uint32_t(view.number) : 0);
             SheetView(view, version);
         }
         if (lkSheetTailIO(&sheet, io) < 0) return;
     }
+    // Before version 2 views hold no number: an object's view number is not theirs to match.
+    if (version > 1) TellUnshown(views);
     whole.done = true;
     // The object area ends with its end marker where the first section begins: what lies
     // before the marker past the last counted record is what damaged counts no longer reach.

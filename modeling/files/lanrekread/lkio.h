@@ -245,6 +245,7 @@ struct io_buf {
     std::shared_ptr<lkStyle> currentStyle; // the style the last style record made
     bool damaged = false;                  // reading: the file is truncated or damaged
     bool refused = false;      // reading: the record being read is not handed to the drawing
+    bool newer = false;        // reading: the record being read has a version newer than ours
     bool writeFailed = false;  // writing: a write did not succeed
     std::string temporaryPath; // writing: the file written, renamed at close
     int memoryCounter = 100;   // records until the free-memory display is refreshed

@@ -30,14 +30,24 @@ long roundUp(long value, long step) {
     return (value + step - 1) / step * step;
 }
 
-// Member records of a container: read one after another until the count or the end status.
+} // namespace
+
 void readMembers(io_buf* io, int32_t count) {
+    lkDrawing& drawing = drawingOf(io);
     for (int32_t i = 0; i < count; ++i) {
         int status = 0;
-        objRead(io, &status);
-        if (status == -1) break;
+        drawing.BeginMember();
+        const int classId = objRead(io, &status);
+        if (status == -1) {
+            // An end marker where a member was promised: the members from here are not read.
+            if (!ioDamaged(io)) drawing.MembersCut(count - i);
+            break;
+        }
+        drawing.EndMember(classId);
     }
 }
+
+namespace {
 
 // The member count of a container and its members, in either direction, bracketed for the
 // drawing when read.
@@ -750,9 +760,9 @@ int objIO(uint16_t classId, io_buf* io) {
         break;
     }
     default:
-        break;
+        return 0;
     }
-    return 0;
+    return 1;
 }
 
 int objWrite(gobject& record, io_buf* io) {

@@ -223,8 +223,13 @@ void nurbSurfAlloc(lkNurbSurf* record, int kU, int kV, int nU, int nV, int iU, i
 void NormalizeKnots(double* knots, int count);
 
 // Reads the content of a record of the class into its object and hands it to the drawing
-// (lkDrawing::Object and the member events); records of other classes are not read. 0.
+// (lkDrawing::Object and the member events); records of other classes are not read. 1 when
+// the class is one it reads, else 0.
 int objIO(uint16_t classId, io_buf* io);
+// Member records of a container (and of a group of the 'G' list): read one after another until
+// the count or the end status, each bracketed for the drawing (BeginMember, and EndMember unless
+// the reading ended; MembersCut when it ended before the count in a file not found damaged).
+void readMembers(io_buf* io, int32_t count);
 // Writes one object record (header and content); the record's class id picks the routine.
 // The bytes written, -1 when writing failed.
 int objWrite(gobject& record, io_buf* io);

@@ -53,7 +53,10 @@ int ioVersion(io_buf* io, uint16_t classId, unsigned version) {
     QM_ASSERT(io);
     if (io->mode != 'w') {
         const int i = ioFindClass(io, classId, 0);
-        return i < 0 ? 0 : io->classes[static_cast<std::size_t>(i)].version;
+        const int found = i < 0 ? 0 : io->classes[static_cast<std::size_t>(i)].version;
+        // A newer record may hold fields this reader does not know: its rest is skipped.
+        if (version > 0 && found > static_cast<int>(version)) io->newer = true;
+        return found;
     }
     lkClassEntry& e = io->classes[static_cast<std::size_t>(ioFindClass(io, classId, 1))];
     if (e.version == 0) e.version = static_cast<uint16_t>(version);
@@ -239,16 +242,25 @@ int objRead(io_buf* io, int* status) {
         const std::size_t i = static_cast<std::size_t>(classIndex);
         io->drawing->Skipped(i < io->classes.size() ? io->classes[i].name.c_str() : "");
     }
+    bool read = false;
+    const bool outerNewer = io->newer;
+    io->newer = false;
     if (classId != 0) {
         io->recordEnds.push_back(end);
-        objIO(classId, io);
+        read = objIO(classId, io) != 0;
         io->recordEnds.pop_back();
     }
+    const bool newer = io->newer;
+    io->newer = outerNewer || newer;
     if (io->damaged || std::ferror(io->stream)) {
         *status = -1;
         return 0;
     }
-    if (std::ftell(io->stream) == end && classId != 0) return classId;
+    const long at = std::ftell(io->stream);
+    if (at == end && classId != 0) return classId;
+    // The drawing hears of a record of a version we know whose fields did not end at its end:
+    // for some kinds that is data a damaged count or length left unread.
+    if (read && !newer && io->drawing) io->drawing->PartlyRead(classId, length, at - start);
     // Unknown classes and records read too short or too long are skipped by position.
     if (std::fseek(io->stream, end, SEEK_SET) != 0) {
         *status = -1;

@@ -4,6 +4,7 @@
 #include "modeling/files/lanrekread/lksections.h"
 
 #include "modeling/files/lanrekread/lkdrawing.h"
+#include "modeling/files/lanrekread/lkobjects.h"
 #include "modeling/files/lanrekread/lkprivate.h"
 #include "modeling/preferences/prefs.h"
 
@@ -304,11 +305,7 @@ int grpFormatIO(io_buf* io, int count, IoArgs& args) {
         int32_t members = 0;
         if (ioFormat(io, "i", &members) < 0 || !ioCheckCount(io, members, 2)) break;
         EntData* group = drawing.BeginGroup();
-        for (int32_t m = 0; m < members; ++m) {
-            int status = 0;
-            objRead(io, &status);
-            if (status == -1) break;
-        }
+        readMembers(io, members);
         drawing.EndGroup(group);
         groups[e] = group;
     }

@@ -317,6 +317,145 @@ TEST_F(LkImport, AStreamThatEndsEarlyKeepsWhatItReadAndSaysSo) {
         << alerts.alerts[0].first;
 }
 
+// What a damaged object area loses without failing any record is told in the one alert, by
+// kind and by the place of the record: an object whose view number names no sheet view (shown
+// in none), a sheet view of a model the file does not hold (it shows nothing), a group whose
+// member count stops short of its members or whose members end before their count, and a
+// group member that makes nothing. A sound file with a group and an object of its view says
+// nothing.
+TEST_F(LkImport, LossesInsideTheObjectAreaAreToldByKindAndPlace) {
+    // A group of n lines of which the record's count claims only `count`.
+    auto group = [](int lines, int count) {
+        return [lines, count](io_buf* io) {
+            lkClump g;
+            g.memberCount = count;
+            g.transform[0] = g.transform[5] = g.transform[10] = 1;
+            g.writeMembers = [lines](io_buf* members) {
+                for (int i = 0; i < lines; ++i) {
+                    lkLine l = Line(i, 0, 0, i, 1, 0);
+                    objWrite(l, members);
+                }
+            };
+            objWrite(g, io);
+        };
+    };
+    struct Case {
+        const char* name;
+        int count; // the model's objects
+        std::function<void(io_buf*)> objects;
+        std::function<void(lkDocView&)> editView;
+        std::size_t modelEntities, copies;
+        std::vector<std::string> says; // empty: no alert
+    };
+    const Case cases[] = {
+        {"sound",
+         2,
+         [&](io_buf* io) {
+             group(2, 2)(io);
+             lkLine line = Line(0, 0, 0, 1, 0, 0);
+             line.tag = 1;
+             objWrite(line, io);
+         },
+         nullptr,
+         4,
+         3,
+         {}},
+        {"view number of no view",
+         2,
+         [&](io_buf* io) {
+             group(2, 2)(io);
+             lkLine line = Line(0, 0, 0, 1, 0, 0);
+             line.tag = 47;
+             objWrite(line, io);
+         },
+         nullptr,
+         4,
+         2,
+         {"copies in sheet views of objects whose view is not in the file 1",
+          "model 1, object 2: its sheet view number 47 names no view of its model"}},
+        {"view of a model not in the file",
+         2,
+         [&](io_buf* io) {
+             group(2, 2)(io);
+             lkLine line = Line(0, 0, 0, 1, 0, 0);
+             objWrite(line, io);
+         },
+         [](lkDocView& v) { v.model = 16777216; },
+         4,
+         0,
+         {"sheet views of a model the file does not hold 1",
+          "sheet 1, view 1: its model 16777217 is not in the file, which holds 1"}},
+        {"member count short of the members",
+         1,
+         group(6, 1),
+         nullptr,
+         2,
+         1,
+         {"groups whose members were not all read 1", "model 1, object 1 (record class 45): "}},
+        {"member records that end before the count",
+         1,
+         [&](io_buf* io) {
+             lkClump g;
+             g.memberCount = 3;
+             g.transform[0] = g.transform[5] = g.transform[10] = 1;
+             g.writeMembers = [](io_buf* members) {
+                 for (int i = 0; i < 2; ++i) {
+                     lkLine l = Line(i, 0, 0, i, 1, 0);
+                     objWrite(l, members);
+                 }
+                 int32_t endMarker = -1; // where the third member's header belongs
+                 ioFormat(members, "i", &endMarker);
+             };
+             objWrite(g, io);
+         },
+         nullptr,
+         3,
+         2,
+         {"members the file's counts promise 1",
+          "model 1, object 1: the member records of its object end before member 3; 1 promised "
+          "were not read"}},
+        {"member that makes nothing",
+         1,
+         [&](io_buf* io) {
+             lkClump g;
+             g.memberCount = 2;
+             g.transform[0] = g.transform[5] = g.transform[10] = 1;
+             g.writeMembers = [](io_buf* members) {
+                 lkLine l = Line(0, 0, 0, 1, 0, 0);
+                 objWrite(l, members);
+                 lkEllipse flat; // no axes: no ellipse can be made of it
+                 objWrite(flat, members);
+             };
+             objWrite(g, io);
+         },
+         nullptr,
+         2,
+         1,
+         {"members that could not be read 1",
+          "model 1, object 1, member 2 (record class 33): nothing could be made of it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder_.File("losses.ln6");
+        ASSERT_EQ(WriteDocument(path, c.count, c.objects, 1, nullptr, c.editView), 1);
+        AlertCatcher alerts;
+        ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+        EXPECT_EQ(ModelEntities(0).size() - 1, c.modelEntities) << "and the sheet's view";
+        EXPECT_EQ(Entities().size() - ModelEntities(0).size(), c.copies);
+        if (c.says.empty()) {
+            EXPECT_TRUE(alerts.alerts.empty()) << alerts.alerts.front().first;
+        } else if (alerts.alerts.size() != 1u) {
+            ADD_FAILURE() << "one alert, not " << alerts.alerts.size();
+        } else {
+            for (const std::string& text : c.says)
+                EXPECT_NE(alerts.alerts[0].first.find(text), std::string::npos)
+                    << text << " in\n"
+                    << alerts.alerts[0].first;
+        }
+        thelist->FreeList(1);
+    }
+}
+
 TEST_F(LkImport, EllipsesPlainOrOblique) {
     // Axes at 90.00002 degrees make a plain ellipse, at 90.0001 degrees the oblique kind.
     const std::string path = folder_.File("ellipses.ln6");
@@ -637,24 +776,31 @@ public:
         int lines;
         double at[3];
     };
-    explicit SymbolTableWriter(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
+    // flat: ellipse records without axes (of which nothing can be made) after each entry's lines.
+    explicit SymbolTableWriter(std::vector<Entry> entries, int flat = 0)
+        : m_entries(std::move(entries)), m_flat(flat) {}
     int32_t SymbolCount() override { return int32_t(m_entries.size()); }
     void WriteSymbol(io_buf* io, int32_t index) override {
         Entry& e = m_entries[std::size_t(index)];
         lkString name;
         name.Set(e.name.c_str());
-        int32_t members = e.lines, value = 0;
+        int32_t members = e.lines + m_flat, value = 0;
         int16_t flag = 1;
         ioFormat(io, "S i", name.slot(), &members);
         for (int i = 0; i < e.lines; ++i) {
             lkLine line = Line(0, i, 0, 1, i, 0);
             objWrite(line, io);
         }
+        for (int i = 0; i < m_flat; ++i) {
+            lkEllipse flat;
+            objWrite(flat, io);
+        }
         ioFormat(io, "l 3d s", &value, e.at, &flag);
     }
 
 private:
     std::vector<Entry> m_entries;
+    int m_flat = 0;
 };
 
 lkInstance Instance(const char* name, double x, double y, double z, double scale) {
@@ -755,6 +901,30 @@ TEST_F(LkImport, SymbolDefinitionsInstancesAndLights) {
 
 // Dimension records keep their text template, axes and, for the "further point" kind, the
 // witness-line settings.
+// A member of a symbol's group that makes nothing is told as a member of the file's tables; the
+// symbol keeps the members that came in.
+TEST_F(LkImport, ASymbolMemberThatMakesNothingIsTold) {
+    const std::string path = folder_.File("flat_member.ln6");
+    SymbolTableWriter table({{"rungs", 2, {0, 0, 0}}}, 1);
+    ASSERT_EQ(WriteDocument(
+                  path, 1,
+                  [](io_buf* io) {
+                      lkInstance rungs = Instance("rungs", 5, 0.2, 0, 0.5);
+                      objWrite(rungs, io);
+                  },
+                  0, &table),
+              1);
+    AlertCatcher alerts;
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    EXPECT_EQ(ModelEntities(ENT_SYMBOL).size(), 2u) << "the definition and its instance";
+    ASSERT_EQ(alerts.alerts.size(), 1u);
+    for (const char* text :
+         {"members that could not be read 1",
+          "the file's tables, member 3 (record class 33): nothing could be made of it"})
+        EXPECT_NE(alerts.alerts[0].first.find(text), std::string::npos) << text << " in\n"
+                                                                        << alerts.alerts[0].first;
+}
+
 TEST_F(LkImport, DimensionTextsAxesAndWitnessLines) {
     const std::string path = folder_.File("dims.ln6");
     ASSERT_EQ(WriteDocument(

@@ -54,9 +54,10 @@ private:
 };
 
 // A whole file: the prolog, one model with the records that objects() writes (their number
-// given), one sheet with the views.
+// given), one sheet with the views (view i numbered i + 1, of model 0, unless edited).
 inline int WriteDocument(const std::string& path, int count, std::function<void(io_buf*)> objects,
-                         int views = 1, lkDrawing* drawing = nullptr) {
+                         int views = 1, lkDrawing* drawing = nullptr,
+                         std::function<void(lkDocView&)> editView = nullptr) {
     return WriteLegacy(
         path,
         [&](io_buf* io) {
@@ -78,6 +79,7 @@ inline int WriteDocument(const std::string& path, int count, std::function<void(
                 lkDocView view;
                 view.title.Set(("View " + std::to_string(i + 1)).c_str());
                 view.number = i + 1;
+                if (editView) editView(view);
                 lkViewIO(&view, io);
             }
             lkSheetTailIO(&sheet, io);
