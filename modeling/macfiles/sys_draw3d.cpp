@@ -540,27 +540,32 @@ void End3DDraw() {
     if (x2 <= x1 || y2 <= y1) return;
     const int rw = x2 - x1;
     const int rh = y2 - y1;
-    static std::vector<uint32_t> rows;
-    rows.resize(size_t(W) * rh);
+    SysPortPixels px;
+    if (!WM_BeginPixels(w, &px)) return;
+    // Read back in bands of whole rows (the driver's fast path) through a buffer of a band, not
+    // of the window: a big window's frame would hold a second copy of itself between frames.
+    constexpr int kBand = 32;
+    std::vector<uint32_t> rows(size_t(W) * std::min(rh, kBand));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fb.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    // Whole rows take the driver's fast path. BGRA as 8-8-8-8-rev words is Cairo's native
-    // ARGB: no byte reversal.
-    glReadPixels(0, H - y2, W, rh, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        Fail("reading the framebuffer back");
-        return;
-    }
-    SysPortPixels px;
-    if (!WM_BeginPixels(w, &px)) return;
-    for (int r = 0; r < rh; ++r) {
-        // GL's rows run bottom up.
-        const uint32_t* src = &rows[size_t(rh - 1 - r) * W + x1];
-        uint32_t* dst = px.data + size_t(px.originY + y1 + r) * px.stride + px.originX + x1;
-        for (int c = 0; c < rw; ++c)
-            dst[c] = src[c] | 0xFF000000u;
+    for (int top = 0; top < rh; top += kBand) {
+        const int n = std::min(kBand, rh - top);
+        // GL's rows run bottom up. BGRA as 8-8-8-8-rev words is Cairo's native ARGB: no byte
+        // reversal.
+        glReadPixels(0, H - y1 - top - n, W, n, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+        if (glGetError() != GL_NO_ERROR) {
+            WM_EndPixels(w);
+            Fail("reading the framebuffer back");
+            return;
+        }
+        for (int r = 0; r < n; ++r) {
+            const uint32_t* src = &rows[size_t(n - 1 - r) * W + x1];
+            uint32_t* dst =
+                px.data + size_t(px.originY + y1 + top + r) * px.stride + px.originX + x1;
+            for (int c = 0; c < rw; ++c)
+                dst[c] = src[c] | 0xFF000000u;
+        }
     }
     WM_EndPixels(w);
 }

@@ -14,9 +14,11 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -29,12 +31,25 @@ struct LineVertex {
 };
 static_assert(sizeof(LineVertex) == 32, "vertices are packed");
 
+// A kept vertex whose model point is a float offset from the kept strips' origin that gives the
+// point back exactly (the shader adds it in double precision): most of a drawing made on a grid
+// keeps two of these in the room of one wide vertex and a fraction.
+struct CompactVertex {
+    float x, y, z;
+    unsigned char rgba[4];
+    uint32_t pen;
+};
+static_assert(sizeof(CompactVertex) == 20, "vertices are packed");
+
 // The view's mapping and clipper of DSP_ClipVector and ViewClass::ViewToWin, the same operations
 // in the same order; `precise` keeps the compiler from fusing them.
 const char* kVertexShader = R"(#version 450 compatibility
-layout(location = 0) in dvec3 aPos;
-layout(location = 1) in vec4 aColour;
+layout(location = 0) in vec4 aColour;
+layout(location = 1) in dvec3 aPos;
 layout(location = 2) in uint aPen;
+layout(location = 3) in vec3 aOffset;
+uniform bool uCompact;
+uniform dvec3 uOrigin;
 uniform dmat4 uView;
 uniform double uEye;
 uniform dvec3 uMin;
@@ -58,7 +73,8 @@ int OutCode(dvec3 p) {
     return c;
 }
 void main() {
-    dvec3 p = aPos;
+    precise dvec3 p = aPos;
+    if (uCompact) p = uOrigin + dvec3(aOffset);
     precise double w = p.x * uView[0][3] + p.y * uView[1][3] + p.z * uView[2][3] + uView[3][3];
     precise double x = p.x * uView[0][0] + p.y * uView[1][0] + p.z * uView[2][0] + uView[3][0];
     precise double y = p.x * uView[0][1] + p.y * uView[1][1] + p.z * uView[2][1] + uView[3][1];
@@ -83,7 +99,7 @@ void main() {
     vCode = OutCode(vView);
     vColour = aColour;
     vPen = int(aPen);
-    vec4 c = gl_ModelViewProjectionMatrix * vec4(vec3(aPos), 1.0);
+    vec4 c = gl_ModelViewProjectionMatrix * vec4(vec3(p), 1.0);
     vDepth = c.w != 0.0 ? c.z / c.w : 0.0;
     gl_Position = vec4(0.0, 0.0, 0.0, 1.0);
 }
@@ -275,16 +291,28 @@ void main() {
 constexpr short kWidestPen = 16;
 
 // A run of segments to draw: from the frame's queue, or from the kept strips (those kept in
-// this frame, which count as drawn, or before).
+// this frame, which count as drawn, or before) of the wide or the compact store.
 enum class From : unsigned char { Queue, Fresh, Kept };
 struct Item {
     From from;
+    bool compact;
     uint32_t first, count; // vertices
 };
 
 struct KeptRecord {
     uint32_t first = 0, count = 0;
     bool live = false;
+    bool compact = false;
+};
+
+// One GL buffer of kept records' vertices, filled as strips are kept and uploaded before they
+// are first drawn.
+template <typename V> struct KeptStore {
+    GLuint vao = 0, buffer = 0;
+    size_t capacity = 0, used = 0, uploaded = 0; // vertices
+    // Kept since the last upload: the strips kept go here alone, and the frame draws them from
+    // the buffer once they are sent, in pieces as they come.
+    std::vector<V> pending;
 };
 
 struct Lines {
@@ -292,7 +320,7 @@ struct Lines {
     GLuint program = 0;
     GLuint vao = 0, buffer = 0;
     GLint uView = -1, uEye = -1, uMin = -1, uMax = -1, uDepthClip = -1, uScale = -1, uEdge = -1,
-          uViewport = -1, uHeight = -1, uDepth = -1;
+          uViewport = -1, uHeight = -1, uDepth = -1, uCompact = -1, uOrigin = -1;
     std::vector<LineVertex> queued;
     std::vector<Item> items; // the frame's runs in the order drawn
     // The frame's mapping and where its pixels are.
@@ -301,17 +329,19 @@ struct Lines {
     int viewport[4] = {0, 0, 0, 0};
     bool depth = false; // the frame's lines take depth (shaded modes)
     bool stippled = false;
-    // The kept strips: one GL buffer of records, filled as strips are kept and uploaded
-    // before they are first drawn.
-    GLuint keptVao = 0, keptBuffer = 0;
-    size_t keptCapacity = 0, keptUsed = 0, keptUploaded = 0, keptLive = 0; // vertices
-    std::vector<KeptRecord> records;                                       // id - 1
+    // The kept strips: records whose points are compact exactly go to the compact store, the
+    // others to the wide one.
+    KeptStore<LineVertex> wide;
+    KeptStore<CompactVertex> compact;
+    double origin[3] = {0, 0, 0}; // the compact store's, set by its first point
+    bool originSet = false;
+    size_t keptLive = 0;             // vertices
+    std::vector<KeptRecord> records; // id - 1
     std::vector<uint32_t> freeIds;
-    // Kept since the last upload: the strips kept go here alone, and the frame draws them from
-    // the kept buffer once they are sent, in pieces as they come.
-    std::vector<LineVertex> keptPending;
     bool keeping = false, spoiled = false;
-    size_t keepFrom = 0;          // where the record being kept starts in keptPending
+    bool compactMode = true;      // records are kept compact until one cannot be
+    bool keepCompact = false;     // the record being kept is in the compact store
+    size_t keepFrom = 0;          // where the record being kept starts in its store's pending
     Sys3DLineCounts counts, last; // this frame's and the last frame's
 };
 
@@ -343,43 +373,78 @@ GLuint Compile(GLenum kind, const char* source) {
 }
 
 // The vertex layout of a buffer in a vertex array.
-void Attributes(GLuint vao, GLuint buffer) {
+template <typename V> void Attributes(GLuint vao, GLuint buffer) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glVertexAttribLPointer(0, 3, GL_DOUBLE, sizeof(LineVertex), nullptr);
+    // The colour is attribute 0 in both layouts: a compatibility context draws nothing
+    // without that array.
+    glVertexAttribPointer(0, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, rgba)));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex),
-                          reinterpret_cast<void*>(offsetof(LineVertex, rgba)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribIPointer(2, 1, GL_UNSIGNED_INT, sizeof(LineVertex),
-                           reinterpret_cast<void*>(offsetof(LineVertex, pen)));
+    if constexpr (std::is_same_v<V, LineVertex>) {
+        glVertexAttribLPointer(1, 3, GL_DOUBLE, sizeof(V), nullptr);
+        glEnableVertexAttribArray(1);
+    } else {
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
+        glEnableVertexAttribArray(3);
+        // The wide point unused, but from an array: the driver fetches a disabled double
+        // attribute wrongly. One element for every vertex, the buffer's first bytes.
+        glVertexAttribLPointer(1, 3, GL_DOUBLE, 0, nullptr);
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(1);
+    }
+    glVertexAttribIPointer(2, 1, GL_UNSIGNED_INT, sizeof(V),
+                           reinterpret_cast<void*>(offsetof(V, pen)));
     glEnableVertexAttribArray(2);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 // Appends a run to the frame's list, joined to the run before when it continues it.
-void AddItem(From from, uint32_t first, uint32_t count) {
+void AddItem(From from, bool compact, uint32_t first, uint32_t count) {
     std::vector<Item>& items = L().items;
     if (count == 0) return;
-    if (!items.empty() && items.back().from == from &&
+    if (!items.empty() && items.back().from == from && items.back().compact == compact &&
         items.back().first + items.back().count == first) {
         items.back().count += count;
         return;
     }
-    items.push_back(Item{from, first, count});
+    items.push_back(Item{from, compact, first, count});
 }
 
-// The record being kept cannot be kept (something of it is drawn by GL itself): what it queued
-// so far moves from the kept strips to the frame's queue, its runs with it.
-void Spoil() {
+LineVertex Wide(CompactVertex const& c) {
+    const Lines& l = L();
+    LineVertex v;
+    v.x = l.origin[0] + double(c.x);
+    v.y = l.origin[1] + double(c.y);
+    v.z = l.origin[2] + double(c.z);
+    std::memcpy(v.rgba, c.rgba, sizeof v.rgba);
+    v.pen = c.pen;
+    return v;
+}
+LineVertex Wide(LineVertex const& v) {
+    return v;
+}
+
+// The float offset from the origin that gives `value` back bit for bit, or false.
+bool Offset(double value, double origin, float* offset) {
+    const float f = float(value - origin);
+    const double back = origin + double(f);
+    if (std::memcmp(&back, &value, sizeof value) != 0) return false;
+    *offset = f;
+    return true;
+}
+
+// Moves the runs of the record being kept, from where it starts in a store's pending vertices,
+// to the end of `into` (the frame's queue, or the wide store's pending), as runs of `to`.
+template <typename V>
+void MoveRecord(KeptStore<V>& store, bool compact, std::vector<LineVertex>& into, From to,
+                size_t base) {
     Lines& l = L();
-    if (!l.keeping || l.spoiled) return;
-    l.spoiled = true;
-    const size_t from = l.keptUploaded + l.keepFrom;
+    const size_t from = store.uploaded + l.keepFrom;
     std::vector<Item>& items = l.items;
     size_t i = items.size();
-    while (i > 0 && items[i - 1].from == From::Fresh &&
+    while (i > 0 && items[i - 1].from == From::Fresh && items[i - 1].compact == compact &&
            items[i - 1].first + items[i - 1].count > from)
         --i;
     for (size_t k = i; k < items.size(); ++k) {
@@ -388,57 +453,115 @@ void Spoil() {
             // Joined to the record before: that part stays.
             const uint32_t keep = uint32_t(from - item.first);
             items.insert(items.begin() + long(k) + 1,
-                         Item{From::Fresh, uint32_t(from), item.count - keep});
+                         Item{From::Fresh, compact, uint32_t(from), item.count - keep});
             items[k].count = keep;
             continue;
         }
-        const auto at = l.keptPending.begin() + long(item.first - l.keptUploaded);
-        const uint32_t moved = uint32_t(l.queued.size());
-        l.queued.insert(l.queued.end(), at, at + item.count);
-        item = Item{From::Queue, moved, item.count};
+        const auto at = store.pending.begin() + long(item.first - store.uploaded);
+        const uint32_t moved = uint32_t(into.size());
+        for (auto v = at; v != at + item.count; ++v)
+            into.push_back(Wide(*v));
+        item = Item{to, false, uint32_t(base + moved), item.count};
     }
-    l.keptPending.resize(l.keepFrom);
+    store.pending.resize(l.keepFrom);
 }
 
-// Sends what was kept since the last upload to the kept buffer, which grows by doubling (its
-// content copied within GL).
-bool UploadKept() {
+// The record being kept cannot be kept (something of it is drawn by GL itself): what it queued
+// so far moves from the kept strips to the frame's queue, its runs with it.
+void Spoil() {
     Lines& l = L();
-    if (l.keptUploaded == l.keptUsed) return true;
-    if (l.keptUsed > l.keptCapacity) {
-        size_t capacity = l.keptCapacity ? l.keptCapacity : 1 << 16;
-        while (capacity < l.keptUsed)
+    if (!l.keeping || l.spoiled) return;
+    l.spoiled = true;
+    if (l.keepCompact)
+        MoveRecord(l.compact, true, l.queued, From::Queue, 0);
+    else
+        MoveRecord(l.wide, false, l.queued, From::Queue, 0);
+}
+
+template <typename V> void Release(KeptStore<V>& k) {
+    if (k.buffer) glDeleteBuffers(1, &k.buffer);
+    if (k.vao) glDeleteVertexArrays(1, &k.vao);
+    k = KeptStore<V>{};
+}
+
+// The record being kept has a point the compact store cannot hold exactly: everything kept moves
+// to the wide store, in place, where the rest goes too. One store at a time keeps the runs of a
+// frame long.
+void Widen() {
+    Lines& l = L();
+    KeptStore<CompactVertex>& c = l.compact;
+    std::vector<CompactVertex> sent(c.uploaded);
+    if (c.uploaded) {
+        glBindBuffer(GL_COPY_READ_BUFFER, c.buffer);
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, GLsizeiptr(c.uploaded * sizeof(CompactVertex)),
+                           sent.data());
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    }
+    // Empty while the compact store is in use.
+    KeptStore<LineVertex>& w = l.wide;
+    w.pending.clear();
+    w.pending.reserve(c.uploaded + c.pending.size());
+    for (CompactVertex const& v : sent)
+        w.pending.push_back(Wide(v));
+    for (CompactVertex const& v : c.pending)
+        w.pending.push_back(Wide(v));
+    w.used = c.used;
+    w.uploaded = 0;
+    l.keepFrom += c.uploaded;
+    for (KeptRecord& r : l.records)
+        r.compact = false;
+    for (Item& item : l.items)
+        item.compact = false;
+    Release(c);
+    l.compactMode = l.keepCompact = false;
+}
+
+// Sends what a store kept since the last upload to its buffer, which grows by doubling (its
+// content copied within GL).
+template <typename V> bool Upload(KeptStore<V>& k) {
+    if (k.uploaded == k.used) return true;
+    if (k.used > k.capacity) {
+        size_t capacity = k.capacity ? k.capacity : 1 << 16;
+        while (capacity < k.used)
             capacity *= 2;
         GLuint grown = 0;
         glGenBuffers(1, &grown);
         glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
-        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity * sizeof(LineVertex)), nullptr,
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity * sizeof(V)), nullptr,
                      GL_STATIC_DRAW);
         if (glGetError() != GL_NO_ERROR) {
             glDeleteBuffers(1, &grown);
             MSGLOG_AddWarningMsg("3D lines: no room for the kept strips", __FILE__, __LINE__);
             return false;
         }
-        if (l.keptBuffer && l.keptUploaded) {
-            glBindBuffer(GL_COPY_READ_BUFFER, l.keptBuffer);
+        if (k.buffer && k.uploaded) {
+            glBindBuffer(GL_COPY_READ_BUFFER, k.buffer);
             glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0,
-                                GLsizeiptr(l.keptUploaded * sizeof(LineVertex)));
+                                GLsizeiptr(k.uploaded * sizeof(V)));
             glBindBuffer(GL_COPY_READ_BUFFER, 0);
         }
         glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-        if (l.keptBuffer) glDeleteBuffers(1, &l.keptBuffer);
-        l.keptBuffer = grown;
-        l.keptCapacity = capacity;
-        if (!l.keptVao) glGenVertexArrays(1, &l.keptVao);
-        Attributes(l.keptVao, l.keptBuffer);
+        if (k.buffer) glDeleteBuffers(1, &k.buffer);
+        k.buffer = grown;
+        k.capacity = capacity;
+        if (!k.vao) glGenVertexArrays(1, &k.vao);
+        Attributes<V>(k.vao, k.buffer);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, l.keptBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(l.keptUploaded * sizeof(LineVertex)),
-                    GLsizeiptr(l.keptPending.size() * sizeof(LineVertex)), l.keptPending.data());
+    glBindBuffer(GL_ARRAY_BUFFER, k.buffer);
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(k.uploaded * sizeof(V)),
+                    GLsizeiptr(k.pending.size() * sizeof(V)), k.pending.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    l.keptUploaded = l.keptUsed;
-    l.keptPending.clear();
+    k.uploaded = k.used;
+    k.pending.clear();
     return true;
+}
+
+bool UploadKept() {
+    Lines& l = L();
+    // A wide buffer left from strips forgotten.
+    if (l.compactMode && l.wide.used == 0 && l.wide.buffer) Release(l.wide);
+    const bool wide = Upload(l.wide);
+    return Upload(l.compact) && wide;
 }
 
 // Kept strips go to GL in pieces of this many vertices: a first paint of a big drawing holds
@@ -487,9 +610,11 @@ bool Program() {
     l.uViewport = glGetUniformLocation(p, "uViewport");
     l.uHeight = glGetUniformLocation(p, "uHeight");
     l.uDepth = glGetUniformLocation(p, "uDepth");
+    l.uCompact = glGetUniformLocation(p, "uCompact");
+    l.uOrigin = glGetUniformLocation(p, "uOrigin");
     glGenVertexArrays(1, &l.vao);
     glGenBuffers(1, &l.buffer);
-    Attributes(l.vao, l.buffer);
+    Attributes<LineVertex>(l.vao, l.buffer);
     return true;
 }
 
@@ -527,7 +652,40 @@ template <typename P> bool Queue(const P* points, long count) {
     v.pen = uint32_t(s.lastLineWidth > 0 ? s.lastLineWidth : 1);
     // A strip kept goes to the kept strips alone, and the frame draws it from there.
     const bool keep = l.keeping && !l.spoiled;
-    std::vector<LineVertex>& into = keep ? l.keptPending : l.queued;
+    if (keep && l.keepCompact) {
+        if (!l.originSet) {
+            l.origin[0] = std::floor(double(points[0].x));
+            l.origin[1] = std::floor(double(points[0].y));
+            l.origin[2] = std::floor(double(points[0].z));
+            if (std::isfinite(l.origin[0]) && std::isfinite(l.origin[1]) &&
+                std::isfinite(l.origin[2]))
+                l.originSet = true;
+        }
+        std::vector<CompactVertex>& into = l.compact.pending;
+        const size_t first = into.size();
+        CompactVertex c{};
+        std::memcpy(c.rgba, v.rgba, sizeof c.rgba);
+        c.pen = v.pen;
+        auto put = [&](P const& p) {
+            if (!Offset(double(p.x), l.origin[0], &c.x) ||
+                !Offset(double(p.y), l.origin[1], &c.y) || !Offset(double(p.z), l.origin[2], &c.z))
+                return false;
+            into.push_back(c);
+            return true;
+        };
+        bool fits = l.originSet;
+        if (fits && count == 1) fits = put(points[0]) && put(points[0]);
+        for (long i = 0; fits && i + 1 < count; ++i)
+            fits = put(points[i]) && put(points[i + 1]);
+        if (fits) {
+            AddItem(From::Fresh, true, uint32_t(l.compact.uploaded + first),
+                    uint32_t(into.size() - first));
+            return true;
+        }
+        into.resize(first);
+        Widen();
+    }
+    std::vector<LineVertex>& into = keep ? l.wide.pending : l.queued;
     const size_t first = into.size();
     auto put = [&](P const& p) {
         v.x = p.x;
@@ -546,9 +704,9 @@ template <typename P> bool Queue(const P* points, long count) {
     }
     const uint32_t n = uint32_t(into.size() - first);
     if (keep)
-        AddItem(From::Fresh, uint32_t(l.keptUploaded + first), n);
+        AddItem(From::Fresh, false, uint32_t(l.wide.uploaded + first), n);
     else
-        AddItem(From::Queue, uint32_t(first), n);
+        AddItem(From::Queue, false, uint32_t(first), n);
     return true;
 }
 
@@ -614,6 +772,8 @@ void FlushLines() {
     glUniform4i(l.uViewport, l.viewport[0], l.viewport[1], l.viewport[2], l.viewport[3]);
     glUniform1i(l.uHeight, l.height);
     glUniform1i(l.uDepth, l.depth ? 1 : 0);
+    glUniform3d(l.uOrigin, l.origin[0], l.origin[1], l.origin[2]);
+    glUniform1i(l.uCompact, 0);
     // The bands are polygons, which GL would cull, offset or outline as faces; a wireframe is
     // painted in the order drawn, as the 2D path paints it.
     glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
@@ -629,10 +789,12 @@ void FlushLines() {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     GLuint bound = 0;
+    bool compact = false;
     for (const Item& item : l.items) {
         const bool kept = item.from != From::Queue;
-        const GLuint vao = kept ? l.keptVao : l.vao;
+        const GLuint vao = !kept ? l.vao : item.compact ? l.compact.vao : l.wide.vao;
         if (vao != bound) glBindVertexArray(bound = vao);
+        if (item.compact != compact) glUniform1i(l.uCompact, (compact = item.compact) ? 1 : 0);
         glDrawArrays(GL_LINES, GLint(item.first), GLsizei(item.count));
         (item.from == From::Kept ? l.counts.keptSegments : l.counts.drawnSegments) +=
             item.count / 2;
@@ -666,8 +828,8 @@ void ReleaseLines() {
     if (l.program) glDeleteProgram(l.program);
     if (l.buffer) glDeleteBuffers(1, &l.buffer);
     if (l.vao) glDeleteVertexArrays(1, &l.vao);
-    if (l.keptBuffer) glDeleteBuffers(1, &l.keptBuffer);
-    if (l.keptVao) glDeleteVertexArrays(1, &l.keptVao);
+    Release(l.wide);
+    Release(l.compact);
     l = Lines{};
     ++Generation();
 }
@@ -682,7 +844,8 @@ short SYS_3DKeepBegin() {
     if (!sys3d::S().inFrame || l.depth || !FrameUsable()) return 0;
     l.keeping = true;
     l.spoiled = false;
-    l.keepFrom = l.keptPending.size();
+    l.keepCompact = l.compactMode;
+    l.keepFrom = l.compactMode ? l.compact.pending.size() : l.wide.pending.size();
     return 1;
 }
 
@@ -692,7 +855,8 @@ uint32_t SYS_3DKeepEnd() {
     l.keeping = false;
     // A spoiled record's strips went to the frame's queue.
     if (l.spoiled) return 0;
-    const size_t n = l.keptPending.size() - l.keepFrom;
+    const bool compact = l.keepCompact;
+    const size_t n = (compact ? l.compact.pending.size() : l.wide.pending.size()) - l.keepFrom;
     uint32_t id = 0;
     if (!l.freeIds.empty()) {
         id = l.freeIds.back();
@@ -702,12 +866,14 @@ uint32_t SYS_3DKeepEnd() {
         id = uint32_t(l.records.size());
     }
     KeptRecord& r = l.records[id - 1];
-    r.first = uint32_t(l.keptUsed);
+    size_t& used = compact ? l.compact.used : l.wide.used;
+    r.first = uint32_t(used);
     r.count = uint32_t(n);
     r.live = true;
-    l.keptUsed += n;
+    r.compact = compact;
+    used += n;
     l.keptLive += n;
-    if (l.keptPending.size() >= kUploadPiece) UploadKept();
+    if (l.wide.pending.size() + l.compact.pending.size() >= kUploadPiece) UploadKept();
     return id;
 }
 
@@ -717,7 +883,7 @@ bool SYS_3DDrawKept(uint32_t id) {
     if (id == 0 || id > l.records.size() || !l.records[id - 1].live || l.depth || !FrameUsable())
         return false;
     const KeptRecord& r = l.records[id - 1];
-    AddItem(From::Kept, r.first, r.count);
+    AddItem(From::Kept, r.compact, r.first, r.count);
     return true;
 }
 
@@ -737,8 +903,11 @@ void SYS_3DForgetAllKept() {
     ++Generation();
     l.records.clear();
     l.freeIds.clear();
-    l.keptPending.clear();
-    l.keptUsed = l.keptUploaded = l.keptLive = 0;
+    l.wide.pending.clear();
+    l.compact.pending.clear();
+    l.wide.used = l.wide.uploaded = l.compact.used = l.compact.uploaded = l.keptLive = 0;
+    l.originSet = false;
+    l.compactMode = true;
     // A frame still drawing kept runs would find them gone.
     l.items.erase(std::remove_if(l.items.begin(), l.items.end(),
                                  [](Item const& i) { return i.from != From::Queue; }),
@@ -752,11 +921,13 @@ uint32_t SYS_3DKeptGeneration() {
 
 bool SYS_3DKeptFragmented() {
     const Lines& l = L();
-    return l.keptUsed > (1u << 16) && l.keptUsed > 2 * l.keptLive;
+    const size_t used = l.wide.used + l.compact.used;
+    return used > (1u << 16) && used > 2 * l.keptLive;
 }
 
 size_t SYS_3DKeptBytes() {
-    return L().keptCapacity * sizeof(LineVertex);
+    const Lines& l = L();
+    return l.wide.capacity * sizeof(LineVertex) + l.compact.capacity * sizeof(CompactVertex);
 }
 
 Sys3DLineCounts SYS_3DLastFrameLines() {

@@ -283,6 +283,71 @@ TEST_F(Repaint3D, AWireframeRepaintDrawsUnchangedCurvesFromWhatItKept) {
     same("and kept again", 0, all);
 }
 
+// Lines on a grid are kept in less room than lines off it, and either way, and with one line
+// off the grid coming after the others were kept, a repaint from what was kept shows the plain
+// repaint's pixels in a few runs.
+TEST_F(Repaint3D, LinesOnAGridAreKeptInLessRoomAndShowTheSamePixels) {
+    struct Case {
+        const char* name;
+        double step; // between the lines' ends
+        bool oneOffAtTheEnd;
+    } cases[] = {
+        {"on a grid", 0.0625, false},
+        {"off the grid", 0.013, false},
+        {"on a grid with one off it last", 0.0625, true},
+    };
+    size_t bytes[3] = {};
+    std::vector<LineClass*> before;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        Case const& c = cases[k];
+        SCOPED_TRACE(c.name);
+        // The case before's lines are gone, and what was kept of them.
+        for (LineClass* l : before)
+            l->m_flags.deleted = 1;
+        before.clear();
+        viewkeep::Forget();
+        for (int i = 0; i < 60; ++i) {
+            auto* l = new LineClass(Pt3D(c.step * i - 2, c.step * (i % 7) - 1, 0),
+                                    Pt3D(c.step * i - 1.5, c.step * (i % 5) + 0.5, 0));
+            thelist->Insert(l);
+            l->Regen();
+            before.push_back(l);
+        }
+        VIEW_SetCurview(1, 1, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-3, -2, -1), Pt3D(3, 2, 1));
+        int w = 0, h = 0;
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        if (c.oneOffAtTheEnd) {
+            auto* l = new LineClass(Pt3D(-1.3, -0.7, 0), Pt3D(1.1, 0.9, 0));
+            thelist->Insert(l);
+            l->Regen();
+            before.push_back(l);
+            curDrawView->Repaint(1, 1, 1, nullptr);
+            EXPECT_EQ(SYS_3DLastFrameLines().drawnSegments, 1);
+        }
+        const long all = 60 + (c.oneOffAtTheEnd ? 1 : 0);
+        curDrawView->Repaint(1, 1, 1, nullptr);
+        const Sys3DLineCounts counts = SYS_3DLastFrameLines();
+        EXPECT_EQ(counts.drawnSegments, 0);
+        EXPECT_EQ(counts.keptSegments, all);
+        EXPECT_LE(counts.draws, 3) << "a few runs of kept strips";
+        bytes[k] = SYS_3DKeptBytes();
+        const std::vector<uint32_t> kept = Pixels(&w, &h);
+        curDrawView->Repaint(1, 1, 0, nullptr);
+        const std::vector<uint32_t> plain = Pixels(&w, &h);
+        ASSERT_EQ(kept.size(), plain.size());
+        long differ = 0, ink = 0;
+        for (size_t p = 0; p < plain.size(); ++p) {
+            differ += plain[p] != kept[p];
+            ink += plain[p] != plain[0];
+        }
+        EXPECT_GT(ink, 100) << "the lines show";
+        EXPECT_EQ(differ, 0) << "the plain repaint's pixels";
+    }
+    EXPECT_LE(bytes[0] * 32, bytes[1] * 20) << "grid points kept in 20 bytes, not 32";
+    EXPECT_EQ(bytes[2], bytes[1]) << "all kept wide once one point is off the grid";
+}
+
 // A curve drawn by GL itself (a pen wider than the strips' program paints) between curves that
 // are kept leaves those after it kept where they belong: drawn again from what was kept, the
 // picture is the first repaint's.

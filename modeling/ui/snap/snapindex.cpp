@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
 
 namespace {
 
@@ -50,8 +50,10 @@ struct Index {
     int pad = 0; // the largest half tolerance asked for, grown around rectangles
     // Entities regenerated since the build: visited at every position (their old cells may
     // still list them, which costs nothing but a repeat that the merge drops).
-    std::unordered_map<EntData*, long> orderOf;
     std::vector<Item> touched;
+    // The list order of every entity by address, made at the first touch after a build: most
+    // builds see no edit, and a big drawing would hold it for nothing.
+    std::vector<Item> orderOf;
 };
 
 Index& TheIndex() {
@@ -152,7 +154,7 @@ void Build(Index& ix) {
     ix.cells.clear();
     ix.always.clear();
     ix.touched.clear();
-    ix.orderOf.clear();
+    std::vector<Item>().swap(ix.orderOf);
     ix.list = thelist;
     ix.listChanges = ENTLIST_changeCount;
     ix.dirty = false;
@@ -184,7 +186,6 @@ void Build(Index& ix) {
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next(), ++order) {
         EntData* e = el->Data();
         if (!e) continue;
-        ix.orderOf.emplace(e, order);
         double r[4];
         if (!PickArea(e, v, r)) {
             ix.always.push_back({order, e});
@@ -285,14 +286,29 @@ void Gather(Index const& ix, int c0, int c1, int r0, int r1, std::vector<EntData
 void SNAPINDEX_Touch(EntData* e) {
     Index& ix = TheIndex();
     if (ix.dirty) return;
-    auto it = ix.orderOf.find(e);
-    if (it == ix.orderOf.end() || ix.touched.size() >= 256) {
+    // The orders are the build's: a list changed since is laid anew at the next query anyway.
+    if (!thelist || ix.list != thelist || ix.listChanges != ENTLIST_changeCount ||
+        ix.touched.size() >= 256) {
+        ix.dirty = true;
+        return;
+    }
+    if (ix.orderOf.empty()) {
+        long order = 0;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next(), ++order)
+            if (el->Data()) ix.orderOf.push_back({order, el->Data()});
+        std::sort(ix.orderOf.begin(), ix.orderOf.end(),
+                  [](Item const& a, Item const& b) { return std::less<>()(a.e, b.e); });
+    }
+    const auto it =
+        std::lower_bound(ix.orderOf.begin(), ix.orderOf.end(), e,
+                         [](Item const& a, EntData* b) { return std::less<>()(a.e, b); });
+    if (it == ix.orderOf.end() || it->e != e) {
         ix.dirty = true;
         return;
     }
     for (Item const& t : ix.touched)
         if (t.e == e) return;
-    const Item item{it->second, e};
+    const Item item{it->order, e};
     ix.touched.insert(
         std::upper_bound(ix.touched.begin(), ix.touched.end(), item,
                          [](Item const& a, Item const& b) { return a.order < b.order; }),

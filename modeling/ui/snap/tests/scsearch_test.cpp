@@ -289,6 +289,31 @@ TEST_F(SnapSearchTest, ZoomsAndPansKeepTheIndexAndATurnLaysItAnew) {
 
 // ---- Alignment guides
 
+// An edited line is found where it went without the cells laid again; one added to the list
+// after the cells were laid is found too, the cells then laid anew.
+TEST_F(SnapSearchTest, ALineMovedAfterTheIndexIsLaidIsFoundWhereItWent) {
+    for (int i = 0; i < 50; ++i)
+        Line(Pt3D(i * 8, 10, 0), Pt3D(i * 8 + 5, 150, 0));
+    LineClass* moved = Line(Pt3D(20, 250, 0), Pt3D(120, 250, 0));
+    ENTLIST_UpdateWindowExtents(1);
+    Search(101, 150);
+    const long laid = SNAPINDEX_Builds();
+    moved->SetPts(1, Pt3D(300, 330, 0));
+    moved->Regen();
+    ENTLIST_UpdateWindowExtents(1);
+    Search(302, 331);
+    EXPECT_EQ(sc().GetCurSnapType(), SNAP_ENDPOINT);
+    EXPECT_EQ(sc().GetSnapEntity(), moved);
+    EXPECT_EQ(SNAPINDEX_Builds(), laid) << "one touched line lays no cells";
+    LineClass* added = Line(Pt3D(200, 380, 0), Pt3D(260, 380, 0));
+    added->SetPts(1, Pt3D(270, 380, 0));
+    added->Regen();
+    ENTLIST_UpdateWindowExtents(1);
+    Search(271, 381);
+    EXPECT_EQ(sc().GetSnapEntity(), added);
+    EXPECT_GT(SNAPINDEX_Builds(), laid);
+}
+
 TEST_F(SnapSearchTest, WakeUpPointsKeepTheTenLatest) {
     for (int i = 0; i < 11; ++i)
         sc().AddWakeUpPoint(Pt3D(i, 0, 0));
