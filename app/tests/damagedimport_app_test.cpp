@@ -51,6 +51,12 @@ TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothi
          "*.AI",
          50,
          {"paths without a known paint operator 1", "30 of the file's 31 objects"}},
+        // A path's one piece, its operator damaged, leaves the path with its move alone.
+        {damaged + "ai_025.ai",
+         "*.AI",
+         54,
+         {"paths without a known piece operator 1", "30 of the file's 31 objects",
+          "\"ai_025.ai\", line 210: the path has no piece with a known operator"}},
         {damaged + "igs_001_segv.igs",
          "*.IGS, *.IGES",
          0,

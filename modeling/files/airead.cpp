@@ -68,6 +68,8 @@ struct Reader {
     double beyondValue = 0, textBeyondValue = 0;
     std::string ignored; // the last line with an operator of no effect inside the path
     long ignoredAt = 0;
+    // Where the current path lost pieces; told with the path, as one loss when it goes whole.
+    std::vector<std::string> lostPieces;
     RGB8 stroke{0, 0, 0}, fill{0, 0, 0};
     Pt3D current{0, 0, 0}, start{0, 0, 0};
     std::vector<EntData*> path;
@@ -110,12 +112,28 @@ struct Reader {
         for (size_t i = 0; i < line.size(); ++i)
             if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) ++tokens;
         if (tokens <= count + 1) return;
-        result.report.LeftOut("path pieces without their operator");
-        result.report.Note(At(lineNo) + ": more than its operator takes was passed over");
+        PieceLost(lineNo, ": more than its operator takes was passed over");
+    }
+    void PieceLost(long at, const std::string& what) { lostPieces.push_back(At(at) + what); }
+    // The pieces lost, counted when their path is counted by them; else only where they were.
+    void TellPieces(bool counted) {
+        if (counted)
+            result.report.LeftOut("path pieces without their operator", long(lostPieces.size()));
+        for (const std::string& note : lostPieces)
+            result.report.Note(note);
+        lostPieces.clear();
+    }
+    // A line passed over inside a path and followed by its next piece or its paint was a piece
+    // whose operator is damaged.
+    void PassedOverPiece() {
+        if (ignoredAt)
+            PieceLost(ignoredAt,
+                      ": a piece with no known operator (\"" + ignored + "\") was passed over");
+        ignoredAt = 0;
     }
     void Segment() {
         if (!pathAt) pathAt = moveAt ? moveAt : lineNo;
-        ignoredAt = 0;
+        PassedOverPiece();
     }
     // Whether the point's coordinates lie inside the drawing's range; the first one beyond it
     // marks the path (or the text) to be left out, and nothing is made of it.
@@ -164,13 +182,31 @@ struct Reader {
         result.report.Found();
         result.report.LeftOut(kind);
         result.report.Note(note);
+        TellPieces(false);
         EndPath();
     }
     void EndPath() {
         moved = false;
         pathAt = beyondAt = ignoredAt = 0;
         unmade = 0;
+        lostPieces.clear();
         ignored.clear();
+    }
+    // A path that ends with its move alone: a sound file's lone move makes nothing, but when a
+    // line after it was passed over, that line held the path's pieces.
+    void EndMoveOnly() {
+        if (!moved || pathAt) return;
+        if (!lostPieces.empty()) {
+            result.report.Found();
+            TellPieces(true);
+        } else if (ignoredAt) {
+            result.report.Found();
+            result.report.LeftOut("paths without a known piece operator");
+            result.report.Note(At(moveAt) + ": the path has no piece with a known operator (line " +
+                               std::to_string(ignoredAt) + ": \"" + ignored +
+                               "\"); it was left out");
+        }
+        EndPath();
     }
     // A move begins a path; one still open was never painted (its paint operator unknown).
     void MoveTo(Pt3D const& to) {
@@ -181,6 +217,8 @@ struct Reader {
                               ? " (line " + std::to_string(ignoredAt) + ": \"" + ignored + "\")"
                               : std::string()) +
                          "; it was left out");
+        else
+            EndMoveOnly();
         current = start = to;
         moveAt = lineNo;
         moved = true;
@@ -214,7 +252,11 @@ struct Reader {
         Insert(g);
     }
     void Paint(char op) {
-        if (!pathAt) return;
+        if (!pathAt) {
+            if (op != 'N' && op != 'n') EndMoveOnly();
+            EndPath();
+            return;
+        }
         if (op == 'N' || op == 'n') {
             // Unpainted on purpose: nothing of it belongs in the drawing.
             for (EntData* e : path)
@@ -235,6 +277,8 @@ struct Reader {
             DropPath("paths that could not be made", std::string());
             return;
         }
+        PassedOverPiece();
+        TellPieces(true);
         if (unmade) result.report.LeftOut("curve pieces that could not be made", unmade);
         if (op == 'F' || op == 'B') LineTo(start);
         result.report.Found();
@@ -433,6 +477,8 @@ void Line(Reader& r, std::string line) {
         r.QuadTo(Pt3D(v[0] * k72, v[1] * k72, 0), Pt3D(v[2] * k72, v[3] * k72, 0));
     } else if (op == " k" || op == " K" || op == " x" || op == " X") {
         auto v = Numbers(s, 4);
+        // Inside a path, a colour line holding more than its four values swallowed pieces.
+        if ((op == " k" || op == " K") && (r.pathAt || r.moved)) r.Operands(s, 4);
         if (op == " x" || op == " X") {
             const size_t close = s.rfind(')');
             const double tint = close == std::string::npos ? 0 : Numbers(s.substr(close + 1), 1)[0];
@@ -443,6 +489,7 @@ void Line(Reader& r, std::string line) {
         convertCYMKtoRGB(v.data(), &c);
         (op == " k" || op == " x" ? r.fill : r.stroke) = c;
     } else if (op == " g" || op == " G") {
+        if (r.pathAt || r.moved) r.Operands(s, 1);
         (op == " g" ? r.fill : r.stroke) = Gray(Numbers(s, 1)[0]);
     } else if (op == " p") {
         r.fill = RGB8(192, 192, 192);
@@ -499,13 +546,11 @@ void Line(Reader& r, std::string line) {
         const std::string last = s.substr(s.rfind(' ') == std::string::npos ? 0 : s.rfind(' ') + 1);
         char* end = nullptr;
         std::strtod(last.c_str(), &end);
-        if (!last.empty() && end && *end == '\0') {
-            r.result.report.LeftOut("path pieces without their operator");
-            r.result.report.Note(r.At(r.lineNo) +
-                                 ": numbers without their operator were passed over");
-        }
-        // After a path's last segment, an operator of no effect may be its damaged paint.
-        if (!r.ignoredAt) {
+        if (!last.empty() && end && *end == '\0')
+            r.PieceLost(r.lineNo, ": numbers without their operator were passed over");
+        // Any other line is kept to be told of: followed by a piece or the paint it was a
+        // damaged piece, followed by the next move the path's damaged paint.
+        else if (!r.ignoredAt) {
             r.ignored.clear();
             for (char c : s.substr(0, 40))
                 r.ignored += (c >= ' ' && c <= '~') ? c : '?';
@@ -575,6 +620,9 @@ AI_ReadResult AI_ReadText(const std::string& text, const AI_ReadOptions& options
     if (r.pathAt) {
         r.result.report.Found();
         r.result.report.LeftOut("unfinished paths");
+        r.TellPieces(false);
+    } else {
+        r.EndMoveOnly();
     }
     r.result.report.LeftOut("unclosed groups", long(r.groups.size()));
     r.result.unfinished = (r.pathAt ? 1 : 0) + long(r.groups.size());

@@ -20,7 +20,8 @@ struct AI_ReadOptions {
 // What one read found; entities are in the current drawing. The report counts the file's
 // objects (painted paths, texts, groups), those that came in and those left out, by kind: a path
 // whose paint operator is unknown, a path or text with a coordinate beyond the drawing's range
-// (refused before any curve of it is made), a path or group the file left unfinished.
+// (refused before any curve of it is made), a path or group the file left unfinished, pieces of a
+// path whose operator is damaged (a path left with none of them goes as one loss).
 struct AI_ReadResult {
     bool body = false;   // the "%%EndSetup" line was found
     bool ended = false;  // a trailer line ("%%PageTrailer", "%%Trailer", "%%EOF") followed it
