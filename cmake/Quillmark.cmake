@@ -467,6 +467,15 @@ function(qm_link_layers)
       endif()
     endif()
     set_property(TARGET ${t} PROPERTY LINK_LIBRARIES "${mapped}")
+    # A module a program opens calls back into the layers it links statically: what it calls is
+    # taken from the archives even where the program itself calls none of it, and exported.
+    if(NOT shared AND type STREQUAL "EXECUTABLE")
+      get_property(exports GLOBAL PROPERTY QM_MODULE_EXPORTS)
+      foreach(symbol IN LISTS exports)
+        set_property(TARGET ${t} APPEND PROPERTY LINK_OPTIONS
+          LINKER:--undefined=${symbol} LINKER:--export-dynamic-symbol=${symbol})
+      endforeach()
+    endif()
     # The unchecked layer's shared library finds what it calls above it only when the program
     # loads that layer itself, which the compiler's --as-needed would leave out.
     if(shared AND QM_LAYERS_UNCHECKED)

@@ -254,14 +254,15 @@ int SYS_LoadPictureResources(const char* folder) {
         char* end = nullptr;
         const long id = std::strtol(stem.c_str(), &end, 10);
         if (stem.empty() || *end || id < 1 || id > 32767) continue;
-        int32_t w = 0, h = 0;
-        std::vector<uint32_t> pixels;
-        if (!SYS_ReadImageFile(e.path().string().c_str(), &w, &h, &pixels)) continue;
-        if (const PicHandle p = SYS_PictureFromPixels(w, h, pixels.data())) {
-            if (const PicHandle old = SYS_GetPicture(static_cast<short>(id))) SYS_KillPicture(old);
-            SYS_SetPictureResource(static_cast<short>(id), p);
-            ++count;
-        }
+        // Decoded when first drawn: a palette's hundreds of buttons need not wait for the
+        // start of the program.
+        SYS_SetPictureResourceMaker(static_cast<short>(id), [path = e.path().string()] {
+            int32_t w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            if (!SYS_ReadImageFile(path.c_str(), &w, &h, &pixels)) return PicHandle(0);
+            return SYS_PictureFromPixels(w, h, pixels.data());
+        });
+        ++count;
     }
     // The 2D layer keeps a few pictures at hand; they may be among the new ones.
     if (count) sys2d::LoadPictureCache();

@@ -57,6 +57,7 @@ PicHandle SYS_PictureFromPixels(int32_t width, int32_t height, const uint32_t* p
 // The picture's raster as pixels 0x00BBGGRR; 0 for no picture.
 short SYS_PictureToPixels(PicHandle picture, int32_t* width, int32_t* height,
                           std::vector<uint32_t>* pixels);
-// Registers every "<id>.png" of the folder as the picture resource id (1 to 32767); the number
+// Registers every "<id>.png" of the folder as the picture resource id (1 to 32767), decoded when
+// first asked for (a file that does not decode then leaves the id as it was); the number
 // registered.
 int SYS_LoadPictureResources(const char* folder);

@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace {
@@ -27,6 +28,13 @@ std::vector<Slot>& Slots() {
 std::map<short, PicHandle>& Resources() {
     static std::map<short, PicHandle> resources;
     return resources;
+}
+
+// Resources registered but not yet made: most are never drawn in a session, and making them all
+// at start held up the first frame.
+std::map<short, std::function<PicHandle()>>& Pending() {
+    static std::map<short, std::function<PicHandle()>> pending;
+    return pending;
 }
 
 Slot* SlotOf(PicHandle h) {
@@ -189,13 +197,30 @@ short PreparePicHandleForiMac(PicHandle picture) {
 }
 
 void SYS_SetPictureResource(short id, PicHandle picture) {
+    Pending().erase(id);
     if (picture)
         Resources()[id] = picture;
     else
         Resources().erase(id);
 }
 
+void SYS_SetPictureResourceMaker(short id, std::function<PicHandle()> make) {
+    if (make)
+        Pending()[id] = std::move(make);
+    else
+        Pending().erase(id);
+}
+
 PicHandle SYS_GetPicture(short id) {
+    if (auto pending = Pending().find(id); pending != Pending().end()) {
+        const std::function<PicHandle()> make = std::move(pending->second);
+        Pending().erase(pending);
+        // One that cannot be made leaves the resource it would have replaced.
+        if (const PicHandle made = make()) {
+            if (const PicHandle old = SYS_GetPicture(id)) SYS_KillPicture(old);
+            Resources()[id] = made;
+        }
+    }
     auto it = Resources().find(id);
     return it != Resources().end() && SYS_IsPicture(it->second) ? it->second : 0;
 }

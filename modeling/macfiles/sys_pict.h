@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct SysImage;
@@ -46,4 +47,7 @@ short PreparePicHandleForiMac(PicHandle picture);
 // The application's picture resources by id (none ship with it yet; the application and the
 // tests register them). 0 for an id without one.
 void SYS_SetPictureResource(short id, PicHandle picture);
+// The resource id made by `make` when it is first asked for; one that makes 0 leaves the
+// resource as it was. A null `make` forgets one not yet made.
+void SYS_SetPictureResourceMaker(short id, std::function<PicHandle()> make);
 PicHandle SYS_GetPicture(short id);

@@ -29,6 +29,7 @@
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/occ_xchange.h"
 #include "modeling/acis/kernel/options.h"
+#include "modeling/acis/kernel/xchange_module.h"
 
 using namespace kernel;
 
@@ -54,7 +55,7 @@ struct ForgetCurrentIgesEntry {
 
 } // namespace
 
-outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies) {
+outcome kernel::xchange::read_iges_faces(const char* path, ENTITY_LIST& bodies) {
     std::vector<BODY*> made;
     const outcome r = run_api("api_read_iges_faces", [&] {
         if (!path || !*path) fail(NULL_ARGUMENT, "no file");
@@ -86,48 +87,6 @@ outcome api_read_iges_faces(const char* path, ENTITY_LIST& bodies) {
     return r;
 }
 
-int xiges_kind_row(int type) {
-    switch (type) {
-    case 108:
-    case 114:
-    case 118:
-    case 120:
-    case 122:
-    case 128:
-    case 140:
-    case 143:
-    case 144:
-    case 190:
-    case 192:
-    case 194:
-    case 196:
-    case 198:
-    case 510:
-    case 514:
-        return 0;
-    case 100:
-    case 102:
-    case 104:
-    case 106:
-    case 110:
-    case 112:
-    case 126:
-    case 130:
-    case 141:
-    case 142:
-        return 1;
-    case 116:
-        return 2;
-    default:
-        return 3;
-    }
-}
-
-bool xiges_object_type(int type) {
-    return xiges_kind_row(type) <= 2 || type == 186 || (type >= 150 && type <= 184) ||
-           type == 408 || type == 430;
-}
-
 namespace {
 
 // The resolution a file of the items claims, in inches: the largest tolerance of the bodies,
@@ -157,17 +116,17 @@ void count_entities(IGESCAFControl_Reader& reader) {
     if (Handle(XSControl_WorkSession) ws = reader.WS();
         !ws.IsNull() && !ws->TransferReader().IsNull())
         process = ws->TransferReader()->TransientProcess();
-    xiges_conv_statistics()[2] = model->NbEntities();
+    xchange::iges_conv_statistics()[2] = model->NbEntities();
     for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
         Handle(IGESData_IGESEntity) e = model->Entity(i);
         if (e.IsNull()) continue;
         const int row = xiges_kind_row(e->TypeNumber());
-        ++xiges_conv_statistics()[3 + 2 * row];
+        ++xchange::iges_conv_statistics()[3 + 2 * row];
         bool converted = false;
         if (!process.IsNull() && process->IsBound(e))
             if (Handle(Transfer_Binder) b = process->Find(e); !b.IsNull() && b->HasResult())
                 converted = true;
-        if (converted) ++xiges_conv_statistics()[4 + 2 * row];
+        if (converted) ++xchange::iges_conv_statistics()[4 + 2 * row];
     }
     // The file's own objects are the roots the translator transfers that no other entity uses
     // (a file may mark a solid's curves independent too), those it tried, and those the file
@@ -216,26 +175,18 @@ void prepare_translator() {
 
 } // namespace
 
-int32_t (&xiges_conv_statistics())[11] {
+int32_t (&kernel::xchange::iges_conv_statistics())[11] {
     static int32_t counts[11] = {};
     return counts;
 }
 
-void xiges_get_conv_statistics(int32_t& c1, int32_t& c2, int32_t& c3, int32_t& c4, int32_t& c5,
-                               int32_t& c6, int32_t& c7, int32_t& c8, int32_t& c9, int32_t& c10,
-                               int32_t& c11) {
-    int32_t* out[11] = {&c1, &c2, &c3, &c4, &c5, &c6, &c7, &c8, &c9, &c10, &c11};
-    for (int i = 0; i < 11; ++i)
-        *out[i] = xiges_conv_statistics()[i];
-}
-
-const xiges_read_tally& xiges_last_read_tally() {
+const xiges_read_tally& kernel::xchange::last_iges_tally() {
     return tally();
 }
 
-outcome api_xiges_read(const char* path, const iges_read_options& options,
-                       std::vector<xchg_item>& items) {
-    for (int32_t& c : xiges_conv_statistics())
+outcome kernel::xchange::xiges_read(const char* path, const iges_read_options& options,
+                                    std::vector<xchg_item>& items) {
+    for (int32_t& c : iges_conv_statistics())
         c = 0;
     tally() = xiges_read_tally{};
     std::vector<xchg_item> made;
@@ -257,7 +208,7 @@ outcome api_xiges_read(const char* path, const iges_read_options& options,
                 fail(BAD_ARGUMENT, "unreadable IGES file");
             if (Handle(IGESData_IGESModel) model = reader.IGESModel(); !model.IsNull()) {
                 model->ChangeGlobalSection().SetCascadeUnit(25.4);
-                xiges_conv_statistics()[2] = model->NbEntities();
+                xchange::iges_conv_statistics()[2] = model->NbEntities();
             }
             reader.SetReadVisible(Standard_False);
             // Whatever stops the conversion of a file that was read shows it damaged.
@@ -268,7 +219,7 @@ outcome api_xiges_read(const char* path, const iges_read_options& options,
             if (!transferred) fail(BAD_ARGUMENT, "no shapes in the IGES file");
         });
         made = items_of_document(doc);
-        xiges_conv_statistics()[0] = static_cast<int32_t>(made.size());
+        xchange::iges_conv_statistics()[0] = static_cast<int32_t>(made.size());
         if (made.empty()) fail(BAD_ARGUMENT, "no shapes in the IGES file");
     });
     if (r.ok())
@@ -278,8 +229,8 @@ outcome api_xiges_read(const char* path, const iges_read_options& options,
     return r;
 }
 
-outcome api_xiges_write(const std::vector<xchg_item>& items, const char* path,
-                        const iges_write_options& options) {
+outcome kernel::xchange::xiges_write(const std::vector<xchg_item>& items, const char* path,
+                                     const iges_write_options& options) {
     return run_api("api_xiges_write", [&] {
         if (!path || !*path) fail(NULL_ARGUMENT, "no file");
         prepare_translator();

@@ -17,6 +17,7 @@
 #include "modeling/acis/kernel/occ_operation.h"
 #include "modeling/acis/kernel/occ_read_apart.h"
 #include "modeling/acis/kernel/occ_xchange.h"
+#include "modeling/acis/kernel/xchange_module.h"
 
 using namespace kernel;
 
@@ -50,7 +51,7 @@ void set_header(const Handle(StepData_StepModel) & model, const step_header& h) 
 
 } // namespace
 
-outcome api_xstep_read(const char* path, std::vector<xchg_item>& items) {
+outcome kernel::xchange::xstep_read(const char* path, std::vector<xchg_item>& items) {
     std::vector<xchg_item> made;
     const outcome r = run_api("api_xstep_read", [&] {
         if (!path || !*path) fail(NULL_ARGUMENT, "no file");
@@ -86,8 +87,8 @@ outcome api_xstep_read(const char* path, std::vector<xchg_item>& items) {
     return r;
 }
 
-outcome api_xstep_write(const std::vector<xchg_item>& items, const char* path,
-                        const step_header& header) {
+outcome kernel::xchange::xstep_write(const std::vector<xchg_item>& items, const char* path,
+                                     const step_header& header) {
     return run_api("api_xstep_write", [&] {
         if (!path || !*path) fail(NULL_ARGUMENT, "no file");
         prepare_translator();

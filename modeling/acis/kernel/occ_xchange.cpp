@@ -29,12 +29,6 @@
 #include "modeling/acis/kernel/occ_curve.h"
 #include "modeling/acis/kernel/topology.h"
 
-void xchg_delete_items(std::vector<xchg_item>& items) {
-    for (xchg_item& i : items)
-        if (i.entity) api_del_entity(i.entity);
-    items.clear();
-}
-
 namespace kernel {
 
 namespace {

@@ -1,5 +1,6 @@
 #include "draw2d_fixture.h"
 
+#include "kxbase/testing/scratchdir.h"
 #include "modeling/base/safemalloc.h"
 #include "modeling/dialogs/msgbox.h"
 #include "modeling/macfiles/sys_images.h"
@@ -128,6 +129,50 @@ TEST(ImageFiles, AreReadAndOversizedHeadersRefused) {
     EXPECT_FALSE(SYS_ImageHeaderFits(gifPath.c_str(), "GIF"));
     EXPECT_EQ(SYS_ReadImageFile(gifPath.c_str(), &w, &h, &pixels), 0);
     std::remove(gifPath.c_str());
+}
+
+// The "<id>.png" files of a folder become picture resources; one that does not decode leaves the
+// resource of its id as it was, and names that are not ids are passed over.
+TEST(PictureResources, AreTheFolderFilesAndADamagedOneKeepsTheOld) {
+    ScratchDir dir("qm_pictres_");
+    const uint32_t argb[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                              0xFFFFFFFFu, 0xFF000000u, 0xFF102030u};
+    ASSERT_TRUE(SYS_WritePNG(dir.File("7001.png").c_str(), argb, 3, 2));
+    ASSERT_TRUE(SYS_WritePNG(dir.File("7003.png").c_str(), argb, 2, 3));
+    ASSERT_TRUE(SYS_WritePNG(dir.File("x7004.png").c_str(), argb, 3, 2));
+    ASSERT_TRUE(SYS_WritePNG(dir.File("40000.png").c_str(), argb, 3, 2));
+    std::ofstream(dir.File("7002.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n damaged";
+    const uint32_t old[1] = {0x00112233u};
+    const PicHandle kept = SYS_PictureFromPixels(1, 1, old);
+    ASSERT_NE(kept, 0);
+    SYS_SetPictureResource(7002, kept);
+    const PicHandle replaced = SYS_PictureFromPixels(1, 1, old);
+    SYS_SetPictureResource(7003, replaced);
+
+    EXPECT_EQ(SYS_LoadPictureResources(dir.Path().c_str()), 3);
+    struct Case {
+        short id;
+        int32_t width, height;
+    } const cases[] = {{7001, 3, 2}, {7002, 1, 1}, {7003, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(SYS_PictureToPixels(SYS_GetPicture(c.id), &w, &h, &pixels), 1);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+    }
+    EXPECT_EQ(SYS_GetPicture(7002), kept);
+    EXPECT_FALSE(SYS_IsPicture(replaced)) << "the picture a new file replaced is freed";
+    EXPECT_EQ(SYS_GetPicture(7004), 0);
+    // What the program sets itself stands over a file not yet decoded.
+    ASSERT_EQ(SYS_LoadPictureResources(dir.Path().c_str()), 3);
+    SYS_SetPictureResource(7001, 0);
+    EXPECT_EQ(SYS_GetPicture(7001), 0);
+    for (short id : {7002, 7003}) {
+        if (const PicHandle p = SYS_GetPicture(id)) SYS_KillPicture(p);
+        SYS_SetPictureResource(id, 0);
+    }
 }
 
 TEST(RunLength, PackingAndItsLimits) {
