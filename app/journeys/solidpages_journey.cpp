@@ -43,7 +43,10 @@ TEST_F(SolidPagesJourney, ALengthTypedOnTheBlockPageMakesTheBlockThatLong) {
         &made));
     made = Settled();
     const Rect block = before.Changed(made, canvas);
-    ASSERT_NEAR(block.w, 144, 10) << "two inches along x: the block is " << block.Text();
+    if (std::abs(block.w - 144) > 10) {
+        Fail("two inches along x: the block is " + block.Text(), made);
+        return;
+    }
 
     // Selected by a click on its left edge, then Window > Edit Object's key.
     PickTool(kSelectTool);
