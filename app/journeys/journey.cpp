@@ -265,6 +265,21 @@ Rect Journey::OpenEditObject(const Shot& selected, Rect* frame) {
     return PaletteClient(where);
 }
 
+Rect Journey::ApplyOnEditPage(const Shot& selected, const char* what, int dark, int fieldY,
+                              const std::string& text, Rect* frame) {
+    const Rect client = OpenEditObject(selected, frame);
+    if (client.Empty()) return client;
+    const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
+    if (!Await(what, [&](const Shot& s) { return s.Count(page, Dark) > dark; })) return {};
+    ClickAt(client.x + 150, client.y + fieldY);
+    for (int i = 0; i < 16; ++i)
+        Key("BackSpace");
+    Type(text);
+    ClickAt(client.x + 66, client.y + 283);
+    Rest();
+    return client;
+}
+
 bool Journey::SheetBorder(const Shot& s, Rect* border) const {
     if (!ModalBox(s).Empty()) return false;
     const Rect a = DrawingArea(s).Inset(4);

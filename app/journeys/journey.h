@@ -144,6 +144,12 @@ protected:
     // *frame), or an empty rectangle once the failure is told. A palette left shown by an
     // earlier run came back at start-up: the key hides it, and once more shows it.
     Rect OpenEditObject(const Shot& selected, Rect* frame = nullptr);
+    // Edit Object opened over `selected`, its page (`what`) awaited until its top band holds
+    // more than `dark` dark pixels, `text` typed over the field `fieldY` below the palette's
+    // inside, and Apply clicked: the palette's inside, or an empty rectangle once the failure is
+    // told.
+    Rect ApplyOnEditPage(const Shot& selected, const char* what, int dark, int fieldY,
+                         const std::string& text, Rect* frame = nullptr);
     // File > Import, the format list's row `rows` below its first, OK, then the scratch
     // folder's first file chosen and opened: the open dialog's box, or an empty rectangle once
     // the failure is told.

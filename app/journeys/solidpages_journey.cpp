@@ -53,20 +53,11 @@ TEST_F(SolidPagesJourney, ALengthTypedOnTheBlockPageMakesTheBlockThatLong) {
     ClickAt(block.x, block.CentreY());
     Rest();
     const Shot selected = AtRest();
-    Rect where;
-    const Rect client = OpenEditObject(selected, &where);
-    if (client.Empty()) return;
-    const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
-    if (!Await("the block page in the palette",
-               [&](const Shot& s) { return s.Count(page, Dark) > 100; }))
-        return;
     // The length is the block page's first field; then Apply.
-    ClickAt(client.x + 150, client.y + 55);
-    for (int i = 0; i < 16; ++i)
-        Key("BackSpace");
-    Type("3");
-    ClickAt(client.x + 66, client.y + 283);
-    Rest();
+    Rect where;
+    const Rect client =
+        ApplyOnEditPage(selected, "the block page in the palette", 100, 55, "3", &where);
+    if (client.Empty()) return;
     const Shot applied = Settled();
     // Three inches along x now, from the corner it was drawn from: its right edge an inch (72
     // pixels) further right than it was, beside the palette.

@@ -30,20 +30,11 @@ TEST_F(SurfPagesJourney, ADiameterTypedOnTheTubePageMakesTheTubeTwiceAsWide) {
     ClickAt(tube.x, tube.y + tube.h / 4);
     Rest();
     const Shot selected = AtRest();
-    Rect where;
-    const Rect client = OpenEditObject(selected, &where);
-    if (client.Empty()) return;
-    const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
-    if (!Await("the pipe page in the palette",
-               [&](const Shot& s) { return s.Count(page, Dark) > 60; }))
-        return;
     // The diameter is the pipe page's only field; then Apply.
-    ClickAt(client.x + 150, client.y + 55);
-    for (int i = 0; i < 16; ++i)
-        Key("BackSpace");
-    Type("1");
-    ClickAt(client.x + 66, client.y + 283);
-    Rest();
+    Rect where;
+    const Rect client =
+        ApplyOnEditPage(selected, "the pipe page in the palette", 60, 55, "1", &where);
+    if (client.Empty()) return;
     const Shot applied = Settled();
     // The tube's height on the screen where the palette does not cover it.
     Rect band = tube;

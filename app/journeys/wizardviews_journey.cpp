@@ -70,20 +70,11 @@ TEST_F(WizardViewsJourney, TheBlendedHoleFollowsTheTallerBlockIntoTheWizardsView
     ClickAt(list.x + 40, text + 4);
     Rest();
     const Shot selected = AtRest();
-    Rect where;
-    const Rect client = OpenEditObject(selected, &where);
-    if (client.Empty()) return;
-    const Rect page{client.x + 4, client.y + 40, client.w - 8, 100};
-    if (!Await("the block page in the palette",
-               [&](const Shot& s) { return s.Count(page, Dark) > 100; }))
-        return;
     // The height is the block page's third field; then Apply.
-    ClickAt(client.x + 150, client.y + 101);
-    for (int i = 0; i < 16; ++i)
-        Key("BackSpace");
-    Type("3");
-    ClickAt(client.x + 66, client.y + 283);
-    Rest();
+    Rect where;
+    const Rect client =
+        ApplyOnEditPage(selected, "the block page in the palette", 100, 101, "3", &where);
+    if (client.Empty()) return;
     const Shot applied = Settled(std::chrono::milliseconds(1500));
     Keep("applied", applied);
     // No alert: the toolkit's grey shows nowhere in the drawing but in the palette.
