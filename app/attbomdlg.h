@@ -4,8 +4,8 @@
 // place, update and export its bill-of-materials table and number its entities with balloons.
 // It follows the selection: an entity that carries a row shows that row's values.
 
-#include "modeling/base/kvolist.h"
-#include "modeling/ui/dialogc.h"
+#include "foundation/base/kvolist.h"
+#include "interaction/ui/dialogc.h"
 
 class AttributeClass;
 class kvoDropDownControl;

@@ -1,16 +1,16 @@
 #include "app/bommeasures.h"
 
-#include "modeling/acis/gei_measure.h"
-#include "modeling/acis/prof_builder.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/bom.h"
-#include "modeling/cad_entities/misc/group.h"
-#include "modeling/cad_entities/misc/poly.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/dialogs/matdb.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/prof_builder.h"
+#include "foundation/base/kvolist.h"
+#include "model/curves/line.h"
+#include "model/annotations/bom.h"
+#include "model/annotations/group.h"
+#include "model/annotations/poly.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
+#include "model/surfaces/ssurf.h"
+#include "interaction/dialogs/matdb.h"
 
 #include <memory>
 #include <vector>

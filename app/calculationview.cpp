@@ -1,8 +1,8 @@
 #include "app/calculationview.h"
 
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/cad_entities/misc/calculation.h"
-#include "modeling/display/dsp.h"
+#include "model/filemgr/native_reader.h"
+#include "model/annotations/calculation.h"
+#include "model/views/dsp.h"
 
 #include <new>
 

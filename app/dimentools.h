@@ -3,7 +3,7 @@
 // horizontal and vertical tools (single, baseline, chain), parallel, radius and diameter in and
 // out, angular, length, ordinates, centre marks and balloons; and the operations the kinds share.
 
-#include "modeling/math/pt3d.h"
+#include "foundation/geometry/pt3d.h"
 
 class CurveClass;
 class DimenClass;

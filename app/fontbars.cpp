@@ -2,19 +2,19 @@
 
 #include "app/dimenmenus.h"
 
-#include "modeling/base/filemgr/initable.h"
-#include "modeling/base/iniutils/iniutils.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/cad_entities/misc/texttools.h"
-#include "modeling/dialogs/modeless.h"
-#include "modeling/dialogs/windowpalette.h"
-#include "modeling/dimensions/ndim.h"
-#include "modeling/macfiles/sys_fonttable.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/ctrlbtn.h"
-#include "modeling/ui/ctrllist.h"
-#include "modeling/ui/ctrlslider.h"
+#include "model/filemgr/initable.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/strings/istring.h"
+#include "model/annotations/text.h"
+#include "model/annotations/texttools.h"
+#include "model/dialogs/modeless.h"
+#include "interaction/dialogs/windowpalette.h"
+#include "model/dimensions/ndim.h"
+#include "platform/system/sys_fonttable.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/ui/ctrlslider.h"
 
 namespace {
 

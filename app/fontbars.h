@@ -4,7 +4,7 @@
 // menu's). A change issues the menu command it stands for, which changes the selection under
 // one undo step or the defaults; the menus' refresh shows the result back in the bar.
 
-#include "modeling/ui/dialogc.h"
+#include "interaction/ui/dialogc.h"
 
 class kvoDropDownControl;
 class kvoCheckBtnControl;

@@ -1,15 +1,15 @@
 #include "app/groupuio.h"
 
-#include "modeling/base/istring/istring.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/drawmodes.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/misc/group.h"
-#include "modeling/macfiles/sys_alert.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/prompt.h"
-#include "modeling/undo/undo.h"
+#include "foundation/strings/istring.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/entities/drawmodes.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/annotations/group.h"
+#include "platform/system/sys_alert.h"
+#include "interaction/selection/entsel.h"
+#include "foundation/ui/prompt.h"
+#include "model/undo/undo.h"
 
 #include <cstring>
 #include <string>

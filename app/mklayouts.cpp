@@ -2,17 +2,17 @@
 // drawing file's record writer: a B-size sheet with a title block holding the texts "Company
 // Name" and "Drawing Title", and front, top and right drawing views clear of it.
 //   qm_mklayouts FOLDER
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/cplane.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/display/view.h"
-#include "modeling/drafting/auxview.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
+#include "model/filemgr/native_save.h"
+#include "model/globals/globals.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/curves/line.h"
+#include "model/annotations/text.h"
+#include "model/views/view.h"
+#include "model/drafting/auxview.h"
+#include "interaction/selection/entsel.h"
+#include "model/preferences/prefs.h"
 
 #include <cstdio>
 #include <memory>

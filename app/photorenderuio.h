@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modeling/math/pt3d.h"
+#include "foundation/geometry/pt3d.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Placing picture files: a PICT file opened from the File menu (kind 1) or chosen for the text
 // tool's picture option (kind 2) lands with its top-left corner at a clicked point.
 
-#include "modeling/base/filemgr/filenamerec.h"
+#include "platform/filemgr/filenamerec.h"
 
 // 1 when a picture was placed.
 short PICT_uio(short kind, FileNameSpec* spec);

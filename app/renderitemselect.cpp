@@ -1,16 +1,16 @@
 #include "app/renderitemselect.h"
 
-#include "modeling/base/istring/istring.h"
-#include "modeling/display/docwindow.h"
-#include "modeling/macfiles/sys_appflags.h"
-#include "modeling/macfiles/sys_eventsource.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/photorender/facematerial.h"
-#include "modeling/photorender/renumaterialdlg.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/prompt.h"
-#include "modeling/ui/promptbar.h"
-#include "modeling/ui/toolsmenu.h"
+#include "foundation/strings/istring.h"
+#include "display/views/docwindow.h"
+#include "platform/system/sys_appflags.h"
+#include "platform/system/sys_eventsource.h"
+#include "interaction/selection/entsel.h"
+#include "model/render/facematerial.h"
+#include "model/render/renumaterialdlg.h"
+#include "interaction/ui/popup.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/promptbar.h"
+#include "tools/ui/toolsmenu.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // of the sketch plane from what was picked. Also the command that moves a sketch's origin.
 
 #include "app/dcmtools.h"
-#include "modeling/math/pt3d.h"
+#include "foundation/geometry/pt3d.h"
 
 // Set once the tool's first run has chosen gDCMOffset from the preferred unit.
 inline short gInitValues = 0;

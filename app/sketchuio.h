@@ -4,7 +4,7 @@
 // right. While sketch mode is on the document runs on an undo list of its own; the sketch's
 // creation stays one command of the document's list.
 
-#include "modeling/math/pt3d.h"
+#include "foundation/geometry/pt3d.h"
 
 class EntData;
 

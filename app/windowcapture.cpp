@@ -1,12 +1,12 @@
 #include "app/windowcapture.h"
 
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/drawmodes.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/preferences/prefs.h"
+#include "model/globals/globals.h"
+#include "foundation/entities/drawmodes.h"
+#include "model/views/view.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_winmgr.h"
+#include "model/preferences/prefs.h"
 
 #include <algorithm>
 #include <cstdint>

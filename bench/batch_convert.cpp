@@ -2,20 +2,20 @@
 // inputs and the outputs already written, each file read into a drawing of its own, written and
 // closed) against the same imports and exports called directly through the same filters, in
 // the same run: what the run's bookkeeping costs on top of the conversions.
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/batchconvert.h"
-#include "modeling/dialogs/iofilesdlg.h"
-#include "modeling/display/docwindow.h"
-#include "modeling/display/viewlist.h"
-#include "modeling/display/window/window.h"
-#include "modeling/files/filefilter_dxf.h"
-#include "modeling/macfiles/sys_backend.h"
-#include "modeling/macfiles/sys_backend_headless.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
+#include "model/filemgr/appfolders.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/curves/line.h"
+#include "interaction/dialogs/batchconvert.h"
+#include "interaction/dialogs/iofilesdlg.h"
+#include "display/views/docwindow.h"
+#include "model/views/viewlist.h"
+#include "display/windows/window.h"
+#include "interaction/exchange/filefilter_dxf.h"
+#include "platform/system/sys_backend.h"
+#include "platform/system/sys_backend_headless.h"
+#include "interaction/selection/entsel.h"
+#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

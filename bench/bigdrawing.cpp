@@ -9,17 +9,17 @@
 //   60 passes a second while nothing happens cost of one core
 #include "bench/bigdrawing_mix.h"
 #include "bench/rawread.h"
-#include "modeling/base/filemgr/fileopen.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entlistmodify.h"
-#include "modeling/display/docwindow.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_getevent.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/events/events.h"
+#include "interaction/filemgr/fileopen.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entlistmodify.h"
+#include "display/views/docwindow.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_getevent.h"
+#include "platform/system/sys_windows.h"
+#include "platform/system/sys_winmgr.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/events/events.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 // qm_bigdrawing --dxf <file> <count> [lines|mix]: the same entities as a DXF file (lines, arcs
 // and B-splines by their control points), for the benchmark that opens them in another program.
 #include "bench/bigdrawing_mix.h"
-#include "modeling/base/filemgr/fileopen.h"
-#include "modeling/macfiles/sys_getevent.h"
-#include "modeling/macfiles/sys_winmgr.h"
+#include "interaction/filemgr/fileopen.h"
+#include "platform/system/sys_getevent.h"
+#include "platform/system/sys_winmgr.h"
 
 #include <cstdio>
 #include <cstdlib>

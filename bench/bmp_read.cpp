@@ -1,7 +1,7 @@
 // Our BMP decoder against the platform's image reader (the image library) on the same files in
 // the same run: a 2048 x 2048 24-bit file and an RLE8 file of the same size.
-#include "modeling/files/bmpread.h"
-#include "modeling/macfiles/sys_images.h"
+#include "model/exchange/bmpread.h"
+#include "platform/system/sys_images.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "modeling/acis/kernel/api_save.h"
-#include "modeling/acis/kernel/kernapi.h"
+#include "foundation/kernel/api_save.h"
+#include "foundation/kernel/kernapi.h"
 
 namespace {
 

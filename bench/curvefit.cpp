@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/curvefit.h"
-#include "modeling/cad_entities/curves/splinetext.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "model/curves/circle.h"
+#include "model/curves/curvefit.h"
+#include "foundation/curves/splinetext.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Automatic constraints over a chain of 500 connected lines (each one turned a little from the
 // last, so that no two are parallel to an axis), against the same ordered pair loop doing only
 // the shared-position tests of the two coincidence passes, in the same run.
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/curves/curveutil.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/dcmconstrain.h"
+#include "foundation/base/kvolist.h"
+#include "model/entities/entlist.h"
+#include "model/curves/curveutil.h"
+#include "model/curves/line.h"
+#include "model/annotations/dcmconstrain.h"
 
 #include <benchmark/benchmark.h>
 

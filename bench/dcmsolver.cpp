@@ -3,7 +3,7 @@
 // defined staircases of 100 and 500 lines from slightly spoilt geometry, with and without the
 // analysis of rank and states that follows every release of a drag, in our solver and in
 // libslvs on the same systems in the same run.
-#include "modeling/dcm/tests/slvs_fixture.h"
+#include "model/sketchsolver/tests/slvs_fixture.h"
 
 #include <benchmark/benchmark.h>
 

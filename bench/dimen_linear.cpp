@@ -2,10 +2,10 @@
 // explode into, in the same run: a dimension draws the same pieces from its own points, so the
 // two should stay within a factor of two. Without a window the lines and arrowheads go to a sink
 // that only reads their points; both sides pay the same for the texts.
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/drawmodes.h"
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/ndimlinear.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/entities/drawmodes.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndimlinear.h"
 
 #include <benchmark/benchmark.h>
 

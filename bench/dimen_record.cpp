@@ -1,11 +1,11 @@
 // Reading and writing 10,000 dimensions of three texts each in the binary form against the same
 // 30,000 texts as plain text records: a dimension's own fields are few, so the two should stay
 // within a factor of two.
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/ndim.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndim.h"
 
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 
 #include <benchmark/benchmark.h>
 

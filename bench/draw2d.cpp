@@ -1,10 +1,10 @@
 // The 2D drawing calls on a window-sized port: a wireframe's worth of short lines, filled and
 // framed shapes, and labels; and the same 100,000 short segments drawn by the 2D calls and by
 // raw Cairo (aliased, one pixel wide) on an image surface of the same size, side by side.
-#include "modeling/macfiles/sys_appstate.h"
-#include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_fonts.h"
-#include "modeling/macfiles/sys_offscreen.h"
+#include "platform/system/sys_appstate.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_fonts.h"
+#include "platform/system/sys_offscreen.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -15,17 +15,17 @@
 
 #include "bench/gei_bench_session.h"
 #include "bench/hlr_raw.h"
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/kernel/occ_body.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/display/view.h"
-#include "modeling/drafting/auxview.h"
-#include "modeling/drafting/auxview/auxviewtools.h"
-#include "modeling/preferences/prefs.h"
+#include "model/modeler/gei_binding.h"
+#include "foundation/kernel/occ_body.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/curves/line.h"
+#include "model/solids/solid.h"
+#include "model/views/view.h"
+#include "model/drafting/auxview.h"
+#include "interaction/drawingviews/auxviewtools.h"
+#include "model/preferences/prefs.h"
 
 namespace {
 

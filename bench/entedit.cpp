@@ -1,19 +1,19 @@
 // Selecting every entity of a drawing of 10,000 lines with the Edit Object palette shown and
 // with it hidden, in the same run: the palette's refresh after the selection is the difference.
 // Reported: seconds per select-all; the shown run should stay within twice the hidden one.
-#include "modeling/dialogs/entedit.h"
+#include "interaction/dialogs/entedit.h"
 #include "app/shell.h"
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/display/docwindow.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_backend.h"
-#include "modeling/macfiles/sys_backend_headless.h"
-#include "modeling/macfiles/sys_eventsource.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
+#include "model/filemgr/appfolders.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/curves/line.h"
+#include "display/views/docwindow.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_backend.h"
+#include "platform/system/sys_backend_headless.h"
+#include "platform/system/sys_eventsource.h"
+#include "interaction/selection/entsel.h"
+#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

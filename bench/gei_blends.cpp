@@ -17,16 +17,16 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_blends.h"
-#include "modeling/acis/gei_chamfers.h"
-#include "modeling/acis/gei_edge_lists.h"
-#include "modeling/acis/gei_pid.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/acis/kernel/occ_body.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/solids/solid.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_blends.h"
+#include "model/modeler/gei_chamfers.h"
+#include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/gei_pid.h"
+#include "foundation/kernel/kernapi.h"
+#include "foundation/kernel/occ_body.h"
+#include "model/globals/globals.h"
+#include "model/entities/linkmgr.h"
+#include "model/solids/solid.h"
 
 namespace {
 

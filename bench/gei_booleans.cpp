@@ -22,15 +22,15 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_booleans.h"
-#include "modeling/acis/gei_heal.h"
-#include "modeling/acis/kernel/api_sheets.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/acis/kernel/occ_body.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/solids/solid.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_booleans.h"
+#include "model/modeler/gei_heal.h"
+#include "foundation/kernel/api_sheets.h"
+#include "foundation/kernel/kernapi.h"
+#include "foundation/kernel/occ_body.h"
+#include "model/globals/globals.h"
+#include "foundation/base/kvolist.h"
+#include "model/solids/solid.h"
 
 namespace {
 

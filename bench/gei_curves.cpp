@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_curve_services.h"
-#include "modeling/acis/gei_shadow_edges.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/curves/circle.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_services.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "model/curves/circle.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Pln.hxx>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_curve_util.h"
-#include "modeling/acis/gei_imprint.h"
-#include "modeling/acis/gei_session.h"
-#include "modeling/acis/kernel/api_project.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_imprint.h"
+#include "model/modeler/gei_session.h"
+#include "foundation/kernel/api_project.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "foundation/base/kvolist.h"
+#include "model/curves/line.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 

@@ -25,13 +25,13 @@
 #include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_local.h"
-#include "modeling/acis/gei_pid.h"
-#include "modeling/acis/gei_shell.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/solids/solid.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_local.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_shell.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "model/solids/solid.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "modeling/acis/gei_pid.h"
-#include "modeling/acis/kernel/kernapi.h"
+#include "model/modeler/gei_pid.h"
+#include "foundation/kernel/kernapi.h"
 
 namespace {
 

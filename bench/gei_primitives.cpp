@@ -28,11 +28,11 @@
 #include <gp_Ax3.hxx>
 #include <gp_GTrsf.hxx>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "model/modeler/gei_binding.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "model/solids/primitives.h"
+#include "model/solids/solidu_primitive.h"
 
 namespace {
 

@@ -26,14 +26,14 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_surface_skins.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_surface_skins.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "foundation/base/kvolist.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 

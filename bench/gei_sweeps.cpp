@@ -25,13 +25,13 @@
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_sweep.h"
-#include "modeling/acis/kernel/api_cover_wires.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/solid.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_sweep.h"
+#include "foundation/kernel/api_cover_wires.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "model/curves/line.h"
+#include "model/solids/solid.h"
 
 namespace {
 

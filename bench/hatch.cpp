@@ -2,9 +2,9 @@
 // apart, against python3-ezdxf's hatch_polygons on the same boundaries in the same run. The
 // reference is timed as a whole subprocess less a run that only starts, imports and reads; the
 // counter "ratio" is our time over the reference's (the aim is at most 0.2).
-#include "modeling/cad_entities/misc/hatch.h"
+#include "model/annotations/hatch.h"
 
-#include "modeling/cad_entities/misc/poly.h"
+#include "model/annotations/poly.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,7 +101,7 @@ std::pair<double, long> Reference() {
         }
     }
     const std::string script =
-        std::string(QM_SOURCE_DIR) + "/modeling/cad_entities/misc/tests/hatch_reference.py ";
+        std::string(QM_SOURCE_DIR) + "/model/annotations/tests/hatch_reference.py ";
     const std::string run = python + " " + script + "--count " + base + ".in > " + base + ".out";
     const std::string empty = python + " " + script + "--load-only " + base + ".in";
     double best = -1, bestEmpty = -1;

@@ -2,7 +2,7 @@
 // floor: spawning a program that only exits, plus FreeImage's rescale and PNG write of the same
 // picture at both sizes.
 #include "iconhelper/images.h"
-#include "kxbase/testing/scratchdir.h"
+#include "foundation/basics/testing/scratchdir.h"
 
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>

@@ -26,12 +26,12 @@
 #include <gp_Ax2.hxx>
 
 #include "bench/gei_bench_session.h"
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/files/iges/igesrw.h"
-#include "modeling/preferences/prefs.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/exchange/iges/igesrw.h"
+#include "model/preferences/prefs.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
-#include "modeling/acis/kernel/api_isolines.h"
-#include "modeling/acis/kernel/face_type.h"
-#include "modeling/acis/kernel/journal.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/acis/kernel/occ_body.h"
+#include "foundation/kernel/api_isolines.h"
+#include "foundation/kernel/face_type.h"
+#include "foundation/kernel/journal.h"
+#include "foundation/kernel/kernapi.h"
+#include "foundation/kernel/occ_body.h"
 
 #include <vector>
 

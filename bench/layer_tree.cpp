@@ -1,12 +1,12 @@
 // The entity counts the Layers tree of the design explorer paints, for 500 layers (50 with nine
 // sub-layers each) over 100,000 entities, against one plain walk of the entity list counting
 // entities per layer in the same run. The tree takes its counts in one walk per paint.
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/delayermgr.h"
-#include "modeling/preferences/prefs.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/curves/line.h"
+#include "interaction/dialogs/delayermgr.h"
+#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

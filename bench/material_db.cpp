@@ -1,9 +1,9 @@
 // The material library loaded from a folder of 5,000 library files, against parsing the same files
 // with the ini reader and reading "Category" and "Name" from each, in the same run.
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/iniutils/iniutils.h"
-#include "modeling/files/folder_c.h"
-#include "modeling/photorender/renderlibrary.h"
+#include "model/filemgr/appfolders.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/exchange/folder_c.h"
+#include "model/render/renderlibrary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Throughput of the transforms every moved, copied or displayed entity goes through.
-#include "modeling/math/mat.h"
+#include "foundation/geometry/mat.h"
 
 #include <benchmark/benchmark.h>
 

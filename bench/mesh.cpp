@@ -1,8 +1,8 @@
 // Building meshes against the raw loops beneath them: a million triangles appended facet by
 // facet against the same floats appended to pre-reserved vectors, and a 1000 x 1000 grid mesh
 // against a loop filling the same vertex, normal and facet arrays.
-#include "modeling/cad_entities/core/mesh.h"
-#include "modeling/math/v3.h"
+#include "model/entities/mesh.h"
+#include "foundation/geometry/v3.h"
 
 #include <benchmark/benchmark.h>
 

@@ -31,8 +31,8 @@
 #include <gp_Ax3.hxx>
 #include <gp_Quaternion.hxx>
 
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/acis/kernel/occ_body.h"
+#include "foundation/kernel/kernapi.h"
+#include "foundation/kernel/occ_body.h"
 
 namespace {
 

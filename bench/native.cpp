@@ -1,21 +1,21 @@
 // Writing and reading a drawing of lines, arcs and B-splines as a native file in each form, each
 // against a plain read() of the same file's bytes in the same run. The first argument is the
 // form (0 binary, 1 text), the second the number of entities.
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_writer.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/cplane.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/bspline.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/display/view.h"
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
-#include "modeling/preferences/prefs.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/filemgr/native_reader.h"
+#include "model/filemgr/native_writer.h"
+#include "model/globals/globals.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/curves/bspline.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/views/view.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_header.h"
+#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

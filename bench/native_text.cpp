@@ -2,9 +2,9 @@
 // the native reader takes them (named blocks, value lines, size fields), read through a drawing
 // stream's window, each form against a plain read() of the same file in the same run. The
 // entities themselves are left out, so the text form's share of a drawing's read shows alone.
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_state.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
-#include "modeling/cad_entities/surfaces/nurbkit.h"
+#include "foundation/surfaces/nurbkit.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The object counts of a drawing of 1,000,000 entities (lines, circles and points, some hidden,
 // some in groups' hands) under the mode that counts them all, against one plain walk of the
 // list that only reads each entity's type.
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/curves/point.h"
-#include "modeling/dialogs/objcountdlg.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/curves/point.h"
+#include "interaction/dialogs/objcountdlg.h"
 
 #include <benchmark/benchmark.h>
 

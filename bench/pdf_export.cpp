@@ -4,16 +4,16 @@
 // our writer against Cairo's PDF surface drawing the same paths, texts and fills (the curves as
 // the cubic pieces our writer writes, the dimensions as their pieces), same run.
 #include "bench/gei_bench_session.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/curves/bspline.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/curvebezier.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/hatch.h"
-#include "modeling/cad_entities/misc/poly.h"
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/ndimlinear.h"
-#include "modeling/files/PDFExport/pdfwriter.h"
+#include "foundation/base/kvolist.h"
+#include "model/curves/bspline.h"
+#include "model/curves/circle.h"
+#include "model/curves/curvebezier.h"
+#include "model/curves/line.h"
+#include "model/annotations/hatch.h"
+#include "model/annotations/poly.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndimlinear.h"
+#include "model/exchange/pdf/pdfwriter.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>

@@ -1,9 +1,9 @@
 // Reading a 2048 x 2048 picture's binary record against a raw read of the same bytes: the
 // record's pixels go in one block, so the two should stay within a small factor.
-#include "modeling/cad_entities/misc/pict.h"
+#include "model/annotations/pict.h"
 
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Triangulation of polygon fills and point-in-polygon tests as selection runs them.
-#include "modeling/base/safemalloc.h"
-#include "modeling/math/polygon.h"
+#include "foundation/base/safemalloc.h"
+#include "model/geometry/polygon.h"
 
 #include <benchmark/benchmark.h>
 

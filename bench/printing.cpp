@@ -1,12 +1,12 @@
 // Pictures and printed pages: a drawing-sized picture encoded as a PICT picture against the raw
 // copy of its pixels, and a 600 dpi page of lines ended into a PDF document against raw Cairo
 // painting the same pixels onto a PDF page.
-#include "modeling/macfiles/sys_appstate.h"
-#include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_pictfile.h"
-#include "modeling/macfiles/sys_printjob.h"
-#include "modeling/macfiles/sys_quartz.h"
-#include "modeling/macfiles/sys_winmgr.h"
+#include "platform/system/sys_appstate.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_pictfile.h"
+#include "platform/system/sys_printjob.h"
+#include "platform/system/sys_quartz.h"
+#include "platform/system/sys_winmgr.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>

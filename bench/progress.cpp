@@ -1,11 +1,11 @@
 // The progress window's bar over a long job: a million value steps across the 248-pixel bar,
 // against the same loop painting the same strips straight into a Cairo surface.
-#include "modeling/dialogs/progress.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_appstate.h"
-#include "modeling/macfiles/sys_controls.h"
-#include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/macfiles/testing/headless_screen.h"
+#include "interaction/dialogs/progress.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_appstate.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_winmgr.h"
+#include "platform/system/testing/headless_screen.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

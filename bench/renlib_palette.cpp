@@ -14,8 +14,8 @@
 // a profiler can be attached to it.
 #include "app/journeys/cputicks.h"
 #include "app/journeys/journey.h"
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/photorender/renderlibrary.h"
+#include "model/filemgr/appfolders.h"
+#include "model/render/renderlibrary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,9 +10,9 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Shape.hxx>
 
-#include "modeling/acis/kernel/api_save.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/acis/kernel/occ_body.h"
+#include "foundation/kernel/api_save.h"
+#include "foundation/kernel/kernapi.h"
+#include "foundation/kernel/occ_body.h"
 
 namespace {
 

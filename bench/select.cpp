@@ -3,17 +3,17 @@
 // through the selection manager, against the raw baseline beneath them in the same run: the
 // inclusive test of every entity's cached window rectangle, setting the selected byte and
 // drawing the taken lines straight with Cairo. Not run by CI (no test registers it).
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/cplane.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/entlistextents.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/display/testing/pixelview.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/ui/snap/snapindex.h"
+#include "model/globals/globals.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entlistextents.h"
+#include "model/entities/layers.h"
+#include "model/curves/line.h"
+#include "model/views/testing/pixelview.h"
+#include "interaction/selection/entsel.h"
+#include "model/preferences/prefs.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "interaction/ui/snap/snapindex.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

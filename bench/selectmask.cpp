@@ -2,22 +2,22 @@
 // 100,000 entities of a few kinds, colours and layers, against one plain walk of the list that
 // reads each entity's type, layer and colour, in the same run. The refresh should stay within
 // three times the walk.
-#include "modeling/dialogs/selectmask.h"
+#include "model/dialogs/selectmask.h"
 #include "app/shell.h"
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/filemgr/initable.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/base/iniutils/iniutils.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/selectmaskdlg.h"
-#include "modeling/macfiles/sys_backend.h"
-#include "modeling/macfiles/sys_backend_headless.h"
-#include "modeling/macfiles/sys_eventsource.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
+#include "model/filemgr/appfolders.h"
+#include "model/filemgr/initable.h"
+#include "model/globals/globals.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "interaction/dialogs/selectmaskdlg.h"
+#include "platform/system/sys_backend.h"
+#include "platform/system/sys_backend_headless.h"
+#include "platform/system/sys_eventsource.h"
+#include "interaction/selection/entsel.h"
+#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

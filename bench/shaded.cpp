@@ -3,22 +3,22 @@
 // against raw GL beneath it: the same float arrays drawn into the same framebuffer with the
 // same two lights, clear and read-back. A body of a million triangles, once as a solid of 100
 // faces (one draw per face) and once as a mesh (one draw).
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/core/mesh.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/dialogs/drawsize.h"
-#include "modeling/display/lights.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/rndfacets.h"
-#include "modeling/display/testing/pixelview.h"
-#include "modeling/display/viewrepaint.h"
-#include "modeling/macfiles/sys_appstate.h"
-#include "modeling/macfiles/sys_backend.h"
-#include "modeling/macfiles/sys_draw3d.h"
-#include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/preferences/prefs.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/entities/mesh.h"
+#include "model/solids/solid.h"
+#include "model/dialogs/drawsize.h"
+#include "display/views/lights.h"
+#include "platform/views/renderoptions.h"
+#include "display/views/rndfacets.h"
+#include "model/views/testing/pixelview.h"
+#include "display/views/viewrepaint.h"
+#include "platform/system/sys_appstate.h"
+#include "platform/system/sys_backend.h"
+#include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_winmgr.h"
+#include "model/preferences/prefs.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -3,19 +3,19 @@
 // curves made straight (GEI_KVOToCurves plus GEI_CalcIsoCurves), and one single edge pick
 // (EntSelect) against testing the solid's edge curves one by one with the pick tests.
 #include "bench/gei_bench_session.h"
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_derived_curves.h"
-#include "modeling/acis/gei_edges_to_curves.h"
-#include "modeling/acis/gei_session.h"
-#include "modeling/acis/kernel/api_booleans.h"
-#include "modeling/acis/kernel/api_primitives.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/display/view.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_derived_curves.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_session.h"
+#include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_primitives.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "foundation/base/kvolist.h"
+#include "model/solids/solid.h"
+#include "model/views/view.h"
+#include "interaction/selection/entsel.h"
+#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,19 +8,19 @@
 
 #include <vector>
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_holes.h"
-#include "modeling/acis/gei_primitives.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/featutils.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/solids/hole.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/solidu_feature.h"
-#include "modeling/cad_entities/solids/solidu_primitive.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_holes.h"
+#include "model/modeler/gei_primitives.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "foundation/base/kvolist.h"
+#include "model/entities/featutils.h"
+#include "model/entities/linkmgr.h"
+#include "model/curves/point.h"
+#include "model/solids/hole.h"
+#include "model/solids/primitives.h"
+#include "model/solids/solidu_feature.h"
+#include "model/solids/solidu_primitive.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The progress report as long jobs call it: a million kind-1 reports with one label against the
 // same 248 strips painted straight with Cairo, and a million wait-cursor reports against a
 // million reads of the tick clock.
-#include "modeling/dialogs/progress.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_appstate.h"
-#include "modeling/macfiles/sys_clock.h"
-#include "modeling/macfiles/sys_controls.h"
-#include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/macfiles/testing/headless_screen.h"
-#include "modeling/ui/prompt.h"
-#include "modeling/ui/promptbar.h"
+#include "interaction/dialogs/progress.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_appstate.h"
+#include "platform/system/sys_clock.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_winmgr.h"
+#include "platform/system/testing/headless_screen.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/promptbar.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

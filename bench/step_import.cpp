@@ -23,8 +23,8 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Pnt.hxx>
 
-#include "modeling/acis/kernel/api_step.h"
-#include "modeling/acis/kernel/kernapi.h"
+#include "foundation/kernel/api_step.h"
+#include "foundation/kernel/kernapi.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Writing and reading a million doubles through the typed file stream in each form.
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 
 #include <benchmark/benchmark.h>
 

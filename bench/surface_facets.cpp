@@ -26,15 +26,15 @@
 #include <gp_Circ.hxx>
 
 #include "bench/gei_bench_session.h"
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_nurbs_surfaces.h"
-#include "modeling/acis/gei_session.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/acis/kernel/occ_body.h"
-#include "modeling/acis/kernel/occ_operation.h"
-#include "modeling/acis/testing/nurbs_net.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
+#include "model/modeler/gei_session.h"
+#include "foundation/kernel/kernapi.h"
+#include "foundation/kernel/occ_body.h"
+#include "foundation/kernel/occ_operation.h"
+#include "model/modeler/testing/nurbs_net.h"
+#include "model/globals/globals.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 

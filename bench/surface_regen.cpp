@@ -24,15 +24,15 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Wire.hxx>
 
-#include "modeling/acis/gei_nurbs_surfaces.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
-#include "modeling/cad_entities/surfaces/surfu_derived.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/curves/circle.h"
+#include "model/surfaces/ssurf.h"
+#include "model/surfaces/ssurf_regen_fit.h"
+#include "model/surfaces/surfu_derived.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // Repainting 1,000 instances of a 100-line symbol definition against repainting the 100,000
 // lines they show, placed as plain lines, in the same run (the bound is 1.5 times).
 #include "app/symboluio.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/symbol.h"
-#include "modeling/dialogs/drawsize.h"
-#include "modeling/display/testing/pixelview.h"
-#include "modeling/display/viewrepaint.h"
-#include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_offscreen.h"
-#include "modeling/preferences/prefs.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/curves/line.h"
+#include "model/annotations/symbol.h"
+#include "model/dialogs/drawsize.h"
+#include "model/views/testing/pixelview.h"
+#include "display/views/viewrepaint.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_offscreen.h"
+#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,18 +3,18 @@
 // and repainting screen texts through their view against Cairo drawing the same strings at the
 // same size onto an image surface, in the same run: the text entity's own share shows as the
 // ratios.
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/dialogs/drawsize.h"
-#include "modeling/display/testing/pixelview.h"
-#include "modeling/display/viewrepaint.h"
-#include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_fonts.h"
-#include "modeling/macfiles/sys_offscreen.h"
-#include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/preferences/prefs.h"
+#include "model/annotations/text.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/dialogs/drawsize.h"
+#include "model/views/testing/pixelview.h"
+#include "display/views/viewrepaint.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_fonts.h"
+#include "platform/system/sys_offscreen.h"
+#include "platform/system/sys_winmgr.h"
+#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -1,10 +1,10 @@
 // A change carried through a chain of 2,000 variables, each naming the one before, against
 // evaluating the same 2,000 expressions directly, in the same run.
-#include "modeling/cad_entities/misc/varrelations.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/misc/varequation.h"
-#include "modeling/dimensions/ndim.h"
-#include "modeling/ui/expeval/expeval.h"
+#include "model/annotations/varrelations.h"
+#include "foundation/base/kvolist.h"
+#include "model/annotations/varequation.h"
+#include "model/dimensions/ndim.h"
+#include "interaction/ui/expeval/expeval.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,17 +2,17 @@
 // against the raw baseline beneath it in the same run: saving their points, transforming them
 // with MAT_MultPts and drawing them twice (erase and redraw) straight with Cairo. Not run by CI
 // (no test registers it).
-#include "modeling/misc/xform/xform.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/cplane.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/display/testing/pixelview.h"
-#include "modeling/math/mat.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
-#include "modeling/undo/undo.h"
+#include "tools/transform/xform.h"
+#include "model/globals/globals.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/curves/line.h"
+#include "model/views/testing/pixelview.h"
+#include "foundation/geometry/mat.h"
+#include "interaction/selection/entsel.h"
+#include "model/preferences/prefs.h"
+#include "model/undo/undo.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -3,7 +3,7 @@
 #   qm_library(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 #       a source folder's library (one per folder or module); its objects go into the static
 #       library of their layer (scripts/layers.txt), qm_<layer>. The repository root is the
-#       include root, so headers are included by their path ("modeling/math/pt3d.h").
+#       include root, so headers are included by their path ("foundation/geometry/pt3d.h").
 #   qm_tests(<target> SOURCES ... DEPS ...)
 #       a GoogleTest executable registered with CTest; it links the shared library of the
 #       highest layer its DEPS name.

@@ -3,7 +3,7 @@
 // neither crash, hang nor read out of bounds, and everything it makes is either in the drawing
 // or gone.
 #include "fuzz/app_session.h"
-#include "modeling/files/airead.h"
+#include "interaction/exchange/airead.h"
 
 #include <cstdint>
 #include <string>

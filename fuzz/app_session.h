@@ -4,12 +4,12 @@
 // answered, a running modeler session with its console kept), each input written as a file of
 // that folder, and a scratch drawing for each input.
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_session.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/dialogs/msgbox.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_session.h"
+#include "model/globals/globals.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <cstdint>
 #include <cstdio>

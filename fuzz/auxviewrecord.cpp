@@ -5,7 +5,7 @@
 // Input: byte 0 picks the form (bit 0) and the file version written back (bits 1 to 4); the
 // rest is the record.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/drafting/auxview.h"
+#include "model/drafting/auxview.h"
 
 #include <cstdint>
 #include <memory>

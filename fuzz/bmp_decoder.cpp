@@ -2,7 +2,7 @@
 // and a decoded image answers for every pixel inside it and for none outside. Pictures larger
 // than the fuzzer can afford are left out (see bmp_header.h).
 #include "fuzz/bmp_header.h"
-#include "modeling/files/bmpread.h"
+#include "model/exchange/bmpread.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,13 +4,13 @@
 // is restored is measured, listed, saved and restored again. Nothing may crash, hang or read
 // out of bounds; a failed restore makes nothing.
 // Input: byte 0 bit 0 set: the rest is a payload to seal; otherwise the rest is the data.
-#include "modeling/acis/kernel/api_body.h"
-#include "modeling/acis/kernel/api_query.h"
-#include "modeling/acis/kernel/api_save.h"
-#include "modeling/acis/kernel/body_frame.h"
-#include "modeling/acis/kernel/entity_list.h"
-#include "modeling/acis/kernel/options.h"
-#include "modeling/acis/kernel/topology.h"
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/api_save.h"
+#include "foundation/kernel/body_frame.h"
+#include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/options.h"
+#include "foundation/kernel/topology.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Feeds random bytes as a ".bom" template file's text to the template parser; a template that
 // comes out holds at most nine fields, each with a kind of the keyword table.
 // Input: the file's bytes.
-#include "modeling/cad_entities/misc/bom.h"
+#include "model/annotations/bom.h"
 
 #include <cstdint>
 #include <cstdlib>

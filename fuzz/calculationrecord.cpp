@@ -3,7 +3,7 @@
 // and the binary form; a record that reads back is written again and read once more.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/cad_entities/misc/calculation.h"
+#include "model/annotations/calculation.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 // Random bytes as the colour file "RGB.txt": a table made with it, and one read into from any
 // index, must keep every name terminated and within its entry; what was read is written back
 // and read once more. The folders point into a scratch folder of the process.
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/filemgr/initable.h"
-#include "modeling/display/rgbtable.h"
+#include "model/filemgr/appfolders.h"
+#include "model/filemgr/initable.h"
+#include "model/views/rgbtable.h"
 
 #include <cstdint>
 #include <cstdio>

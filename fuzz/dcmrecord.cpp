@@ -4,7 +4,7 @@
 // and read once more.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/cad_entities/misc/dcmclass.h"
+#include "model/annotations/dcmclass.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // form; a record that reads back is written again and read once more. Input: byte 0 picks the
 // form (bit 0: binary) and bit 1 the older file version (record version 1); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/photorender/kvorenderdecal.h"
+#include "model/render/kvorenderdecal.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 // Feeds random text as a decal file; a decal that reads it writes its own file, which a
 // second decal reads again.
-#include "modeling/photorender/kvorenderdecal.h"
+#include "model/render/kvorenderdecal.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -6,8 +6,8 @@
 // (bit 2), and whether the drawing's stored program version is an old one (bit 3); the rest is
 // the record.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/dimensions/ndim.h"
-#include "modeling/files/fileio/fileio_header.h"
+#include "model/dimensions/ndim.h"
+#include "foundation/filestream/fileio_header.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
 // Random bytes as the system's and the user's dimension standards files (split at the first
 // zero byte): the table must hold the nine built-in standards in place, unique ids and names,
 // finite values, and a standard it saves must read back from a new table.
-#include "modeling/dimensions/dimenstandards.h"
-#include "kxbase/testing/scratchdir.h"
-#include "modeling/base/filemgr/appfolders.h"
-#include "modeling/base/strutil.h"
-#include "modeling/dimensions/dimendefaults.h"
+#include "model/dimensions/dimenstandards.h"
+#include "foundation/basics/testing/scratchdir.h"
+#include "model/filemgr/appfolders.h"
+#include "foundation/base/strutil.h"
+#include "model/dimensions/dimendefaults.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Feeds random bytes to the readers of a drawing's PDF options, surface-analysis options and
 // page settings; what reads is written again and must read back.
 // Input: byte 0 picks the form (bit 0: binary); the rest is the file.
-#include "modeling/display/window/drawsettings.h"
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
+#include "model/windows/drawsettings.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Feeds random bytes as the sheet and scale file ("DrawSize.ini") to the page layout's
 // lookups: every listed sheet is sized and matched, every code looked up turned and not, in
 // both unit systems, and every listed scale matched; none may crash or loop.
-#include "kxbase/testing/scratchdir.h"
-#include "modeling/dialogs/pagelayout.h"
+#include "foundation/basics/testing/scratchdir.h"
+#include "interaction/dialogs/pagelayout.h"
 
 #include <cstdint>
 #include <cstdio>

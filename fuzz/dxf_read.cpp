@@ -1,6 +1,6 @@
 // Random bytes as a DXF file (ASCII or binary): the kit either reads a database or refuses the
 // bytes with a described error; it never crashes, hangs or throws anything else.
-#include "modeling/files/dwgkit/dwgkit.h"
+#include "model/exchange/dwgkit/dwgkit.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Random text into the expression evaluator, one line per call, so definitions made by one line
 // ($name=expr, $name=#expr, $name=$text) are used, redefined and recursed into by the next.
-#include "modeling/ui/expeval/expeval.h"
+#include "interaction/ui/expeval/expeval.h"
 
 #include <cstdint>
 #include <cstdlib>

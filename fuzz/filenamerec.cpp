@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as file paths, names and extensions. Every helper must stay inside its
 // buffers, a record must rebuild the path it was made from (or be empty), and the file-type
 // lookup must give an id whose extension is the one looked up.
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/base/filemgr/filetypes.h"
-#include "modeling/base/strutil.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/filemgr/filetypes.h"
+#include "foundation/base/strutil.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,9 +2,9 @@
 // are then looked up and measured) or the substitution file "fonts" (a few family names are then
 // looked up through it, one of them mapped onto itself).
 // Input: byte 0 picks the file (bit 0: the substitutions); the rest is its text.
-#include "kxbase/testing/scratchdir.h"
-#include "modeling/cad_entities/misc/fonttable.h"
-#include "modeling/cad_entities/misc/textdata.h"
+#include "foundation/basics/testing/scratchdir.h"
+#include "model/annotations/fonttable.h"
+#include "model/annotations/textdata.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,13 +4,13 @@
 // Input: byte 0 picks the form (bit 0), the class (bits 1-3) and, for the classes whose record
 // depends on it, the defining-point count (bits 4-7, times 2); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/acis/kernel/options.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/curves/acurve.h"
-#include "modeling/cad_entities/curves/bspline.h"
-#include "modeling/cad_entities/curves/conic.h"
-#include "modeling/cad_entities/curves/ellipse.h"
-#include "modeling/cad_entities/curves/spline.h"
+#include "foundation/kernel/options.h"
+#include "model/globals/globals.h"
+#include "model/curves/acurve.h"
+#include "model/curves/bspline.h"
+#include "model/curves/conic.h"
+#include "model/curves/ellipse.h"
+#include "model/curves/spline.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // once more.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/cad_entities/misc/group.h"
+#include "model/annotations/group.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 // fixed square.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/cad_entities/misc/hatch.h"
-#include "modeling/cad_entities/misc/poly.h"
+#include "model/annotations/hatch.h"
+#include "model/annotations/poly.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,14 +6,14 @@
 // read of a file whose entity it faulted on (its signal conversion jumps past the owners), and
 // what the first reader registers.
 #include "fuzz/app_session.h"
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_session.h"
-#include "modeling/acis/kernel/testing/unwatched_leaks.h"
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/files/iges/igesrw.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_session.h"
+#include "foundation/kernel/testing/unwatched_leaks.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/globals/globals.h"
+#include "foundation/base/kvolist.h"
+#include "model/surfaces/ssurf.h"
+#include "model/exchange/iges/igesrw.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Random bytes as an image file (the picture import and the raster backgrounds read them):
 // reading must neither crash nor allocate for pixels the file cannot hold, a refused file
 // leaves no pixels, and a read image has exactly width x height of them and makes a picture.
-#include "modeling/macfiles/sys_images.h"
-#include "modeling/macfiles/sys_pict.h"
+#include "platform/system/sys_images.h"
+#include "platform/system/sys_pict.h"
 
 #include <cstdint>
 #include <cstdio>

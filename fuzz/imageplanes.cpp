@@ -5,10 +5,10 @@
 // Layout of an input: width (1 byte, 1 to 64), height (1 byte, 1 to 64), a packed flag, then
 // three planes, each a signed 16-bit length followed by up to that many bytes. The whole input
 // is also offered as a picture block.
-#include "modeling/base/safemalloc.h"
-#include "modeling/macfiles/sys_images.h"
-#include "modeling/macfiles/sys_pict.h"
-#include "modeling/macfiles/sys_quartz.h"
+#include "foundation/base/safemalloc.h"
+#include "platform/system/sys_images.h"
+#include "platform/system/sys_pict.h"
+#include "platform/system/sys_quartz.h"
 
 #include <cstdint>
 #include <cstdlib>

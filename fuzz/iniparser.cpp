@@ -1,9 +1,9 @@
 // Random bytes as an ini file: reading must never crash, and whatever was read must be written
 // and read back unchanged, with the process locale untouched.
-#include "kxini/inierror.h"
-#include "kxini/iniprofile.h"
-#include "kxini/inireader.h"
-#include "kxini/iniwriter.h"
+#include "foundation/inifiles/inierror.h"
+#include "foundation/inifiles/iniprofile.h"
+#include "foundation/inifiles/inireader.h"
+#include "foundation/inifiles/iniwriter.h"
 
 #include <clocale>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Plays arbitrary bytes as a journal file: every line is an event line, a directive or skipped,
 // nested journals named in it stay within regular files, and playback always ends.
-#include "modeling/macfiles/sys_clock.h"
-#include "modeling/macfiles/sys_journal.h"
+#include "platform/system/sys_clock.h"
+#include "platform/system/sys_journal.h"
 
 #include <unistd.h>
 

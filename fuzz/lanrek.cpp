@@ -3,11 +3,11 @@
 // records, sheets with their views), then any records left. Every record handed over is
 // written again into a second file, which is read once more: the writers must cope with
 // anything the reader accepts.
-#include "modeling/files/lanrekread/lkannot.h"
-#include "modeling/files/lanrekread/lkdocument.h"
-#include "modeling/files/lanrekread/lkdrawing.h"
-#include "modeling/files/lanrekread/lkio.h"
-#include "modeling/files/lanrekread/lkobjects.h"
+#include "model/exchange/lanrek/lkannot.h"
+#include "model/exchange/lanrek/lkdocument.h"
+#include "model/exchange/lanrek/lkdrawing.h"
+#include "model/exchange/lanrek/lkio.h"
+#include "model/exchange/lanrek/lkobjects.h"
 
 #include <cstdint>
 #include <cstdio>

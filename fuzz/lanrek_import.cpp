@@ -3,7 +3,7 @@
 // into the drawing. Whatever the bytes, the import must neither crash nor read out of bounds,
 // and a damaged file must leave the drawing empty.
 #include "fuzz/app_session.h"
-#include "modeling/files/lanrekread/lkimport.h"
+#include "model/exchange/lanrek/lkimport.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // Feeds random bytes as a line-font definition file ("tesk.lin") to the line-font table, then
 // asks the table for every font's dash values and information.
-#include "modeling/cad_entities/misc/linefonts.h"
+#include "model/annotations/linefonts.h"
 
 #include <cstdint>
 #include <string>

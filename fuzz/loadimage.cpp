@@ -2,8 +2,8 @@
 // (and so the decoder), the rest is the file. A picture that reads is fitted, its display image
 // made, and it is written back as PNG.
 #include "fuzz/bmp_header.h"
-#include "modeling/cad_entities/misc/pict.h"
-#include "modeling/macfiles/sys_quartz.h"
+#include "model/annotations/pict.h"
+#include "platform/system/sys_quartz.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // written again and read once more.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/cad_entities/core/mesh.h"
+#include "model/entities/mesh.h"
 
 #include <cstdint>
 #include <memory>

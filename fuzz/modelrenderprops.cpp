@@ -2,7 +2,7 @@
 // text and the binary form; a record that reads back is written again and read once more.
 // Input: byte 0 picks the form (bit 0: binary) and bit 1 the older file version (model part
 // version 1 instead of 3); the rest is the file.
-#include "modeling/photorender/modelrenderprops.h"
+#include "model/render/modelrenderprops.h"
 #include "fuzz/record_roundtrip.h"
 
 #include <cstdint>

@@ -6,23 +6,23 @@
 // versions of a template (bit 2); the rest is the file.
 // Built with QM_FUZZ_MODELER_RECORDS the reader has the hooks the shell installs, so plane
 // stations, section planes, sketch triads and modeler surfaces are read as themselves.
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/filemgr/native_writer.h"
-#include "modeling/base/filemgr/tests/native_test_entities.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/cplane.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/display/view.h"
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
-#include "modeling/files/fileio/fileio_header.h"
-#include "modeling/preferences/prefs.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/filemgr/native_reader.h"
+#include "model/filemgr/native_writer.h"
+#include "model/filemgr/tests/native_test_entities.h"
+#include "model/globals/globals.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/views/view.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_header.h"
+#include "model/preferences/prefs.h"
 #ifdef QM_FUZZ_MODELER_RECORDS
-#include "modeling/acis/gei_native.h"
-#include "modeling/acis/gei_session.h"
-#include "modeling/acis/kernel/options.h"
+#include "model/modeler/gei_native.h"
+#include "model/modeler/gei_session.h"
+#include "foundation/kernel/options.h"
 #endif
 
 #include <cstdint>

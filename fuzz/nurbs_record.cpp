@@ -5,11 +5,11 @@
 // to 6 degree u and v (signed), point counts u and v (0 to 15), knot count offsets u and v
 // (signed, from count + degree + 1); then doubles (8 bytes each) for the u knots, v knots,
 // points and weights, a simple valid pattern where the input runs out.
-#include "modeling/acis/gei_nurbs_surfaces.h"
-#include "modeling/acis/gei_session.h"
-#include "modeling/acis/kernel/options.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
+#include "model/modeler/gei_session.h"
+#include "foundation/kernel/options.h"
+#include "model/globals/globals.h"
+#include "model/surfaces/ssurf.h"
 
 #include <algorithm>
 #include <cstdint>

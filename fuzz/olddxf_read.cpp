@@ -1,7 +1,7 @@
 // Random bytes as a DXF file for the older translator's toolkit binding: it either refuses them
 // with a described error or serves every table and entity as records, blobs read to their end;
 // the DXF line reader of the file callbacks splits the same bytes. Nothing crashes or hangs.
-#include "modeling/files/oldtoolkit/adtoolkit.h"
+#include "model/exchange/olddxf/adtoolkit.h"
 
 #include <cstdint>
 #include <cstdio>

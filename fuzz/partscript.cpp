@@ -1,10 +1,10 @@
 // Random bytes as a part script: the reader must neither crash nor hang, and leaves at most one
 // part, which the caller owns; everything else it made is gone.
-#include "modeling/files/partscript.h"
-#include "modeling/acis/gei_session.h"
-#include "modeling/acis/kernel/options.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/core/entdata.h"
+#include "tools/exchange/partscript.h"
+#include "model/modeler/gei_session.h"
+#include "foundation/kernel/options.h"
+#include "model/globals/globals.h"
+#include "model/entities/entdata.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // it into a bitmap must neither crash nor draw outside the bitmap, a refusal leaves the image
 // as it was, and a drawn page is an image of the page's own size. Pages larger than the fuzzer can
 // afford to draw by the thousand are left out (the bitmap's own limit lies far above).
-#include "modeling/macfiles/sys_pdf.h"
+#include "platform/system/sys_pdf.h"
 
 #include <cmath>
 #include <cstdint>

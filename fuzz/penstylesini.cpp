@@ -1,7 +1,7 @@
 // Feeds random bytes as the user's pen-style file ("PenStyles.ini") to a style manager, which
 // reads it at creation and writes it back when destroyed; a second manager must read back the
 // same user styles.
-#include "modeling/cad_entities/misc/penstyles.h"
+#include "model/annotations/penstyles.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,11 +2,11 @@
 // picture made and the picture entity built from it must neither crash nor read out of bounds;
 // a file refused allocates nothing, and a picture made has a size, at most the pictures' limit
 // a side.
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/cad_entities/misc/pict.h"
-#include "modeling/macfiles/sys_memory.h"
-#include "modeling/macfiles/sys_pict.h"
-#include "modeling/macfiles/sys_pictfile.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/annotations/pict.h"
+#include "foundation/system/sys_memory.h"
+#include "platform/system/sys_pict.h"
+#include "platform/system/sys_pictfile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // binary form; a record that reads back is written again at both versions and read once more.
 // Input: byte 0 picks the form (bit 0) and the version written back (bit 1); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/cad_entities/misc/pict.h"
+#include "model/annotations/pict.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the platform layer's text conversions and path helpers: names from
 // the file system and text from the keyboard arrive in any form. Every conversion must stay in
 // bounds and round-trip what it accepts.
-#include "modeling/macfiles/cfstrclass.h"
-#include "modeling/macfiles/sys_files.h"
-#include "modeling/macfiles/sys_system.h"
-#include "modeling/macfiles/sys_textcodec.h"
+#include "platform/system/cfstrclass.h"
+#include "platform/system/sys_files.h"
+#include "platform/system/sys_system.h"
+#include "platform/system/sys_textcodec.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,8 +2,8 @@
 // coordinates as small integers (so that repeated, collinear and crossing corners are common)
 // or, after a 0xFF marker, raw doubles (NaN and infinities included). Every facet must index
 // the caller's points, and the merged contour of a hole must hold both lists and the bridge.
-#include "modeling/base/safemalloc.h"
-#include "modeling/math/polygon.h"
+#include "foundation/base/safemalloc.h"
+#include "model/geometry/polygon.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 // reads back is regenerated (its outline computed), written again and read once more.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/cad_entities/misc/poly.h"
+#include "model/annotations/poly.h"
 
 #include <cstdint>
 #include <memory>

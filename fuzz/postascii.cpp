@@ -1,7 +1,7 @@
 // Feeds random bytes as a just-written text file to the line-end rewrite: the result must hold
 // exactly the input's lines, split at CR, LF or CR LF, each ended by the chosen line end (IGES
 // drops the empty ones), and the rewrite must leave no other file behind.
-#include "modeling/files/filefilter.h"
+#include "interaction/exchange/filefilter.h"
 
 #include <cstdint>
 #include <cstdio>

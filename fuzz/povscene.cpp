@@ -1,7 +1,7 @@
 // Feeds random text as the name of a material in a scene: whatever the name, the scene file
 // with its string literals taken out is the scene file of an unnamed material, and the literal
 // reads back as the name (less its control characters).
-#include "modeling/photorender/engine/povscene.h"
+#include "model/render/engine/povscene.h"
 
 #include <cstdint>
 #include <cstdlib>

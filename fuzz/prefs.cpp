@@ -1,9 +1,9 @@
 // Random bytes as the user's and the factory's preferences files (split at the first zero
 // byte): every group must read them without crashing, hold numbers inside their limits, and the
 // factory reset must write a user file that reads back to the same values.
-#include "modeling/preferences/prefs.h"
-#include "kxbase/testing/scratchdir.h"
-#include "modeling/base/filemgr/appfolders.h"
+#include "model/preferences/prefs.h"
+#include "foundation/basics/testing/scratchdir.h"
+#include "model/filemgr/appfolders.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds random text as a material file: the material is read from it, written to a second
 // file and read back from that.
-#include "modeling/photorender/kvorendermaterial.h"
+#include "model/render/kvorendermaterial.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,9 +3,9 @@
 // reads is written again and read once more, so the writer must cope with anything the reader
 // accepts.
 
-#include "modeling/cad_entities/core/enttypes.h"
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
+#include "model/entities/enttypes.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 
 #include <cstdint>
 #include <cstdio>

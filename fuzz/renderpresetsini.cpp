@@ -1,8 +1,8 @@
 // Feeds random bytes as the render presets file ("RenderPresets.ini") to the preset reader the
 // render settings apply presets with: every section is read, and read again after it is written
 // back, with no crash, no loop and settings the dialog can show.
-#include "modeling/base/iniutils/iniutils.h"
-#include "modeling/dialogs/rensettingsdlg.h"
+#include "foundation/inicache/iniutils.h"
+#include "interaction/dialogs/rensettingsdlg.h"
 
 #include <cmath>
 #include <cstdint>

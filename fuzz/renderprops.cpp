@@ -2,7 +2,7 @@
 // the binary form; a record that reads back is written again and read once more. Input: byte 0
 // picks the form (bit 0: binary); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/photorender/kvorenderprops.h"
+#include "model/render/kvorenderprops.h"
 
 #include <cstdint>
 #include <memory>

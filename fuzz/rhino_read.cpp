@@ -2,11 +2,11 @@
 // table, its dump and the conversion of layers, curves, meshes, surfaces, breps and texts into
 // the drawing must neither crash nor read out of bounds, whatever the bytes.
 #include "fuzz/app_session.h"
-#include "modeling/acis/kernel/testing/unwatched_leaks.h"
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/files/rhinoread.h"
-#include "modeling/macfiles/testing/headless_screen.h"
-#include "modeling/preferences/prefs.h"
+#include "foundation/kernel/testing/unwatched_leaks.h"
+#include "platform/filemgr/filenamerec.h"
+#include "interaction/exchange/rhinoread.h"
+#include "platform/system/testing/headless_screen.h"
+#include "model/preferences/prefs.h"
 
 #include <cstdint>
 #include <string>

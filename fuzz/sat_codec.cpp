@@ -2,12 +2,12 @@
 // (fuzz_sat_binary: the bytes follow the binary tag). Whatever is restored is measured, listed,
 // written as SAT again and read back. Nothing may crash, hang or read out of bounds; a failed
 // restore makes nothing.
-#include "modeling/acis/kernel/api_body.h"
-#include "modeling/acis/kernel/api_query.h"
-#include "modeling/acis/kernel/api_save.h"
-#include "modeling/acis/kernel/entity_list.h"
-#include "modeling/acis/kernel/options.h"
-#include "modeling/acis/kernel/topology.h"
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/api_save.h"
+#include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/options.h"
+#include "foundation/kernel/topology.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // File > Open installs): the restore and the conversion of every body into solids, surfaces,
 // curves and points must neither crash nor read out of bounds; a file of nothing adds nothing.
 #include "fuzz/app_session.h"
-#include "modeling/acis/gei_filedata.h"
-#include "modeling/acis/gei_sat.h"
-#include "modeling/base/filemgr/filenamerec.h"
+#include "model/modeler/gei_filedata.h"
+#include "model/modeler/gei_sat.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // Feeds random text as a background, foreground, environment-map and decal library file: each
 // kind reads it and applies it to a drawing's render settings, answering the question about the
 // environment's background by the first byte.
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/macfiles/sys_alert.h"
-#include "modeling/photorender/modelrenderprops.h"
-#include "modeling/photorender/renderutils.h"
-#include "modeling/photorender/scenelibs.h"
+#include "model/entities/entlist.h"
+#include "platform/system/sys_alert.h"
+#include "model/render/modelrenderprops.h"
+#include "model/render/renderutils.h"
+#include "model/render/scenelibs.h"
 
 #include <cstdint>
 #include <cstdio>

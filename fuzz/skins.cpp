@@ -1,8 +1,8 @@
 // Random bytes as a skin file: it must read without crashing, every type's parameters must stay
 // within what the picture builder takes (a bitmap only by a plain file name, whose text the
 // source points at), and reading the same file twice gives the same skin.
-#include "kxbase/testing/scratchdir.h"
-#include "modeling/preferences/skinprefs.h"
+#include "foundation/basics/testing/scratchdir.h"
+#include "model/preferences/skinprefs.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // once more. Input: byte 0 picks the form (bit 0: binary) and, in bits 1-7, the solid's subtype
 // as the header would have set it (0: a plain solid, else 100 + the value); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/gei_filedata.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/preferences/prefs.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_filedata.h"
+#include "model/solids/solid.h"
+#include "model/preferences/prefs.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // Feeds random bytes to the spline text reader as a file, and every law text it finds to the
 // law expression parser and evaluator. Nothing may crash, hang or read out of bounds.
-#include "modeling/cad_entities/curves/splinetext.h"
-#include "modeling/acis/kernel/law_expr.h"
+#include "foundation/curves/splinetext.h"
+#include "foundation/kernel/law_expr.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,10 +2,10 @@
 // a refused file gives no items, and every item read is a live entity or a point.
 // The leak checker does not look at the read itself: Open CASCADE's translator keeps what the
 // first reader registers, and what it read of a file whose entity it faulted on.
-#include "modeling/acis/kernel/api_step.h"
-#include "modeling/acis/kernel/entity.h"
-#include "modeling/acis/kernel/options.h"
-#include "modeling/acis/kernel/testing/unwatched_leaks.h"
+#include "foundation/kernel/api_step.h"
+#include "foundation/kernel/entity.h"
+#include "foundation/kernel/options.h"
+#include "foundation/kernel/testing/unwatched_leaks.h"
 
 #include <cstdint>
 #include <cstdio>

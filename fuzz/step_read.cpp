@@ -4,9 +4,9 @@
 // The leak checker does not look at the translator's read (it keeps what it registers), only at
 // the conversion.
 #include "fuzz/app_session.h"
-#include "modeling/acis/kernel/testing/unwatched_leaks.h"
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/files/iges/steprw.h"
+#include "foundation/kernel/testing/unwatched_leaks.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/exchange/iges/steprw.h"
 
 #include <cstdint>
 #include <cstdlib>

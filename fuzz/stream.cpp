@@ -2,8 +2,8 @@
 // binary forms: blocks, counted and plain strings, raw data, size fields and counted records.
 // Input: byte 0 picks the mode, byte 1 the length of the read program that follows, and the rest
 // is the file. Every buffer is allocated at its exact size so that any overrun is seen.
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 
 #include <cstdint>
 #include <cstdio>

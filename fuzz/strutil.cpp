@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as text lines, tokens and replacements. Every line must fit its buffer
 // and the lines together must hold every character of the input that is not a line end.
-#include "modeling/base/strutil.h"
+#include "foundation/base/strutil.h"
 
 #include <cstdint>
 #include <cstdio>

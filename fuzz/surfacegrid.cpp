@@ -1,7 +1,7 @@
 // Random bytes as a surface-grid file (file type 44: a line "nu nv", then one "x y z" a line):
 // the reader must neither crash nor read past what it holds, refuse without points and a
 // reason, and a grid it takes holds exactly nu x nv points.
-#include "modeling/cad_entities/surfaces/surfu_derived.h"
+#include "model/surfaces/surfu_derived.h"
 
 #include <cstdint>
 #include <cstdio>

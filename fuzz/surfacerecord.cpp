@@ -3,9 +3,9 @@
 // and read once more.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/acis/kernel/options.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "foundation/kernel/options.h"
+#include "model/globals/globals.h"
+#include "model/surfaces/ssurf.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // read once more, and regenerated.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "modeling/cad_entities/misc/symbol.h"
+#include "model/annotations/symbol.h"
 
 #include <cstdint>
 #include <memory>

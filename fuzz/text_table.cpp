@@ -1,5 +1,5 @@
 // Random bytes as a text table: the layout takes any bytes without overrunning its cell slots.
-#include "modeling/files/texttable.h"
+#include "model/exchange/texttable.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Random bytes as a 3DM archive and as the class data of each decoded class: the walk through
 // the tables and the decoders neither crash nor hang, and every object returned holds data
 // inside the bounds its reader checks.
-#include "modeling/files/archive3dm/on_binaryfile.h"
+#include "model/exchange/archive3dm/on_binaryfile.h"
 
 #include <cmath>
 #include <cstdint>

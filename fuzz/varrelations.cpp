@@ -2,9 +2,9 @@
 // the binary form, into a document that already holds a pair; a block that was read is written
 // again and read once more into an empty store, which must then equal the first.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
-#include "modeling/cad_entities/misc/varrelations.h"
-#include "modeling/files/fileio/asc_stream.h"
-#include "modeling/files/fileio/fileio.h"
+#include "model/annotations/varrelations.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 
 #include <cstdint>
 #include <cstdio>

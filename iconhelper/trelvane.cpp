@@ -3,7 +3,7 @@
 #include "iconhelper/desktop.h"
 #include "iconhelper/images.h"
 #include "iconhelper/params.h"
-#include "kxbase/privatefolder.h"
+#include "foundation/basics/privatefolder.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails on numbers that have names: a literal draw mode in a DrawAllWindows call anywhere in the
-sources, a bare menu id in the shell (app/) and the menu commands (modeling/ui/instream.cpp),
-where the names of modeling/ui/menuids.h are to be used, and a subtype compared with a literal
+sources, a bare menu id in the shell (app/) and the menu commands (interaction/ui/instream.cpp),
+where the names of foundation/ui/menuids.h are to be used, and a subtype compared with a literal
 (`subtype == 237`) outside the few files whose entity kinds have no named subtypes yet.
 
   check_names.py [ROOT]
@@ -18,15 +18,15 @@ SUBTYPE_COMPARISON = re.compile(r"\bsubtype\s*(?:==|!=)\s*\d+\b")
 # Files that still compare subtypes of kinds without an enumeration (polygons, lights,
 # symbols, dimensions); a file leaves this list when its kind is named, and none joins it.
 UNNAMED_SUBTYPES = {
-    "modeling/acis/gei_shadow_edges.cpp",
-    "modeling/cad_entities/core/pwentlist.cpp",
-    "modeling/cad_entities/core/pwgeom.cpp",
-    "modeling/cad_entities/core/pwsymbols.cpp",
-    "modeling/cad_entities/solids/solidu_other.cpp",
-    "modeling/files/lanrekread/lkexport.cpp",
-    "modeling/files/lanrekread/lkimport.cpp",
-    "modeling/misc/entseltool.cpp",
-    "modeling/ui/snap/sccache.cpp",
+    "model/modeler/gei_shadow_edges.cpp",
+    "model/entities/pwentlist.cpp",
+    "model/entities/pwgeom.cpp",
+    "model/entities/pwsymbols.cpp",
+    "model/solids/solidu_other.cpp",
+    "model/exchange/lanrek/lkexport.cpp",
+    "model/exchange/lanrek/lkimport.cpp",
+    "interaction/selection/entseltool.cpp",
+    "interaction/ui/snap/sccache.cpp",
 }
 MENU_CONTEXTS = [
     re.compile(r"\bcase\s+(\d+)\s*:"),
@@ -36,7 +36,7 @@ MENU_CONTEXTS = [
 
 
 def menu_ids(root):
-    with open(os.path.join(root, "modeling", "ui", "menuids.h"), encoding="utf-8") as f:
+    with open(os.path.join(root, "foundation", "ui", "menuids.h"), encoding="utf-8") as f:
         values = {int(v) for v in re.findall(r"=\s*(\d+)\s*,", f.read())}
     # Items run from 1; only the ids no item can be taken for are told apart from them.
     return {v for v in values if v >= 100}
@@ -60,9 +60,9 @@ def main(argv):
     root = os.path.abspath(argv[0]) if argv else os.path.dirname(here)
     ids = menu_ids(root)
     found = []
-    for path in sources(root, ("app", "modeling", "bench", "fuzz")):
+    for path in sources(root, ("app", "foundation", "platform", "model", "display", "interaction", "tools", "bench", "fuzz")):
         shell = (path.startswith("app/") and "/tests/" not in path and "/journeys/" not in path) \
-            or path == "modeling/ui/instream.cpp"
+            or path == "interaction/ui/instream.cpp"
         test = any(part in path for part in ("/tests/", "/testing/", "/journeys/"))
         subtypes = not test and path not in UNNAMED_SUBTYPES
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
@@ -70,7 +70,7 @@ def main(argv):
                 code = strip_comment(line)
                 if DRAW_CALL.search(code):
                     found.append(f"{path}:{number}: a literal draw mode: use its name "
-                                 "(modeling/cad_entities/core/drawmodes.h)")
+                                 "(foundation/entities/drawmodes.h)")
                 if subtypes and SUBTYPE_COMPARISON.search(code):
                     found.append(f"{path}:{number}: a literal subtype: use its name (solidsubtypes.h, "
                                  "curvesubtypes.h, surfsubtypes.h next to the entity)")
@@ -80,7 +80,7 @@ def main(argv):
                     for m in context.finditer(code):
                         if int(m.group(1)) in ids:
                             found.append(f"{path}:{number}: menu id {m.group(1)}: use its name "
-                                         "(modeling/ui/menuids.h)")
+                                         "(foundation/ui/menuids.h)")
     for line in found:
         print(line)
     if not found:

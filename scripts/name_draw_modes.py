@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Rewrites DrawAllWindows calls whose draw mode is a literal into the mode's name
-(modeling/cad_entities/core/drawmodes.h), adds the include where it is missing and formats the
+(foundation/entities/drawmodes.h), adds the include where it is missing and formats the
 file. Run it over a branch before merging it when the branch adds such calls.
 
   name_draw_modes.py FILE...
@@ -13,7 +13,7 @@ NAMES = {"0": "kDrawErase", "1": "kDrawNormal", "2": "kDrawXor", "-2": "kDrawXor
          "3": "kDrawDirection", "4": "kDrawEraseOutline", "5": "kDrawInvalidate",
          "10": "kDrawHighlight", "-10": "kDrawHighlightOff", "20": "kDrawInEveryMode"}
 CALL = re.compile(r"DrawAllWindows\(\s*(-?\d+)\s*\)")
-HEADER = '#include "modeling/cad_entities/core/drawmodes.h"'
+HEADER = '#include "foundation/entities/drawmodes.h"'
 
 
 def rewrite(path):

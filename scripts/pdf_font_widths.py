@@ -5,7 +5,7 @@ fonts-liberation2 for Arial, Times New Roman and Courier New. Codes follow Mac R
 positions the Western encoding names, which take its glyphs. Identical arrays are shared.
 
 Usage (with the system Python, which has the Debian package):
-    /usr/bin/python3 scripts/pdf_font_widths.py > modeling/files/PDFExport/pdfwidths.inc
+    /usr/bin/python3 scripts/pdf_font_widths.py > model/exchange/pdf/pdfwidths.inc
 Needs python3-fonttools, fonts-urw-base35 and fonts-liberation2."""
 
 import sys

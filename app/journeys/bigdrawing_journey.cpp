@@ -3,7 +3,7 @@
 // line shows the lines painted, and then, with nothing happening, uses under 1 % of a core.
 #include "app/journeys/cputicks.h"
 #include "app/journeys/journey.h"
-#include "kxbase/sanitizer.h"
+#include "foundation/basics/sanitizer.h"
 
 #include <algorithm>
 #include <chrono>

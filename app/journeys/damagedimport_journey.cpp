@@ -11,7 +11,7 @@ class DamagedImportJourney : public Journey {};
 
 TEST_F(DamagedImportJourney, ADamagedIllustratorFileEndsItsImportAndSaysWhatItLeftOut) {
     std::filesystem::copy_file(std::string(QM_SOURCE_ROOT) +
-                                   "/modeling/files/tests/data/damaged/ai_004_hang.ai",
+                                   "/model/exchange/tests/data/damaged/ai_004_hang.ai",
                                Scratch().File("circles.ai"));
     Launch();
     const Shot start = AtRest();

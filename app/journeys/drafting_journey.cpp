@@ -4,7 +4,7 @@
 // their pictures, Rotate by three points asks for each point in turn, and a click on a selected
 // rectangle leaves it where it is.
 #include "app/journeys/journey.h"
-#include "modeling/macfiles/sys_screenshot.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <cstdlib>
 #include <string>

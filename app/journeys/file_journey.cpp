@@ -4,7 +4,7 @@
 // over by a plain Save; a facet file cut short says what it left out and shows what it held; a
 // file that is no drawing leaves the open drawing as it was.
 #include "app/journeys/journey.h"
-#include "modeling/macfiles/sys_screenshot.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Exporting as a person does it: File > Export shows the format list with the native format
 // chosen, Return confirms it, the save dialog takes a name, and the drawing lands in that file.
 #include "app/journeys/journey.h"
-#include "modeling/acis/kernel/testing/xchange_oracle.h"
-#include "modeling/files/tests/meshtext_fixtures.h"
+#include "foundation/kernel/testing/xchange_oracle.h"
+#include "model/exchange/tests/meshtext_fixtures.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The journeys' fixture: the program as a child process, and the screen's layout read from pixels.
 #include "app/journeys/journey.h"
-#include "modeling/macfiles/sys_screenshot.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <fcntl.h>
 #include <signal.h>

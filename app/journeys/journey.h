@@ -5,7 +5,7 @@
 // pixels; nothing here knows the program's insides.
 
 #include "app/journeys/xscreen.h"
-#include "kxbase/testing/scratchdir.h"
+#include "foundation/basics/testing/scratchdir.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // renderer never ends.
 #include "app/journeys/journey.h"
 
-#include "modeling/macfiles/sys_screenshot.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // opened, a click places it, and its pixels show on the screen where the click was.
 #include "app/journeys/journey.h"
 
-#include "modeling/macfiles/sys_screenshot.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // File > Preferences as a person meets it: the dialog opens on the page left last, showing the
 // units the user's preferences file holds.
 #include "app/journeys/journey.h"
-#include "modeling/macfiles/sys_screenshot.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The screen read from the X server with XGetImage and input sent with the X test extension.
 #include "app/journeys/xscreen.h"
 
-#include "modeling/macfiles/sys_screenshot.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -5,17 +5,17 @@
 // saving. A chamfer flips with Option taps, and an Option tap opens the blend options.
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/acis/gei_curve_services.h"
-#include "modeling/acis/gei_edge_queries.h"
-#include "modeling/acis/gei_face_queries.h"
-#include "modeling/acis/gei_pid.h"
-#include "modeling/acis/kernel/api_query.h"
-#include "modeling/acis/kernel/entity_list.h"
-#include "modeling/cad_entities/solids/solidchamferuio.h"
-#include "modeling/cad_entities/solids/solidfilletuio.h"
-#include "modeling/cad_entities/solids/soliduio_quickbar.h"
-#include "modeling/dialogs/advblendoptsdlg.h"
-#include "modeling/display/renderoptions.h"
+#include "model/modeler/gei_curve_services.h"
+#include "model/modeler/gei_edge_queries.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_pid.h"
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/entity_list.h"
+#include "tools/solids/solidchamferuio.h"
+#include "tools/solids/solidfilletuio.h"
+#include "tools/solids/soliduio_quickbar.h"
+#include "interaction/dialogs/advblendoptsdlg.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <string>

@@ -3,20 +3,20 @@
 // seam, each result one undo command that Ctrl+Z takes back, and the results reopen from both
 // file forms.
 #include "app/tests/solidtools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/acis/gei_booleans.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/misc/group.h"
-#include "modeling/cad_entities/solids/blockuio.h"
-#include "modeling/cad_entities/solids/solidbooluio.h"
-#include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/photorender/kvorendermaterial.h"
-#include "modeling/photorender/kvorenderprops.h"
-#include "modeling/photorender/renderlibrary.h"
-#include "modeling/photorender/renderutils.h"
-#include "modeling/ui/prompt.h"
+#include "model/modeler/gei_booleans.h"
+#include "model/entities/linkmgr.h"
+#include "model/curves/point.h"
+#include "model/annotations/group.h"
+#include "tools/solids/blockuio.h"
+#include "tools/solids/solidbooluio.h"
+#include "model/solids/solidhist.h"
+#include "model/render/kvorendermaterial.h"
+#include "model/render/kvorenderprops.h"
+#include "model/render/renderlibrary.h"
+#include "model/render/renderutils.h"
+#include "foundation/ui/prompt.h"
 
 #include <algorithm>
 #include <cmath>

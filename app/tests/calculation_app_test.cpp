@@ -2,7 +2,7 @@
 // come back from both file forms.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/misc/calculation.h"
+#include "model/annotations/calculation.h"
 
 #include <string>
 #include <vector>

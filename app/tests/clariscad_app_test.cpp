@@ -7,16 +7,16 @@
 #include "app/tests/filter_dialog_app.h"
 #include "app/tests/saved_drawing.h"
 
-#include "modeling/base/filemgr/fileopen.h"
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/core/pwapi.h"
-#include "modeling/dialogs/importexportdlg.h"
-#include "modeling/files/ClarisCad/testing/ClarisWriter.h"
-#include "modeling/files/filefilter.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/undo/undo.h"
+#include "interaction/filemgr/fileopen.h"
+#include "model/filemgr/native_save.h"
+#include "model/entities/layers.h"
+#include "model/entities/pwapi.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "model/exchange/clariscad/testing/ClarisWriter.h"
+#include "interaction/exchange/filefilter.h"
+#include "platform/system/sys_filedialogs.h"
+#include "foundation/ui/menuids.h"
+#include "model/undo/undo.h"
 
 #include <cmath>
 #include <cstdio>

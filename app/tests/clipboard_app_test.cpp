@@ -6,15 +6,15 @@
 #include "app/tests/links_inside.h"
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/hatch.h"
-#include "modeling/cad_entities/misc/symbol.h"
-#include "modeling/cad_entities/solids/solidbooluio.h"
-#include "modeling/dimensions/ndimradial.h"
-#include "modeling/drafting/auxview.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/menubar.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/annotations/hatch.h"
+#include "model/annotations/symbol.h"
+#include "tools/solids/solidbooluio.h"
+#include "model/dimensions/ndimradial.h"
+#include "model/drafting/auxview.h"
+#include "interaction/selection/entsel.h"
+#include "platform/ui/menubar.h"
 
 #include <functional>
 #include <string>

@@ -4,13 +4,13 @@
 // it does not; a file that is no drawing is called so and leaves the open drawing as it was.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/dimensions/dimendefaults.h"
-#include "modeling/dimensions/ndimlinear.h"
-#include "modeling/display/window/statuswin.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/mbar.h"
+#include "model/entities/layers.h"
+#include "model/dimensions/dimendefaults.h"
+#include "model/dimensions/ndimlinear.h"
+#include "display/windows/statuswin.h"
+#include "platform/system/sys_filedialogs.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/mbar.h"
 
 #include <algorithm>
 #include <cstring>

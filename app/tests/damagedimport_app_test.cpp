@@ -5,7 +5,7 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "modeling/dialogs/igesresultsdlg.h"
+#include "interaction/dialogs/igesresultsdlg.h"
 
 #include <iterator>
 #include <string>
@@ -27,9 +27,9 @@ protected:
 
 TEST_F(DamagedImportApp, EachImportSaysWhatItLeftOutByKindAndASoundFileSaysNothing) {
     script.waitForSteps = true;
-    const std::string damaged = std::string(QM_SOURCE_ROOT) + "/modeling/files/tests/data/damaged/";
+    const std::string damaged = std::string(QM_SOURCE_ROOT) + "/model/exchange/tests/data/damaged/";
     const std::string seeds = std::string(QM_SOURCE_ROOT) + "/fuzz/corpus/";
-    const std::string fixtures = std::string(QM_SOURCE_ROOT) + "/modeling/files/";
+    const std::string fixtures = std::string(QM_SOURCE_ROOT) + "/model/exchange/";
     struct Case {
         std::string file;
         const char* tag;

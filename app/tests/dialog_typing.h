@@ -2,9 +2,9 @@
 // Typing into a field of a shown dialog as the user does: the text changes and the dialog hears
 // of it.
 
-#include "modeling/ui/dialogc.h"
-#include "modeling/ui/kvoevent.h"
-#include "modeling/ui/uobj.h"
+#include "interaction/ui/dialogc.h"
+#include "interaction/ui/kvoevent.h"
+#include "interaction/ui/uobj.h"
 
 inline void TypeInto(kvoDialog& d, unsigned id, const char* text) {
     kvoControl* c = d.FindCtl(id);

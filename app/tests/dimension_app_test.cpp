@@ -4,16 +4,16 @@
 // a copy moved once, an edit undone and redone, and saved and reopened in both forms.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/ndim.h"
-#include "modeling/display/view.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/misc/xform/xform.h"
-#include "modeling/misc/xform/xformtools.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndim.h"
+#include "model/views/view.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/selection/entsel.h"
+#include "tools/transform/xform.h"
+#include "tools/transform/xformtools.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/undo/undo.h"
 
 #include <cmath>
 #include <cstdlib>

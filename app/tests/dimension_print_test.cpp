@@ -5,13 +5,13 @@
 #include "app/tests/filter_dialog_app.h"
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/ndim.h"
-#include "modeling/display/viewrepaint.h"
-#include "modeling/files/PDFExport/testing/pdftools.h"
-#include "modeling/macfiles/sys_launch.h"
-#include "modeling/macfiles/sys_printing.h"
-#include "modeling/macfiles/testing/pdf_pixels.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndim.h"
+#include "display/views/viewrepaint.h"
+#include "model/exchange/pdf/testing/pdftools.h"
+#include "platform/system/sys_launch.h"
+#include "platform/system/sys_printing.h"
+#include "platform/system/testing/pdf_pixels.h"
 
 #include <string>
 

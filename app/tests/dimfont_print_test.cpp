@@ -4,13 +4,13 @@
 
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/dimenstruct.h"
-#include "modeling/dimensions/ndim.h"
-#include "modeling/display/rendermodes.h"
-#include "modeling/display/viewrepaint.h"
-#include "modeling/macfiles/sys_printing.h"
-#include "modeling/macfiles/testing/pdf_pixels.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/dimenstruct.h"
+#include "model/dimensions/ndim.h"
+#include "display/views/rendermodes.h"
+#include "display/views/viewrepaint.h"
+#include "platform/system/sys_printing.h"
+#include "platform/system/testing/pdf_pixels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,17 +4,17 @@
 // status bar list the layers of the drawing made current; the Window menu follows a save's name.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/dialogs/delayermgr.h"
-#include "modeling/dialogs/desexplorer.h"
-#include "modeling/dialogs/layerdlgs.h"
-#include "modeling/dialogs/modeless.h"
-#include "modeling/display/window/statuswin.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/instream.h"
-#include "modeling/ui/menubar.h"
-#include "modeling/ui/menuids.h"
+#include "model/entities/layers.h"
+#include "interaction/dialogs/delayermgr.h"
+#include "interaction/dialogs/desexplorer.h"
+#include "model/dialogs/layerdlgs.h"
+#include "model/dialogs/modeless.h"
+#include "display/windows/statuswin.h"
+#include "platform/system/sys_filedialogs.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/instream.h"
+#include "platform/ui/menubar.h"
+#include "foundation/ui/menuids.h"
 
 #include <string>
 #include <vector>

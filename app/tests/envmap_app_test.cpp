@@ -4,14 +4,14 @@
 #include "app/tests/dialog_typing.h"
 #include "app/tests/running_app.h"
 
-#include "modeling/dialogs/envmapdlg.h"
-#include "modeling/dialogs/envmappages.h"
-#include "modeling/display/docwindow.h"
-#include "modeling/display/envmap.h"
-#include "modeling/display/window/drawsettings.h"
-#include "modeling/macfiles/sys_controls.h"
-#include "modeling/ui/ctrllist.h"
-#include "modeling/ui/menubar.h"
+#include "interaction/dialogs/envmapdlg.h"
+#include "interaction/dialogs/envmappages.h"
+#include "display/views/docwindow.h"
+#include "model/views/envmap.h"
+#include "model/windows/drawsettings.h"
+#include "platform/system/sys_controls.h"
+#include "interaction/ui/ctrllist.h"
+#include "platform/ui/menubar.h"
 
 #include <string>
 #include <vector>

@@ -3,12 +3,12 @@
 // keeps what it had.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/globals/inputslots.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/dialogs/xhatchpalette.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/instream.h"
-#include "modeling/ui/popup.h"
+#include "model/globals/inputslots.h"
+#include "model/curves/circle.h"
+#include "interaction/dialogs/xhatchpalette.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/instream.h"
+#include "interaction/ui/popup.h"
 
 #include <atomic>
 #include <chrono>

@@ -4,16 +4,16 @@
 // and both file forms keep the face material.
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/acis/gei_projectpt.h"
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/dialogs/pickobjdlg.h"
-#include "modeling/photorender/kvorendermaterial.h"
-#include "modeling/photorender/kvorenderprops.h"
-#include "modeling/photorender/renderlibrary.h"
-#include "modeling/photorender/renderutils.h"
-#include "modeling/ui/prompt.h"
+#include "model/modeler/gei_projectpt.h"
+#include "model/filemgr/native_save.h"
+#include "model/entities/linkmgr.h"
+#include "model/solids/solidhist.h"
+#include "interaction/dialogs/pickobjdlg.h"
+#include "model/render/kvorendermaterial.h"
+#include "model/render/kvorenderprops.h"
+#include "model/render/renderlibrary.h"
+#include "model/render/renderutils.h"
+#include "foundation/ui/prompt.h"
 
 #include <string>
 #include <vector>

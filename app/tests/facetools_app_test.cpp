@@ -4,16 +4,16 @@
 // match on the solid itself links the solid once, failed operations leave the source as it
 // was, and a loop drawn round a block from the block tool is its parting line.
 #include "app/tests/solidtools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/kernel/spa_transf.h"
-#include "modeling/cad_entities/core/cplane.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/cad_entities/solids/solidlocalfaceuio.h"
-#include "modeling/cad_entities/solids/tapersolid.h"
-#include "modeling/preferences/prefs.h"
+#include "model/modeler/gei_binding.h"
+#include "foundation/kernel/spa_transf.h"
+#include "model/entities/cplane.h"
+#include "model/entities/linkmgr.h"
+#include "model/solids/solidhist.h"
+#include "tools/solids/solidlocalfaceuio.h"
+#include "model/solids/tapersolid.h"
+#include "model/preferences/prefs.h"
 
 #include <algorithm>
 #include <cmath>

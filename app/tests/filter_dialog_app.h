@@ -5,11 +5,11 @@
 
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/dialogs/convertfilesdlg.h"
-#include "modeling/dialogs/importexportdlg.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/ui/menuids.h"
+#include "model/entities/entlist.h"
+#include "interaction/dialogs/convertfilesdlg.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "platform/system/sys_filedialogs.h"
+#include "foundation/ui/menuids.h"
 
 #include <string>
 #include <vector>

@@ -4,35 +4,35 @@
 
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/cad_entities/core/cplane.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/mesh.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/pict.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/surfaces/surfutil.h"
-#include "modeling/dialogs/convertfilesdlg.h"
-#include "modeling/dialogs/importexportdlg.h"
-#include "modeling/dialogs/meshparamsdlg.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/files/filefilter.h"
-#include "modeling/files/filefilter_bmp.h"
-#include "modeling/files/filefilter_native.h"
-#include "modeling/files/filefilter_picture.h"
-#include "modeling/files/fileio/fileio_header.h"
-#include "modeling/files/stlfilter.h"
-#include "modeling/macfiles/sys_clipboard.h"
-#include "modeling/macfiles/sys_controls.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/math/facet.h"
-#include "modeling/preferences/prefs.h"
-#include "modeling/ui/ctrlbtn.h"
-#include "modeling/ui/ctrllist.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/undo/undo.h"
+#include "model/filemgr/native_save.h"
+#include "foundation/strings/istring.h"
+#include "model/entities/cplane.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/mesh.h"
+#include "model/curves/line.h"
+#include "model/annotations/pict.h"
+#include "model/solids/primitives.h"
+#include "model/surfaces/surfutil.h"
+#include "interaction/dialogs/convertfilesdlg.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/dialogs/meshparamsdlg.h"
+#include "model/views/view.h"
+#include "display/windows/window.h"
+#include "interaction/exchange/filefilter.h"
+#include "interaction/exchange/filefilter_bmp.h"
+#include "interaction/exchange/filefilter_native.h"
+#include "interaction/exchange/filefilter_picture.h"
+#include "foundation/filestream/fileio_header.h"
+#include "interaction/exchange/stlfilter.h"
+#include "platform/system/sys_clipboard.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_filedialogs.h"
+#include "foundation/geometry/facet.h"
+#include "model/preferences/prefs.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
+#include "foundation/ui/menuids.h"
+#include "model/undo/undo.h"
 
 #include <algorithm>
 #include <fstream>
@@ -210,7 +210,7 @@ TEST_F(FiltersApp, FramedPanelMeshFileMatchesTheFixture) {
     });
     Step([&] {
         std::string expected = Read(std::string(QM_APP_TEST_DIR) +
-                                    "/../../modeling/files/tests/data/three_sections.qm");
+                                    "/../../model/exchange/tests/data/three_sections.qm");
         ASSERT_FALSE(expected.empty());
         // Written through the dialog: the chosen CR LF line ends.
         std::string crlf;

@@ -3,18 +3,18 @@
 // and read back in both file forms.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/group.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/misc/xform/xformtools.h"
-#include "modeling/ui/menubar.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
+#include "model/curves/line.h"
+#include "model/annotations/group.h"
+#include "model/views/view.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/selection/entsel.h"
+#include "tools/transform/xformtools.h"
+#include "platform/ui/menubar.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/undo/undo.h"
 
 #include <cstring>
 #include <string>

@@ -4,18 +4,18 @@
 // box's edges as the view projects them.
 #include "app/tests/running_app.h"
 
-#include "modeling/acis/gei_binding.h"
-#include "modeling/acis/kernel/kernapi.h"
-#include "modeling/cad_entities/solids/solid.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
-#include "modeling/display/viewlist.h"
-#include "modeling/display/viewpalettes.h"
-#include "modeling/display/viewtools.h"
-#include "modeling/macfiles/sys_screenshot.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/instream.h"
-#include "modeling/ui/popup.h"
+#include "model/modeler/gei_binding.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/solids/solid.h"
+#include "platform/views/renderoptions.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
+#include "interaction/views/viewpalettes.h"
+#include "interaction/views/viewtools.h"
+#include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/ui/instream.h"
+#include "interaction/ui/popup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,16 +2,16 @@
 // drilled at Shift-clicked positions and hollowed with its top face open, each feature one undo
 // command, changed through the quick bar, and kept through saving and reopening.
 #include "app/tests/solidtools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/solids/shellsolid.h"
-#include "modeling/cad_entities/solids/solidholeuio.h"
-#include "modeling/cad_entities/solids/solidshelluio.h"
-#include "modeling/cad_entities/solids/solidu_data.h"
-#include "modeling/cad_entities/solids/soliduio_quickbar.h"
-#include "modeling/dialogs/pickobjdlg.h"
-#include "modeling/macfiles/sys_beep.h"
+#include "model/entities/linkmgr.h"
+#include "model/solids/shellsolid.h"
+#include "tools/solids/solidholeuio.h"
+#include "tools/solids/solidshelluio.h"
+#include "model/solids/solidu_data.h"
+#include "tools/solids/soliduio_quickbar.h"
+#include "interaction/dialogs/pickobjdlg.h"
+#include "foundation/system/sys_beep.h"
 
 #include <cmath>
 #include <cstdio>

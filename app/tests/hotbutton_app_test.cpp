@@ -3,14 +3,14 @@
 // forms with their fields.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/curvetools.h"
-#include "modeling/cad_entities/misc/hotbutton.h"
-#include "modeling/display/view.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/undo/undo.h"
+#include "model/entities/layers.h"
+#include "tools/curves/curvetools.h"
+#include "model/annotations/hotbutton.h"
+#include "model/views/view.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/quickbar/quickbar.h"
+#include "model/undo/undo.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,16 +4,16 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "modeling/base/iniutils/iniutils.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/display/docwindow.h"
-#include "modeling/display/window/statuswin.h"
-#include "modeling/files/filefilter.h"
-#include "modeling/macfiles/sys_controls.h"
-#include "modeling/macfiles/sys_resdialogs.h"
-#include "modeling/ui/ctrlbtn.h"
-#include "modeling/ui/ctrllist.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/entities/layers.h"
+#include "model/curves/line.h"
+#include "display/views/docwindow.h"
+#include "display/windows/statuswin.h"
+#include "interaction/exchange/filefilter.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_resdialogs.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
 
 #include <algorithm>
 #include <filesystem>

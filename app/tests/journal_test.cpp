@@ -3,19 +3,19 @@
 
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/display/window/winmenu.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/macfiles/sys_journal.h"
-#include "modeling/preferences/prefs.h"
-#include "modeling/ui/kb.h"
-#include "modeling/ui/mbar.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/ui/popup.h"
-#include "modeling/undo/undo.h"
+#include "model/curves/line.h"
+#include "platform/views/renderoptions.h"
+#include "model/views/view.h"
+#include "display/windows/window.h"
+#include "interaction/windows/winmenu.h"
+#include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_journal.h"
+#include "model/preferences/prefs.h"
+#include "interaction/ui/kb.h"
+#include "interaction/ui/mbar.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/ui/popup.h"
+#include "model/undo/undo.h"
 
 #include <fstream>
 

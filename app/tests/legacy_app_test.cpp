@@ -4,18 +4,18 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/core/pwapi.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/group.h"
-#include "modeling/cad_entities/misc/hatch.h"
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/dimensions/ndim.h"
-#include "modeling/display/view.h"
-#include "modeling/display/viewlist.h"
-#include "modeling/files/lanrekread/lkimport.h"
-#include "modeling/files/lanrekread/tests/lkfixture.h"
-#include "modeling/undo/undo.h"
+#include "model/entities/layers.h"
+#include "model/entities/pwapi.h"
+#include "model/curves/line.h"
+#include "model/annotations/group.h"
+#include "model/annotations/hatch.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndim.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
+#include "model/exchange/lanrek/lkimport.h"
+#include "model/exchange/lanrek/tests/lkfixture.h"
+#include "model/undo/undo.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #pragma once
 // Whether every link record of a list's entities points at an entity of that list: one pointing
 // elsewhere points at an entity that was freed, or will be once its own list goes.
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // press dragged onto an item and released there still picks it.
 #include "app/tests/running_app.h"
 
-#include "modeling/display/view.h"
-#include "modeling/macfiles/sys_windows.h"
+#include "model/views/view.h"
+#include "platform/system/sys_windows.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 // can count of its links; and the check that an opened drawing holds all of it.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/entdata.h"
-#include "modeling/cad_entities/core/entlist.h"
-#include "modeling/cad_entities/core/pwapi.h"
-#include "modeling/cad_entities/curves/bspline.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/point.h"
-#include "modeling/cad_entities/misc/group.h"
-#include "modeling/cad_entities/misc/symbol.h"
-#include "modeling/cad_entities/misc/text.h"
+#include "model/filemgr/native_reader.h"
+#include "foundation/base/kvolist.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/pwapi.h"
+#include "model/curves/bspline.h"
+#include "model/curves/circle.h"
+#include "model/curves/point.h"
+#include "model/annotations/group.h"
+#include "model/annotations/symbol.h"
+#include "model/annotations/text.h"
 
 #include <cstdio>
 #include <map>

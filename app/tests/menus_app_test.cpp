@@ -3,18 +3,18 @@
 // About box opens from both its items and the object counts are labelled.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/core/entlistedit.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/objcountdlg.h"
-#include "modeling/dialogs/splashdlg.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_menus.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/instream.h"
-#include "modeling/ui/mbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/ui/unbuilt.h"
+#include "model/entities/entlistedit.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "interaction/dialogs/objcountdlg.h"
+#include "interaction/dialogs/splashdlg.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_menus.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/instream.h"
+#include "interaction/ui/mbar.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "platform/ui/unbuilt.h"
 
 #include <cctype>
 #include <map>

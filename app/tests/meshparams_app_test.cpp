@@ -4,16 +4,16 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/solidutil.h"
-#include "modeling/cad_entities/surfaces/surfutil.h"
-#include "modeling/dialogs/importexportdlg.h"
-#include "modeling/dialogs/meshparamsdlg.h"
-#include "modeling/files/stlfilter.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/math/facet.h"
-#include "modeling/ui/ctrledit.h"
-#include "modeling/ui/menuids.h"
+#include "model/solids/primitives.h"
+#include "model/solids/solidutil.h"
+#include "model/surfaces/surfutil.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/dialogs/meshparamsdlg.h"
+#include "interaction/exchange/stlfilter.h"
+#include "platform/system/sys_filedialogs.h"
+#include "foundation/geometry/facet.h"
+#include "interaction/ui/ctrledit.h"
+#include "foundation/ui/menuids.h"
 
 #include <cstdio>
 #include <cstdlib>

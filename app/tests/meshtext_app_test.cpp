@@ -5,17 +5,17 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "modeling/cad_entities/core/mesh.h"
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/dialogs/importexportdlg.h"
-#include "modeling/display/rgbtable.h"
-#include "modeling/files/filefilter_3ds.h"
-#include "modeling/files/tests/meshtext_fixtures.h"
-#include "modeling/files/texttable.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/ui/ctrlbtn.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/undo/undo.h"
+#include "model/entities/mesh.h"
+#include "model/annotations/text.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "model/views/rgbtable.h"
+#include "interaction/exchange/filefilter_3ds.h"
+#include "model/exchange/tests/meshtext_fixtures.h"
+#include "model/exchange/texttable.h"
+#include "platform/system/sys_filedialogs.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "foundation/ui/menuids.h"
+#include "model/undo/undo.h"
 
 #include <array>
 #include <cmath>

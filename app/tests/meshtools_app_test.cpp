@@ -3,18 +3,18 @@
 // links saved and reopened with their drawing.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkuio.h"
-#include "modeling/cad_entities/core/mesh.h"
-#include "modeling/cad_entities/core/meshuio.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/instream.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/ui/toolsmenu.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/linkuio.h"
+#include "model/entities/mesh.h"
+#include "tools/entities/meshuio.h"
+#include "model/curves/line.h"
+#include "model/views/view.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/ui/instream.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "tools/ui/toolsmenu.h"
 
 #include <string>
 #include <vector>

@@ -4,13 +4,13 @@
 // application, written by the "--write-dxf" door as R14 that ezdxf reads clean.
 #include "app/tests/filter_dialog_app.h"
 
-#include "modeling/base/filemgr/filesave.h"
-#include "modeling/files/oldtoolkit/tests/olddxf_kinds.h"
+#include "interaction/filemgr/filesave.h"
+#include "model/exchange/olddxf/tests/olddxf_kinds.h"
 
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/symbol.h"
+#include "model/entities/layers.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/annotations/symbol.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // none of the palettes already up, their frames on the screen.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/globals/inputslots.h"
-#include "modeling/macfiles/sys_screen.h"
-#include "modeling/macfiles/sys_winmgr.h"
+#include "model/globals/inputslots.h"
+#include "platform/system/sys_screen.h"
+#include "platform/system/sys_winmgr.h"
 
 #include <algorithm>
 #include <memory>

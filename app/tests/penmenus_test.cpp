@@ -2,7 +2,7 @@
 // numbers, the fractional rebuild of the linear precision menu and the one-byte degree sign.
 #include "app/tests/running_app.h"
 
-#include "modeling/ui/mbar.h"
+#include "interaction/ui/mbar.h"
 
 #include <string>
 

@@ -2,12 +2,12 @@
 // "PenStyles.ini" over a restart, changed through the user-style menu and deleted.
 
 #include "app/tests/running_app.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/penstyles.h"
-#include "modeling/dialogs/pendlgs.h"
-#include "modeling/display/window/window.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/menubar.h"
+#include "model/curves/line.h"
+#include "model/annotations/penstyles.h"
+#include "interaction/dialogs/pendlgs.h"
+#include "display/windows/window.h"
+#include "interaction/selection/entsel.h"
+#include "platform/ui/menubar.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,16 +3,16 @@
 // on a row selects that object, Escape selects nothing.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/core/entlistextents.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/misc/hatch.h"
-#include "modeling/dialogs/pickobjdlg.h"
-#include "modeling/display/view.h"
-#include "modeling/macfiles/sys_mouse.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/preferences/prefs.h"
-#include "modeling/ui/ctrllist.h"
-#include "modeling/ui/menubar.h"
+#include "model/entities/entlistextents.h"
+#include "model/curves/circle.h"
+#include "model/annotations/hatch.h"
+#include "interaction/dialogs/pickobjdlg.h"
+#include "model/views/view.h"
+#include "platform/system/sys_mouse.h"
+#include "interaction/selection/entsel.h"
+#include "model/preferences/prefs.h"
+#include "interaction/ui/ctrllist.h"
+#include "platform/ui/menubar.h"
 
 #include <string>
 #include <vector>

@@ -3,22 +3,22 @@
 // screen, replaced by separate lines, copied with Alt, chained from curves and kept through
 // binary and text files.
 #include "app/tests/running_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/base/istring/istring.h"
-#include "modeling/base/store/tooloptions.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/poly.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
+#include "foundation/strings/istring.h"
+#include "foundation/toolstore/tooloptions.h"
+#include "model/entities/linkmgr.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/annotations/poly.h"
+#include "model/views/view.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/quickbar/quickbar.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/undo/undo.h"
 
 #include <cmath>
 #include <cstdio>

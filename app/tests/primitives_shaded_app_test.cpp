@@ -4,13 +4,13 @@
 // change run once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/pyramid.h"
-#include "modeling/cad_entities/solids/sphere.h"
-#include "modeling/cad_entities/solids/torus.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
-#include "modeling/display/viewlist.h"
+#include "model/solids/primitives.h"
+#include "model/solids/pyramid.h"
+#include "model/solids/sphere.h"
+#include "model/solids/torus.h"
+#include "platform/views/renderoptions.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
 
 #include <string>
 #include <vector>

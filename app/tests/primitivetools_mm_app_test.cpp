@@ -3,8 +3,8 @@
 // since the first use happens once a run.
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/base/units/units.h"
-#include "modeling/preferences/prefs.h"
+#include "foundation/units/units.h"
+#include "model/preferences/prefs.h"
 
 #include <utility>
 #include <vector>

@@ -5,19 +5,19 @@
 
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/drawsizedlg.h"
-#include "modeling/display/view.h"
-#include "modeling/display/viewrepaint.h"
-#include "modeling/macfiles/sys_draw2d.h"
-#include "modeling/macfiles/sys_menus.h"
-#include "modeling/macfiles/sys_printing.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/macfiles/testing/pdf_pixels.h"
-#include "modeling/preferences/prefs.h"
-#include "modeling/ui/kb.h"
-#include "modeling/ui/mbar.h"
-#include "modeling/ui/menuhelp.h"
+#include "model/curves/line.h"
+#include "interaction/dialogs/drawsizedlg.h"
+#include "model/views/view.h"
+#include "display/views/viewrepaint.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_menus.h"
+#include "platform/system/sys_printing.h"
+#include "platform/system/sys_windows.h"
+#include "platform/system/testing/pdf_pixels.h"
+#include "model/preferences/prefs.h"
+#include "interaction/ui/kb.h"
+#include "interaction/ui/mbar.h"
+#include "interaction/ui/menuhelp.h"
 
 #include <filesystem>
 

@@ -5,11 +5,11 @@
 
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/drawsizedlg.h"
-#include "modeling/display/viewrepaint.h"
-#include "modeling/macfiles/sys_printing.h"
-#include "modeling/ui/mbar.h"
+#include "model/curves/line.h"
+#include "interaction/dialogs/drawsizedlg.h"
+#include "display/views/viewrepaint.h"
+#include "platform/system/sys_printing.h"
+#include "interaction/ui/mbar.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,18 +2,18 @@
 // Utils palette into letters of its outline's area, and leaning lines added onto a block in one
 // undo step with the faces it made selected.
 #include "app/tests/solidtools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/acis/gei_planar_faces.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/cad_entities/solids/solidcrvuio.h"
-#include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/cad_entities/solids/solidprofiletools.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/macfiles/sys_fonts.h"
+#include "model/modeler/gei_planar_faces.h"
+#include "foundation/base/kvolist.h"
+#include "model/entities/linkmgr.h"
+#include "model/curves/line.h"
+#include "model/annotations/text.h"
+#include "tools/solids/solidcrvuio.h"
+#include "model/solids/solidhist.h"
+#include "tools/solids/solidprofiletools.h"
+#include "model/surfaces/ssurf.h"
+#include "platform/system/sys_fonts.h"
 
 #include <cstring>
 #include <set>

@@ -4,17 +4,17 @@
 // types with, on the bar and on the drawing.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/globals/globals.h"
-#include "modeling/drafting/getstring.h"
+#include "model/globals/globals.h"
+#include "model/drafting/getstring.h"
 
-#include "modeling/base/istring/istring.h"
-#include "modeling/macfiles/sys_backend.h"
-#include "modeling/macfiles/sys_screenshot.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/events/events.h"
-#include "modeling/ui/popupmenu.h"
-#include "modeling/ui/prompt.h"
-#include "modeling/ui/promptbar.h"
+#include "foundation/strings/istring.h"
+#include "platform/system/sys_backend.h"
+#include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/popupmenu.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/promptbar.h"
 
 #include <cstring>
 #include <iterator>

@@ -3,13 +3,13 @@
 // in its field and Return hands every field to the tool.
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/macfiles/sys_textedit.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/quickbar/quickbar.h"
-#include "modeling/ui/snap/smartcursor.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/solids/primitives.h"
+#include "platform/system/sys_textedit.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/quickbar/quickbar.h"
+#include "interaction/ui/snap/smartcursor.h"
 
 #include <array>
 #include <cmath>

@@ -5,10 +5,10 @@
 // the alert counts, and it names the damaged record and how many records came before it.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/native_writer.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/core/linkrecords.h"
-#include "modeling/files/fileio/asc_stream.h"
+#include "model/filemgr/native_writer.h"
+#include "model/entities/layers.h"
+#include "model/entities/linkrecords.h"
+#include "foundation/filestream/asc_stream.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,14 +2,14 @@
 // written by an older version opens with them live, and a save and a reopening keep them.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/native_save.h"
-#include "modeling/display/docwindow.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/photorender/kvorenderdecal.h"
-#include "modeling/photorender/modelrenderprops.h"
-#include "modeling/photorender/renderutils.h"
-#include "modeling/photorender/sunlight.h"
-#include "modeling/ui/menubar.h"
+#include "model/filemgr/native_save.h"
+#include "display/views/docwindow.h"
+#include "platform/system/sys_filedialogs.h"
+#include "model/render/kvorenderdecal.h"
+#include "model/render/modelrenderprops.h"
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
+#include "platform/ui/menubar.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,12 +4,12 @@
 // drop-down, and an item's cell dragged into the drawing and dropped on a pixel there.
 #include "app/tests/running_app.h"
 
-#include "modeling/dialogs/renlibdlg.h"
-#include "modeling/display/window/winmenu.h"
-#include "modeling/ui/ctrllist.h"
-#include "modeling/ui/kvoevent.h"
-#include "modeling/ui/menubar.h"
-#include "modeling/ui/menuids.h"
+#include "interaction/dialogs/renlibdlg.h"
+#include "interaction/windows/winmenu.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/ui/kvoevent.h"
+#include "platform/ui/menubar.h"
+#include "foundation/ui/menuids.h"
 
 #include <filesystem>
 #include <fstream>

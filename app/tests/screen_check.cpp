@@ -3,17 +3,17 @@
 // the untitled drawing window; then quits through an injected quit event and shuts down.
 // Usage: app_screen_check SHOTFOLDER; exit status 0 when every check held.
 #include "app/shell.h"
-#include "modeling/base/globals/globals.h"
-#include "modeling/display/docwindow.h"
-#include "modeling/macfiles/sys_clock.h"
-#include "modeling/macfiles/sys_eventsource.h"
-#include "modeling/macfiles/sys_getevent.h"
-#include "modeling/macfiles/sys_menus.h"
-#include "modeling/macfiles/sys_screen.h"
-#include "modeling/macfiles/sys_screenshot.h"
-#include "modeling/macfiles/sys_types.h"
-#include "modeling/macfiles/sys_winmgr.h"
-#include "modeling/ui/popup.h"
+#include "model/globals/globals.h"
+#include "display/views/docwindow.h"
+#include "platform/system/sys_clock.h"
+#include "platform/system/sys_eventsource.h"
+#include "platform/system/sys_getevent.h"
+#include "platform/system/sys_menus.h"
+#include "platform/system/sys_screen.h"
+#include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_types.h"
+#include "platform/system/sys_winmgr.h"
+#include "interaction/ui/popup.h"
 
 #include <functional>
 

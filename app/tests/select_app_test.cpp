@@ -1,21 +1,21 @@
 // The select tool in the running application: it is the tools palette's first tool and a
 // click on a line selects it.
 #include "app/tests/running_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
-#include "modeling/macfiles/sys_mouse.h"
+#include "foundation/entities/drawmodes.h"
+#include "platform/system/sys_mouse.h"
 
-#include "modeling/cad_entities/core/entlistedit.h"
-#include "modeling/cad_entities/core/entlistextents.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/dialogs/eyedropdlg.h"
-#include "modeling/display/view.h"
-#include "modeling/macfiles/sys_controls.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/ctrlbtn.h"
-#include "modeling/ui/popup.h"
+#include "model/entities/entlistedit.h"
+#include "model/entities/entlistextents.h"
+#include "model/entities/layers.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "interaction/dialogs/eyedropdlg.h"
+#include "model/views/view.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/popup.h"
 
 #include <utility>
 #include <vector>

@@ -2,12 +2,12 @@
 // Set Up Wizard while anything is selected, the Text menu's items for texts while a text is.
 #include "app/tests/running_app.h"
 
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/text.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/menubar.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/ui/unbuilt.h"
+#include "model/curves/line.h"
+#include "model/annotations/text.h"
+#include "interaction/selection/entsel.h"
+#include "platform/ui/menubar.h"
+#include "foundation/ui/menuids.h"
+#include "platform/ui/unbuilt.h"
 
 #include <string>
 #include <vector>

@@ -4,17 +4,17 @@
 // to the render world.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/initable.h"
-#include "modeling/base/iniutils/iniutils.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/dialogs/renderoptsdlg.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
-#include "modeling/macfiles/sys_draw3d.h"
-#include "modeling/photorender/renderworld.h"
-#include "modeling/ui/ctrllist.h"
-#include "modeling/ui/ctrlslider.h"
-#include "modeling/ui/kvoevent.h"
+#include "model/filemgr/initable.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/solids/primitives.h"
+#include "interaction/dialogs/renderoptsdlg.h"
+#include "platform/views/renderoptions.h"
+#include "model/views/view.h"
+#include "platform/system/sys_draw3d.h"
+#include "model/render/renderworld.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/ui/ctrlslider.h"
+#include "interaction/ui/kvoevent.h"
 
 #include <cstdlib>
 

@@ -3,14 +3,14 @@
 // Edit menu.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/globals/inputslots.h"
-#include "modeling/dialogs/delayermgr.h"
-#include "modeling/dialogs/desexplorer.h"
-#include "modeling/dialogs/entedit.h"
-#include "modeling/dialogs/xhatchpalette.h"
-#include "modeling/ui/instream.h"
-#include "modeling/ui/popup.h"
-#include "modeling/undo/undo.h"
+#include "model/globals/inputslots.h"
+#include "interaction/dialogs/delayermgr.h"
+#include "interaction/dialogs/desexplorer.h"
+#include "interaction/dialogs/entedit.h"
+#include "interaction/dialogs/xhatchpalette.h"
+#include "interaction/ui/instream.h"
+#include "interaction/ui/popup.h"
+#include "model/undo/undo.h"
 
 #include <array>
 #include <functional>

@@ -3,16 +3,16 @@
 // the kinds without touching them, the work-plane box resets the snap cursor, and the palette's
 // start-up setting.
 #include "app/tests/running_app.h"
-#include "modeling/base/filemgr/initable.h"
-#include "modeling/base/iniutils/iniutils.h"
-#include "modeling/dialogs/modeless.h"
-#include "modeling/dialogs/snapfiltersdlg.h"
-#include "modeling/display/window/winmenu.h"
-#include "modeling/macfiles/sys_controls.h"
-#include "modeling/ui/ctrlbtn.h"
-#include "modeling/ui/menubar.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/ui/snap/smartcursor.h"
+#include "model/filemgr/initable.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/dialogs/modeless.h"
+#include "interaction/dialogs/snapfiltersdlg.h"
+#include "interaction/windows/winmenu.h"
+#include "platform/system/sys_controls.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "platform/ui/menubar.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/ui/snap/smartcursor.h"
 
 #include <cmath>
 #include <vector>

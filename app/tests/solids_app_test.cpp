@@ -1,18 +1,18 @@
 // Solids in the running application: a block saved with its drawing in both forms and opened
 // again in a window of its own keeps its kind, placement and sizes, and rebuilds its body.
 #include "app/tests/running_app.h"
-#include "modeling/acis/gei_measure.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/solidmenus.h"
-#include "modeling/cad_entities/solids/soliduio_primitives.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
-#include "modeling/display/window/window.h"
-#include "modeling/macfiles/sys_screenshot.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/snap/smartcursor.h"
-#include "modeling/undo/undo.h"
+#include "model/modeler/gei_measure.h"
+#include "model/solids/primitives.h"
+#include "tools/solids/solidmenus.h"
+#include "tools/solids/soliduio_primitives.h"
+#include "platform/views/renderoptions.h"
+#include "model/views/view.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/undo/undo.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,15 +2,15 @@
 // (type 10) each place an icon at the next click, recorded for undo; icons, with a recorded
 // sound's bytes, come back from both file forms.
 #include "app/tests/running_app.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/ui/popup.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/ui/popup.h"
 
-#include "modeling/base/filemgr/fileopen.h"
-#include "modeling/base/filemgr/native_reader.h"
-#include "modeling/cad_entities/misc/sound.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/undo/undo.h"
+#include "interaction/filemgr/fileopen.h"
+#include "model/filemgr/native_reader.h"
+#include "model/annotations/sound.h"
+#include "platform/system/sys_windows.h"
+#include "model/undo/undo.h"
 
 #include <cstring>
 #include <fstream>

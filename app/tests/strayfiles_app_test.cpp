@@ -4,11 +4,11 @@
 // private temporary folder and leaves none of its own there.
 #include "app/tests/solidtools_app.h"
 
-#include "kxbase/besidefile.h"
-#include "modeling/base/filemgr/basefolders.h"
-#include "modeling/base/filemgr/filenamerec.h"
-#include "modeling/files/iges/steprw.h"
-#include "modeling/preferences/prefs.h"
+#include "foundation/basics/besidefile.h"
+#include "foundation/filemgr/basefolders.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/exchange/iges/steprw.h"
+#include "model/preferences/prefs.h"
 
 #include <filesystem>
 #include <fstream>

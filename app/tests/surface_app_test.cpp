@@ -4,16 +4,16 @@
 // it. After a deliberate change run once with QM_UPDATE_GOLDEN=1, look at the images, commit.
 #include "app/tests/running_app.h"
 
-#include "modeling/acis/gei_nurbs_surfaces.h"
-#include "modeling/acis/testing/nurbs_net.h"
-#include "modeling/cad_entities/core/entlistextents.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/display/renderoptions.h"
-#include "modeling/display/view.h"
-#include "modeling/display/viewlist.h"
-#include "modeling/macfiles/sys_screenshot.h"
-#include "modeling/macfiles/sys_windows.h"
-#include "modeling/misc/entsel.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
+#include "model/modeler/testing/nurbs_net.h"
+#include "model/entities/entlistextents.h"
+#include "model/surfaces/ssurf.h"
+#include "platform/views/renderoptions.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
+#include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/selection/entsel.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,15 +2,15 @@
 // and tubes made by clicks on curves and typed bar values, each one undo command, edited in the
 // quick bar, and surviving undo, redo, saving and reopening.
 #include "app/tests/surftools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/base/store/tooloptions.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/curves/spline.h"
-#include "modeling/cad_entities/surfaces/surfuio_create.h"
-#include "modeling/cad_entities/surfaces/surfuio_sweep.h"
-#include "modeling/dialogs/advskinoptsdlg.h"
+#include "foundation/toolstore/tooloptions.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/curves/spline.h"
+#include "tools/surfaces/surfuio_create.h"
+#include "tools/surfaces/surfuio_sweep.h"
+#include "interaction/dialogs/advskinoptsdlg.h"
 
 #include <cmath>
 #include <numbers>

@@ -3,14 +3,14 @@
 // undo command, edited by typed bar values, and surviving undo, redo, saving and reopening; a
 // bar edit that cannot be rebuilt is taken back.
 #include "app/tests/surftools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/acis/gei_picking.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/surfaces/ssurf_regen_fit.h"
-#include "modeling/cad_entities/surfaces/surfuio_feature.h"
-#include "modeling/preferences/prefs.h"
+#include "model/modeler/gei_picking.h"
+#include "model/curves/line.h"
+#include "model/solids/primitives.h"
+#include "model/surfaces/ssurf_regen_fit.h"
+#include "tools/surfaces/surfuio_feature.h"
+#include "model/preferences/prefs.h"
 
 #include <cmath>
 #include <numbers>

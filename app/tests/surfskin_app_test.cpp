@@ -2,7 +2,7 @@
 // one pick reaches the tool, which refuses the lot with its message and makes nothing.
 #include "app/tests/surftools_app.h"
 
-#include "modeling/cad_entities/curves/line.h"
+#include "model/curves/line.h"
 
 #include <vector>
 

@@ -4,14 +4,14 @@
 // surfaces and their areas read back, and the drawing compared after undoing and redoing
 // everything and after saving and reopening it.
 #include "app/tests/solidtools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/acis/gei_measure.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
-#include "modeling/cad_entities/surfaces/surfmenus.h"
-#include "modeling/misc/inst/inst.h"
+#include "model/modeler/gei_measure.h"
+#include "model/entities/linkmgr.h"
+#include "model/curves/line.h"
+#include "model/surfaces/ssurf.h"
+#include "tools/surfaces/surfmenus.h"
+#include "model/instances/inst.h"
 
 #include <cmath>
 #include <deque>

@@ -2,18 +2,18 @@
 // silhouettes, cuts by plane stations, rebuilds and untrims made by clicks, each one undo
 // command, and surviving undo, redo, saving and reopening.
 #include "app/tests/surftools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/base/store/tooloptions.h"
-#include "modeling/base/strformat/strformat.h"
-#include "modeling/base/units/units.h"
-#include "modeling/cad_entities/core/layers.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/surfaces/surf.h"
-#include "modeling/cad_entities/surfaces/surfuio_utils.h"
-#include "modeling/math/geomu.h"
-#include "modeling/preferences/prefs.h"
+#include "foundation/toolstore/tooloptions.h"
+#include "foundation/textformat/strformat.h"
+#include "foundation/units/units.h"
+#include "model/entities/layers.h"
+#include "model/curves/line.h"
+#include "model/solids/primitives.h"
+#include "model/surfaces/surf.h"
+#include "tools/surfaces/surfuio_utils.h"
+#include "foundation/geometry/geomu.h"
+#include "model/preferences/prefs.h"
 
 #include <string>
 #include <vector>

@@ -2,15 +2,15 @@
 // their palette items and driven by injected events: the solids they make, their quick bars, the
 // Option key and undo.
 #include "app/tests/solidtools_app.h"
-#include "modeling/cad_entities/core/drawmodes.h"
+#include "foundation/entities/drawmodes.h"
 
-#include "modeling/acis/gei_planar_faces.h"
-#include "modeling/base/kvolist.h"
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/solidprofiletools.h"
-#include "modeling/cad_entities/surfaces/ssurf.h"
+#include "model/modeler/gei_planar_faces.h"
+#include "foundation/base/kvolist.h"
+#include "model/entities/linkmgr.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "tools/solids/solidprofiletools.h"
+#include "model/surfaces/ssurf.h"
 
 #include <string>
 #include <vector>

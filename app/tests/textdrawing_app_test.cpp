@@ -4,12 +4,12 @@
 // called so and the open drawing stays as it was.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/filemgr/filesave.h"
-#include "modeling/macfiles/sys_filedialogs.h"
-#include "modeling/macfiles/sys_requests.h"
-#include "modeling/preferences/prefs.h"
-#include "modeling/ui/instream.h"
-#include "modeling/ui/menubar.h"
+#include "interaction/filemgr/filesave.h"
+#include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_requests.h"
+#include "model/preferences/prefs.h"
+#include "interaction/ui/instream.h"
+#include "platform/ui/menubar.h"
 
 #include <fstream>
 #include <sstream>

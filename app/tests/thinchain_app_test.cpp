@@ -2,10 +2,10 @@
 // chain, and the wall follows a moved curve on regeneration as a fresh build of it would.
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/cad_entities/core/linkmgr.h"
-#include "modeling/cad_entities/core/linkuio.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/solids/solidprofiletools.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/linkuio.h"
+#include "model/curves/line.h"
+#include "tools/solids/solidprofiletools.h"
 
 #include <vector>
 

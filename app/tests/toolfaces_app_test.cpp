@@ -4,12 +4,12 @@
 
 #include "app/tests/running_app.h"
 
-#include "modeling/macfiles/sys_pict.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/menuids.h"
-#include "modeling/ui/popup.h"
-#include "modeling/ui/popupmenu.h"
-#include "modeling/ui/promptbar.h"
+#include "platform/system/sys_pict.h"
+#include "interaction/selection/entsel.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/popupmenu.h"
+#include "interaction/ui/promptbar.h"
 
 #include <cstdlib>
 #include <string>

@@ -7,13 +7,13 @@
 #include "app/tests/saved_drawing.h"
 #include "app/tests/solidtools_app.h"
 
-#include "modeling/acis/gei_picking.h"
-#include "modeling/cad_entities/misc/group.h"
-#include "modeling/cad_entities/solids/solidbooluio.h"
-#include "modeling/cad_entities/solids/solidhist.h"
-#include "modeling/cad_entities/solids/sphere.h"
-#include "modeling/misc/xform/xform.h"
-#include "modeling/misc/xform/xformtools.h"
+#include "model/modeler/gei_picking.h"
+#include "model/annotations/group.h"
+#include "tools/solids/solidbooluio.h"
+#include "model/solids/solidhist.h"
+#include "model/solids/sphere.h"
+#include "tools/transform/xform.h"
+#include "tools/transform/xformtools.h"
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 // opened again they come back with the variables, a new drawing starts with none, and the same
 // file opened in two windows gives each window its pairs once, kept apart as windows change.
 #include "app/tests/running_app.h"
-#include "modeling/cad_entities/misc/varequation.h"
-#include "modeling/cad_entities/misc/varrelations.h"
+#include "model/annotations/varequation.h"
+#include "model/annotations/varrelations.h"
 
 #include <cstdio>
 #include <string>

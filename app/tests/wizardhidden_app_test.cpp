@@ -4,15 +4,15 @@
 // sees, top and bottom edges among them (the views show what is seen, not what is hidden).
 #include "app/tests/solidpages_app.h"
 
-#include "modeling/acis/kernel/testing/hlr_oracle.h"
-#include "modeling/cad_entities/solids/primitives.h"
-#include "modeling/cad_entities/solids/solidbooluio.h"
-#include "modeling/dialogs/drawwizdlg.h"
-#include "modeling/drafting/auxview.h"
-#include "modeling/drafting/auxview/auxviewtools.h"
-#include "modeling/ui/ctrlbtn.h"
-#include "modeling/ui/kvoevent.h"
-#include "modeling/ui/popup.h"
+#include "foundation/kernel/testing/hlr_oracle.h"
+#include "model/solids/primitives.h"
+#include "tools/solids/solidbooluio.h"
+#include "interaction/dialogs/drawwizdlg.h"
+#include "model/drafting/auxview.h"
+#include "interaction/drawingviews/auxviewtools.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/kvoevent.h"
+#include "interaction/ui/popup.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,19 +3,19 @@
 // Selection with their messages, the palette's modes, fields and preview.
 #include "app/tests/running_app.h"
 
-#include "modeling/base/iniutils/iniutils.h"
-#include "modeling/base/istring/istring.h"
-#include "modeling/cad_entities/core/drawmodes.h"
-#include "modeling/cad_entities/curves/circle.h"
-#include "modeling/cad_entities/curves/line.h"
-#include "modeling/cad_entities/misc/hatch.h"
-#include "modeling/dialogs/itemlist.h"
-#include "modeling/dialogs/xhatchdlg.h"
-#include "modeling/dialogs/xhatchpalette.h"
-#include "modeling/misc/entsel.h"
-#include "modeling/ui/ctrllist.h"
-#include "modeling/ui/menubar.h"
-#include "modeling/undo/undo.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/strings/istring.h"
+#include "foundation/entities/drawmodes.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/annotations/hatch.h"
+#include "interaction/dialogs/itemlist.h"
+#include "interaction/dialogs/xhatchdlg.h"
+#include "interaction/dialogs/xhatchpalette.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/ctrllist.h"
+#include "platform/ui/menubar.h"
+#include "model/undo/undo.h"
 
 #include <fstream>
 #include <string>

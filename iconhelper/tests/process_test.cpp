@@ -2,7 +2,7 @@
 // bad parameter files. The whole scratch tree is listed before and after each run, so a run
 // that writes anything it should not shows up.
 #include "iconhelper/desktop.h"
-#include "kxbase/testing/scratchdir.h"
+#include "foundation/basics/testing/scratchdir.h"
 #include "picture_bytes.h"
 
 #include <gtest/gtest.h>

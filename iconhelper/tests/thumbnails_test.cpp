@@ -1,8 +1,8 @@
 #include "iconhelper/desktop.h"
 #include "iconhelper/images.h"
 #include "iconhelper/trelvane.h"
-#include "kxbase/privatefolder.h"
-#include "kxbase/testing/scratchdir.h"
+#include "foundation/basics/privatefolder.h"
+#include "foundation/basics/testing/scratchdir.h"
 #include "picture_bytes.h"
 
 #include <gtest/gtest.h>

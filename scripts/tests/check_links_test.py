@@ -8,11 +8,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import check_links  # noqa: E402
 
 CASES = [
-    ("a source of its own folder", "modeling/undo", "undo.cpp", "modeling/undo/undo.cpp"),
-    ("a source two folders up", "modeling/cad_entities/core", "__/__/undo/undo.cpp",
-     "modeling/undo/undo.cpp"),
+    ("a source of its own folder", "model/undo", "undo.cpp", "model/undo/undo.cpp"),
+    ("a source two folders up", "model/entities", "__/__/model/undo/undo.cpp",
+     "model/undo/undo.cpp"),
     ("a source listed from the root", ".", "app/main.cpp", "app/main.cpp"),
-    ("a fuzz source three folders up", "modeling/cad_entities/misc", "__/__/__/fuzz/x.cpp",
+    ("a fuzz source two folders up", "model/annotations", "__/__/fuzz/x.cpp",
      "fuzz/x.cpp"),
 ]
 
@@ -24,7 +24,7 @@ def main():
         if got != want:
             print(f"FAIL {name}: {folder} + {source} gave {got}, want {want}")
             failed += 1
-    if not check_links.checked("modeling/undo/undo.cpp") or check_links.checked("fuzz/x.cpp"):
+    if not check_links.checked("model/undo/undo.cpp") or check_links.checked("fuzz/x.cpp"):
         print("FAIL: a library source must be checked and a fuzz source not")
         failed += 1
     print(f"{len(CASES) + 1 - failed} of {len(CASES) + 1} cases pass")

@@ -15,26 +15,26 @@ CASES = [
      {"app/shell.cpp": "void f() { e->DrawAllWindows(kDrawNormal); Perform_Option(kFileMenu, 2); }\n"},
      0, "names hold"),
     ("a literal draw mode fails anywhere",
-     {"modeling/display/x.cpp": "void f() { e->DrawAllWindows(-2); }\n"}, 1,
-     "modeling/display/x.cpp:1: a literal draw mode"),
+     {"display/views/x.cpp": "void f() { e->DrawAllWindows(-2); }\n"}, 1,
+     "display/views/x.cpp:1: a literal draw mode"),
     ("a bare menu id in a case of the shell fails",
      {"app/shell.cpp": "switch (m) {\ncase 129:\n    break;\n}\n"}, 1,
      "app/shell.cpp:2: menu id 129"),
     ("a bare menu id compared or passed in the menu commands fails",
-     {"modeling/ui/instream.cpp": "if (menuId == 129) instream_options(129, 1);\n"}, 1,
-     "modeling/ui/instream.cpp:1: menu id 129"),
+     {"interaction/ui/instream.cpp": "if (menuId == 129) instream_options(129, 1);\n"}, 1,
+     "interaction/ui/instream.cpp:1: menu id 129"),
     ("items and small numbers are not menu ids",
      {"app/shell.cpp": "switch (item) {\ncase 12:\ncase 7:\n    break;\n}\n"}, 0, "names hold"),
     ("the tests and the other folders may use the values",
      {"app/tests/a_test.cpp": "instream_options(129, 1);\n",
-      "modeling/misc/y.cpp": "case 129:\n"}, 0, "names hold"),
+      "interaction/selection/y.cpp": "case 129:\n"}, 0, "names hold"),
     ("a subtype compared with a literal fails outside the tests",
-     {"modeling/cad_entities/solids/x.cpp": "bool f() { return s->m_flags.subtype != 237; }\n",
-      "modeling/cad_entities/solids/tests/x_test.cpp": "if (s->m_flags.subtype == 16) {}\n"}, 1,
-     "modeling/cad_entities/solids/x.cpp:1: a literal subtype"),
+     {"model/solids/x.cpp": "bool f() { return s->m_flags.subtype != 237; }\n",
+      "model/solids/tests/x_test.cpp": "if (s->m_flags.subtype == 16) {}\n"}, 1,
+     "model/solids/x.cpp:1: a literal subtype"),
     ("a named subtype and a kind not named yet pass",
-     {"modeling/display/x.cpp": "if (e->m_flags.subtype == kLineConstruction) {}\n",
-      "modeling/ui/snap/sccache.cpp": "if (text.m_flags.subtype == 1) {}\n"}, 0, "names hold"),
+     {"display/views/x.cpp": "if (e->m_flags.subtype == kLineConstruction) {}\n",
+      "interaction/ui/snap/sccache.cpp": "if (text.m_flags.subtype == 1) {}\n"}, 0, "names hold"),
     ("a comment is not code",
      {"app/shell.cpp": "// case 129: DrawAllWindows(1)\n"}, 0, "names hold"),
 ]
@@ -44,7 +44,7 @@ def main():
     failures = 0
     for name, files, status, text in CASES:
         root = tempfile.mkdtemp()
-        for path, body in dict(files, **{"modeling/ui/menuids.h": MENU_IDS}).items():
+        for path, body in dict(files, **{"foundation/ui/menuids.h": MENU_IDS}).items():
             full = os.path.join(root, path)
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "w", encoding="utf-8") as f:

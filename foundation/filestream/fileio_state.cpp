@@ -1,0 +1,3 @@
+#include "foundation/filestream/fileio_state.h"
+
+bool fileio_readFailed = false;

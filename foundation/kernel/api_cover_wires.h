@@ -1,0 +1,19 @@
+#pragma once
+// Faces covering closed wires on a surface the modeler chooses, and planar disks.
+
+#include "foundation/kernel/outcome.h"
+#include "foundation/kernel/spa_values.h"
+
+class BODY;
+class FACE;
+
+// A new free face bounded by the closed wire of the body: on its plane when the wire lies in one,
+// else on a surface filled through the wire's edges. The wire stays as it is. An open wire, or
+// one that no surface fills: fails.
+outcome api_cover_wires(BODY* wire, FACE*& face);
+
+// A new one-face sheet body: the disk of the radius about the centre in the plane with the
+// normal (the face points along it). A radius at or below SPAresabs or a zero normal:
+// BAD_ARGUMENT.
+outcome api_make_planar_disk(const SPAposition& centre, const SPAunit_vector& normal, double radius,
+                             BODY*& body);

@@ -1,0 +1,389 @@
+// Round and chamfer blends of a 2-cube's edges, in one call and in two phases: volumes, which face
+// a chamfer range lands on, the marks' life, and refusals that leave the body as it was.
+
+#include "foundation/kernel/api_blend.h"
+
+#include <cmath>
+
+#include <BRepGProp.hxx>
+
+#include "foundation/kernel/tests/kernel_test_util.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// What a round of radius r takes off a right-angled edge of length 2.
+double round_loss(double r) {
+    return (1 - kPi / 4) * r * r * 2;
+}
+
+// The edge of the body whose middle is nearest p.
+EDGE* edge_at(BODY* b, gp_Pnt p) {
+    EDGE* best = nullptr;
+    double d = 1e300;
+    for (ENTITY* e : edges_of(b)) {
+        const double t = centre_of(e).Distance(p);
+        if (t < d) {
+            d = t;
+            best = static_cast<EDGE*>(e);
+        }
+    }
+    return best;
+}
+
+double area_of(ENTITY* face) {
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(kernel::shape_of(face), g);
+    return g.Mass();
+}
+
+ENTITY_LIST list_of(std::initializer_list<ENTITY*> es) {
+    ENTITY_LIST l;
+    for (ENTITY* e : es)
+        l.add(e);
+    return l;
+}
+
+class Blends : public KernelTest {
+public:
+    // The cube -1 .. 1 on every axis; its edges by their middles.
+    void SetUp() override {
+        KernelTest::SetUp();
+        cube = make_block(2, 2, 2);
+    }
+    EDGE* top_front() { return edge_at(cube, gp_Pnt(0, -1, 1)); }
+    EDGE* top_back() { return edge_at(cube, gp_Pnt(0, 1, 1)); }
+    EDGE* bottom_front() { return edge_at(cube, gp_Pnt(0, -1, -1)); }
+    BODY* cube = nullptr;
+};
+
+TEST_F(Blends, OneCallAndTwoPhaseBlendsTakeOffTheirVolume) {
+    struct Case {
+        const char* name;
+        int (*run)(Blends&); // 1 when the blend calls answered success
+        double volume;
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"one round",
+         [](Blends& t) {
+             EDGE* e = t.top_front();
+             return static_cast<int>(api_blend_edges(1, &e, 0.2).ok());
+         },
+         8 - round_loss(0.2), 7},
+        {"equal chamfer",
+         [](Blends& t) {
+             return static_cast<int>(api_chamfer_edges(list_of({t.top_front()}), 0.2).ok());
+         },
+         8 - 0.04, 7},
+        {"two-distance chamfer",
+         [](Blends& t) {
+             return static_cast<int>(api_chamfer_edges(list_of({t.top_front()}), 0.2, 0.4).ok());
+         },
+         7.92, 7},
+        {"two rounds of their own radii fixed together",
+         [](Blends& t) {
+             ENTITY_LIST a = list_of({t.top_front()}), b = list_of({t.bottom_front()});
+             const bool set =
+                 api_set_const_rounds(a, 0.2).ok() && api_set_const_rounds(b, 0.3).ok();
+             return static_cast<int>(set && api_fix_blends(list_of({a[0], b[0]})).ok());
+         },
+         8 - round_loss(0.2) - round_loss(0.3), 8},
+        {"two chamfers fixed together",
+         [](Blends& t) {
+             ENTITY_LIST l = list_of({t.top_front(), t.top_back()});
+             return static_cast<int>(api_set_const_chamfers(l, 0.2, 0.2).ok() &&
+                                     api_fix_blends(l).ok());
+         },
+         8 - 0.08, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        api_del_entity(cube);
+        cube = make_block(2, 2, 2);
+        ASSERT_EQ(c.run(*this), 1);
+        EXPECT_NEAR(volume_of(cube), c.volume, 1e-6);
+        EXPECT_EQ(faces_of(cube).size(), c.faces);
+    }
+}
+
+TEST_F(Blends, TheLeftRangeLandsOnTheEdgesFirstFace) {
+    EDGE* e = top_front();
+    ENTITY_LIST faces;
+    ASSERT_TRUE(api_get_faces(e, faces).ok());
+    ASSERT_EQ(faces.count(), 2);
+    ENTITY* first = faces[0];
+    ENTITY* second = faces[1];
+    ASSERT_TRUE(api_chamfer_edges(list_of({e}), 0.2, 0.4).ok());
+    // Each face keeps its entity and loses a strip as wide as its range.
+    EXPECT_NEAR(area_of(first), 4 - 0.2 * 2, 1e-6);
+    EXPECT_NEAR(area_of(second), 4 - 0.4 * 2, 1e-6);
+}
+
+TEST_F(Blends, MarksAreReplacedAndTakenOffByTheFix) {
+    ENTITY_LIST l = list_of({top_front()});
+    ASSERT_TRUE(api_set_const_rounds(l, 0.5).ok());
+    ASSERT_TRUE(api_set_const_rounds(l, 0.2).ok()); // the later mark holds
+    EXPECT_TRUE(blend_marked(top_front()));
+    ASSERT_TRUE(api_fix_blends(l).ok());
+    EXPECT_NEAR(volume_of(cube), 8 - round_loss(0.2), 1e-6);
+    for (ENTITY* e : edges_of(cube))
+        EXPECT_FALSE(blend_marked(static_cast<EDGE*>(e)));
+    // Nothing is left to fix.
+    EXPECT_FALSE(api_fix_blends(list_of({top_back()})).ok());
+}
+
+TEST_F(Blends, TheGraphFollowsMarkedEdgesThroughSharedVertices) {
+    // The three edges at the corner (1, -1, 1) and the far bottom-back edge.
+    EDGE* a = top_front();
+    EDGE* b = edge_at(cube, gp_Pnt(1, 0, 1));
+    EDGE* c = edge_at(cube, gp_Pnt(1, -1, 0));
+    EDGE* far = edge_at(cube, gp_Pnt(0, 1, -1));
+    ASSERT_TRUE(api_set_const_rounds(list_of({a, b, c, far}), 0.2).ok());
+    ENTITY_LIST graph;
+    ASSERT_TRUE(api_blend_graph(a, graph).ok());
+    EXPECT_EQ(graph.count(), 3);
+    EXPECT_EQ(graph[0], a);
+    EXPECT_LT(graph.lookup(far), 0);
+    EXPECT_FALSE(api_blend_graph(edge_at(cube, gp_Pnt(-1, 0, 1)), graph).ok()); // unmarked
+    ASSERT_TRUE(api_fix_blends(graph).ok());
+    // The far edge was not in the list: it keeps its entity and its mark, and three edges are
+    // rounded (their corner adds a little back).
+    EXPECT_GT(volume_of(cube), 8 - 3 * round_loss(0.2));
+    EXPECT_LT(volume_of(cube), 8 - 2 * round_loss(0.2));
+    EXPECT_EQ(edge_at(cube, gp_Pnt(0, 1, -1)), far);
+    EXPECT_TRUE(blend_marked(far));
+}
+
+TEST_F(Blends, RefusalsLeaveTheBodyAsItWas) {
+    BODY* other = make_block(1, 1, 1);
+    struct Case {
+        const char* name;
+        outcome result;
+        err_mess_type error; // 0: any failure
+    };
+    ENTITY_LIST one = list_of({top_front()});
+    ENTITY_LIST chamfered = list_of({top_back()});
+    ASSERT_TRUE(api_set_const_chamfers(chamfered, 0.2, 0.2).ok());
+    ASSERT_TRUE(api_set_const_rounds(one, 0.2).ok());
+    const Case cases[] = {
+        {"radius 0", api_blend_edges(one, 0.0), BAD_ARGUMENT},
+        {"no edges", api_blend_edges(ENTITY_LIST(), 0.2), NULL_ARGUMENT},
+        {"a face in the list", api_chamfer_edges(list_of({faces_of(cube)[0]}), 0.2),
+         WRONG_ENTITY_TYPE},
+        {"edges of two bodies", api_blend_edges(list_of({top_front(), edges_of(other)[0]}), 0.1),
+         BAD_ARGUMENT},
+        {"a setback", api_set_const_rounds(one, 0.2, 0.1, 0.1), NOT_SUPPORTED},
+        {"a chamfer setback", api_set_const_chamfers(one, 0.2, 0.2, 0.0, 0.3), NOT_SUPPORTED},
+        {"rounds and chamfers together", api_fix_blends(list_of({one[0], chamfered[0]})),
+         NOT_SUPPORTED},
+        {"a radius larger than the cube", api_blend_edges(one, 5.0), 0},
+        {"a chamfer wider than the face", api_chamfer_edges(one, 3.0), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.result.ok());
+        if (c.error) {
+            EXPECT_EQ(c.result.error_number(), c.error);
+        }
+    }
+    EXPECT_NEAR(volume_of(cube), 8, 1e-9);
+    EXPECT_EQ(faces_of(cube).size(), 6u);
+    api_del_entity(other);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Blends, SmoothChainsRunThroughTangentJoinsOnly) {
+    EDGE* e = top_front();
+    ASSERT_TRUE(api_blend_edges(1, &e, 0.2).ok());
+    // The round's arc on the left face joins the two straight edges of that face tangentially,
+    // and they meet the rest of the cube at right angles.
+    EDGE* arc = edge_at(cube, gp_Pnt(-1, -0.927, 0.927)); // its centre of mass
+    ASSERT_NE(arc, nullptr);
+    ENTITY_LIST chain;
+    ASSERT_TRUE(api_smooth_edge_seq(arc, chain).ok());
+    ASSERT_EQ(chain.count(), 3);
+    EXPECT_EQ(chain[0], arc);
+    EXPECT_GE(chain.lookup(edge_at(cube, gp_Pnt(-1, 0.1, 1))), 0);   // top-left, shortened
+    EXPECT_GE(chain.lookup(edge_at(cube, gp_Pnt(-1, -1, -0.1))), 0); // front-left, shortened
+    ENTITY_LIST alone;
+    ASSERT_TRUE(api_smooth_edge_seq(bottom_front(), alone).ok());
+    EXPECT_EQ(alone.count(), 1);
+    EXPECT_FALSE(api_smooth_edge_seq(nullptr, alone).ok());
+}
+
+} // namespace
+
+#include <BRepClass3d_SolidClassifier.hxx>
+
+namespace {
+
+// 1 when the point lies inside the body's material.
+bool inside(BODY* b, gp_Pnt p) {
+    BRepClass3d_SolidClassifier c(kernel::body_shape(b), p, 1e-7);
+    return c.State() == TopAbs_IN;
+}
+
+// Beside an edge along x at y = -1, z = 1: a point 0.05 in from both faces is cut away by a
+// round of radius above 0.05 / (1 - 1/sqrt 2) = 0.1707.
+gp_Pnt near_top_front(double x) {
+    return gp_Pnt(x, -0.95, 0.95);
+}
+
+TEST_F(Blends, ARadiusLawRunsFromItsFirstPointToItsLast) {
+    struct Case {
+        const char* name;
+        SPAposition thin, thick; // the ends of the top-front edge, r 0.1 and 0.3
+    };
+    const Case cases[] = {
+        {"the edge's start thin", SPAposition(-1, -1, 1), SPAposition(1, -1, 1)},
+        {"the edge's end thin", SPAposition(1, -1, 1), SPAposition(-1, -1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* b = make_block(2, 2, 2);
+        EDGE* e = edge_at(b, gp_Pnt(0, -1, 1));
+        const SPAposition at[2] = {c.thick, c.thin}; // given out of order on purpose
+        const double radii[2] = {0.3, 0.1};
+        std::unique_ptr<var_radius> law;
+        ASSERT_TRUE(api_make_radius_pos_rads(2, at, radii, law).ok());
+        ASSERT_TRUE(api_set_abh_blends(list_of({e}), *law).ok());
+        ASSERT_TRUE(api_fix_blends(list_of({e})).ok());
+        const double thinX = c.thin.x() * 0.9, thickX = c.thick.x() * 0.9;
+        EXPECT_TRUE(inside(b, near_top_front(thinX))) << "r 0.11 leaves the point";
+        EXPECT_FALSE(inside(b, near_top_front(thickX))) << "r 0.29 cuts it away";
+        // A linear radius takes off (1 - pi/4) times the integral of r squared.
+        EXPECT_NEAR(volume_of(b), 8 - (1 - kPi / 4) * 2 * (0.01 + 0.03 + 0.09) / 3, 2e-3);
+        api_del_entity(b);
+    }
+}
+
+TEST_F(Blends, ParametersAndTwoEndsFollowThePathOfTheList) {
+    // Parameters run along the path from its first edge's free end.
+    ENTITY_LIST one = list_of({top_front()});
+    blend_path path;
+    ASSERT_TRUE(api_smooth_edges_to_curve(one, path).ok());
+    const SPAposition start = path.eval(0.0);
+    const double params[3] = {0.0, 0.5, 1.0}, radii[3] = {0.1, 0.2, 0.3};
+    std::unique_ptr<var_radius> law;
+    ASSERT_TRUE(api_make_radius_param_rads(3, params, radii, law).ok());
+    ASSERT_TRUE(api_set_abh_blends(one, *law, &path).ok());
+    ASSERT_TRUE(api_fix_blends(one).ok());
+    EXPECT_TRUE(inside(cube, near_top_front(start.x() * 0.9)));
+    EXPECT_FALSE(inside(cube, near_top_front(-start.x() * 0.9)));
+
+    BODY* b = make_block(2, 2, 2);
+    EDGE* e = edge_at(b, gp_Pnt(0, -1, 1));
+    ASSERT_TRUE(api_make_radius_two_ends(0.3, 0.1, law).ok());
+    ASSERT_TRUE(api_set_abh_blends(list_of({e}), *law).ok()) << "the list's own path";
+    blend_path own;
+    ASSERT_TRUE(api_smooth_edges_to_curve(list_of({e}), own).ok());
+    const double first = own.eval(0.0).x();
+    ASSERT_TRUE(api_fix_blends(list_of({e})).ok());
+    EXPECT_FALSE(inside(b, near_top_front(first * 0.9)));
+    EXPECT_TRUE(inside(b, near_top_front(-first * 0.9)));
+    api_del_entity(b);
+}
+
+TEST_F(Blends, AFixedWidthIsTheChordBetweenTheContactLines) {
+    // On a right angle the chord w is r sqrt 2 for a round and d sqrt 2 for a chamfer.
+    std::unique_ptr<var_radius> width;
+    ASSERT_TRUE(api_make_radius_fixed_width(0.2 * std::sqrt(2.0), width).ok());
+    ASSERT_TRUE(api_set_abh_blends(list_of({top_front()}), *width).ok());
+    ASSERT_TRUE(api_set_abh_blends(list_of({top_back()}), *width, nullptr, true).ok());
+    ASSERT_TRUE(api_fix_blends(list_of({top_front()})).ok());
+    EXPECT_NEAR(volume_of(cube), 8 - round_loss(0.2), 1e-6);
+    ASSERT_TRUE(api_fix_blends(list_of({top_back()})).ok());
+    EXPECT_NEAR(volume_of(cube), 8 - round_loss(0.2) - 0.04, 1e-6);
+}
+
+TEST_F(Blends, LawsTheBuilderCannotMakeAreRefused) {
+    std::unique_ptr<var_radius> law;
+    EXPECT_EQ(api_make_radius_rot_ellipse(0.2, 0.4, law).error_number(), NOT_SUPPORTED);
+    EXPECT_EQ(law, nullptr);
+    const SPAposition one[1] = {SPAposition(-1, -1, 1)};
+    const double r[1] = {0.1};
+    EXPECT_EQ(api_make_radius_pos_rads(1, one, r, law).error_number(), BAD_ARGUMENT);
+    EXPECT_EQ(api_make_radius_constant(-0.1, law).error_number(), BAD_ARGUMENT);
+    ASSERT_TRUE(api_make_radius_two_ends(0.1, 0.3, law).ok());
+    ENTITY_LIST e = list_of({top_front()});
+    EXPECT_EQ(api_set_abh_blends(e, *law, nullptr, true).error_number(), NOT_SUPPORTED)
+        << "a chamfer whose distance varies";
+    EXPECT_EQ(api_set_abh_blends(e, *law, nullptr, false, 0.1, 0.0).error_number(), NOT_SUPPORTED);
+    EXPECT_FALSE(blend_marked(top_front()));
+}
+
+TEST_F(Blends, EdgesAreOrderedIntoOneChainOrRefused) {
+    // Three edges of the top face, given out of order, form a chain from a free end.
+    EDGE* left = edge_at(cube, gp_Pnt(-1, 0, 1));
+    EDGE* right = edge_at(cube, gp_Pnt(1, 0, 1));
+    blend_path path;
+    ASSERT_TRUE(api_smooth_edges_to_curve(list_of({top_front(), left, right}), path).ok());
+    ASSERT_EQ(path.edges.size(), 3u);
+    EXPECT_EQ(path.edges[1], top_front());
+    EXPECT_NEAR(path.length, 6.0, 1e-9);
+    const SPAposition mid = path.eval(0.5);
+    EXPECT_NEAR(mid.y(), -1.0, 1e-9);
+    EXPECT_NEAR(std::fabs(mid.x()), 0.0, 1e-9);
+    const SPAposition end = path.eval(1.0);
+    EXPECT_NEAR(std::fabs(end.y()), 1.0, 1e-9) << "the far end of a side edge";
+    // Three edges at one corner branch.
+    EDGE* front_left = edge_at(cube, gp_Pnt(-1, -1, 0));
+    EXPECT_FALSE(api_smooth_edges_to_curve(list_of({top_front(), left, front_left}), path).ok());
+}
+
+TEST_F(Blends, ABoxEdgeIsConvexAndARoundedOneIsTangent) {
+    EXPECT_EQ(bl_edge_mid_convex(top_front()), 1);
+    EDGE* e = top_front();
+    ASSERT_TRUE(api_blend_edges(1, &e, 0.2).ok());
+    EXPECT_EQ(bl_edge_mid_convex(edge_at(cube, gp_Pnt(0, -0.8, 1))), 0)
+        << "the round meets the top tangentially";
+}
+
+} // namespace
+
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/spa_transf.h"
+
+namespace {
+
+TEST_F(Blends, BlendingIntoANewBodyLeavesTheEdgesOwnBody) {
+    // A placed cube whose faces carry values: the new body keeps the placement, and the faces the
+    // blend leaves carry copies of the values; the cube stays whole.
+    ASSERT_TRUE(api_apply_transf(cube, translate_transf(SPAvector(0, 0, 3))).ok());
+    for (ENTITY* f : faces_of(cube))
+        new ATTRIB_TEST(f, 7);
+    struct Case {
+        const char* name;
+        bool chamfer;
+        double volume;
+    };
+    for (const Case& c : {Case{"round", false, 8 - round_loss(0.2)}, Case{"chamfer", true, 7.96}}) {
+        SCOPED_TRACE(c.name);
+        BODY* made = nullptr;
+        ENTITY_LIST one = list_of({edge_at(cube, gp_Pnt(0, -1, 4))});
+        ASSERT_EQ(one.count(), 1);
+        const outcome r = c.chamfer ? api_chamfer_edges_copy(one, 0.2, -1.0, made)
+                                    : api_blend_edges_copy(one, 0.2, made);
+        ASSERT_TRUE(r.ok());
+        ASSERT_NE(made, nullptr);
+        EXPECT_NEAR(volume_of(made), c.volume, 1e-6);
+        EXPECT_NEAR(volume_of(cube), 8, 1e-9);
+        EXPECT_EQ(faces_of(cube).size(), 6u);
+        ASSERT_NE(made->transform(), nullptr);
+        EXPECT_NEAR(made->transform()->translation().z(), 3.0, 1e-12);
+        int carried = 0;
+        for (ENTITY* f : faces_of(made))
+            carried += value_of(f) == 7;
+        EXPECT_EQ(carried, 6) << "the blend face is new";
+        api_del_entity(made);
+    }
+    BODY* none = nullptr;
+    EXPECT_FALSE(api_blend_edges_copy(list_of({top_front()}), 5.0, none).ok());
+    EXPECT_EQ(none, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,430 @@
+// Local face operations, shells, thickening, offsets, the point classifier and the space warp:
+// results, refusals that leave the body, and faces keeping their attributes through history.
+
+#include "foundation/kernel/tests/kernel_test_util.h"
+
+#include "foundation/kernel/api_local.h"
+#include "foundation/kernel/api_shell.h"
+#include "foundation/kernel/api_sweep.h"
+#include "foundation/kernel/api_warp.h"
+#include "foundation/kernel/api_wires.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gp_Pnt2d.hxx>
+#include <gp_Vec2d.hxx>
+
+namespace {
+
+using LocalTest = KernelTest;
+
+const SPAposition kNone(0, 0, 0);
+
+// The face of the body whose centre lies at the point (within 1e-6).
+FACE* face_at(BODY* b, double x, double y, double z) {
+    for (ENTITY* f : faces_of(b)) {
+        const gp_Pnt c = centre_of(f);
+        if (c.Distance(gp_Pnt(x, y, z)) < 1e-6) return static_cast<FACE*>(f);
+    }
+    return nullptr;
+}
+
+// A 2-cube ([-1, 1]^3) whose faces carry the values 1 to 6.
+BODY* numbered_cube() {
+    BODY* b = make_block(2, 2, 2);
+    number(faces_of(b), 1);
+    return b;
+}
+
+TEST_F(LocalTest, FaceOffsetsAndMovesChangeTheVolume) {
+    struct Case {
+        const char* name;
+        double offset;  // top face offset (used when the move is zero)
+        SPAvector move; // translation of the top face
+        double volume;
+    };
+    const Case cases[] = {
+        {"offset out", 0.5, SPAvector(0, 0, 0), 10.0},
+        {"offset in", -0.5, SPAvector(0, 0, 0), 6.0},
+        {"move", 0, SPAvector(0.3, 0.2, 0.5), 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* b = numbered_cube();
+        FACE* top = face_at(b, 0, 0, 1);
+        ASSERT_NE(top, nullptr);
+        const int topValue = value_of(top);
+        FACE* faces[1] = {top};
+        if (c.offset != 0)
+            ASSERT_TRUE(api_offset_faces(1, faces, c.offset, kNone, kNone).ok());
+        else
+            ASSERT_TRUE(api_move_faces(1, faces, translate_transf(c.move), kNone, kNone).ok());
+        EXPECT_NEAR(volume_of(b), c.volume, 1e-6);
+        ASSERT_EQ(faces_of(b).size(), 6u);
+        // The moved face and its unmoved neighbours keep their attributes.
+        const double z = 1 + (c.offset != 0 ? c.offset : c.move.z());
+        FACE* moved = face_at(b, 0, 0, z);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(value_of(moved), topValue);
+        std::vector<int> values = values_of(faces_of(b));
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    }
+}
+
+TEST_F(LocalTest, TaperOfTheSidesAboutTheBottom) {
+    BODY* b = numbered_cube();
+    std::vector<FACE*> sides = {face_at(b, 1, 0, 0), face_at(b, -1, 0, 0), face_at(b, 0, 1, 0),
+                                face_at(b, 0, -1, 0)};
+    std::vector<int> before;
+    for (FACE* f : sides) {
+        ASSERT_NE(f, nullptr);
+        before.push_back(value_of(f));
+    }
+    const int bottom = value_of(face_at(b, 0, 0, -1));
+    ASSERT_TRUE(api_taper_faces(4, sides.data(), SPAposition(0, 0, -1), SPAunit_vector(0, 0, 1),
+                                5 * 0.017453292519943295, kNone, kNone)
+                    .ok());
+    EXPECT_NEAR(volume_of(b), 6.681826, 1e-5);
+    // The bottom is untouched; the top shrank; the drafted sides keep their values.
+    EXPECT_EQ(value_of(face_at(b, 0, 0, -1)), bottom);
+    std::vector<int> values = values_of(faces_of(b));
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(LocalTest, EdgeTaperNeedsCoplanarPartingEdges) {
+    BODY* b = numbered_cube();
+    FACE* side = face_at(b, 1, 0, 0);
+    FACE* faces[1] = {side};
+    // The side's bottom edge is planar; with an edge of the top it is not.
+    std::vector<ENTITY*> edges = edges_of(side);
+    std::vector<EDGE*> bottom, skew;
+    for (ENTITY* e : edges) {
+        const gp_Pnt c = centre_of(e);
+        if (std::fabs(c.Z() + 1) < 1e-9) bottom.push_back(static_cast<EDGE*>(e));
+        if (std::fabs(c.Z() - 1) < 1e-9 || std::fabs(c.Z() + 1) < 1e-9)
+            skew.push_back(static_cast<EDGE*>(e));
+    }
+    ASSERT_EQ(bottom.size(), 1u);
+    for (ENTITY* e : edges_of(face_at(b, -1, 0, 0)))
+        if (std::fabs(centre_of(e).Z() + 1) < 1e-9) skew.push_back(static_cast<EDGE*>(e));
+    ASSERT_EQ(skew.size(), 3u);
+    const double angle = 5 * 0.017453292519943295;
+    EXPECT_EQ(api_edge_taper_faces(1, faces, int(skew.size()), skew.data(), SPAunit_vector(0, 0, 1),
+                                   angle, kNone, kNone)
+                  .error_number(),
+              NOT_SUPPORTED);
+    EXPECT_NEAR(volume_of(b), 8.0, 1e-9);
+    ASSERT_TRUE(api_edge_taper_faces(1, faces, 1, bottom.data(), SPAunit_vector(0, 0, 1), angle,
+                                     kNone, kNone)
+                    .ok());
+    EXPECT_NEAR(volume_of(b), 8.0 - 0.5 * 2 * 2 * 2 * std::tan(angle), 1e-6);
+}
+
+TEST_F(LocalTest, RemovingAThroughHoleHealsTheBody) {
+    BODY* b = make_block(2, 2, 2);
+    BODY* pin = make_cylinder(0.4, -2, 2);
+    ASSERT_TRUE(api_subtract(pin, b).ok());
+    number(faces_of(b), 1);
+    ASSERT_EQ(faces_of(b).size(), 7u);
+    std::vector<FACE*> hole;
+    for (ENTITY* f : faces_of(b))
+        if (std::fabs(centre_of(f).Z()) < 1e-6 && centre_of(f).Distance(gp_Pnt(0, 0, 0)) < 1e-6)
+            hole.push_back(static_cast<FACE*>(f));
+    ASSERT_EQ(hole.size(), 1u);
+    const int holeValue = value_of(hole[0]);
+    ASSERT_TRUE(api_remove_faces(1, hole.data(), kNone, kNone).ok());
+    EXPECT_NEAR(volume_of(b), 8.0, 1e-6);
+    EXPECT_EQ(faces_of(b).size(), 6u);
+    for (int v : values_of(faces_of(b)))
+        EXPECT_NE(v, holeValue);
+    EXPECT_EQ(value_of(face_at(b, 0, 0, -1)) > 0, true);
+}
+
+TEST_F(LocalTest, RemovingAFaceTheNeighboursCannotCloseLeavesTheBodyOpen) {
+    BODY* b = numbered_cube();
+    FACE* faces[1] = {face_at(b, 0, 0, 1)};
+    ASSERT_TRUE(api_remove_faces(1, faces, kNone, kNone).ok());
+    EXPECT_EQ(faces_of(b).size(), 5u);
+    EXPECT_EQ(face_at(b, 0, 0, 1), nullptr);
+}
+
+TEST_F(LocalTest, RefusedOperationsLeaveTheBody) {
+    BODY* b = numbered_cube();
+    BODY* other = make_block(1, 1, 1);
+    BODY* cyl = make_cylinder(1, 0, 1);
+    FACE* top = face_at(b, 0, 0, 1);
+    FACE* mixed[2] = {top, static_cast<FACE*>(faces_of(other).front())};
+    FACE* round[1] = {nullptr};
+    for (ENTITY* f : faces_of(cyl))
+        if (std::fabs(centre_of(f).Z() - 0.5) < 1e-6) round[0] = static_cast<FACE*>(f);
+    ASSERT_NE(round[0], nullptr);
+    struct Case {
+        const char* name;
+        outcome r;
+        err_mess_type err;
+    };
+    FACE* tops[1] = {top};
+    const Case cases[] = {
+        {"faces of two bodies", api_offset_faces(2, mixed, 0.1, kNone, kNone), BAD_ARGUMENT},
+        {"no faces", api_taper_faces(0, nullptr, kNone, SPAunit_vector(0, 0, 1), 0.1, kNone, kNone),
+         NULL_ARGUMENT},
+        {"move a round face",
+         api_move_faces(1, round, translate_transf(SPAvector(0, 0, 1)), kNone, kNone),
+         NOT_SUPPORTED},
+        {"rotate a face",
+         api_move_faces(1, tops, rotate_transf(0.3, SPAvector(0, 0, 1)), kNone, kNone),
+         NOT_SUPPORTED},
+        {"tweak", api_tweak_faces(1, tops, tops, nullptr, kNone, kNone), NOT_SUPPORTED},
+        {"shell of zero", api_hollow_body(b, 1, tops, 0.0, kNone, kNone), BAD_ARGUMENT},
+        {"thicken a solid", api_sheet_thicken(b, 0.1, false, kNone, kNone), WRONG_ENTITY_TYPE},
+        {"stretch", api_stretch_entity(b, kNone, SPAposition(1, 0, 0), 0, 1, 0), NOT_SUPPORTED},
+        {"twist", api_twist_entity(b, kNone, SPAposition(1, 0, 0), 0, 1, 0), NOT_SUPPORTED},
+        {"bend",
+         api_bend_entity(b, kNone, SPAunit_vector(1, 0, 0), SPAunit_vector(0, 1, 0), 1, 1, -1,
+                         false, 0, nullptr),
+         NOT_SUPPORTED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.r.error_number(), c.err);
+    }
+    EXPECT_NEAR(volume_of(b), 8.0, 1e-9);
+    EXPECT_EQ(faces_of(b).size(), 6u);
+    EXPECT_EQ(value_of(face_at(b, 0, 0, 1)), value_of(top));
+}
+
+TEST_F(LocalTest, ShellsWithOpenFacesAndOwnThicknesses) {
+    BODY* b = numbered_cube();
+    FACE* top[1] = {face_at(b, 0, 0, 1)};
+    const int bottom = value_of(face_at(b, 0, 0, -1));
+    ASSERT_TRUE(api_hollow_body(b, 1, top, -0.1, kNone, kNone).ok());
+    EXPECT_NEAR(volume_of(b), 1.844, 1e-6);
+    EXPECT_EQ(faces_of(b).size(), 11u);
+    EXPECT_EQ(value_of(face_at(b, 0, 0, -1)), bottom);
+
+    BODY* c = numbered_cube();
+    FACE* open[1] = {face_at(c, 0, 0, 1)};
+    FACE* own[1] = {face_at(c, 0, 0, -1)};
+    const double inner[1] = {-0.3};
+    ASSERT_TRUE(api_hollow_body_specific(c, 1, open, -0.1, 0, 1, own, inner, 0, kNone, kNone).ok());
+    // Walls 0.1, the bottom 0.3: the hollow is 1.8 x 1.8 x 1.7.
+    EXPECT_NEAR(volume_of(c), 8.0 - 1.8 * 1.8 * 1.7, 1e-6);
+}
+
+TEST_F(LocalTest, AShellWithNoOpenFaceClosesRoundAVoidAndKeepsItsFaceIds) {
+    BODY* b = numbered_cube();
+    std::vector<int> before = values_of(faces_of(b));
+    std::sort(before.begin(), before.end());
+    ASSERT_TRUE(api_hollow_body(b, 0, nullptr, -0.1, kNone, kNone).ok());
+    EXPECT_NEAR(volume_of(b), 8.0 - 1.8 * 1.8 * 1.8, 1e-6);
+    EXPECT_EQ(faces_of(b).size(), 12u);
+    std::vector<int> after = values_of(faces_of(b));
+    std::sort(after.begin(), after.end());
+    std::vector<int> kept;
+    for (int v : after)
+        if (std::find(before.begin(), before.end(), v) != before.end()) kept.push_back(v);
+    EXPECT_EQ(kept, before) << "the outer faces keep their ids, each once";
+}
+
+TEST_F(LocalTest, SheetsThickenToOneOrBothSides) {
+    for (bool both : {false, true}) {
+        SCOPED_TRACE(both ? "both sides" : "one side");
+        FACE* face = nullptr;
+        ASSERT_TRUE(api_face_plane(SPAposition(0, 0, 0), 2, 3, nullptr, face).ok());
+        BODY* sheet = nullptr;
+        ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, sheet).ok());
+        ASSERT_TRUE(api_sheet_thicken(sheet, 0.25, both, kNone, kNone).ok());
+        EXPECT_NEAR(volume_of(sheet), 1.5, 1e-6);
+        SPAbox box;
+        ASSERT_TRUE(api_get_entity_box(sheet, box).ok());
+        EXPECT_NEAR(box.low().z(), both ? -0.125 : 0.0, 1e-6);
+        EXPECT_NEAR(box.high().z(), both ? 0.125 : 0.25, 1e-6);
+    }
+}
+
+TEST_F(LocalTest, OffsetBodyShrinksAndGrows) {
+    for (double d : {-0.1, 0.1}) {
+        SCOPED_TRACE(d);
+        BODY* b = numbered_cube();
+        ASSERT_TRUE(api_offset_body(b, d, kNone, kNone).ok());
+        const double side = 2 + 2 * d;
+        EXPECT_NEAR(volume_of(b), side * side * side, 1e-6);
+        std::vector<int> values = values_of(faces_of(b));
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    }
+}
+
+TEST_F(LocalTest, PointsAgainstABody) {
+    BODY* b = make_block(2, 2, 2);
+    struct Case {
+        SPAposition p;
+        point_containment where;
+    };
+    const Case cases[] = {{SPAposition(0, 0, 0), point_inside},
+                          {SPAposition(1, 0, 0), point_boundary},
+                          {SPAposition(3, 0, 0), point_outside}};
+    for (const Case& c : cases) {
+        point_containment where = point_unknown;
+        ASSERT_TRUE(api_point_in_body(c.p, b, where).ok());
+        EXPECT_EQ(where, c.where);
+    }
+    // A sheet has no inside: a point is on it or outside it.
+    FACE* face = nullptr;
+    ASSERT_TRUE(api_face_plane(SPAposition(0, 0, 0), 2, 3, nullptr, face).ok());
+    BODY* sheet = nullptr;
+    ASSERT_TRUE(api_mk_by_faces(nullptr, 1, &face, sheet).ok());
+    const Case onSheet[] = {{SPAposition(1, 1, 0), point_boundary},
+                            {SPAposition(1, 1, 0.5), point_outside}};
+    for (const Case& c : onSheet) {
+        point_containment where = point_unknown;
+        ASSERT_TRUE(api_point_in_body(c.p, sheet, where).ok());
+        EXPECT_EQ(where, c.where);
+    }
+}
+
+TEST_F(LocalTest, ScaleLawsParseAndWarp) {
+    law_ptr l;
+    ASSERT_TRUE(api_str_to_law("vec(2.000000x,-1.000000y,3.000000z)", l).ok());
+    ASSERT_EQ(l->kind, law::Kind::scale);
+    EXPECT_EQ(l->factors[1], -1.0);
+    ASSERT_TRUE(api_str_to_law(".5", l).ok());
+    EXPECT_EQ(l->kind, law::Kind::constant);
+    EXPECT_FALSE(api_str_to_law("0.5*x", l).ok());
+    EXPECT_FALSE(api_str_to_law("vec(2x,y)", l).ok());
+
+    BODY* b = numbered_cube();
+    ASSERT_TRUE(api_apply_transf(b, translate_transf(SPAvector(1, 1, 1))).ok());
+    ASSERT_TRUE(api_str_to_law("vec(2x,2y,2z)", l).ok());
+    ASSERT_TRUE(api_space_warp(b, l).ok());
+    EXPECT_NEAR(volume_of(b), 64.0, 1e-6);
+    SPAbox box;
+    ASSERT_TRUE(api_get_entity_box(b, box).ok());
+    EXPECT_NEAR(box.low().x(), 0.0, 1e-6);
+    EXPECT_NEAR(box.high().x(), 4.0, 1e-6);
+    std::vector<int> values = values_of(faces_of(b));
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(LocalTest, UnhookedFaceLeavesTheBodyOpen) {
+    BODY* b = numbered_cube();
+    FACE* top = face_at(b, 0, 0, 1);
+    const int v = value_of(top);
+    BODY* alone = nullptr;
+    ASSERT_TRUE(api_unhook_face(top, alone).ok());
+    EXPECT_EQ(faces_of(b).size(), 5u);
+    ASSERT_EQ(faces_of(alone).size(), 1u);
+    EXPECT_EQ(value_of(faces_of(alone).front()), v);
+}
+
+// The volume of a straight prism over the polygon (counter-clockwise, z from 0 to h) hollowed
+// with each side's wall inset by its own thickness (0: open) and the caps by theirs: the walls'
+// planes meet in sharp corners.
+double hollowed_prism(const std::vector<gp_Pnt2d>& p, const std::vector<double>& wall, double h,
+                      double bottom, double top) {
+    const size_t n = p.size();
+    const auto area = [n](const std::vector<gp_Pnt2d>& q) {
+        double a = 0;
+        for (size_t i = 0; i < n; ++i)
+            a += q[i].X() * q[(i + 1) % n].Y() - q[(i + 1) % n].X() * q[i].Y();
+        return a / 2;
+    };
+    // Inner corner k lies on the inset lines of sides k - 1 and k.
+    std::vector<gp_Pnt2d> inner;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t j = (k + n - 1) % n;
+        const gp_Vec2d dj(p[j], p[k]), dk(p[k], p[(k + 1) % n]);
+        const gp_Vec2d nj(dj.Y(), -dj.X()), nk(dk.Y(), -dk.X()); // outward
+        const double cj = nj.Normalized().Dot(gp_Vec2d(p[k].XY())) - wall[j];
+        const double ck = nk.Normalized().Dot(gp_Vec2d(p[k].XY())) - wall[k];
+        const gp_Vec2d a = nj.Normalized(), b = nk.Normalized();
+        const double det = a.X() * b.Y() - a.Y() * b.X();
+        inner.emplace_back((cj * b.Y() - ck * a.Y()) / det, (a.X() * ck - b.X() * cj) / det);
+    }
+    return area(p) * h - area(inner) * (h - bottom - top);
+}
+
+// The polygon swept from z = 0 to z = h into a solid.
+BODY* extruded(const std::vector<gp_Pnt2d>& p, double h) {
+    std::vector<SPAposition> pts;
+    for (const gp_Pnt2d& q : p)
+        pts.emplace_back(q.X(), q.Y(), 0);
+    pts.push_back(pts.front());
+    BODY* wire = nullptr;
+    EXPECT_TRUE(api_make_wire(nullptr, int(pts.size()), pts.data(), wire).ok());
+    sweep_options o;
+    o.set_solid(true);
+    BODY* solid = nullptr;
+    EXPECT_TRUE(api_sweep_with_options(wire, SPAvector(0, 0, h), &o, solid).ok());
+    return solid;
+}
+
+TEST_F(LocalTest, ShellsTakeAThicknessOfTheirOwnOnAnyFace) {
+    std::vector<gp_Pnt2d> decagon;
+    for (int k = 0; k < 10; ++k)
+        decagon.emplace_back(2 * std::cos(k * M_PI / 5), 2 * std::sin(k * M_PI / 5));
+    const std::vector<gp_Pnt2d> steps = {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 2},
+                                         {2, 2}, {2, 3}, {1, 3}, {1, 4}, {0, 4}};
+    struct Case {
+        const char* name;
+        const std::vector<gp_Pnt2d>& section;
+        std::vector<int> open;                   // sides open; -1 the bottom, -2 the top
+        std::vector<std::pair<int, double>> own; // sides (or caps) of their own thickness
+    };
+    const Case cases[] = {
+        {"ten sides, both ends open", decagon, {-1, -2}, {{0, 0.2}, {3, 0.15}}},
+        {"ten sides, the top and a side open", decagon, {-2, 5}, {{0, 0.2}, {3, 0.15}}},
+        {"steps, the top and a side open", steps, {-2, 9}, {{-1, 0.2}, {3, 0.15}, {6, 0.2}}},
+        {"steps, a thick bottom alone", steps, {-2}, {{-1, 0.3}}},
+    };
+    constexpr double kWall = 0.1, kHeight = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<gp_Pnt2d>& p = c.section;
+        const size_t n = p.size();
+        BODY* b = extruded(p, kHeight);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(faces_of(b).size(), n + 2);
+        // A side by the middle of its edge, a cap by its centre of area.
+        gp_XY centroid(0, 0);
+        double area = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const gp_XY a = p[i].XY(), q = p[(i + 1) % n].XY();
+            const double cross = a.X() * q.Y() - q.X() * a.Y();
+            area += cross / 2;
+            centroid += (a + q) * (cross / 6);
+        }
+        centroid /= area;
+        const auto face = [&](int k) {
+            if (k < 0) return face_at(b, centroid.X(), centroid.Y(), k == -1 ? 0 : kHeight);
+            const gp_XY m = (p[size_t(k)].XY() + p[(size_t(k) + 1) % n].XY()) / 2;
+            return face_at(b, m.X(), m.Y(), kHeight / 2);
+        };
+        std::vector<double> wall(n, kWall);
+        double caps[2] = {kWall, kWall};
+        std::vector<FACE*> open, own;
+        std::vector<double> inner;
+        for (int k : c.open) {
+            open.push_back(face(k));
+            ASSERT_NE(open.back(), nullptr) << k;
+            (k < 0 ? caps[-1 - k] : wall[size_t(k)]) = 0;
+        }
+        for (auto [k, t] : c.own) {
+            own.push_back(face(k));
+            ASSERT_NE(own.back(), nullptr) << k;
+            inner.push_back(-t);
+            (k < 0 ? caps[-1 - k] : wall[size_t(k)]) = t;
+        }
+        const outcome r =
+            api_hollow_body_specific(b, int(open.size()), open.data(), -kWall, 0, int(own.size()),
+                                     own.data(), inner.data(), 0, kNone, kNone);
+        ASSERT_TRUE(r.ok()) << r.error_number() << " " << r.detail();
+        EXPECT_NEAR(volume_of(b), hollowed_prism(p, wall, kHeight, caps[0], caps[1]), 1e-6);
+    }
+}
+
+} // namespace

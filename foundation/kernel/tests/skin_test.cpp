@@ -1,0 +1,381 @@
+// Skins, lofts, nets and face offsets: shapes of the results, tangency where asked, and the
+// refusals of what Open CASCADE cannot do.
+
+#include "foundation/kernel/api_skin.h"
+
+#include <cmath>
+#include <vector>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+
+#include "foundation/kernel/api_cover_wires.h"
+#include "foundation/kernel/api_offset_face.h"
+#include "foundation/kernel/tests/kernel_test_util.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class SkinTest : public KernelTest {};
+
+BODY* circle(double z, double r, double cx = 0) {
+    EDGE* e = nullptr;
+    EXPECT_TRUE(api_mk_ed_ellipse(SPAposition(cx, 0, z), SPAunit_vector(0, 0, 1),
+                                  SPAvector(r, 0, 0), 1.0, 0, 2 * kPi, e)
+                    .ok());
+    BODY* w = nullptr;
+    EXPECT_TRUE(api_make_ewire(1, &e, w).ok());
+    return w;
+}
+
+BODY* polyline(std::vector<SPAposition> pts, bool closed) {
+    if (closed) pts.push_back(pts.front());
+    BODY* w = nullptr;
+    EXPECT_TRUE(api_make_wire(nullptr, static_cast<int>(pts.size()), pts.data(), w).ok());
+    return w;
+}
+
+BODY* square(double z, double half) {
+    return polyline({{-half, -half, z}, {half, -half, z}, {half, half, z}, {-half, half, z}}, true);
+}
+
+BODY* line(SPAposition a, SPAposition b) {
+    return polyline({a, b}, false);
+}
+
+double area_of(BODY* b) {
+    double area = 0, achieved = 0;
+    EXPECT_TRUE(api_ent_area(b, 1e-4, area, achieved).ok());
+    return area;
+}
+
+// The largest distance from the points to the body's first face.
+double off_face(BODY* b, const std::vector<gp_Pnt>& pts) {
+    const TopoDS_Face f = TopoDS::Face(kernel::shape_of(faces_of(b).at(0)));
+    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    double worst = 0;
+    for (const gp_Pnt& p : pts) {
+        GeomAPI_ProjectPointOnSurf proj(p, s);
+        worst = std::max(worst, proj.NbPoints() ? proj.LowerDistance() : 1e9);
+    }
+    return worst;
+}
+
+TEST_F(SkinTest, SmoothAndRuledSkinsRunThroughTheirSections) {
+    // Two equal circles: a cylinder's side, and the cylinder itself as a solid.
+    BODY* two[] = {circle(0, 1), circle(2, 1)};
+    BODY* sheet = nullptr;
+    skin_options o;
+    ASSERT_TRUE(api_skin_wires(2, two, sheet, skin_smooth, &o).ok());
+    EXPECT_EQ(faces_of(sheet).size(), 1u);
+    EXPECT_NEAR(area_of(sheet), 2 * kPi * 2, 1e-3);
+    o.set_solid(true);
+    BODY* solid = nullptr;
+    ASSERT_TRUE(api_skin_wires(2, two, solid, skin_smooth, &o).ok());
+    EXPECT_NEAR(volume_of(solid), 2 * kPi, 1e-3);
+    // The sections are left as they were.
+    EXPECT_EQ(edges_of(two[0]).size(), 1u);
+
+    // Ruled through three squares: four faces between each neighbouring pair.
+    BODY* squares[] = {square(0, 1), square(1, 0.5), square(2, 1)};
+    BODY* ruled = nullptr;
+    ASSERT_TRUE(api_skin_wires(3, squares, ruled, skin_ruled, nullptr).ok());
+    EXPECT_EQ(faces_of(ruled).size(), 8u);
+
+    // To a point: a cone.
+    SPAposition apex(0, 0, 3);
+    BODY* tip = nullptr;
+    ASSERT_TRUE(api_make_wire(nullptr, 1, &apex, tip).ok());
+    BODY* cone[] = {circle(0, 1), tip};
+    BODY* coned = nullptr;
+    ASSERT_TRUE(api_skin_wires(2, cone, nullptr, coned, true, true, true, false, 0, false).ok());
+    EXPECT_NEAR(area_of(coned), kPi * 1 * std::sqrt(1 + 9), 1e-2);
+}
+
+TEST_F(SkinTest, AClosedSkinRunsBackToItsFirstSection) {
+    // Four circles round the z axis standing upright: the closed skin is a ring.
+    std::vector<BODY*> ring;
+    for (int k = 0; k < 4; ++k) {
+        const double a = k * kPi / 2;
+        EDGE* e = nullptr;
+        ASSERT_TRUE(api_mk_ed_ellipse(SPAposition(3 * std::cos(a), 3 * std::sin(a), 0),
+                                      SPAunit_vector(-std::sin(a), std::cos(a), 0),
+                                      SPAvector(std::cos(a), std::sin(a), 0), 1.0, 0, 2 * kPi, e)
+                        .ok());
+        BODY* w = nullptr;
+        ASSERT_TRUE(api_make_ewire(1, &e, w).ok());
+        ring.push_back(w);
+    }
+    BODY* open = nullptr;
+    BODY* closed = nullptr;
+    ASSERT_TRUE(api_skin_wires(4, ring.data(), open, true, true, true, false, 0, false).ok());
+    ASSERT_TRUE(api_skin_wires(4, ring.data(), closed, true, true, true, false, 2, true).ok());
+    EXPECT_GT(area_of(closed), area_of(open) * 1.2);
+    EXPECT_GT(volume_of(closed), 0.0);
+}
+
+TEST_F(SkinTest, WhatOpenCascadeCannotSkinIsRefused) {
+    BODY* two[] = {circle(0, 1), circle(2, 1)};
+    BODY* mixed[] = {circle(0, 1), line({0, 0, 2}, {1, 0, 2})};
+    SPAposition p(0, 0, 1);
+    BODY* point = nullptr;
+    ASSERT_TRUE(api_make_wire(nullptr, 1, &p, point).ok());
+    BODY* middle_point[] = {circle(0, 1), point, circle(2, 1)};
+    BODY* sheet = nullptr;
+    ENTITY_LIST wires, guides;
+    wires.add(two[0]);
+    wires.add(two[1]);
+    EDGE* guide = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(1, 0, 0), SPAposition(1, 0, 2), guide).ok());
+    guides.add(guide);
+    int sizes[] = {1, 1};
+    BODY* b1[] = {circle(3, 0.5, -1)};
+    BODY* b2[] = {circle(3, 0.5, 1)};
+    BODY** branches[] = {b1, b2};
+    int short_sizes[] = {1, 0};
+    struct Case {
+        const char* name;
+        outcome result;
+        err_mess_type expected;
+    } const cases[] = {
+        {"one section", api_skin_wires(1, two, sheet, skin_smooth, nullptr), BAD_ARGUMENT},
+        {"open and closed", api_skin_wires(2, mixed, sheet, skin_smooth, nullptr), BAD_ARGUMENT},
+        {"a point inside", api_skin_wires(3, middle_point, sheet, skin_smooth, nullptr),
+         BAD_ARGUMENT},
+        {"normal to the sections", api_skin_wires(2, two, sheet, skin_normal, nullptr),
+         NOT_SUPPORTED},
+        {"draft angles", api_skin_wires(2, two, 0.1, -0.1, 1, 1, sheet, 1, 0, 1, 0, 0),
+         NOT_SUPPORTED},
+        {"guides", api_skin_wires(wires, guides, sheet, 1, 0, 1, 0, 0, 0, 0), NOT_SUPPORTED},
+        {"a path", api_skin_wires(2, two, two[0], sheet, 1, 0, 1, 0, 0, 0), NOT_SUPPORTED},
+        {"branches", api_skin_wires(1, two, 2, sizes, branches, sheet, skin_branched, nullptr),
+         NOT_SUPPORTED},
+        {"an empty branch",
+         api_skin_wires(1, two, 2, short_sizes, branches, sheet, skin_branched, nullptr),
+         BAD_ARGUMENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.result.error_number(), c.expected);
+    }
+    EXPECT_EQ(sheet, nullptr);
+    // Without guides the guided form is the plain skin.
+    ENTITY_LIST none;
+    EXPECT_TRUE(api_skin_wires(wires, none, sheet, 1, 0, 1, 0, 0, 0, 0).ok());
+}
+
+// A plate of the sheet from (0, 0, 0) to (1, 1, 0) and one tilted up from its edge y = 1 side:
+// the loft between their free edges, tangent to both.
+TEST_F(SkinTest, CrossTangentLoftsMeetTheirFacesSmoothly) {
+    auto plate = [](std::vector<SPAposition> pts) {
+        BODY* w = polyline(pts, true);
+        FACE* f = nullptr;
+        EXPECT_TRUE(api_cover_wires(w, f).ok());
+        BODY* b = nullptr;
+        EXPECT_TRUE(api_mk_by_faces(nullptr, 1, &f, b).ok());
+        return b;
+    };
+    BODY* low = plate({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    BODY* high = plate({{0, 2, 1}, {1, 2, 1}, {1, 3, 1}, {0, 3, 1}});
+    // The edges facing each other: y = 1 at z 0 and y = 2 at z 1.
+    auto facing = [](BODY* b, double y) -> COEDGE* {
+        for (ENTITY* e : edges_of(b)) {
+            const gp_Pnt c = centre_of(e);
+            if (std::fabs(c.Y() - y) < 1e-9) return static_cast<EDGE*>(e)->coedge();
+        }
+        return nullptr;
+    };
+    COEDGE* a = facing(low, 1);
+    COEDGE* b = facing(high, 2);
+    ASSERT_TRUE(a && b);
+    Loft_Connected_Coedge_List recs[2];
+    recs[0].n_list = 1;
+    recs[0].coedge_list = &a;
+    recs[0].cross_tg = 1;
+    recs[1].n_list = 1;
+    recs[1].coedge_list = &b;
+    recs[1].cross_tg = 1;
+    BODY* blend = nullptr;
+    ASSERT_TRUE(
+        api_loft_coedges(2, recs, blend, false, true, true, true, false, false, false).ok());
+    ASSERT_EQ(faces_of(blend).size(), 1u);
+    // Along both section edges the blend's normal is the plates' (0, 0, 1) within 1e-3 (either
+    // way round).
+    const TopoDS_Face f = TopoDS::Face(kernel::shape_of(faces_of(blend)[0]));
+    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    for (double y : {1.0, 2.0}) {
+        for (double x : {0.2, 0.5, 0.8}) {
+            GeomAPI_ProjectPointOnSurf proj(gp_Pnt(x, y, y - 1), s);
+            ASSERT_GT(proj.NbPoints(), 0);
+            double u = 0, v = 0;
+            proj.LowerDistanceParameters(u, v);
+            gp_Pnt p;
+            gp_Vec du, dv;
+            s->D1(u, v, p, du, dv);
+            const gp_Vec n = du.Crossed(dv).Normalized();
+            EXPECT_NEAR(std::fabs(n.Z()), 1.0, 1e-3) << "y " << y << " x " << x;
+        }
+    }
+    // Without cross tangency the loft is the plain ruled-like skin between the edges.
+    recs[0].cross_tg = recs[1].cross_tg = 0;
+    BODY* plain = nullptr;
+    ASSERT_TRUE(
+        api_loft_coedges(2, recs, plain, false, true, true, true, false, false, false).ok());
+    EXPECT_NEAR(area_of(plain), std::sqrt(2.0), 1e-6);
+    // One section is no loft.
+    EXPECT_EQ(api_loft_coedges(1, recs, plain, 0, 1, 1, 1, 0, 0, 0).error_number(), BAD_ARGUMENT);
+}
+
+TEST_F(SkinTest, NetsRunThroughBothFamilies) {
+    // Lines of the saddle z = x y, y fixed in the first family, x in the second.
+    auto family = [](bool first, std::vector<double> at, double bump) {
+        std::vector<BODY*> out;
+        for (double c : at) {
+            const bool inner = c > 0 && c < 1;
+            if (first && inner && bump != 0) {
+                // A bent inner curve: it leaves the saddle by `bump` in its middle.
+                out.push_back(polyline(
+                    {{0, c, 0}, {0.25, c, 0.25 * c + bump}, {0.5, c, 0.5 * c}, {1, c, c}}, false));
+                continue;
+            }
+            out.push_back(first ? line({0, c, 0}, {1, c, c}) : line({c, 0, 0}, {c, 1, c}));
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> at;
+        double bump;
+        double worst; // from the saddle
+    } const cases[] = {
+        {"two by two", {0, 1}, 0, 1e-9},
+        {"three by three on the saddle", {0, 0.4, 1}, 0, 1e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = family(true, c.at, c.bump);
+        auto b = family(false, c.at, c.bump);
+        BODY* net = nullptr;
+        ASSERT_TRUE(
+            api_net_wires(int(a.size()), a.data(), int(b.size()), b.data(), net, 0, 0, 2.0).ok());
+        std::vector<gp_Pnt> saddle;
+        for (double x = 0; x <= 1.0; x += 0.25)
+            for (double y = 0; y <= 1.0; y += 0.25)
+                saddle.emplace_back(x, y, x * y);
+        EXPECT_LT(off_face(net, saddle), c.worst);
+    }
+    // A bent inner curve: the filling runs through it within 1e-3.
+    auto a = family(true, {0, 0.5, 1}, 0.02);
+    auto b = family(false, {0, 0.5, 1}, 0);
+    BODY* net = nullptr;
+    const outcome r = api_net_wires(3, a.data(), 3, b.data(), net, 0, 0, 2.0);
+    ASSERT_TRUE(r.ok()) << r.detail();
+    // Points along the bent curve's pieces, off the saddle by up to 0.0175.
+    EXPECT_LT(off_face(net, {gp_Pnt(0.125, 0.5, 0.0725), gp_Pnt(0.75, 0.5, 0.375)}), 1e-3);
+
+    // Curves that do not meet, and too few.
+    std::vector<BODY*> lifted;
+    for (double c : {0.0, 1.0})
+        lifted.push_back(line({c, 0, 0.1}, {c, 1, c + 0.1}));
+    auto first = family(true, {0, 1}, 0);
+    BODY* none = nullptr;
+    EXPECT_EQ(api_net_wires(2, first.data(), 2, lifted.data(), none, 0, 0, 2.0).error_number(),
+              BAD_ARGUMENT);
+    EXPECT_EQ(api_net_wires(1, first.data(), 2, lifted.data(), none, 0, 0, 2.0).error_number(),
+              BAD_ARGUMENT);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(SkinTest, TheOuterPatchServesOnlyWhileEveryInnerCurveLiesOnIt) {
+    // A five by five net of the saddle z = x y; one inner curve of the first family has its
+    // middle lifted off the saddle. Only the patch is asked for, so the answer tells whether
+    // the inner curves were found on it (the tolerance is 2 x SPAresfit).
+    const double tol = 2.0 * SPAresfit;
+    const std::vector<double> at = {0, 0.25, 0.5, 0.75, 1};
+    struct Case {
+        const char* name;
+        double lift;
+        bool patch;
+    } const cases[] = {
+        {"on the saddle", 0, true},
+        {"lifted by less than the tolerance", 0.4 * tol, true},
+        {"lifted by a few tolerances", 3 * tol, false},
+        {"lifted far", 0.05, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BODY*> a, b;
+        for (double y : at) {
+            if (y == 0.5) {
+                a.push_back(polyline({{0, y, 0}, {0.5, y, 0.5 * y + c.lift}, {1, y, y}}, false));
+                continue;
+            }
+            a.push_back(line({0, y, 0}, {1, y, y}));
+        }
+        for (double x : at)
+            b.push_back(line({x, 0, 0}, {x, 1, x}));
+        BODY* net = nullptr;
+        const outcome r =
+            api_net_wires(int(a.size()), a.data(), int(b.size()), b.data(), net, 0, 0, 2.0, true);
+        if (c.patch) {
+            ASSERT_TRUE(r.ok()) << r.detail();
+            EXPECT_LT(off_face(net, {gp_Pnt(0.3, 0.6, 0.18), gp_Pnt(0.9, 0.1, 0.09)}), 1e-9);
+        } else {
+            EXPECT_EQ(r.error_number(), NOT_SUPPORTED);
+            EXPECT_EQ(net, nullptr);
+        }
+    }
+}
+
+TEST_F(SkinTest, FaceOffsetsMoveAlongTheOutsideNormal) {
+    BODY* block = make_block(2, 2, 2); // centred on the origin
+    FACE* top = nullptr;
+    for (ENTITY* f : faces_of(block))
+        if (centre_of(f).Z() > 0.9) top = static_cast<FACE*>(f);
+    ASSERT_NE(top, nullptr);
+    FACE* moved = nullptr;
+    ASSERT_TRUE(api_offset_face(top, 0.5, moved).ok());
+    EXPECT_NEAR(centre_of(moved).Z(), 1.5, 1e-9);
+    BODY* cyl = make_cylinder(1, 0, 1);
+    FACE* side = nullptr;
+    for (ENTITY* f : faces_of(cyl))
+        if (BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(f))).GetType() == GeomAbs_Cylinder)
+            side = static_cast<FACE*>(f);
+    ASSERT_NE(side, nullptr);
+    FACE* wider = nullptr;
+    ASSERT_TRUE(api_offset_face(side, 1.0, wider).ok());
+    EXPECT_NEAR(BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(wider))).Cylinder().Radius(), 2.0,
+                1e-9);
+    // Inward offsets of the radius-1 side: short of the axis they shrink it; at the axis, or
+    // past it (which would come out at radius 2 on the far side), they fail.
+    struct Case {
+        double distance;
+        double radius; // 0: the offset fails
+    };
+    for (const Case& c : {Case{-0.5, 0.5}, Case{-1.0, 0}, Case{-3.0, 0}}) {
+        SCOPED_TRACE(c.distance);
+        FACE* inner = nullptr;
+        const outcome r = api_offset_face(side, c.distance, inner);
+        if (c.radius == 0) {
+            EXPECT_EQ(r.error_number(), ALGORITHM_FAILED);
+            EXPECT_EQ(inner, nullptr);
+        } else {
+            ASSERT_TRUE(r.ok());
+            EXPECT_NEAR(
+                BRepAdaptor_Surface(TopoDS::Face(kernel::shape_of(inner))).Cylinder().Radius(),
+                c.radius, 1e-9);
+        }
+    }
+    FACE* same = nullptr;
+    EXPECT_EQ(api_offset_face(top, 0.0, same).error_number(), BAD_ARGUMENT);
+    EXPECT_EQ(api_offset_face(nullptr, 1.0, same).ok(), false);
+    EXPECT_EQ(same, nullptr);
+}
+
+} // namespace

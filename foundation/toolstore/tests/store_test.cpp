@@ -1,0 +1,192 @@
+#include "foundation/toolstore/store.h"
+
+#include "model/filemgr/initable.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/toolstore/tooloptions.h"
+#include "interaction/ui/expeval/expeval.h"
+
+#include "foundation/basics/testing/scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A private user folder for the run, so the real settings are never touched.
+class TestFolder : public ::testing::Environment {
+public:
+    void SetUp() override {
+        scratch = std::make_unique<ScratchDir>("store_");
+        setenv("XDG_DATA_HOME", scratch->Path().c_str(), 1);
+    }
+    void TearDown() override { scratch.reset(); }
+    std::unique_ptr<ScratchDir> scratch;
+};
+::testing::Environment* const folder = ::testing::AddGlobalTestEnvironment(new TestFolder);
+
+std::string StorePath() {
+    return FILE_BuildIniFile(2, 1);
+}
+
+void WriteStore(const std::string& text) {
+    std::ofstream out(StorePath(), std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadStore() {
+    std::ifstream in(StorePath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every option, in the order of saving.
+std::vector<double> Options() {
+    return {
+        double(gPolySmartType),      double(SlopeMethod),
+        double(projectOption),       double(LastRotateOption),
+        double(gRotateAxis),         double(gMirrorMode),
+        double(linearArrayType),     double(polarDuplicateType),
+        double(cylinDuplicateType),  double(AlignMethod),
+        double(gPlaneOption),        double(gLastStyleSelect),
+        double(gLastTermSelect),     double(LastProjectImprintSelect),
+        double(SurfaceMethod),       double(gKnotOption),
+        double(gTrimSweepOption),    double(LastExtrudeSelect),
+        double(LastStyleSelect),     double(LastTermSelect),
+        double(gProtrudeType),       double(gConstFilletType),
+        double(gVarFilletType),      double(gFilletType),
+        double(gConstChamferType),   double(gVarChamferType),
+        double(gChamferType),        double(gHoleThruType),
+        double(gHoleDirType),        double(LastRibSelect),
+        double(LastMoveSelect),      double(gCMeshOption),
+        double(LastPointSelect),     double(LastPolygonSelect),
+        double(LastSketchSelect),    double(LastHorzOption),
+        double(LastVertOption),      double(LastOrdOption),
+        double(LastBalloonOption),   double(LastGDTSelect),
+        double(LastOffsetSelect),    double(gCopyType),
+        double(LastSkinSelect),      double(LastREVSelect),
+        double(LastBooleanSelect),   double(LastSphereSelect),
+        double(LastBlockSelect),     double(LastCylinderSelect),
+        double(LastConeSelect),      double(LastTorusSelect),
+        double(LastPrismSelect),     double(LastPyramidSelect),
+        double(LastEllipsoidSelect), double(gLastSkinSelect),
+        double(gLastFilletSelect),   double(gLastChamferSelect),
+        double(LastHoleSelect),      double(LastBendSelect),
+        double(LastExtendSelect),    double(LastLipSelect),
+        double(LastDeformSelect),    double(LastSectionSelect),
+        double(gKeepCore),           double(gLightCreateSolid),
+        double(LastTwistSelected),   double(LastStretchSelected),
+    };
+}
+
+void Scramble() {
+    LastRibSelect = 77;
+    gKeepCore = -9;
+    gCopyType = 12345;
+    projectOption = -1.0;
+    gFilletType = 99;
+    LastStretchSelected = 40;
+}
+
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The stored values are numbers of an ini file: expressions, as in the shell.
+        EXPEVAL_Install();
+        std::filesystem::remove(StorePath());
+        STORE_InitDefault();
+    }
+};
+
+TEST_F(Store, WithoutTheSectionTheInitialValuesAreRestored) {
+    const std::vector<double> defaults = Options();
+    EXPECT_EQ(defaults.size(), 66u);
+    EXPECT_EQ(LastRibSelect, 3);
+    EXPECT_EQ(projectOption, 4.0);
+    EXPECT_EQ(LastStretchSelected, 2);
+    EXPECT_EQ(gCopyType, 0);
+
+    WriteStore("[Other]\r\nLastRibSelect=1\r\n");
+    Scramble();
+    STORE_InitLast(StorePath());
+    EXPECT_EQ(Options(), defaults);
+    Scramble();
+    std::filesystem::remove(StorePath());
+    STORE_InitLast(StorePath());
+    EXPECT_EQ(Options(), defaults);
+    EXPECT_FALSE(std::filesystem::exists(StorePath())); // restoring writes nothing
+}
+
+TEST_F(Store, RestoredValuesAreTruncatedAndClampedToTheirType) {
+    WriteStore("[Last Tools Options]\r\n"
+               "LastRibSelect=2.9\r\n"
+               "LastMoveSelect=258\r\n"
+               "LastBlockSelect=-3\r\n"
+               "LastHoleSelect=text\r\n"
+               "gKeepCore=70000\r\n"
+               "gRotateAxis=-70000\r\n"
+               "gFilletType=65535\r\n"
+               "gChamferType=70000\r\n"
+               "gCopyType=1e12\r\n"
+               "projectOption=2*3.5\r\n"
+               "LastConeSelect=\r\n");
+    STORE_InitLast(StorePath());
+    EXPECT_EQ(LastRibSelect, 2);
+    EXPECT_EQ(LastMoveSelect, 255); // clamped, not cut to 2
+    EXPECT_EQ(LastBlockSelect, 0);
+    EXPECT_EQ(LastHoleSelect, 2); // does not evaluate: the initial value
+    EXPECT_EQ(gKeepCore, 32767);
+    EXPECT_EQ(gRotateAxis, -32768);
+    EXPECT_EQ(gFilletType, -1); // saved unsigned
+    EXPECT_EQ(gChamferType, -1);
+    EXPECT_EQ(gCopyType, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(projectOption, 7.0);
+    EXPECT_EQ(LastConeSelect, 2);
+}
+
+TEST_F(Store, SaveWritesEveryOptionInOrder) {
+    gFilletType = -1;
+    LastRibSelect = 200;
+    SlopeMethod = 0.1;
+    STORE_SaveLast(StorePath());
+    IniFile file(StorePath(), false);
+    std::list<std::string> keys;
+    file.GetSectionLVals("Last Tools Options", keys);
+    ASSERT_EQ(keys.size(), 66u);
+    EXPECT_EQ(keys.front(), "gPolySmartType");
+    EXPECT_EQ(keys.back(), "LastStretchSelected");
+    const std::string text = ReadStore();
+    EXPECT_EQ(text.rfind("\r\n[Last Tools Options]\r\ngPolySmartType=1.00000000\r\n"
+                         "SlopeMethod=0.10000000\r\nprojectOption=4.00000000\r\n",
+                         0),
+              0u);
+    EXPECT_NE(text.find("\r\ngFilletType=65535.00000000\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nLastRibSelect=200.00000000\r\n"), std::string::npos);
+}
+
+TEST_F(Store, SavedOptionsComeBackAtTheNextStart) {
+    WriteStore("; dialog positions\r\n[Dlg12]\r\nx=1\r\n");
+    LastRibSelect = 1;
+    gFilletType = -2;
+    gCopyType = -7;
+    projectOption = 2.5;
+    LastStretchSelected = -4;
+    STORE_SaveLast(StorePath());
+    const std::vector<double> saved = Options();
+    STORE_InitDefault();
+    EXPECT_NE(Options(), saved);
+    STORE_InitLast(StorePath());
+    EXPECT_EQ(Options(), saved);
+    EXPECT_EQ(ReadStore().rfind("; dialog positions\r\n\r\n[Dlg12]\r\nx=1\r\n", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// The preferences dialog: its categories, the Units, General and Localization pages, and what
+// OK, Apply, Cancel, Revert and Factory do to the groups and the user's file.
+
+#include "model/filemgr/initable.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/strings/istring.h"
+#include "interaction/dialogs/prefsdlg.h"
+#include "interaction/ui/testing/dialog_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A string table with the category and unit names (the table finds a text by its position, so
+// every id up to the last is written; version 1, count, then id, length, bytes, big-endian).
+void WriteStrings(const std::string& path) {
+    std::vector<std::string> texts(5400);
+    const std::pair<unsigned, const char*> named[] = {{3497, "Colors"},
+                                                      {3498, "Units"},
+                                                      {3499, "Display"},
+                                                      {3500, "Drafting Assistant"},
+                                                      {3501, "Filing"},
+                                                      {3502, "General"},
+                                                      {3503, "Grid"},
+                                                      {3504, "Localization"},
+                                                      {3505, "Select"},
+                                                      {5390, "Copying"},
+                                                      {4074, "Feet and Inches"},
+                                                      {4076, "Feet"},
+                                                      {4078, "Inches"},
+                                                      {4080, "Meters"},
+                                                      {4082, "Decimeters"},
+                                                      {4084, "Centimeters"},
+                                                      {4086, "Millimeters"},
+                                                      {4088, "Points"}};
+    for (const auto& [id, text] : named)
+        texts[id - 1] = text;
+    std::ofstream f(path, std::ios::binary);
+    auto put = [&](uint32_t v) {
+        const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+        f.write(b, 4);
+    };
+    put(1);
+    put(static_cast<uint32_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        put(static_cast<uint32_t>(i + 1));
+        put(static_cast<uint32_t>(texts[i].size()));
+        f.write(texts[i].data(), static_cast<std::streamsize>(texts[i].size()));
+    }
+}
+
+class PrefsDialog : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        const std::string strings = DLGTEST_Folders().File("strings.lng");
+        WriteStrings(strings);
+        table = std::make_unique<InternationalString>("None");
+        table->LoadFile(strings);
+        SS = table.get();
+        namespace fs = std::filesystem;
+        fs::remove(UserPath());
+        fs::remove(FILE_BuildIniFile(2, 1));
+        fs::create_directories(DLGTEST_Folders().File("app/Environ"));
+        std::ofstream(FactoryPath(), std::ios::binary)
+            << "[Units]\r\nUnitType=5\r\nDisplayDecimalDigits=1\r\n[General]\r\n"
+               "ToolTips=FALSE\r\n";
+        PREFSDLG_Install();
+        PREFS_Init();
+    }
+    void TearDown() override {
+        dialog.reset();
+        PREFS_CleanUp();
+        SS = nullptr;
+        table.reset();
+        std::filesystem::remove(FactoryPath());
+        DialogTest::TearDown();
+    }
+    static std::string UserPath() { return FILE_BuildIniFile(2, 0); }
+    static std::string FactoryPath() {
+        return DLGTEST_Folders().File("app/Environ/vq3FactoryPrefs.ini");
+    }
+    static std::string UserValue(const char* section, const char* key) {
+        const IniFile ini(UserPath(), false);
+        char value[128] = {};
+        bool defaulted = false;
+        ini.GetStr(section, key, "", value, sizeof value, &defaulted);
+        return defaulted ? "<none>" : value;
+    }
+
+    kvoPrefsDlgC& Open() {
+        dialog = std::make_unique<kvoPrefsDlgC>(prefs, 0, kvoFlagModal);
+        kvoEventDlg shown(257);
+        kvoDialog::SysDispatchEvent(dialog.get(), kvoPrefsDlgC::kDialogId, shown);
+        return *dialog;
+    }
+    void Press(unsigned id) {
+        kvoEventPushBtn click(0x500);
+        kvoDialog::SysDispatchEvent(dialog.get(), id, click);
+        EXPECT_TRUE(click.IsHandled()) << id;
+    }
+    void ShowPage(const char* name) { ASSERT_EQ(dialog->Pages()->SetCurItem(name), 1) << name; }
+    std::string CurrentPage() {
+        char name[64] = {};
+        static_cast<kvoBaseListControl*>(dialog->Pages())->GetCurItem(name, sizeof name);
+        return name;
+    }
+    std::string Field(unsigned id) {
+        char text[64] = {};
+        dialog->GetControlText(id, text, sizeof text);
+        return text;
+    }
+    void SetUnits(const char* unitName, const char* digits) {
+        auto* list =
+            dynamic_cast<kvoDropDownControl*>(dialog->FindCtl(kvoUnitPrefsPage::kUnitList));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->SetCurItem(unitName), 1) << unitName;
+        dialog->SetControlText(kvoUnitPrefsPage::kDecimals, digits);
+    }
+
+    std::unique_ptr<InternationalString> table;
+    std::unique_ptr<kvoPrefsDlgC> dialog;
+};
+
+TEST_F(PrefsDialog, ElevenCategoriesInOrderAndTheLastOneComesBack) {
+    Open();
+    const char* names[] = {"Colors",  "DCM",     "Display", "Drafting Assistant",
+                           "Filing",  "General", "Grid",    "Localization",
+                           "Copying", "Select",  "Units"};
+    ASSERT_EQ(dialog->Pages()->PageMgr().PageCount(), 11);
+    for (const char* n : names) {
+        SCOPED_TRACE(n);
+        kvoCtlPage* page = dialog->Pages()->PageMgr().FindPage(n);
+        ASSERT_NE(page, nullptr);
+    }
+    EXPECT_EQ(dialog->Pages()->PageMgr().ActivePage()->GetId(), 65546u) << "Colors first";
+    ShowPage("Units");
+    Press(kvoIdOK);
+    EXPECT_EQ(dialog->Result(), 1);
+    Open();
+    EXPECT_EQ(CurrentPage(), "Units");
+}
+
+// The lower hooks a program installs (as this one and the shell do) make the drafting
+// assistant's own group, with the snap engine it keeps its values in, in its place in the list.
+TEST_F(PrefsDialog, TheDraftingAssistantsPlaceHoldsItsOwnGroup) {
+    ASSERT_NE(prefs, nullptr);
+    const std::vector<kvoPrefsGroup*>& groups = prefs->Groups();
+    ASSERT_GT(groups.size(), 3u);
+    auto* draft = dynamic_cast<kvoDraftAsstPrefsGroup*>(groups[3]);
+    ASSERT_NE(draft, nullptr) << "not a keyless stand-in";
+    EXPECT_EQ(draft->GroupId(), kvoDraftAsstPrefsGroup::kGroupId);
+    EXPECT_NE(SmartCursor, nullptr);
+}
+
+TEST_F(PrefsDialog, TheUnitsPageLimitsAndRefuses) {
+    struct Case {
+        const char* unit;
+        const char* digits;
+        short storedUnit, storedDigits;
+        const char* shown;
+    } cases[] = {
+        {"Millimeters", "2", 4, 2, "2"},
+        {"Inches", "12", 1, 8, "8"},
+        {"Centimeters", "-2", 5, 0, "0"},
+        {"Meters", "two", 5, 0, "0"}, // not a number: nothing changes
+    };
+    Open();
+    ShowPage("Units");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + c.digits);
+        SetUnits(c.unit, c.digits);
+        Press(kvoPrefsDlgC::kApply);
+        EXPECT_EQ(prefs->m_units->m_unitType, c.storedUnit);
+        EXPECT_EQ(prefs->m_units->m_decimalDigits, c.storedDigits);
+        EXPECT_EQ(Field(kvoUnitPrefsPage::kDecimals), c.shown);
+        EXPECT_EQ(UserValue("Units", "UnitType"), std::to_string(c.storedUnit));
+        EXPECT_EQ(UserValue("Units", "DisplayDecimalDigits"), std::to_string(c.storedDigits));
+    }
+    EXPECT_EQ(UserValue("Units", "PrefsGroupVersion"), "1.0.0");
+    EXPECT_EQ(prefs->m_units->IsMetric(), 1);
+}
+
+TEST_F(PrefsDialog, ApplyThenCancelKeepsTheAppliedValues) {
+    Open();
+    ShowPage("Units");
+    SetUnits("Millimeters", "2");
+    Press(kvoPrefsDlgC::kApply);
+    SetUnits("Inches", "5");
+    Press(kvoIdCancel);
+    EXPECT_EQ(dialog->IsDone(), 1);
+    EXPECT_EQ(dialog->Result(), 0);
+    EXPECT_EQ(prefs->m_units->m_unitType, 4);
+    EXPECT_EQ(prefs->m_units->m_decimalDigits, 2);
+    EXPECT_EQ(Field(kvoUnitPrefsPage::kDecimals), "2") << "the page shows the values in force";
+}
+
+TEST_F(PrefsDialog, RevertPageDropsOnlyTheCurrentPagesEdits) {
+    Open();
+    ShowPage("General");
+    auto* keys = dynamic_cast<kvoCheckBtnControl*>(dialog->FindCtl(501));
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(keys->IsChecked(), 1);
+    keys->SetChecked(0);
+    ShowPage("Units");
+    SetUnits("Millimeters", "4");
+    Press(kvoPrefsDlgC::kRevertPage);
+    EXPECT_EQ(Field(kvoUnitPrefsPage::kDecimals), "1") << "the factory file's places";
+    Press(kvoIdOK);
+    EXPECT_EQ(prefs->m_general->m_shortCutKeys, 0);
+    EXPECT_EQ(prefs->m_units->m_unitType, 5);
+    EXPECT_EQ(UserValue("General", "ShortCutKeys"), "FALSE");
+    EXPECT_EQ(UserValue("Units", "UnitType"), "<none>");
+}
+
+TEST_F(PrefsDialog, FactoryTakesTheFactoryFileAndWritesEveryKey) {
+    Open();
+    ShowPage("Units");
+    SetUnits("Millimeters", "2");
+    Press(kvoPrefsDlgC::kApply);
+    Press(kvoPrefsDlgC::kFactory);
+    EXPECT_EQ(dialog->IsDone(), 0) << "the dialog stays open";
+    EXPECT_EQ(prefs->m_units->m_unitType, 5);
+    EXPECT_EQ(prefs->m_units->m_decimalDigits, 1);
+    EXPECT_EQ(prefs->m_general->m_showToolTips, 0);
+    EXPECT_EQ(Field(kvoUnitPrefsPage::kDecimals), "1");
+    EXPECT_EQ(UserValue("Units", "UnitType"), "5");
+    EXPECT_EQ(UserValue("Units", "DisplayDecimalAngles"), "FALSE");
+    EXPECT_EQ(UserValue("General", "ShortCutKeys"), "TRUE");
+}
+
+TEST_F(PrefsDialog, TheNudgeIsTypedInTheDisplayUnit) {
+    prefs->m_units->m_unitType = 4;
+    prefs->m_general->m_nudgeDistance = 1.0;
+    Open();
+    ShowPage("General");
+    EXPECT_NEAR(std::stod(Field(kvoGeneralPrefsPage::kNudge)), 25.4, 1e-9);
+    dialog->SetControlText(kvoGeneralPrefsPage::kNudge, "12.7");
+    Press(kvoPrefsDlgC::kApply);
+    EXPECT_NEAR(prefs->m_general->m_nudgeDistance, 0.5, 1e-12);
+    dialog->SetControlText(kvoGeneralPrefsPage::kNudge, "far");
+    Press(kvoPrefsDlgC::kApply);
+    EXPECT_NEAR(prefs->m_general->m_nudgeDistance, 0.5, 1e-12) << "a bad text keeps the old one";
+    EXPECT_NEAR(std::stod(Field(kvoGeneralPrefsPage::kNudge)), 12.7, 1e-9);
+}
+
+TEST_F(PrefsDialog, TheCommaSettingIsWrittenOnOk) {
+    Open();
+    ShowPage("Localization");
+    auto* comma = dynamic_cast<kvoCheckBtnControl*>(dialog->FindCtl(kvoLocalPrefsPage::kComma));
+    ASSERT_NE(comma, nullptr);
+    comma->SetChecked(1);
+    Press(kvoIdOK);
+    EXPECT_EQ(prefs->m_local->m_commaAsDecimal, 1);
+    EXPECT_EQ(UserValue("Localization", "CommaAsDecimal"), "TRUE");
+}
+
+} // namespace

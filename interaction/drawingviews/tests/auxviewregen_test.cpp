@@ -1,0 +1,291 @@
+// Regenerating a model-to-sheet view of a block: hidden lines in mode 20 linked below the view
+// and replaced (not duplicated) by the next regeneration, the modes without an engine, manual
+// regeneration, and exploding the view into sheet lines inside its frame.
+#include "model/drafting/auxview.h"
+
+#include "model/modeler/gei_binding.h"
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/tests/document_fixture.h"
+#include "model/curves/line.h"
+#include "model/annotations/text.h"
+#include "model/solids/solid.h"
+#include "model/dimensions/ndim.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+class AuxViewRegenTest : public DocumentTest {
+protected:
+    void TearDown() override {
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && el->Data()->m_flags.type == ENT_SOLID && GEI_GetEntity(el->Data()))
+                GEI_Delete(el->Data());
+        DocumentTest::TearDown();
+    }
+
+    SolidClass* Block(double x, double y, double z) {
+        BODY* b = nullptr;
+        EXPECT_TRUE(api_make_cuboid(x, y, z, b).ok());
+        auto* s = new SolidClass();
+        GEI_AssignBody(s, b, 0);
+        thelist->Insert(s);
+        return s;
+    }
+
+    // A Front view (looking along +y, z up) of the entities, its frame 4 by 2 on the sheet.
+    AuxViewClass* FrontView(std::vector<EntData*> const& shown, double scale, unsigned short mode) {
+        Pt3D corners[2] = {Pt3D(100, 300, 0), Pt3D(104, 298, 0)};
+        auto* v = new AuxViewClass(&view_, corners, 1.0);
+        v->m_flags.SetSubType(kAuxViewModelToSheet);
+        v->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        v->OwnView()->SetName("Front");
+        v->Data().winXMin = -2, v->Data().winXMax = 2, v->Data().winYMin = -1,
+        v->Data().winYMax = 1;
+        v->Scale(scale);
+        v->Data().wireframeMode = mode;
+        v->Data().shadedMode = 0;
+        thelist->Insert(v);
+        for (EntData* e : shown)
+            LINK_AddPCLink(e, v, LINK_AUXVIEW_PARENT, 0, 2);
+        return v;
+    }
+
+    static std::vector<EntData*> Children(AuxViewClass* v) {
+        kvoList list;
+        v->GetChildren(LINK_AUXVIEW_CHILD, &list);
+        std::vector<EntData*> out;
+        for (long i = 0; i < list.Qty(); ++i)
+            out.push_back(static_cast<EntData*>(list.Data(i)));
+        return out;
+    }
+};
+
+TEST_F(AuxViewRegenTest, ModeTwentyLinksTheVisibleEdgesAndReplacesThemNextTime) {
+    SolidClass* block = Block(4, 2, 1);
+    AuxViewClass* v = FrontView({block}, 0.5, 20);
+    EXPECT_EQ(v->Regen(), 1);
+    const std::vector<EntData*> first = Children(v);
+    ASSERT_EQ(first.size(), 4u) << "the front face's four edges";
+    for (EntData* e : first) {
+        EXPECT_EQ(e->m_flags.type, ENT_LINE);
+        EXPECT_EQ(e->m_flags.ownerViewId, v->m_flags.entityId);
+        EXPECT_TRUE(e->m_flags.ChkBitFlag(ENT_BIT_VIEW_CURVE_COPY, 1));
+    }
+    std::set<int32_t> ids;
+    for (EntData* e : first)
+        ids.insert(e->m_flags.entityId);
+    EXPECT_EQ(v->Regen(), 1);
+    const std::vector<EntData*> second = Children(v);
+    EXPECT_EQ(second.size(), 4u) << "replaced, not duplicated";
+    std::set<int32_t> again;
+    for (EntData* e : second)
+        again.insert(e->m_flags.entityId);
+    EXPECT_EQ(again, ids) << "the matched lines keep their ids";
+    long live = 0;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+        if (el->Data()->m_flags.type == ENT_LINE && !el->Data()->m_flags.deleted) ++live;
+    EXPECT_EQ(live, 4);
+}
+
+TEST_F(AuxViewRegenTest, ARenderedViewExplodesIntoItsCurvesOnlyWithALineMode) {
+    struct Case {
+        short shaded;
+        unsigned short lines;
+        long curves, texts;
+    } const cases[] = {{17, 20, 1, 0}, {19, 0, 0, 0}, {0, 20, 1, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shaded) + " " + std::to_string(c.lines));
+        AuxViewClass* v = FrontView({Block(4, 2, 1)}, 1.0, 20);
+        v->Data().drawName = 0;
+        auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        auto* text = new TextClass(Pt3D(0, 0, 0));
+        for (EntData* e : {static_cast<EntData*>(line), static_cast<EntData*>(text)}) {
+            thelist->Insert(e);
+            LINK_AddPCLink(v, e, LINK_AUXVIEW_CHILD, 0, 2);
+        }
+        v->Data().shadedMode = c.shaded;
+        v->Data().wireframeMode = c.lines;
+        kvoList parts;
+        ExplodeView(v, &parts);
+        long curves = 0, texts = 0;
+        for (long i = 0; i < parts.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(parts.Data(i));
+            curves += e->m_flags.type == ENT_LINE;
+            texts += e->m_flags.type == ENT_TEXT;
+            delete e;
+        }
+        EXPECT_EQ(curves, c.curves);
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+TEST_F(AuxViewRegenTest, ExplodingGivesTheScaledOutlineInsideTheFrame) {
+    SolidClass* block = Block(4, 2, 1);
+    AuxViewClass* v = FrontView({block}, 0.5, 20);
+    ASSERT_EQ(v->Regen(), 1);
+    kvoList parts;
+    ASSERT_EQ(ExplodeView(v, &parts), 4);
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (long i = 0; i < parts.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(parts.Data(i));
+        EXPECT_EQ(e->m_flags.ownerViewId, 0);
+        EXPECT_FALSE(e->m_flags.ChkBitFlag(ENT_BIT_VIEW_CURVE_COPY, 1));
+        for (int32_t k = 0; k < e->NumDefPts; ++k) {
+            x0 = std::min(x0, e->m_pts[k].x), x1 = std::max(x1, e->m_pts[k].x);
+            y0 = std::min(y0, e->m_pts[k].y), y1 = std::max(y1, e->m_pts[k].y);
+            EXPECT_NEAR(e->m_pts[k].z, 0, 1e-9);
+        }
+        delete e;
+    }
+    EXPECT_NEAR(x1 - x0, 2, 1e-6) << "4 at half scale";
+    EXPECT_NEAR(y1 - y0, 0.5, 1e-6);
+    EXPECT_NEAR((x0 + x1) / 2, 102, 1e-6) << "centred in the frame";
+    EXPECT_NEAR((y0 + y1) / 2, 299, 1e-6);
+}
+
+// A solid explodes into a copy of itself and a dimension into a dimension, both where the view
+// shows them; the dimension keeps the text the view showed and the size it was seen at: inside
+// the half-scale view its sizes are model lengths, twice what the sheet shows.
+TEST_F(AuxViewRegenTest, ExplodingPlacesCopiesOfSolidsAndDimensionsOnTheSheet) {
+    AuxViewClass* v = FrontView({Block(4, 2, 1)}, 0.5, 20);
+    v->Data().drawName = 0;
+    SolidClass* shown = Block(4, 2, 1);
+    auto* dim = new DimenClass();
+    dim->m_flags.SetSubType(kDimSubHorizontal);
+    dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+    Pt3D pts[3] = {Pt3D(-2, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 0.5)};
+    dim->AssignPts(pts, 3);
+    dim->dimData.firstOffset = 0.5;
+    dim->dimData.valueInText = 1;
+    dim->m_flags.ownerViewId = v->m_flags.entityId;
+    // Placed in the view: its paper sizes become model lengths at the view's scale.
+    ASSERT_EQ(dim->ApplyInverseScale(0.5, 1.0), 1);
+    ASSERT_EQ(dim->Regen(), 1);
+    thelist->Insert(dim);
+    for (EntData* e : {static_cast<EntData*>(shown), static_cast<EntData*>(dim)})
+        LINK_AddPCLink(v, e, LINK_AUXVIEW_CHILD, 0, 2);
+    ASSERT_NE(dim->GetTextPtr(kDimTextValue), nullptr);
+    const std::string text = dim->GetTextPtr(kDimTextValue)->m_text;
+    const float height = dim->GetTextPtr(kDimTextValue)->m_height;
+    const double arrow = dim->dimData.arrowHeight, gap = dim->dimData.witnessGap,
+                 textHeight = dim->dimData.textHeight;
+    const double offset = dim->dimData.firstOffset;
+    kvoList parts;
+    ExplodeView(v, &parts);
+    SolidClass* solid = nullptr;
+    DimenClass* placed = nullptr;
+    for (long i = 0; i < parts.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(parts.Data(i));
+        if (e->m_flags.type == ENT_SOLID) solid = static_cast<SolidClass*>(e);
+        if (e->m_flags.type == ENT_DIMEN) placed = static_cast<DimenClass*>(e);
+    }
+    ASSERT_NE(solid, nullptr) << "the solid is exploded";
+    ASSERT_NE(placed, nullptr) << "the dimension is exploded";
+    EXPECT_NE(solid, shown);
+    EXPECT_EQ(solid->m_flags.ownerViewId, 0);
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+    solid->GetExtents(0, &lo, &hi);
+    EXPECT_NEAR(hi.x - lo.x, 2, 1e-6) << "4 at half scale";
+    EXPECT_NEAR(hi.y - lo.y, 0.5, 1e-6) << "its height, seen from the front";
+    EXPECT_NEAR((lo.x + hi.x) / 2, 102, 1e-6) << "centred in the frame";
+    EXPECT_NEAR((lo.y + hi.y) / 2, 299, 1e-6);
+    Pt3D slo(1e12, 1e12, 1e12), shi(-1e12, -1e12, -1e12);
+    shown->GetExtents(0, &slo, &shi);
+    EXPECT_NEAR(shi.x - slo.x, 4, 1e-6) << "the shown solid is left as it was";
+
+    EXPECT_EQ(placed->dimData.valueInText, 0);
+    EXPECT_EQ(placed->m_flags.ownerViewId, 0);
+    ASSERT_NE(placed->GetTextPtr(kDimTextValue), nullptr);
+    EXPECT_EQ(std::string(placed->GetTextPtr(kDimTextValue)->m_text), text)
+        << "the value the view showed, not the sheet length";
+    EXPECT_NEAR(placed->GetTextPtr(kDimTextValue)->m_height, height * 0.5, 1e-6)
+        << "the height the view showed";
+    EXPECT_NEAR(placed->dimData.textHeight, textHeight * 0.5, 1e-9);
+    EXPECT_NEAR(placed->dimData.arrowHeight, arrow * 0.5, 1e-9);
+    EXPECT_NEAR(placed->dimData.witnessGap, gap * 0.5, 1e-9);
+    EXPECT_NEAR(placed->dimData.firstOffset, offset * 0.5, 1e-9) << "scaled once, not twice";
+    EXPECT_NEAR(placed->m_pts[2].y - placed->m_pts[0].y, offset * 0.5, 1e-6)
+        << "the dimension line as far from the edge as the view showed it";
+    EXPECT_DOUBLE_EQ(placed->Scale(), 1.0) << "sheet sizes";
+    EXPECT_EQ(placed->ApplyInverseScale(placed->Scale(), 1.0), 0)
+        << "a writer's conversion to the sheet changes nothing more";
+    EXPECT_NEAR(placed->m_pts[1].x - placed->m_pts[0].x, 2, 1e-6);
+    EXPECT_NEAR((placed->m_pts[0].x + placed->m_pts[1].x) / 2, 102, 1e-6);
+    for (int32_t k = 0; k < placed->NumDefPts; ++k)
+        EXPECT_NEAR(placed->m_pts[k].z, 0, 1e-9);
+    EXPECT_EQ(dim->dimData.valueInText, 1) << "the view's own dimension is left as it was";
+    for (long i = 0; i < parts.Qty(); ++i) {
+        auto* e = static_cast<EntData*>(parts.Data(i));
+        if (e->m_flags.type == ENT_SOLID && GEI_GetEntity(e)) GEI_Delete(e);
+        delete e;
+    }
+}
+
+// Arrowheads and dashes are drawn in model lengths inside a view: on the sheet they keep the size
+// the view showed them at.
+TEST_F(AuxViewRegenTest, ExplodedPiecesKeepTheArrowheadsAndDashesTheViewShowed) {
+    for (double scale : {0.5, 1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        AuxViewClass* v = FrontView({}, scale, 20);
+        v->Data().drawName = 0;
+        auto* line = new LineClass(Pt3D(-1, 0, 0), Pt3D(1, 0, 0));
+        line->m_flags.pen.SetArrowLength(0.5f).SetArrowWidth(0.2f).SetScale(2.0f);
+        line->m_flags.ownerViewId = v->m_flags.entityId;
+        thelist->Insert(line);
+        LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 2);
+        kvoList parts;
+        ASSERT_EQ(ExplodeView(v, &parts), 1);
+        auto* placed = static_cast<EntData*>(parts.Data(0));
+        ASSERT_EQ(placed->m_flags.type, ENT_LINE);
+        EXPECT_EQ(placed->m_flags.ownerViewId, 0);
+        EXPECT_NEAR(placed->m_pts[1].x - placed->m_pts[0].x, 2 * scale, 1e-9);
+        pwLineFont const& pen = placed->m_flags.pen;
+        EXPECT_NEAR(pen.GetArrowLength(), 0.5 * scale, 1e-6);
+        EXPECT_NEAR(pen.GetArrowWidth(), 0.2 * scale, 1e-6);
+        EXPECT_NEAR(pen.GetScale(), 2.0 * scale, 1e-6);
+        EXPECT_NEAR(line->m_flags.pen.GetArrowLength(), 0.5, 1e-6) << "the view's line as it was";
+        delete placed;
+    }
+}
+
+TEST_F(AuxViewRegenTest, ThePreciseModesSucceedWithoutAnEngine) {
+    SolidClass* block = Block(4, 2, 1);
+    for (unsigned short mode : {7, 10, 11}) {
+        SCOPED_TRACE(mode);
+        AuxViewClass* v = FrontView({block}, 1, mode);
+        EXPECT_EQ(v->Regen(), 1) << "no engine is no failure";
+        EXPECT_TRUE(Children(v).empty());
+        EXPECT_EQ(v->m_flags.regenDue, 0);
+    }
+}
+
+TEST_F(AuxViewRegenTest, CurvesShownByTheViewAreCopied) {
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    thelist->Insert(line);
+    AuxViewClass* v = FrontView({line}, 1, 20);
+    EXPECT_EQ(v->Regen(), 1);
+    const std::vector<EntData*> children = Children(v);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_NE(children[0], line);
+    EXPECT_EQ(children[0]->m_flags.ownerViewId, v->m_flags.entityId);
+}
+
+TEST_F(AuxViewRegenTest, AManualViewOnlyMarksItselfPending) {
+    SolidClass* block = Block(4, 2, 1);
+    AuxViewClass* v = FrontView({block}, 1, 20);
+    v->Data().manualRegen = 1;
+    EXPECT_EQ(v->Regen(), 1);
+    EXPECT_DOUBLE_EQ(v->Data().manualRegen, 2);
+    EXPECT_TRUE(Children(v).empty());
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The IGES filter's export page by flavour, the unit taken from the drawing unit, and the
+// translator options each flavour gives.
+
+#include "interaction/exchange/filefilter_iges.h"
+
+#include "model/modeler/gei_session.h"
+#include "model/modeler/tests/gei_test_util.h"
+#include "model/curves/curvesubtypes.h"
+#include "model/curves/line.h"
+#include "model/curves/point.h"
+#include "model/annotations/poly.h"
+#include "model/exchange/iges/igesrw.h"
+#include "model/exchange/iges/xchgdraw.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IgesFilter, TheExportPageFollowsTheFlavour) {
+    struct Case {
+        unsigned flavour;
+        short mode; // the stored 2D-curve mode
+        unsigned caption;
+        bool checkShown, nurbsShown, curvesShown;
+        short resultMode;
+    };
+    const Case cases[] = {
+        {0, 1, 783, true, true, true, 1},   {0, 2, 783, true, true, true, 2},
+        {1, 2, 783, true, true, true, 2},   {2, 1, 783, true, true, true, 1},
+        {3, 2, 783, false, true, false, 1}, {4, 1, 790, true, false, false, 1},
+        {5, 1, 783, true, true, false, 2},  {6, 2, 783, false, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flavour);
+        IGES_Settings s;
+        s.write2dCurves = c.mode;
+        s.writeSilhouette = 0;
+        s.writeMSBO = 1;
+        const IGES_ExportPage p = IGES_ExportPageFor(c.flavour, s);
+        EXPECT_EQ(p.checkCaption, c.caption);
+        EXPECT_EQ(p.checkShown, c.checkShown);
+        EXPECT_EQ(p.nurbsShown, c.nurbsShown);
+        EXPECT_EQ(p.curvesShown, c.curvesShown);
+        EXPECT_EQ(p.curveMode, c.resultMode);
+        EXPECT_EQ(p.checkValue, c.flavour == 4 ? 0 : 1);
+    }
+}
+
+TEST(IgesFilter, TheExportUnitComesFromTheDrawingUnit) {
+    struct Case {
+        short code, unit;
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 3}, Case{6, 4},
+                          Case{7, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(IGES_UnitForDrawingUnit(c.code), c.unit);
+    }
+}
+
+// Every write sets every option: MSBO off after MSBO on writes trimmed surfaces.
+TEST(IgesFilter, TheTranslatorOptionsFollowFlavourAndSwitches) {
+    struct Case {
+        unsigned flavour;
+        short msbo, mode, nurbs, units;
+        bool brep, splines, parameterCurves;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {0, 1, 1, 0, 0, true, false, true, "INCH"}, {0, 0, 1, 1, 2, false, true, true, "MM"},
+        {1, 1, 2, 0, 1, true, false, true, "FT"},   {3, 1, 1, 0, 3, false, false, false, "CM"},
+        {4, 1, 1, 0, 4, false, false, true, "M"},   {5, 1, 1, 0, 9, true, false, false, "INCH"},
+        {6, 1, 1, 1, 0, false, true, true, "INCH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flavour);
+        IGES_Settings s;
+        s.exportFlavor = c.flavour;
+        s.writeMSBO = c.msbo;
+        s.write2dCurves = c.mode;
+        s.writeNurbs = c.nurbs;
+        s.units = c.units;
+        const iges_write_options o = IGES_WriteOptions(s);
+        EXPECT_EQ(o.brep_objects, c.brep);
+        EXPECT_EQ(o.surfaces_as_splines, c.splines);
+        EXPECT_EQ(o.parameter_curves, c.parameterCurves);
+        EXPECT_EQ(o.unit, c.unit);
+    }
+    for (int option : {-1, 2, 3, 7}) {
+        IGES_Settings s;
+        s.trimCurveOption = option;
+        EXPECT_EQ(IGES_ReadOptions(s).trim_curves, option == 2 ? 1 : option == 3 ? 2 : 0);
+    }
+}
+
+// What the writer hands the translator: a curve its edge, a polygon of n vertices n - 1
+// segment edges made off the drawing, a marker point a point item and a layer button nothing.
+TEST(IgesFilter, TheCollectorGivesCurvesPolygonsAndMarkerPointsTheirItems) {
+    ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1);
+    // The curves let go of their edges while the session lives.
+    {
+        LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        PolyClass polygon;
+        const Pt3D corners[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
+        polygon.AssignPts(corners, 3);
+        PointClass marker(Pt3D(2, 3, 4)), button(Pt3D(5, 5, 5));
+        button.m_flags.SetSubType(kPointNextLayer);
+        struct Case {
+            const char* name;
+            EntData* e;
+            size_t items, temporaries;
+        } const cases[] = {
+            {"a line", &line, 1, 0},
+            {"a polygon of three vertices", &polygon, 2, 2},
+            {"a marker point", &marker, 1, 0},
+            {"a layer button", &button, 0, 0},
+        };
+        const IGES_Settings settings;
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<xchg_item> items;
+            std::vector<EntData*> temporaries;
+            IGES_AddEnt(c.e, settings, items, temporaries);
+            EXPECT_EQ(items.size(), c.items);
+            EXPECT_EQ(temporaries.size(), c.temporaries);
+            for (xchg_item const& i : items)
+                EXPECT_EQ(i.kind, c.e == &marker ? xchg_item::point : xchg_item::edge);
+            if (c.e == &marker && !items.empty()) EXPECT_EQ(items[0].position[2], 4);
+            for (EntData* t : temporaries)
+                delete t;
+        }
+    }
+    GEI_CleanUp();
+}
+
+} // namespace

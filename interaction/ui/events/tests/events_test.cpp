@@ -1,0 +1,353 @@
+// The tool event wait and the point accumulator, driven by events injected at the platform's
+// event seam into a drawing window.
+#include "interaction/ui/events/events.h"
+
+#include "model/entities/cplane.h"
+#include "model/entities/testing/workplane.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "interaction/ui/cpuio.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned char kVkEscape = 53, kVkDelete = 51, kVkReturn = 36, kVkC = 8;
+
+// Moves the manual clock on by step ticks for every event taken, as time passes between a
+// person's movements.
+class TimedEvents : public ScriptedEvents {
+public:
+    unsigned step = 0;
+    bool Next(EventRecord* e, unsigned sleepTicks) override {
+        if (step) SYS_AdvanceManualClock(step);
+        return ScriptedEvents::Next(e, sleepTicks);
+    }
+};
+
+class EventWait : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        SYS_SetEventSource(&timed_);
+        cp = &plane_;
+        dblClick = 0;
+    }
+    void TearDown() override {
+        cp = nullptr;
+        dblClick = 0;
+        EditTest::TearDown();
+    }
+    Point Global(double x, double y) const { return At(x, y); }
+    void Key(unsigned char ch, unsigned char vkey, double x = 200, double y = 200) {
+        timed_.PostMove(At(x, y).h, At(x, y).v);
+        timed_.PostKeyDown(ch, vkey);
+        timed_.PostKeyUp(ch, vkey);
+    }
+    void TDown(double x, double y, unsigned short mods = 0) {
+        timed_.PostMouseDown(At(x, y).h, At(x, y).v, mods);
+    }
+    void TUp(double x, double y, unsigned short mods = 0) {
+        timed_.PostMouseUp(At(x, y).h, At(x, y).v, mods);
+    }
+    void TMove(double x, double y) { timed_.PostMove(At(x, y).h, At(x, y).v); }
+    void TClick(double x, double y, unsigned short mods = 0) {
+        TDown(x, y, mods);
+        TUp(x, y, mods);
+    }
+    struct Wait {
+        short x = 0, y = 0, button = 0, window = -1;
+        char key = 0;
+    };
+    Wait GetMouse(short mode) {
+        Wait w;
+        EVT_GetMouse(&w.x, &w.y, &w.key, &w.button, mode, &w.window);
+        return w;
+    }
+
+    TimedEvents timed_;
+    CPClass plane_;
+};
+
+TEST_F(EventWait, EscapeEndsTheToolInTheSamePass) {
+    Key(27, kVkEscape);
+    TClick(50, 50);
+    const Wait w = GetMouse(1);
+    EXPECT_EQ(w.key, 5);
+    EXPECT_EQ(NewOption, 1);
+    EXPECT_EQ(timed_.Pending(), 3u) << "the click after it is not read";
+}
+
+TEST_F(EventWait, DeleteCutsASelectionAndEndsTheToolOnlyWithOne) {
+    Key(8, kVkDelete);
+    Wait w = GetMouse(0);
+    while (w.key == 126 && timed_.Pending())
+        w = GetMouse(0);
+    EXPECT_EQ(w.key, 8);
+    EXPECT_EQ(NewOption, 0) << "nothing selected: the tool goes on";
+
+    TestEnt* e = Selected({Pt3D(10, 10, 0), Pt3D(20, 10, 0)});
+    Key(8, kVkDelete);
+    do
+        w = GetMouse(0);
+    while (w.key == 126 && !NewOption);
+    EXPECT_EQ(NewOption, 1);
+    EXPECT_NE(e->m_flags.deleted, 0) << "cut";
+}
+
+TEST_F(EventWait, InModeOneAMoveWaitsAndAPressReturns) {
+    TMove(30, 30);
+    TMove(40, 40);
+    TDown(60, 70);
+    TUp(60, 70);
+    const Wait w = GetMouse(1);
+    EXPECT_EQ(w.button, 1);
+    EXPECT_EQ(w.window, window_);
+    EXPECT_EQ(w.x, 60);
+    EXPECT_EQ(w.y, 400 - 70);
+    EXPECT_EQ(timed_.Pending(), 1u) << "the moves were read, the release waits";
+    EXPECT_EQ(NewOption, 0);
+}
+
+TEST_F(EventWait, ToolCursorsOutsideTheirRangeFallBack) {
+    struct Case {
+        short id, result, chosen;
+    } cases[] = {{20, 1, 20}, {21, 0, 38}, {22, 1, 22}, {129, 1, 129}, {130, 0, 38}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(EVT_SetLanrekCursor(c.id), c.result);
+        EXPECT_EQ(evt_CurrentLanrekCursor, c.chosen);
+    }
+}
+
+TEST_F(EventWait, ClearingTheKeyFlagsLeavesTheModifiers) {
+    globals->m_spaceHit = globals->m_abortHit = globals->m_returnHit = 1;
+    globals->m_lastChar = 9;
+    globals->m_shiftKey = 1234;
+    EXPECT_EQ(EVT_CheckKey(-1), 0);
+    EXPECT_EQ(globals->m_spaceHit + globals->m_abortHit + globals->m_returnHit, 0);
+    EXPECT_EQ(globals->m_lastChar, 0);
+    EXPECT_EQ(EVT_CheckKey(3), 1);
+    EXPECT_EQ(globals->m_shiftKey, 1234) << "a modifier stays raised";
+    globals->m_returnHit = 1;
+    EXPECT_EQ(EVT_CheckKey(7), 1);
+    EXPECT_EQ(EVT_CheckKey(7), 0) << "taken once";
+}
+
+TEST_F(EventWait, TheWorkPlaneKeyStepsNearTheOriginAndMovesItElsewhere) {
+    // The standard view definitions (the built-in default is the aerospace convention).
+    prefs->m_general->m_aerospaceViewDefs = 0;
+    Key('c', kVkC, 0.5, 0.5); // near the origin of the top plane
+    Wait w;
+    do
+        w = GetMouse(0);
+    while (w.key != 'c' && !NewOption);
+    EXPECT_NEAR(plane_.Data().normal.x, 1, 1e-9) << "normal +z: the side plane comes next";
+    NewOption = 0;
+
+    CP_TestFrame(plane_, Pt3D(), Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+    Key('c', kVkC, 150, 120);
+    do
+        w = GetMouse(0);
+    while (w.key != 'c' && !NewOption);
+    EXPECT_NEAR(plane_.Data().normal.z, 1, 1e-9) << "the top plane through the point";
+    EXPECT_NEAR(plane_.CurLoc().x, 150, 1e-9) << "the origin moved to the point";
+    EXPECT_NEAR(plane_.CurLoc().y, 120, 1e-9);
+    EXPECT_EQ(plane_.DisplayCP(), 1) << "a moved plane is shown";
+}
+
+// ---- The accumulator
+
+struct Calls {
+    std::vector<short> codes;
+};
+Calls* gCalls = nullptr;
+short Record(EVT_DAClass*, Pt3D, short code) {
+    if (gCalls) gCalls->codes.push_back(code);
+    return 0;
+}
+
+TEST_F(EventWait, AnAccumulatorOfTwoEndsAfterTheSecondPoint) {
+    for (short mode : {short(1), short(2)}) {
+        SCOPED_TRACE(mode);
+        NewOption = 0;
+        TClick(10, 20);
+        TClick(30, 40);
+        TClick(50, 60);
+        EVT_DAClass acc(2, 2);
+        Calls calls;
+        gCalls = &calls;
+        acc.dragCB = Record;
+        EXPECT_EQ(acc.GetModelPoints(mode), 0);
+        gCalls = nullptr;
+        ASSERT_EQ(acc.count, 2);
+        EXPECT_TRUE(acc.GetPts(0) == Pt3D(10, 20, 0));
+        EXPECT_TRUE(acc.GetPts(1) == Pt3D(30, 40, 0));
+        EXPECT_EQ(timed_.Pending(), 2u) << "the third click is left";
+        EXPECT_EQ(calls.codes.back(), 4) << "a release without a drag";
+        timed_.Flush();
+    }
+}
+
+TEST_F(EventWait, EscapePastTheMinimumKeepsThePoints) {
+    TClick(10, 20);
+    TClick(30, 40);
+    Key(27, kVkEscape);
+    EVT_DAClass acc(1, 10);
+    EXPECT_EQ(acc.GetModelPoints(2), 1);
+    EXPECT_EQ(acc.count, 2);
+    EXPECT_EQ(NewOption, 0) << "the tool goes on with its points";
+
+    timed_.Flush();
+    Key(27, kVkEscape);
+    EVT_DAClass early(2, 10);
+    EXPECT_EQ(early.GetModelPoints(2), 0);
+    EXPECT_EQ(NewOption, 1) << "before the minimum Escape ends the tool";
+}
+
+TEST_F(EventWait, ADragNeedsTimeAndDistance) {
+    // Moved 7 pixels with the clock standing: no drag, one point.
+    {
+        TDown(100, 100);
+        TMove(107, 100);
+        TUp(107, 100);
+        timed_.PostMove(At(300, 300).h, At(300, 300).v);
+        EVT_DAClass acc(1, 5);
+        acc.GetModelPoints(3);
+        EXPECT_EQ(acc.count, 1);
+        timed_.Flush();
+    }
+    // The same with 10 ticks between events: past 15 ticks the move is a drag, adding its end.
+    {
+        NewOption = 0;
+        timed_.step = 10;
+        TDown(100, 100);
+        TMove(104, 100);
+        TMove(107, 100);
+        TUp(107, 100);
+        EVT_DAClass acc(1, 5);
+        Calls calls;
+        gCalls = &calls;
+        acc.dragCB = Record;
+        acc.GetModelPoints(3);
+        gCalls = nullptr;
+        EXPECT_EQ(acc.count, 2);
+        EXPECT_TRUE(acc.GetPts(1) == Pt3D(107, 100, 0));
+        EXPECT_EQ(calls.codes.back(), 3) << "a release that ended a drag";
+    }
+}
+
+TEST_F(EventWait, TheRightButtonEndsModeOneWithoutSpinning) {
+    TClick(10, 30);
+    TClick(20, 40, kModControl);
+    TMove(30, 50); // left for the tool
+    EVT_DAClass acc(3, 3);
+    acc.rightButtonEnds = 1;
+    EXPECT_EQ(acc.GetModelPoints(1), 1);
+    EXPECT_EQ(acc.count, 1);
+    EXPECT_EQ(NewOption, 0);
+    EXPECT_GE(timed_.Pending(), 1u) << "ended at the right press, not when the events ran out";
+}
+
+TEST_F(EventWait, IndexesOutOfRangeGetAScratchPointOfZero) {
+    EVT_DAClass acc(1, 4);
+    Pt3D* a = acc.RefPts(4);
+    ASSERT_NE(a, nullptr);
+    *a = Pt3D(7, 8, 9);
+    Pt3D* b = acc.RefPts(-1);
+    EXPECT_TRUE(*b == Pt3D(0, 0, 0)) << "a write into the last one is gone";
+    EXPECT_EQ(acc.AccessPts(4), nullptr);
+    EXPECT_TRUE(acc.GetPts(9) == Pt3D());
+    acc.SetPts(4, Pt3D(1, 1, 1));
+    EXPECT_TRUE(acc.GetPts(3) == Pt3D());
+    EXPECT_NE(acc.AccessPts(3), nullptr);
+}
+
+TEST_F(EventWait, TheBufferGrowsPastItsFirstCapacity) {
+    EVT_DAClass acc(1, 100);
+    EXPECT_EQ(acc.capacity, 20);
+    acc.SetPts(63, Pt3D(6, 3, 0));
+    EXPECT_GE(acc.capacity, 64);
+    EXPECT_LE(acc.capacity, 100);
+    EXPECT_TRUE(acc.GetPts(63) == Pt3D(6, 3, 0));
+    for (int i = 0; i < 100; ++i)
+        acc.IncrementPtCount();
+    EXPECT_EQ(acc.count, 100);
+    EXPECT_EQ(acc.IncrementPtCount(), 0) << "the maximum";
+}
+
+// ---- The older requests
+
+TEST_F(EventWait, ReturnBeforeAClickGivesNoPoints) {
+    Key(13, kVkReturn);
+    Pt3D pts[3];
+    long n = 3;
+    short button = 0;
+    EXPECT_EQ(EVT_GetModelPts(&n, pts, 1, &button, 1, nullptr), 0);
+    EXPECT_EQ(n, 1) << "start";
+    EXPECT_EQ(NewOption, 0);
+}
+
+TEST_F(EventWait, PointsInThePlaneLeaveTheSlotsBeyondThoseCollected) {
+    TClick(10, 30);
+    TClick(20, 30);
+    Key(13, kVkReturn);
+    const Pt3D untouched(1, 2, 3);
+    Pt3D pts[4] = {Pt3D(), Pt3D(), untouched, untouched};
+    long n = 4;
+    short button = 0;
+    EVT_GetPtsInPlane(&n, pts, 1, &button, 0, nullptr);
+    ASSERT_EQ(n, 2);
+    EXPECT_TRUE(pts[1] == Pt3D(20, 30, 0));
+    EXPECT_TRUE(pts[2] == untouched);
+    EXPECT_TRUE(pts[3] == untouched);
+}
+
+TEST_F(EventWait, AClickForAnAreaGivesAPickBoxSquare) {
+    TClick(100, 100);
+    short l = 0, t = 0, r = 0, b = 0, small = 0;
+    ASSERT_EQ(EVT_GetArea(&l, &t, &r, &b, 0, &small), 1);
+    EXPECT_EQ(small, 1);
+    EXPECT_EQ(r - l, prefs->m_select->m_pickBoxSize);
+    EXPECT_EQ(b - t, prefs->m_select->m_pickBoxSize);
+    EXPECT_EQ((l + r) / 2, 100);
+    EXPECT_EQ((t + b) / 2, 300);
+}
+
+} // namespace
+
+// Whether the area reads the press itself (mode 0) or its caller has read it (mode 2), the
+// marquee's fixed corner is where the button went down, however far the pointer has moved by
+// the next event.
+TEST_F(EventWait, AnAreaIsFixedWhereTheButtonWentDown) {
+    struct Case {
+        const char* name;
+        short mode;
+    } cases[] = {{"the area reads the press", 0}, {"the caller read the press", 2}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        timed_.Flush();
+        NewOption = 0;
+        TMove(20, 20);
+        TDown(100, 100);
+        TMove(110, 110);
+        TMove(130, 120);
+        TMove(150, 150);
+        TUp(150, 150);
+        if (c.mode == 2) {
+            short x = 0, y = 0, button = 0, window = -1;
+            char key = 0;
+            while (button != 1 && timed_.Pending())
+                SYS_GetEvent(&x, &y, &key, &button, &window, 2);
+            ASSERT_EQ(button, 1);
+        }
+        short l = 0, t = 0, r = 0, b = 0, small = 1;
+        ASSERT_EQ(EVT_GetArea(&l, &t, &r, &b, c.mode, &small), 1);
+        EXPECT_EQ(small, 0);
+        EXPECT_EQ(l, 100);
+        EXPECT_EQ(r, 150);
+        EXPECT_EQ(t, 400 - 150);
+        EXPECT_EQ(b, 400 - 100);
+    }
+}

@@ -1,0 +1,168 @@
+#include "interaction/ui/instream.h"
+
+#include "model/globals/globals.h"
+#include "model/entities/entlistclipboard.h"
+#include "model/entities/entlistdelete.h"
+#include "interaction/views/lighttools.h"
+#include "display/views/rendermodes.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
+#include "display/views/viewrepaint.h"
+#include "interaction/views/viewtools.h"
+#include "display/windows/window.h"
+#include "platform/system/sys_getevent.h"
+#include "platform/system/sys_journal.h"
+#include "platform/system/sys_journalmovie.h"
+#include "platform/system/sys_windows.h"
+#include "interaction/ui/commandtable.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "interaction/ui/tball.h"
+#include "platform/ui/unbuilt.h"
+#include "model/undo/undo.h"
+
+namespace {
+
+// The Edit menu's commands by item.
+struct EditCommand {
+    short item;
+    void (*run)();
+};
+constexpr EditCommand kEditCommands[] = {
+    {1,
+     [] {
+         UNDO_UndoCmd(0);
+         NewOption = 1;
+     }},
+    {2,
+     [] {
+         UNDO_RedoCmd(0);
+         NewOption = 1;
+     }},
+    {4,
+     [] {
+         ENTLIST_Cut(1);
+         NewOption = 1;
+     }},
+    {5, [] { ENTLIST_Copy(0); }},
+    {6,
+     [] {
+         ENTLIST_Copy(2);
+         NewOption = 1;
+     }},
+    {7, [] { ENTLIST_Paste(globals && globals->m_shiftKey ? 2 : 1); }},
+};
+
+const EditCommand* EditCommandOf(short item) {
+    for (const EditCommand& c : kEditCommands)
+        if (c.item == item) return &c;
+    return nullptr;
+}
+
+// The View items with a command of their own.
+bool ViewHas(short item) {
+    return item == 1 || (item >= 3 && item <= 10) || (item >= 12 && item <= 15) ||
+           (item >= 22 && item <= 30) || item == 17 || item == 20 || item == 34 || item == 35 ||
+           (item >= 60 && item <= 64) || item == 67 || item == 68;
+}
+
+void ViewMenu(short item) {
+    if (!curDrawView || !ViewHas(item)) return;
+    if (item == 1 || (item >= 12 && item <= 15) || (item >= 22 && item <= 30))
+        curDrawView->Change(item == 1 ? 1000 : item);
+    // The picture reaches into the scroll bars' edges: they are drawn again over it, as the
+    // window's own update draws them.
+    if (item == 1 && globals && globals->m_curWindow >= 0)
+        SYS_DrawControls(globals->m_curWindow, 0);
+    else if (item >= 3 && item <= 10)
+        VIEW_Change(item);
+    else if (item == 17)
+        curDrawView->Change(150);
+    else if (item == 20)
+        VIEW_ModifyUserView(0);
+    else if (item == 34)
+        VIEW_RenderNow(curDrawView);
+    else if (item == 35)
+        RND_SetOptions();
+    else if (item == 60)
+        LIGHTUIO_MenuAmbLightSettingsCB(132, 60);
+    else if (item >= 61 && item <= 64)
+        TBALL_DynamicRoll(item == 61 ? 1 : item == 62 ? 0 : static_cast<short>(item - 61));
+    else if (item == 67)
+        VIEWUIO_UIO(-VIEWTOOL_DYN_ROTATE);
+    else if (item == 68)
+        VIEW_AutoSpin();
+}
+
+// The journal and movie commands have no menu of their own; shortcuts reach them. A command
+// chosen with the button still down would record or replay that press, so wait for its release.
+bool JournalHas(short item) {
+    return item == 7 || item == 8 || item == 9 || (item >= 11 && item <= 13);
+}
+
+void JournalMenu(short item) {
+    if (!JournalHas(item)) return;
+    while (SYS_ButtonHit()) {
+    }
+    switch (item) {
+    case 7:
+        JOURN_QTStart();
+        break;
+    case 8:
+        JOURN_QTStop();
+        break;
+    case 9:
+        JOURN_QTPlay();
+        break;
+    case 11:
+        JOURN_Start();
+        break;
+    case 12:
+        JOURN_Stop();
+        break;
+    case 13:
+        JOURN_Play();
+        break;
+    }
+}
+
+} // namespace
+
+void instream_options(short menuId, short item) {
+    if (globals) globals->CallExecuteInstreamCmd(menuId, item, 1);
+    if (SmartCursor) SmartCursor->InitCursor(1);
+    if (const CommandRow* row = COMMAND_Find(CommandKind::kMenu, menuId)) row->run(item);
+    if (globals) globals->CallExecuteInstreamCmd(menuId, item, 0);
+}
+
+bool INSTREAM_HasCommand(short menuId, short item) {
+    if (MENU_IsUnbuilt(menuId, item)) return false;
+    const CommandRow* row = COMMAND_Find(CommandKind::kMenu, menuId);
+    return row && (!row->has || row->has(item));
+}
+
+bool INSTREAM_Edit(short item) {
+    if (const EditCommand* c = EditCommandOf(item)) c->run();
+    return true;
+}
+
+bool INSTREAM_EditHas(short item) {
+    return EditCommandOf(item) != nullptr;
+}
+
+bool INSTREAM_View(short item) {
+    ViewMenu(item);
+    return true;
+}
+
+bool INSTREAM_ViewHas(short item) {
+    return ViewHas(item);
+}
+
+bool INSTREAM_Journal(short item) {
+    JournalMenu(item);
+    return true;
+}
+
+bool INSTREAM_JournalHas(short item) {
+    return JournalHas(item);
+}

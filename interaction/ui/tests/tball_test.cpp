@@ -1,0 +1,197 @@
+// The trackball on a drawing in a headless window: the ball and its zones, the sphere mapping,
+// the arrow zones and the screen rolls turning the dynamic view.
+#include "interaction/ui/tball.h"
+
+#include "foundation/basics/testing/scratchdir.h"
+#include "model/filemgr/appfolders.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "interaction/dialogs/viewdlgscript.h"
+#include "interaction/dialogs/viewrotdlg.h"
+#include "model/views/viewlist.h"
+#include "platform/system/sys_getevent.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/testing/dialog_events.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+// Window titles are drawn with Cairo's text, whose font configuration keeps what it loaded
+// until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+TEST(TrackBallGeometry, TheBallAndItsZones) {
+    struct Case {
+        short x, y;
+        bool inside;
+        short zone;
+    } cases[] = {
+        {50, 3, false, 1}, // (-99)^2 = 9801 > 9696
+        {50, 5, true, 1},  // (-95)^2 = 9025
+        {50, 52, true, 0}, {36, 38, true, 0}, {35, 37, true, 8}, {64, 66, true, 0},
+        {65, 37, true, 2}, {65, 67, true, 4}, {35, 67, true, 6}, {20, 52, true, 7},
+        {80, 52, true, 3}, {50, 90, true, 5}, {2, 2, false, 8},  {98, 104, false, 4},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(TBALL_InBall(c.x, c.y), c.inside);
+        EXPECT_EQ(TBALL_WhichZone(c.x, c.y), c.zone);
+    }
+}
+
+TEST(TrackBallGeometry, PointsMapOntoTheUnitSphere) {
+    struct Case {
+        Point2Struct p;
+        Pt3D expected;
+    } cases[] = {
+        {{50, 52}, Pt3D(0, 0, 1)},
+        {{75, 52}, Pt3D(0.5, 0, std::sqrt(0.75))},
+        {{50, 27}, Pt3D(0, 0.5, std::sqrt(0.75))}, // window y grows downwards
+        {{150, 52}, Pt3D(1, 0, 0)},                // outside: onto the rim
+        {{50, 152}, Pt3D(0, -1, 0)},
+    };
+    for (Case const& c : cases) {
+        Pt3D out;
+        PointOnUnitSphere(c.p, {50, 52}, 50, &out);
+        EXPECT_NEAR(out.x, c.expected.x, 1e-12);
+        EXPECT_NEAR(out.y, c.expected.y, 1e-12);
+        EXPECT_NEAR(out.z, c.expected.z, 1e-12);
+    }
+}
+
+class TrackBallTest : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        // The trackball keeps its angle in the dialog settings: here, not in the user's folder.
+        FILE_OverrideBaseFolders(scratch_.Path(), scratch_.Path(), scratch_.Path());
+        strings_ = std::make_unique<TestStrings>(
+            std::map<int32_t, std::string>{{586, "Dynamic View"}, {607, "Trackball"}});
+        viewlist = &views_;
+        view_.MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        ball_ = std::make_unique<kvoTrackBall>();
+        ball_->originMode = 1;
+    }
+    void TearDown() override {
+        ball_.reset();
+        curview = curDrawView = &view_;
+        viewlist = nullptr;
+        views_.Clear();
+        strings_.reset();
+        FILE_OverrideBaseFolders("", "", "");
+        EditTest::TearDown();
+    }
+    Matrix4 Now() const { return curDrawView->viewMatrix; }
+    static double Diff(Matrix4 const& a, Matrix4 const& b) {
+        double d = 0;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                d = std::max(d, std::fabs(a(r, c) - b(r, c)));
+        return d;
+    }
+    // A press in the trackball window at its local point, through the tool event wait.
+    void PressBall(short x, short y) {
+        WindowRef w = SYS_WindowOfId(ball_->window);
+        ASSERT_NE(w, nullptr);
+        script_.PostMouseDown(static_cast<short>(w->content.left + x),
+                              static_cast<short>(w->content.top + y));
+        script_.PostMouseUp(static_cast<short>(w->content.left + x),
+                            static_cast<short>(w->content.top + y));
+        short px = 0, py = 0, b = 0, win = -1;
+        char key = 126;
+        EVT_GetMouse(&px, &py, &key, &b, 1, &win);
+        EXPECT_EQ(win, ball_->window);
+        NewOption = 0;
+    }
+
+    ScratchDir scratch_{"qm_tball_"};
+    std::unique_ptr<TestStrings> strings_;
+    ViewListClass views_;
+    std::unique_ptr<kvoTrackBall> ball_;
+};
+
+TEST_F(TrackBallTest, TheTrackBallIsAKindNinePaletteWithItsFields) {
+    ASSERT_GE(ball_->window, 0);
+    kvoWindowClass* w = nullptr;
+    ASSERT_TRUE(WINDOW_IdToClass(ball_->window, &w));
+    EXPECT_EQ(w->kind, kWinTrackBall);
+    EXPECT_EQ(w->right - w->left, 100);
+    EXPECT_EQ(w->bottom - w->top, 120);
+    EXPECT_EQ(TrackBall, ball_.get());
+    EXPECT_EQ(ball_->displayMode, 1);
+    EXPECT_EQ(ball_->rotationMode, 2);
+    EXPECT_EQ(ball_->zonePicture, 6300);
+}
+
+TEST_F(TrackBallTest, OppositeCornerZonesTurnTheSameWay) {
+    ball_->displayMode = 2;
+    const Matrix4 start = Now();
+    const Pt3D eye = view_.eyePt, ref = view_.refPt, up = view_.upPt;
+    PressBall(80, 80); // zone 4
+    ASSERT_STREQ(curDrawView->name, "Dynamic View") << "the dynamic view is taken first";
+    const Matrix4 afterFour = Now();
+    EXPECT_GT(Diff(start, afterFour), 1e-6);
+    curDrawView->MakeView(eye, ref, up);
+    PressBall(20, 20); // zone 8
+    EXPECT_LT(Diff(afterFour, Now()), 1e-9) << "zones 4 and 8 both turn +angle about z";
+    EXPECT_EQ(ball_->zonePicture, 6300) << "the picture returns after one step";
+
+    PressBall(50, 10); // zone 1: +angle about x
+    PressBall(50, 95); // zone 5: -angle about x
+    EXPECT_LT(Diff(afterFour, Now()), 1e-9) << "top and bottom undo each other";
+}
+
+TEST_F(TrackBallTest, ScreenRollsStepByTheAngle) {
+    EXPECT_EQ(TBALL_DynamicRoll(0), 1);
+    const Matrix4 start = Now();
+    EXPECT_EQ(TBALL_DynamicRoll(5), 1);
+    EXPECT_EQ(TBALL_DynamicRoll(-1), 1);
+    EXPECT_LT(Diff(start, Now()), 1e-12) << "other values do nothing";
+    TBALL_DynamicRoll(1);
+    EXPECT_GT(Diff(Now(), start), 1e-6);
+    TBALL_DynamicRoll(0);
+    EXPECT_LT(Diff(start, Now()), 1e-9) << "x by +angle then -angle";
+    TBALL_DynamicRoll(2);
+    EXPECT_GT(Diff(start, Now()), 1e-6);
+    TBALL_DynamicRoll(3);
+    EXPECT_LT(Diff(start, Now()), 1e-9);
+    // The wheel with Option held reaches the roll through the platform's hook.
+    ASSERT_NE(SYS_dynamicRollHook, nullptr);
+    SYS_dynamicRollHook(1);
+    EXPECT_GT(Diff(start, Now()), 1e-6);
+}
+
+TEST_F(TrackBallTest, TheOptionsIconOpensTheRotationDialog) {
+    ball_->displayMode = 2;
+    DLG_ViewDialogScriptSlot() = [](kvoDialog& d) {
+        dlgev::Type(d, kvoViewRotationDlgC::kAngle, "30");
+        dlgev::ClickRadio(d, kvoViewRotationDlgC::kKindModel,
+                          {kvoViewRotationDlgC::kKindScreen, kvoViewRotationDlgC::kOriginModel,
+                           kvoViewRotationDlgC::kOriginCenter});
+        dlgev::Press(d, kvoIdOK);
+        return short(0);
+    };
+    PressBall(5, 5);
+    EXPECT_DOUBLE_EQ(ball_->angle, 30);
+    EXPECT_EQ(ball_->rotationMode, 1);
+    DLG_ViewDialogScriptSlot() = [](kvoDialog& d) {
+        dlgev::Type(d, kvoViewRotationDlgC::kAngle, "90");
+        dlgev::Press(d, kvoIdCancel);
+        return short(0);
+    };
+    PressBall(5, 5);
+    EXPECT_DOUBLE_EQ(ball_->angle, 30) << "a cancelled dialog changes nothing";
+    DLG_ViewDialogScriptSlot() = nullptr;
+    ball_->displayMode = 1;
+    PressBall(90, 5); // the mode icon
+    EXPECT_EQ(ball_->displayMode, 2);
+}
+
+} // namespace

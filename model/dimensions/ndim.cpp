@@ -1,0 +1,287 @@
+#include "model/dimensions/ndim.h"
+#include "model/dimensions/ndimgdtdata.h"
+
+#include "model/globals/globals.h"
+#include "foundation/units/units.h"
+#include "model/entities/entutil.h"
+#include "model/entities/featclues.h"
+#include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/dimendefaults.h"
+#include "model/dimensions/dimenformat.h"
+#include "model/dimensions/dimenstandards.h"
+#include "model/dimensions/ndimkinds.h"
+#include "model/dimensions/ndimlinear.h"
+#include "model/dimensions/ndimordinate.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+double Dot(Pt3D const& a, Pt3D const& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+} // namespace
+
+DimenViewHooks& DIMEN_ViewHooks() {
+    static DimenViewHooks hooks;
+    return hooks;
+}
+
+DimenClass::DimenClass() {
+    m_flags.SetType(ENT_DIMEN);
+    if (globals) m_flags.pen = globals->m_dimPen;
+    DIMEN_InitDimenStruct(&dimData, 3);
+    for (TextClass*& t : dimData.textPtr)
+        t = nullptr;
+    dimData.gdtData = nullptr;
+}
+
+DimenClass::DimenClass(DimenStruct const* data) : DimenClass() {
+    if (!data) return;
+    dimData = *data;
+    // A template's texts and frame data stay the template's.
+    for (TextClass*& t : dimData.textPtr)
+        t = nullptr;
+    dimData.gdtData = nullptr;
+}
+
+DimenClass::~DimenClass() {
+    FreeOwned();
+    delete parentClue1;
+    delete parentClue2;
+}
+
+void DimenClass::FreeOwned() {
+    for (TextClass*& t : dimData.textPtr) {
+        delete t;
+        t = nullptr;
+    }
+    delete dimData.gdtData;
+    dimData.gdtData = nullptr;
+}
+
+double DimenClass::BaseScale(short raw) const {
+    if (raw) return 1.0;
+    const double b = ENTU_GetBaseScale(this, nullptr);
+    return b > 1e-12 ? b : 1.0;
+}
+
+Pt3D HVP_GetExtensionAxis(DimenClass const* dim) {
+    if (!dim) return Pt3D(0, 1, 0);
+    Pt3D m(0, 0, 0), e = dim->dimData.yAxis;
+    HVP_GetExtensionAxis(dim, &m, &e);
+    return e;
+}
+
+void DimenClass::FirstOffset(double value, short raw) {
+    dimData.firstOffset = value / BaseScale(raw);
+    if (!DIMEN_IsLinearKind(m_flags.IsSubType(255)) || NumDefPts != 3 || !m_pts) return;
+    Pt3D e = HVP_GetExtensionAxis(this);
+    if (!e.normalize()) return;
+    Pt3D& p2 = m_pts[2];
+    // The offset is measured from the measured point nearer the dimension line (ties: P1), as
+    // DIMEN_UpdateFirstOffset measures it: setting the offset it gave leaves the line in place.
+    auto distance = [&](Pt3D const& p) { return std::fabs(Dot(p2 - p, e)); };
+    Pt3D const& from = distance(m_pts[1]) > distance(m_pts[0]) ? m_pts[0] : m_pts[1];
+    const double f = dimData.firstOffset;
+    Pt3D const q(from.x + e.x * f, from.y + e.y * f, from.z + e.z * f);
+    const double t = Dot(q - p2, e);
+    p2 = Pt3D(p2.x + e.x * t, p2.y + e.y * t, p2.z + e.z * t);
+}
+
+bool DimenClass::TextHeight(double height, short noBaseScale) {
+    if (!(height > 0.0) || !std::isfinite(height)) return false;
+    const double old = dimData.textHeight;
+    dimData.textHeight = height / BaseScale(noBaseScale);
+    for (TextClass* t : dimData.textPtr)
+        if (t) t->SetHeight(float(dimData.textHeight), 1);
+    if (!GetScaleWithText() || !(old > 1e-9)) return true;
+    const double r = dimData.textHeight / old;
+    const unsigned char sub = m_flags.IsSubType(255);
+    const bool balloon = DIMEN_IsBalloonKind(sub);
+    const bool radial = DIMEN_IsRadialKind(sub);
+    ArrowWidth(ArrowWidth(1) * r, 1);
+    ArrowHeight(ArrowHeight(1) * r, 1);
+    if (!balloon) ArrowLeader(ArrowLeader(1) * r, 1);
+    WitnessGap(WitnessGap(1) * r, 1);
+    WitnessOver(WitnessOver(1) * r, 1);
+    TextOffset(TextOffset(1) * r, 1);
+    if (!DIMEN_IsLinearKind(sub) && !radial) dimData.firstOffset *= r;
+    if (!radial) NextOffset(NextOffset(1) * r, 1);
+    return true;
+}
+
+short DimenClass::GetDisplayUnits(short resolve) const {
+    if (resolve && dimData.displayUnits == -1) return UNIT_GetDefUnits();
+    return dimData.displayUnits;
+}
+
+void DimenClass::SetFont(short font) {
+    dimData.fontId = font;
+    for (TextClass* t : dimData.textPtr)
+        if (t) t->SetTextType(font);
+}
+
+void DimenClass::SetStyle(short style) {
+    dimData.fontStyle = static_cast<uint8_t>(style);
+    for (TextClass* t : dimData.textPtr)
+        if (t) t->SetStyle(static_cast<unsigned char>(style));
+}
+
+void DimenClass::StackedFraction(short on) {
+    if (on)
+        dimData.dimFlags |= kDimFlagStackedFraction;
+    else
+        dimData.dimFlags &= static_cast<uint16_t>(~kDimFlagStackedFraction);
+}
+
+void DimenClass::SetScaleWithText(short on) {
+    if (on) {
+        m_flags.SetBitFlag(kDimEntScaleWithText);
+        dimData.dimFlags |= kDimFlagScaleWithText;
+    } else {
+        m_flags.bitFlags &= ~kDimEntScaleWithText;
+        dimData.dimFlags &= static_cast<uint16_t>(~kDimFlagScaleWithText);
+    }
+}
+
+TextClass* DimenClass::GetTextPtr(short index) const {
+    return index >= 0 && index < kDimTextSlots ? dimData.textPtr[index] : nullptr;
+}
+
+void DimenClass::SetTextPtr(short index, TextClass* text) {
+    if (index >= 0 && index < kDimTextSlots) dimData.textPtr[index] = text;
+}
+
+void DimenClass::CopyData(DimenStruct const& data) {
+    if (&data == &dimData) return;
+    FreeOwned();
+    dimData = data;
+}
+
+void DimenClass::CopyStyle(DimenStruct const& from) {
+    TextClass* texts[kDimTextSlots];
+    std::memcpy(texts, dimData.textPtr, sizeof texts);
+    GDTDimData* gdt = dimData.gdtData;
+    const Pt3D x = dimData.xAxis, y = dimData.yAxis, z = dimData.zAxis;
+    dimData = from;
+    dimData.xAxis = x, dimData.yAxis = y, dimData.zAxis = z;
+    std::memcpy(dimData.textPtr, texts, sizeof texts);
+    dimData.gdtData = gdt;
+    for (TextClass* t : dimData.textPtr)
+        if (t) {
+            t->SetTextType(dimData.fontId);
+            t->SetStyle(dimData.fontStyle);
+        }
+}
+
+void DimenClass::SetAxis(Pt3D const& x, Pt3D const& y) {
+    dimData.xAxis = x;
+    dimData.yAxis = y;
+    dimData.zAxis = x ^ y;
+}
+
+bool DimenClass::IsStickFont() const {
+    TextClass const* t = dimData.textPtr[0];
+    return t && m_flags.IsSubType(255) != kDimSubGDT && t->GetTextType() == kDimStrokeFontId;
+}
+
+void DimenClass::ScaleValues(double f, short firstOffsetToo, short textsToo) {
+    dimData.arrowHeight *= f;
+    dimData.arrowWidth *= f;
+    dimData.arrowLeader *= f;
+    dimData.witnessOver *= f;
+    dimData.witnessGap *= f;
+    dimData.textOffset *= f;
+    dimData.nextOffset *= f;
+    dimData.textHeight *= f;
+    if (firstOffsetToo) FirstOffset(f * dimData.firstOffset, 1);
+    if (textsToo)
+        for (TextClass* t : dimData.textPtr)
+            if (t) t->SetHeight(float(t->GetHeight(nullptr, 1) * f), 1);
+}
+
+short DimenClass::ApplyInverseScale(double viewScale, double reference) {
+    double ratio = 1.0;
+    if (!ENTU_CalcScaleRatio(ratio, viewScale, reference)) return 0;
+    dimData.scale = viewScale;
+    ScaleValues(ratio, 1, 1);
+    return 1;
+}
+
+double DimenClass::GetDimValue() {
+    // The measuring kinds fill their rows as they are built; the others measure nothing.
+    if (DimenKindOps const* k = DIMEN_KindOps(m_flags.IsSubType(255)))
+        return k->value ? k->value(*this) : 0.0;
+    switch (m_flags.IsSubType(255)) {
+    case kDimSubMinDistance:
+    case kDimSubHorizontal:
+    case kDimSubVertical:
+    case kDimSubParallel:
+        return HVP_GetValue(this);
+    case kDimSubOrdinateH:
+    case kDimSubOrdinateV:
+    case kDimSubOrdinateCode:
+        return ORD_GetValue(this);
+    default:
+        return 0.0;
+    }
+}
+
+void DimenClass::GetDimParents(EntData** first, EntData** second) const {
+    EntData* found[2] = {nullptr, nullptr};
+    const unsigned char sub = m_flags.IsSubType(255);
+    const short kind =
+        sub == kDimSubAngular || DIMEN_IsRadialKind(sub) ? kDimLinkRadial : kDimLinkLinear;
+    int n = 0;
+    for (SmartStruct const* s = m_links; s && n < 2; s = s->next) {
+        if (s->kind != kind || s->direction != LINK_DIR_PARENT || !s->target) continue;
+        if (s->target->m_flags.deleted) continue;
+        found[n++] = s->target;
+    }
+    if (first) *first = found[0];
+    if (second) *second = found[1];
+}
+
+short DIMEN_IsSketchDimension(EntData* e) {
+    auto* d = e && e->m_flags.type == ENT_DIMEN ? dynamic_cast<DimenClass*>(e) : nullptr;
+    return d && (d->dimData.dimFlags & kDimFlagSketch) ? 1 : 0;
+}
+
+void DIMSetDimensionLayer(DimenClass* dim) {
+    if (!dim || !layerlist) return;
+    const unsigned short layer = layerlist->GetDimLayer();
+    if (layer != LAYER_NONE && layerlist->LayerExists(layer)) dim->m_flags.layerId = layer;
+}
+
+void DIMEN_StandardName(unsigned short index, char* out, unsigned size) {
+    if (!out || !size) return;
+    out[0] = '\0';
+    DimStdDefItem const* item = gDimStdDefs ? gDimStdDefs->Data(index, nullptr) : nullptr;
+    if (item) item->stdData.GetDimStdLabel(out, size);
+}
+
+int DIMEN_StandardIndex(char const* name) {
+    DimStdDefItem const* item = gDimStdDefs && name ? gDimStdDefs->Data(name) : nullptr;
+    return item ? item->stdData.dimStandard : 0;
+}
+
+short DimenClass::GetStandard() const {
+    return static_cast<short>(DIMEN_GetStandard(dimData));
+}
+
+void DimenClass::SetStandard(unsigned short index) {
+    DIMEN_StandardInitData(&dimData, index, 1);
+}
+
+bool DIMEN_GetStrFromValue(DimenClass* dim, double value, char* out) {
+    if (!dim || !out) return true;
+    DimenStruct const& d = dim->dimData;
+    DIMEN_ValueToString(dim->GetDisplayUnits(1), 0, value, kDimValueLinear, d.dimNumDecimals, out,
+                        d.dimLeadingZeros, d.dimTrailingZeros);
+    return true;
+}

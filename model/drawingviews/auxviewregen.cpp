@@ -1,0 +1,419 @@
+// The regeneration of a drawing view: a line pass and a shaded pass, the model-to-sheet view's
+// copies of model curves and its hidden lines, the linking of what it generates, automatic
+// names and copies.
+#include "model/drafting/auxview.h"
+
+#include "model/modeler/gei_hidden.h"
+#include "model/modeler/gei_phl_list.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/applog/msglog.h"
+#include "model/entities/entlist.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/linkreplace.h"
+#include "model/curves/curve.h"
+#include "model/curves/curvematch.h"
+#include "model/curves/curvevec.h"
+#include "model/views/viewscope.h"
+#include "foundation/geometry/mat.h"
+#include "model/preferences/prefs.h"
+#include "foundation/ui/prompt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Gives e the entity id id, and its partners' records of it the same.
+void Renumber(EntData* e, int32_t id) {
+    e->m_flags.entityId = id;
+    for (SmartStruct* r = e->m_links; r; r = r->next)
+        if (EntData* partner = r->target)
+            for (SmartStruct* q = partner->m_links; q; q = q->next)
+                if (q->target == e) q->targetId = id;
+}
+
+} // namespace
+
+void AUXVIEW_ReplaceGenerated(AuxViewClass* view, kvoList* old, kvoList* created) {
+    if (!view || !old || !created) return;
+    LINK_ReplaceEdgeLinks(old, created, view, 2, LINK_AUXVIEW_CHILD);
+    // Pair the old curves with their matches as the replacement did (in order, by the same
+    // rule, among the matched ones), and hand each match its old curve's id.
+    std::vector<bool> paired(size_t(created->Qty()), false);
+    auto take = [&](CurveClass* was, bool same) -> long {
+        for (long i = 0; i < created->Qty(); ++i) {
+            CurveClass* c = CRV_AsCurve(created->Data(i));
+            if (!c || paired[size_t(i)] || c->m_flags.linkCount != 1) continue;
+            if (same ? c->EdgeId() == 0 && CURVE_SameCurve(c, was) : c->EdgeId() == was->EdgeId())
+                return i;
+        }
+        return -1;
+    };
+    for (long k = 0; k < old->Qty(); ++k) {
+        CurveClass* was = CRV_AsCurve(old->Data(k));
+        if (!was || was->m_flags.deleted != 1) continue;
+        long i = was->EdgeId() == 0 ? take(was, true) : -1;
+        if (i < 0) i = take(was, false);
+        if (i < 0) continue;
+        paired[size_t(i)] = true;
+        auto* match = static_cast<EntData*>(created->Data(i));
+        const int32_t oldId = was->m_flags.entityId, newId = match->m_flags.entityId;
+        if (oldId == newId) continue;
+        Renumber(was, newId);
+        Renumber(match, oldId);
+    }
+}
+
+bool AUXVIEW_InShadedSet(unsigned mode) {
+    return mode == 0 || (mode >= 2 && mode <= 6) || (mode >= 17 && mode <= 19);
+}
+
+namespace {
+
+bool InShadedSet(unsigned mode) {
+    return AUXVIEW_InShadedSet(mode);
+}
+
+// A note once a run that hidden lines come from the faceted engine only.
+void NotePreciseEngineAbsent() {
+    static bool noted = false;
+    if (noted) return;
+    noted = true;
+    PROMPT_Message(1, 0, SS_Text(kStr4026_DrawingViewsShowHidden).c_str());
+}
+
+void Parents(AuxViewClass* view, kvoList* curves, kvoList* bodies) {
+    EntData* e = nullptr;
+    for (long n = 1; LINK_GetPLink(view->m_links, LINK_AUXVIEW_PARENT, n, &e); ++n) {
+        if (!e) continue;
+        if (e->ClassType() == 1)
+            curves->Add(e);
+        else
+            bodies->Add(e);
+        e = nullptr;
+    }
+}
+
+void OldChildren(AuxViewClass* view, kvoList* out) {
+    EntData* e = nullptr;
+    for (long n = 1; LINK_GetCLink(view->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n) {
+        if (e) out->Add(e);
+        e = nullptr;
+    }
+}
+
+void UpdateDimensionLinks(AuxViewClass* view) {
+    if (!thelist) return;
+    const int32_t id = view->m_flags.entityId;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e->m_flags.type != ENT_DIMEN || e->m_flags.deleted ||
+            e->m_flags.ownerViewId != id)
+            continue;
+        if (LINK_GetLinkFromObjects(view, e)) continue;
+        LINK_AddPCLink(view, e, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+        e->Color(RGB8(255, 0, 0));
+    }
+}
+
+void UpdatePHLLinks(AuxViewClass* view, kvoList* created) {
+    kvoList old;
+    OldChildren(view, &old);
+    AUXVIEW_ReplaceGenerated(view, &old, created);
+    UpdateDimensionLinks(view);
+}
+
+void UpdateRenderView(AuxViewClass* view, kvoList& bodies) {
+    if (!bodies.Qty()) return;
+    kvoList copies;
+    Matrix4 identity;
+    for (long i = 0; i < bodies.Qty(); ++i) {
+        auto* body = static_cast<EntData*>(bodies.Data(i));
+        EntData* copy = body ? body->Copy(identity) : nullptr;
+        if (!copy) continue;
+        copy->m_flags.layerId = view->m_flags.layerId;
+        copy->m_flags.membership = 0;
+        copy->m_flags.ownerViewId = view->m_flags.entityId;
+        copies.Add(copy);
+    }
+    kvoList old;
+    OldChildren(view, &old);
+    LINK_ReplaceEdgeLinks(&old, &copies, view, 2, LINK_AUXVIEW_CHILD);
+}
+
+short RegenModelToSheet(AuxViewClass* view) {
+    AuxViewData& d = view->Data();
+    unsigned char pens[5];
+    std::memcpy(pens, d.penStyles, sizeof pens);
+    kvoList curves, bodies, linked, hidden;
+    Parents(view, &curves, &bodies);
+    Matrix4 identity;
+    for (long i = 0; i < curves.Qty(); ++i) {
+        EntData* copy = static_cast<EntData*>(curves.Data(i))->Copy(identity);
+        if (!copy) continue;
+        copy->m_flags.SetBitFlag(ENT_BIT_VIEW_CURVE_COPY);
+        copy->m_flags.layerId = view->m_flags.layerId;
+        linked.Add(copy);
+    }
+    if (InShadedSet(d.displayMode) && d.displayMode != 0) {
+        for (long i = 0; i < linked.Qty(); ++i)
+            delete static_cast<EntData*>(linked.Data(i));
+        UpdateRenderView(view, bodies);
+        return 1;
+    }
+    short r = 1;
+    ViewClass* own = view->OwnView();
+    if (d.displayMode != 0 && bodies.Qty() && own) {
+        CurrentViewScope scope(own);
+        const short persp = own->Perspective() ? 1 : 0;
+        if (d.displayMode == 7 || d.displayMode == 10 || d.displayMode == 11) {
+            r = GEI_PHLHidden(own, short(d.displayMode), d.hiddenDash, persp, &bodies, &hidden,
+                              pens, short(d.simplifyCurves));
+            // Without the precise engine the pass still succeeds with the curve copies.
+            if (r == 0 && !GEI_PHLEngineAvailable()) {
+                NotePreciseEngineAbsent();
+                r = -1;
+            }
+        } else if (d.displayMode == 20) {
+            r = GEI_FHLHidden(own, 20, d.hiddenDash, persp, &bodies, &hidden, pens);
+        }
+        if (r == -1) r = 1;
+    }
+    if (r == 0) {
+        for (long i = 0; i < linked.Qty(); ++i)
+            delete static_cast<EntData*>(linked.Data(i));
+        for (long i = 0; i < hidden.Qty(); ++i)
+            delete static_cast<EntData*>(hidden.Data(i));
+        return 0;
+    }
+    if (linked.Qty() || bodies.Qty()) {
+        for (long i = 0; i < hidden.Qty(); ++i) {
+            auto* e = static_cast<EntData*>(hidden.Data(i));
+            e->m_flags.SetBitFlag(ENT_BIT_VIEW_CURVE_COPY);
+            linked.Add(e);
+        }
+        UpdatePHLLinks(view, &linked);
+        for (long i = 0; i < linked.Qty(); ++i)
+            static_cast<EntData*>(linked.Data(i))->m_flags.ownerViewId = view->m_flags.entityId;
+    }
+    return r;
+}
+
+Pt3D Unit(Pt3D v) {
+    const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return l > 1e-12 ? Pt3D(v.x / l, v.y / l, v.z / l) : v;
+}
+
+// An auxiliary view: the source's model seen perpendicular to the fold line drawn on it.
+short RegenAuxView(AuxViewClass* view) {
+    AuxViewData& d = view->Data();
+    unsigned char pens[5];
+    std::memcpy(pens, d.penStyles, sizeof pens);
+    EntData* e = nullptr;
+    AuxViewClass* source = nullptr;
+    for (long n = 1; !source && LINK_GetPLink(view->m_links, LINK_AUXVIEW_PARENT, n, &e); ++n)
+        source = AUXVIEW_Cast(e), e = nullptr;
+    ViewClass* own = view->OwnView();
+    if (!source || !source->OwnView() || !own || !view->m_pts) return 1;
+    EntData* note = nullptr;
+    for (long n = 1; !note && LINK_GetPLink(view->m_links, LINK_AUXVIEW_DIMENSION, n, &e); ++n)
+        note = e, e = nullptr;
+    Pt3D fold[2];
+    if (note && note->m_pts && note->NumDefPts >= 2) {
+        if (note->m_flags.regenDue) note->Regen();
+        fold[0] = note->m_pts[0], fold[1] = note->m_pts[1];
+    } else if (view->NumDefPts >= 4) {
+        fold[0] = view->m_pts[2], fold[1] = view->m_pts[3];
+    } else {
+        return 1;
+    }
+    if (view->NumDefPts == 2 || note) {
+        Pt3D pts[4] = {view->m_pts[0], view->m_pts[1], fold[0], fold[1]};
+        view->AssignPts(pts, 4);
+    }
+    const Pt3D a = view->m_pts[2], along = view->m_pts[3] - view->m_pts[2];
+    const Pt3D dir = source->OwnView()->viewNorm;
+    Pt3D n = Unit(Pt3D(dir.y * along.z - dir.z * along.y, dir.z * along.x - dir.x * along.z,
+                       dir.x * along.y - dir.y * along.x));
+    if (n.x * n.x + n.y * n.y + n.z * n.z < 0.5) return 1;
+    if (d.flipDirection) n = n * -1.0;
+    own->MakeView(a + n * 300.0, a, Unit(along));
+
+    kvoList bodies, lines;
+    for (long k = 1; LINK_GetPLink(source->m_links, LINK_AUXVIEW_PARENT, k, &e); ++k) {
+        if (e) bodies.Add(e);
+        e = nullptr;
+    }
+    // Mode 0 (no shaded pass) leaves the lines of the line pass.
+    if (!bodies.Qty() || d.displayMode == 0) return 1;
+    CurrentViewScope scope(own);
+    if (InShadedSet(d.displayMode)) {
+        UpdateRenderView(view, bodies);
+        return 1;
+    }
+    short r = 1;
+    if (d.displayMode == 20)
+        r = GEI_FHLHidden(own, 20, d.hiddenDash, 0, &bodies, &lines, nullptr);
+    else if (d.displayMode == 7 || d.displayMode == 10 || d.displayMode == 11)
+        r = GEI_PHLHidden(own, short(d.displayMode), d.hiddenDash, 0, &bodies, &lines, pens,
+                          short(d.simplifyCurves));
+    if (r != 1) {
+        for (long i = 0; i < lines.Qty(); ++i)
+            delete static_cast<EntData*>(lines.Data(i));
+        return 1;
+    }
+    UpdatePHLLinks(view, &lines);
+    const RGB8 fore = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8(0, 0, 0);
+    for (long i = 0; i < lines.Qty(); ++i) {
+        auto* line = static_cast<EntData*>(lines.Data(i));
+        line->m_flags.ownerViewId = view->m_flags.entityId;
+        line->Color(fore);
+        if (d.displayMode == 20 && line->m_flags.type == ENT_LINE &&
+            line->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
+            line->Regen();
+    }
+    return 1;
+}
+
+} // namespace
+
+short AuxViewClass::Regen() {
+    return Regen(1);
+}
+
+short AuxViewClass::Regen(short) {
+    m_data.displayMode = m_data.wireframeMode;
+    m_data.regenPass = 0;
+    const short r1 = _Regen(0);
+    m_data.displayMode = static_cast<unsigned short>(m_data.shadedMode);
+    m_data.regenPass = 1;
+    const short r2 = _Regen(1);
+    m_data.regenPass = 0;
+    return static_cast<short>(r1 & r2);
+}
+
+short AuxViewClass::_Regen(short) {
+    if (!LINK_RegenUpdateParents(this)) {
+        if (globals) globals->m_regenState = 0;
+        return 0;
+    }
+    if (m_data.manualRegen > 0) {
+        m_data.manualRegen = 2.0;
+        m_flags.SetRegenDue(0);
+        return 1;
+    }
+    m_flags.SetRegenDue(0);
+    const short r = RegenDependingOnSubType();
+    if (r) {
+        CalcExtents(17);
+        CenterObjects(0);
+        RegenPosition();
+        if (globals) globals->m_regenState = 1;
+        EntData* child = nullptr;
+        for (long n = 1; LINK_GetCLink(m_links, 0, n, &child); ++n) {
+            if (!child) continue;
+            SmartStruct const* link = LINK_GetLinkFromObjects(this, child);
+            if (link && link->kind == LINK_AUXVIEW_CHILD) {
+                child->m_flags.SetRegenDue(0);
+                LINK_SetRegenDue(0, child);
+            } else {
+                LINK_SetRegenDue(1, child);
+            }
+            child = nullptr;
+        }
+        if (globals) globals->m_regenState = 0;
+        m_flags.SetRegenDue(0);
+    }
+    if (r && m_data.shrinkAfterRegen) {
+        CenterObjects(0);
+        if (globals && globals->m_activeAuxView) globals->m_activeAuxView->Activate(1);
+        ShrinkView();
+    }
+    if (globals && !globals->m_printing) m_data.imageValid = 0;
+    return r;
+}
+
+short AuxViewClass::RegenDependingOnSubType() {
+    switch (m_flags.subtype) {
+    case kAuxViewModelToSheet:
+        return RegenModelToSheet(this);
+    case kAuxViewAuxiliary:
+        return RegenAuxView(this);
+    case kAuxViewDetail:
+        RegenDetail(this);
+        return 1;
+    case kAuxViewSection:
+        if (m_data.displayMode != 0) RegenSectionView(this);
+        return 1;
+    case kAuxViewAlignedSection:
+        RegenAlignedSectionView(this);
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+short AuxViewClass::AutoName(char const* label) {
+    const char* l = label ? label : "";
+    char text[512];
+    std::snprintf(text, sizeof text, "%s:", SS_Text(kStr3740_View).c_str());
+    char out[768];
+    switch (m_flags.subtype) {
+    case kAuxViewDetail:
+        std::snprintf(out, sizeof out, "%s %s", SS_Text(kStr4023_Detail).c_str(), l);
+        break;
+    case kAuxViewSection:
+    case kAuxViewAlignedSection:
+        std::snprintf(out, sizeof out, "%s %s-%s", SS_Text(kStr4024_Section).c_str(), l, l);
+        break;
+    case kAuxViewAuxiliary:
+        std::snprintf(out, sizeof out, "%s %s-%s", SS_Text(kStr4025_View).c_str(), l, l);
+        break;
+    case kAuxViewModelToSheet:
+        std::snprintf(out, sizeof out, "%s%s", text, OwnView() ? OwnView()->name : "");
+        break;
+    default:
+        std::snprintf(out, sizeof out, "%s", text);
+        break;
+    }
+    return SetName(out) ? 1 : 0;
+}
+
+AuxViewClass* AuxViewClass::Copy(Matrix4 const& m, unsigned char subtype) {
+    auto* copy = new (std::nothrow) AuxViewClass();
+    if (!copy) return nullptr;
+    ViewClass* ownCopy = copy->OwnView();
+    copy->CopyData(this);
+    copy->Data().manualRegen = 0;
+    copy->Data().active = 0;
+    if (ownCopy && OwnView()) *ownCopy = *OwnView();
+    copy->Data().ownView = ownCopy;
+    {
+        const unsigned char sub = m_flags.subtype;
+        copy->m_flags = ENTU_CopyFlags(&m_flags);
+        copy->m_flags.SetSubType(sub);
+    }
+    if (subtype) copy->m_flags.SetSubType(subtype);
+    if (m_pts && NumDefPts > 0) {
+        copy->AssignPts(m_pts, NumDefPts);
+        MAT_MultPts(copy->NumDefPts, copy->m_pts, m);
+    }
+    if (m_name) copy->SetName(m_name);
+    if (copy->m_flags.subtype == kAuxViewModelToSheet) {
+        EntData* e = nullptr;
+        for (long n = 1; LINK_GetPLink(m_links, LINK_AUXVIEW_PARENT, n, &e); ++n) {
+            if (e) LINK_AddPCLink(e, copy, LINK_AUXVIEW_PARENT, 0, 2);
+            e = nullptr;
+        }
+        copy->Regen(1);
+    }
+    return copy;
+}
+
+EntData* AuxViewClass::Copy(Matrix4 const& m) {
+    return Copy(m, 0);
+}

@@ -1,0 +1,153 @@
+// The replacing output file: the target changes only on a whole, committed write.
+
+#include "model/exchange/replacefile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplacingFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qm_replace_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        target = (dir / "out.txt").string();
+        std::ofstream(target) << "old contents";
+    }
+    void TearDown() override {
+        FILE_ReplacingWriteProbe() = nullptr;
+        fs::remove_all(dir);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    size_t Files() const {
+        return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+    fs::path dir;
+    std::string target;
+};
+
+TEST_F(ReplacingFile, CommitReplacesTheTargetAndLeavesNoTemporary) {
+    {
+        FILE_ReplacingFile out(target);
+        ASSERT_TRUE(out.Good());
+        EXPECT_NE(out.Temporary(), target);
+        EXPECT_EQ(fs::path(out.Temporary()).parent_path(), dir) << "made beside the target";
+        EXPECT_TRUE(out.Printf("%d %s\n", 42, "new"));
+        EXPECT_EQ(Read(target), "old contents") << "nothing reaches the target before Commit";
+        EXPECT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Read(target), "42 new\n");
+    EXPECT_EQ(Files(), 1u);
+}
+
+TEST_F(ReplacingFile, FailuresKeepTheOldTargetAndRemoveTheTemporary) {
+    struct Case {
+        const char* what;
+        bool commit;
+        int failAtWrite; // 0: no failing write
+    };
+    for (const Case c : {Case{"never committed", false, 0}, Case{"first write fails", true, 1},
+                         Case{"a later write fails", true, 3}}) {
+        SCOPED_TRACE(c.what);
+        int writes = 0;
+        FILE_ReplacingWriteProbe() = [&](size_t) { return ++writes != c.failAtWrite; };
+        {
+            FILE_ReplacingFile out(target);
+            ASSERT_TRUE(out.Good());
+            for (int i = 0; i < 5; ++i)
+                out.Write(std::string("line\n"));
+            if (c.failAtWrite) EXPECT_FALSE(out.Good());
+            if (c.commit) EXPECT_FALSE(out.Commit());
+        }
+        FILE_ReplacingWriteProbe() = nullptr;
+        EXPECT_EQ(Read(target), "old contents");
+        EXPECT_EQ(Files(), 1u);
+    }
+}
+
+TEST_F(ReplacingFile, ANewFileGetsTheUsualModeAndAReplacedOneKeepsItsOwn) {
+    const mode_t mask = umask(022);
+    struct Case {
+        const char* what;
+        bool exists;
+        fs::perms before;
+        unsigned expected;
+    } cases[] = {{"new", false, fs::perms::none, 0644},
+                 {"replaced, private", true, fs::perms::owner_read | fs::perms::owner_write, 0600},
+                 {"replaced, shared", true,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::group_write | fs::perms::others_read,
+                  0664}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dir / "moded.txt").string();
+        fs::remove(path);
+        if (c.exists) {
+            std::ofstream(path) << "old";
+            fs::permissions(path, c.before);
+        }
+        FILE_ReplacingFile out(path);
+        ASSERT_TRUE(out.Good());
+        out.Write(std::string("new"));
+        ASSERT_TRUE(out.Commit());
+        EXPECT_EQ(unsigned(fs::status(path).permissions() & fs::perms::all), c.expected);
+    }
+    umask(mask);
+}
+
+TEST_F(ReplacingFile, AFolderThatCannotTakeTheFileIsRefusedAtOnce) {
+    FILE_ReplacingFile out((dir / "missing" / "out.txt").string());
+    EXPECT_FALSE(out.Good());
+    EXPECT_FALSE(out.Write(std::string("x")));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(Files(), 1u);
+}
+
+TEST_F(ReplacingFile, WhatAKilledWriteLeftIsRemovedByTheNextWriteOfThatTarget) {
+    // A writer killed between its writes and its rename: the temporary stays behind it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* out = new FILE_ReplacingFile(target);
+        out->Write(std::string(100000, 'x'));
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(Files(), 2u) << "the killed write left its temporary";
+    // Files of the user beside it that only look alike stay.
+    const std::vector<std::string> others = {"out.txt.backup", ".out.txt.backup1", ".out.txt",
+                                             ".other.txt.Ab12Cd"};
+    for (const std::string& name : others)
+        std::ofstream(dir / name) << "mine";
+    {
+        FILE_ReplacingFile out(target);
+        ASSERT_TRUE(out.Good());
+        EXPECT_TRUE(out.Write(std::string("new")));
+        EXPECT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Files(), 1u + others.size());
+    for (const std::string& name : others)
+        EXPECT_EQ(Read((dir / name).string()), "mine") << name;
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// Variable-radius and advanced blends of blend solids, vertex blends, the tangent chains the
+// fillet tools show, and fillet surfaces between two surfaces or solids.
+
+#include "foundation/kernel/outcome.h"
+
+class ASurfClass;
+class BODY;
+class CurveClass;
+class EntData;
+class kvoList;
+class SolidClass;
+
+// *body becomes a copy of the feature parent's body with its recorded edges blended through the
+// radius points (records keyed 1 to N: value 1 the radius, value 2 the fraction along the edge of
+// `point edge`), each radius times `scale` on the model scaled by `scale`, then scaled back. A
+// chamfer through points (subtype 211) gets a chamfer section. A point whose edge is gone fails.
+outcome GEI_BlendVariableRadius(SolidClass* blend, BODY** body, double scale);
+// Subtype 236 by option word 1: 1, 2 and 10 blends between two entities (a surface parent is
+// united as a sheet and the new edges rounded), 3 variable radius (retried on the model scaled by
+// 0.1 with loosened tolerances), 6 a radius from a curve. 1 when the solid got a body.
+int GEI_AdvancedBlends(SolidClass* blend);
+// The blend between the two picked entities of `body` (attempt 1 or 2): NOT_SUPPORTED.
+outcome GEI_EntEntFillet(EntData* first, EntData* second, SolidClass* blend, BODY* body,
+                         short attempt);
+// For a surface entity: its body's faces single-sided, the body reversed when the surface is.
+void MakeSheetBlendable(EntData* entity, BODY* body);
+
+// Subtype 222: blends at the vertices where the recorded edges meet (parameter value 1 the
+// setback, 2 the bulge). 1 when the solid got a body.
+short GEI_VertexBlend(SolidClass* solid);
+
+// The ids of the tangent chain through the solid's edge appended to `ids` (32-bit values; null
+// for none), each edge drawn in the current window when `draw` is set. 0 without the edge.
+short GEI_GetSmoothEdges(SolidClass* solid, short draw, long edgeId, kvoList* ids);
+// A curve running on the edge's face at the distance from the edge: NOT_SUPPORTED, 0.
+short GEI_OffsetEdgeOnSurface(EntData* entity, long edgeId, double distance, CurveClass** curve);
+
+// The fillet surface between two surfaces or solids (construction value 1 the radius, 3 and 4
+// the faces picked on solid inputs, mode nonzero for the whole blended body). 1 when the surface
+// got a body.
+int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface);
+// The regeneration of a fillet surface: GEI_SheetBlend of its first and second fillet-surface
+// parents; 0 without both.
+short SURFU_RegenFillet(EntData* surface);
+// The blend between one face of each input (attempt 1, or 2 with loosened tolerances and a
+// report): NOT_SUPPORTED.
+short Blend2Faces(EntData* first, EntData* second, ASurfClass* filletSurface, short attempt);
+// Reverses body when the input faces away from the midpoint of the fillet surface's two points.
+void AdjustForSelections(EntData* filletSurface, EntData* input, BODY* body);

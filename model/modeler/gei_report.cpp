@@ -1,0 +1,76 @@
+// The alert for a failed modeler call.
+
+#include <string>
+
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_strings.h"
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/entity_list.h"
+#include "model/globals/globals.h"
+#include "foundation/strings/stringids.h"
+#include "model/solids/solid.h"
+#include "platform/dialogs/msgbox.h"
+
+namespace {
+
+constexpr size_t kMessageSize = 255; // the alert's buffer, terminator included
+constexpr unsigned kStrTitle = kStr1_Extrude;
+constexpr unsigned kStrFeature = kStr5000_MadeByFeature;
+
+std::string name_of(EntData* e) {
+    char buf[256] = {0};
+    const char* name = e->GetName(buf, static_cast<short>(sizeof buf));
+    return name ? name : "";
+}
+
+// The feature solid that made the failing entity's first edge, when it is another solid than
+// the one reported.
+SolidClass* feature_of(SolidClass* solid, const outcome& result) {
+    const standard_error_info* info = result.get_error_info();
+    if (!info || !info->entity()) return nullptr;
+    ENTITY_LIST edges;
+    if (!api_get_edges(info->entity(), edges).ok() || edges.count() < 1) return nullptr;
+    const long id = GEI_GetId(edges[0]);
+    if (id == -1) return nullptr;
+    SolidClass* parent = nullptr;
+    if (!SOLIDU_GetFeatureParent(solid, id, &parent, 2, 1) || !parent || parent == solid) {
+        return nullptr;
+    }
+    return parent;
+}
+
+} // namespace
+
+void GEI_SetShowErrorDialog(short on) {
+    gShowErrorDlg = on;
+}
+
+void ReportError(const outcome& result, EntData* entity, const char* text, const char* title) {
+    if (!gShowErrorDlg || errorDlgIsBusy) return;
+    std::string message = text ? text : find_err_mess(result.error_number());
+    // What the modeler cannot do is named, so the user learns why every fallback gave up.
+    if (!text && result.error_number() == NOT_SUPPORTED && !result.detail().empty())
+        message += " (" + result.detail() + ")";
+    unsigned char membership = 0;
+    if (entity) {
+        message += ":" + name_of(entity);
+        auto* solid = dynamic_cast<SolidClass*>(entity);
+        if (solid && entity->m_flags.IsType(ENT_SOLID)) {
+            if (SolidClass* parent = feature_of(solid, result)) {
+                message += ": " + GEI_String(kStrFeature) + " " + name_of(parent);
+            }
+        }
+        // Shown as an internal entity while the alert is up.
+        membership = entity->m_flags.membership;
+        entity->m_flags.membership = 1;
+    }
+    if (message.size() >= kMessageSize) message.resize(kMessageSize - 1);
+
+    errorDlgIsBusy = 1;
+    if (globals) globals->m_modelerDisplay = 0;
+    SYS_AlertDialog(3, message.c_str(), title ? title : GEI_String(kStrTitle).c_str());
+    if (globals) globals->m_modelerDisplay = 1;
+    errorDlgIsBusy = 0;
+    if (entity) entity->m_flags.membership = membership;
+}

@@ -1,0 +1,561 @@
+// SAT export and import: the drawing's bodies as SAT data, SAT files as new drawing entities.
+
+#include "model/modeler/gei_sat.h"
+
+#include "foundation/basics/besidefile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_filedata.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_strings.h"
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/api_rgb.h"
+#include "foundation/kernel/api_save.h"
+#include "foundation/kernel/api_sheets.h"
+#include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/file_info.h"
+#include "foundation/kernel/topology.h"
+#include "model/filemgr/fileformats.h"
+#include "platform/filemgr/filenamerec.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entsnap.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/pwapi.h"
+#include "model/curves/acurve.h"
+#include "model/curves/point.h"
+#include "model/annotations/group.h"
+#include "model/solids/solid.h"
+#include "model/surfaces/ssurf.h"
+#include "platform/dialogs/msgbox.h"
+#include "foundation/filestream/fileio.h"
+#include "model/preferences/prefs.h"
+#include "foundation/ui/prompt.h"
+#include "model/undo/undo.h"
+
+namespace {
+
+constexpr double kUnitsMM = 25.4;
+constexpr unsigned char kBareBody = 16;
+constexpr unsigned char kModelerSurface = 225;
+
+std::string text(unsigned id, const char* fallback) {
+    std::string s = GEI_String(id);
+    return s.empty() ? std::string(fallback) : s;
+}
+
+// How the display unit scales an export, and the SAT units it writes.
+struct UnitTable {
+    double factor;
+    double units;
+};
+UnitTable display_unit() {
+    const short unit = prefs && prefs->m_units ? prefs->m_units->m_unitType : 1;
+    switch (unit) {
+    case 2:
+    case 3:
+        return {1.0 / 12.0, 304.8};
+    case 4:
+        return {25.4, 1.0};
+    case 5:
+        return {2.54, 10.0};
+    case 6:
+        return {0.0254, 1000.0};
+    default:
+        return {1.0, kUnitsMM};
+    }
+}
+
+attrib_record colour_record(const EntData* entity) {
+    const RGB8 c = entity->Color();
+    return rgb_attrib_record(rgb_color{c.red / 255.0, c.green / 255.0, c.blue / 255.0});
+}
+
+// The bodies an entity puts into an export: its own, or its group members'.
+void collect(EntData* entity, std::vector<saved_entity>& list, short colour) {
+    if (entity->m_flags.type == ENT_GROUP) {
+        ENTITY_LIST members;
+        gei_WriteGroupEnt(entity, &members, 1, colour);
+        for (int i = 0; i < members.count(); ++i)
+            if (is_BODY(members[i])) list.push_back(saved_entity{members[i], {}});
+        return;
+    }
+    if (entity->m_flags.type != ENT_SOLID && entity->m_flags.type != ENT_ASURF &&
+        entity->m_flags.type != ENT_ACURVE)
+        return;
+    ENTITY* object = GEI_GetEntity(entity);
+    if (!object || !is_BODY(object)) return;
+    list.push_back(saved_entity{object, {}});
+    if (colour) list.back().records.push_back(colour_record(entity));
+}
+
+// Writes the bytes to a temporary file beside the path and renames it over the path.
+bool write_replacing(const std::string& path, const std::vector<unsigned char>& data,
+                     std::string& why) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string temporary;
+    const int fd = FILE_OpenTemporaryBeside(path, &temporary);
+    if (fd < 0) {
+        why = "cannot create a file in " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const bool ok = done == data.size() && fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        why = "cannot write " + path + ": " + std::strerror(ok ? errno : error);
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The whole file, or false and why.
+bool read_whole(const std::string& path, std::vector<unsigned char>& data, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        why = path + " cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    unsigned char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        data.insert(data.end(), buffer, buffer + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) why = path + " cannot be read: " + std::strerror(errno);
+    return ok;
+}
+
+std::string full_path(const FileNameSpec& spec) {
+    return std::string(spec.path) + spec.name;
+}
+
+// Inserts a new entity into the drawing, recorded by the open undo step.
+void insert(EntData* e) {
+    if (!thelist || !thelist->Insert(e)) return;
+    if (undo) e->Undo(UNDO_REMOVE, UndoFlagType(0));
+    e->CalcExtents(17);
+    e->CreateBBox();
+    ENTSNAP_UpdateEntity(e);
+}
+
+// The restored lists of SAT data, one after the other; false when the first cannot be read.
+bool restore_all(const std::vector<unsigned char>& data, ENTITY_LIST& all, outcome& first) {
+    size_t at = 0;
+    bool any = false;
+    while (at < data.size()) {
+        while (at < data.size() && std::isspace(data[at]))
+            ++at;
+        if (at >= data.size()) break;
+        size_t size = 0;
+        std::string why;
+        if (!api_sat_size(data.data() + at, data.size() - at, size, &why)) {
+            if (!any) first = outcome(BAD_ARGUMENT, why);
+            break;
+        }
+        ENTITY_LIST list;
+        const outcome r = api_restore_entity_list(data.data() + at, size, list);
+        if (!r.ok()) {
+            if (!any) first = r;
+            break;
+        }
+        any = true;
+        GEI_UnitScale(&list);
+        for (int i = 0; i < list.count(); ++i)
+            all.add(list[i]);
+        at += size;
+    }
+    return any;
+}
+
+} // namespace
+
+short GEI_WriteSAT(long file, short allCurves, short text_form, short mode, unsigned major,
+                   unsigned minor, long count, short curvesAsWire, short colour, short unitScale,
+                   short displayOnly) {
+    (void)count, (void)curvesAsWire;
+    if (!FILEIO_File(file) || !thelist) return 0;
+    std::vector<saved_entity> list;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!FileThisEntity(e, mode)) continue;
+        if (displayOnly && !FileThisEntity(e, 4)) continue;
+        collect(e, list, colour);
+    }
+    // With allCurves, the other curve entities go in as edges made for the export.
+    std::vector<ENTITY*> made;
+    for (EntListElement* el = allCurves ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!FileThisEntity(e, mode) || (displayOnly && !FileThisEntity(e, 4))) continue;
+        if (e->m_flags.type == ENT_ACURVE || e->m_flags.type == ENT_POINT ||
+            e->ClassType() != ENT_CLASS_CURVE)
+            continue;
+        EDGE* edge = nullptr;
+        if (!GEI_KVOToEdge(e, edge) || !edge) continue;
+        ENTITY* owner = nullptr;
+        if (!api_get_owner(edge, owner).ok() || !owner) continue;
+        made.push_back(owner);
+        list.push_back(saved_entity{owner, {}});
+        if (colour) list.back().records.push_back(colour_record(e));
+    }
+    if (list.empty()) return 0;
+    GEI_SetApplicationFileInfo();
+    GEI_SetSATVersion(major, minor);
+    // Scaled geometry goes into copies; the drawing's bodies stay as they are.
+    const UnitTable unit = unitScale ? display_unit() : UnitTable{1.0, kUnitsMM};
+    std::vector<BODY*> copies;
+    outcome r;
+    if (unit.factor != 1.0) {
+        for (saved_entity& s : list) {
+            if (std::find(made.begin(), made.end(), s.entity) != made.end()) {
+                r = api_apply_transf(s.entity, scale_transf(unit.factor)); // the export's own
+                if (!r.ok()) break;
+                continue;
+            }
+            BODY* copy = nullptr;
+            r = api_copy_body(static_cast<BODY*>(s.entity), copy);
+            if (!r.ok()) break;
+            copies.push_back(copy);
+            r = api_apply_transf(copy, scale_transf(unit.factor));
+            if (!r.ok()) break;
+            s.entity = copy;
+        }
+    }
+    std::vector<unsigned char> data;
+    if (r.ok()) {
+        GEI_SetSATUnits(unit.units);
+        r = api_save_entities_sat(list, text_form == 0, data);
+        GEI_SetSATUnits(kUnitsMM);
+    }
+    for (BODY* c : copies)
+        api_del_entity(c);
+    for (ENTITY* e : made)
+        api_del_entity(e);
+    GEI_SetApplicationFileInfo();
+    if (!r.ok()) {
+        ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    FILEIO_write_rawdata(file, 4, data.data(), long(data.size()));
+    return std::ferror(FILEIO_File(file)) == 0 ? 1 : 0;
+}
+
+void GEI_UnitScale(ENTITY_LIST* list) {
+    if (!list) return;
+    const double units = GEI_GetUnitScale();
+    if (std::fabs(units - kUnitsMM) <= 0.0001) return;
+    // Only -1 says the header gave no units; any other factor that is not positive is no scale.
+    const double factor = units == -1.0 ? 1.0 / kUnitsMM : units / kUnitsMM;
+    if (!(factor > 0)) return;
+    for (int i = 0; i < list->count(); ++i)
+        api_apply_transf((*list)[i], scale_transf(factor));
+}
+
+short GEI_GetEntFromBody(ENTITY* entity, SolidClass** solid, ASurfClass** surface,
+                         ACurveClass** curve) {
+    if (!entity || !is_BODY(entity)) return 0;
+    BODY* body = static_cast<BODY*>(entity);
+    ENTITY_LIST faces;
+    api_get_faces(body, faces);
+    if (faces.count() == 0) {
+        ENTITY_LIST edges;
+        api_get_edges(body, edges);
+        if (edges.count() == 0 || !curve) return 0;
+        auto* c = new ACurveClass;
+        GEI_AssignBody(c, body, 0);
+        c->Regen();
+        *curve = c;
+        return 1;
+    }
+    if (GEI_ClosedBody(body, 0)) {
+        if (!solid) return 0;
+        auto* s = new SolidClass;
+        GEI_AssignBody(s, body, 0);
+        s->m_flags.SetSubType(kBareBody);
+        *solid = s;
+        return 1;
+    }
+    if (!surface) return 0;
+    auto* a = new ASurfClass;
+    GEI_AssignBody(a, body, 0);
+    a->m_flags.SetSubType(kModelerSurface);
+    *surface = a;
+    return 1;
+}
+
+namespace {
+
+// A curve entity of each edge, coloured from it; how many were made.
+int curves_of(const ENTITY_LIST& edges) {
+    int made = 0;
+    for (int i = 0; i < edges.count(); ++i) {
+        EntData* curve = nullptr;
+        if (GEI_ConvertEdge(static_cast<EDGE*>(edges[i]), nullptr, 3, 2, &curve) && curve) {
+            GEI_SetEntDataColor(edges[i], curve);
+            insert(curve);
+            ++made;
+        }
+    }
+    return made;
+}
+
+// A point entity at each vertex; how many were made.
+int points_of(const ENTITY_LIST& vertices) {
+    int made = 0;
+    for (int i = 0; i < vertices.count(); ++i) {
+        const SPAposition p = static_cast<VERTEX*>(vertices[i])->position();
+        PointClass* point = nullptr;
+        if (pw_Point(Pt3D(p.x(), p.y(), p.z()), &point) == 0 && point) {
+            insert(point);
+            ++made;
+        }
+    }
+    return made;
+}
+
+// Modeler surfaces of subtype 225 from faces, in a new group when more than one.
+int surfaces_of(const ENTITY_LIST& faces) {
+    GroupClass* group = nullptr;
+    if (faces.count() > 1) pw_Group(nullptr, &group);
+    int made = 0;
+    for (int i = 0; i < faces.count(); ++i) {
+        FACE* face = static_cast<FACE*>(faces[i]);
+        BODY* sheet = nullptr;
+        if (!api_sheet_from_ff(1, &face, sheet).ok() || !sheet) continue;
+        api_body_to_2d(sheet);
+        auto* a = new ASurfClass;
+        GEI_SetEntDataColor(face, a);
+        GEI_AssignBody(a, sheet, 0);
+        a->m_flags.SetSubType(kModelerSurface);
+        insert(a);
+        if (group) pw_GroupAdd(a, group);
+        ++made;
+    }
+    if (group && made) {
+        insert(group);
+        SYS_AlertDialog(3, text(5270, "The open body's faces were put into a group.").c_str(),
+                        text(25, "SAT").c_str());
+    } else {
+        delete group;
+    }
+    return made;
+}
+
+} // namespace
+
+short AddNewEntity(ENTITY* entity, short reid) {
+    if (!entity) return 0;
+    // Lone topology other than faces, edges and vertices cannot become a drawing entity.
+    struct Refusal {
+        bool (*is)(const ENTITY*);
+        unsigned id;
+        const char* said;
+    };
+    static const Refusal refusals[] = {
+        {is_WIRE, 5, "A wire cannot be read."},     {is_LUMP, 6, "A lump cannot be read."},
+        {is_SHELL, 7, "A shell cannot be read."},   {is_LOOP, 8, "A loop cannot be read."},
+        {is_COEDGE, 9, "A coedge cannot be read."},
+    };
+    for (const Refusal& r : refusals) {
+        if (r.is(entity)) {
+            SYS_AlertDialog(3, text(r.id, r.said).c_str(), text(4, "SAT").c_str());
+            return 0;
+        }
+    }
+    ENTITY_LIST one;
+    one.add(entity);
+    if (is_FACE(entity)) return surfaces_of(one) ? 1 : 0;
+    if (is_EDGE(entity)) return curves_of(one) ? 1 : 0;
+    if (is_VERTEX(entity)) return points_of(one) ? 1 : 0;
+    if (!is_BODY(entity)) return 0;
+    BODY* body = static_cast<BODY*>(entity);
+    if (reid) GEI_SetEdgeFaceID(body, 1);
+    ENTITY_LIST lumps, faces, edges, vertices;
+    api_get_lumps(body, lumps);
+    api_get_faces(body, faces);
+    api_get_edges(body, edges);
+    api_get_vertices(body, vertices);
+    if (lumps.count() > 0 && GEI_ClosedBody(body, 0)) {
+        auto* s = new SolidClass;
+        GEI_SetEntDataColor(body, s);
+        GEI_AssignBody(s, body, 0);
+        s->m_flags.SetSubType(kBareBody);
+        insert(s);
+        return 1;
+    }
+    // What else the body holds becomes entities of its own; the body itself goes.
+    int made = 0;
+    if (faces.count() > 0)
+        made = surfaces_of(faces);
+    else if (edges.count() > 0)
+        made = curves_of(edges);
+    else
+        made = points_of(vertices);
+    api_del_entity(body);
+    return made ? 1 : 0;
+}
+
+short GEI_ImportSAT(FileNameSpec& spec, short reid) {
+    if (!spec.name[0]) return 0;
+    PROMPT_Message(4, 0, text(11, "Reading the SAT file...").c_str());
+    std::vector<unsigned char> data;
+    std::string why;
+    // Every line end reads as it is: the file is read where it lies, never copied.
+    if (!read_whole(full_path(spec), data, why)) {
+        PROMPT_Message(4, 0, "");
+        ReportError(outcome(API_FAILED, why), nullptr, why.c_str());
+        return 0;
+    }
+    ENTITY_LIST restored;
+    outcome first;
+    if (!restore_all(data, restored, first)) {
+        GEI_SetSATUnits(kUnitsMM);
+        PROMPT_Message(4, 0, text(10, "Nothing could be read from the SAT file.").c_str());
+        ReportError(first, nullptr, nullptr);
+        PROMPT_Message(4, 0, "");
+        return 0;
+    }
+    // The reading command's undo step records what is made.
+    int made = 0;
+    for (int i = 0; i < restored.count(); ++i)
+        made += AddNewEntity(restored[i], reid);
+    if (!api_restore_refusals().empty()) {
+        std::string said;
+        for (const std::string& s : api_restore_refusals())
+            said += (said.empty() ? "" : "\n") + s;
+        SYS_AlertDialog(3, said.c_str(), text(4, "SAT").c_str());
+    }
+    GEI_SetApplicationFileInfo();
+    PROMPT_Message(4, 0, "");
+    return made ? 1 : 0;
+}
+
+short GEI_ReadEntFromSAT(FileNameSpec* spec, SolidClass** solid, ASurfClass** surface,
+                         ACurveClass** curve) {
+    if (!spec) return 0;
+    std::vector<unsigned char> data;
+    std::string why;
+    if (!read_whole(full_path(*spec), data, why)) return 0;
+    ENTITY_LIST list;
+    size_t size = 0;
+    if (!api_sat_size(data.data(), data.size(), size) ||
+        !api_restore_entity_list(data.data(), size, list).ok())
+        return 0;
+    if (list.count() != 1) {
+        for (int i = 0; i < list.count(); ++i)
+            api_del_entity(list[i]);
+        return 0;
+    }
+    const short got = GEI_GetEntFromBody(list[0], solid, surface, curve);
+    if (!got) api_del_entity(list[0]);
+    return got;
+}
+
+short GEI_SaveEntData(const char* path, EntData* entity, bool unused, unsigned major,
+                      unsigned minor) {
+    (void)unused;
+    if (!path || !entity) return 0;
+    std::vector<saved_entity> list;
+    collect(entity, list, 1);
+    if (list.empty()) return 0;
+    GEI_SetApplicationFileInfo();
+    GEI_SetSATVersion(major, minor);
+    std::vector<unsigned char> data;
+    const outcome r = api_save_entities_sat(list, false, data);
+    GEI_SetApplicationFileInfo();
+    std::string why;
+    if (!r.ok()) {
+        ReportError(r, entity, nullptr);
+        return 0;
+    }
+    if (!write_replacing(path, data, why)) {
+        ReportError(outcome(API_FAILED, why), entity, why.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+void GEI_FileList(ENTITY_LIST* list, char* path) {
+    if (!list || !path) return;
+    std::vector<unsigned char> data;
+    const outcome r = api_save_entity_list_sat(*list, false, data);
+    std::string why;
+    if (!r.ok())
+        ReportError(r, nullptr, nullptr);
+    else if (!write_replacing(path, data, why))
+        ReportError(outcome(API_FAILED, why), nullptr, why.c_str());
+}
+
+void GEI_SaveOneObject(EntData* entity, char* path) {
+    ENTITY* object = entity ? GEI_GetEntity(entity) : nullptr;
+    if (!object) return;
+    ENTITY_LIST list;
+    list.add(object);
+    GEI_FileList(&list, path);
+}
+
+short GEI_WriteSATFile(FileNameSpec& file, short kind, unsigned major, unsigned minor) {
+    long count = 0;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next())
+        ++count;
+    const std::string path = full_path(file);
+    // Written into a file of its own beside the target, renamed over it when whole.
+    std::FILE* f = std::tmpfile();
+    if (!f) return short(0);
+    const short wrote = GEI_WriteSAT(FILEIO_Handle(f), 1, 1, kind == 3 ? 3 : 4, major, minor,
+                                     2 * count, 0, 1, 1, 0);
+    std::vector<unsigned char> data;
+    std::rewind(f);
+    unsigned char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        data.insert(data.end(), buffer, buffer + n);
+    std::fclose(f);
+    std::string why;
+    if (wrote && !write_replacing(path, data, why)) {
+        ReportError(outcome(API_FAILED, why), nullptr, why.c_str());
+        return short(0);
+    }
+    return short(wrote ? 1 : 0);
+}
+
+void GEI_InstallSATFileType() {
+    GEI_SetSATImporter(GEI_ImportSAT);
+    FILE_SetFormatReader(4, [](FileNameSpec& file) { return GEI_ReadSAT(file, 0, 1, nullptr, 0); });
+    FILE_SetFormatWriter(4, [](FileNameSpec& file, short kind) {
+        unsigned major = 0, minor = 0;
+        GEI_GetGEVersion(&major, &minor);
+        return GEI_WriteSATFile(file, kind, major, minor);
+    });
+    FILE_SetFormatRecogniser(4, [](FileNameSpec const& file) {
+        std::FILE* f = std::fopen(full_path(file).c_str(), "rb");
+        if (!f) return false;
+        unsigned char head[SAVED_DATA_HEAD];
+        const size_t n = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        const saved_form form = api_saved_form(head, n);
+        return form == saved_form::sat_text || form == saved_form::sat_binary;
+    });
+}

@@ -1,0 +1,1270 @@
+#include "model/render/renderworld.h"
+
+#include "model/annotations/text.h"
+
+#include "model/modeler/gei_picking.h"
+#include "model/filemgr/initable.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/strings/istring.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/applog/msglog.h"
+#include "model/entities/entdata.h"
+#include "model/entities/enttypes.h"
+#include "model/curves/circle.h"
+#include "model/curves/curvevec.h"
+#include "model/annotations/group.h"
+#include "model/annotations/pict.h"
+#include "model/solids/solid.h"
+#include "model/surfaces/facelist.h"
+#include "model/surfaces/surfutil.h"
+#include "model/views/light.h"
+#include "platform/views/renderoptions.h"
+#include "model/drafting/auxview.h"
+#include "platform/system/sys_clock.h"
+#include "platform/system/sys_controls.h"
+#include "foundation/geometry/facet.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/v3.h"
+#include "model/render/kvorenderdecal.h"
+#include "model/render/kvorendermaterial.h"
+#include "model/render/kvorenderprops.h"
+#include "model/render/kvoshader.h"
+#include "model/render/lwenvmap.h"
+#include "model/render/renderfix.h"
+#include "model/render/renderimage.h"
+#include "model/render/rendermodes.h"
+#include "model/render/renderutils.h"
+#include "model/render/rnd2.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <list>
+#include <map>
+
+kvoRenderWorld* REN2_pRenderWorld = nullptr;
+short kvoRenderWorld::_LoadCnt = 0;
+
+namespace {
+
+bool gEngineStarted = false;
+
+unsigned Ticks() {
+    return SYS_Timer(nullptr);
+}
+
+// Seconds into hours, minutes and seconds, rounded to the nearest second.
+void Parts(double seconds, unsigned* hours, unsigned* minutes, unsigned* secs) {
+    double r = seconds + 0.5;
+    r = std::isfinite(r) ? std::clamp(r, 0.0, 4294967295.0) : 0.0;
+    const auto n = static_cast<uint32_t>(r);
+    if (hours) *hours = n / 3600;
+    if (minutes) *minutes = (n % 3600) / 60;
+    if (secs) *secs = n % 60;
+}
+
+LiVec3 Vec(const Pt3D& p) {
+    return {float(p.x), float(p.y), float(p.z)};
+}
+LiVec3 Vec(const DPt3D& p) {
+    return {p.x, p.y, p.z};
+}
+
+constexpr const char* kLogSource = "modeling/photorender/render2";
+
+// A render that stopped is a warning; an engine status by its severity bits (30 an error, 29 a
+// warning, 28 for debugging, none not at all); the renderer's own words as an error.
+void LogFailure(uint32_t status, const std::string& rendererSaid) {
+    if (status == 64) {
+        MSGLOG_AddWarningMsg(SS_Text(3779).c_str(), kLogSource, 0);
+    } else {
+        char text[96];
+        std::snprintf(text, sizeof text, "Lightworks Error: %lu (0x%08lX)", (unsigned long)status,
+                      (unsigned long)status);
+        if (status & 0x40000000u)
+            MSGLOG_AddErrorMsg(text, kLogSource, 0);
+        else if (status & 0x20000000u)
+            MSGLOG_AddWarningMsg(text, kLogSource, 0);
+        else if (status & 0x10000000u)
+            MSGLOG_AddDebugMsg(text, kLogSource, 0);
+    }
+    if (!rendererSaid.empty())
+        MSGLOG_AddErrorMsg(("Render failed: " + rendererSaid).c_str(), kLogSource, 0);
+}
+
+// The colour an object that takes its own colour renders in: the one the shaded view shows.
+RGB8 ShownColour(const EntData* entity) {
+    return RND_ShadedColor(entity->Color());
+}
+
+void SetColour(LtShader s, const char* arg, RGBFloat c) {
+    LtValue v;
+    v.type = LI_COLOR;
+    v.f[0] = float(c.red), v.f[1] = float(c.green), v.f[2] = float(c.blue);
+    LiShaderSetArg(s, arg, &v);
+}
+
+} // namespace
+
+kvoRenderWorld::kvoRenderWorld() : _PhotoProps(std::make_unique<PhotorealisticRenderProperties>()) {
+    RestoreUserSettings();
+    if (_LoadCnt++ == 0) gEngineStarted = (LiSystemInitialise() & 2) == 0;
+}
+
+kvoRenderWorld::~kvoRenderWorld() {
+    ResetWorld();
+    if (--_LoadCnt == 0) {
+        SaveUserSettings();
+        gEngineStarted = false;
+    }
+}
+
+namespace {
+
+constexpr const char* kRenderSection = "PhotoRealRenderSettings";
+constexpr const char* kUserSection = "PhotoRealUserRenderSettings";
+
+// "Render.ini" in the environment folder; empty when it cannot be named.
+std::string RenderIni() {
+    return FILE_BuildIniFile(2, 7);
+}
+
+} // namespace
+
+void kvoRenderWorld::RestoreUserSettings() {
+    const std::string path = RenderIni();
+    if (path.empty()) return;
+    const IniFile ini(path, false);
+    PhotorealisticRenderProperties& p = *_PhotoProps;
+    const char* r = kRenderSection;
+    p.max_refl = ini.GetUINT16(r, "MaxRefl", 16);
+    _FeatureFollow = ini.GetBool(r, "FeatureFollow", false) ? 1 : 0;
+    _Projection = ini.GetBool(r, "UsePerspective", false) ? 1 : 2;
+    p.sample_cutoff = ini.GetDFLOAT(r, "SampleCutoff", 0.1);
+    _OrthoFieldOfView = ini.GetDFLOAT(r, "OrthoFieldOfView", 12.0);
+    _PerspFieldOfView = ini.GetDFLOAT(r, "PerspFieldOfView", 65.0);
+    _Shadows = ini.GetBool(r, "Shadows", true) ? 1 : 0;
+    p.transp_shadows = ini.GetBool(r, "TranspShadows", false) ? 1 : 0;
+    ini.GetStr(r, "ImgFileName", "", _ImgFileName, sizeof _ImgFileName);
+    _ImgType = ini.GetUINT16(r, "ImgType", 19);
+    _ImgWidth = ini.GetUINT32(r, "ImgWidth", 64);
+    _ImgHeight = ini.GetUINT32(r, "ImgHeight", 64);
+    p.auto_clip = ini.GetBool(r, "AutoClip", true) ? 1 : 0;
+    p.clip_near = ini.GetDFLOAT(r, "ClipNear", 1.0);
+    p.clip_far = ini.GetDFLOAT(r, "ClipFar", 100.0);
+    const char* u = kUserSection;
+    p.allow_shadows = ini.GetBool(u, "allow_shadows", false) ? 1 : 0;
+    p.transparency = ini.GetBool(u, "transparency", true) ? 1 : 0;
+    p.reflections = ini.GetBool(u, "reflections", true) ? 1 : 0;
+    p.anti_aliasing = ini.GetBool(u, "anti_aliasing", false) ? 1 : 0;
+    p.anti_alias_edges = ini.GetBool(u, "anti_alias_edges", false) ? 1 : 0;
+    p.anti_alias_reflections = ini.GetBool(u, "anti_alias_reflections", false) ? 1 : 0;
+    p.anti_alias_shadows = ini.GetBool(u, "anti_alias_shadows", false) ? 1 : 0;
+    p.texture_quality = ini.GetUINT32(u, "texture_quality", 0);
+    p.oversampling_level = ini.GetUINT32(u, "oversampling_level", 1);
+    p.use_ambient_light = ini.GetBool(u, "use_ambient_light", true) ? 1 : 0;
+    _AmbientLightIntensity = ini.GetDFLOAT(u, "ambient_light_intensity", 0.2);
+    unsigned char red = 0, green = 0, blue = 0;
+    if (ini.GetRGB(u, "ambient_light_color", &red, &green, &blue))
+        _AmbientLightColor = RGB8(red, green, blue);
+    p.max_ray_bounces = ini.GetUINT32(u, "max_ray_bounces", 6);
+    p.min_ray_contribution = ini.GetDFLOAT(u, "min_ray_contribution", 5.0);
+    p.override_global_bounces = ini.GetBool(u, "override_global_bounces", false) ? 1 : 0;
+    p.max_reflections = ini.GetUINT32(u, "max_reflections", 3);
+    p.max_refractions = ini.GetUINT32(u, "max_refractions", 3);
+}
+
+void kvoRenderWorld::SaveUserSettings() const {
+    const std::string path = RenderIni();
+    if (path.empty()) return;
+    IniFile ini(path, true);
+    const PhotorealisticRenderProperties& p = *_PhotoProps;
+    const char* r = kRenderSection;
+    ini.PutUINT16(r, "MaxRefl", p.max_refl);
+    ini.PutBool(r, "FeatureFollow", _FeatureFollow != 0);
+    ini.PutBool(r, "UsePerspective", _Projection == 1);
+    ini.PutDFLOAT(r, "SampleCutoff", p.sample_cutoff);
+    ini.PutDFLOAT(r, "OrthoFieldOfView", _OrthoFieldOfView);
+    ini.PutDFLOAT(r, "PerspFieldOfView", _PerspFieldOfView);
+    ini.PutBool(r, "Shadows", _Shadows != 0);
+    ini.PutBool(r, "TranspShadows", p.transp_shadows != 0);
+    ini.PutStr(r, "ImgFileName", _ImgFileName);
+    ini.PutUINT16(r, "ImgType", _ImgType);
+    ini.PutUINT32(r, "ImgWidth", _ImgWidth);
+    ini.PutUINT32(r, "ImgHeight", _ImgHeight);
+    ini.PutBool(r, "AutoClip", p.auto_clip != 0);
+    ini.PutDFLOAT(r, "ClipNear", p.clip_near);
+    ini.PutDFLOAT(r, "ClipFar", p.clip_far);
+    const char* u = kUserSection;
+    ini.PutBool(u, "allow_shadows", p.allow_shadows != 0);
+    ini.PutBool(u, "transparency", p.transparency != 0);
+    ini.PutBool(u, "reflections", p.reflections != 0);
+    ini.PutBool(u, "anti_aliasing", p.anti_aliasing != 0);
+    ini.PutBool(u, "anti_alias_edges", p.anti_alias_edges != 0);
+    ini.PutBool(u, "anti_alias_reflections", p.anti_alias_reflections != 0);
+    ini.PutBool(u, "anti_alias_shadows", p.anti_alias_shadows != 0);
+    ini.PutUINT32(u, "texture_quality", p.texture_quality);
+    ini.PutUINT32(u, "oversampling_level", p.oversampling_level);
+    ini.PutBool(u, "use_ambient_light", p.use_ambient_light != 0);
+    ini.PutDFLOAT(u, "ambient_light_intensity", _AmbientLightIntensity);
+    ini.PutRGB(u, "ambient_light_color", _AmbientLightColor.red, _AmbientLightColor.green,
+               _AmbientLightColor.blue);
+    ini.PutUINT32(u, "max_ray_bounces", p.max_ray_bounces);
+    ini.PutDFLOAT(u, "min_ray_contribution", p.min_ray_contribution);
+    ini.PutBool(u, "override_global_bounces", p.override_global_bounces != 0);
+    ini.PutUINT32(u, "max_reflections", p.max_reflections);
+    ini.PutUINT32(u, "max_refractions", p.max_refractions);
+}
+
+namespace {
+int gRendering = 0;
+}
+
+bool kvoRenderWorld::Rendering() {
+    return gRendering > 0;
+}
+
+bool kvoRenderWorld::EngineStarted() {
+    return _LoadCnt > 0 && gEngineStarted;
+}
+
+short kvoRenderWorld::SetViewCamera(const DPt3D& eye, const DPt3D& ref, const DPt3D& up) {
+    _Eye = eye;
+    _Ref = ref;
+    _Up = up;
+    return 1;
+}
+
+void kvoRenderWorld::GetViewCamera(DPt3D& eye, DPt3D& ref, DPt3D& up) const {
+    eye = _Eye;
+    ref = _Ref;
+    up = _Up;
+}
+
+short kvoRenderWorld::SetViewProjection(unsigned short projection) {
+    if (projection != 1 && projection != 2) return 0;
+    _Projection = projection;
+    return 1;
+}
+
+short kvoRenderWorld::SetViewOrthoFieldOfView(double fov) {
+    if (!(fov > 0) || !std::isfinite(fov)) return 0;
+    _OrthoFieldOfView = fov;
+    return 1;
+}
+
+short kvoRenderWorld::SetViewPerspFieldOfView(double fov) {
+    if (!(fov > 0) || !std::isfinite(fov)) return 0;
+    _PerspFieldOfView = fov;
+    return 1;
+}
+
+short kvoRenderWorld::SetClipping(double nearD, double farD) {
+    if (!(nearD < farD)) return 0;
+    _PhotoProps->clip_near = nearD;
+    _PhotoProps->clip_far = farD;
+    return 1;
+}
+
+double kvoRenderWorld::GetElapsedTime(unsigned* hours, unsigned* minutes, unsigned* seconds) const {
+    const uint32_t end = _TimerStop ? _TimerStop : Ticks();
+    const double s = double(uint32_t(end - _TimerStart)) / 60.0;
+    Parts(s, hours, minutes, seconds);
+    return s;
+}
+
+double kvoRenderWorld::RestartTimer(unsigned* hours, unsigned* minutes, unsigned* seconds) {
+    const double s = GetElapsedTime(hours, minutes, seconds);
+    _TimerStop = 0;
+    _TimerStart = Ticks();
+    return s;
+}
+
+void kvoRenderWorld::StopTimer() {
+    _TimerStop = Ticks();
+    if (_TimerStop == 0) _TimerStop = 1;
+}
+
+double kvoRenderWorld::GetRemainingTime(double percentDone, unsigned* hours, unsigned* minutes,
+                                        unsigned* seconds) const {
+    // A percentage that is no number says nothing of the time left.
+    double remaining = 0;
+    if (percentDone > 0 && std::isfinite(percentDone)) {
+        remaining = (100.0 / percentDone - 1.0) * GetElapsedTime(nullptr, nullptr, nullptr);
+        if (!(remaining > 0)) remaining = 0;
+    }
+    Parts(remaining, hours, minutes, seconds);
+    return remaining;
+}
+
+short kvoRenderWorld::ResetWorld() {
+    m_scene = LiScene{};
+    for (LtShader light : _Lights)
+        LiShaderDestroy(light);
+    _Lights.clear();
+    SetBackgroundShader(nullptr);
+    SetForegroundShader(nullptr);
+    _TempMaterials.clear();
+    return 1;
+}
+
+LiDress kvoRenderWorld::DressOf(kvoRenderMaterial* material, short castShadows, short doubleSided,
+                                short backdrop) {
+    LiDress dress;
+    if (material) {
+        material->EnsureEngineMaterial();
+        dress.material = material->EngineMaterial();
+        char name[256] = {};
+        material->Name(name, sizeof name);
+        dress.materialName = name;
+    }
+    dress.castShadows = castShadows != 0;
+    dress.doubleSided = doubleSided != 0;
+    dress.backdrop = backdrop != 0;
+    return dress;
+}
+
+short kvoRenderWorld::AddTriFacetMesh(const FacetStruct* facets, unsigned facetCount,
+                                      const DPt3D* vertices, unsigned vertexCount,
+                                      const DPt3D* normals, unsigned normalCount,
+                                      kvoRenderMaterial* material, short castShadows, short,
+                                      short doubleSided, short backdrop) {
+    if (!facets || !vertices || !normals || facetCount == 0 || vertexCount < 3 || normalCount == 0)
+        return 0;
+    LiMesh mesh;
+    mesh.positions.reserve(vertexCount);
+    for (unsigned i = 0; i < vertexCount; ++i)
+        mesh.positions.push_back(Vec(vertices[i]));
+    mesh.normals.reserve(normalCount);
+    for (unsigned i = 0; i < normalCount; ++i)
+        mesh.normals.push_back(Vec(normals[i]));
+    const bool byVertex = vertexCount == normalCount;
+    auto inRange = [](int32_t i, unsigned n) { return i >= 0 && uint32_t(i) < n; };
+    for (unsigned f = 0; f < facetCount; ++f) {
+        const FacetStruct& k = facets[f];
+        const bool quad = k.vertex[3] != -1;
+        const int corners = quad ? 4 : 3;
+        bool ok = true;
+        for (int c = 0; c < corners && ok; ++c)
+            ok = inRange(k.vertex[c], vertexCount) &&
+                 (byVertex || inRange(k.normal[c], normalCount));
+        // A facet that points outside the arrays is left out.
+        if (!ok) continue;
+        const int tris[2][3] = {{0, 1, 2}, {2, 3, 0}};
+        for (int t = 0; t < (quad ? 2 : 1); ++t)
+            for (int c : tris[t]) {
+                mesh.indices.push_back(uint32_t(k.vertex[c]));
+                if (!byVertex) mesh.normalIndices.push_back(uint32_t(k.normal[c]));
+            }
+    }
+    if (mesh.indices.empty()) return 0;
+    mesh.dress = DressOf(material, castShadows, doubleSided, backdrop);
+    m_scene.meshes.push_back(std::move(mesh));
+    return 1;
+}
+
+short kvoRenderWorld::AddPrimSphere(const Pt3D& centre, double radius, kvoRenderMaterial* material,
+                                    short castShadows, short, short doubleSided, short backdrop) {
+    if (!(radius > 0)) return 0;
+    m_scene.spheres.push_back(
+        {Vec(centre), float(radius), DressOf(material, castShadows, doubleSided, backdrop)});
+    return 1;
+}
+
+short kvoRenderWorld::AddPrimCube(const Pt3D& corner, double dx, double dy, double dz,
+                                  kvoRenderMaterial* material, short castShadows,
+                                  short receiveShadows, short doubleSided, short backdrop) {
+    double c[3] = {corner.x, corner.y, corner.z}, d[3] = {dx, dy, dz};
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(c[i]) || !std::isfinite(d[i])) return 0;
+        // The corner becomes the lowest one.
+        if (d[i] < 0) c[i] += d[i], d[i] = -d[i];
+    }
+    const double x = c[0], y = c[1], z = c[2], x1 = x + d[0], y1 = y + d[1], z1 = z + d[2];
+    const DPt3D v[8] = {DPt3D(x, y, z),  DPt3D(x1, y, z),  DPt3D(x1, y, z1),  DPt3D(x, y, z1),
+                        DPt3D(x, y1, z), DPt3D(x1, y1, z), DPt3D(x1, y1, z1), DPt3D(x, y1, z1)};
+    const int32_t sides[6][4] = {{1, 5, 6, 2}, {0, 3, 7, 4}, {2, 6, 7, 3},
+                                 {0, 4, 5, 1}, {4, 7, 6, 5}, {0, 1, 2, 3}};
+    const DPt3D n[6] = {DPt3D(1, 0, 0),  DPt3D(-1, 0, 0), DPt3D(0, 0, 1),
+                        DPt3D(0, 0, -1), DPt3D(0, 1, 0),  DPt3D(0, -1, 0)};
+    FacetStruct f[6] = {};
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 4; ++k)
+            f[i].vertex[k] = sides[i][k], f[i].normal[k] = i;
+    return AddTriFacetMesh(f, 6, v, 8, n, 6, material, castShadows, receiveShadows, doubleSided,
+                           backdrop);
+}
+
+short kvoRenderWorld::AddPrimCone(const Pt3D& base, const Pt3D& top, double baseRadius,
+                                  double topRadius, kvoRenderMaterial* material, short castShadows,
+                                  short, short doubleSided, short backdrop) {
+    const bool finite = std::isfinite(baseRadius) && std::isfinite(topRadius);
+    if (!finite || baseRadius < 0 || topRadius < 0 || !(baseRadius + topRadius > 0) ||
+        !((top - base).length() > 0))
+        return 0;
+    m_scene.cones.push_back({Vec(base), Vec(top), float(baseRadius), float(topRadius),
+                             DressOf(material, castShadows, doubleSided, backdrop)});
+    return 1;
+}
+
+kvoRenderMaterial* kvoRenderWorld::MaterialFor(EntData* entity, kvoRenderMaterial* given) {
+    kvoRenderMaterial* material = given;
+    if (!material && _UseMaterials) {
+        kvoRenderProps* props = nullptr;
+        kvoShaderTxSpace* space = nullptr;
+        RENU_GetEntMainRenderProps(entity, &props, &material, &space);
+    }
+    if (!material) {
+        // The default material dresses this render only: the drawing keeps what it had.
+        char path[256] = {};
+        RENU_DefaultMaterialFile(path, sizeof path);
+        auto made = std::make_unique<kvoRenderMaterial>(path[0] ? path : nullptr);
+        material = made.get();
+        _TempMaterials.push_back(std::move(made));
+    }
+    if (material->UseEntityColor()) {
+        // The entity's colour on a copy: the material the drawing holds stays as it is.
+        auto copy = std::make_unique<kvoRenderMaterial>(*material);
+        copy->SetColor(ShownColour(entity), 1);
+        material = copy.get();
+        _TempMaterials.push_back(std::move(copy));
+    }
+    return material;
+}
+
+short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
+    if (!entity) return 0;
+    const unsigned char type = entity->m_flags.type;
+    if (type == ENT_GROUP) {
+        kvoList members;
+        if (!GROUP_Expand(entity, &members, 1, nullptr)) return 0;
+        short added = 0;
+        for (long i = 0; i < members.Qty(); ++i) {
+            auto* member = static_cast<EntData*>(members.Data(i));
+            if (member && member->m_flags.type != ENT_GROUP && AddObject(member, material))
+                added = 1;
+        }
+        return added;
+    }
+    if (type == ENT_TEXT) {
+        auto* text = static_cast<TextClass*>(entity);
+        if (text->GetTextType() == 32000) return 1;
+        // Its outlines for this render only: made here and deleted after they are added.
+        kvoList curves;
+        TEXT_ToCurveList(text, &curves, nullptr);
+        short result = 1;
+        for (long i = 0; i < curves.Qty(); ++i) {
+            auto* curve = static_cast<EntData*>(curves.Data(i));
+            if (!curve) continue;
+            curve->Regen();
+            if (!AddObject(curve, material)) result = 0;
+        }
+        for (long i = 0; i < curves.Qty(); ++i)
+            delete static_cast<EntData*>(curves.Data(i));
+        return curves.Qty() > 0 ? result : 0;
+    }
+    if (type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
+        type == ENT_BSPL) {
+        if (!_RenderCurves) return 0;
+        std::vector<std::vector<Pt3D>> pieces;
+        if (type == ENT_LINE) {
+            const long n = entity->NumDefPts;
+            Pt3D* pts = entity->AccessPts(0);
+            if (!pts || n < 2) return 0;
+            // Separate segments are pairs of points; any other line runs through them all.
+            if (entity->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
+                for (long i = 0; i + 1 < n; i += 2)
+                    pieces.push_back({pts[i], pts[i + 1]});
+            else
+                pieces.emplace_back(pts, pts + n);
+        } else if (type != ENT_CIRCLE) {
+            // Along the curve's parameter, 0 at its start and 1 at its end.
+            CurveClass* curve = CRV_AsCurve(entity);
+            if (!curve) return 0;
+            std::vector<Pt3D> pts;
+            constexpr int kSteps = 64;
+            for (int i = 0; i <= kSteps; ++i) {
+                Pt3D p;
+                if (!curve->CalcOnePoint(1, double(i) / kSteps, &p, nullptr)) continue;
+                if (pts.empty() || (p - pts.back()).length() > 0) pts.push_back(p);
+            }
+            if (pts.size() < 2) return 0;
+            pieces.push_back(std::move(pts));
+        } else {
+            auto* circle = static_cast<CircleClass*>(entity);
+            double a0 = circle->StartAngle(), a1 = circle->EndAngle();
+            if (!std::isfinite(a0) || !std::isfinite(a1)) return 0;
+            if (a1 <= a0) a1 += 360;
+            const int steps = std::clamp(int(std::ceil((a1 - a0) / 5.625)), 1, 64);
+            std::vector<Pt3D> pts;
+            for (int i = 0; i <= steps; ++i)
+                pts.push_back(circle->PointAt(a0 + (a1 - a0) * i / steps));
+            pieces.push_back(std::move(pts));
+        }
+        kvoRenderMaterial* dress = MaterialFor(entity, material);
+        // A wire wears its pen colour, whatever its material says.
+        if (dress == material || std::none_of(_TempMaterials.begin(), _TempMaterials.end(),
+                                              [&](const auto& m) { return m.get() == dress; })) {
+            auto copy = std::make_unique<kvoRenderMaterial>(*dress);
+            dress = copy.get();
+            _TempMaterials.push_back(std::move(copy));
+        }
+        RGB8 c = entity->Color();
+        if (c.red == 0 && c.green == 0 && c.blue == 0) c = RGB8(16, 16, 16);
+        dress->SetColor(c, 1);
+        short added = 0;
+        for (const std::vector<Pt3D>& piece : pieces)
+            if (AddPrimWire(piece, _WireRadius, dress)) added = 1;
+        return added;
+    }
+    if (type == ENT_PICT || type == ENT_AUXVIEW) return AddPrimRect(entity);
+    if (type != ENT_MESH && type != ENT_SOLID && type != ENT_ASURF) return 0;
+    // Facets as fine as this picture needs, kept with the entity for the next.
+    if (type != ENT_MESH && SURFU_FacetsForPicture(entity, PixelAt(entity)) < 0) return 0;
+    if (type == ENT_SOLID) {
+        const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
+        if (byFace >= 0) return byFace;
+    }
+    kvoRenderMaterial* dress = MaterialFor(entity, material);
+    Decals(entity, *dress);
+    return AddWholeFacets(entity, dress);
+}
+
+short kvoRenderWorld::AddPrimRect(EntData* entity) {
+    if (AuxViewClass* view = AUXVIEW_Cast(entity)) return AddViewRect(view);
+    auto* pict =
+        entity && entity->m_flags.type == ENT_PICT ? dynamic_cast<PictClass*>(entity) : nullptr;
+    if (!pict || pict->Invalid() || !pict->m_pts || pict->NumDefPts < 4) return 0;
+    const Pt3D* c = pict->m_pts;
+    const Pt3D corners[4] = {c[0], c[3], c[1], c[2]};
+    const Pt3D n = (c[3] - c[0]) ^ (c[2] - c[0]);
+    return AddTexturedRect(entity, *pict, corners, {0, 0, 1, 0, 1, 1, 0, 1}, n);
+}
+
+short kvoRenderWorld::AddViewRect(AuxViewClass* view) {
+    if (!view->m_pts || view->NumDefPts < 2) return 0;
+    // The view's own picture, rendered first when it has none yet or it is out of date; a
+    // view met while another view's picture is made shows what it has (no render within a
+    // render, so a view can never render itself).
+    if ((!view->picture || !view->Data().imageValid) && !RND2_drawingList) view->RenderImage();
+    if (!view->picture || view->picture->Invalid()) return 0;
+    Pt3D n = view->Data().sheetNormal;
+    if (!(n.length() > 0)) n = Pt3D(0, 0, 1);
+    Pt3D u, v;
+    GEOMU_AxisFromNormal(n, &u, &v);
+    // The frame: P0, P1 along u from P0 and across from it, P1, P0 along u from P1.
+    const Pt3D p0 = view->m_pts[0], p1 = view->m_pts[1];
+    Pt3D a, b;
+    V3ProjPtToLine(p1, p0, p0 + u, &a);
+    V3ProjPtToLine(p0, p1, p1 + u, &b);
+    const Pt3D corners[4] = {p0, a, p1, b};
+    // The picture stands on the sheet as the sheet shows it: its left side where the sheet's
+    // first axis is least, its top where the second is greatest, whichever diagonal the frame
+    // was drawn along.
+    double s[4], t[4];
+    for (int i = 0; i < 4; ++i) {
+        const Pt3D d = corners[i] - p0;
+        s[i] = d.x * u.x + d.y * u.y + d.z * u.z;
+        t[i] = d.x * v.x + d.y * v.y + d.z * v.z;
+    }
+    const double s0 = *std::min_element(s, s + 4), s1 = *std::max_element(s, s + 4);
+    const double t0 = *std::min_element(t, t + 4), t1 = *std::max_element(t, t + 4);
+    if (!(s1 - s0 > 0) || !(t1 - t0 > 0)) return 0;
+    std::array<float, 8> uvs{};
+    for (int i = 0; i < 4; ++i) {
+        uvs[size_t(2 * i)] = float((s[i] - s0) / (s1 - s0));
+        uvs[size_t(2 * i + 1)] = float((t[i] - t0) / (t1 - t0));
+    }
+    return AddTexturedRect(view, *view->picture, corners, uvs, n);
+}
+
+short kvoRenderWorld::AddTexturedRect(EntData* entity, const PictClass& pict, const Pt3D corners[4],
+                                      const std::array<float, 8>& uvs, Pt3D normal) {
+    const int w = pict.Width(), h = pict.Height();
+    const std::vector<unsigned char>& pixels = pict.Pixels();
+    if (w <= 0 || h <= 0 || pixels.size() < size_t(w) * size_t(h) * 4) return 0;
+    if (!(normal.length() > 0)) return 0;
+    normal.normalize();
+    LiPicture picture;
+    picture.name = "QM_Picture" + std::to_string(m_scene.pictures.size()) + ".png";
+    picture.width = w, picture.height = h;
+    picture.rgb.resize(size_t(w) * size_t(h) * 3);
+    // The picture's rows run up from the bottom.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k)
+                picture.rgb[(size_t(y) * w + x) * 3 + k] =
+                    pixels[(size_t(h - 1 - y) * w + x) * 4 + k];
+    // The rectangle's own material for this render: the entity's, its colour the image.
+    auto material = std::make_unique<kvoRenderMaterial>(*MaterialFor(entity, nullptr));
+    material->EnsureEngineMaterial();
+    auto* image = new kvoShaderColor("wrapped image");
+    image->SetArg("file name", picture.name.c_str());
+    if (!material->SetShaderColor(image)) {
+        delete image;
+        return 0;
+    }
+    // The material's texture space stays out of its engine material (the material's own rule):
+    // this one is put there, so that the image lies over the rectangle's uv vectors.
+    material->SetShader(5, "uv");
+    if (kvoShader* space = material->GetShader(5); space && space->GetShPtr())
+        LiMaterialSetShader(material->EngineMaterial(), space->GetShPtr());
+    LiMesh mesh;
+    for (int i = 0; i < 4; ++i)
+        mesh.positions.push_back(Vec(corners[i]));
+    mesh.normals.assign(4, Vec(normal));
+    mesh.uvs.assign(uvs.begin(), uvs.end());
+    mesh.indices = {0, 1, 2, 2, 3, 0};
+    mesh.dress = DressOf(material.get(), 1, 1);
+    _TempMaterials.push_back(std::move(material));
+    m_scene.meshes.push_back(std::move(mesh));
+    m_scene.pictures.push_back(std::move(picture));
+    return 1;
+}
+
+void kvoRenderWorld::Decals(EntData* entity, kvoRenderMaterial& material) {
+    // Each render chains the decals anew over what the material shows of its own.
+    material.AddDecal(nullptr);
+    RENU_LoadMaterialDecals(entity, material);
+}
+
+short kvoRenderWorld::AddSolidFaces(SolidClass* solid, kvoRenderMaterial* given) {
+    // Materials on faces, by face id; without any the solid is one mesh (-1).
+    std::map<long, kvoRenderMaterial*> onFace;
+    if (!given && _UseMaterials) {
+        kvoList props;
+        RENU_GetEntRenderProps(solid, props);
+        for (long i = 0; i < props.Qty(); ++i) {
+            auto* p = static_cast<kvoRenderProps*>(props.Data(i));
+            // The nearest owner's wins: the solid's own come before its history's.
+            if (p && p->GetFaceId() >= 0 && p->GetMaterial())
+                onFace.emplace(p->GetFaceId(), p->GetMaterial());
+        }
+    }
+    FaceListClass* faces = solid->data.Facets.List();
+    if (!faces || faces->NumFaces() == 0) {
+        // A solid not yet drawn shaded has no facets by face: facet it as the whole mesh would.
+        FacetStruct* f = nullptr;
+        DPt3D *v = nullptr, *n = nullptr;
+        long nv = 0, nf = 0, nn = 0;
+        SURFU_GetFacetPtr(solid, &f, &nv, &nf, &nn, &v, &n, 2);
+        faces = solid->data.Facets.List();
+    }
+    if (!faces || faces->NumFaces() == 0) return -1;
+    kvoRenderMaterial* whole = MaterialFor(solid, given);
+    Decals(solid, *whole);
+    // One mesh for the whole solid unless a face wears a material of its own or the solid's
+    // shows something in its faces' parameters.
+    auto usesUv = [](kvoRenderMaterial* m) {
+        m->EnsureEngineMaterial();
+        return LI_MaterialUsesUv(m->EngineMaterial());
+    };
+    if (onFace.empty() && !usesUv(whole)) return AddWholeFacets(solid, whole);
+    short added = 0;
+    for (long pos = 0; pos < faces->NumFaces(); ++pos) {
+        const long id = faces->GetFaceId(pos);
+        const auto found = onFace.find(id);
+        kvoRenderMaterial* material = whole;
+        if (found != onFace.end()) {
+            material = found->second;
+            if (material->UseEntityColor()) {
+                auto copy = std::make_unique<kvoRenderMaterial>(*material);
+                copy->SetColor(ShownColour(solid), 1);
+                material = copy.get();
+                _TempMaterials.push_back(std::move(copy));
+            }
+        }
+        if (found != onFace.end()) REN2_LoadFaceDecals(solid, id, *material);
+        const long nf = faces->NumFacetsIndex(pos), nv = faces->NumVertsIndex(pos),
+                   nn = faces->NumNormsIndex(pos);
+        if (nf <= 0 || nv < 3 || nn <= 0) continue;
+        const DPt3D* verts = faces->VertPtrIndex(pos);
+        if (!AddTriFacetMesh(faces->FacePtrIndex(pos), unsigned(nf), verts, unsigned(nv),
+                             faces->NormPtrIndex(pos), unsigned(nn), material, 1, 1, 0, 0))
+            continue;
+        added = 1;
+        LiMesh& mesh = m_scene.meshes.back();
+        mesh.face = int32_t(id);
+        if (usesUv(material)) FaceParameters(solid, *faces->FaceAt(pos), mesh);
+    }
+    return added;
+}
+
+double kvoRenderWorld::PixelAt(EntData* entity) const {
+    const double w = std::max<uint32_t>(_ImgWidth, 1), h = std::max<uint32_t>(_ImgHeight, 1);
+    const Pt3D eye(_Eye.x, _Eye.y, _Eye.z), ref(_Ref.x, _Ref.y, _Ref.z);
+    const Pt3D right(_FrameRight.x, _FrameRight.y, _FrameRight.z),
+        up(_FrameUp.x, _FrameUp.y, _FrameUp.z);
+    const double d = (ref - eye).length();
+    const bool perspective = _Projection == 1;
+    // On the picture plane through the reference point, as the scene's camera spans it: the
+    // view's window, else the field of view across the picture's smaller side.
+    double pixel = 0;
+    if (right.length() > 0 && up.length() > 0)
+        pixel = std::min(right.length() / w, up.length() / h);
+    else if (perspective)
+        pixel = 2 * d * std::tan(std::clamp(_PerspFieldOfView, 0.01, 179.0) * M_PI / 360) /
+                std::min(w, h);
+    else
+        pixel = (_OrthoFieldOfView > 0 ? _OrthoFieldOfView : 1) / std::min(w, h);
+    Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+    entity->GetExtents(0, &lo, &hi);
+    if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)) return pixel;
+    if (perspective && d > 0) {
+        // Nearer shows larger: the depth of the box's nearest corner.
+        const Pt3D axis = (ref - eye) * (1 / d);
+        double nearest = std::numeric_limits<double>::max();
+        for (int i = 0; i < 8; ++i) {
+            const Pt3D c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            const Pt3D to = c - eye;
+            nearest = std::min(nearest, to.x * axis.x + to.y * axis.y + to.z * axis.z);
+        }
+        pixel *= std::max(nearest, 0.0) / d;
+    }
+    // An eye inside the entity, or an entity of a few pixels, is faceted as a ten-thousandth
+    // or a twentieth of its size at most.
+    const double size = (hi - lo).length();
+    return std::clamp(pixel, size * 1e-4, std::max(size * 0.05, size * 1e-4));
+}
+
+short kvoRenderWorld::AddWholeFacets(EntData* entity, kvoRenderMaterial* dress) {
+    FacetStruct* facets = nullptr;
+    DPt3D *verts = nullptr, *norms = nullptr;
+    long nv = 0, nf = 0, nn = 0;
+    SURFU_GetFacetPtr(entity, &facets, &nv, &nf, &nn, &verts, &norms, 2);
+    if (!facets || nf <= 0 || nv < 3 || nn <= 0) return 0;
+    return AddTriFacetMesh(facets, unsigned(nf), verts, unsigned(nv), norms, unsigned(nn), dress, 1,
+                           1, 0, 0);
+}
+
+void kvoRenderWorld::FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh) {
+    // The parameters the faceting gave each corner; for facets without them (read from a file)
+    // the modeler's of the point, where a seam's side cannot be told. A face the modeler
+    // cannot answer for keeps no uv vectors (and so shows no picture in its parameters).
+    if (face.uvs.size() == face.verts.size() * 2) {
+        mesh.uvs = face.uvs;
+        return;
+    }
+    std::vector<float> uvs;
+    uvs.reserve(face.verts.size() * 2);
+    for (const DPt3D& p : face.verts) {
+        double u = 0, v = 0;
+        if (!GEI_CalcUV(solid, face.faceId, Pt3D(p.x, p.y, p.z), &u, &v) || !std::isfinite(u) ||
+            !std::isfinite(v))
+            return;
+        uvs.push_back(float(u));
+        uvs.push_back(float(v));
+    }
+    mesh.uvs = std::move(uvs);
+}
+
+short kvoRenderWorld::AddLightShader(const char* type, double intensity, RGBFloat colour,
+                                     const Pt3D* from, const Pt3D* to, short shadows) {
+    LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + 8, type);
+    if (!s) return 0;
+    LtValue v;
+    v.type = LI_SFLOAT;
+    v.sf = std::isfinite(intensity) ? float(std::max(intensity, 0.0)) : 0.0f;
+    LiShaderSetArg(s, "intensity", &v);
+    SetColour(s, "colour", colour);
+    auto point = [&](const char* arg, const Pt3D& p) {
+        LtValue pv;
+        pv.type = LI_POINT;
+        pv.f[0] = float(p.x), pv.f[1] = float(p.y), pv.f[2] = float(p.z);
+        LiShaderSetArg(s, arg, &pv);
+    };
+    if (from) point("location", *from);
+    if (to) point("to", *to);
+    LtValue b;
+    b.type = LI_BOOLEAN;
+    b.u32 = shadows ? 1 : 0;
+    LiShaderSetArg(s, "shadows", &b);
+    _Lights.push_back(s);
+    m_scene.lights.push_back(s);
+    return 1;
+}
+
+short kvoRenderWorld::AddDistantLight(double intensity, RGBFloat colour, const Pt3D& from,
+                                      const Pt3D& to, short shadows) {
+    return AddLightShader("distant", intensity, colour, &from, &to, shadows);
+}
+
+short kvoRenderWorld::AddPointLight(double intensity, RGBFloat colour, const Pt3D& at,
+                                    short shadows) {
+    return AddLightShader("point", intensity, colour, &at, nullptr, shadows);
+}
+
+short kvoRenderWorld::AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from,
+                                   const Pt3D& to, double coneAngle, double coneDelta, double beam,
+                                   short shadows) {
+    if (!AddLightShader("spot", intensity, colour, &from, &to, shadows)) return 0;
+    LtShader s = _Lights.back();
+    LtValue v;
+    v.type = LI_DFLOAT;
+    v.df = coneAngle;
+    LiShaderSetArg(s, "cone angle", &v);
+    v.df = coneDelta;
+    LiShaderSetArg(s, "cone delta angle", &v);
+    v.df = beam;
+    LiShaderSetArg(s, "beam distribution", &v);
+    return 1;
+}
+
+short kvoRenderWorld::AddAmbientLight(double intensity, RGBFloat colour) {
+    return AddLightShader("ambient", intensity, colour, nullptr, nullptr, 0);
+}
+
+short kvoRenderWorld::AddLightCopy(LtShader light) {
+    LtShader copy = light ? LiShaderCopy(light) : nullptr;
+    if (!copy) return 0;
+    _Lights.push_back(copy);
+    m_scene.lights.push_back(copy);
+    return 1;
+}
+
+short kvoRenderWorld::SetLightCopy(size_t index, LtShader light) {
+    if (index >= _Lights.size() || !light) return 0;
+    LtShader copy = LiShaderCopy(light);
+    if (!copy) return 0;
+    LtShader old = _Lights[index];
+    std::replace(m_scene.lights.begin(), m_scene.lights.end(), old, copy);
+    _Lights[index] = copy;
+    LiShaderDestroy(old);
+    return 1;
+}
+
+short kvoRenderWorld::SetLastLightSoftShadows(double softness, int quality) {
+    if (_Lights.empty() || !(softness > 0) || !std::isfinite(softness)) return 0;
+    LtShader s = _Lights.back();
+    LtValue v;
+    v.type = LI_ENUM;
+    v.u32 = 1;
+    LiShaderSetArg(s, "shadow type", &v);
+    v = LtValue{};
+    v.type = LI_DFLOAT;
+    v.df = softness;
+    LiShaderSetArg(s, "shadow softness", &v);
+    v = LtValue{};
+    v.type = LI_INT32;
+    v.i32 = quality;
+    LiShaderSetArg(s, "shadow quality", &v);
+    return 1;
+}
+
+void kvoRenderWorld::_PrepareShadows(kvoShaderLight* light, const LightClass* entity) {
+    if (!light || !entity) return;
+    switch (entity->m_shadowType) {
+    case 2:
+    case 3:
+    case 4:
+        light->SetShadowEdges(_EnumShadowEdges(entity->m_shadowType - 1));
+        break;
+    case 5:
+        light->SetShadowEdges(entity->m_shadowResolution, entity->m_shadowSoftness,
+                              entity->m_shadowQuality, 0.0);
+        break;
+    default:
+        light->SetShadowEdges(kShadowEdgesHard);
+        break;
+    }
+    light->SetBool("scattering", entity->m_scattering ? 1 : 0);
+}
+
+short kvoRenderWorld::PrepareLastLightShadows(const LightClass& entity) {
+    if (_Lights.empty()) return 0;
+    kvoShaderLight light;
+    light.SetShPtr(_Lights.back(), 0);
+    light.SetDestroyShOnDestruct(0);
+    _PrepareShadows(&light, &entity);
+    light.SetShPtr(nullptr, 0);
+    return 1;
+}
+
+short kvoRenderWorld::AddPrimWire(const std::vector<Pt3D>& points, double radius,
+                                  kvoRenderMaterial* material) {
+    if (points.empty() || !(radius > 0) || !std::isfinite(radius)) return 0;
+    LiWire wire;
+    for (const Pt3D& p : points)
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+            wire.points.push_back(Vec(p));
+    if (wire.points.empty()) return 0;
+    wire.radius = float(radius);
+    // Curves neither cast shadows nor have a back.
+    wire.dress = DressOf(material, 0, 1);
+    m_scene.wires.push_back(std::move(wire));
+    return 1;
+}
+
+void kvoRenderWorld::SetBackgroundShader(LtShader background) {
+    if (m_background) LiShaderDestroy(m_background);
+    m_background = background ? LiShaderCopy(background) : nullptr;
+    m_scene.backgroundShader = m_background;
+}
+
+void kvoRenderWorld::SetForegroundShader(LtShader foreground) {
+    if (m_foreground) LiShaderDestroy(m_foreground);
+    m_foreground = foreground ? LiShaderCopy(foreground) : nullptr;
+    m_scene.foreground = m_foreground;
+}
+
+void kvoRenderWorld::SetBackgroundColor(RGBFloat colour) {
+    m_scene.background[0] = float(colour.red);
+    m_scene.background[1] = float(colour.green);
+    m_scene.background[2] = float(colour.blue);
+}
+
+int kvoRenderWorld::SaveLightListIni(IniFile& file, const char* section, const char* prefix) const {
+    if (!section) return 0;
+    int written = 0;
+    for (size_t i = 0; i < _Lights.size(); ++i) {
+        if (!_Lights[i]) continue;
+        kvoShaderLight light;
+        light.SetShPtr(_Lights[i], 0);
+        light.SetDestroyShOnDestruct(0);
+        char type[64] = {};
+        light.GetTypeName(type, sizeof type);
+        char entry[160], value[160];
+        std::snprintf(entry, sizeof entry, "%s%s%03ld", prefix ? prefix : "", type, long(i));
+        std::snprintf(value, sizeof value, "%s light %ld", type, long(i));
+        file.PutStr(section, entry, value);
+        file.PutStr(entry, "Type", type);
+        light._StoreShaderArgsIni(file, entry);
+        light.SetShPtr(nullptr, 0);
+        ++written;
+    }
+    return written;
+}
+
+short kvoRenderWorld::LoadLightIni(IniFile& file, const char* section, const char* name) {
+    if (!section) return 0;
+    char type[64] = {};
+    file.GetStr(section, "Type", "", type, sizeof type);
+    if (!*type) return 0;
+    LtShader s = LiShaderCreate(LI_SHADER_CLASS_BASE + 8, type);
+    char message[256];
+    if (!s) {
+        std::snprintf(message, sizeof message, "%s.AddLight (%s) failed", type, section);
+        MSGLOG_AddErrorMsg(message, "modeling/photorender/render2", 0);
+        return 0;
+    }
+    kvoShaderLight light;
+    light.SetShPtr(s, 0);
+    light.SetDestroyShOnDestruct(0);
+    const int loaded = light._LoadShaderArgsIni(file, section);
+    light.SetShPtr(nullptr, 0);
+    if (!loaded) {
+        std::snprintf(message, sizeof message, "%s.LoadShaderArgsIni (%s) failed", type, section);
+        MSGLOG_AddErrorMsg(message, "modeling/photorender/render2", 0);
+        LiShaderDestroy(s);
+        return 0;
+    }
+    (void)name; // the engine shaders the world keeps carry no name
+    _Lights.push_back(s);
+    m_scene.lights.push_back(s);
+    return 1;
+}
+
+int kvoRenderWorld::LoadLightListIni(IniFile& file, const char* section, short resetFirst) {
+    if (resetFirst) {
+        for (LtShader light : _Lights)
+            LiShaderDestroy(light);
+        _Lights.clear();
+        m_scene.lights.clear();
+    }
+    if (!section) return 0;
+    std::list<std::string> keys;
+    file.GetSectionLVals(section, keys);
+    int added = 0;
+    for (const std::string& key : keys)
+        if (!key.empty()) added += LoadLightIni(file, key.c_str(), nullptr);
+    return added;
+}
+
+namespace {
+
+// The fixed settings' preset section of each photo-realistic render mode, 1 to 10.
+constexpr const char* kModePresets[10] = {"RENMODE_PREVIEW_NOSH_NOAA",  "RENMODE_PREVIEW_SH_NOAA",
+                                          "RENMODE_RAYTRACE_NOSH_NOAA", "RENMODE_RAYTRACE_SH_NOAA",
+                                          "RENMODE_RAYTRACE_NOSH_AA",   "RENMODE_RAYTRACE_SH_AA",
+                                          "RENMODE_IIR_PREVIEW_NOSH",   "RENMODE_IIR_PREVIEW_SH",
+                                          "RENMODE_IIR_RAYTRACE_NOSH",  "RENMODE_IIR_RAYTRACE_SH"};
+
+bool Flag(const IniFile& ini, const char* section, const char* key, short fallback) {
+    return ini.GetBool(section, key, fallback != 0);
+}
+
+} // namespace
+
+short kvoRenderWorld::LoadPhotorealisticRenderPropertiesPreset(PhotorealisticRenderProperties& p,
+                                                               unsigned mode) {
+    IniFile* fix = RENDERFIX_Ini();
+    if (mode < 1 || mode > 10 || !fix) return 0;
+    const char* n = kModePresets[mode - 1];
+    if (!fix->LookupSection(n)) return 0;
+    const IniFile& ini = *fix;
+    p.transparency = Flag(ini, n, "transparency", p.transparency) ? 1 : 0;
+    p.reflections = Flag(ini, n, "reflections", p.reflections) ? 1 : 0;
+    p.anti_aliasing = Flag(ini, n, "anti_aliasing", p.anti_aliasing) ? 1 : 0;
+    p.max_ray_bounces = ini.GetUINT32(n, "max_ray_bounces", p.max_ray_bounces);
+    p.min_ray_contribution = ini.GetDFLOAT(n, "min_ray_contribution", p.min_ray_contribution);
+    p.anti_alias_edges = Flag(ini, n, "anti_alias_edges", p.anti_alias_edges) ? 1 : 0;
+    p.texture_quality = ini.GetUINT32(n, "texture_quality", p.texture_quality);
+    p.anti_alias_reflections =
+        Flag(ini, n, "anti_alias_reflections", p.anti_alias_reflections) ? 1 : 0;
+    p.anti_alias_shadows = Flag(ini, n, "anti_alias_shadows", p.anti_alias_shadows) ? 1 : 0;
+    p.override_global_bounces =
+        Flag(ini, n, "override_global_bounces", p.override_global_bounces) ? 1 : 0;
+    p.max_reflections = ini.GetUINT32(n, "max_reflections", p.max_reflections);
+    p.max_refractions = ini.GetUINT32(n, "max_refractions", p.max_refractions);
+    p.oversampling_level = ini.GetUINT32(n, "oversampling_level", p.oversampling_level);
+    p.allow_shadows = Flag(ini, n, "allow_shadows", p.allow_shadows) ? 1 : 0;
+    return 1;
+}
+
+const char* kvoRenderWorld::_ImgTypeToDrvName(unsigned short type, char* buf, unsigned len) {
+    const char* name = "lidrvbmp";
+    switch (type) {
+    case 12:
+        name = "lidrvps";
+        break;
+    case 20:
+        name = "lidrvtga";
+        break;
+    case 21:
+        name = "lidrvtif";
+        break;
+    case 22:
+    case 28:
+    case 29:
+        name = "lidrvjpg";
+        break;
+    case 23:
+        name = "lidrvlwi";
+        break;
+    default:
+        break;
+    }
+    if (!buf || len == 0) return name;
+    std::snprintf(buf, len, "%s", name);
+    return buf;
+}
+
+int kvoRenderWorld::RenderToImage(kvoRenderImage& image, const kvoRenderCallbacks& callbacks,
+                                  std::string* error) {
+    if (!EngineStarted()) return 2;
+    // The style of the mode, over a copy of the user's settings.
+    PhotorealisticRenderProperties props = *_PhotoProps;
+    int smoothing = -1;
+    if (_RenderMode >= 1 && _RenderMode <= 10) {
+        LoadPhotorealisticRenderPropertiesPreset(props, unsigned(_RenderMode));
+    } else if (_RenderMode == 11 || _RenderMode == 12) {
+        smoothing = _RenderMode == 11 ? 1 : 0;
+    } else if (_RenderMode != -1) {
+        char text[96];
+        std::snprintf(text, sizeof text, "The render mode %ld has no render style.",
+                      long(_RenderMode));
+        MSGLOG_AddErrorMsg(text, kLogSource, 0);
+        if (error) *error = text;
+        return 1;
+    }
+    // A scene without lights gets the default ones: the fixed settings' list, else three
+    // distant lights from above and a little ambient light.
+    if (_Lights.empty()) {
+        IniFile* fix = RENDERFIX_Ini();
+        if (!fix || LoadLightListIni(*fix, "DefaultLights", 0) == 0) {
+            RGBFloat white;
+            white.red = white.green = white.blue = 1;
+            AddDistantLight(0.4, white, Pt3D(9, 0.5, 9), Pt3D(0, 0, 0), 0);
+            AddDistantLight(0.4, white, Pt3D(0.5, 9, 9), Pt3D(0, 0, 0), 0);
+            AddDistantLight(0.4, white, Pt3D(-9, -9, 9), Pt3D(0, 0, 0), 0);
+            AddAmbientLight(0.2, white);
+        }
+    }
+    m_scene.camera.eye = Vec(ParallelFogEye());
+    m_scene.camera.ref = Vec(_Ref);
+    m_scene.camera.up = Vec(_Up);
+    m_scene.camera.perspective = _Projection == 1;
+    m_scene.camera.fieldOfView = _Projection == 1 ? _PerspFieldOfView : _OrthoFieldOfView;
+    m_scene.camera.frameRight = Vec(_FrameRight);
+    m_scene.camera.frameUp = Vec(_FrameUp);
+    m_scene.shadows = _Shadows != 0;
+    m_scene.castShadows = props.allow_shadows != 0;
+    m_scene.smoothing = smoothing;
+    const bool autoClip = props.auto_clip || !(props.clip_far > props.clip_near) ||
+                          (_Projection == 1 && props.clip_near < 1.0);
+    m_scene.clip = !autoClip;
+    m_scene.clipNear = props.clip_near;
+    m_scene.clipFar = props.clip_far;
+    LiRenderJob job;
+    job.width = int(std::min<uint32_t>(_ImgWidth, 16384));
+    job.height = int(std::min<uint32_t>(_ImgHeight, 16384));
+    job.antialias = props.anti_aliasing ? 3 : 1;
+    if (_Crop) {
+        const int64_t l = _CropInsets[0], r = int64_t(job.width) - 1 - _CropInsets[1],
+                      t = _CropInsets[2], b = int64_t(job.height) - 1 - _CropInsets[3];
+        // Insets that leave nothing render nothing.
+        if (l > r || t > b) {
+            if (error) *error = "The area to render is empty.";
+            return 1;
+        }
+        job.crop = true;
+        job.cropLeft = int(l), job.cropRight = int(r), job.cropTop = int(t),
+        job.cropBottom = int(b);
+    }
+    job.textureFolders = _TextureFolders;
+    job.drawingFolder = _DrawingFolder;
+    job.timeLimit = _TimeLimit;
+    job.progress = callbacks.progress;
+    job.interrupt = callbacks.interrupt;
+    job.user = callbacks.user;
+    LiRenderOutput out;
+    _TimerStop = 0;
+    _TimerStart = Ticks();
+    ++gRendering;
+    const LtStatus status = LiRenderScene(m_scene, job, &out);
+    --gRendering;
+    StopTimer();
+    if (status != 0) {
+        LogFailure(uint32_t(status), out.error);
+        if (error) *error = out.error;
+        return status;
+    }
+    if (!image.Assign(out.width, out.height, std::move(out.rgb))) {
+        if (error) *error = "The rendered image cannot be held.";
+        return 1;
+    }
+    return 0;
+}
+
+DPt3D kvoRenderWorld::ParallelFogEye() const {
+    // Fog thickens from the eye; a parallel view's eye stands anywhere along its axis (the
+    // commands put it far behind the drawing, so that nothing is cut away), where fog would
+    // hide everything. With fog it stands just before the scene's nearest point instead.
+    if (_Projection != 2 || !m_foreground) return _Eye;
+    char type[32] = "";
+    kvoShader::_GetClassId(m_foreground, type, sizeof type);
+    if (std::strcmp(type, "fog") != 0) return _Eye;
+    const double dx = _Ref.x - _Eye.x, dy = _Ref.y - _Eye.y, dz = _Ref.z - _Eye.z;
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(d > 0) || !std::isfinite(d)) return _Eye;
+    const double ax = dx / d, ay = dy / d, az = dz / d;
+    double front = std::numeric_limits<double>::infinity(), size = 1;
+    auto reach = [&](const LiVec3& p, double radius) {
+        const double t =
+            (p.x - _Eye.x) * ax + (p.y - _Eye.y) * ay + (p.z - _Eye.z) * az - std::max(radius, 0.0);
+        if (!std::isfinite(t) || t >= front) return;
+        front = t;
+        size = std::max({1.0, std::fabs(double(p.x)), std::fabs(double(p.y)),
+                         std::fabs(double(p.z)), std::fabs(radius)});
+    };
+    for (const LiMesh& m : m_scene.meshes)
+        for (const LiVec3& p : m.positions)
+            reach(p, 0);
+    for (const LiSphere& sp : m_scene.spheres)
+        reach(sp.centre, sp.radius);
+    for (const LiCone& c : m_scene.cones) {
+        reach(c.base, std::max(c.baseRadius, c.topRadius));
+        reach(c.top, std::max(c.baseRadius, c.topRadius));
+    }
+    for (const LiDisc& disc : m_scene.discs)
+        reach(disc.centre, disc.outer);
+    for (const LiWire& w : m_scene.wires)
+        for (const LiVec3& p : w.points)
+            reach(p, w.radius);
+    // A little before that point, at the precision of its coordinates; never further back.
+    const double step = front - 1e-3 * size;
+    if (!std::isfinite(step) || step <= 0) return _Eye;
+    return DPt3D(_Eye.x + ax * step, _Eye.y + ay * step, _Eye.z + az * step);
+}
+
+void REN2_FlushPaintEvents() {
+    SYS_FlushDlgEvents(0);
+}
+
+short REN2_Init(short on) {
+    if (on) {
+        REN2_InitModeStrings();
+        if (!REN2_pRenderWorld) REN2_pRenderWorld = new kvoRenderWorld;
+        return 1;
+    }
+    delete REN2_pRenderWorld;
+    REN2_pRenderWorld = nullptr;
+    return 0;
+}
+
+bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env,
+                        const std::vector<std::string>& textureFolders) {
+    // A picture the renderer would read and that is too large gives no environment; one it
+    // cannot find or read is left to it, as before.
+    const int pictures = map.m_type == kvoLwEnvMap::CUBE || map.m_type == kvoLwEnvMap::FIXED_CUBE
+                             ? kvoLwEnvMap::kImages
+                             : 1;
+    for (int i = 0; i < pictures; ++i) {
+        const std::string path = LI_FindTexture(map.m_images[i], textureFolders);
+        if (path.empty()) continue;
+        const kvoRenderImage image(path.c_str());
+        if (image.IsValid() && !kvoLwEnvMap::CheckEnvMapSize(image)) return false;
+    }
+    switch (map.m_type) {
+    case kvoLwEnvMap::CUBE:
+    case kvoLwEnvMap::FIXED_CUBE:
+        env.kind = LiEnvironment::kCube;
+        break;
+    case kvoLwEnvMap::CROSS:
+    case kvoLwEnvMap::FIXED_CROSS:
+        env.kind = LiEnvironment::kCross;
+        break;
+    case kvoLwEnvMap::SPHERE:
+        env.kind = LiEnvironment::kMirrorSphere;
+        break;
+    case kvoLwEnvMap::ANGULAR:
+        env.kind = LiEnvironment::kAngular;
+        break;
+    case kvoLwEnvMap::LATLONG:
+        env.kind = LiEnvironment::kLatLong;
+        break;
+    default:
+        return false;
+    }
+    for (int i = 0; i < kvoLwEnvMap::kImages; ++i)
+        env.images[i] = map.m_images[i];
+    env.fixed = map.m_type == kvoLwEnvMap::FIXED_CUBE || map.m_type == kvoLwEnvMap::FIXED_CROSS;
+    env.centre = Vec(map.m_centre);
+    env.size = float(map.m_size);
+    return true;
+}
+
+void REN2_PlaceEnvMap(kvoLwEnvMap& map, const Pt3D& extMin, const Pt3D& extMax) {
+    if (!map.m_auto) return;
+    const Pt3D centre((extMin.x + extMax.x) / 2, (extMin.y + extMax.y) / 2,
+                      (extMin.z + extMax.z) / 2);
+    const double size = (extMax - extMin).length() / 2 * 1.5 + 1;
+    // Extents that are no numbers leave the map where it stood.
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) ||
+        !std::isfinite(size))
+        return;
+    map.m_centre = centre;
+    map.m_size = size;
+}
+
+short kvoRenderWorld::SetLwEnvMap(const kvoLwEnvMap* map) {
+    m_scene.environment = LiEnvironment{};
+    if (!map || !map->m_isOn) return 0;
+    LiEnvironment env;
+    if (!REN2_EnvironmentOf(*map, env, _TextureFolders)) return 0;
+    m_scene.environment = env;
+    return 1;
+}
+
+void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax) {
+    if (!entity) return;
+    Pt3D lo = extMin, hi = extMax;
+    entity->GetExtents(2, &lo, &hi);
+    // An entity without points (or with points that are no numbers) adds nothing.
+    if (std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(lo.z) && std::isfinite(hi.x) &&
+        std::isfinite(hi.y) && std::isfinite(hi.z))
+        extMin = lo, extMax = hi;
+}

@@ -1,3 +1,0 @@
-#include "modeling/files/fileio/fileio_state.h"
-
-bool fileio_readFailed = false;

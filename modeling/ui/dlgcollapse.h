@@ -1,5 +1,0 @@
-#pragma once
-// Collapsing the dialogs that roll up when the pointer goes into a drawing: the slot lives in
-// the platform layer (sys_dlgcollapse.h), which calls it; the toolkit fills it (DLGC_Init).
-
-#include "modeling/macfiles/sys_dlgcollapse.h"

@@ -1,0 +1,935 @@
+// Thin solid lines of a 3D frame painted on the pixels the 2D path paints for them: each segment
+// is mapped, clipped and rounded as the view's own mapping does it (in double precision, in a
+// geometry shader) and filled with the pixels of the 2D path's line walk (in a fragment shader),
+// so that a repaint through GL shows a wireframe exactly as the window's own update showed it.
+// Strips queue up and go to GL in one draw before anything else of the frame is drawn.
+
+#include "platform/system/sys_draw3d.h"
+
+#include "foundation/applog/msglog.h"
+#include "platform/system/sys_draw3d_state.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// One end of a queued segment: the model point, its colour and pen.
+struct LineVertex {
+    double x, y, z;
+    unsigned char rgba[4];
+    uint32_t pen;
+};
+static_assert(sizeof(LineVertex) == 32, "vertices are packed");
+
+// A kept vertex whose model point is a float offset from the kept strips' origin that gives the
+// point back exactly (the shader adds it in double precision): most of a drawing made on a grid
+// keeps two of these in the room of one wide vertex and a fraction.
+struct CompactVertex {
+    float x, y, z;
+    unsigned char rgba[4];
+    uint32_t pen;
+};
+static_assert(sizeof(CompactVertex) == 20, "vertices are packed");
+
+// The view's mapping and clipper of DSP_ClipVector and ViewClass::ViewToWin, the same operations
+// in the same order; `precise` keeps the compiler from fusing them.
+const char* kVertexShader = R"(#version 450 compatibility
+layout(location = 0) in vec4 aColour;
+layout(location = 1) in dvec3 aPos;
+layout(location = 2) in uint aPen;
+layout(location = 3) in vec3 aOffset;
+uniform bool uCompact;
+uniform dvec3 uOrigin;
+uniform dmat4 uView;
+uniform double uEye;
+uniform dvec3 uMin;
+uniform dvec3 uMax;
+uniform bool uDepthClip;
+out dvec3 vView;
+flat out int vCode;
+out vec4 vColour;
+flat out int vPen;
+out float vDepth;
+int OutCode(dvec3 p) {
+    int c = 0;
+    if (p.x < uMin.x) c |= 1;
+    if (p.x > uMax.x) c |= 2;
+    if (p.y < uMin.y) c |= 4;
+    if (p.y > uMax.y) c |= 8;
+    if (uDepthClip) {
+        if (p.z < uMin.z) c |= 16;
+        if (p.z > uMax.z) c |= 32;
+    }
+    return c;
+}
+void main() {
+    precise dvec3 p = aPos;
+    if (uCompact) p = uOrigin + dvec3(aOffset);
+    precise double w = p.x * uView[0][3] + p.y * uView[1][3] + p.z * uView[2][3] + uView[3][3];
+    precise double x = p.x * uView[0][0] + p.y * uView[1][0] + p.z * uView[2][0] + uView[3][0];
+    precise double y = p.x * uView[0][1] + p.y * uView[1][1] + p.z * uView[2][1] + uView[3][1];
+    precise double z = p.x * uView[0][2] + p.y * uView[1][2] + p.z * uView[2][2] + uView[3][2];
+    if (w != 1.0 && abs(w) >= 1e-7) {
+        precise double k = 1.0 / w;
+        x *= k;
+        y *= k;
+        z *= k;
+    }
+    if (uEye > 0.0) {
+        precise double cx = (uMin.x + uMax.x) / 2.0, cy = (uMin.y + uMax.y) / 2.0;
+        precise double zd = z - uEye;
+        if (zd < -0.001) {
+            precise double px = (cx * z - uEye * x) / zd;
+            precise double py = (cy * z - uEye * y) / zd;
+            x = px;
+            y = py;
+        }
+    }
+    vView = dvec3(x, y, z);
+    vCode = OutCode(vView);
+    vColour = aColour;
+    vPen = int(aPen);
+    vec4 c = gl_ModelViewProjectionMatrix * vec4(vec3(p), 1.0);
+    vDepth = c.w != 0.0 ? c.z / c.w : 0.0;
+    gl_Position = vec4(0.0, 0.0, 0.0, 1.0);
+}
+)";
+
+const char* kGeometryShader = R"(#version 450 compatibility
+layout(lines) in;
+layout(triangle_strip, max_vertices = 4) out;
+in dvec3 vView[];
+flat in int vCode[];
+in vec4 vColour[];
+flat in int vPen[];
+in float vDepth[];
+uniform dvec3 uMin;
+uniform dvec3 uMax;
+uniform bool uDepthClip;
+uniform dvec2 uScale;
+uniform ivec2 uEdge;
+uniform ivec4 uViewport;
+uniform int uHeight;
+uniform bool uDepth;
+flat out ivec4 gEnds;
+flat out vec4 gColour;
+flat out int gPen;
+int OutCode(dvec3 p) {
+    int c = 0;
+    if (p.x < uMin.x) c |= 1;
+    if (p.x > uMax.x) c |= 2;
+    if (p.y < uMin.y) c |= 4;
+    if (p.y > uMax.y) c |= 8;
+    if (uDepthClip) {
+        if (p.z < uMin.z) c |= 16;
+        if (p.z > uMax.z) c |= 32;
+    }
+    return c;
+}
+int Short(double v) {
+    if (v > 32735.0) return 32735;
+    if (v < -32736.0) return -32736;
+    return clamp(int(v), -16000, 16000);
+}
+ivec2 Pixel(dvec3 p) {
+    precise double tx = (p.x - uMin.x) * uScale.x + 0.5;
+    precise double ty = (p.y - uMin.y) * uScale.y + 0.5;
+    precise double wx = double(uEdge.x) + tx;
+    precise double wy = double(uEdge.y) - ty;
+    return ivec2(Short(wx), Short(wy));
+}
+void main() {
+    dvec3 a = vView[0], b = vView[1];
+    int ca = vCode[0], cb = vCode[1];
+    for (int pass = 0; pass < 9 && (ca | cb) != 0; ++pass) {
+        if ((ca & cb) != 0) return;
+        bool first = ca != 0;
+        int c = first ? ca : cb;
+        precise dvec3 d = b - a;
+        precise double t;
+        dvec3 q;
+        if ((c & 8) != 0) {
+            t = d.y != 0.0 ? (uMax.y - a.y) / d.y : 0.0;
+            q = a + t * d;
+            q.y = uMax.y;
+        } else if ((c & 4) != 0) {
+            t = d.y != 0.0 ? (uMin.y - a.y) / d.y : 0.0;
+            q = a + t * d;
+            q.y = uMin.y;
+        } else if ((c & 2) != 0) {
+            t = d.x != 0.0 ? (uMax.x - a.x) / d.x : 0.0;
+            q = a + t * d;
+            q.x = uMax.x;
+        } else if ((c & 1) != 0) {
+            t = d.x != 0.0 ? (uMin.x - a.x) / d.x : 0.0;
+            q = a + t * d;
+            q.x = uMin.x;
+        } else if ((c & 32) != 0) {
+            t = d.z != 0.0 ? (uMax.z - a.z) / d.z : 0.0;
+            q = a + t * d;
+            q.z = uMax.z;
+        } else {
+            t = d.z != 0.0 ? (uMin.z - a.z) / d.z : 0.0;
+            q = a + t * d;
+            q.z = uMin.z;
+        }
+        if (first) {
+            a = q;
+            ca = OutCode(a);
+        } else {
+            b = q;
+            cb = OutCode(b);
+        }
+    }
+    if ((ca | cb) != 0) return;
+    ivec2 p1 = Pixel(a), p2 = Pixel(b);
+    // A band around the segment that holds every pixel its pen paints; the fragments decide.
+    float pen = float(vPen[0]), m = pen + 1.0;
+    vec2 A = vec2(p1), B = vec2(p2);
+    float zA = vDepth[0], zB = vDepth[1];
+    vec2 c[4];
+    float z[4];
+    if (abs(p2.x - p1.x) >= abs(p2.y - p1.y)) {
+        if (A.x > B.x) {
+            vec2 s = A; A = B; B = s;
+            float u = zA; zA = zB; zB = u;
+        }
+        float k = B.x != A.x ? (B.y - A.y) / (B.x - A.x) : 0.0;
+        float l = A.x - 1.0, r = B.x + pen + 1.0;
+        float yl = A.y + (l - A.x) * k, yr = A.y + (r - A.x) * k;
+        c[0] = vec2(l, yl - m); c[1] = vec2(l, yl + m + pen);
+        c[2] = vec2(r, yr - m); c[3] = vec2(r, yr + m + pen);
+        z[0] = z[1] = zA; z[2] = z[3] = zB;
+    } else {
+        if (A.y > B.y) {
+            vec2 s = A; A = B; B = s;
+            float u = zA; zA = zB; zB = u;
+        }
+        float k = (B.x - A.x) / (B.y - A.y);
+        float t = A.y - 1.0, u = B.y + pen + 1.0;
+        float xt = A.x + (t - A.y) * k, xb = A.x + (u - A.y) * k;
+        c[0] = vec2(xt - m, t); c[1] = vec2(xt + m + pen, t);
+        c[2] = vec2(xb - m, u); c[3] = vec2(xb + m + pen, u);
+        z[0] = z[1] = zA; z[2] = z[3] = zB;
+    }
+    for (int i = 0; i < 4; ++i) {
+        // Window pixels (rows down) to the framebuffer's (rows up), then to clip space.
+        vec2 f = vec2(c[i].x, float(uHeight) - c[i].y);
+        vec2 n = (f - vec2(uViewport.xy)) / vec2(uViewport.zw) * 2.0 - 1.0;
+        gl_Position = vec4(n, uDepth ? z[i] : 0.0, 1.0);
+        gEnds = ivec4(p1, p2);
+        gColour = vColour[0];
+        gPen = vPen[0];
+        EmitVertex();
+    }
+    EndPrimitive();
+}
+)";
+
+// The 2D path's walk from (x1, y1) to (x2, y2): per step of the longer axis the nearest pixel of
+// the shorter one, a tie going towards the end; a pen of p pixels paints the p x p square below
+// and right of each, rows joined into one span from the first to the last pen over them.
+const char* kFragmentShader = R"(#version 450 compatibility
+flat in ivec4 gEnds;
+flat in vec4 gColour;
+flat in int gPen;
+uniform int uHeight;
+// The columns of row j (0 to the shorter extent) of the walk, as steps from its start.
+ivec2 RowSpan(int adx, int ady, int j) {
+    if (adx < ady) {
+        int m = (2 * j * adx + ady) / (2 * ady);
+        return ivec2(m, m);
+    }
+    if (ady == 0) return ivec2(0, adx);
+    int lo = j == 0 ? 0 : ((2 * j - 1) * adx + 2 * ady - 1) / (2 * ady);
+    int hi = min(adx, ((2 * j + 1) * adx + 2 * ady - 1) / (2 * ady) - 1);
+    return ivec2(lo, hi);
+}
+void main() {
+    int px = int(gl_FragCoord.x);
+    int py = uHeight - 1 - int(gl_FragCoord.y);
+    int x1 = gEnds.x, y1 = gEnds.y, x2 = gEnds.z, y2 = gEnds.w;
+    int adx = abs(x2 - x1), ady = abs(y2 - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    if (gPen == 1) {
+        if (adx >= ady) {
+            int k = (px - x1) * sx;
+            if (k < 0 || k > adx) discard;
+            int m = adx == 0 ? 0 : (2 * k * ady + adx) / (2 * adx);
+            if (py != y1 + sy * m) discard;
+        } else {
+            int k = (py - y1) * sy;
+            if (k < 0 || k > ady) discard;
+            if (px != x1 + sx * ((2 * k * adx + ady) / (2 * ady))) discard;
+        }
+        gl_FragColor = gColour;
+        return;
+    }
+    int yMin = min(y1, y2), yMax = max(y1, y2);
+    int ra = max(yMin, py - gPen + 1), rc = min(yMax, py);
+    if (ra > rc) discard;
+    ivec2 a = RowSpan(adx, ady, (ra - y1) * sy), c = RowSpan(adx, ady, (rc - y1) * sy);
+    int xa0 = x1 + sx * a.x, xa1 = x1 + sx * a.y, xc0 = x1 + sx * c.x, xc1 = x1 + sx * c.y;
+    int x0 = min(min(xa0, xa1), min(xc0, xc1));
+    int xe = max(max(xa0, xa1), max(xc0, xc1)) + gPen;
+    if (px < x0 || px >= xe) discard;
+    gl_FragColor = gColour;
+}
+)";
+
+// Pens wider than this are drawn by GL itself.
+constexpr short kWidestPen = 16;
+
+// A run of segments to draw: from the frame's queue, or from the kept strips (those kept in
+// this frame, which count as drawn, or before) of the wide or the compact store.
+enum class From : unsigned char { Queue, Fresh, Kept };
+struct Item {
+    From from;
+    bool compact;
+    uint32_t first, count; // vertices
+};
+
+struct KeptRecord {
+    uint32_t first = 0, count = 0;
+    bool live = false;
+    bool compact = false;
+};
+
+// One GL buffer of kept records' vertices, filled as strips are kept and uploaded before they
+// are first drawn.
+template <typename V> struct KeptStore {
+    GLuint vao = 0, buffer = 0;
+    size_t capacity = 0, used = 0, uploaded = 0; // vertices
+    // Kept since the last upload: the strips kept go here alone, and the frame draws them from
+    // the buffer once they are sent, in pieces as they come.
+    std::vector<V> pending;
+};
+
+struct Lines {
+    bool tried = false;
+    GLuint program = 0;
+    GLuint vao = 0, buffer = 0;
+    GLint uView = -1, uEye = -1, uMin = -1, uMax = -1, uDepthClip = -1, uScale = -1, uEdge = -1,
+          uViewport = -1, uHeight = -1, uDepth = -1, uCompact = -1, uOrigin = -1;
+    std::vector<LineVertex> queued;
+    std::vector<Item> items; // the frame's runs in the order drawn
+    // The frame's mapping and where its pixels are.
+    Sys3DPixelMapping mapping;
+    int height = 0;
+    int viewport[4] = {0, 0, 0, 0};
+    bool depth = false; // the frame's lines take depth (shaded modes)
+    bool stippled = false;
+    // The kept strips: records whose points are compact exactly go to the compact store, the
+    // others to the wide one.
+    KeptStore<LineVertex> wide;
+    KeptStore<CompactVertex> compact;
+    double origin[3] = {0, 0, 0}; // the compact store's, set by its first point
+    bool originSet = false;
+    size_t keptLive = 0;             // vertices
+    std::vector<KeptRecord> records; // id - 1
+    std::vector<uint32_t> freeIds;
+    bool keeping = false, spoiled = false;
+    bool compactMode = true;      // records are kept compact until one cannot be
+    bool keepCompact = false;     // the record being kept is in the compact store
+    size_t keepFrom = 0;          // where the record being kept starts in its store's pending
+    Sys3DLineCounts counts, last; // this frame's and the last frame's
+};
+
+Lines& L() {
+    static Lines l;
+    return l;
+}
+
+uint32_t& Generation() {
+    static uint32_t generation = 1;
+    return generation;
+}
+
+GLuint Compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        MSGLOG_AddWarningMsg((std::string("3D lines: shader not compiled: ") + log).c_str(),
+                             __FILE__, __LINE__);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// The vertex layout of a buffer in a vertex array.
+template <typename V> void Attributes(GLuint vao, GLuint buffer) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // The colour is attribute 0 in both layouts: a compatibility context draws nothing
+    // without that array.
+    glVertexAttribPointer(0, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, rgba)));
+    glEnableVertexAttribArray(0);
+    if constexpr (std::is_same_v<V, LineVertex>) {
+        glVertexAttribLPointer(1, 3, GL_DOUBLE, sizeof(V), nullptr);
+        glEnableVertexAttribArray(1);
+    } else {
+        glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
+        glEnableVertexAttribArray(3);
+        // The wide point unused, but from an array: the driver fetches a disabled double
+        // attribute wrongly. One element for every vertex, the buffer's first bytes.
+        glVertexAttribLPointer(1, 3, GL_DOUBLE, 0, nullptr);
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(1);
+    }
+    glVertexAttribIPointer(2, 1, GL_UNSIGNED_INT, sizeof(V),
+                           reinterpret_cast<void*>(offsetof(V, pen)));
+    glEnableVertexAttribArray(2);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// Appends a run to the frame's list, joined to the run before when it continues it.
+void AddItem(From from, bool compact, uint32_t first, uint32_t count) {
+    std::vector<Item>& items = L().items;
+    if (count == 0) return;
+    if (!items.empty() && items.back().from == from && items.back().compact == compact &&
+        items.back().first + items.back().count == first) {
+        items.back().count += count;
+        return;
+    }
+    items.push_back(Item{from, compact, first, count});
+}
+
+LineVertex Wide(CompactVertex const& c) {
+    const Lines& l = L();
+    LineVertex v;
+    v.x = l.origin[0] + double(c.x);
+    v.y = l.origin[1] + double(c.y);
+    v.z = l.origin[2] + double(c.z);
+    std::memcpy(v.rgba, c.rgba, sizeof v.rgba);
+    v.pen = c.pen;
+    return v;
+}
+LineVertex Wide(LineVertex const& v) {
+    return v;
+}
+
+// The float offset from the origin that gives `value` back bit for bit, or false.
+bool Offset(double value, double origin, float* offset) {
+    const float f = float(value - origin);
+    const double back = origin + double(f);
+    if (std::memcmp(&back, &value, sizeof value) != 0) return false;
+    *offset = f;
+    return true;
+}
+
+// Moves the runs of the record being kept, from where it starts in a store's pending vertices,
+// to the end of `into` (the frame's queue, or the wide store's pending), as runs of `to`.
+template <typename V>
+void MoveRecord(KeptStore<V>& store, bool compact, std::vector<LineVertex>& into, From to,
+                size_t base) {
+    Lines& l = L();
+    const size_t from = store.uploaded + l.keepFrom;
+    std::vector<Item>& items = l.items;
+    size_t i = items.size();
+    while (i > 0 && items[i - 1].from == From::Fresh && items[i - 1].compact == compact &&
+           items[i - 1].first + items[i - 1].count > from)
+        --i;
+    for (size_t k = i; k < items.size(); ++k) {
+        Item& item = items[k];
+        if (item.first < from) {
+            // Joined to the record before: that part stays.
+            const uint32_t keep = uint32_t(from - item.first);
+            items.insert(items.begin() + long(k) + 1,
+                         Item{From::Fresh, compact, uint32_t(from), item.count - keep});
+            items[k].count = keep;
+            continue;
+        }
+        const auto at = store.pending.begin() + long(item.first - store.uploaded);
+        const uint32_t moved = uint32_t(into.size());
+        for (auto v = at; v != at + item.count; ++v)
+            into.push_back(Wide(*v));
+        item = Item{to, false, uint32_t(base + moved), item.count};
+    }
+    store.pending.resize(l.keepFrom);
+}
+
+// The record being kept cannot be kept (something of it is drawn by GL itself): what it queued
+// so far moves from the kept strips to the frame's queue, its runs with it.
+void Spoil() {
+    Lines& l = L();
+    if (!l.keeping || l.spoiled) return;
+    l.spoiled = true;
+    if (l.keepCompact)
+        MoveRecord(l.compact, true, l.queued, From::Queue, 0);
+    else
+        MoveRecord(l.wide, false, l.queued, From::Queue, 0);
+}
+
+template <typename V> void Release(KeptStore<V>& k) {
+    if (k.buffer) glDeleteBuffers(1, &k.buffer);
+    if (k.vao) glDeleteVertexArrays(1, &k.vao);
+    k = KeptStore<V>{};
+}
+
+// The record being kept has a point the compact store cannot hold exactly: everything kept moves
+// to the wide store, in place, where the rest goes too. One store at a time keeps the runs of a
+// frame long.
+void Widen() {
+    Lines& l = L();
+    KeptStore<CompactVertex>& c = l.compact;
+    std::vector<CompactVertex> sent(c.uploaded);
+    if (c.uploaded) {
+        glBindBuffer(GL_COPY_READ_BUFFER, c.buffer);
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, GLsizeiptr(c.uploaded * sizeof(CompactVertex)),
+                           sent.data());
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    }
+    // Empty while the compact store is in use.
+    KeptStore<LineVertex>& w = l.wide;
+    w.pending.clear();
+    w.pending.reserve(c.uploaded + c.pending.size());
+    for (CompactVertex const& v : sent)
+        w.pending.push_back(Wide(v));
+    for (CompactVertex const& v : c.pending)
+        w.pending.push_back(Wide(v));
+    w.used = c.used;
+    w.uploaded = 0;
+    l.keepFrom += c.uploaded;
+    for (KeptRecord& r : l.records)
+        r.compact = false;
+    for (Item& item : l.items)
+        item.compact = false;
+    Release(c);
+    l.compactMode = l.keepCompact = false;
+}
+
+// Sends what a store kept since the last upload to its buffer, which grows by doubling (its
+// content copied within GL).
+template <typename V> bool Upload(KeptStore<V>& k) {
+    if (k.uploaded == k.used) return true;
+    if (k.used > k.capacity) {
+        size_t capacity = k.capacity ? k.capacity : 1 << 16;
+        while (capacity < k.used)
+            capacity *= 2;
+        GLuint grown = 0;
+        glGenBuffers(1, &grown);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(capacity * sizeof(V)), nullptr,
+                     GL_STATIC_DRAW);
+        if (glGetError() != GL_NO_ERROR) {
+            glDeleteBuffers(1, &grown);
+            MSGLOG_AddWarningMsg("3D lines: no room for the kept strips", __FILE__, __LINE__);
+            return false;
+        }
+        if (k.buffer && k.uploaded) {
+            glBindBuffer(GL_COPY_READ_BUFFER, k.buffer);
+            glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0,
+                                GLsizeiptr(k.uploaded * sizeof(V)));
+            glBindBuffer(GL_COPY_READ_BUFFER, 0);
+        }
+        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        if (k.buffer) glDeleteBuffers(1, &k.buffer);
+        k.buffer = grown;
+        k.capacity = capacity;
+        if (!k.vao) glGenVertexArrays(1, &k.vao);
+        Attributes<V>(k.vao, k.buffer);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, k.buffer);
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(k.uploaded * sizeof(V)),
+                    GLsizeiptr(k.pending.size() * sizeof(V)), k.pending.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    k.uploaded = k.used;
+    k.pending.clear();
+    return true;
+}
+
+bool UploadKept() {
+    Lines& l = L();
+    // A wide buffer left from strips forgotten.
+    if (l.compactMode && l.wide.used == 0 && l.wide.buffer) Release(l.wide);
+    const bool wide = Upload(l.wide);
+    return Upload(l.compact) && wide;
+}
+
+// Kept strips go to GL in pieces of this many vertices: a first paint of a big drawing holds
+// no second copy of them.
+constexpr size_t kUploadPiece = 1 << 15;
+
+// The program, made once for the context; false where the driver cannot make it, and the
+// frame's lines are then GL's own.
+bool Program() {
+    Lines& l = L();
+    if (l.tried) return l.program != 0;
+    l.tried = true;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint gs = vs ? Compile(GL_GEOMETRY_SHADER, kGeometryShader) : 0;
+    const GLuint fs = gs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+    if (!fs) {
+        if (vs) glDeleteShader(vs);
+        if (gs) glDeleteShader(gs);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return false;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, gs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(gs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(p);
+        MSGLOG_AddWarningMsg("3D lines: shader program not linked", __FILE__, __LINE__);
+        return false;
+    }
+    l.program = p;
+    l.uView = glGetUniformLocation(p, "uView");
+    l.uEye = glGetUniformLocation(p, "uEye");
+    l.uMin = glGetUniformLocation(p, "uMin");
+    l.uMax = glGetUniformLocation(p, "uMax");
+    l.uDepthClip = glGetUniformLocation(p, "uDepthClip");
+    l.uScale = glGetUniformLocation(p, "uScale");
+    l.uEdge = glGetUniformLocation(p, "uEdge");
+    l.uViewport = glGetUniformLocation(p, "uViewport");
+    l.uHeight = glGetUniformLocation(p, "uHeight");
+    l.uDepth = glGetUniformLocation(p, "uDepth");
+    l.uCompact = glGetUniformLocation(p, "uCompact");
+    l.uOrigin = glGetUniformLocation(p, "uOrigin");
+    glGenVertexArrays(1, &l.vao);
+    glGenBuffers(1, &l.buffer);
+    Attributes<LineVertex>(l.vao, l.buffer);
+    return true;
+}
+
+bool ClipPlanesOn() {
+    for (int i = 0; i < 6; ++i)
+        if (glIsEnabled(GL_CLIP_PLANE0 + i)) return true;
+    return false;
+}
+
+// Whether the frame's strips go through the program; a strip's own pen decides it too.
+bool FrameUsable() {
+    const sys3d::State& s = sys3d::S();
+    const Lines& l = L();
+    if (!s.available || !s.inFrame || !l.mapping.valid || l.stippled || clipMode) return false;
+    if (s.antiAlias) return false;
+    // Clip planes cut GL's own primitives only; the queue is empty when they are switched.
+    if (l.items.empty() && ClipPlanesOn()) return false;
+    return Program();
+}
+
+// Whether a strip drawn now goes through the program.
+bool Usable() {
+    return sys3d::S().lastLineWidth <= kWidestPen && FrameUsable();
+}
+
+template <typename P> bool Queue(const P* points, long count) {
+    if (!points || count <= 0 || !Usable()) return false;
+    const sys3d::State& s = sys3d::S();
+    Lines& l = L();
+    LineVertex v{};
+    v.rgba[0] = s.lastColor.red;
+    v.rgba[1] = s.lastColor.green;
+    v.rgba[2] = s.lastColor.blue;
+    v.rgba[3] = s.alpha;
+    v.pen = uint32_t(s.lastLineWidth > 0 ? s.lastLineWidth : 1);
+    // A strip kept goes to the kept strips alone, and the frame draws it from there.
+    const bool keep = l.keeping && !l.spoiled;
+    if (keep && l.keepCompact) {
+        if (!l.originSet) {
+            l.origin[0] = std::floor(double(points[0].x));
+            l.origin[1] = std::floor(double(points[0].y));
+            l.origin[2] = std::floor(double(points[0].z));
+            if (std::isfinite(l.origin[0]) && std::isfinite(l.origin[1]) &&
+                std::isfinite(l.origin[2]))
+                l.originSet = true;
+        }
+        std::vector<CompactVertex>& into = l.compact.pending;
+        const size_t first = into.size();
+        CompactVertex c{};
+        std::memcpy(c.rgba, v.rgba, sizeof c.rgba);
+        c.pen = v.pen;
+        auto put = [&](P const& p) {
+            if (!Offset(double(p.x), l.origin[0], &c.x) ||
+                !Offset(double(p.y), l.origin[1], &c.y) || !Offset(double(p.z), l.origin[2], &c.z))
+                return false;
+            into.push_back(c);
+            return true;
+        };
+        bool fits = l.originSet;
+        if (fits && count == 1) fits = put(points[0]) && put(points[0]);
+        for (long i = 0; fits && i + 1 < count; ++i)
+            fits = put(points[i]) && put(points[i + 1]);
+        if (fits) {
+            AddItem(From::Fresh, true, uint32_t(l.compact.uploaded + first),
+                    uint32_t(into.size() - first));
+            return true;
+        }
+        into.resize(first);
+        Widen();
+    }
+    std::vector<LineVertex>& into = keep ? l.wide.pending : l.queued;
+    const size_t first = into.size();
+    auto put = [&](P const& p) {
+        v.x = p.x;
+        v.y = p.y;
+        v.z = p.z;
+        into.push_back(v);
+    };
+    if (count == 1) {
+        put(points[0]);
+        put(points[0]);
+    } else {
+        for (long i = 0; i + 1 < count; ++i) {
+            put(points[i]);
+            put(points[i + 1]);
+        }
+    }
+    const uint32_t n = uint32_t(into.size() - first);
+    if (keep)
+        AddItem(From::Fresh, false, uint32_t(l.wide.uploaded + first), n);
+    else
+        AddItem(From::Queue, false, uint32_t(first), n);
+    return true;
+}
+
+} // namespace
+
+namespace sys3d {
+
+void BeginFrameLines(Sys3DPixelMapping const& mapping, int height, const int viewport[4],
+                     bool depth) {
+    Lines& l = L();
+    l.queued.clear();
+    l.items.clear();
+    l.keeping = false;
+    l.counts = Sys3DLineCounts{};
+    l.mapping = mapping;
+    l.height = height;
+    std::memcpy(l.viewport, viewport, sizeof l.viewport);
+    l.depth = depth;
+    // Among faces the frame's own depth range clips; the 2D path's cut in depth is a
+    // wireframe's.
+    if (depth) l.mapping.depthClip = false;
+    l.stippled = false;
+}
+
+void SetLinesStippled(bool on) {
+    L().stippled = on;
+}
+
+bool QueueExactStrip(const Pt3D* points, long count) {
+    return Queue(points, count);
+}
+
+bool QueueExactStrip(const DPt3D* points, long count) {
+    return Queue(points, count);
+}
+
+bool LinesQueued() {
+    return !L().items.empty();
+}
+
+void SpoilKeeping() {
+    Spoil();
+}
+
+void FlushLines() {
+    Lines& l = L();
+    // A record still being kept has runs in the kept buffer that are not sent yet.
+    Spoil();
+    if (l.items.empty() || !S().available || !l.program || !UploadKept()) {
+        l.queued.clear();
+        l.items.clear();
+        return;
+    }
+    const Sys3DPixelMapping& m = l.mapping;
+    glUseProgram(l.program);
+    glUniformMatrix4dv(l.uView, 1, GL_FALSE, m.matrix);
+    glUniform1d(l.uEye, m.eyeDistance);
+    glUniform3d(l.uMin, m.viewMin[0], m.viewMin[1], m.viewMin[2]);
+    glUniform3d(l.uMax, m.viewMax[0], m.viewMax[1], m.viewMax[2]);
+    glUniform1i(l.uDepthClip, m.depthClip ? 1 : 0);
+    glUniform2d(l.uScale, m.xScale, m.yScale);
+    glUniform2i(l.uEdge, m.left, m.bottom);
+    glUniform4i(l.uViewport, l.viewport[0], l.viewport[1], l.viewport[2], l.viewport[3]);
+    glUniform1i(l.uHeight, l.height);
+    glUniform1i(l.uDepth, l.depth ? 1 : 0);
+    glUniform3d(l.uOrigin, l.origin[0], l.origin[1], l.origin[2]);
+    glUniform1i(l.uCompact, 0);
+    // The bands are polygons, which GL would cull, offset or outline as faces; a wireframe is
+    // painted in the order drawn, as the 2D path paints it.
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_POLYGON_STIPPLE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (!l.depth) glDisable(GL_DEPTH_TEST);
+    if (!l.queued.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, l.buffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(l.queued.size() * sizeof(LineVertex)),
+                     l.queued.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    GLuint bound = 0;
+    bool compact = false;
+    for (const Item& item : l.items) {
+        const bool kept = item.from != From::Queue;
+        const GLuint vao = !kept ? l.vao : item.compact ? l.compact.vao : l.wide.vao;
+        if (vao != bound) glBindVertexArray(bound = vao);
+        if (item.compact != compact) glUniform1i(l.uCompact, (compact = item.compact) ? 1 : 0);
+        glDrawArrays(GL_LINES, GLint(item.first), GLsizei(item.count));
+        (item.from == From::Kept ? l.counts.keptSegments : l.counts.drawnSegments) +=
+            item.count / 2;
+        ++l.counts.draws;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glPopAttrib();
+    l.items.clear();
+    // A big queue leaves neither its copy nor the driver's behind.
+    if (l.queued.size() > kUploadPiece) {
+        glBindBuffer(GL_ARRAY_BUFFER, l.buffer);
+        glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    l.queued.clear();
+    if (l.queued.capacity() > kUploadPiece) std::vector<LineVertex>().swap(l.queued);
+}
+
+void EndFrameLines() {
+    FlushLines();
+    Lines& l = L();
+    l.mapping.valid = false;
+    l.keeping = false;
+    UploadKept();
+    l.last = l.counts;
+}
+
+void ReleaseLines() {
+    Lines& l = L();
+    if (l.program) glDeleteProgram(l.program);
+    if (l.buffer) glDeleteBuffers(1, &l.buffer);
+    if (l.vao) glDeleteVertexArrays(1, &l.vao);
+    Release(l.wide);
+    Release(l.compact);
+    l = Lines{};
+    ++Generation();
+}
+
+} // namespace sys3d
+
+// ---- Kept strips
+
+short SYS_3DKeepBegin() {
+    Lines& l = L();
+    // The pen of the strip before does not decide: the record's own strips are checked each.
+    if (!sys3d::S().inFrame || l.depth || !FrameUsable()) return 0;
+    l.keeping = true;
+    l.spoiled = false;
+    l.keepCompact = l.compactMode;
+    l.keepFrom = l.compactMode ? l.compact.pending.size() : l.wide.pending.size();
+    return 1;
+}
+
+uint32_t SYS_3DKeepEnd() {
+    Lines& l = L();
+    if (!l.keeping) return 0;
+    l.keeping = false;
+    // A spoiled record's strips went to the frame's queue.
+    if (l.spoiled) return 0;
+    const bool compact = l.keepCompact;
+    const size_t n = (compact ? l.compact.pending.size() : l.wide.pending.size()) - l.keepFrom;
+    uint32_t id = 0;
+    if (!l.freeIds.empty()) {
+        id = l.freeIds.back();
+        l.freeIds.pop_back();
+    } else {
+        l.records.emplace_back();
+        id = uint32_t(l.records.size());
+    }
+    KeptRecord& r = l.records[id - 1];
+    size_t& used = compact ? l.compact.used : l.wide.used;
+    r.first = uint32_t(used);
+    r.count = uint32_t(n);
+    r.live = true;
+    r.compact = compact;
+    used += n;
+    l.keptLive += n;
+    if (l.wide.pending.size() + l.compact.pending.size() >= kUploadPiece) UploadKept();
+    return id;
+}
+
+bool SYS_3DDrawKept(uint32_t id) {
+    Lines& l = L();
+    // Kept strips carry their own pens.
+    if (id == 0 || id > l.records.size() || !l.records[id - 1].live || l.depth || !FrameUsable())
+        return false;
+    const KeptRecord& r = l.records[id - 1];
+    AddItem(From::Kept, r.compact, r.first, r.count);
+    return true;
+}
+
+void SYS_3DForgetKept(uint32_t id) {
+    Lines& l = L();
+    if (id == 0 || id > l.records.size() || !l.records[id - 1].live) return;
+    KeptRecord& r = l.records[id - 1];
+    r.live = false;
+    l.keptLive -= r.count;
+    l.freeIds.push_back(id);
+}
+
+void SYS_3DForgetAllKept() {
+    Lines& l = L();
+    // What the frame drew so far from the kept strips is painted before they go.
+    if (!l.items.empty() && sys3d::S().inFrame) sys3d::FlushLines();
+    ++Generation();
+    l.records.clear();
+    l.freeIds.clear();
+    l.wide.pending.clear();
+    l.compact.pending.clear();
+    l.wide.used = l.wide.uploaded = l.compact.used = l.compact.uploaded = l.keptLive = 0;
+    l.originSet = false;
+    l.compactMode = true;
+    // A frame still drawing kept runs would find them gone.
+    l.items.erase(std::remove_if(l.items.begin(), l.items.end(),
+                                 [](Item const& i) { return i.from != From::Queue; }),
+                  l.items.end());
+    l.keeping = false;
+}
+
+uint32_t SYS_3DKeptGeneration() {
+    return Generation();
+}
+
+bool SYS_3DKeptFragmented() {
+    const Lines& l = L();
+    const size_t used = l.wide.used + l.compact.used;
+    return used > (1u << 16) && used > 2 * l.keptLive;
+}
+
+size_t SYS_3DKeptBytes() {
+    const Lines& l = L();
+    return l.wide.capacity * sizeof(LineVertex) + l.compact.capacity * sizeof(CompactVertex);
+}
+
+Sys3DLineCounts SYS_3DLastFrameLines() {
+    return L().last;
+}

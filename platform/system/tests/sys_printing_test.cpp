@@ -1,0 +1,374 @@
+// The printing session over the "PDF file" destination and a scripted queue: metrics, page
+// ranges, the brackets, what the written document shows, and failures that keep what was there.
+
+#include "foundation/basics/testing/scratchdir.h"
+#include "platform/dialogs/msgbox.h"
+#include "foundation/system/sys_beep.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_lazylib.h"
+#include "platform/system/sys_pdf.h"
+#include "platform/system/sys_printdialogs.h"
+#include "platform/system/sys_printing.h"
+#include "platform/system/sys_quartz.h"
+#include "platform/system/tests/dialog_fixture.h"
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A queue that a test names: what it answers and what it was sent.
+struct FakeQueue {
+    static inline int resolution = 1200;
+    static inline bool accept = true;
+    static inline std::vector<std::string> sent; // the documents' first bytes
+    static std::vector<SysPrintDestination> List() {
+        SysPrintDestination d;
+        d.name = "office";
+        d.pdfFile = false;
+        return {d};
+    }
+    static std::vector<SysPaper> Papers(const std::string&) {
+        SysPaper a4;
+        a4.name = "iso_a4_210x297mm";
+        a4.width = 595.28;
+        a4.height = 841.89;
+        a4.left = a4.right = 12;
+        a4.top = a4.bottom = 24;
+        return {a4};
+    }
+    static int Resolution(const std::string&) { return resolution; }
+    static bool Send(const std::string&, const std::string& pdf, const std::string&,
+                     std::string* error) {
+        if (!accept) {
+            *error = "client-error-not-possible";
+            return false;
+        }
+        std::ifstream in(pdf, std::ios::binary);
+        std::string head(5, '\0');
+        in.read(head.data(), 5);
+        sent.push_back(head);
+        return true;
+    }
+};
+
+const SysPrintQueues kFakeQueues{FakeQueue::List, FakeQueue::Papers, FakeQueue::Resolution,
+                                 FakeQueue::Send};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Printing : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        SYS_SetPrintQueues(&kFakeQueues);
+        SYS_ResetPrinting();
+        SYS_PrintDialogResponder() = {};
+        FakeQueue::resolution = 1200;
+        FakeQueue::accept = true;
+        FakeQueue::sent.clear();
+        pdf = scratch.File("out.pdf");
+        SysPrintDestination d;
+        d.pdfPath = pdf;
+        d.name = kSysPdfFileDestination;
+        SYS_SetPrintDestination(d);
+        SYS_SetEventSource(&script);
+        DLG_MessageBoxResponderSlot() = [this](const char* text, const char*, short) {
+            boxes.push_back(text);
+            return short(1);
+        };
+    }
+    void TearDown() override {
+        SYS_LazyLibraryRefusal() = nullptr;
+        DLG_MessageBoxResponderSlot() = nullptr;
+        SYS_SetEventSource(nullptr);
+        SYS_ResetPrinting();
+        SYS_PrintDialogResponder() = {};
+        SYS_SetPrintQueues(nullptr);
+        DialogTest::TearDown();
+    }
+
+    // The files of the scratch folder other than those named.
+    std::vector<std::string> Files() {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(scratch.Path()))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    void Click(short id) {
+        ControlClass* c = SYS_ControlRecord(SYS_DialogItemHandle(SYS_FrontPrintDialog(), id));
+        ASSERT_NE(c, nullptr);
+        const short x =
+            static_cast<short>(c->window->content.left + (c->native.left + c->native.right) / 2);
+        const short y =
+            static_cast<short>(c->window->content.top + (c->native.top + c->native.bottom) / 2);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    }
+    void Type(short id, const std::string& text) {
+        Click(id);
+        script.Key('a', kModCmd);
+        for (char ch : text)
+            script.Key(static_cast<unsigned char>(ch));
+    }
+
+    ScratchDir scratch{"printing"};
+    ScriptQueue script;
+    std::string pdf;
+    std::vector<std::string> boxes;
+    unsigned dev = 0;
+};
+
+TEST_F(Printing, QueryOnlyOpensWithoutBeepingAndEndsWithoutAJob) {
+    SysPrintDestination gone;
+    gone.name = "gone";
+    gone.pdfFile = false;
+    SYS_SetPrintDestination(gone);
+    FakeQueue::resolution = 0; // the queue does not answer
+    const long beeps = SYS_BeepCount();
+    EXPECT_EQ(SYS_PrnDocBegin("@query"), 1);
+    EXPECT_TRUE(SYS_PrinterOpen());
+    EXPECT_EQ(SYS_BeepCount(), beeps);
+    EXPECT_FLOAT_EQ(fields.printerScale, 300.0f / 72.0f);
+    EXPECT_EQ(SYS_CurrentPrintJob(), nullptr);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 0), 0);
+    EXPECT_FALSE(SYS_PrinterOpen());
+    EXPECT_TRUE(FakeQueue::sent.empty());
+    // Outside the query the same silence is an error that is heard.
+    SYS_PrintDialogResponder().pageSetup = [](SysPageFormat&, const SysPrintDestination&) {
+        return short(1);
+    };
+    EXPECT_EQ(SYS_SetUpPage(dev), 1);
+    EXPECT_GT(SYS_BeepCount(), beeps);
+}
+
+TEST_F(Printing, ThePdfDestinationDrawsAt600DotsAndPrintsEveryPageOfItsRange) {
+    SYS_PrintDialogResponder().print = [](SysPrintSettings&) { return short(1); };
+    EXPECT_EQ(SYS_SetUpPrint(dev), 1);
+    EXPECT_FLOAT_EQ(fields.printerScale, 600.0f / 72.0f);
+    EXPECT_NEAR(fields.printerScale, 8.333333, 1e-6);
+    int x = 0, y = 0;
+    EXPECT_EQ(SYS_PrnQryDotsPerInch(dev, x, y), 1);
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, 600);
+    short first = 0, last = 0;
+    EXPECT_EQ(SYS_PrnQryPageRange(dev, first, last), 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 9999);
+    for (short page : {short(1), short(500), short(9999)})
+        EXPECT_EQ(SYS_PrnPageInRange(dev, page), 1) << page;
+    for (short page : {short(0), short(-3)})
+        EXPECT_EQ(SYS_PrnPageInRange(dev, page), 0) << page;
+    // Letter with quarter-inch margins: the paper reaches a quarter inch beyond the printable
+    // area's origin.
+    int top = 0, bottom = 0, left = 0, right = 0;
+    EXPECT_EQ(SYS_PrnQryPhysicalPage(dev, top, bottom, left, right), 1);
+    EXPECT_EQ(top, -150);
+    EXPECT_EQ(left, -150);
+    EXPECT_EQ(right, 8 * 600 + 150);
+    EXPECT_EQ(bottom, 10 * 600 + 450);
+    EXPECT_EQ(SYS_PrnQryUsablePage(dev, top, bottom, left, right), 1);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 8 * 600);
+    EXPECT_EQ(bottom, 10 * 600 + 300);
+}
+
+TEST_F(Printing, APrintedRectangleLandsAtItsPlaceOnThePaper) {
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    EXPECT_EQ(WM_GetPort(), SYS_PrinterPort());
+    // One inch from the printable corner, half an inch wide, in dots.
+    G2D_rect(2, 600, 600, 900, 900, 0);
+    // A vector mark through the page's Cairo context, two inches in.
+    cairo_t* cr = SYS_CurrentPrintJob()->Cairo();
+    cairo_rectangle(cr, 1200, 1200, 300, 300);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_fill(cr);
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
+    EXPECT_EQ(Files(), std::vector<std::string>{"out.pdf"});
+
+    const std::string data = ReadAll(pdf);
+    CGImageRef image = nullptr;
+    CGRect box{};
+    ASSERT_TRUE(Q2D_DrawPDFDataToCGImage(
+        &image, reinterpret_cast<const unsigned char*>(data.data()), data.size(), &box));
+    EXPECT_EQ(static_cast<int>(box.width), 612);
+    EXPECT_EQ(static_cast<int>(box.height), 792);
+    cairo_surface_t* s = SYS_ImageSurface(image);
+    cairo_surface_flush(s);
+    auto ink = [&](int px, int py) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                            py * cairo_image_surface_get_stride(s));
+        const uint32_t v = row[px];
+        return (v >> 24) > 0x80 && (v & 0xFFFFFF) < 0x404040;
+    };
+    // The quarter-inch margin plus one inch, then plus two inches, in points.
+    EXPECT_TRUE(ink(18 + 72 + 18, 18 + 72 + 18));
+    EXPECT_FALSE(ink(18 + 72 - 4, 18 + 72 + 18));
+    EXPECT_FALSE(ink(18 + 108 + 4, 18 + 72 + 18));
+    EXPECT_TRUE(ink(18 + 144 + 18, 18 + 144 + 18));
+    EXPECT_FALSE(ink(300, 500));
+    SYS_ReleaseImage(image);
+}
+
+TEST_F(Printing, FailuresAnswerZeroAndKeepTheFileThatWasThere) {
+    std::ofstream(pdf) << "old";
+    const long beeps = SYS_BeepCount();
+    // Abandoned: nothing replaces the old file, no temporary stays.
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    G2D_rect(2, 10, 10, 40, 40, 0);
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 0), 0);
+    EXPECT_EQ(ReadAll(pdf), "old");
+    EXPECT_EQ(Files(), std::vector<std::string>{"out.pdf"});
+    // A folder that does not exist: the begin fails, beeps and says 0.
+    SysPrintDestination nowhere;
+    nowhere.pdfPath = scratch.File("missing/out.pdf");
+    SYS_SetPrintDestination(nowhere);
+    EXPECT_EQ(SYS_PrnDocBegin(nullptr), 0);
+    EXPECT_EQ(SYS_PrnPageBegin(dev), 0);
+    EXPECT_GT(SYS_BeepCount(), beeps);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 0);
+    // A queue that refuses the job: 0, and the spooled document is gone.
+    SysPrintDestination office = SYS_PrintDestinations()[1];
+    SYS_SetPrintDestination(office);
+    FakeQueue::accept = false;
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 0);
+    FakeQueue::accept = true;
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 1);
+    EXPECT_EQ(FakeQueue::sent, std::vector<std::string>{"%PDF-"});
+}
+
+// CUPS is opened when a printer is first asked for; missing, only the PDF file is offered and a
+// queue's job fails without leaving its spooled document behind.
+TEST_F(Printing, WithoutThePrintingLibraryOnlyThePdfFileIsOffered) {
+    SYS_SetPrintQueues(nullptr);
+    SYS_LazyLibraryRefusal() = [](const char* soname) {
+        return std::string(soname) == "libcups.so.2";
+    };
+    const std::vector<SysPrintDestination> offered = SYS_PrintDestinations();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].name, kSysPdfFileDestination);
+    SysPrintDestination office;
+    office.name = "office";
+    office.pdfFile = false;
+    EXPECT_EQ(SYS_PrintResolution(office), 0);
+    const std::vector<SysPaper> papers = SYS_PrintPapers(office);
+    ASSERT_FALSE(papers.empty());
+    EXPECT_EQ(papers[0].name, SYS_PrintPapers(offered[0])[0].name) << "the common papers";
+    SYS_SetPrintDestination(office);
+    ASSERT_EQ(SYS_PrnDocBegin(nullptr), 1);
+    ASSERT_EQ(SYS_PrnPageBegin(dev), 1);
+    EXPECT_EQ(SYS_PrnPageEnd(dev, 0), 1);
+    EXPECT_EQ(SYS_PrnDocEnd(dev, 1), 0);
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+    SYS_LazyLibraryRefusal() = nullptr;
+}
+
+TEST_F(Printing, TheQueuesResolutionIsCappedAndItsPaperComesFirst) {
+    SYS_SetPrintDestination(SYS_PrintDestinations()[1]);
+    ASSERT_EQ(SYS_PrnDocBegin("@"), 1);
+    int x = 0, y = 0;
+    SYS_PrnQryDotsPerInch(dev, x, y);
+    EXPECT_EQ(x, 600);
+    ASSERT_NE(SYS_PageFormat(), nullptr);
+    EXPECT_EQ(SYS_PageFormat()->paper.name, "iso_a4_210x297mm");
+    int top = 0, bottom = 0, left = 0, right = 0;
+    SYS_PrnQryPhysicalPage(dev, top, bottom, left, right);
+    EXPECT_EQ(top, -200);
+    EXPECT_EQ(left, -100);
+    SYS_PrnDocEnd(dev, 0);
+}
+
+TEST_F(Printing, OrientationFollowsThePageSetup) {
+    EXPECT_EQ(SYS_SetPrintLandscape(1), 0); // no page format yet
+    EXPECT_EQ(SYS_IsPrintLandscape(), 0);
+    struct Case {
+        short orientation;
+        short landscape;
+    } cases[] = {
+        {kSysPortrait, 0}, {kSysLandscape, 1}, {kSysReverseLandscape, 1}, {kSysReversePortrait, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        SYS_PrintDialogResponder().pageSetup = [&](SysPageFormat& f, const SysPrintDestination&) {
+            f.orientation = c.orientation;
+            return short(1);
+        };
+        EXPECT_EQ(SYS_SetUpPage(dev), 1);
+        EXPECT_FALSE(SYS_PrinterOpen());
+        EXPECT_EQ(SYS_IsPrintLandscape(), c.landscape);
+    }
+    // A landscape page is the paper turned: wider than tall.
+    int top = 0, bottom = 0, left = 0, right = 0;
+    SYS_SetPrintLandscape(1);
+    SYS_PrnQryUsablePage(dev, top, bottom, left, right);
+    EXPECT_GT(right, bottom);
+    SYS_PrintDialogResponder().pageSetup = [](SysPageFormat&, const SysPrintDestination&) {
+        return short(0);
+    };
+    EXPECT_EQ(SYS_SetUpPage(dev), 0);
+    EXPECT_EQ(SYS_IsPrintLandscape(), 1);
+}
+
+TEST_F(Printing, ThePrintDialogTakesTheTypedFileAndRange) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        short accepted;
+        short first, last;
+        size_t boxes;
+    } cases[] = {{"range", "2", "5", 1, 2, 5, 0},
+                 {"to the end", "3", "", 1, 3, 9999, 0},
+                 {"backwards refused", "5", "2", 0, 1, 9999, 1},
+                 {"not a number", "x", "", 0, 1, 9999, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SYS_ResetPrinting();
+        const std::string target = scratch.File(std::string(c.name) + ".pdf");
+        script.whenOpen = [&] {
+            Type(kPrintDlgFile, target);
+            Type(kPrintDlgFrom, c.from);
+            Type(kPrintDlgTo, c.to);
+            Click(kPrintDlgConfirm);
+            // A refused entry leaves the dialog open: Escape ends it.
+            script.Key(27);
+        };
+        SysPrintDestination d;
+        d.pdfPath = pdf;
+        SYS_SetPrintDestination(d);
+        EXPECT_EQ(SYS_SetUpPrint(dev), c.accepted);
+        script.Flush();
+        EXPECT_EQ(boxes.size(), c.boxes);
+        short first = 0, last = 0;
+        EXPECT_EQ(SYS_PrnQryPageRange(dev, first, last), c.accepted);
+        if (!c.accepted) continue;
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+        EXPECT_EQ(SYS_PrintDestination().pdfPath, target);
+        EXPECT_EQ(SYS_PrnPageInRange(dev, static_cast<short>(c.first - 1)), 0);
+        EXPECT_EQ(SYS_PrnPageInRange(dev, c.first), 1);
+    }
+}
+
+} // namespace

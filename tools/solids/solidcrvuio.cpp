@@ -1,0 +1,104 @@
+// The profile tool driver: the tool of each kind, the extrude family's option loop in the
+// prompt bar, and the settings the profile tools share.
+
+#include "tools/solids/solidcrvuio.h"
+
+#include "foundation/strings/istring.h"
+#include "foundation/toolstore/tooloptions.h"
+#include "foundation/units/units.h"
+#include "tools/solids/solidextrudeuio.h"
+#include "tools/solids/soliduio_quickbar.h"
+#include "display/windows/window.h"
+#include "model/preferences/prefs.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/promptbar.h"
+#include "interaction/ui/quickbar/quickbar.h"
+
+#include <map>
+
+double gDistance = 1.0;
+double gExtrudeDX = 0.0, gExtrudeDY = 0.0, gExtrudeDZ = 1.0;
+double gExtrudeDraftAngle = 0.0, gAddOnDraftAngle = 0.0, gCutOutDraftAngle = 0.0;
+double gThinOffset = 0.1, gThickness = 0.1;
+double gOutRadius = 0.5, gInRadius = 0.0;
+double gLathe = 360.0, gLatheDraftAngle = 0.0;
+double gTwistAngle = 0.0, gPathDraftAngle = 0.0;
+short gAutoExtrudeOk = 0;
+short LastProtrudeSelect = 1;
+
+namespace {
+
+std::map<short, SOLIDU_ProfileTool>& Tools() {
+    static std::map<short, SOLIDU_ProfileTool> tools;
+    return tools;
+}
+
+void RunInstalled(short kind) {
+    auto it = Tools().find(kind);
+    if (it != Tools().end() && it->second)
+        it->second();
+    else
+        EVT_NotImplementedYet();
+}
+
+} // namespace
+
+void SOLIDU_SetProfileTool(short kind, SOLIDU_ProfileTool tool) {
+    Tools()[kind] = tool;
+}
+
+void SOLIDU_UIO(short kind) {
+    gQBarEnt = nullptr;
+    switch (kind) {
+    case 9:
+        return SOLIDU_ExtrudeFamily();
+    case 21:
+        return SolidCutOutUIO();
+    case 22:
+        return SolidAddOnUIO();
+    case 8:  // lathe
+    case 10: // sweep along a path
+    case 11: // pipe
+    case 41: // thicken
+    default:
+        return RunInstalled(kind);
+    }
+}
+
+void SOLIDU_ExtrudeFamily() {
+    QBLoadExtrudeVec(gExtrudeDX, gExtrudeDY, gExtrudeDZ, gExtrudeDraftAngle);
+    QBAR_SetCurrentEdit(3);
+    QBAR_Activate(QBExtrusion, 1);
+    // A damaged settings file may hold any entry: the field shows what runs.
+    if (LastExtrudeSelect < 1 || LastExtrudeSelect > 5) LastExtrudeSelect = 2;
+    if (Prompt) {
+        Prompt->Open();
+        Prompt->selected = LastExtrudeSelect;
+        Prompt->Add(kPromptOption, 0, 1, LastExtrudeSelect, 56, "", SS_Text(1044).c_str());
+        Prompt->Close();
+    }
+    while (!NewOption) {
+        if (Prompt) {
+            Prompt->Draw();
+            double entry = LastExtrudeSelect;
+            Prompt->Get(0, &entry, nullptr);
+            if (entry >= 1 && entry <= 5)
+                LastExtrudeSelect = static_cast<unsigned char>(entry);
+            else
+                Prompt->Set(0, LastExtrudeSelect = 2, nullptr);
+        }
+        if (LastExtrudeSelect == 5)
+            RunInstalled(SOLIDU_THIN_TOOL);
+        else
+            SolidExtrudeVecUIO(LastExtrudeSelect);
+        PromptMenuClass::CheckNewOption();
+    }
+    if (Prompt) Prompt->Remove();
+}
+
+void SolidCrv_InitValues() {
+    const short unit = prefs && prefs->m_units ? prefs->m_units->m_unitType : 1;
+    if (unit != 4 && unit != 5) return;
+    const double value = UNIT_ConvertFrom(unit == 4 ? 10.0 : 1.0, unit);
+    gOutRadius = gExtrudeDZ = gDistance = gThickness = gThinOffset = value;
+}
