@@ -899,8 +899,6 @@ TEST_F(LkImport, SymbolDefinitionsInstancesAndLights) {
     EXPECT_EQ(LANREK_LastImportReport(), "1 symbol instance without its symbol");
 }
 
-// Dimension records keep their text template, axes and, for the "further point" kind, the
-// witness-line settings.
 // A member of a symbol's group that makes nothing is told as a member of the file's tables; the
 // symbol keeps the members that came in.
 TEST_F(LkImport, ASymbolMemberThatMakesNothingIsTold) {
@@ -925,6 +923,8 @@ TEST_F(LkImport, ASymbolMemberThatMakesNothingIsTold) {
                                                                         << alerts.alerts[0].first;
 }
 
+// Dimension records keep their text template, axes and, for the "further point" kind, the
+// witness-line settings.
 TEST_F(LkImport, DimensionTextsAxesAndWitnessLines) {
     const std::string path = folder_.File("dims.ln6");
     ASSERT_EQ(WriteDocument(
