@@ -1,16 +1,16 @@
 #include "app/bommeasures.h"
 
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/prof_builder.h"
 #include "foundation/base/kvolist.h"
-#include "model/curves/line.h"
+#include "interaction/dialogs/matdb.h"
 #include "model/annotations/bom.h"
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
+#include "model/curves/line.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/prof_builder.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/surfaces/ssurf.h"
-#include "interaction/dialogs/matdb.h"
 
 #include <memory>
 #include <vector>

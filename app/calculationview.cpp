@@ -1,7 +1,7 @@
 #include "app/calculationview.h"
 
-#include "model/filemgr/native_reader.h"
 #include "model/annotations/calculation.h"
+#include "model/filemgr/native_reader.h"
 #include "model/views/dsp.h"
 
 #include <new>

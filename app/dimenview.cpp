@@ -2,23 +2,23 @@
 // coordinates, the fraction bar, the screen's x direction, and type 33 read as a dimension.
 #include "app/dimenview.h"
 
-#include "model/filemgr/native_reader.h"
-#include "model/filemgr/native_writer.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/expeval/expeval.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndim.h"
 #include "model/dimensions/ndimkinds.h"
 #include "model/dimensions/ndimlinear.h"
 #include "model/dimensions/ndimsection.h"
+#include "model/drafting/auxview.h"
+#include "model/entities/entlist.h"
+#include "model/filemgr/native_reader.h"
+#include "model/filemgr/native_writer.h"
+#include "model/geometry/polygon.h"
+#include "model/undo/undo.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
-#include "model/drafting/auxview.h"
-#include "model/geometry/polygon.h"
-#include "interaction/selection/entsel.h"
-#include "interaction/ui/expeval/expeval.h"
-#include "model/undo/undo.h"
 
 #include <cmath>
 

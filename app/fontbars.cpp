@@ -2,19 +2,19 @@
 
 #include "app/dimenmenus.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/annotations/text.h"
-#include "model/annotations/texttools.h"
-#include "model/dialogs/modeless.h"
 #include "interaction/dialogs/windowpalette.h"
-#include "model/dimensions/ndim.h"
-#include "platform/system/sys_fonttable.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/annotations/text.h"
+#include "model/annotations/texttools.h"
+#include "model/dialogs/modeless.h"
+#include "model/dimensions/ndim.h"
+#include "model/filemgr/initable.h"
+#include "platform/system/sys_fonttable.h"
 
 namespace {
 

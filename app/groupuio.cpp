@@ -1,15 +1,15 @@
 #include "app/groupuio.h"
 
-#include "foundation/strings/istring.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/selection/entsel.h"
+#include "model/annotations/group.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
-#include "model/annotations/group.h"
-#include "platform/system/sys_alert.h"
-#include "interaction/selection/entsel.h"
-#include "foundation/ui/prompt.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_alert.h"
 
 #include <cstring>
 #include <string>

@@ -1,19 +1,19 @@
 #include "app/hotbuttonuio.h"
 
-#include "model/filemgr/native_reader.h"
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/istring.h"
+#include "interaction/ui/quickbar/quickbar.h"
+#include "model/annotations/hotbutton.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
-#include "model/annotations/hotbutton.h"
+#include "model/filemgr/native_reader.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
 #include "platform/system/sys_draw2d.h"
-#include "model/preferences/prefs.h"
 #include "platform/ui/btnface.h"
-#include "interaction/ui/quickbar/quickbar.h"
-#include "model/undo/undo.h"
 
 #include <cstdio>
 #include <new>

@@ -2,17 +2,17 @@
 // drawing file's record writer: a B-size sheet with a title block holding the texts "Company
 // Name" and "Drawing Title", and front, top and right drawing views clear of it.
 //   qm_mklayouts FOLDER
-#include "model/filemgr/native_save.h"
-#include "model/globals/globals.h"
+#include "interaction/selection/entsel.h"
+#include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/curves/line.h"
-#include "model/annotations/text.h"
-#include "model/views/view.h"
-#include "model/drafting/auxview.h"
-#include "interaction/selection/entsel.h"
+#include "model/filemgr/native_save.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/views/view.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,15 +1,15 @@
 #include "app/renderitemselect.h"
 
-#include "foundation/strings/istring.h"
 #include "display/views/docwindow.h"
-#include "platform/system/sys_appflags.h"
-#include "platform/system/sys_eventsource.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/promptbar.h"
 #include "model/render/facematerial.h"
 #include "model/render/renumaterialdlg.h"
-#include "interaction/ui/popup.h"
-#include "foundation/ui/prompt.h"
-#include "interaction/ui/promptbar.h"
+#include "platform/system/sys_appflags.h"
+#include "platform/system/sys_eventsource.h"
 #include "tools/ui/toolsmenu.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "app/windowcapture.h"
 
-#include "model/globals/globals.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
+#include "foundation/entities/drawmodes.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_winmgr.h"
-#include "model/preferences/prefs.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The 3D Studio import of a file of 200,000 faces (four objects of a wavy grid in one material)
 // into meshes, grouped as the filter's defaults say, against assimp's library reading the same
 // file without post-processing, in the same run.
-#include "platform/filemgr/filenamerec.h"
 #include "model/entities/entlist.h"
 #include "model/exchange/a3dsread.h"
 #include "model/exchange/tests/meshtext_fixtures.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <benchmark/benchmark.h>
 

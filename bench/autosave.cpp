@@ -3,20 +3,20 @@
 // save through the Save command; both write the native binary file beside its target and rename
 // it over the old one.
 #include "app/shell.h"
-#include "model/filemgr/appfolders.h"
-#include "interaction/filemgr/filecmdutil.h"
-#include "interaction/filemgr/filesave.h"
-#include "model/filemgr/native_save.h"
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
 #include "display/views/docwindow.h"
 #include "display/windows/window.h"
+#include "interaction/filemgr/filecmdutil.h"
+#include "interaction/filemgr/filesave.h"
+#include "interaction/selection/entsel.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/filemgr/appfolders.h"
+#include "model/filemgr/native_save.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_windowobject.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,20 +2,20 @@
 // inputs and the outputs already written, each file read into a drawing of its own, written and
 // closed) against the same imports and exports called directly through the same filters, in
 // the same run: what the run's bookkeeping costs on top of the conversions.
-#include "model/filemgr/appfolders.h"
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
+#include "display/views/docwindow.h"
+#include "display/windows/window.h"
 #include "interaction/dialogs/batchconvert.h"
 #include "interaction/dialogs/iofilesdlg.h"
-#include "display/views/docwindow.h"
-#include "model/views/viewlist.h"
-#include "display/windows/window.h"
 #include "interaction/exchange/filefilter_dxf.h"
+#include "interaction/selection/entsel.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/filemgr/appfolders.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "model/views/viewlist.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_headless.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

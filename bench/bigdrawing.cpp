@@ -9,17 +9,17 @@
 //   60 passes a second while nothing happens cost of one core
 #include "bench/bigdrawing_mix.h"
 #include "bench/rawread.h"
-#include "interaction/filemgr/fileopen.h"
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/entities/entlistmodify.h"
 #include "display/views/docwindow.h"
 #include "display/windows/window.h"
+#include "interaction/filemgr/fileopen.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/events/events.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entlistmodify.h"
+#include "model/globals/globals.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
-#include "interaction/selection/entsel.h"
-#include "interaction/ui/events/events.h"
 
 #include <benchmark/benchmark.h>
 

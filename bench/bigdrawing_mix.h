@@ -3,18 +3,18 @@
 // arcs and B-splines, side by side on a grid a thousand wide; and the headless program they are
 // made in and opened by.
 #include "app/shell.h"
-#include "model/filemgr/appfolders.h"
-#include "model/filemgr/native_save.h"
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
+#include "display/views/docwindow.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "display/views/docwindow.h"
+#include "model/entities/entlist.h"
+#include "model/filemgr/appfolders.h"
+#include "model/filemgr/native_save.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_eventsource.h"
-#include "model/preferences/prefs.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,20 +2,20 @@
 // regenerated, selected, drawn and recorded for undo in one command, in the same run. Reported:
 // milliseconds per 10,000 arcs; the conversion should stay within 1.5 times the direct insertion.
 #include "app/shell.h"
-#include "model/filemgr/appfolders.h"
-#include "model/globals/globals.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/entities/entutil.h"
+#include "interaction/dialogs/convert/convert.h"
+#include "interaction/selection/entsel.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "interaction/dialogs/convert/convert.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entutil.h"
+#include "model/filemgr/appfolders.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "model/undo/undo.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_eventsource.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
-#include "model/undo/undo.h"
 
 #include <benchmark/benchmark.h>
 

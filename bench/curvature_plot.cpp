@@ -5,19 +5,19 @@
 // time per pass over that of the plain evaluation as ratio_to_slprops (the bound is 2).
 
 #include "bench/gei_bench_session.h"
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_facets.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/mesh_node_parameters.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_operation.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
+#include "interaction/dialogs/falsecolordlg.h"
 #include "model/entities/surfanal.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_facets.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/surfutil.h"
-#include "interaction/dialogs/falsecolordlg.h"
 #include "model/windows/drawsettings.h"
 
 #include <BRepAdaptor_Surface.hxx>

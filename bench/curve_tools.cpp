@@ -2,22 +2,22 @@
 // reload the quick bar) in a drawing window on the headless screen: in a drawing of 100,000
 // lines against the same update in an empty drawing, in the same run. The update touches the
 // preview alone, so the two stay within a small factor of each other.
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/quickbar/quickbar.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "tools/curves/curvetools.h"
-#include "model/curves/line.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/testing/pixelview.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/events/events.h"
-#include "interaction/ui/quickbar/quickbar.h"
-#include "interaction/ui/snap/smartcursor.h"
+#include "tools/curves/curvetools.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/curves/splinetext.h"
 #include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
 #include "model/curves/circle.h"
 #include "model/curves/curvefit.h"
-#include "foundation/curves/splinetext.h"
+#include "model/globals/globals.h"
 
 namespace {
 

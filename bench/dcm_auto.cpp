@@ -2,10 +2,10 @@
 // last, so that no two are parallel to an axis), against the same ordered pair loop doing only
 // the shared-position tests of the two coincidence passes, in the same run.
 #include "foundation/base/kvolist.h"
-#include "model/entities/entlist.h"
+#include "model/annotations/dcmconstrain.h"
 #include "model/curves/curveutil.h"
 #include "model/curves/line.h"
-#include "model/annotations/dcmconstrain.h"
+#include "model/entities/entlist.h"
 
 #include <benchmark/benchmark.h>
 

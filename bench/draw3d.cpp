@@ -1,12 +1,12 @@
 // The 3D layer against raw GL in the same run: a frame of a million lit triangles from float
 // arrays, the same facets as an indexed list against a plain immediate-mode loop, and an empty
 // 1024 x 768 frame against a raw clear and read-back into a framebuffer of the same size.
+#include "foundation/geometry/facet.h"
 #include "model/views/light.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_winmgr.h"
-#include "foundation/geometry/facet.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

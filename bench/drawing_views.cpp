@@ -15,17 +15,17 @@
 
 #include "bench/gei_bench_session.h"
 #include "bench/hlr_raw.h"
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/occ_body.h"
-#include "model/globals/globals.h"
+#include "interaction/drawingviews/auxviewtools.h"
+#include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/views/view.h"
-#include "model/drafting/auxview.h"
-#include "interaction/drawingviews/auxviewtools.h"
-#include "model/preferences/prefs.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The DXF import of a 100,000-line R2000 file written by ezdxf into an empty drawing, against
 // ezdxf.readfile on the same file, and the DXF 2000 export of a drawing of 100,000 lines against
 // ezdxf's saveas of the same lines, both timed inside Python in the same run.
-#include "model/entities/entlist.h"
 #include "model/curves/line.h"
+#include "model/entities/entlist.h"
 #include "model/exchange/dxfread.h"
 #include "model/exchange/dxfwrite.h"
 

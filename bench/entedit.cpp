@@ -3,17 +3,17 @@
 // Reported: seconds per select-all; the shown run should stay within twice the hidden one.
 #include "interaction/dialogs/entedit.h"
 #include "app/shell.h"
-#include "model/filemgr/appfolders.h"
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
 #include "display/views/docwindow.h"
 #include "display/windows/window.h"
+#include "interaction/selection/entsel.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/filemgr/appfolders.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_eventsource.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // The memory a drawing of 1,000,000 two-point lines holds: the process's resident size once
 // the lines are in the entity list (from /proc/self/statm), the growth per line and the size of
 // one line object.
-#include "model/globals/globals.h"
+#include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/curves/line.h"
-#include "model/views/view.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/views/view.h"
 
 #include <benchmark/benchmark.h>
 

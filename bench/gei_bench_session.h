@@ -2,10 +2,10 @@
 // What the modeler benchmarks share: the session started with the results kept on the standard
 // streams, and the holed plate whose many edges make the display work heavy.
 
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_primitives.h"
 #include "foundation/kernel/kernapi.h"
+#include "model/modeler/gei_session.h"
 
 #include <cstdio>
 #include <unistd.h>

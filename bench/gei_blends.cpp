@@ -17,15 +17,15 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include "foundation/kernel/kernapi.h"
+#include "foundation/kernel/occ_body.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_blends.h"
 #include "model/modeler/gei_chamfers.h"
 #include "model/modeler/gei_edge_lists.h"
 #include "model/modeler/gei_pid.h"
-#include "foundation/kernel/kernapi.h"
-#include "foundation/kernel/occ_body.h"
-#include "model/globals/globals.h"
-#include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
 
 namespace {

@@ -22,14 +22,14 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_booleans.h"
-#include "model/modeler/gei_heal.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/kernapi.h"
 #include "foundation/kernel/occ_body.h"
 #include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_booleans.h"
+#include "model/modeler/gei_heal.h"
 #include "model/solids/solid.h"
 
 namespace {

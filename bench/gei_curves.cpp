@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "foundation/kernel/kernapi.h"
+#include "model/curves/circle.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_shadow_edges.h"
-#include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
-#include "model/curves/circle.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Pln.hxx>
 
+#include "foundation/base/kvolist.h"
+#include "foundation/kernel/api_project.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/curves/line.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_imprint.h"
 #include "model/modeler/gei_session.h"
-#include "foundation/kernel/api_project.h"
-#include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
-#include "model/curves/line.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

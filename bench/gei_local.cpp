@@ -25,12 +25,12 @@
 #include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 
+#include "foundation/kernel/kernapi.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_local.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_shell.h"
-#include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
 #include "model/solids/solid.h"
 
 namespace {

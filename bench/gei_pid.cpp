@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "model/modeler/gei_pid.h"
 #include "foundation/kernel/kernapi.h"
+#include "model/modeler/gei_pid.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include <gp_Ax3.hxx>
 #include <gp_GTrsf.hxx>
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/kernapi.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solidu_primitive.h"
 

@@ -26,13 +26,13 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_surface_skins.h"
-#include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/kernel/kernapi.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_surface_skins.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

@@ -25,12 +25,12 @@
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_sweep.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
 #include "model/curves/line.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_sweep.h"
 #include "model/solids/solid.h"
 
 namespace {

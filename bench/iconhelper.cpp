@@ -1,8 +1,8 @@
 // One "SET_ICON" round trip of the icon helper (spawn, both thumbnails, wait file) against its
 // floor: spawning a program that only exits, plus FreeImage's rescale and PNG write of the same
 // picture at both sizes.
-#include "iconhelper/images.h"
 #include "foundation/basics/testing/scratchdir.h"
+#include "iconhelper/images.h"
 
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>

@@ -26,12 +26,12 @@
 #include <gp_Ax2.hxx>
 
 #include "bench/gei_bench_session.h"
-#include "platform/filemgr/filenamerec.h"
-#include "model/globals/globals.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
 #include "model/exchange/iges/igesrw.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "platform/filemgr/filenamerec.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The entity counts the Layers tree of the design explorer paints, for 500 layers (50 with nine
 // sub-layers each) over 100,000 entities, against one plain walk of the entity list counting
 // entities per layer in the same run. The tree takes its counts in one walk per paint.
-#include "model/globals/globals.h"
+#include "interaction/dialogs/delayermgr.h"
+#include "model/curves/line.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/curves/line.h"
-#include "interaction/dialogs/delayermgr.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>

@@ -4,19 +4,19 @@
 // and closed, each reported per entity (flat over the sizes when the cost is linear); and the
 // import of a 100,000-entity drawing whose dimensions ezdxf rendered, against ezdxf.readfile on
 // the same file timed inside Python in the same run.
-#include "platform/filemgr/filenamerec.h"
-#include "model/filemgr/native_reader.h"
-#include "model/filemgr/native_writer.h"
-#include "model/globals/globals.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
-#include "model/views/view.h"
-#include "model/exchange/dxfread.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/exchange/dxfread.h"
+#include "model/filemgr/native_reader.h"
+#include "model/filemgr/native_writer.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/views/view.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <benchmark/benchmark.h>
 

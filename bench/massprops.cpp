@@ -2,12 +2,12 @@
 // layer's per-unit-density figures) against BRepGProp::VolumeProperties on the same shapes
 // with the same relative accuracy.
 #include "bench/gei_bench_session.h"
+#include "foundation/kernel/occ_body.h"
+#include "interaction/dialogs/massprop.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
-#include "foundation/kernel/occ_body.h"
-#include "model/globals/globals.h"
 #include "model/solids/primitives.h"
-#include "interaction/dialogs/massprop.h"
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>

@@ -1,8 +1,8 @@
 // The material library loaded from a folder of 5,000 library files, against parsing the same files
 // with the ini reader and reading "Category" and "Name" from each, in the same run.
-#include "model/filemgr/appfolders.h"
 #include "foundation/inicache/iniutils.h"
 #include "model/exchange/folder_c.h"
+#include "model/filemgr/appfolders.h"
 #include "model/render/renderlibrary.h"
 
 #include <benchmark/benchmark.h>

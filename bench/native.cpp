@@ -1,21 +1,21 @@
 // Writing and reading a drawing of lines, arcs and B-splines as a native file in each form, each
 // against a plain read() of the same file's bytes in the same run. The first argument is the
 // form (0 binary, 1 text), the second the number of entities.
-#include "platform/filemgr/filenamerec.h"
-#include "model/filemgr/native_reader.h"
-#include "model/filemgr/native_writer.h"
-#include "model/globals/globals.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
-#include "model/curves/bspline.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/views/view.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
+#include "model/curves/bspline.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/filemgr/native_reader.h"
+#include "model/filemgr/native_writer.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/views/view.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <benchmark/benchmark.h>
 

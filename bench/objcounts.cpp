@@ -1,13 +1,13 @@
 // The object counts of a drawing of 1,000,000 entities (lines, circles and points, some hidden,
 // some in groups' hands) under the mode that counts them all, against one plain walk of the
 // list that only reads each entity's type.
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
+#include "interaction/dialogs/objcountdlg.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
-#include "interaction/dialogs/objcountdlg.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/globals/globals.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Rebuilding the design explorer's Objects tree for 1,350 selected lines (collecting the
 // selection from the entity list, then a row per line with its picture, links suffix and state)
 // against filling the same tree control with 1,350 labelled rows in the same run.
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
 #include "interaction/dialogs/deobjectspg.h"
 #include "interaction/selection/entsel.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>

@@ -1,15 +1,15 @@
 // Repainting the tools palette (13 skinned buttons drawn from the skin picture cache, the
 // palette's background and the fly-out marks) against the raw baseline beneath it: the same 13
 // pictures painted straight with Cairo into the palette's window, each from a ready surface.
-#include "model/globals/globals.h"
 #include "display/windows/window.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/skindb.h"
+#include "model/globals/globals.h"
+#include "model/preferences/skinprefs.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_images.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "model/preferences/skinprefs.h"
-#include "interaction/ui/popup.h"
-#include "interaction/ui/skindb.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -5,13 +5,13 @@
 // the cubic pieces our writer writes, the dimensions as their pieces), same run.
 #include "bench/gei_bench_session.h"
 #include "foundation/base/kvolist.h"
+#include "model/annotations/hatch.h"
+#include "model/annotations/poly.h"
+#include "model/annotations/text.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
 #include "model/curves/curvebezier.h"
 #include "model/curves/line.h"
-#include "model/annotations/hatch.h"
-#include "model/annotations/poly.h"
-#include "model/annotations/text.h"
 #include "model/dimensions/ndimlinear.h"
 #include "model/exchange/pdf/pdfwriter.h"
 

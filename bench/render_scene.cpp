@@ -1,8 +1,8 @@
 // The renderer's scene: what is ours (writing the scene file of 1,000 boxes of 12 triangles and
 // reading a 640 x 480 image back) against POV-Ray's own parse and render of the same scene, same
 // run; and a mesh of 100,000 triangles written as mesh2.
-#include "platform/system/sys_screenshot.h"
 #include "model/render/engine/povscene.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <benchmark/benchmark.h>
 

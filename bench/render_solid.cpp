@@ -4,16 +4,16 @@
 // time and the processor time of our process and of the renderer; `ratio` is the first render
 // over POV-Ray alone (the bound is 1.2).
 #include "bench/gei_bench_session.h"
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_operation.h"
 #include "model/globals/globals.h"
-#include "model/solids/solid.h"
+#include "model/modeler/gei_binding.h"
+#include "model/preferences/prefs.h"
 #include "model/render/engine/li.h"
 #include "model/render/engine/povscene.h"
 #include "model/render/renderimage.h"
 #include "model/render/renderworld.h"
-#include "model/preferences/prefs.h"
+#include "model/solids/solid.h"
 
 #include <benchmark/benchmark.h>
 

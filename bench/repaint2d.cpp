@@ -2,17 +2,17 @@
 // walk, colour and pen per entity, model-to-window mapping, clipping, 2D lines) against the raw
 // baseline beneath it: the same window segments stroked straight with Cairo on the same
 // surface, without antialiasing, one segment at a time.
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
+#include "display/views/viewrepaint.h"
 #include "model/curves/line.h"
 #include "model/dialogs/drawsize.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/testing/pixelview.h"
-#include "display/views/viewrepaint.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_offscreen.h"
 #include "platform/system/sys_winmgr.h"
-#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

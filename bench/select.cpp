@@ -3,17 +3,17 @@
 // through the selection manager, against the raw baseline beneath them in the same run: the
 // inclusive test of every entity's cached window rectangle, setting the selected byte and
 // drawing the taken lines straight with Cairo. Not run by CI (no test registers it).
-#include "model/globals/globals.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "interaction/ui/snap/snapindex.h"
+#include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/layers.h"
-#include "model/curves/line.h"
-#include "model/views/testing/pixelview.h"
-#include "interaction/selection/entsel.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
-#include "interaction/ui/snap/smartcursor.h"
-#include "interaction/ui/snap/snapindex.h"
+#include "model/views/testing/pixelview.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -4,20 +4,20 @@
 // three times the walk.
 #include "model/dialogs/selectmask.h"
 #include "app/shell.h"
+#include "foundation/inicache/iniutils.h"
+#include "interaction/dialogs/selectmaskdlg.h"
+#include "interaction/selection/entsel.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
-#include "foundation/inicache/iniutils.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "interaction/dialogs/selectmaskdlg.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_eventsource.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,22 +3,22 @@
 // against raw GL beneath it: the same float arrays drawn into the same framebuffer with the
 // same two lights, clear and read-back. A body of a million triangles, once as a solid of 100
 // faces (one draw per face) and once as a mesh (one draw).
-#include "model/globals/globals.h"
+#include "display/views/lights.h"
+#include "display/views/rndfacets.h"
+#include "display/views/viewrepaint.h"
+#include "model/dialogs/drawsize.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
 #include "model/entities/mesh.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
-#include "model/dialogs/drawsize.h"
-#include "display/views/lights.h"
-#include "platform/views/renderoptions.h"
-#include "display/views/rndfacets.h"
 #include "model/views/testing/pixelview.h"
-#include "display/views/viewrepaint.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_winmgr.h"
-#include "model/preferences/prefs.h"
+#include "platform/views/renderoptions.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -3,15 +3,15 @@
 // of it), through the index over the entities' window extents and, as the baseline beneath it,
 // through the plain walk of the whole list. Each iteration is one search at the next of 1,000
 // cursor positions; median_us is the median over those positions.
-#include "model/globals/globals.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "interaction/ui/snap/snapindex.h"
+#include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/curves/line.h"
-#include "model/views/testing/pixelview.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
-#include "interaction/ui/snap/smartcursor.h"
-#include "interaction/ui/snap/snapindex.h"
+#include "model/views/testing/pixelview.h"
 
 #include <benchmark/benchmark.h>
 

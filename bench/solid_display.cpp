@@ -3,19 +3,19 @@
 // curves made straight (GEI_KVOToCurves plus GEI_CalcIsoCurves), and one single edge pick
 // (EntSelect) against testing the solid's edge curves one by one with the pick tests.
 #include "bench/gei_bench_session.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_primitives.h"
+#include "foundation/kernel/kernapi.h"
+#include "interaction/selection/entsel.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_derived_curves.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_session.h"
-#include "foundation/kernel/api_booleans.h"
-#include "foundation/kernel/api_primitives.h"
-#include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/views/view.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Writing and reading 10,000 bodiless solid records with 20 per-edge records each, against the
 // same values written and read straight through the typed stream calls in the same run. The
 // argument is the form (0 binary, 1 text).
-#include "model/modeler/gei_filedata.h"
-#include "model/solids/solid.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
+#include "model/modeler/gei_filedata.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solid.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,15 +8,15 @@
 
 #include <vector>
 
+#include "foundation/base/kvolist.h"
+#include "foundation/kernel/kernapi.h"
+#include "model/curves/point.h"
+#include "model/entities/featutils.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_holes.h"
 #include "model/modeler/gei_primitives.h"
-#include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/featutils.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/point.h"
 #include "model/solids/hole.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solidu_feature.h"

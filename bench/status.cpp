@@ -1,15 +1,15 @@
 // The progress report as long jobs call it: a million kind-1 reports with one label against the
 // same 248 strips painted straight with Cairo, and a million wait-cursor reports against a
 // million reads of the tick clock.
-#include "interaction/dialogs/progress.h"
 #include "display/windows/window.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/dialogs/progress.h"
+#include "interaction/ui/promptbar.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "foundation/ui/prompt.h"
-#include "interaction/ui/promptbar.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -1,8 +1,8 @@
 // The STL import of a binary file of 500,000 triangles into a mesh against assimp's library
 // reading the same file without post-processing, in the same run.
+#include "interaction/exchange/stlfilter.h"
 #include "model/entities/entlist.h"
 #include "model/entities/mesh.h"
-#include "interaction/exchange/stlfilter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -26,14 +26,14 @@
 #include <gp_Circ.hxx>
 
 #include "bench/gei_bench_session.h"
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_nurbs_surfaces.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/kernapi.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_operation.h"
-#include "model/modeler/testing/nurbs_net.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/testing/nurbs_net.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

@@ -24,12 +24,12 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS_Wire.hxx>
 
-#include "model/modeler/gei_nurbs_surfaces.h"
 #include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
+#include "model/curves/circle.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen_fit.h"
 #include "model/surfaces/surfu_derived.h"

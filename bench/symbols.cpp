@@ -1,17 +1,17 @@
 // Repainting 1,000 instances of a 100-line symbol definition against repainting the 100,000
 // lines they show, placed as plain lines, in the same run (the bound is 1.5 times).
 #include "app/symboluio.h"
-#include "model/globals/globals.h"
+#include "display/views/viewrepaint.h"
+#include "model/annotations/symbol.h"
+#include "model/curves/line.h"
+#include "model/dialogs/drawsize.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/curves/line.h"
-#include "model/annotations/symbol.h"
-#include "model/dialogs/drawsize.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/testing/pixelview.h"
-#include "display/views/viewrepaint.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_offscreen.h"
-#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 

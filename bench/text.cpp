@@ -4,17 +4,17 @@
 // same size onto an image surface, in the same run: the text entity's own share shows as the
 // ratios.
 #include "model/annotations/text.h"
-#include "model/globals/globals.h"
+#include "display/views/viewrepaint.h"
+#include "model/dialogs/drawsize.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/dialogs/drawsize.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/testing/pixelview.h"
-#include "display/views/viewrepaint.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_offscreen.h"
 #include "platform/system/sys_winmgr.h"
-#include "model/preferences/prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -1,12 +1,12 @@
 // One down-arrow step in an open tree of 10,000 rows (selection, scrolling and repainting the
 // rows it touches), against one plain walk over the same rows in the same run.
 #include "display/windows/window.h"
+#include "interaction/ui/treec.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "interaction/ui/treec.h"
 
 #include <benchmark/benchmark.h>
 

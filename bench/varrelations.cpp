@@ -2,9 +2,9 @@
 // evaluating the same 2,000 expressions directly, in the same run.
 #include "model/annotations/varrelations.h"
 #include "foundation/base/kvolist.h"
+#include "interaction/ui/expeval/expeval.h"
 #include "model/annotations/varequation.h"
 #include "model/dimensions/ndim.h"
-#include "interaction/ui/expeval/expeval.h"
 
 #include <benchmark/benchmark.h>
 

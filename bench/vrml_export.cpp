@@ -1,9 +1,9 @@
 // The VRML export of a 200,000-facet mesh against formatting the same numbers with snprintf
 // into one buffer and writing it once: the writer's own cost over the formatting it cannot
 // avoid.
+#include "interaction/exchange/vrmlfilter.h"
 #include "model/entities/entlist.h"
 #include "model/entities/mesh.h"
-#include "interaction/exchange/vrmlfilter.h"
 
 #include <benchmark/benchmark.h>
 

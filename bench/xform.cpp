@@ -3,16 +3,16 @@
 // with MAT_MultPts and drawing them twice (erase and redraw) straight with Cairo. Not run by CI
 // (no test registers it).
 #include "tools/transform/xform.h"
-#include "model/globals/globals.h"
+#include "foundation/geometry/mat.h"
+#include "interaction/selection/entsel.h"
+#include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/curves/line.h"
-#include "model/views/testing/pixelview.h"
-#include "foundation/geometry/mat.h"
-#include "interaction/selection/entsel.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "model/views/testing/pixelview.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -2,8 +2,8 @@
 // message and no table, and every corner of an accepted file lies in its vertex table; then the
 // import of the file runs as File > Import runs it, in a modeler session.
 #include "fuzz/app_session.h"
-#include "platform/filemgr/filenamerec.h"
 #include "model/exchange/a3dsread.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,11 +4,11 @@
 // answered, a running modeler session with its console kept), each input written as a file of
 // that folder, and a scratch drawing for each input.
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_session.h"
-#include "model/globals/globals.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_session.h"
 #include "platform/dialogs/msgbox.h"
 
 #include <cstdint>

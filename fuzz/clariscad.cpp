@@ -2,12 +2,12 @@
 // tables and blocks, every layer's objects, the extension and text records they point to and the
 // conversion into entities of a scratch drawing. Whatever the bytes, the import must neither
 // crash nor read out of bounds, and a refused file must leave the drawing empty after a message.
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_session.h"
-#include "model/globals/globals.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
 #include "model/exchange/clariscad/ClarisCadReader.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_session.h"
 #include "platform/system/sys_alert.h"
 
 #include <cstdint>

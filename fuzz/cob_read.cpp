@@ -2,8 +2,8 @@
 // message and no object, and every facet of an accepted file indexes its object's vertices; then
 // the import of the file runs as File > Import runs it, in a modeler session.
 #include "fuzz/app_session.h"
-#include "platform/filemgr/filenamerec.h"
 #include "model/exchange/cobread.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 // binary form; a record that reads back is written again and read once more.
 // Input: byte 0 picks the form (bit 0) and the entity (bits 1-2); the rest is the file.
 #include "fuzz/record_roundtrip.h"
-#include "model/entities/generic.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
+#include "model/entities/generic.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,9 +5,9 @@
 // Input: byte 0 picks the form (bit 0), the GDT callout subtype (bit 1) or a section label
 // (bit 2), and whether the drawing's stored program version is an old one (bit 3); the rest is
 // the record.
+#include "foundation/filestream/fileio_header.h"
 #include "fuzz/record_roundtrip.h"
 #include "model/dimensions/ndim.h"
-#include "foundation/filestream/fileio_header.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,10 +2,10 @@
 // zero byte): the table must hold the nine built-in standards in place, unique ids and names,
 // finite values, and a standard it saves must read back from a new table.
 #include "model/dimensions/dimenstandards.h"
-#include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/appfolders.h"
 #include "foundation/base/strutil.h"
+#include "foundation/basics/testing/scratchdir.h"
 #include "model/dimensions/dimendefaults.h"
+#include "model/filemgr/appfolders.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // of each kind and a material; what reads is written again and must read back.
 // Input: byte 0 picks the form (bit 0: binary) and the record (bits 1-3: 0 the facet list,
 // 1 to 6 a light of kind 0, 1, 2, 4, 5, 6, 7 a material); the rest is the file.
-#include "model/views/light.h"
-#include "model/views/material.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/views/light.h"
+#include "model/views/material.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,18 +5,18 @@
 // Input: byte 0 picks the form (bit 0: binary), the reader (bits 1-2: layer tree, old layer
 // table, links, clues), insertion or the oldest master version (bit 3); bytes 1 to 4 are the
 // link counts of four entities; the rest is the file.
-#include "model/globals/globals.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/featclues.h"
 #include "model/entities/layerrecords.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkrecords.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/views/rgbtable.h"
-#include "foundation/filestream/asc_stream.h"
-#include "foundation/filestream/fileio.h"
-#include "model/preferences/prefs.h"
 
 #include <cstdint>
 #include <cstdio>

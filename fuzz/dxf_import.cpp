@@ -2,8 +2,8 @@
 // the conversion of every table and entity into the drawing's layers, line fonts, blocks and
 // entities must neither crash nor read out of bounds; a refused file adds nothing.
 #include "fuzz/app_session.h"
-#include "platform/filemgr/filenamerec.h"
 #include "model/exchange/dxfread.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cstdint>
 #include <cstdlib>

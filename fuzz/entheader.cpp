@@ -3,9 +3,9 @@
 // reads back is written again in the current flavour and read once more.
 // Input: byte 0 picks the form (bit 0) and the entity (bits 1-2); the rest is the file.
 #include "fuzz/record_roundtrip.h"
+#include "model/curves/curve.h"
 #include "model/entities/entdata.h"
 #include "model/entities/generic.h"
-#include "model/curves/curve.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,9 +2,9 @@
 // records) to its reader, in the text and the binary form, into a document that already has a
 // variable; what was read is written again and read once more into an empty document.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
-#include "model/annotations/varequation.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
+#include "model/annotations/varequation.h"
 
 #include <cstdint>
 #include <cstdio>

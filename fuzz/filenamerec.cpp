@@ -2,8 +2,8 @@
 // buffers, a record must rebuild the path it was made from (or be empty), and the file-type
 // lookup must give an id whose extension is the one looked up.
 #include "platform/filemgr/filenamerec.h"
-#include "model/filemgr/filetypes.h"
 #include "foundation/base/strutil.h"
+#include "model/filemgr/filetypes.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,14 +3,14 @@
 // record that reads is written again and read once more.
 // Input: byte 0 picks the form (bit 0), the class (bits 1-3) and, for the classes whose record
 // depends on it, the defining-point count (bits 4-7, times 2); the rest is the file.
-#include "fuzz/record_roundtrip.h"
 #include "foundation/kernel/options.h"
-#include "model/globals/globals.h"
+#include "fuzz/record_roundtrip.h"
 #include "model/curves/acurve.h"
 #include "model/curves/bspline.h"
 #include "model/curves/conic.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/spline.h"
+#include "model/globals/globals.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,15 +5,15 @@
 // The leak checker does not look at the read itself: Open CASCADE's translator keeps what it
 // read of a file whose entity it faulted on (its signal conversion jumps past the owners), and
 // what the first reader registers.
+#include "foundation/base/kvolist.h"
+#include "foundation/kernel/testing/unwatched_leaks.h"
 #include "fuzz/app_session.h"
+#include "model/exchange/iges/igesrw.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_session.h"
-#include "foundation/kernel/testing/unwatched_leaks.h"
-#include "platform/filemgr/filenamerec.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
 #include "model/surfaces/ssurf.h"
-#include "model/exchange/iges/igesrw.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -6,23 +6,23 @@
 // versions of a template (bit 2); the rest is the file.
 // Built with QM_FUZZ_MODELER_RECORDS the reader has the hooks the shell installs, so plane
 // stations, section planes, sketch triads and modeler surfaces are read as themselves.
-#include "platform/filemgr/filenamerec.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_header.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
 #include "model/filemgr/native_reader.h"
 #include "model/filemgr/native_writer.h"
 #include "model/filemgr/tests/native_test_entities.h"
 #include "model/globals/globals.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
-#include "model/views/view.h"
-#include "foundation/filestream/asc_stream.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_header.h"
 #include "model/preferences/prefs.h"
+#include "model/views/view.h"
+#include "platform/filemgr/filenamerec.h"
 #ifdef QM_FUZZ_MODELER_RECORDS
+#include "foundation/kernel/options.h"
 #include "model/modeler/gei_native.h"
 #include "model/modeler/gei_session.h"
-#include "foundation/kernel/options.h"
 #endif
 
 #include <cstdint>

@@ -5,10 +5,10 @@
 // to 6 degree u and v (signed), point counts u and v (0 to 15), knot count offsets u and v
 // (signed, from count + degree + 1); then doubles (8 bytes each) for the u knots, v knots,
 // points and weights, a simple valid pattern where the input runs out.
-#include "model/modeler/gei_nurbs_surfaces.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/options.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
+#include "model/modeler/gei_session.h"
 #include "model/surfaces/ssurf.h"
 
 #include <algorithm>

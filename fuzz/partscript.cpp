@@ -1,10 +1,10 @@
 // Random bytes as a part script: the reader must neither crash nor hang, and leaves at most one
 // part, which the caller owns; everything else it made is gone.
 #include "tools/exchange/partscript.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/options.h"
-#include "model/globals/globals.h"
 #include "model/entities/entdata.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_session.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,13 +4,13 @@
 // and read once more.
 // Input: byte 0 picks the form (bit 0: binary) and the section (bit 1: pen styles); bytes 1 to 4
 // are the four pens' font (low nibble) and style (high nibble) numbers; the rest is the file.
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
-#include "model/annotations/linefonts.h"
-#include "model/annotations/penstyles.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/annotations/linefonts.h"
+#include "model/annotations/penstyles.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // picture made and the picture entity built from it must neither crash nor read out of bounds;
 // a file refused allocates nothing, and a picture made has a size, at most the pictures' limit
 // a side.
-#include "platform/filemgr/filenamerec.h"
-#include "model/annotations/pict.h"
 #include "foundation/system/sys_memory.h"
+#include "model/annotations/pict.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_pict.h"
 #include "platform/system/sys_pictfile.h"
 

@@ -3,9 +3,9 @@
 // reads is written again and read once more, so the writer must cope with anything the reader
 // accepts.
 
-#include "model/entities/enttypes.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
+#include "model/entities/enttypes.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // Random bytes as a 3DM file imported into a drawing (RhinoRead): the archive read table by
 // table, its dump and the conversion of layers, curves, meshes, surfaces, breps and texts into
 // the drawing must neither crash nor read out of bounds, whatever the bytes.
-#include "fuzz/app_session.h"
 #include "foundation/kernel/testing/unwatched_leaks.h"
-#include "platform/filemgr/filenamerec.h"
+#include "fuzz/app_session.h"
 #include "interaction/exchange/rhinoread.h"
-#include "platform/system/testing/headless_screen.h"
 #include "model/preferences/prefs.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/testing/headless_screen.h"
 
 #include <cstdint>
 #include <string>

@@ -2,10 +2,10 @@
 // kind reads it and applies it to a drawing's render settings, answering the question about the
 // environment's background by the first byte.
 #include "model/entities/entlist.h"
-#include "platform/system/sys_alert.h"
 #include "model/render/modelrenderprops.h"
 #include "model/render/renderutils.h"
 #include "model/render/scenelibs.h"
+#include "platform/system/sys_alert.h"
 
 #include <cstdint>
 #include <cstdio>

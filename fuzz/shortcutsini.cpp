@@ -1,11 +1,11 @@
 // Random bytes as "Shortcuts.ini": reading the key sets must neither crash nor leave the table
 // damaged — the factory commands all there, every key a key the table can name, no key on two
 // commands, and a current key-set name that can be written back. Folders are the process's own.
+#include "interaction/ui/kb.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
-#include "interaction/ui/kb.h"
 
 #include <cstdint>
 #include <cstdlib>

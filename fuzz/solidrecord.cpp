@@ -5,8 +5,8 @@
 #include "fuzz/record_roundtrip.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_filedata.h"
-#include "model/solids/solid.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solid.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 // past the file, keep to the tables' 100 rows and leave every phrase terminated within its row.
 // (Matching a spoken phrase runs the command it names, which needs the whole application; the
 // matching itself is tested with the shortcuts.) The temporary folder is one of the process.
-#include "model/filemgr/appfolders.h"
 #include "interaction/ui/kb.h"
+#include "model/filemgr/appfolders.h"
 
 #include <cstdint>
 #include <cstdlib>

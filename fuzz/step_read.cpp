@@ -3,10 +3,10 @@
 // refused file adds nothing, and every entity added is a live one of the drawing.
 // The leak checker does not look at the translator's read (it keeps what it registers), only at
 // the conversion.
-#include "fuzz/app_session.h"
 #include "foundation/kernel/testing/unwatched_leaks.h"
-#include "platform/filemgr/filenamerec.h"
+#include "fuzz/app_session.h"
 #include "model/exchange/iges/steprw.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cstdint>
 #include <cstdlib>

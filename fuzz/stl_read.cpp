@@ -2,8 +2,8 @@
 // message and no triangle, and every triangle read has three finite corners; then the import of
 // the file runs as File > Import runs it, in a modeler session.
 #include "fuzz/app_session.h"
-#include "platform/filemgr/filenamerec.h"
 #include "interaction/exchange/stlfilter.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Random bytes as a string file: loading must never read past the file or crash, and a table
 // that loads must answer every id within what it read.
-#include "model/filemgr/initable.h"
 #include "foundation/strings/istring.h"
+#include "model/filemgr/initable.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // in the text and the binary form; a record that reads is written again (at the newest level)
 // and read once more.
 // Input: byte 0 picks the form (bit 0); the rest is the file.
-#include "fuzz/record_roundtrip.h"
 #include "foundation/kernel/options.h"
+#include "fuzz/record_roundtrip.h"
 #include "model/globals/globals.h"
 #include "model/surfaces/ssurf.h"
 

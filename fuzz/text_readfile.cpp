@@ -2,9 +2,9 @@
 // text it makes must neither crash nor read out of bounds; a file that is no text makes
 // nothing, and every text made stands at a finite point.
 #include "fuzz/app_session.h"
-#include "platform/filemgr/filenamerec.h"
 #include "model/annotations/text.h"
 #include "model/exchange/texttable.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // its views; a block that reads is written again and read once more.
 // Input: byte 0 picks the form (bit 0: binary) and whether the stored current view is applied
 // (bit 1); the rest is the file.
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 #include "model/globals/globals.h"
 #include "model/views/viewlist.h"
 #include "model/views/viewsblock.h"
-#include "foundation/filestream/asc_stream.h"
-#include "foundation/filestream/fileio.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Feeds random bytes as the hatch pattern file ("XHatch.ini") to the cross-hatch loader: the tree
 // of standards, categories and patterns is read, and every pattern it holds has at least one
 // usable layer whose lines over a fixed square with an island come in pairs.
-#include "model/annotations/poly.h"
 #include "interaction/dialogs/itemlist.h"
 #include "interaction/dialogs/xhatchdlg.h"
+#include "model/annotations/poly.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "iconhelper/trelvane.h"
 
+#include "foundation/basics/privatefolder.h"
 #include "iconhelper/desktop.h"
 #include "iconhelper/images.h"
 #include "iconhelper/params.h"
-#include "foundation/basics/privatefolder.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,16 +2,16 @@
 // application; the read's progress only moves forward.
 #include "app/tests/running_app.h"
 
-#include "model/entities/entdata.h"
-#include "model/entities/entlistextents.h"
-#include "model/curves/circle.h"
-#include "model/views/dsp.h"
-#include "model/views/viewscope.h"
 #include "display/windows/window.h"
-#include "interaction/selection/entsel.h"
 #include "foundation/ui/prompt.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/snapindex.h"
+#include "model/curves/circle.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlistextents.h"
+#include "model/views/dsp.h"
+#include "model/views/viewscope.h"
 
 #include <cstring>
 #include <map>

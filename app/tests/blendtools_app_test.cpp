@@ -5,17 +5,17 @@
 // saving. A chamfer flips with Option taps, and an Option tap opens the blend options.
 #include "app/tests/solidtools_app.h"
 
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/entity_list.h"
+#include "interaction/dialogs/advblendoptsdlg.h"
 #include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_edge_queries.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_pid.h"
-#include "foundation/kernel/api_query.h"
-#include "foundation/kernel/entity_list.h"
+#include "platform/views/renderoptions.h"
 #include "tools/solids/solidchamferuio.h"
 #include "tools/solids/solidfilletuio.h"
 #include "tools/solids/soliduio_quickbar.h"
-#include "interaction/dialogs/advblendoptsdlg.h"
-#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <string>

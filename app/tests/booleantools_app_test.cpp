@@ -5,18 +5,18 @@
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/modeler/gei_booleans.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/point.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
-#include "tools/solids/blockuio.h"
-#include "tools/solids/solidbooluio.h"
-#include "model/solids/solidhist.h"
+#include "model/curves/point.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_booleans.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/kvorenderprops.h"
 #include "model/render/renderlibrary.h"
 #include "model/render/renderutils.h"
-#include "foundation/ui/prompt.h"
+#include "model/solids/solidhist.h"
+#include "tools/solids/blockuio.h"
+#include "tools/solids/solidbooluio.h"
 
 #include <algorithm>
 #include <cmath>

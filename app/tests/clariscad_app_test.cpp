@@ -7,16 +7,16 @@
 #include "app/tests/filter_dialog_app.h"
 #include "app/tests/saved_drawing.h"
 
+#include "foundation/ui/menuids.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/exchange/filefilter.h"
 #include "interaction/filemgr/fileopen.h"
-#include "model/filemgr/native_save.h"
 #include "model/entities/layers.h"
 #include "model/entities/pwapi.h"
-#include "interaction/dialogs/importexportdlg.h"
 #include "model/exchange/clariscad/testing/ClarisWriter.h"
-#include "interaction/exchange/filefilter.h"
-#include "platform/system/sys_filedialogs.h"
-#include "foundation/ui/menuids.h"
+#include "model/filemgr/native_save.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,15 +6,15 @@
 #include "app/tests/links_inside.h"
 #include "app/tests/solidtools_app.h"
 
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
+#include "interaction/selection/entsel.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/symbol.h"
-#include "tools/solids/solidbooluio.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
 #include "model/dimensions/ndimradial.h"
 #include "model/drafting/auxview.h"
-#include "interaction/selection/entsel.h"
 #include "platform/ui/menubar.h"
+#include "tools/solids/solidbooluio.h"
 
 #include <functional>
 #include <string>

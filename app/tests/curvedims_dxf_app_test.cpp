@@ -5,14 +5,14 @@
 // measures in that sector.
 #include "app/tests/filter_dialog_app.h"
 
-#include "model/entities/linkmgr.h"
+#include "interaction/exchange/filefilter_dxf.h"
+#include "interaction/ui/ctrllist.h"
 #include "model/curves/circle.h"
 #include "model/dimensions/ndimangular.h"
 #include "model/dimensions/ndimradial.h"
+#include "model/entities/linkmgr.h"
 #include "model/exchange/dwgkit/dwgwrite.h"
-#include "interaction/exchange/filefilter_dxf.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/ui/ctrllist.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,13 +4,13 @@
 // it does not; a file that is no drawing is called so and leaves the open drawing as it was.
 #include "app/tests/running_app.h"
 
-#include "model/entities/layers.h"
-#include "model/dimensions/dimendefaults.h"
-#include "model/dimensions/ndimlinear.h"
 #include "display/windows/statuswin.h"
-#include "platform/system/sys_filedialogs.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/mbar.h"
+#include "model/dimensions/dimendefaults.h"
+#include "model/dimensions/ndimlinear.h"
+#include "model/entities/layers.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
 #pragma once
 // Decals put on a solid's face as the render library's drop puts them: the spot a ray meets on
 // the face, with the face's parameters there, and a decal there linked to the solid's history.
-#include "model/modeler/gei_projectpt.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_projectpt.h"
+#include "model/render/kvorenderdecal.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
-#include "model/render/kvorenderdecal.h"
 
 #include <cstdint>
 

@@ -4,16 +4,16 @@
 // a copy moved once, an edit undone and redone, and saved and reopened in both forms.
 #include "app/tests/running_app.h"
 
-#include "model/annotations/text.h"
-#include "model/dimensions/ndim.h"
-#include "model/views/view.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/selection/entsel.h"
-#include "tools/transform/xform.h"
-#include "tools/transform/xformtools.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndim.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_windows.h"
+#include "tools/transform/xform.h"
+#include "tools/transform/xformtools.h"
 
 #include <cmath>
 #include <cstdlib>

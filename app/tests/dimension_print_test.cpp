@@ -5,9 +5,9 @@
 #include "app/tests/filter_dialog_app.h"
 #include "app/tests/running_app.h"
 
+#include "display/views/viewrepaint.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/ndim.h"
-#include "display/views/viewrepaint.h"
 #include "model/exchange/pdf/testing/pdftools.h"
 #include "platform/system/sys_launch.h"
 #include "platform/system/sys_printing.h"

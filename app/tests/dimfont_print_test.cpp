@@ -4,11 +4,11 @@
 
 #include "app/tests/running_app.h"
 
+#include "display/views/rendermodes.h"
+#include "display/views/viewrepaint.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/dimenstruct.h"
 #include "model/dimensions/ndim.h"
-#include "display/views/rendermodes.h"
-#include "display/views/viewrepaint.h"
 #include "platform/system/sys_printing.h"
 #include "platform/system/testing/pdf_pixels.h"
 

@@ -4,17 +4,17 @@
 // status bar list the layers of the drawing made current; the Window menu follows a save's name.
 #include "app/tests/running_app.h"
 
-#include "model/entities/layers.h"
+#include "display/windows/statuswin.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/delayermgr.h"
 #include "interaction/dialogs/desexplorer.h"
-#include "model/dialogs/layerdlgs.h"
-#include "model/dialogs/modeless.h"
-#include "display/windows/statuswin.h"
-#include "platform/system/sys_filedialogs.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/instream.h"
+#include "model/dialogs/layerdlgs.h"
+#include "model/dialogs/modeless.h"
+#include "model/entities/layers.h"
+#include "platform/system/sys_filedialogs.h"
 #include "platform/ui/menubar.h"
-#include "foundation/ui/menuids.h"
 
 #include <string>
 #include <vector>

@@ -6,26 +6,26 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_primitives.h"
 #include "foundation/strings/istring.h"
+#include "interaction/exchange/filefilter_dxf.h"
+#include "interaction/ui/ctrllist.h"
 #include "model/annotations/symbol.h"
-#include "model/solids/solid.h"
 #include "model/dimensions/ndim.h"
 #include "model/exchange/dwgkit/dwgkit.h"
 #include "model/exchange/dwgkit/dwgwrite.h"
 #include "model/exchange/dxfprogress.h"
-#include "interaction/exchange/filefilter_dxf.h"
-#include "interaction/ui/ctrllist.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_primitives.h"
+#include "model/solids/solid.h"
 
-#include "model/entities/layers.h"
-#include "model/entities/pwapi.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/filefilter.h"
+#include "model/entities/layers.h"
+#include "model/entities/pwapi.h"
+#include "model/undo/undo.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_launch.h"
-#include "foundation/ui/menuids.h"
-#include "model/undo/undo.h"
 
 #include <cmath>
 #include <cstdlib>

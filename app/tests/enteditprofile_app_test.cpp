@@ -6,11 +6,6 @@
 
 #include "app/tests/solidpages_app.h"
 
-#include "model/modeler/gei_booleans.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
-#include "model/solids/primitives.h"
 #include "interaction/dialogs/cylindupdlg.h"
 #include "interaction/dialogs/dupdlgs.h"
 #include "interaction/dialogs/enteditarray.h"
@@ -18,8 +13,13 @@
 #include "interaction/dialogs/polardupdlg.h"
 #include "interaction/dialogs/spherdupdlg.h"
 #include "interaction/selection/entsel.h"
-#include "tools/transform/xformfa.h"
 #include "interaction/ui/ctrllist.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_booleans.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/solids/primitives.h"
+#include "tools/transform/xformfa.h"
 
 #include <cstdlib>
 

@@ -4,13 +4,13 @@
 #include "app/tests/dialog_typing.h"
 #include "app/tests/running_app.h"
 
+#include "display/views/docwindow.h"
 #include "interaction/dialogs/envmapdlg.h"
 #include "interaction/dialogs/envmappages.h"
-#include "display/views/docwindow.h"
+#include "interaction/ui/ctrllist.h"
 #include "model/views/envmap.h"
 #include "model/windows/drawsettings.h"
 #include "platform/system/sys_controls.h"
-#include "interaction/ui/ctrllist.h"
 #include "platform/ui/menubar.h"
 
 #include <string>

@@ -3,22 +3,22 @@
 // would make two rows refused, the highlighted row removed, and each drawing's own variables and
 // relations, also through save and reopen.
 #include "app/tests/running_app.h"
-#include "model/annotations/text.h"
-#include "model/annotations/varequation.h"
-#include "model/annotations/varrelations.h"
-#include "model/solids/solid.h"
-#include "model/solids/solidsubtypes.h"
-#include "interaction/dialogs/equationsdlg.h"
-#include "model/dialogs/modeless.h"
-#include "model/dimensions/ndim.h"
-#include "interaction/windows/winmenu.h"
 #include "foundation/system/sys_beep.h"
-#include "platform/system/sys_clock.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/dialogs/equationsdlg.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/kvoevent.h"
+#include "interaction/windows/winmenu.h"
+#include "model/annotations/text.h"
+#include "model/annotations/varequation.h"
+#include "model/annotations/varrelations.h"
+#include "model/dialogs/modeless.h"
+#include "model/dimensions/ndim.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidsubtypes.h"
+#include "platform/system/sys_clock.h"
 #include "platform/ui/menubar.h"
-#include "foundation/ui/menuids.h"
 
 #include <cstdio>
 #include <string>

@@ -3,12 +3,12 @@
 // keeps what it had.
 #include "app/tests/running_app.h"
 
-#include "model/globals/inputslots.h"
-#include "model/curves/circle.h"
 #include "interaction/dialogs/xhatchpalette.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/popup.h"
+#include "model/curves/circle.h"
+#include "model/globals/inputslots.h"
 
 #include <atomic>
 #include <chrono>

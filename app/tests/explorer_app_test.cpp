@@ -3,22 +3,22 @@
 
 #include "app/tests/running_app.h"
 
+#include "foundation/inicache/iniutils.h"
+#include "foundation/system/sys_beep.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/dialogs/delayermgr.h"
+#include "interaction/dialogs/desymbols.h"
+#include "interaction/dialogs/symlibdlg.h"
+#include "model/annotations/group.h"
+#include "model/dialogs/layerdlgs.h"
+#include "model/entities/entlistextents.h"
+#include "model/entities/layers.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/inputslots.h"
-#include "foundation/inicache/iniutils.h"
-#include "model/entities/entlistextents.h"
-#include "model/entities/layers.h"
-#include "model/annotations/group.h"
-#include "interaction/dialogs/delayermgr.h"
-#include "interaction/dialogs/desymbols.h"
-#include "model/dialogs/layerdlgs.h"
-#include "interaction/dialogs/symlibdlg.h"
-#include "foundation/system/sys_beep.h"
+#include "model/undo/undo.h"
 #include "platform/system/sys_quartz.h"
 #include "platform/ui/menubar.h"
-#include "foundation/ui/menuids.h"
-#include "model/undo/undo.h"
 
 #include <algorithm>
 #include <cstdlib>

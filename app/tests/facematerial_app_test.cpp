@@ -4,16 +4,16 @@
 // and both file forms keep the face material.
 #include "app/tests/solidtools_app.h"
 
-#include "model/modeler/gei_projectpt.h"
-#include "model/filemgr/native_save.h"
-#include "model/entities/linkmgr.h"
-#include "model/solids/solidhist.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/dialogs/pickobjdlg.h"
+#include "model/entities/linkmgr.h"
+#include "model/filemgr/native_save.h"
+#include "model/modeler/gei_projectpt.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/kvorenderprops.h"
 #include "model/render/renderlibrary.h"
 #include "model/render/renderutils.h"
-#include "foundation/ui/prompt.h"
+#include "model/solids/solidhist.h"
 
 #include <string>
 #include <vector>

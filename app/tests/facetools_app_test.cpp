@@ -6,14 +6,14 @@
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/spa_transf.h"
 #include "model/entities/cplane.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solidhist.h"
-#include "tools/solids/solidlocalfaceuio.h"
-#include "model/solids/tapersolid.h"
+#include "model/modeler/gei_binding.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solidhist.h"
+#include "model/solids/tapersolid.h"
+#include "tools/solids/solidlocalfaceuio.h"
 
 #include <algorithm>
 #include <cmath>

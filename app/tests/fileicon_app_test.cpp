@@ -3,10 +3,10 @@
 // as a picture through the same helper. The window's picture itself, on white or as shown.
 #include "app/tests/running_app.h"
 #include "app/windowcapture.h"
-#include "platform/filemgr/filenamerec.h"
 #include "model/annotations/pict.h"
-#include "platform/system/sys_draw2d.h"
 #include "model/preferences/prefs.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <gtest/gtest.h>
 

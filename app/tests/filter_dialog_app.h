@@ -5,11 +5,11 @@
 
 #include "app/tests/running_app.h"
 
-#include "model/entities/entlist.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/convertfilesdlg.h"
 #include "interaction/dialogs/importexportdlg.h"
+#include "model/entities/entlist.h"
 #include "platform/system/sys_filedialogs.h"
-#include "foundation/ui/menuids.h"
 
 #include <string>
 #include <vector>

@@ -3,18 +3,18 @@
 // and read back in both file forms.
 #include "app/tests/running_app.h"
 
-#include "model/curves/line.h"
-#include "model/annotations/group.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
-#include "platform/system/sys_windows.h"
-#include "interaction/selection/entsel.h"
-#include "tools/transform/xformtools.h"
-#include "platform/ui/menubar.h"
 #include "foundation/ui/menuids.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/group.h"
+#include "model/curves/line.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_windows.h"
+#include "platform/ui/menubar.h"
+#include "tools/transform/xformtools.h"
 
 #include <cstring>
 #include <string>

@@ -4,18 +4,18 @@
 // box's edges as the view projects them.
 #include "app/tests/running_app.h"
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/kernapi.h"
-#include "model/solids/solid.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
-#include "model/views/viewlist.h"
-#include "interaction/views/viewpalettes.h"
-#include "interaction/views/viewtools.h"
-#include "platform/system/sys_screenshot.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/popup.h"
+#include "interaction/views/viewpalettes.h"
+#include "interaction/views/viewtools.h"
+#include "model/modeler/gei_binding.h"
+#include "model/solids/solid.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
+#include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_windows.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

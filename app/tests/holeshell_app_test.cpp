@@ -4,14 +4,14 @@
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
 
+#include "foundation/system/sys_beep.h"
+#include "interaction/dialogs/pickobjdlg.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/shellsolid.h"
+#include "model/solids/solidu_data.h"
 #include "tools/solids/solidholeuio.h"
 #include "tools/solids/solidshelluio.h"
-#include "model/solids/solidu_data.h"
 #include "tools/solids/soliduio_quickbar.h"
-#include "interaction/dialogs/pickobjdlg.h"
-#include "foundation/system/sys_beep.h"
 
 #include <cmath>
 #include <cstdio>

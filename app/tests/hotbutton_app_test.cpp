@@ -3,14 +3,14 @@
 // forms with their fields.
 #include "app/tests/running_app.h"
 
-#include "model/entities/layers.h"
-#include "tools/curves/curvetools.h"
-#include "model/annotations/hotbutton.h"
-#include "model/views/view.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/annotations/hotbutton.h"
+#include "model/entities/layers.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_windows.h"
+#include "tools/curves/curvetools.h"
 
 #include <cstdio>
 #include <cstring>

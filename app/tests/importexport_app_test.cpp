@@ -4,16 +4,16 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "foundation/inicache/iniutils.h"
-#include "model/entities/layers.h"
-#include "model/curves/line.h"
 #include "display/views/docwindow.h"
 #include "display/windows/statuswin.h"
+#include "foundation/inicache/iniutils.h"
 #include "interaction/exchange/filefilter.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_resdialogs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
+#include "model/curves/line.h"
+#include "model/entities/layers.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_resdialogs.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,19 +3,19 @@
 
 #include "app/tests/running_app.h"
 
-#include "model/curves/line.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
-#include "interaction/windows/winmenu.h"
-#include "platform/system/sys_filedialogs.h"
-#include "platform/system/sys_journal.h"
-#include "model/preferences/prefs.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/ui/kb.h"
 #include "interaction/ui/mbar.h"
-#include "foundation/ui/menuids.h"
 #include "interaction/ui/popup.h"
+#include "interaction/windows/winmenu.h"
+#include "model/curves/line.h"
+#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_journal.h"
+#include "platform/views/renderoptions.h"
 
 #include <fstream>
 

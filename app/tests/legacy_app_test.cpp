@@ -4,18 +4,18 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "model/entities/layers.h"
-#include "model/entities/pwapi.h"
-#include "model/curves/line.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
-#include "model/views/view.h"
-#include "model/views/viewlist.h"
+#include "model/entities/layers.h"
+#include "model/entities/pwapi.h"
 #include "model/exchange/lanrek/lkimport.h"
 #include "model/exchange/lanrek/tests/lkfixture.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,17 +4,17 @@
 // can count of its links; and the check that an opened drawing holds all of it.
 #include "app/tests/running_app.h"
 
-#include "model/filemgr/native_reader.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
-#include "model/entities/entlist.h"
-#include "model/entities/pwapi.h"
-#include "model/curves/bspline.h"
-#include "model/curves/circle.h"
-#include "model/curves/point.h"
 #include "model/annotations/group.h"
 #include "model/annotations/symbol.h"
 #include "model/annotations/text.h"
+#include "model/curves/bspline.h"
+#include "model/curves/circle.h"
+#include "model/curves/point.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/pwapi.h"
+#include "model/filemgr/native_reader.h"
 
 #include <cstdio>
 #include <map>

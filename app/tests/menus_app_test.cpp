@@ -3,17 +3,17 @@
 // About box opens from both its items and the object counts are labelled.
 #include "app/tests/running_app.h"
 
-#include "model/entities/entlistedit.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
+#include "display/windows/window.h"
 #include "interaction/dialogs/objcountdlg.h"
 #include "interaction/dialogs/splashdlg.h"
-#include "display/windows/window.h"
-#include "platform/system/sys_menus.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/mbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/entlistedit.h"
+#include "platform/system/sys_menus.h"
 #include "platform/ui/unbuilt.h"
 
 #include <cctype>

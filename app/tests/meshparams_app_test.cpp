@@ -4,16 +4,16 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "model/solids/primitives.h"
-#include "model/solids/solidutil.h"
-#include "model/surfaces/surfutil.h"
+#include "foundation/geometry/facet.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/dialogs/meshparamsdlg.h"
 #include "interaction/exchange/stlfilter.h"
-#include "platform/system/sys_filedialogs.h"
-#include "foundation/geometry/facet.h"
 #include "interaction/ui/ctrledit.h"
-#include "foundation/ui/menuids.h"
+#include "model/solids/primitives.h"
+#include "model/solids/solidutil.h"
+#include "model/surfaces/surfutil.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cstdio>
 #include <cstdlib>

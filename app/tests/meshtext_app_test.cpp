@@ -5,17 +5,17 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "model/entities/mesh.h"
-#include "model/annotations/text.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
-#include "model/views/rgbtable.h"
 #include "interaction/exchange/filefilter_3ds.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "model/annotations/text.h"
+#include "model/entities/mesh.h"
 #include "model/exchange/tests/meshtext_fixtures.h"
 #include "model/exchange/texttable.h"
-#include "platform/system/sys_filedialogs.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "foundation/ui/menuids.h"
 #include "model/undo/undo.h"
+#include "model/views/rgbtable.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <array>
 #include <cmath>

@@ -3,17 +3,17 @@
 // links saved and reopened with their drawing.
 #include "app/tests/running_app.h"
 
-#include "model/entities/linkmgr.h"
-#include "model/entities/linkuio.h"
-#include "model/entities/mesh.h"
-#include "tools/entities/meshuio.h"
-#include "model/curves/line.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/linkuio.h"
+#include "model/entities/mesh.h"
+#include "model/views/view.h"
+#include "platform/system/sys_windows.h"
+#include "tools/entities/meshuio.h"
 #include "tools/ui/toolsmenu.h"
 
 #include <string>

@@ -7,10 +7,10 @@
 #include "interaction/filemgr/filesave.h"
 #include "model/exchange/olddxf/tests/olddxf_kinds.h"
 
-#include "model/entities/layers.h"
+#include "model/annotations/symbol.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "model/annotations/symbol.h"
+#include "model/entities/layers.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,11 +2,11 @@
 // "PenStyles.ini" over a restart, changed through the user-style menu and deleted.
 
 #include "app/tests/running_app.h"
-#include "model/curves/line.h"
-#include "model/annotations/penstyles.h"
-#include "interaction/dialogs/pendlgs.h"
 #include "display/windows/window.h"
+#include "interaction/dialogs/pendlgs.h"
 #include "interaction/selection/entsel.h"
+#include "model/annotations/penstyles.h"
+#include "model/curves/line.h"
 #include "platform/ui/menubar.h"
 
 #include <fstream>

@@ -3,15 +3,15 @@
 // on a row selects that object, Escape selects nothing.
 #include "app/tests/running_app.h"
 
-#include "model/entities/entlistextents.h"
-#include "model/curves/circle.h"
-#include "model/annotations/hatch.h"
 #include "interaction/dialogs/pickobjdlg.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/ctrllist.h"
+#include "model/annotations/hatch.h"
+#include "model/curves/circle.h"
+#include "model/entities/entlistextents.h"
+#include "model/preferences/prefs.h"
 #include "model/views/view.h"
 #include "platform/system/sys_mouse.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/ctrllist.h"
 #include "platform/ui/menubar.h"
 
 #include <string>

@@ -4,22 +4,22 @@
 // PNG and PICT files at the click and tells of a damaged image without changing the drawing.
 #include "app/tests/running_app.h"
 
-#include "model/filemgr/fileformats.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/layers.h"
-#include "model/annotations/pict.h"
 #include "display/views/docwindow.h"
+#include "foundation/entities/drawmodes.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/pict.h"
+#include "model/entities/layers.h"
+#include "model/filemgr/fileformats.h"
+#include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_clipboard.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_pict.h"
 #include "platform/system/sys_pictfile.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/selection/entsel.h"
 #include "platform/ui/menubar.h"
-#include "foundation/ui/menuids.h"
-#include "interaction/ui/snap/smartcursor.h"
-#include "model/undo/undo.h"
 
 #include <cstdio>
 #include <string>

@@ -5,20 +5,20 @@
 #include "app/tests/running_app.h"
 #include "foundation/entities/drawmodes.h"
 
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/toolstore/tooloptions.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/annotations/poly.h"
-#include "model/views/view.h"
-#include "display/windows/window.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/poly.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_windows.h"
 
 #include <cmath>
 #include <cstdio>

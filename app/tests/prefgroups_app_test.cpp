@@ -3,18 +3,18 @@
 // a restart that keeps every page's values.
 
 #include "app/tests/prefs_app.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
-#include "platform/system/sys_draw2d.h"
-#include "platform/system/sys_screenshot.h"
-#include "model/preferences/displayprefs.h"
-#include "model/preferences/prefs.h"
-#include "model/preferences/skinprefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/skindb.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/preferences/displayprefs.h"
+#include "model/preferences/prefs.h"
+#include "model/preferences/skinprefs.h"
+#include "model/views/view.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_screenshot.h"
+#include "platform/views/renderoptions.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -3,10 +3,10 @@
 // clicks on its controls and what python3's configparser reads from the user's file.
 
 #include "app/tests/running_app.h"
-#include "interaction/dialogs/prefsdlg.h"
-#include "interaction/windows/winmenu.h"
-#include "interaction/ui/ctrllist.h"
 #include "foundation/ui/menuids.h"
+#include "interaction/dialogs/prefsdlg.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/windows/winmenu.h"
 
 #include <cstdio>
 #include <string>

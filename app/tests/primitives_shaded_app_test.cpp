@@ -8,9 +8,9 @@
 #include "model/solids/pyramid.h"
 #include "model/solids/sphere.h"
 #include "model/solids/torus.h"
-#include "platform/views/renderoptions.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/views/renderoptions.h"
 
 #include <string>
 #include <vector>

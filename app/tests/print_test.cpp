@@ -5,19 +5,19 @@
 
 #include "app/tests/running_app.h"
 
-#include "model/curves/line.h"
-#include "interaction/dialogs/drawsizedlg.h"
-#include "model/views/view.h"
 #include "display/views/viewrepaint.h"
+#include "interaction/dialogs/drawsizedlg.h"
+#include "interaction/ui/kb.h"
+#include "interaction/ui/mbar.h"
+#include "interaction/ui/menuhelp.h"
+#include "model/curves/line.h"
+#include "model/preferences/prefs.h"
+#include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_menus.h"
 #include "platform/system/sys_printing.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/testing/pdf_pixels.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/kb.h"
-#include "interaction/ui/mbar.h"
-#include "interaction/ui/menuhelp.h"
 
 #include <filesystem>
 

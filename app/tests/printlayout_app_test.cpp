@@ -5,11 +5,11 @@
 
 #include "app/tests/running_app.h"
 
-#include "model/curves/line.h"
-#include "interaction/dialogs/drawsizedlg.h"
 #include "display/views/viewrepaint.h"
-#include "platform/system/sys_printing.h"
+#include "interaction/dialogs/drawsizedlg.h"
 #include "interaction/ui/mbar.h"
+#include "model/curves/line.h"
+#include "platform/system/sys_printing.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // before is not written over unasked, and a cancelled question prints nothing.
 #include "app/tests/running_app.h"
 
-#include "platform/system/sys_printing.h"
 #include "interaction/ui/menuhelp.h"
+#include "platform/system/sys_printing.h"
 
 #include <filesystem>
 #include <fstream>

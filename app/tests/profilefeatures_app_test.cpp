@@ -4,16 +4,16 @@
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/modeler/gei_planar_faces.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
 #include "model/annotations/text.h"
-#include "tools/solids/solidcrvuio.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_planar_faces.h"
 #include "model/solids/solidhist.h"
-#include "tools/solids/solidprofiletools.h"
 #include "model/surfaces/ssurf.h"
 #include "platform/system/sys_fonts.h"
+#include "tools/solids/solidcrvuio.h"
+#include "tools/solids/solidprofiletools.h"
 
 #include <cstring>
 #include <set>

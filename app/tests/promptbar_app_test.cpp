@@ -4,17 +4,17 @@
 // types with, on the bar and on the drawing.
 #include "app/tests/running_app.h"
 
-#include "model/globals/globals.h"
 #include "model/drafting/getstring.h"
+#include "model/globals/globals.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/popupmenu.h"
+#include "interaction/ui/promptbar.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_screenshot.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/ui/events/events.h"
-#include "interaction/ui/popupmenu.h"
-#include "foundation/ui/prompt.h"
-#include "interaction/ui/promptbar.h"
 
 #include <cstring>
 #include <iterator>

@@ -3,13 +3,13 @@
 // in its field and Return hands every field to the tool.
 #include "app/tests/solidtools_app.h"
 
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/quickbar/quickbar.h"
+#include "interaction/ui/snap/smartcursor.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/solids/primitives.h"
 #include "platform/system/sys_textedit.h"
-#include "interaction/selection/entsel.h"
-#include "interaction/ui/quickbar/quickbar.h"
-#include "interaction/ui/snap/smartcursor.h"
 
 #include <array>
 #include <cmath>

@@ -5,10 +5,10 @@
 // the alert counts, and it names the damaged record and how many records came before it.
 #include "app/tests/running_app.h"
 
-#include "model/filemgr/native_writer.h"
+#include "foundation/filestream/asc_stream.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkrecords.h"
-#include "foundation/filestream/asc_stream.h"
+#include "model/filemgr/native_writer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,13 +2,13 @@
 // written by an older version opens with them live, and a save and a reopening keep them.
 #include "app/tests/running_app.h"
 
-#include "model/filemgr/native_save.h"
 #include "display/views/docwindow.h"
-#include "platform/system/sys_filedialogs.h"
+#include "model/filemgr/native_save.h"
 #include "model/render/kvorenderdecal.h"
 #include "model/render/modelrenderprops.h"
 #include "model/render/renderutils.h"
 #include "model/render/sunlight.h"
+#include "platform/system/sys_filedialogs.h"
 #include "platform/ui/menubar.h"
 
 #include <filesystem>

@@ -3,20 +3,20 @@
 // are the file asked for and the image written.
 #include "app/tests/running_app.h"
 
-#include "model/curves/line.h"
-#include "model/solids/primitives.h"
 #include "interaction/dialogs/renfiledlg.h"
-#include "platform/views/renderoptions.h"
-#include "platform/system/sys_filedialogs.h"
-#include "platform/system/sys_images.h"
-#include "platform/system/sys_movie.h"
-#include "model/render/engine/li.h"
-#include "model/render/engine/povscene.h"
-#include "model/render/renderworld.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/curves/line.h"
+#include "model/render/engine/li.h"
+#include "model/render/engine/povscene.h"
+#include "model/render/renderworld.h"
+#include "model/solids/primitives.h"
+#include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_images.h"
+#include "platform/system/sys_movie.h"
 #include "platform/ui/menubar.h"
+#include "platform/views/renderoptions.h"
 
 #include <cstdlib>
 #include <filesystem>

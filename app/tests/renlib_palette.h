@@ -4,12 +4,12 @@
 // drop-down, and an item's cell dragged into the drawing and dropped on a pixel there.
 #include "app/tests/running_app.h"
 
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/renlibdlg.h"
-#include "interaction/windows/winmenu.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/kvoevent.h"
+#include "interaction/windows/winmenu.h"
 #include "platform/ui/menubar.h"
-#include "foundation/ui/menuids.h"
 
 #include <filesystem>
 #include <fstream>

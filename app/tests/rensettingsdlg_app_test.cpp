@@ -3,23 +3,23 @@
 // display's user preset; Cancel hands nothing over.
 #include "app/tests/running_app.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/lwenvmapdlg.h"
 #include "interaction/dialogs/rensettingsdlg.h"
 #include "interaction/dialogs/sunlightdlg.h"
 #include "interaction/dialogs/wireframedlg.h"
-#include "platform/views/renderoptions.h"
-#include "platform/system/sys_controls.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/ui/kvoevent.h"
+#include "model/filemgr/initable.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/renderutils.h"
 #include "model/render/renderworld.h"
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrllist.h"
-#include "interaction/ui/kvoevent.h"
+#include "platform/system/sys_controls.h"
 #include "platform/ui/menubar.h"
+#include "platform/views/renderoptions.h"
 
 namespace {
 

@@ -5,24 +5,24 @@
 
 #include "app/tests/filter_dialog_app.h"
 
-#include "model/modeler/gei_measure.h"
-#include "model/filemgr/appfolders.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/exchange/filefilter_rhino.h"
 #include "interaction/filemgr/fileopen.h"
 #include "interaction/filemgr/filesave.h"
-#include "foundation/strings/istring.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "model/annotations/text.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
 #include "model/entities/mesh.h"
 #include "model/entities/pwapi.h"
-#include "model/annotations/text.h"
-#include "interaction/dialogs/importexportdlg.h"
 #include "model/exchange/archive3dm/on_binaryfile.h"
 #include "model/exchange/archive3dm/testing/on_writer.h"
-#include "interaction/exchange/filefilter_rhino.h"
-#include "platform/system/sys_filedialogs.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "foundation/ui/menuids.h"
+#include "model/filemgr/appfolders.h"
+#include "model/modeler/gei_measure.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cstdio>
 #include <fstream>

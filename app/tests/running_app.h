@@ -5,20 +5,21 @@
 // nothing left to read. Message boxes and file dialogs are answered by the test's script.
 
 #include "app/shell.h"
+#include "display/views/docwindow.h"
+#include "foundation/entities/drawmodes.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_header.h"
+#include "interaction/dialogs/renfiledlg.h"
+#include "interaction/ui/mbar.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/iconhelper.h"
 #include "model/filemgr/native_reader.h"
 #include "model/filemgr/native_save.h"
 #include "model/globals/globals.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
-#include "platform/dialogs/msgbox.h"
-#include "interaction/dialogs/renfiledlg.h"
-#include "display/views/docwindow.h"
 #include "model/views/view.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_header.h"
+#include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_clock.h"
@@ -29,7 +30,6 @@
 #include "platform/system/sys_types.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
-#include "interaction/ui/mbar.h"
 
 #include <gtest/gtest.h>
 

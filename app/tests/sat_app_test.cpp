@@ -2,12 +2,12 @@
 // then the file opened from the File menu's Open command, which recognises it by its content.
 #include "app/tests/running_app.h"
 
-#include "model/modeler/gei_measure.h"
-#include "model/filemgr/fileformats.h"
 #include "model/entities/entlist.h"
+#include "model/filemgr/fileformats.h"
+#include "model/modeler/gei_measure.h"
 #include "model/solids/primitives.h"
-#include "platform/system/sys_filedialogs.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cmath>
 #include <filesystem>

@@ -3,14 +3,14 @@
 // decal made from the library's decal lies on a block's face.
 #include "app/tests/solidtools_app.h"
 
-#include "model/modeler/gei_projectpt.h"
-#include "model/filemgr/native_save.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solidhist.h"
+#include "model/filemgr/native_save.h"
+#include "model/modeler/gei_projectpt.h"
 #include "model/render/kvorenderdecal.h"
 #include "model/render/modelrenderprops.h"
 #include "model/render/renderutils.h"
 #include "model/render/scenelibs.h"
+#include "model/solids/solidhist.h"
 
 #include <cstdlib>
 #include <memory>

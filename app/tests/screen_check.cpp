@@ -3,8 +3,9 @@
 // the untitled drawing window; then quits through an injected quit event and shuts down.
 // Usage: app_screen_check SHOTFOLDER; exit status 0 when every check held.
 #include "app/shell.h"
-#include "model/globals/globals.h"
 #include "display/views/docwindow.h"
+#include "interaction/ui/popup.h"
+#include "model/globals/globals.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
@@ -13,7 +14,6 @@
 #include "platform/system/sys_screenshot.h"
 #include "platform/system/sys_types.h"
 #include "platform/system/sys_winmgr.h"
-#include "interaction/ui/popup.h"
 
 #include <functional>
 

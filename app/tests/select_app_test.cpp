@@ -4,18 +4,18 @@
 #include "foundation/entities/drawmodes.h"
 #include "platform/system/sys_mouse.h"
 
-#include "model/entities/entlistedit.h"
-#include "model/entities/entlistextents.h"
-#include "model/entities/layers.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
 #include "interaction/dialogs/eyedropdlg.h"
-#include "model/views/view.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/popup.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/entlistedit.h"
+#include "model/entities/entlistextents.h"
+#include "model/entities/layers.h"
+#include "model/views/view.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_windows.h"
 
 #include <utility>
 #include <vector>

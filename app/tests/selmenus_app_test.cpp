@@ -2,11 +2,11 @@
 // Set Up Wizard while anything is selected, the Text menu's items for texts while a text is.
 #include "app/tests/running_app.h"
 
-#include "model/curves/line.h"
-#include "model/annotations/text.h"
-#include "interaction/selection/entsel.h"
-#include "platform/ui/menubar.h"
 #include "foundation/ui/menuids.h"
+#include "interaction/selection/entsel.h"
+#include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "platform/ui/menubar.h"
 #include "platform/ui/unbuilt.h"
 
 #include <string>

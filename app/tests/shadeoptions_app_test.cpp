@@ -4,17 +4,17 @@
 // to the render world.
 #include "app/tests/running_app.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
-#include "model/solids/primitives.h"
 #include "interaction/dialogs/renderoptsdlg.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
-#include "platform/system/sys_draw3d.h"
-#include "model/render/renderworld.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/filemgr/initable.h"
+#include "model/render/renderworld.h"
+#include "model/solids/primitives.h"
+#include "model/views/view.h"
+#include "platform/system/sys_draw3d.h"
+#include "platform/views/renderoptions.h"
 
 #include <cstdlib>
 

@@ -4,11 +4,15 @@
 #include "app/tests/running_app.h"
 #include "foundation/inicache/iniutils.h"
 
-#include "model/entities/entlistextents.h"
-#include "model/curves/line.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
+#include "interaction/ui/instream.h"
+#include "interaction/ui/mbar.h"
 #include "interaction/views/lighttools.h"
-#include "platform/views/renderoptions.h"
+#include "model/curves/line.h"
+#include "model/entities/entlistextents.h"
+#include "model/preferences/prefs.h"
+#include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_filedialogs.h"
@@ -17,11 +21,7 @@
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_screenshot.h"
 #include "platform/system/sys_windows.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/instream.h"
-#include "interaction/ui/mbar.h"
-#include "foundation/ui/menuids.h"
-#include "model/undo/undo.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,13 +3,13 @@
 // Edit menu.
 #include "app/tests/running_app.h"
 
-#include "model/globals/inputslots.h"
 #include "interaction/dialogs/delayermgr.h"
 #include "interaction/dialogs/desexplorer.h"
 #include "interaction/dialogs/entedit.h"
 #include "interaction/dialogs/xhatchpalette.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/popup.h"
+#include "model/globals/inputslots.h"
 #include "model/undo/undo.h"
 
 #include <array>

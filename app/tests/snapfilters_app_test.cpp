@@ -3,16 +3,16 @@
 // the kinds without touching them, the work-plane box resets the snap cursor, and the palette's
 // start-up setting.
 #include "app/tests/running_app.h"
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
-#include "model/dialogs/modeless.h"
-#include "interaction/dialogs/snapfiltersdlg.h"
-#include "interaction/windows/winmenu.h"
-#include "platform/system/sys_controls.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "platform/ui/menubar.h"
 #include "foundation/ui/menuids.h"
+#include "interaction/dialogs/snapfiltersdlg.h"
+#include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "interaction/windows/winmenu.h"
+#include "model/dialogs/modeless.h"
+#include "model/filemgr/initable.h"
+#include "platform/system/sys_controls.h"
+#include "platform/ui/menubar.h"
 
 #include <cmath>
 #include <vector>

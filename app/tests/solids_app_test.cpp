@@ -1,18 +1,18 @@
 // Solids in the running application: a block saved with its drawing in both forms and opened
 // again in a window of its own keeps its kind, placement and sizes, and rebuilds its body.
 #include "app/tests/running_app.h"
-#include "model/modeler/gei_measure.h"
-#include "model/solids/primitives.h"
-#include "tools/solids/solidmenus.h"
-#include "tools/solids/soliduio_primitives.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
-#include "platform/system/sys_screenshot.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/modeler/gei_measure.h"
+#include "model/solids/primitives.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_windows.h"
+#include "platform/views/renderoptions.h"
+#include "tools/solids/solidmenus.h"
+#include "tools/solids/soliduio_primitives.h"
 
 #include <cmath>
 #include <cstdio>

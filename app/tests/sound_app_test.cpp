@@ -7,10 +7,10 @@
 #include "interaction/ui/popup.h"
 
 #include "interaction/filemgr/fileopen.h"
-#include "model/filemgr/native_reader.h"
 #include "model/annotations/sound.h"
-#include "platform/system/sys_windows.h"
+#include "model/filemgr/native_reader.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_windows.h"
 
 #include <cstring>
 #include <fstream>

@@ -6,9 +6,9 @@
 
 #include "foundation/basics/besidefile.h"
 #include "foundation/filemgr/basefolders.h"
-#include "platform/filemgr/filenamerec.h"
 #include "model/exchange/iges/steprw.h"
 #include "model/preferences/prefs.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,16 +4,16 @@
 // it. After a deliberate change run once with QM_UPDATE_GOLDEN=1, look at the images, commit.
 #include "app/tests/running_app.h"
 
+#include "interaction/selection/entsel.h"
+#include "model/entities/entlistextents.h"
 #include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/modeler/testing/nurbs_net.h"
-#include "model/entities/entlistextents.h"
 #include "model/surfaces/ssurf.h"
-#include "platform/views/renderoptions.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
 #include "platform/system/sys_screenshot.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/selection/entsel.h"
+#include "platform/views/renderoptions.h"
 
 #include <cstdlib>
 #include <string>

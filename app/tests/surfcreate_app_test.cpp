@@ -5,12 +5,12 @@
 #include "foundation/entities/drawmodes.h"
 
 #include "foundation/toolstore/tooloptions.h"
+#include "interaction/dialogs/advskinoptsdlg.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/spline.h"
 #include "tools/surfaces/surfuio_create.h"
 #include "tools/surfaces/surfuio_sweep.h"
-#include "interaction/dialogs/advskinoptsdlg.h"
 
 #include <cmath>
 #include <numbers>

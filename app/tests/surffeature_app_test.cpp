@@ -5,12 +5,12 @@
 #include "app/tests/surftools_app.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/modeler/gei_picking.h"
 #include "model/curves/line.h"
+#include "model/modeler/gei_picking.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
 #include "model/surfaces/ssurf_regen_fit.h"
 #include "tools/surfaces/surfuio_feature.h"
-#include "model/preferences/prefs.h"
 
 #include <cmath>
 #include <numbers>

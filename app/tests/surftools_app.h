@@ -6,12 +6,12 @@
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/modeler/gei_measure.h"
-#include "model/entities/linkmgr.h"
 #include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/instances/inst.h"
+#include "model/modeler/gei_measure.h"
 #include "model/surfaces/ssurf.h"
 #include "tools/surfaces/surfmenus.h"
-#include "model/instances/inst.h"
 
 #include <cmath>
 #include <deque>

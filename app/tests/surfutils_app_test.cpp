@@ -4,16 +4,16 @@
 #include "app/tests/surftools_app.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "foundation/toolstore/tooloptions.h"
+#include "foundation/geometry/geomu.h"
 #include "foundation/textformat/strformat.h"
+#include "foundation/toolstore/tooloptions.h"
 #include "foundation/units/units.h"
-#include "model/entities/layers.h"
 #include "model/curves/line.h"
+#include "model/entities/layers.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
 #include "model/surfaces/surf.h"
 #include "tools/surfaces/surfuio_utils.h"
-#include "foundation/geometry/geomu.h"
-#include "model/preferences/prefs.h"
 
 #include <string>
 #include <vector>

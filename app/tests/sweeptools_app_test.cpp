@@ -4,13 +4,13 @@
 #include "app/tests/solidtools_app.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/modeler/gei_planar_faces.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "tools/solids/solidprofiletools.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_planar_faces.h"
 #include "model/surfaces/ssurf.h"
+#include "tools/solids/solidprofiletools.h"
 
 #include <string>
 #include <vector>

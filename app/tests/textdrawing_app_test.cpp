@@ -5,10 +5,10 @@
 #include "app/tests/running_app.h"
 
 #include "interaction/filemgr/filesave.h"
+#include "interaction/ui/instream.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_requests.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/instream.h"
 #include "platform/ui/menubar.h"
 
 #include <fstream>

@@ -2,9 +2,9 @@
 // chain, and the wall follows a moved curve on regeneration as a fresh build of it would.
 #include "app/tests/solidtools_app.h"
 
+#include "model/curves/line.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
-#include "model/curves/line.h"
 #include "tools/solids/solidprofiletools.h"
 
 #include <vector>

@@ -4,12 +4,12 @@
 
 #include "app/tests/running_app.h"
 
-#include "platform/system/sys_pict.h"
-#include "interaction/selection/entsel.h"
 #include "foundation/ui/menuids.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/popupmenu.h"
 #include "interaction/ui/promptbar.h"
+#include "platform/system/sys_pict.h"
 
 #include <cstdlib>
 #include <string>

@@ -7,11 +7,11 @@
 #include "app/tests/saved_drawing.h"
 #include "app/tests/solidtools_app.h"
 
-#include "model/modeler/gei_picking.h"
 #include "model/annotations/group.h"
-#include "tools/solids/solidbooluio.h"
+#include "model/modeler/gei_picking.h"
 #include "model/solids/solidhist.h"
 #include "model/solids/sphere.h"
+#include "tools/solids/solidbooluio.h"
 #include "tools/transform/xform.h"
 #include "tools/transform/xformtools.h"
 

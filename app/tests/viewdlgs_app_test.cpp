@@ -2,22 +2,22 @@
 // menu items and the trackball and driven through the platform's event seam.
 #include "app/tests/running_app.h"
 
-#include "model/globals/globals.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entlistextents.h"
-#include "model/solids/primitives.h"
 #include "interaction/dialogs/objectresdlg.h"
 #include "interaction/dialogs/perspdistdlg.h"
 #include "interaction/dialogs/viewpropsdlg.h"
 #include "interaction/dialogs/viewrotdlg.h"
 #include "interaction/dialogs/workplndlg.h"
-#include "model/views/viewlist.h"
-#include "interaction/views/viewtools.h"
 #include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/tball.h"
 #include "interaction/ui/testing/dialog_events.h"
+#include "interaction/views/viewtools.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlistextents.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "model/solids/primitives.h"
 #include "model/undo/undo.h"
+#include "model/views/viewlist.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,14 +5,14 @@
 #include "app/tests/solidpages_app.h"
 
 #include "foundation/kernel/testing/hlr_oracle.h"
-#include "model/solids/primitives.h"
-#include "tools/solids/solidbooluio.h"
 #include "interaction/dialogs/drawwizdlg.h"
-#include "model/drafting/auxview.h"
 #include "interaction/drawingviews/auxviewtools.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/kvoevent.h"
 #include "interaction/ui/popup.h"
+#include "model/drafting/auxview.h"
+#include "model/solids/primitives.h"
+#include "tools/solids/solidbooluio.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,19 +3,19 @@
 // Selection with their messages, the palette's modes, fields and preview.
 #include "app/tests/running_app.h"
 
+#include "foundation/entities/drawmodes.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/annotations/hatch.h"
 #include "interaction/dialogs/itemlist.h"
 #include "interaction/dialogs/xhatchdlg.h"
 #include "interaction/dialogs/xhatchpalette.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrllist.h"
-#include "platform/ui/menubar.h"
+#include "model/annotations/hatch.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
 #include "model/undo/undo.h"
+#include "platform/ui/menubar.h"
 
 #include <fstream>
 #include <string>

@@ -9,9 +9,9 @@
 // and a screenshot of the open menu. The drawing window shows a lit cube drawn by the 3D
 // layer, with 2D markers drawn on top of it.
 
-#include "model/views/light.h"
-#include "platform/windows/kvowindowclass.h"
 #include "display/windows/window.h"
+#include "model/preferences/prefs.h"
+#include "model/views/light.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_controls.h"
@@ -26,7 +26,7 @@
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/toolkit_double.h"
-#include "model/preferences/prefs.h"
+#include "platform/windows/kvowindowclass.h"
 
 #include <cairo.h>
 #include <chrono>

@@ -1,21 +1,21 @@
 // The arcball view rotation, its exact rotation by typed angles and its in-stream callback.
 #include "display/views/arcball.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
+#include "display/views/docwindow.h"
+#include "display/views/rndfacets.h"
+#include "display/views/viewinput.h"
 #include "foundation/base/quickbarhooks.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/entsnap.h"
-#include "display/views/docwindow.h"
-#include "platform/views/renderoptions.h"
-#include "display/views/rndfacets.h"
+#include "model/globals/globals.h"
 #include "model/views/view.h"
-#include "display/views/viewinput.h"
 #include "model/views/viewlist.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_windows.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/ui/prompt.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

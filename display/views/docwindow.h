@@ -5,11 +5,11 @@
 // current-document globals (thelist, undo, layerlist, varList, varRelations, curview, curDrawView,
 // cp, the preferences' current file and WINDOW_fileChangedState).
 
-#include "platform/filemgr/filenamerec.h"
+#include "display/windows/window.h"
 #include "model/entities/cplane.h"
 #include "model/views/viewlist.h"
 #include "model/windows/drawsettings.h"
-#include "display/windows/window.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/windows/windowhooks.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 // The false-colour analyses of solids and modeler surfaces: per-vertex curvature from the facets
 // and the draft angle against a pull direction, turned into colours over a range.
 
-#include "model/entities/pen.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/pen.h"
 
 #include <vector>
 

@@ -2,19 +2,19 @@
 #include "display/views/hideshow.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entselect.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
-#include "platform/dialogs/msgbox.h"
-#include "model/views/view.h"
-#include "display/windows/window.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
-#include "foundation/ui/prompt.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <functional>
 #include <set>

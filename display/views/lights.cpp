@@ -1,12 +1,12 @@
 // The collection of the active lights, with the default ambient light and head light.
 #include "display/views/lights.h"
 
+#include "foundation/geometry/mat.h"
 #include "model/entities/entlist.h"
 #include "model/views/light.h"
 #include "model/views/material.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw3d.h"
-#include "foundation/geometry/mat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // windows around a render. The depth offset that lifts lines and overlays off shaded faces is a
 // display primitive (dsp.h).
 
+#include "foundation/geometry/pt3d.h"
 #include "model/views/dsp.h"
 #include "platform/views/renderoptions.h"
-#include "foundation/geometry/pt3d.h"
 
 #include <functional>
 #include <string>

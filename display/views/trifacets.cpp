@@ -3,17 +3,17 @@
 
 #include "model/exchange/postscript.h"
 
-#include "model/globals/globals.h"
+#include "display/views/lights.h"
+#include "foundation/geometry/dpt3d.h"
+#include "foundation/geometry/v3.h"
+#include "model/annotations/group.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/annotations/group.h"
+#include "model/globals/globals.h"
 #include "model/surfaces/surfutil.h"
-#include "display/views/lights.h"
 #include "model/views/material.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
-#include "foundation/geometry/dpt3d.h"
-#include "foundation/geometry/v3.h"
 
 #include <algorithm>
 #include <cmath>

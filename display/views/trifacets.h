@@ -2,8 +2,8 @@
 // The far-to-near list of small view-space triangles that output without a depth buffer
 // (printing, PostScript, the vector writers) paints in order.
 
-#include "model/entities/pen.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/pen.h"
 
 class EntData;
 

@@ -2,13 +2,13 @@
 // its print tiles and margins, and the sun compass. Letters are pixel strokes taken back into
 // the model, so they keep their size at every zoom.
 #include "display/views/viewdecor.h"
-#include "model/globals/globals.h"
 #include "model/dialogs/drawsize.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
-#include "model/preferences/prefs.h"
 
 #include <algorithm>
 #include <cmath>

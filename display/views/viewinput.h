@@ -2,8 +2,8 @@
 // The event polling the view tools share: the next event of the platform's poll in window
 // pixels, the current drawing window, and the modifier keys as the poll keeps them.
 
-#include "model/globals/globals.h"
 #include "display/windows/window.h"
+#include "model/globals/globals.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
 

@@ -1,13 +1,13 @@
 // The curves a wireframe repaint through the 3D layer keeps, per document, in list order.
 #include "display/views/viewkeep.h"
 
+#include "model/curves/curvesubtypes.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/curves/curvesubtypes.h"
-#include "platform/views/renderoptions.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cstdint>

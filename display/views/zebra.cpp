@@ -1,8 +1,8 @@
 // The zebra cylinder: its frame, the ray against it and the stripe colour of a surface point.
 #include "display/views/zebra.h"
 
-#include "model/views/view.h"
 #include "foundation/geometry/v3.h"
+#include "model/views/view.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // The striped cylinder that zebra analysis reflects in the surfaces of solids and modeler
 // surfaces: its settings, the ray against it and the stripe colour at a surface point.
 
-#include "model/entities/pen.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/pen.h"
 
 class CZebraPlotData {
 public:

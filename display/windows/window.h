@@ -3,11 +3,11 @@
 // the trackball, the prompt and the status window) in creation order, found by window id (the
 // platform slot, never the table slot, which closing compacts).
 
-#include "platform/windows/kvowindowclass.h"
-#include "platform/windows/windowhooks.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_windows.h"
+#include "platform/windows/kvowindowclass.h"
+#include "platform/windows/windowhooks.h"
 
 // The table holds at most this many windows.
 inline constexpr short kWindowTableSize = 100;

@@ -1,8 +1,8 @@
 #include "foundation/applog/msglog.h"
 
+#include "foundation/applog/logger.h"
 #include "foundation/basics/path.h"
 #include "foundation/logging/log.h"
-#include "foundation/applog/logger.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "foundation/base/kvolist.h"
 
-#include "foundation/basics/qm_assert.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/basics/qm_assert.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #include "foundation/inicache/iniutils.h"
 
+#include "foundation/base/exprhooks.h"
+#include "foundation/base/strutil.h"
 #include "foundation/basics/path.h"
 #include "foundation/basics/qm_assert.h"
 #include "foundation/inifiles/inierror.h"
@@ -7,8 +9,6 @@
 #include "foundation/inifiles/inireader.h"
 #include "foundation/inifiles/iniwriter.h"
 #include "foundation/logging/context.h"
-#include "foundation/base/exprhooks.h"
-#include "foundation/base/strutil.h"
 
 #include <cerrno>
 #include <cfloat>

@@ -1,9 +1,9 @@
 #include "foundation/inifiles/inisection.h"
 
+#include "foundation/base/strutil.h"
 #include "foundation/basics/qm_assert.h"
 #include "foundation/inifiles/iniwriter.h"
 #include "foundation/logging/context.h"
-#include "foundation/base/strutil.h"
 
 namespace Ini {
 

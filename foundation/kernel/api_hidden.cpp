@@ -23,13 +23,13 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/base/keptlist.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_facet.h"
 #include "foundation/kernel/occ_operation.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/keptlist.h"
 
 namespace {
 

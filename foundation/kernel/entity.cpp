@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "foundation/kernel/occ_body.h"
 #include "foundation/base/blockpool.h"
+#include "foundation/kernel/occ_body.h"
 
 namespace {
 

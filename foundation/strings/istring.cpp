@@ -1,10 +1,10 @@
 #include "foundation/strings/istring.h"
 
-#include "foundation/filemgr/basefolders.h"
-#include "foundation/inicache/iniutils.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/base/strutil.h"
+#include "foundation/filemgr/basefolders.h"
 #include "foundation/filestream/fileio.h"
+#include "foundation/inicache/iniutils.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/system/sys_language.h"
 

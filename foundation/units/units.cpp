@@ -1,14 +1,14 @@
 #include "foundation/units/units.h"
 
+#include "foundation/annotations/textunits.h"
 #include "foundation/base/entedithooks.h"
-#include "foundation/strings/istring.h"
 #include "foundation/base/penhooks.h"
 #include "foundation/base/strutil.h"
+#include "foundation/dimensions/dimenunits.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "foundation/units/cnumber.h"
 #include "foundation/units/unitprefs.h"
-#include "foundation/annotations/textunits.h"
-#include "foundation/dimensions/dimenunits.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Trelvane run as the program runs it: a process of its own in a scratch home, handed good and
 // bad parameter files. The whole scratch tree is listed before and after each run, so a run
 // that writes anything it should not shows up.
-#include "iconhelper/desktop.h"
 #include "foundation/basics/testing/scratchdir.h"
+#include "iconhelper/desktop.h"
 #include "picture_bytes.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "foundation/basics/privatefolder.h"
+#include "foundation/basics/testing/scratchdir.h"
 #include "iconhelper/desktop.h"
 #include "iconhelper/images.h"
 #include "iconhelper/trelvane.h"
-#include "foundation/basics/privatefolder.h"
-#include "foundation/basics/testing/scratchdir.h"
 #include "picture_bytes.h"
 
 #include <gtest/gtest.h>

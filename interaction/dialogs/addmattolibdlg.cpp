@@ -1,14 +1,14 @@
 #include "interaction/dialogs/addmattolibdlg.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/renlibdlg.h"
-#include "model/render/renumaterialdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/filemgr/initable.h"
+#include "model/render/renumaterialdlg.h"
 
 #include <cstring>
 

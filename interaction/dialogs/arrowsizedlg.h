@@ -3,8 +3,8 @@
 // height, side and angle) over its two stored numbers; typing into one rewrites the others.
 // The pen is edited in place and given back as it was on Cancel.
 
-#include "model/entities/pen.h"
 #include "interaction/ui/dialogc.h"
+#include "model/entities/pen.h"
 
 #include <functional>
 

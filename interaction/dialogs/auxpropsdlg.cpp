@@ -3,9 +3,9 @@
 #include "interaction/dialogs/auxpropsdlg.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/system/sys_beep.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/pendlgs.h"
-#include "foundation/system/sys_beep.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"

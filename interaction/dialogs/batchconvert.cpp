@@ -2,11 +2,11 @@
 
 #include "interaction/dialogs/batchconvert.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
 #include "display/views/docwindow.h"
-#include "model/views/viewlist.h"
+#include "foundation/strings/istring.h"
 #include "interaction/exchange/filefilter.h"
+#include "model/globals/globals.h"
+#include "model/views/viewlist.h"
 #include "platform/system/sys_files.h"
 
 #include <algorithm>

@@ -3,13 +3,13 @@
 #include "interaction/dialogs/colorpicker.h"
 
 #include "foundation/strings/istring.h"
-#include "model/views/rgbtable.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/dialogc.h"
+#include "model/views/rgbtable.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,19 +2,19 @@
 
 #include "interaction/dialogs/constlinedlg.h"
 
-#include "model/globals/globals.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "model/entities/cplane.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/entities/pwapi.h"
-#include "model/curves/line.h"
-#include "model/geometry/v3view.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
+#include "model/curves/line.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/pwapi.h"
+#include "model/geometry/v3view.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
 
 #include <cmath>

@@ -5,16 +5,16 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/annotations/pict.h"
 #include "interaction/dialogs/batchconvert.h"
-#include "platform/dialogs/msgbox.h"
 #include "interaction/dialogs/progress.h"
 #include "interaction/exchange/filefilter.h"
-#include "platform/system/sys_filedialogs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/annotations/pict.h"
+#include "platform/dialogs/msgbox.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cstdio>
 #include <cstring>

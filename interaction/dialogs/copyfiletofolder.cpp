@@ -2,9 +2,9 @@
 
 #include "interaction/dialogs/copyfiletofolder.h"
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/strings/istring.h"
 #include "model/exchange/folder_c.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_files.h"

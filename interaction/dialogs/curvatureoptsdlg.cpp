@@ -1,16 +1,16 @@
 // The Curvature Settings dialog.
 #include "interaction/dialogs/curvatureoptsdlg.h"
 
-#include "model/globals/globals.h"
 #include "foundation/strings/istring.h"
 #include "foundation/textformat/strformat.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
-#include "platform/system/sys_cursor.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/globals/globals.h"
+#include "model/views/view.h"
+#include "platform/system/sys_cursor.h"
+#include "platform/system/sys_windows.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <cstdio>

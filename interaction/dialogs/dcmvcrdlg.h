@@ -3,8 +3,8 @@
 // step per timer period, and the sketch follows. Stopping puts the dimension and the model back
 // through the undo command opened at Play.
 
-#include "platform/system/sys_timer.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/system/sys_timer.h"
 
 #include <cstdint>
 

@@ -4,16 +4,16 @@
 
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/filesdropdown.h"
-#include "model/views/rgbtable.h"
-#include "platform/system/sys_alert.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
-#include "model/render/renderlibitem.h"
-#include "model/render/renderlibrary.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/render/renderlibitem.h"
+#include "model/render/renderlibrary.h"
+#include "model/views/rgbtable.h"
+#include "platform/system/sys_alert.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cstdio>
 #include <strings.h>

@@ -4,8 +4,8 @@
 // plain colour or an image). It only collects and checks; the library's new-decal command
 // builds and stores the decal from the result fields after OK.
 
-#include "platform/system/sys_rgb.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/system/sys_rgb.h"
 
 #include <functional>
 #include <string>

@@ -1,14 +1,14 @@
 // The Objects page: its tree control, its refresh requests and when they run (only while the
 // palette shows the page; a page that missed one rebuilds when it is shown again).
 
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/annotations/group.h"
-#include "model/solids/solid.h"
-#include "interaction/dialogs/deobjectspg.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
+#include "interaction/dialogs/deobjectspg.h"
 #include "interaction/selection/entsel.h"
+#include "model/annotations/group.h"
+#include "model/entities/entlist.h"
+#include "model/globals/globals.h"
+#include "model/solids/solid.h"
+#include "model/views/view.h"
 
 #include <unordered_set>
 

@@ -4,8 +4,8 @@
 // it. Its rows select, rename and open their entities, and their menu edits the history
 // (deobjhist.cpp) and the inputs of surfaces.
 
-#include "interaction/dialogs/desexplorer.h"
 #include "foundation/geometry/pt3d.h"
+#include "interaction/dialogs/desexplorer.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
 // The picture of an Objects row: chosen by the entity's class type, then its subtype.
 
+#include "foundation/geometry/matrix4.h"
+#include "interaction/dialogs/deobjectspg.h"
+#include "model/annotations/dcmclass.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
-#include "model/annotations/dcmclass.h"
-#include "interaction/dialogs/deobjectspg.h"
-#include "foundation/geometry/matrix4.h"
 
 #include <initializer_list>
 #include <utility>

@@ -4,13 +4,13 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/safemalloc.h"
+#include "interaction/dialogs/deobjectspg.h"
+#include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
-#include "interaction/dialogs/deobjectspg.h"
-#include "interaction/selection/entsel.h"
 
 #include <algorithm>
 #include <cstdio>

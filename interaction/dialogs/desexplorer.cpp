@@ -3,18 +3,18 @@
 
 #include "interaction/dialogs/desexplorer.h"
 
-#include "model/filemgr/initable.h"
-#include "model/globals/globals.h"
-#include "foundation/inicache/iniutils.h"
 #include "foundation/base/strutil.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/delayermgr.h"
 #include "interaction/dialogs/deobjectspg.h"
 #include "interaction/dialogs/desymbols.h"
 #include "interaction/dialogs/layerchangedlg.h"
 #include "model/dialogs/layerdlgs.h"
+#include "model/filemgr/initable.h"
+#include "model/globals/globals.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_controls.h"
-#include "foundation/ui/menuids.h"
 
 #include <cstring>
 #include <set>

@@ -3,11 +3,11 @@
 // Objects, Layers and Symbols pages; the base of its pages and of its tree rows; the command
 // function the menus, the status bar and the palette positions reach it through.
 
-#include "model/dialogs/deobjects.h"
-#include "model/dialogs/modeless.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/dialogc.h"
 #include "interaction/ui/treec.h"
+#include "model/dialogs/deobjects.h"
+#include "model/dialogs/modeless.h"
 
 class kvoDEObjectsCtlPgC;
 class kvoDELayerMgrCtlPgC;

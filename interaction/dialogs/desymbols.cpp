@@ -3,20 +3,20 @@
 
 #include "interaction/dialogs/desymbols.h"
 
-#include "model/filemgr/appfolders.h"
+#include "foundation/base/strutil.h"
+#include "interaction/dialogs/symlibdlg.h"
 #include "interaction/filemgr/fileopen.h"
+#include "interaction/ui/events/events.h"
+#include "model/annotations/symbol.h"
+#include "model/filemgr/appfolders.h"
 #include "model/filemgr/native_reader.h"
 #include "model/globals/globals.h"
-#include "foundation/base/strutil.h"
-#include "model/annotations/symbol.h"
-#include "interaction/dialogs/symlibdlg.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_files.h"
 #include "platform/system/sys_quartz.h"
 #include "platform/system/sys_raster.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/ui/events/events.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,9 +4,9 @@
 // splitter between them; the symbol library control it uses.
 
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/pt3d.h"
 #include "interaction/dialogs/desexplorer.h"
 #include "platform/system/sys_quartz.h"
-#include "foundation/geometry/pt3d.h"
 
 #include <string>
 

@@ -2,17 +2,17 @@
 
 #include "interaction/dialogs/dimstddlg.h"
 
+#include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/inputstr.h"
-#include "model/dimensions/dimendefaults.h"
-#include "model/dimensions/ndim.h"
-#include "foundation/geometry/mathu.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/dimensions/dimendefaults.h"
+#include "model/dimensions/ndim.h"
 
 #include <cstdio>
 #include <cstring>

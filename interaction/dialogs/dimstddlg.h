@@ -4,8 +4,8 @@
 // and deletes user standards. Built-in standards can be viewed and saved as, never changed. The
 // record it is given only chooses the first standard and stands in when there is none.
 
-#include "model/dimensions/dimenstandards.h"
 #include "interaction/ui/dialogc.h"
+#include "model/dimensions/dimenstandards.h"
 
 class kvoDropDownControl;
 class kvoFloatControl;

@@ -4,10 +4,10 @@
 // application's "Use Printer DPI" flag. It edits the drawing's page settings in place while it
 // is open; Cancel puts back the copy taken when it was built.
 
-#include "model/dialogs/drawsize.h"
-#include "interaction/dialogs/pagelayout.h"
 #include "foundation/geometry/pt3d.h"
+#include "interaction/dialogs/pagelayout.h"
 #include "interaction/ui/dialogc.h"
+#include "model/dialogs/drawsize.h"
 
 #include <functional>
 

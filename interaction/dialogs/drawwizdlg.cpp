@@ -3,17 +3,17 @@
 
 #include "interaction/dialogs/drawwizdlg.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/annotations/penstyles.h"
-#include "model/exchange/folder_c.h"
 #include "foundation/system/sys_beep.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/annotations/penstyles.h"
+#include "model/exchange/folder_c.h"
+#include "model/filemgr/initable.h"
+#include "model/preferences/prefs.h"
 
 #include <cctype>
 #include <cmath>

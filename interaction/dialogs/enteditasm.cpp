@@ -2,16 +2,16 @@
 
 #include "interaction/dialogs/enteditasm.h"
 
-#include "foundation/units/units.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/undotypes.h"
-#include "model/annotations/dcmclass.h"
-#include "model/annotations/dcmsketch.h"
-#include "model/solids/assembly.h"
-#include "model/drafting/auxview.h"
 #include "foundation/geometry/mathu.h"
+#include "foundation/units/units.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/annotations/dcmclass.h"
+#include "model/annotations/dcmsketch.h"
+#include "model/drafting/auxview.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/undotypes.h"
+#include "model/solids/assembly.h"
 
 namespace {
 

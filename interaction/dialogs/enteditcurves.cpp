@@ -2,22 +2,22 @@
 
 #include "interaction/dialogs/enteditcurves.h"
 
-#include "model/globals/globals.h"
-#include "model/entities/entdata.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/undotypes.h"
-#include "model/curves/acurve.h"
-#include "model/curves/circle.h"
-#include "model/curves/conic.h"
-#include "model/curves/curvesubtypes.h"
-#include "model/curves/ellipse.h"
-#include "model/curves/line.h"
 #include "foundation/geometry/mathu.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/curves/acurve.h"
+#include "model/curves/circle.h"
+#include "model/curves/conic.h"
+#include "model/curves/curvesubtypes.h"
+#include "model/curves/ellipse.h"
+#include "model/curves/line.h"
+#include "model/entities/entdata.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/undotypes.h"
+#include "model/globals/globals.h"
 
 namespace {
 

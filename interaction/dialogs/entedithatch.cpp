@@ -2,16 +2,16 @@
 
 #include "interaction/dialogs/entedithatch.h"
 
-#include "model/entities/linkmgr.h"
-#include "model/entities/undotypes.h"
-#include "model/annotations/hatch.h"
-#include "model/annotations/pict.h"
-#include "interaction/dialogs/xhatchdlg.h"
 #include "foundation/geometry/mathu.h"
+#include "interaction/dialogs/xhatchdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/annotations/hatch.h"
+#include "model/annotations/pict.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/undotypes.h"
 
 namespace {
 constexpr unsigned kStrInvalidValue = 2387, kStrInvalidTitle = 2388;

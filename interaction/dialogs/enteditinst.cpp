@@ -2,14 +2,14 @@
 
 #include "interaction/dialogs/enteditinst.h"
 
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/mathu.h"
 #include "foundation/units/units.h"
+#include "interaction/ui/ctrledit.h"
+#include "interaction/ui/ctrlslider.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/mathu.h"
-#include "interaction/ui/ctrledit.h"
-#include "interaction/ui/ctrlslider.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // rotated one. Each writes the transform its values describe, and the instance is rebuilt from
 // its parent.
 
-#include "interaction/dialogs/enteditpage.h"
 #include "foundation/geometry/matrix4.h"
+#include "interaction/dialogs/enteditpage.h"
 
 class kvoFloatControl;
 

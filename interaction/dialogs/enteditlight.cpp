@@ -4,17 +4,17 @@
 
 #include "foundation/base/strutil.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/undotypes.h"
-#include "interaction/dialogs/filesdropdown.h"
-#include "model/views/light.h"
 #include "foundation/geometry/mathu.h"
+#include "interaction/dialogs/filesdropdown.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/undotypes.h"
 #include "model/undo/undo.h"
+#include "model/views/light.h"
 
 #include <cstring>
 

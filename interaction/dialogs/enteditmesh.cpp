@@ -2,13 +2,13 @@
 
 #include "interaction/dialogs/enteditmesh.h"
 
-#include "model/entities/linkmgr.h"
-#include "model/entities/mesh.h"
-#include "model/entities/undotypes.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/mesh.h"
+#include "model/entities/undotypes.h"
 
 #include <cmath>
 

@@ -2,16 +2,16 @@
 
 #include "interaction/dialogs/enteditmisc.h"
 
-#include "model/entities/bbox.h"
-#include "model/entities/entdata.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/undotypes.h"
-#include "model/annotations/symbol.h"
-#include "model/annotations/text.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/annotations/symbol.h"
+#include "model/annotations/text.h"
+#include "model/entities/bbox.h"
+#include "model/entities/entdata.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/undotypes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,14 +2,14 @@
 
 #include "interaction/dialogs/enteditpage.h"
 
+#include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "model/entities/entdata.h"
-#include "model/entities/entlistmodify.h"
-#include "foundation/geometry/mathu.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlistmodify.h"
 
 #include <algorithm>
 #include <cmath>

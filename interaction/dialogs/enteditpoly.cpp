@@ -2,18 +2,18 @@
 
 #include "interaction/dialogs/enteditpoly.h"
 
-#include "foundation/textformat/strformat.h"
-#include "foundation/units/units.h"
-#include "model/entities/entdata.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/undotypes.h"
-#include "model/annotations/poly.h"
 #include "foundation/geometry/mathu.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/textformat/strformat.h"
+#include "foundation/units/units.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/annotations/poly.h"
+#include "model/entities/entdata.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/undotypes.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,17 +3,17 @@
 
 #include "interaction/dialogs/enteditprofile.h"
 
+#include "foundation/geometry/mathu.h"
 #include "foundation/units/units.h"
+#include "interaction/ui/ctrledit.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/ui/ctrlslider.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "platform/system/sys_alert.h"
-#include "foundation/geometry/mathu.h"
-#include "interaction/ui/ctrledit.h"
-#include "interaction/ui/ctrllist.h"
-#include "interaction/ui/ctrlslider.h"
 
 #include <cmath>
 #include <initializer_list>

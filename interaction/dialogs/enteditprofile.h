@@ -3,8 +3,8 @@
 // ones too), revolutions, sweeps, lofts, parting-line tapers, thickened sheets, cut-outs,
 // add-ons and the plane offset of sketches.
 
-#include "interaction/dialogs/enteditpage.h"
 #include "foundation/geometry/pt3d.h"
+#include "interaction/dialogs/enteditpage.h"
 
 #include <cstdint>
 #include <initializer_list>

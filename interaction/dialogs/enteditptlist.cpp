@@ -2,16 +2,16 @@
 
 #include "interaction/dialogs/enteditptlist.h"
 
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
-#include "model/entities/entdata.h"
-#include "model/views/dsp.h"
-#include "model/views/view.h"
-#include "display/windows/window.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/entities/entdata.h"
+#include "model/globals/globals.h"
+#include "model/views/dsp.h"
+#include "model/views/view.h"
 
 #include <cmath>
 #include <cstdio>

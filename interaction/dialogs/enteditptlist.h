@@ -3,8 +3,8 @@
 // each point as loaded and as edited, the X/Y/Z fields show the selected row, and only rows
 // that moved are written back.
 
-#include "model/entities/entdata.h"
 #include "interaction/dialogs/enteditpage.h"
+#include "model/entities/entdata.h"
 
 #include <vector>
 

@@ -2,7 +2,12 @@
 
 #include "interaction/dialogs/enteditskin.h"
 
+#include "foundation/geometry/mathu.h"
 #include "foundation/units/units.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrledit.h"
+#include "interaction/ui/ctrlslider.h"
+#include "interaction/ui/kvoevent.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
@@ -11,11 +16,6 @@
 #include "model/solids/tapersolid.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfsubtypes.h"
-#include "foundation/geometry/mathu.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrledit.h"
-#include "interaction/ui/ctrlslider.h"
-#include "interaction/ui/kvoevent.h"
 
 #include <algorithm>
 #include <cmath>

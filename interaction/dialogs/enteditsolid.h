@@ -3,8 +3,8 @@
 // features (merged, blank where they differ), shows in the user's unit and writes back only
 // where the user typed, and the primitive pages built on them.
 
-#include "interaction/dialogs/enteditpage.h"
 #include "foundation/geometry/pt3d.h"
+#include "interaction/dialogs/enteditpage.h"
 
 #include <cstdint>
 #include <string>

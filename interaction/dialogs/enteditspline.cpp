@@ -2,17 +2,17 @@
 
 #include "interaction/dialogs/enteditspline.h"
 
-#include "model/entities/entdata.h"
-#include "model/entities/enttypes.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/undotypes.h"
-#include "model/curves/bspline.h"
 #include "foundation/geometry/mathu.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/curves/bspline.h"
+#include "model/entities/entdata.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/undotypes.h"
 
 namespace {
 

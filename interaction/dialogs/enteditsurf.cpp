@@ -2,20 +2,20 @@
 
 #include "interaction/dialogs/enteditsurf.h"
 
-#include "model/modeler/gei_nurbs_surfaces.h"
-#include "foundation/units/units.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/geometry/mathu.h"
+#include "foundation/units/units.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrledit.h"
+#include "interaction/ui/ctrlslider.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surf.h"
 #include "model/surfaces/surfsubtypes.h"
 #include "platform/system/sys_alert.h"
-#include "foundation/geometry/mathu.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrledit.h"
-#include "interaction/ui/ctrlslider.h"
 
 #include <cmath>
 #include <cstdio>

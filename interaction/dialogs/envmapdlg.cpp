@@ -5,10 +5,10 @@
 
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/envmappages.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_controls.h"
 
 #include <string>
 

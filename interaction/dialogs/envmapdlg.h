@@ -4,8 +4,8 @@
 // copy of the map, which the opener reads after OK.
 
 #include "interaction/dialogs/shaderpagekit.h"
-#include "model/views/envmap.h"
 #include "interaction/ui/dialogc.h"
+#include "model/views/envmap.h"
 
 class kvoEnvMapDlg;
 class kvoCtrlEMPage;

@@ -2,18 +2,18 @@
 
 #include "interaction/dialogs/envmappages.h"
 
-#include "foundation/strings/istring.h"
 #include "foundation/base/strutil.h"
+#include "foundation/strings/istring.h"
 #include "interaction/dialogs/envmapdlg.h"
 #include "interaction/dialogs/filesdropdown.h"
-#include "model/views/envmap.h"
-#include "platform/system/sys_alert.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_cursor.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/views/envmap.h"
+#include "platform/system/sys_alert.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_cursor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // and the stripes, and the two-value page of the same family. Each starts from the editor's copy
 // of the map and writes its values back into it, with the picture they make, when it commits.
 
-#include "model/entities/pen.h"
 #include "interaction/dialogs/shaderpagekit.h"
 #include "interaction/ui/dialogc.h"
+#include "model/entities/pen.h"
 
 class EnvMap;
 class kvoEnvMapDlg;

@@ -2,8 +2,8 @@
 // The Eye Dropper Filter dialog: four boxes that write the eyedropper's filters at once while
 // it stays open beside the tool; there is no OK.
 
-#include "model/entities/eyedropflags.h"
 #include "interaction/ui/dialogc.h"
+#include "model/entities/eyedropflags.h"
 
 class kvoEyeDropperFiltersDlgC : public kvoDialog, public EyeDropFilterWindow {
 public:

@@ -4,8 +4,8 @@
 // Each colours the facet vertices of solids and modeler surfaces, kept with the entities, which
 // the shaded display blends over their faces.
 
-#include "model/entities/pen.h"
 #include "interaction/dialogs/updatetimerdlg.h"
+#include "model/entities/pen.h"
 
 #include <vector>
 

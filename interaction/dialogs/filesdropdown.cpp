@@ -2,8 +2,8 @@
 
 #include "interaction/dialogs/filesdropdown.h"
 
-#include "foundation/strings/istring.h"
 #include "foundation/base/strutil.h"
+#include "foundation/strings/istring.h"
 #include "interaction/dialogs/copyfiletofolder.h"
 #include "model/exchange/folder_c.h"
 #include "platform/system/sys_controls.h"

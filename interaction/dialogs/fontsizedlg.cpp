@@ -6,11 +6,11 @@
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/pendlgs.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/preferences/prefs.h"
 
 #include <cctype>
 #include <cstdio>

@@ -4,11 +4,11 @@
 
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/gdtpages.h"
-#include "model/dimensions/dimendefaults.h"
-#include "model/dimensions/ndimgdt.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/dimensions/dimendefaults.h"
+#include "model/dimensions/ndimgdt.h"
 
 #include <cstdio>
 #include <new>

@@ -4,8 +4,8 @@
 // through ReadGDTData or InitGDTEnt after OK.
 
 #include "interaction/dialogs/gdtlists.h"
-#include "model/dimensions/ndimgdtdata.h"
 #include "interaction/ui/dialogc.h"
+#include "model/dimensions/ndimgdtdata.h"
 
 class GDTDim;
 class kvoTabPgMgrControl;

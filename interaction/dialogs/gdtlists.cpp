@@ -4,10 +4,10 @@
 
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
+#include "interaction/ui/kvoevent.h"
 #include "model/dimensions/ndimgdt.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
-#include "interaction/ui/kvoevent.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,14 +6,14 @@
 #include "foundation/units/units.h"
 #include "interaction/dialogs/gdtlists.h"
 #include "interaction/dialogs/gdtsubdlgs.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_cursor.h"
-#include "platform/system/sys_draw2d.h"
-#include "platform/system/sys_fonts.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_cursor.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_fonts.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // The two pages of the feature control dialog over one shared copy of the callout's data: the
 // size callout and the feature control frame.
 
-#include "model/dimensions/ndimgdtdata.h"
 #include "interaction/ui/dialogc.h"
+#include "model/dimensions/ndimgdtdata.h"
 #include "platform/ui/kvorect.h"
 
 class kvoGDTDlgC;

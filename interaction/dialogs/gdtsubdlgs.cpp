@@ -5,12 +5,12 @@
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/gdtlists.h"
-#include "model/dimensions/ndimgdt.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/dimensions/ndimgdt.h"
+#include "platform/system/sys_controls.h"
 
 #include <cstring>
 

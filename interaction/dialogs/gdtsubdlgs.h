@@ -2,8 +2,8 @@
 // The two small dialogs of a feature control frame row: its three datum references and its unit
 // basis. Both edit a copy and write it back only on OK.
 
-#include "model/dimensions/ndimgdtdata.h"
 #include "interaction/ui/dialogc.h"
+#include "model/dimensions/ndimgdtdata.h"
 
 class DDTolModMatCond;
 

@@ -4,10 +4,10 @@
 
 #include "foundation/kernel/api_iges.h"
 #include "foundation/strings/istring.h"
-#include "model/exchange/iges/igesrw.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/exchange/iges/igesrw.h"
 
 #include <cstdio>
 

@@ -3,15 +3,15 @@
 #include "interaction/dialogs/interferencedlg.h"
 
 #include "foundation/strings/istring.h"
-#include "model/annotations/fonttable.h"
 #include "interaction/dialogs/massprop3ddlg.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/ui/ctrlslider.h"
+#include "model/annotations/fonttable.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_printing.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrllist.h"
-#include "interaction/ui/ctrlslider.h"
 
 #include <algorithm>
 #include <cstdio>

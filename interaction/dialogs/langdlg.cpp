@@ -2,10 +2,10 @@
 
 #include "interaction/dialogs/langdlg.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/ui/ctrlbtn.h"
+#include "model/filemgr/initable.h"
 
 #include <cctype>
 #include <string>

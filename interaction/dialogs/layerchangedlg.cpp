@@ -3,13 +3,13 @@
 #include "interaction/dialogs/layerchangedlg.h"
 
 #include "foundation/strings/istring.h"
-#include "model/entities/layers.h"
 #include "interaction/dialogs/delayermgr.h"
 #include "interaction/dialogs/desexplorer.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/treec.h"
+#include "model/entities/layers.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 #include "interaction/dialogs/lightpropsdlg.h"
 
 #include "foundation/strings/istring.h"
-#include "interaction/views/lighttools.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "interaction/views/lighttools.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entdata.h"
 #include "interaction/dialogs/dupangles.h"
 #include "interaction/dialogs/dupdlgs.h"
 #include "interaction/selection/entsel.h"
@@ -13,6 +11,8 @@
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entdata.h"
 
 #include <algorithm>
 #include <cmath>

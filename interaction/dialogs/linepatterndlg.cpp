@@ -3,12 +3,12 @@
 #include "interaction/dialogs/linepatterndlg.h"
 
 #include "foundation/strings/istring.h"
-#include "model/annotations/linefonts.h"
 #include "interaction/dialogs/pendlgs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/annotations/linefonts.h"
 
 #include <cstdio>
 #include <cstring>

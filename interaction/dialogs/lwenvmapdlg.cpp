@@ -2,22 +2,22 @@
 
 #include "interaction/dialogs/lwenvmapdlg.h"
 
+#include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/filesdropdown.h"
-#include "display/views/docwindow.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrledit.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/ui/ctrlslider.h"
 #include "model/exchange/folder_c.h"
-#include "platform/system/sys_alert.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/previewsettings.h"
 #include "model/render/renderimage.h"
 #include "model/render/renderlibitem.h"
 #include "model/render/renderlibrary.h"
 #include "model/render/renderutils.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrledit.h"
-#include "interaction/ui/ctrllist.h"
-#include "interaction/ui/ctrlslider.h"
+#include "platform/system/sys_alert.h"
 
 #include <algorithm>
 #include <vector>

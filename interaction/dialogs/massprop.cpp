@@ -2,14 +2,14 @@
 
 #include "interaction/dialogs/massprop.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_measure.h"
+#include "foundation/entities/drawmodes.h"
+#include "foundation/geometry/mathu.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "foundation/entities/drawmodes.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_measure.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
-#include "foundation/geometry/mathu.h"
 
 #include <cmath>
 #include <cstdio>

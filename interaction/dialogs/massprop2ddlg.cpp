@@ -2,17 +2,17 @@
 
 #include "interaction/dialogs/massprop2ddlg.h"
 
+#include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
-#include "model/curves/point.h"
 #include "interaction/dialogs/massprop3ddlg.h"
 #include "interaction/dialogs/verifydlgs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/curves/line.h"
+#include "model/curves/point.h"
+#include "model/entities/entlist.h"
 #include "model/undo/undo.h"
 
 #include <cstdarg>

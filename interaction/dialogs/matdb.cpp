@@ -2,9 +2,9 @@
 
 #include "interaction/dialogs/matdb.h"
 
-#include "model/filemgr/initable.h"
-#include "foundation/inicache/iniutils.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/filemgr/initable.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 

@@ -2,22 +2,22 @@
 
 #include "interaction/dialogs/meshparamsdlg.h"
 
-#include "model/modeler/gei_solid_values.h"
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "model/entities/entdata.h"
-#include "model/entities/entlist.h"
-#include "model/entities/enttypes.h"
-#include "model/solids/solidutil.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
-#include "display/windows/window.h"
-#include "platform/system/sys_cursor.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/enttypes.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_solid_values.h"
+#include "model/solids/solidutil.h"
+#include "model/views/view.h"
+#include "platform/system/sys_cursor.h"
+#include "platform/views/renderoptions.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "interaction/dialogs/msgboxdlg.h"
 
-#include "model/entities/stringtext.h"
 #include "display/windows/window.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/entities/stringtext.h"
+#include "platform/system/sys_controls.h"
 
 short bm = 5, vbm = 5, hbm = 10, btnwd = 75, btnht = 23, textwd = 200, textht = 48, btntop = 68,
       DlgWd = 257, DlgHt = 96, dlgctr = 128;

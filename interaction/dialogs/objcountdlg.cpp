@@ -4,14 +4,14 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
-#include "model/curves/curve.h"
-#include "model/solids/solid.h"
-#include "model/surfaces/surfutil.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/curves/curve.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/solids/solid.h"
+#include "model/surfaces/surfutil.h"
 
 #include <cstdio>
 #include <vector>

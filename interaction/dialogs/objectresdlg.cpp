@@ -4,11 +4,11 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/isolines.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/entities/isolines.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // facets and even distribution of the selected objects. Values on which the objects differ show
 // as mixed and come back unchanged unless the user sets them.
 
-#include "model/entities/resolutionchoice.h"
 #include "interaction/ui/dialogc.h"
+#include "model/entities/resolutionchoice.h"
 
 class kvoObjectResDlgC : public kvoDialog, public ResolutionChoice {
 public:

@@ -2,17 +2,17 @@
 
 #include "interaction/dialogs/pagelayout.h"
 
-#include "model/filemgr/initable.h"
-#include "model/globals/globals.h"
-#include "foundation/inicache/iniutils.h"
-#include "foundation/units/units.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlistextents.h"
-#include "model/dialogs/drawsize.h"
 #include "display/views/docwindow.h"
 #include "display/windows/window.h"
-#include "platform/system/sys_printing.h"
+#include "foundation/entities/drawmodes.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/units/units.h"
+#include "model/dialogs/drawsize.h"
+#include "model/entities/entlistextents.h"
+#include "model/filemgr/initable.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "platform/system/sys_printing.h"
 
 #include <cmath>
 #include <list>

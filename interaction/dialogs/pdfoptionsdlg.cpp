@@ -2,23 +2,23 @@
 
 #include "interaction/dialogs/pdfoptionsdlg.h"
 
-#include "platform/filemgr/filenamerec.h"
-#include "model/filemgr/initable.h"
+#include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "foundation/applog/msglog.h"
 #include "foundation/units/units.h"
-#include "model/entities/layers.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/filefilter_pdf.h"
-#include "platform/system/sys_alert.h"
-#include "platform/system/sys_filedialogs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
 #include "interaction/ui/treec.h"
+#include "model/entities/layers.h"
+#include "model/filemgr/initable.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_alert.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cstdint>
 #include <cstdio>

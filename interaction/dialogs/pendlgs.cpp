@@ -3,14 +3,14 @@
 #include "interaction/dialogs/pendlgs.h"
 
 #include "foundation/units/units.h"
-#include "platform/views/renderoptions.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrlslider.h"
+#include "interaction/ui/penuio.h"
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrlslider.h"
 #include "platform/ui/menubar.h"
-#include "interaction/ui/penuio.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <cstdio>

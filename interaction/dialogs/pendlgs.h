@@ -5,17 +5,17 @@
 // answers the size and line-font dialogs in place of the user when one is set. The line-font
 // command over the dialog is LFM_DialogMgr.
 
-#include "model/globals/globals.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/entdata.h"
-#include "model/entities/entlist.h"
-#include "model/entities/entlistedit.h"
-#include "model/entities/entutil.h"
-#include "model/annotations/penstyles.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/dialogc.h"
+#include "model/annotations/penstyles.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entlistedit.h"
+#include "model/entities/entutil.h"
+#include "model/globals/globals.h"
 
 #include <functional>
 #include <string>

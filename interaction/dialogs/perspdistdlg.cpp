@@ -2,16 +2,16 @@
 
 #include "interaction/dialogs/perspdistdlg.h"
 
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/viewdlgscript.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
-#include "model/views/viewlist.h"
-#include "display/windows/window.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/globals/globals.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
+#include "platform/views/renderoptions.h"
 
 namespace {
 

@@ -3,20 +3,20 @@
 
 #include "interaction/dialogs/pickobjdlg.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
+#include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/istring.h"
+#include "foundation/system/sys_beep.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
 #include "model/entities/entutil.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"
-#include "display/windows/window.h"
-#include "foundation/system/sys_beep.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_screen.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrllist.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,9 +4,9 @@
 // a click outside the list cancels; the choice comes back in the candidates' selection states.
 // A responder (a test's script) may answer in place of the modal list.
 
-#include "model/entities/entdata.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/dialogc.h"
+#include "model/entities/entdata.h"
 
 #include <cstdint>
 #include <functional>

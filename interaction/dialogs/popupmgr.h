@@ -2,8 +2,8 @@
 // Grid pop-ups: a small modal window of command cells in rows and columns (text or picture
 // cells) that tracks the mouse and closes on the release, leaving the cell under it selected.
 
-#include "model/entities/pen.h"
 #include "interaction/ui/dialogc.h"
+#include "model/entities/pen.h"
 
 #include <vector>
 

@@ -2,14 +2,14 @@
 
 #include "interaction/dialogs/prefsdlg.h"
 
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/views/view.h"
-#include "display/windows/window.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/globals/globals.h"
+#include "model/views/view.h"
+#include "platform/system/sys_controls.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,11 +3,11 @@
 // Cancel, Apply, Revert Page, Revert All and Factory. A page edits a copy of its group's values
 // (the working values) until OK, Apply or Factory hands them to the group, which writes them.
 
-#include "model/preferences/displayprefs.h"
 #include "interaction/preferences/draftprefs.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
+#include "model/preferences/displayprefs.h"
+#include "model/preferences/prefs.h"
 
 class kvoPrefsCtlPage : public kvoCtlPage {
 public:

@@ -3,10 +3,10 @@
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/prefsdlg.h"
-#include "model/preferences/layoutprefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/preferences/layoutprefs.h"
 
 #include <algorithm>
 #include <cmath>

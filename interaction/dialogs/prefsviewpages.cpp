@@ -1,22 +1,22 @@
 // The Colors, Grid, Copying and Select pages of the preferences dialog.
 
-#include "model/globals/globals.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
-#include "model/annotations/dcmcolors.h"
-#include "model/annotations/pict.h"
 #include "interaction/dialogs/prefsdlg.h"
-#include "model/views/rgbtable.h"
-#include "model/views/view.h"
-#include "model/exchange/folder_c.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
-#include "platform/system/sys_draw3d.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/annotations/dcmcolors.h"
+#include "model/annotations/pict.h"
+#include "model/exchange/folder_c.h"
+#include "model/globals/globals.h"
+#include "model/views/rgbtable.h"
+#include "model/views/view.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_draw3d.h"
 
 #include <algorithm>
 #include <cctype>

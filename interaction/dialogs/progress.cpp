@@ -2,16 +2,16 @@
 
 #include "interaction/dialogs/progress.h"
 
-#include "model/globals/globals.h"
-#include "foundation/base/strutil.h"
-#include "model/entities/stringtext.h"
 #include "display/windows/window.h"
+#include "foundation/base/strutil.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrlslider.h"
+#include "model/entities/stringtext.h"
+#include "model/globals/globals.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrlslider.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // them back to the caller's material or shader, Cancel leaves them untouched.
 
 #include "interaction/dialogs/rendermaterialpages.h"
-#include "model/render/renderimage.h"
 #include "interaction/ui/dialogc.h"
+#include "model/render/renderimage.h"
 
 #include <functional>
 #include <memory>

@@ -2,21 +2,21 @@
 
 #include "interaction/dialogs/rendermaterialpages.h"
 
+#include "foundation/base/strutil.h"
 #include "foundation/strings/istring.h"
 #include "foundation/textformat/strformat.h"
-#include "foundation/base/strutil.h"
 #include "foundation/units/units.h"
 #include "interaction/dialogs/copyfiletofolder.h"
 #include "interaction/dialogs/rendermaterialdlg.h"
-#include "model/exchange/folder_c.h"
-#include "platform/system/sys_appflags.h"
-#include "platform/system/sys_controls.h"
-#include "model/render/kvoshader.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
+#include "model/exchange/folder_c.h"
+#include "model/render/kvoshader.h"
+#include "platform/system/sys_appflags.h"
+#include "platform/system/sys_controls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // when it is activated, shows them, and writes the value back when the user changes a control,
 // then tells the editor that the preview is out of date.
 
-#include "interaction/dialogs/shaderpagekit.h"
-#include "platform/system/sys_rgb.h"
 #include "foundation/geometry/pt3d.h"
+#include "interaction/dialogs/shaderpagekit.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/system/sys_rgb.h"
 
 #include <string>
 #include <vector>

@@ -2,18 +2,18 @@
 
 #include "interaction/dialogs/renderoptsdlg.h"
 
-#include "model/filemgr/initable.h"
-#include "model/globals/globals.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/views/view.h"
-#include "platform/system/sys_draw2d.h"
-#include "platform/system/sys_draw3d.h"
-#include "platform/system/sys_windows.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/filemgr/initable.h"
+#include "model/globals/globals.h"
+#include "model/views/view.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_windows.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,9 +5,9 @@
 // the display follows while their sliders move. The static and render-now lists also offer the
 // photo-render modes, and the render-now list the user's presets of "RenderPresets.ini".
 
-#include "model/views/envmap.h"
 #include "display/views/rendermodes.h"
 #include "interaction/ui/dialogc.h"
+#include "model/views/envmap.h"
 
 #include <string>
 #include <vector>

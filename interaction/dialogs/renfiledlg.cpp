@@ -4,21 +4,21 @@
 
 #include "interaction/dialogs/sunlightdlg.h"
 
-#include "model/filemgr/filetypes.h"
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/textformat/strformat.h"
 #include "foundation/units/units.h"
-#include "platform/views/renderoptions.h"
-#include "model/render/rendermodes.h"
-#include "model/render/renderutils.h"
-#include "model/render/sunlight.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/filemgr/filetypes.h"
+#include "model/filemgr/initable.h"
+#include "model/render/rendermodes.h"
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

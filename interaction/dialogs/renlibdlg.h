@@ -6,9 +6,9 @@
 // re-previews library items. The palette owns the five libraries for the whole process: other
 // dialogs reach them through its accessors, which make the palette, hidden, on first use.
 
+#include "interaction/ui/dialogc.h"
 #include "model/render/renderlibrary.h"
 #include "model/render/scenelibs.h"
-#include "interaction/ui/dialogc.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 // light, environment map and wireframe geometry switches; the preset name dialog; the command
 // that runs it on the render world.
 
-#include "platform/system/sys_rgb.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/system/sys_rgb.h"
 
 #include <cstdint>
 #include <string>

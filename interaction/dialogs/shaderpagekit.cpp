@@ -3,12 +3,12 @@
 #include "interaction/dialogs/shaderpagekit.h"
 
 #include "foundation/strings/istring.h"
-#include "model/views/rgbtable.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/views/rgbtable.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <algorithm>
 #include <cstdio>

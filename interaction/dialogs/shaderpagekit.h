@@ -4,9 +4,9 @@
 // button's caption, the float slider's range and the colour page's rows of named colour and
 // red, green and blue channels.
 
+#include "interaction/ui/dialogc.h"
 #include "platform/system/sys_rgb.h"
 #include "platform/system/sys_timer.h"
-#include "interaction/ui/dialogc.h"
 
 #include <functional>
 #include <string>

@@ -2,14 +2,14 @@
 
 #include "interaction/dialogs/skiptexturesdlg.h"
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/strings/istring.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrlslider.h"
+#include "model/render/texturecheck.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_filedialogs.h"
-#include "model/render/texturecheck.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrlslider.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 #include "interaction/dialogs/snapfiltersdlg.h"
 
-#include "model/filemgr/initable.h"
-#include "model/globals/globals.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/dialogs/modeless.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/dialogs/windowpalette.h"
-#include "platform/system/sys_appflags.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/mbar.h"
-#include "foundation/ui/menuids.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/dialogs/modeless.h"
+#include "model/filemgr/initable.h"
+#include "model/globals/globals.h"
+#include "platform/system/sys_appflags.h"
 
 namespace {
 

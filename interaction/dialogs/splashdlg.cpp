@@ -2,23 +2,23 @@
 
 #include "interaction/dialogs/splashdlg.h"
 
+#include "display/windows/window.h"
+#include "foundation/inicache/iniutils.h"
 #include "foundation/kernel/file_info.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/appversion.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
+#include "model/annotations/fonttable.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
-#include "foundation/inicache/iniutils.h"
-#include "foundation/strings/istring.h"
-#include "model/annotations/fonttable.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_images.h"
 #include "platform/system/sys_launch.h"
 #include "platform/system/sys_pict.h"
-#include "foundation/ui/appversion.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrllist.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -4,8 +4,8 @@
 // OK, credit areas that open web pages and an optional paths list. Its look comes from
 // "splash.ini".
 
-#include "platform/system/sys_rgb.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/system/sys_rgb.h"
 
 #include <string>
 

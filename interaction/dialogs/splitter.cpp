@@ -2,8 +2,8 @@
 
 #include "interaction/dialogs/splitter.h"
 
-#include "platform/system/sys_draw2d.h"
 #include "interaction/ui/treec.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <algorithm>
 

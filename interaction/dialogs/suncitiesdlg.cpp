@@ -1,17 +1,17 @@
 // The city list of the sun light dialog ("cities.ini"), the "Add City" dialog and the sun
 // orientation dialog.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/sunlightdlg.h"
-#include "platform/system/sys_controls.h"
-#include "model/render/renderutils.h"
-#include "model/render/sunlight.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/filemgr/initable.h"
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
+#include "platform/system/sys_controls.h"
 
 #include <list>
 #include <strings.h>

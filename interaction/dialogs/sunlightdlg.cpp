@@ -2,19 +2,19 @@
 
 #include "interaction/dialogs/sunlightdlg.h"
 
-#include "foundation/strings/istring.h"
 #include "display/views/docwindow.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/rgbtable.h"
-#include "model/views/view.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
-#include "model/render/renderutils.h"
-#include "model/render/sunlight.h"
+#include "foundation/strings/istring.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
+#include "model/views/rgbtable.h"
+#include "model/views/view.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cstdio>

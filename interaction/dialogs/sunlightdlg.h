@@ -4,9 +4,9 @@
 // the sun's colour and intensity and the sky. Also the "Add City" dialog and the dialog that sets
 // the model's north and east directions for the sun.
 
-#include "platform/system/sys_rgb.h"
 #include "foundation/geometry/pt3d.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/system/sys_rgb.h"
 
 #include <ctime>
 #include <functional>

@@ -3,18 +3,18 @@
 
 #include "interaction/dialogs/symlibdlg.h"
 
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/pt3d.h"
 #include "interaction/dialogs/desymbols.h"
+#include "interaction/ui/ctrlslider.h"
+#include "interaction/ui/events/events.h"
+#include "model/globals/globals.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_files.h"
 #include "platform/system/sys_windows.h"
-#include "foundation/geometry/pt3d.h"
 #include "platform/ui/btnface.h"
-#include "interaction/ui/ctrlslider.h"
-#include "interaction/ui/events/events.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 #include "interaction/dialogs/symmanagerdlg.h"
 
 #include "foundation/strings/istring.h"
-#include "model/annotations/symbol.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
+#include "foundation/ui/menuids.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
-#include "foundation/ui/menuids.h"
 #include "interaction/ui/popup.h"
+#include "model/annotations/symbol.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,8 +2,8 @@
 // The base of the analysis dialogs that keep themselves in step with the drawing: once a period,
 // while shown, the derived dialog looks at the drawing again.
 
-#include "platform/system/sys_timer.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/system/sys_timer.h"
 
 class kvoUpdateTimerDlgC;
 

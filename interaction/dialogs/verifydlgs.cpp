@@ -4,11 +4,11 @@
 
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "platform/system/sys_appflags.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
+#include "platform/system/sys_appflags.h"
 
 #include <cstdio>
 #include <string>

@@ -4,9 +4,9 @@
 // coordinates, which OK writes back only where the user changed them. Each is modal, made on
 // the caller's stack and run once with Manage.
 
-#include "platform/dialogs/msgbox.h"
 #include "foundation/geometry/pt3d.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <functional>
 #include <string>

@@ -2,14 +2,14 @@
 
 #include "interaction/dialogs/viewdlgs.h"
 
-#include "model/entities/resolutionchoice.h"
 #include "interaction/dialogs/objectresdlg.h"
 #include "interaction/dialogs/perspdistdlg.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/dialogs/viewpropsdlg.h"
+#include "interaction/ui/kvoevent.h"
+#include "model/entities/resolutionchoice.h"
 #include "model/views/viewdialogs.h"
 #include "platform/system/sys_appflags.h"
-#include "interaction/ui/kvoevent.h"
 
 DLG_ViewDialogScript& DLG_ViewDialogScriptSlot() {
     static DLG_ViewDialogScript script;

@@ -4,12 +4,12 @@
 
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "model/entities/entlistextents.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/inputset.h"
+#include "model/entities/entlistextents.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "interaction/dialogs/windowpalette.h"
 
+#include "foundation/inicache/iniutils.h"
+#include "foundation/ui/menuids.h"
+#include "interaction/ui/mbar.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
-#include "foundation/inicache/iniutils.h"
 #include "platform/system/sys_appflags.h"
-#include "interaction/ui/mbar.h"
-#include "foundation/ui/menuids.h"
 
 void kvoWindowPaletteBase::CheckItem(short on) const {
     if (globals && m_item >= 1 && m_item <= GLOBAL_INPUT_WINDOWS)

@@ -2,16 +2,16 @@
 
 #include "interaction/dialogs/wireframedlg.h"
 
-#include "foundation/strings/istring.h"
 #include "display/views/docwindow.h"
-#include "model/views/rgbtable.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
-#include "model/render/renderutils.h"
-#include "model/render/wireframeprops.h"
+#include "foundation/strings/istring.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/render/renderutils.h"
+#include "model/render/wireframeprops.h"
+#include "model/views/rgbtable.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,8 +5,8 @@
 // colour picker.
 
 #include "foundation/base/kvolist.h"
-#include "platform/system/sys_rgb.h"
 #include "interaction/ui/dialogc.h"
+#include "platform/system/sys_rgb.h"
 
 #include <cstdint>
 #include <functional>

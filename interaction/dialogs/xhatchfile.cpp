@@ -2,9 +2,9 @@
 
 #include "interaction/dialogs/xhatchdlg.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/itemlist.h"
+#include "model/filemgr/initable.h"
 
 #include <cstdio>
 #include <cstring>

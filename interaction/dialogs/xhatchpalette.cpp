@@ -2,21 +2,21 @@
 
 #include "interaction/dialogs/xhatchpalette.h"
 
-#include "model/globals/globals.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
-#include "model/curves/line.h"
 #include "interaction/dialogs/itemlist.h"
 #include "interaction/dialogs/xhatchdlg.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
 #include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/expeval/expeval.h"
+#include "model/curves/line.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cmath>
 #include <cstdio>

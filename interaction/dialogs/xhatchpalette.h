@@ -3,8 +3,8 @@
 // lists (categories, patterns), a preview, a scale and a rotation, and Apply, which restyles or
 // hatches the selection, or, with nothing hatchable selected, makes the pattern the default.
 
-#include "model/annotations/hatch.h"
 #include "interaction/ui/dialogc.h"
+#include "model/annotations/hatch.h"
 
 #include <map>
 #include <vector>

@@ -1,20 +1,20 @@
 // The zebra and normal plot settings dialog.
 #include "interaction/dialogs/zebradlg.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/entlistextents.h"
-#include "platform/views/renderoptions.h"
 #include "display/views/surfanal.h"
 #include "display/views/zebra.h"
-#include "platform/system/sys_appflags.h"
-#include "platform/system/sys_windows.h"
-#include "platform/system/sys_winmgr.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/strings/istring.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/events/events.h"
+#include "model/entities/entlistextents.h"
+#include "model/globals/globals.h"
+#include "platform/system/sys_appflags.h"
+#include "platform/system/sys_windows.h"
+#include "platform/system/sys_winmgr.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

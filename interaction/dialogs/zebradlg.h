@@ -3,9 +3,9 @@
 // two stripe colours, tuned live beside the drawing. Each change restarts a one-second timer;
 // only its firing writes the plot and repaints, so typing coalesces into one repaint.
 
+#include "foundation/geometry/pt3d.h"
 #include "interaction/dialogs/colorpicker.h"
 #include "interaction/dialogs/updatetimerdlg.h"
-#include "foundation/geometry/pt3d.h"
 
 #include <vector>
 

@@ -2,16 +2,16 @@
 // point, and the edited view turned to a standard view.
 #include "interaction/drawingviews/auxviewtools.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/istring.h"
+#include "interaction/dialogs/changeviewdlg.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "interaction/dialogs/changeviewdlg.h"
-#include "platform/views/renderoptions.h"
+#include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "model/views/viewdialogs.h"
 #include "model/views/viewlist.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,19 +2,19 @@
 // from a rectangle, and the placement direction of a view derived along a fold line.
 #include "interaction/drawingviews/auxviewtools.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/entities/enttypes.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/events/events.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/ndim.h"
+#include "model/entities/entlist.h"
+#include "model/entities/enttypes.h"
+#include "model/globals/globals.h"
+#include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_draw2d.h"
-#include "interaction/ui/events/events.h"
-#include "foundation/ui/prompt.h"
-#include "model/undo/undo.h"
 
 #include <cmath>
 #include <cstring>

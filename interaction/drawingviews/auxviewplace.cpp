@@ -3,17 +3,17 @@
 // of its handles.
 #include "interaction/drawingviews/auxviewtools.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/events/events.h"
+#include "model/globals/globals.h"
 #include "model/views/activeview.h"
-#include "platform/views/renderoptions.h"
 #include "model/views/view.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_eventsource.h"
-#include "interaction/ui/events/events.h"
-#include "foundation/ui/prompt.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <string>

@@ -2,18 +2,18 @@
 // changes applied as one undo step, regenerating only when a change needs it.
 #include "interaction/drawingviews/auxviewtools.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/istring.h"
+#include "foundation/system/sys_beep.h"
+#include "interaction/dialogs/auxpropsdlg.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
-#include "interaction/dialogs/auxpropsdlg.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
-#include "foundation/system/sys_beep.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // The drawing view tools (menu 150): the palette and its options, placing and resizing frames,
 // entering a view and its pop-up, pasting links into it, and turning its projection.
 
+#include "foundation/geometry/pt3d.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "model/drafting/auxview.h"
-#include "foundation/geometry/pt3d.h"
 
 // The view the running option made last (the quick bar acts on it), the label of the next
 // section, auxiliary or detail view and the detail scale. The section mode chosen last,

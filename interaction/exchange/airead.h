@@ -3,8 +3,8 @@
 // "%%EndSetup", each line operands and one operator, building curves, polygons, texts, groups
 // and layers in the current drawing.
 
-#include "platform/filemgr/filenamerec.h"
 #include "model/exchange/importreport.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_rgb.h"
 
 #include <string>

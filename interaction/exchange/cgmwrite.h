@@ -2,8 +2,8 @@
 // The CGM export (file type 36): what the current drawing view shows, projected to 2D and
 // scaled into the 16-bit VDC extent, written as a binary metafile by cgmencode.
 
-#include "platform/filemgr/filenamerec.h"
 #include "interaction/exchange/cgmencode.h"
+#include "platform/filemgr/filenamerec.h"
 
 class EntData;
 

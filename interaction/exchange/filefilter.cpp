@@ -3,22 +3,22 @@
 
 #include "interaction/exchange/filefilter.h"
 
+#include "display/views/docwindow.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/strings/istring.h"
+#include "interaction/dialogs/importexportdlg.h"
 #include "interaction/filemgr/fileopen.h"
 #include "interaction/filemgr/filesave.h"
-#include "model/filemgr/iconhelper.h"
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
-#include "foundation/base/kvolist.h"
+#include "interaction/ui/uobj.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistdelete.h"
 #include "model/entities/linkuio.h"
-#include "interaction/dialogs/importexportdlg.h"
-#include "display/views/docwindow.h"
-#include "model/views/view.h"
 #include "model/exchange/replacefile.h"
-#include "platform/system/sys_filedialogs.h"
-#include "interaction/ui/uobj.h"
+#include "model/filemgr/iconhelper.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cstdio>
 #include <cstring>

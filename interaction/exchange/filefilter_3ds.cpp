@@ -4,12 +4,12 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "interaction/dialogs/importexportdlg.h"
-#include "model/exchange/a3dsread.h"
-#include "platform/system/sys_filedialogs.h"
 #include "foundation/system/sys_memory.h"
+#include "interaction/dialogs/importexportdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/exchange/a3dsread.h"
+#include "platform/system/sys_filedialogs.h"
 
 kvo3DSFilterC::kvo3DSFilterC(kvoIOFilesDlgC* dialog, kvoCtlPage* page, const char* tagLine)
     : kvoFileFilterC(dialog, 33, tagLine, "3ds", 1, 0, 0), _pPage(page) {}

@@ -4,11 +4,11 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "interaction/dialogs/importexportdlg.h"
-#include "platform/system/sys_filedialogs.h"
 #include "foundation/system/sys_memory.h"
+#include "interaction/dialogs/importexportdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/kvoevent.h"
+#include "platform/system/sys_filedialogs.h"
 
 namespace {
 

@@ -2,22 +2,22 @@
 
 #include "interaction/exchange/filefilter_iges.h"
 
-#include "model/filemgr/appfolders.h"
-#include "interaction/filemgr/filesave.h"
-#include "model/filemgr/filetypes.h"
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "interaction/dialogs/importexportdlg.h"
-#include "model/views/view.h"
-#include "platform/system/sys_filedialogs.h"
 #include "foundation/system/sys_memory.h"
-#include "model/preferences/prefs.h"
 #include "foundation/ui/appversion.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/filemgr/filesave.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/filemgr/appfolders.h"
+#include "model/filemgr/filetypes.h"
+#include "model/filemgr/initable.h"
+#include "model/preferences/prefs.h"
+#include "model/views/view.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <initializer_list>
 

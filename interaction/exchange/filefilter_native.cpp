@@ -2,23 +2,23 @@
 
 #include "interaction/exchange/filefilter_native.h"
 
-#include "model/filemgr/fileformats.h"
-#include "interaction/filemgr/filesave.h"
+#include "foundation/filestream/fileio_header.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/pwapi.h"
-#include "interaction/dialogs/importexportdlg.h"
-#include "model/views/view.h"
-#include "model/views/viewlist.h"
-#include "foundation/filestream/fileio_header.h"
-#include "model/exchange/lanrek/lkexport.h"
-#include "model/exchange/lanrek/lkimport.h"
-#include "platform/system/sys_filedialogs.h"
 #include "foundation/system/sys_memory.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/filemgr/filesave.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/entities/pwapi.h"
+#include "model/exchange/lanrek/lkexport.h"
+#include "model/exchange/lanrek/lkimport.h"
+#include "model/filemgr/fileformats.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cstring>
 #include <memory>

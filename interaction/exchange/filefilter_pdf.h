@@ -2,9 +2,9 @@
 // The PDF export "*.PDF": a filter whose page offers to attach the drawing itself and to open the
 // result, and the driver that writes one page per layer set through kvoPdf::PDFWriter.
 
+#include "foundation/filestream/fileio.h"
 #include "interaction/dialogs/pdfoptionsdlg.h"
 #include "interaction/exchange/filefilter.h"
-#include "foundation/filestream/fileio.h"
 
 #include <string>
 #include <vector>

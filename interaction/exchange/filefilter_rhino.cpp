@@ -2,17 +2,17 @@
 
 #include "interaction/exchange/filefilter_rhino.h"
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/system/sys_memory.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/rhinoread.h"
-#include "platform/system/sys_filedialogs.h"
-#include "foundation/system/sys_memory.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_filedialogs.h"
 
 kvoRhinoFilterC::kvoRhinoFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
                                  const char* tagLine)

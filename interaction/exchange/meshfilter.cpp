@@ -2,20 +2,20 @@
 
 #include "interaction/exchange/meshfilter.h"
 
-#include "interaction/filemgr/filesave.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/filemgr/filesave.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrlslider.h"
+#include "interaction/ui/kvoevent.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
-#include "interaction/dialogs/importexportdlg.h"
 #include "model/exchange/replacefile.h"
 #include "platform/system/sys_alert.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrlslider.h"
-#include "interaction/ui/kvoevent.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 #include <cstdio>

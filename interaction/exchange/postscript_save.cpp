@@ -2,14 +2,14 @@
 
 #include "interaction/exchange/postscript_save.h"
 
-#include "model/filemgr/fileformats.h"
-#include "model/globals/globals.h"
 #include "model/entities/entlistextents.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
 #include "model/exchange/postscript.h"
 #include "model/exchange/replacefile.h"
+#include "model/filemgr/fileformats.h"
+#include "model/globals/globals.h"
+#include "model/views/view.h"
 #include "platform/system/sys_alert.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <ctime>

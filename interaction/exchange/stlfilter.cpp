@@ -2,17 +2,17 @@
 
 #include "interaction/exchange/stlfilter.h"
 
-#include "interaction/filemgr/filesave.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "interaction/dialogs/importexportdlg.h"
-#include "platform/system/sys_alert.h"
-#include "platform/system/sys_filedialogs.h"
 #include "foundation/system/sys_memory.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/filemgr/filesave.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "platform/system/sys_alert.h"
+#include "platform/system/sys_filedialogs.h"
 
 kvoSTLFilterC::kvoSTLFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page,
                              const char* tagLine)

@@ -3,9 +3,9 @@
 // into meshes, and written as ASCII or binary from the displayable solids, modeler surfaces and
 // meshes after the faceting tolerances are set.
 
-#include "interaction/exchange/filefilter.h"
 #include "foundation/geometry/dpt3d.h"
 #include "foundation/geometry/pt3d.h"
+#include "interaction/exchange/filefilter.h"
 
 #include <string>
 #include <vector>

@@ -2,24 +2,24 @@
 
 #include "interaction/exchange/stlfilter.h"
 
-#include "model/modeler/gei_solid_values.h"
-#include "model/globals/globals.h"
+#include "display/views/docwindow.h"
+#include "foundation/geometry/facet.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/appversion.h"
+#include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
+#include "interaction/dialogs/meshparamsdlg.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/mesh.h"
 #include "model/entities/pwapi.h"
+#include "model/exchange/replacefile.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_solid_values.h"
 #include "model/solids/solidutil.h"
 #include "model/surfaces/surfutil.h"
-#include "interaction/dialogs/meshparamsdlg.h"
-#include "display/views/docwindow.h"
-#include "model/exchange/replacefile.h"
 #include "platform/system/sys_alert.h"
-#include "foundation/geometry/facet.h"
-#include "foundation/geometry/v3.h"
-#include "foundation/ui/appversion.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "interaction/exchange/vrmlfilter.h"
 
-#include "interaction/filemgr/filesave.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/importexportdlg.h"
+#include "interaction/filemgr/filesave.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"

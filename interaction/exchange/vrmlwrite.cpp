@@ -1,18 +1,18 @@
 // The VRML writer. Everything is counted first and written through a replacing file, so a
 // failed or empty export leaves the old file as it was.
 
+#include "foundation/geometry/facet.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "foundation/units/units.h"
+#include "interaction/exchange/vrmlfilter.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/exchange/replacefile.h"
+#include "model/preferences/prefs.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/light.h"
-#include "model/exchange/replacefile.h"
-#include "interaction/exchange/vrmlfilter.h"
 #include "platform/system/sys_alert.h"
-#include "foundation/geometry/facet.h"
-#include "model/preferences/prefs.h"
-#include "foundation/ui/prompt.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,24 +2,24 @@
 
 #include "interaction/exchange/w3dfilter.h"
 
-#include "model/filemgr/appfolders.h"
-#include "interaction/filemgr/filesave.h"
+#include "foundation/geometry/facet.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/system/sys_memory.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/dialogs/importexportdlg.h"
+#include "interaction/filemgr/filesave.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrlslider.h"
+#include "interaction/ui/kvoevent.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/filemgr/appfolders.h"
 #include "model/surfaces/surfutil.h"
-#include "interaction/dialogs/importexportdlg.h"
 #include "model/views/light.h"
 #include "model/views/view.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_launch.h"
-#include "foundation/system/sys_memory.h"
-#include "foundation/geometry/facet.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrlslider.h"
-#include "interaction/ui/kvoevent.h"
-#include "foundation/ui/prompt.h"
 
 #include <cstdint>
 #include <cstring>

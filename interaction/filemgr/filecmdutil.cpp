@@ -1,10 +1,10 @@
 #include "interaction/filemgr/filecmdutil.h"
 
-#include "platform/filemgr/filenamerec.h"
-#include "foundation/strings/istring.h"
-#include "platform/dialogs/msgbox.h"
 #include "display/views/docwindow.h"
+#include "foundation/strings/istring.h"
 #include "model/preferences/prefs.h"
+#include "platform/dialogs/msgbox.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <map>
 

@@ -8,9 +8,9 @@
 // Every command holds AutoSaveDisable while it runs. Only a native drawing that was read becomes
 // the drawing's file: a Save writes a native drawing over that file.
 
-#include "platform/filemgr/filenamerec.h"
-#include "model/filemgr/native_reader.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/filemgr/native_reader.h"
+#include "platform/filemgr/filenamerec.h"
 
 // Reads a file of a file type (1, 2 and 59 native drawings; 3, 7, 8, 9, 10, 15, 16, 18, 32, 33,
 // 36, 43, 44, 45, 63, 98 the other types; any other id does nothing and answers 1) in an open

@@ -3,9 +3,9 @@
 #include "interaction/preferences/draftprefs.h"
 #include "model/preferences/prefs.h"
 
+#include "foundation/geometry/mathu.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "foundation/geometry/mathu.h"
 
 #include <algorithm>
 #include <cstdio>

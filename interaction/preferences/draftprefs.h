@@ -3,8 +3,8 @@
 // group makes the snap engine (SmartCursor) and keeps the current values there; it holds what
 // the file holds.
 
-#include "model/preferences/prefsgroup.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/preferences/prefsgroup.h"
 
 class IniFile;
 

@@ -3,8 +3,8 @@
 // may be picked, the pick tests the entity classes build their EntSelect from, the interactive
 // selection loops and the select tool.
 
-#include "model/entities/entselect.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/entselect.h"
 
 #include <cstdint>
 #include <string>

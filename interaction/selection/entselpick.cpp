@@ -5,13 +5,13 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/safemalloc.h"
-#include "model/entities/entdata.h"
-#include "model/entities/mesh.h"
-#include "model/surfaces/facelist.h"
-#include "model/views/view.h"
-#include "model/geometry/polygon.h"
 #include "foundation/geometry/v3.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/entities/entdata.h"
+#include "model/entities/mesh.h"
+#include "model/geometry/polygon.h"
+#include "model/surfaces/facelist.h"
+#include "model/views/view.h"
 
 #include <algorithm>
 #include <cmath>

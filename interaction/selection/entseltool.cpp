@@ -3,19 +3,19 @@
 
 #include "interaction/selection/entsel.h"
 
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/circle.h"
+#include "model/curves/ellipse.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/entlistmodify.h"
-#include "model/curves/circle.h"
-#include "model/curves/ellipse.h"
 #include "model/views/view.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_draw2d.h"
-#include "interaction/ui/events/events.h"
-#include "interaction/ui/popup.h"
-#include "interaction/ui/snap/smartcursor.h"
 
 #include <cmath>
 

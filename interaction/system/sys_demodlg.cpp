@@ -1,13 +1,13 @@
 // The demo dialog over the toolkit's controls, and playing the chosen demo.
 #include "interaction/system/sys_demodlg.h"
 
-#include "model/filemgr/appfolders.h"
 #include "foundation/strings/istring.h"
-#include "platform/system/sys_journal.h"
-#include "platform/system/sys_journalmovie.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/filemgr/appfolders.h"
+#include "platform/system/sys_journal.h"
+#include "platform/system/sys_journalmovie.h"
 
 #include <filesystem>
 #include <system_error>

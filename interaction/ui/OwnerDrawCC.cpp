@@ -3,13 +3,13 @@
 
 #include "interaction/ui/OwnerDrawCC.h"
 
+#include "foundation/applog/msglog.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/applog/msglog.h"
 #include "foundation/system/sys_beep.h"
+#include "interaction/ui/popup.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
-#include "interaction/ui/popup.h"
 
 #include <algorithm>
 #include <memory>

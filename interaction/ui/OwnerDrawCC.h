@@ -2,10 +2,10 @@
 // The scrolling owner-drawn canvas: a control painted by its subclass, with its own scroll bars
 // when the canvas does not fit and a temporary edit field laid over part of it.
 
-#include "model/entities/pen.h"
-#include "platform/system/sys_timer.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/entities/pen.h"
+#include "platform/system/sys_timer.h"
 
 class kvoOwnerDrawControl;
 

@@ -1,10 +1,10 @@
 // Control pages and page managers: sets of controls shown one at a time in one dialog area.
 
 #include "foundation/base/strutil.h"
+#include "interaction/ui/dialogc.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/ui/dialogc.h"
 
 #include <cstring>
 

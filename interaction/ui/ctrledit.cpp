@@ -2,16 +2,16 @@
 
 #include "interaction/ui/ctrledit.h"
 
-#include "model/globals/globals.h"
-#include "interaction/dialogs/inputstr.h"
 #include "display/windows/window.h"
+#include "interaction/dialogs/inputstr.h"
+#include "interaction/selection/entsel.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,20 +2,20 @@
 
 #include "interaction/ui/dialogc.h"
 
+#include "display/windows/window.h"
+#include "interaction/dialogs/msgboxdlg.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/expeval/expeval.h"
+#include "interaction/ui/popup.h"
 #include "model/globals/globals.h"
 #include "platform/dialogs/msgbox.h"
-#include "interaction/dialogs/msgboxdlg.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_resdialogs.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/selection/entsel.h"
-#include "interaction/ui/expeval/expeval.h"
 #include "platform/ui/menubar.h"
-#include "interaction/ui/popup.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,18 +1,18 @@
 // Dialog definition files: the dump of a dialog's layout for translators, the override file
 // applied each time a dialog is shown, and the hidden localisation menu that starts a dump.
 
-#include "model/filemgr/appfile.h"
-#include "foundation/inicache/iniutils.h"
 #include "foundation/base/strutil.h"
-#include "model/entities/stringtext.h"
+#include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/progress.h"
+#include "interaction/ui/dialogc.h"
+#include "interaction/ui/expeval/expeval.h"
+#include "interaction/ui/expeval/parammgr.h"
+#include "model/entities/stringtext.h"
+#include "model/filemgr/appfile.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_files.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/ui/dialogc.h"
-#include "interaction/ui/expeval/expeval.h"
-#include "interaction/ui/expeval/parammgr.h"
 #include "platform/ui/menubar.h"
 
 #include <cctype>

@@ -1,19 +1,19 @@
 // Dialog placement: the settings section and file, saved positions, placing against the screen,
 // the parent or the drawing window, size limits, edge snapping and collapsing.
 
+#include "display/windows/window.h"
+#include "foundation/base/strutil.h"
+#include "foundation/inicache/iniutils.h"
+#include "interaction/ui/dialogc.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
-#include "foundation/inicache/iniutils.h"
-#include "foundation/base/strutil.h"
-#include "display/windows/window.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_system.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/dialogc.h"
 
 #include <cctype>
 #include <cstdio>

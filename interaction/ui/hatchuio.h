@@ -3,12 +3,12 @@
 // in its header so that the Pen menu's commands and the cross-hatch operation, which sit in
 // libraries of their own, reach it without linking each other.
 
+#include "foundation/base/kvolist.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/base/kvolist.h"
-#include "model/annotations/hatch.h"
-#include "interaction/selection/entsel.h"
 #include "foundation/ui/prompt.h"
+#include "interaction/selection/entsel.h"
+#include "model/annotations/hatch.h"
 
 #include <vector>
 

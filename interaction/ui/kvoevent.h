@@ -3,9 +3,9 @@
 // from which platform object. Header-only: the platform layer builds them when it turns its own
 // events into toolkit events.
 
+#include "interaction/ui/uobj.h"
 #include "platform/system/sys_mouse.h"
 #include "platform/ui/kvorect.h"
-#include "interaction/ui/uobj.h"
 
 #include <cstdio>
 #include <cstring>

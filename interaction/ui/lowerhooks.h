@@ -6,11 +6,11 @@
 // services, the page layout's measures, the desktop's documents, the close command and the
 // drafting-assistant preferences, which make the snap engine.
 
+#include "interaction/dialogs/pagelayout.h"
 #include "interaction/filemgr/fileopen.h"
 #include "interaction/filemgr/filesave.h"
-#include "interaction/dialogs/pagelayout.h"
-#include "interaction/selection/entsel.h"
 #include "interaction/preferences/draftprefs.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/expeval/expeval.h"
 #include "interaction/ui/snap/smartcursor.h"

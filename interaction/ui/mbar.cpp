@@ -1,13 +1,13 @@
 #include "interaction/ui/mbar.h"
 
-#include "model/globals/inputslots.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
 #include "interaction/dialogs/xhatchdlg.h"
-#include "platform/system/sys_pending.h"
-#include "model/system/sys_scrap.h"
 #include "interaction/ui/instream.h"
 #include "interaction/ui/menuhelp.h"
+#include "model/globals/inputslots.h"
+#include "model/system/sys_scrap.h"
+#include "platform/system/sys_pending.h"
 
 #include <string>
 

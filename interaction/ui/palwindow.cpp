@@ -1,8 +1,8 @@
 // Palette windows: repaint, tips, double clicks and drags reach their palette.
 #include "interaction/ui/palwindow.h"
 
-#include "model/globals/globals.h"
 #include "interaction/ui/popup.h"
+#include "model/globals/globals.h"
 
 kvoPaletteWindow::kvoPaletteWindow(PopUpClass* shown, short k, short l, short t, short r, short b)
     : kvoWindowClass(k, l, t, r, b) {

@@ -1,21 +1,21 @@
 // The pen colour, fill colour and fill pattern palettes: swatch grids whose pick colours the
 // selection or becomes the default, and which let the user redefine and rename user colours.
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "model/entities/entlistedit.h"
+#include "interaction/ui/penuio.h"
+#include "interaction/ui/popup.h"
 #include "model/annotations/poly.h"
-#include "platform/dialogs/msgbox.h"
+#include "model/entities/entlistedit.h"
+#include "model/globals/globals.h"
 #include "model/views/rgbtable.h"
-#include "platform/windows/kvowindowclass.h"
-#include "display/windows/window.h"
+#include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_resdialogs.h"
 #include "platform/system/sys_windows.h"
-#include "interaction/ui/penuio.h"
-#include "interaction/ui/popup.h"
+#include "platform/windows/kvowindowclass.h"
 
 #include <cstdio>
 #include <cstring>

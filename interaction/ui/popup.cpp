@@ -2,15 +2,20 @@
 // showing and hiding, snapping and the double-click hook.
 #include "interaction/ui/popup.h"
 
+#include "display/windows/window.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
+#include "interaction/ui/ctrledit.h"
+#include "interaction/ui/kb.h"
+#include "interaction/ui/palwindow.h"
+#include "interaction/ui/skindb.h"
+#include "interaction/views/viewpalettes.h"
+#include "model/annotations/draftpalettes.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
 #include "model/globals/palettehooks.h"
-#include "foundation/strings/istring.h"
-#include "foundation/strings/stringids.h"
-#include "model/annotations/draftpalettes.h"
+#include "model/preferences/skinprefs.h"
 #include "platform/dialogs/msgbox.h"
-#include "interaction/views/viewpalettes.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
@@ -22,12 +27,7 @@
 #include "platform/system/sys_windowobject.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
-#include "model/preferences/skinprefs.h"
-#include "interaction/ui/ctrledit.h"
-#include "interaction/ui/kb.h"
 #include "platform/ui/kvorect.h"
-#include "interaction/ui/palwindow.h"
-#include "interaction/ui/skindb.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The tool-option menus: the lists of variants by menu kind, built for one call and destroyed.
 #include "interaction/ui/popupmenu.h"
 
-#include "foundation/strings/istring.h"
-#include "foundation/base/strutil.h"
 #include "display/windows/window.h"
+#include "foundation/base/strutil.h"
+#include "foundation/strings/istring.h"
 #include "platform/ui/menubar.h"
 
 #include <initializer_list>

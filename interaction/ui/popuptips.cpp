@@ -2,16 +2,16 @@
 // shortcut key, and the placement of a box beside an anchor.
 #include "interaction/ui/popup.h"
 
-#include "model/globals/globals.h"
 #include "display/windows/window.h"
+#include "interaction/ui/kb.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_timer.h"
 #include "platform/system/sys_tips.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/kb.h"
 #include "platform/ui/kvorect.h"
 #include "platform/ui/menubar.h"
 

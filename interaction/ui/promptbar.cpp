@@ -1,11 +1,17 @@
 // The prompt bar: its window, field layout, drawing, clicks, keys and messages.
 #include "interaction/ui/promptbar.h"
 
-#include "foundation/textformat/strformat.h"
-#include "foundation/base/strutil.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
+#include "foundation/base/strutil.h"
+#include "foundation/textformat/strformat.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/expeval/expeval.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/popupmenu.h"
 #include "model/drafting/getstring.h"
+#include "model/preferences/prefs.h"
+#include "model/views/view.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_eventsource.h"
@@ -14,13 +20,7 @@
 #include "platform/system/sys_resdialogs.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_windows.h"
-#include "model/preferences/prefs.h"
 #include "platform/ui/btnface.h"
-#include "interaction/ui/events/events.h"
-#include "interaction/ui/expeval/expeval.h"
-#include "interaction/ui/popup.h"
-#include "interaction/ui/popupmenu.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,20 +1,20 @@
 // The progress report (the wait cursor, a bar in the prompt bar, the shared progress window) and
 // the cursor location cells of the status window.
-#include "foundation/units/units.h"
-#include "model/entities/cplane.h"
-#include "interaction/dialogs/progress.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
+#include "foundation/ui/prompt.h"
+#include "foundation/units/units.h"
+#include "interaction/dialogs/progress.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/promptbar.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/entities/cplane.h"
+#include "model/preferences/prefs.h"
+#include "model/views/view.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_windows.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/events/events.h"
-#include "foundation/ui/prompt.h"
-#include "interaction/ui/promptbar.h"
-#include "interaction/ui/snap/smartcursor.h"
 
 #include <climits>
 #include <cstring>

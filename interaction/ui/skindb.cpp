@@ -1,11 +1,11 @@
 // The skin picture cache and the recolouring of skin pictures.
 #include "interaction/ui/skindb.h"
 
-#include "model/filemgr/skinfiles.h"
 #include "model/exchange/bmpread.h"
+#include "model/filemgr/skinfiles.h"
+#include "model/preferences/skinprefs.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_images.h"
-#include "model/preferences/skinprefs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,9 +4,9 @@
 // drawn.
 
 #include "model/entities/pen.h"
+#include "model/preferences/skinprefs.h"
 #include "platform/system/sys_pict.h"
 #include "platform/system/sys_quartz.h"
-#include "model/preferences/skinprefs.h"
 
 #include <cstdint>
 #include <map>

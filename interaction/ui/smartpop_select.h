@@ -4,8 +4,8 @@
 // of the queries, and select-all by kind.
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
 #include "interaction/selection/entsel.h"
+#include "model/entities/entdata.h"
 
 #include <algorithm>
 #include <string>

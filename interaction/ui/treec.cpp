@@ -3,10 +3,10 @@
 
 #include "interaction/ui/treec.h"
 
-#include "foundation/strings/istring.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/base/strutil.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/entities/layers.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"

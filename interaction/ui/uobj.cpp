@@ -2,14 +2,14 @@
 
 #include "interaction/ui/uobj.h"
 
-#include "foundation/textformat/strformat.h"
 #include "foundation/base/strutil.h"
+#include "foundation/textformat/strformat.h"
+#include "interaction/ui/dialogc.h"
+#include "interaction/ui/expeval/expeval.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
 #include "platform/system/sys_windows.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/dialogc.h"
-#include "interaction/ui/expeval/expeval.h"
 
 #include <cmath>
 #include <cstdio>

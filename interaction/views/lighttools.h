@@ -3,9 +3,9 @@
 // area lights from picked points, each light one undoable command, and the ambient light's
 // settings command.
 
-#include "platform/system/sys_rgb.h"
 #include "foundation/geometry/pt3d.h"
 #include "foundation/ui/menuids.h"
+#include "platform/system/sys_rgb.h"
 
 #include <functional>
 

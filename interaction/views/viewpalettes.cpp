@@ -1,17 +1,17 @@
 // The view tools and hide/show palettes: built once at start-up, their picks run the tools.
 #include "interaction/views/viewpalettes.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
 #include "display/views/hideshow.h"
-#include "platform/views/renderoptions.h"
+#include "display/windows/window.h"
+#include "foundation/strings/istring.h"
+#include "interaction/ui/popup.h"
+#include "interaction/views/viewtools.h"
+#include "model/globals/globals.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
-#include "interaction/views/viewtools.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
-#include "interaction/ui/popup.h"
+#include "platform/views/renderoptions.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // (114, a column of text rows): their items, pictures, checked states and the picks that run
 // their tools.
 
-#include "model/globals/inputslots.h"
-#include "interaction/views/lighttools.h"
 #include "foundation/ui/menuids.h"
+#include "interaction/views/lighttools.h"
+#include "model/globals/inputslots.h"
 
 class PopUpClass;
 

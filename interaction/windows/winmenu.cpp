@@ -2,20 +2,20 @@
 #include "interaction/windows/winmenu.h"
 #include "foundation/entities/drawmodes.h"
 
+#include "display/views/docwindow.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/strings/istring.h"
+#include "interaction/ui/popup.h"
+#include "model/dialogs/modeless.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
-#include "foundation/inicache/iniutils.h"
-#include "foundation/strings/istring.h"
-#include "model/dialogs/modeless.h"
-#include "display/views/docwindow.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_system.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/ui/kvorect.h"
 #include "platform/ui/menubar.h"
-#include "interaction/ui/popup.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // drawn nor picked (blank byte 1); an entity holds its rows as children over link kind 117.
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/entdata.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "model/annotations/calculation.h"
 
-#include "model/entities/entheader.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/entities/entheader.h"
 #include "model/undo/undo.h"
 
 #include <cstring>

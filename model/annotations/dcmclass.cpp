@@ -1,12 +1,12 @@
 #include "model/annotations/dcmclass.h"
 
-#include "model/entities/entheader.h"
-#include "model/entities/enttypes.h"
-#include "model/entities/stringtext.h"
-#include "model/curves/curvesubtypes.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/mat.h"
+#include "model/curves/curvesubtypes.h"
+#include "model/entities/entheader.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/stringtext.h"
 #include "model/geometry/v3view.h"
 #include "model/undo/undo.h"
 

@@ -5,10 +5,10 @@
 // Beside it the geometry node an entity carries while its geometry is handed to the solver.
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
-#include "model/entities/featclues.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/entdata.h"
+#include "model/entities/featclues.h"
 
 #include <cstdint>
 #include <memory>

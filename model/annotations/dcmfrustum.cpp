@@ -1,16 +1,16 @@
 #include "model/annotations/dcmfrustum.h"
 
-#include "model/modeler/gei_curve_services.h"
-#include "model/entities/entdata.h"
-#include "model/entities/enttypes.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
-#include "model/curves/ellipse.h"
+#include "foundation/geometry/matrix4.h"
+#include "foundation/system/sys_beep.h"
 #include "model/annotations/dcmclass.h"
 #include "model/annotations/dcmsketch.h"
 #include "model/annotations/varequation.h"
-#include "foundation/system/sys_beep.h"
-#include "foundation/geometry/matrix4.h"
+#include "model/curves/circle.h"
+#include "model/curves/ellipse.h"
+#include "model/entities/entdata.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_curve_services.h"
 
 namespace {
 

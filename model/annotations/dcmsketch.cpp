@@ -1,20 +1,20 @@
 #include "model/annotations/dcmsketch.h"
 
 #include "foundation/base/kvolist.h"
+#include "model/annotations/dcmclass.h"
+#include "model/annotations/dcmcolors.h"
+#include "model/annotations/dcmuio.h"
+#include "model/curves/circle.h"
+#include "model/curves/curve.h"
+#include "model/curves/curveutil.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/stringtext.h"
-#include "model/curves/circle.h"
-#include "model/curves/curve.h"
-#include "model/curves/curveutil.h"
-#include "model/annotations/dcmclass.h"
-#include "model/annotations/dcmcolors.h"
-#include "model/annotations/dcmuio.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
-#include "model/dimensions/ndim.h"
 
 #include <cstring>
 #include <string>

@@ -7,10 +7,10 @@
 // dimensions; other members stay where they are.
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
-#include "model/annotations/dcmcolors.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/annotations/dcmcolors.h"
+#include "model/entities/entdata.h"
 
 #include <memory>
 #include <vector>

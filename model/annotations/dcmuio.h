@@ -8,10 +8,10 @@
 // automatically.
 
 #include "foundation/base/quickbarhooks.h"
+#include "foundation/geometry/pt3d.h"
 #include "model/annotations/dcmupkeep.h"
 #include "model/annotations/sketchdata.h"
 #include "model/annotations/sketchlayers.h"
-#include "foundation/geometry/pt3d.h"
 
 class EntData;
 class kvoList;

@@ -1,13 +1,13 @@
 #include "model/annotations/dcmupkeep.h"
 
 #include "foundation/entities/drawmodes.h"
+#include "foundation/geometry/matrix4.h"
+#include "model/annotations/dcmclass.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/undotypes.h"
-#include "model/annotations/dcmclass.h"
 #include "model/solids/solidsubtypes.h"
-#include "foundation/geometry/matrix4.h"
 
 #include <vector>
 

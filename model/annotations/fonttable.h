@@ -3,8 +3,8 @@
 // in files by family name, found again here by name or through the substitution file "fonts";
 // and the stroke font "Plotter" read from "plotter.txt".
 
-#include "platform/system/sys_fonttable.h"
 #include "foundation/geometry/dpt3d.h"
+#include "platform/system/sys_fonttable.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,20 +1,20 @@
 #include "model/annotations/group.h"
 
+#include "model/annotations/memberwalk.h"
+#include "model/entities/entheader.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_picking.h"
-#include "model/entities/entheader.h"
-#include "model/annotations/memberwalk.h"
 
-#include "model/globals/globals.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/entities/entutil.h"
-#include "model/entities/layers.h"
-#include "model/curves/curveutil.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/mat.h"
+#include "model/curves/curveutil.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entutil.h"
+#include "model/entities/layers.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
 
 #include <algorithm>

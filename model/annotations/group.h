@@ -5,9 +5,9 @@
 // The group's own points are the 8 corners of the box around its members.
 
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/matrix4.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
-#include "foundation/geometry/matrix4.h"
 #include "model/instances/inst.h"
 
 #include <vector>

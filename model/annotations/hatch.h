@@ -3,8 +3,8 @@
 // curves enclose (even-odd, so inner boundaries are islands). The settings (HatchStruct) and
 // their layers generate the segments; the hatch entity follows its boundary through links.
 
-#include "model/entities/entdata.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/entdata.h"
 
 #include <cstdint>
 #include <string>

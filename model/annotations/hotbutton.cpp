@@ -1,14 +1,14 @@
 #include "model/annotations/hotbutton.h"
 
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
+#include "foundation/geometry/mat.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
-#include "platform/system/sys_draw2d.h"
-#include "foundation/geometry/mat.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cstring>
 #include <new>

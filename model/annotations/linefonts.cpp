@@ -1,10 +1,10 @@
 #include "model/annotations/linefonts.h"
 
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "model/annotations/penstyles.h"
 
-#include "model/globals/globals.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
+#include "model/globals/globals.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,8 +4,8 @@
 // live in "PenStyles.ini"; the manager made at start-up reads them and writes them back when it
 // is destroyed.
 
-#include "model/entities/pen.h"
 #include "model/annotations/linefonts.h"
+#include "model/entities/pen.h"
 
 #include <string>
 #include <vector>

@@ -2,20 +2,20 @@
 // copies and drawing. The record is in pictrecord.cpp, image files in pictimage.cpp.
 #include "model/annotations/pict.h"
 
-#include "model/globals/globals.h"
 #include "foundation/base/safemalloc.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/geometry/mat.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "model/render/renderimage.h"
+#include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_images.h"
-#include "foundation/geometry/mat.h"
-#include "model/render/renderimage.h"
-#include "model/preferences/prefs.h"
-#include "model/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>

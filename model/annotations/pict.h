@@ -4,9 +4,9 @@
 // drawing, a display image for the 2D routine and a texture for the 3D views. Image files are
 // read and written in pictimage.cpp, the record in pictrecord.cpp.
 
-#include "platform/filemgr/filenamerec.h"
 #include "model/entities/entdata.h"
 #include "model/views/view.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_quartz.h"
 
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include "foundation/basics/besidefile.h"
 
 #include "model/exchange/bmpread.h"
+#include "model/render/renderimage.h"
 #include "platform/system/sys_images.h"
 #include "platform/system/sys_quartz.h"
-#include "model/render/renderimage.h"
 
 #include "foundation/applog/msglog.h"
 

@@ -4,12 +4,12 @@
 #include "model/annotations/pict.h"
 
 #include "foundation/base/safemalloc.h"
-#include "model/entities/entheader.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
-#include "platform/system/sys_images.h"
-#include "model/render/renderimage.h"
+#include "model/entities/entheader.h"
 #include "model/preferences/prefs.h"
+#include "model/render/renderimage.h"
+#include "platform/system/sys_images.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,19 +3,19 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/base/safemalloc.h"
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/matrix4.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/circle.h"
 #include "model/curves/circleconstruct.h"
 #include "model/curves/conic.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveutil.h"
 #include "model/curves/line.h"
-#include "foundation/geometry/geomu.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/matrix4.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
 #include "model/geometry/pointlist.h"
-#include "foundation/geometry/v3.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // Sketch mode's layer bookkeeping and its exit corner.
 #include "model/annotations/sketchlayers.h"
 
+#include "model/annotations/sketchdata.h"
+#include "model/annotations/sketchent.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
-#include "model/annotations/sketchdata.h"
-#include "model/annotations/sketchent.h"
 #include "model/solids/solid.h"
 
 #include <cstdint>

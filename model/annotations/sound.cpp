@@ -1,11 +1,11 @@
 #include "model/annotations/sound.h"
 
-#include "model/entities/entheader.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/mat.h"
+#include "model/entities/entheader.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 #include "model/undo/undo.h"
 
 #include <cstring>

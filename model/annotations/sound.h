@@ -4,8 +4,8 @@
 // (2) or a sound file (3). Copies share the recorded bytes, which go with their last holder.
 // Playing does nothing.
 
-#include "platform/filemgr/filenamerec.h"
 #include "model/entities/entdata.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <memory>
 #include <vector>

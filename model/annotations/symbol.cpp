@@ -1,19 +1,19 @@
 #include "model/annotations/symbol.h"
 
-#include "model/entities/entheader.h"
 #include "model/annotations/memberwalk.h"
+#include "model/entities/entheader.h"
 
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/cplane.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/mat.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
 
 #include <algorithm>

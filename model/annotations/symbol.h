@@ -4,9 +4,9 @@
 // instance that draws, measures and picks its definition's members through its own matrix
 // (linked from the definition over kind 29).
 
+#include "foundation/geometry/matrix4.h"
 #include "model/entities/entdata.h"
 #include "model/entities/layers.h"
-#include "foundation/geometry/matrix4.h"
 
 #include <array>
 #include <vector>

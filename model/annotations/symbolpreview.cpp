@@ -1,9 +1,9 @@
 // The current symbol definition drawn small: its members' display polylines seen from the top,
 // fitted into a rectangle of the current port; the fitting serves any entities' picture.
 
+#include "foundation/geometry/dpt3d.h"
 #include "model/annotations/symbol.h"
 #include "platform/system/sys_draw2d.h"
-#include "foundation/geometry/dpt3d.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,21 +3,21 @@
 
 #include "model/annotations/text.h"
 
-#include "model/globals/globals.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
+#include "model/curves/curve.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entheader.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/curve.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
-#include "platform/system/sys_fonts.h"
-#include "foundation/geometry/geomu.h"
-#include "foundation/geometry/mat.h"
 #include "model/geometry/v3view.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_fonts.h"
 
 #include <algorithm>
 #include <array>

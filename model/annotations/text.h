@@ -4,10 +4,10 @@
 // it answers the layout questions of every part that places text: width, ascent and descent,
 // the corner box. Its glyph contours are a cache rebuilt on regeneration.
 
-#include "model/entities/entdata.h"
-#include "model/entities/entselect.h"
 #include "model/annotations/fonttable.h"
 #include "model/annotations/textdata.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entselect.h"
 
 #include <cstdint>
 #include <cstring>

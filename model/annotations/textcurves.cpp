@@ -4,10 +4,10 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/base/safemalloc.h"
-#include "model/entities/entutil.h"
+#include "model/annotations/group.h"
 #include "model/curves/bspline.h"
 #include "model/curves/line.h"
-#include "model/annotations/group.h"
+#include "model/entities/entutil.h"
 #include "platform/system/sys_fonts.h"
 
 #include <cmath>

@@ -4,17 +4,17 @@
 
 #include "model/annotations/text.h"
 
-#include "model/globals/globals.h"
 #include "foundation/entities/drawmodes.h"
 #include "model/entities/entutil.h"
+#include "model/exchange/postscript.h"
+#include "model/geometry/polygon.h"
+#include "model/globals/globals.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
-#include "model/exchange/postscript.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_textedit.h"
-#include "model/geometry/polygon.h"
 
 #include <algorithm>
 #include <cmath>

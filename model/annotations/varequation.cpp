@@ -1,15 +1,15 @@
 #include "model/annotations/varequation.h"
 
-#include "foundation/base/entedithooks.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/base/entedithooks.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 #include "foundation/units/units.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
-#include "model/dimensions/ndim.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
 
 #include <algorithm>
 #include <cmath>

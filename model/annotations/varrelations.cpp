@@ -5,16 +5,16 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/strutil.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 #include "foundation/units/units.h"
-#include "model/entities/entdata.h"
-#include "model/entities/entheader.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/dcmsketch.h"
 #include "model/annotations/dcmuio.h"
 #include "model/annotations/varequation.h"
 #include "model/dimensions/ndim.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entheader.h"
+#include "model/entities/linkmgr.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <memory>
 
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/gei_spline_edges.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/base/safemalloc.h"
-#include "model/entities/enttypes.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curve.h"
+#include "model/entities/enttypes.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_spline_edges.h"
 
 namespace {
 

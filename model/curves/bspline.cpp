@@ -3,23 +3,23 @@
 
 #include "model/curves/bspline.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_shadow_edges.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entsnap.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/bezu.h"
 #include "model/curves/curveedit.h"
 #include "model/curves/curverecord.h"
 #include "model/curves/curvesubtypes.h"
-#include "model/views/dsp.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/v3.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entsnap.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 #include "model/geometry/v3view.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_shadow_edges.h"
 #include "model/undo/undo.h"
+#include "model/views/dsp.h"
 
 #include <algorithm>
 #include <cmath>

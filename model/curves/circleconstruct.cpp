@@ -3,20 +3,20 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_curve_constructions.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entlist.h"
-#include "model/curves/curve.h"
-#include "model/curves/curveisect.h"
-#include "model/curves/curvevec.h"
-#include "model/curves/line.h"
 #include "foundation/geometry/geomu.h"
-#include "model/geometry/geomu_entity.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/mathu.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
+#include "model/curves/curve.h"
+#include "model/curves/curveisect.h"
+#include "model/curves/curvevec.h"
+#include "model/curves/line.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/geometry/geomu_entity.h"
+#include "model/modeler/gei_curve_constructions.h"
 
 namespace {
 

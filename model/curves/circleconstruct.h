@@ -5,8 +5,8 @@
 // belongs to no list: the caller inserts or destroys it. CIRCLE_Create3Pt, CIRCLE_Create2PtAngle
 // and CIRCLE_GetStartEndPoints are declared with the circle entity (circle.h).
 
-#include "model/curves/circle.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/curves/circle.h"
 
 class CurveClass;
 class EntData;

@@ -3,22 +3,22 @@
 
 #include "model/curves/circle.h"
 
-#include "model/modeler/gei_curve_constructions.h"
-#include "model/modeler/gei_curve_services.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/entlist.h"
-#include "model/entities/entutil.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/circleconstruct.h"
 #include "model/curves/crvfit.h"
 #include "model/curves/curvevec.h"
 #include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entutil.h"
+#include "model/geometry/geomu_entity.h"
+#include "model/modeler/gei_curve_constructions.h"
+#include "model/modeler/gei_curve_services.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
-#include "foundation/geometry/geomu.h"
-#include "model/geometry/geomu_entity.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/v3.h"
 
 #include <cmath>
 

@@ -11,8 +11,8 @@
 // The base also keeps what all curves share: the edge and face ids that tie a curve to an edge
 // of a modeler body, the trim-arrow state and the common "CURVE" record of the file.
 
-#include "model/entities/entdata.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/entdata.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,13 +2,13 @@
 
 #include "model/curves/curvebezier.h"
 
-#include "model/modeler/gei_edges_to_curves.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/enttypes.h"
+#include "foundation/surfaces/nurbkit.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/ellipse.h"
-#include "foundation/surfaces/nurbkit.h"
+#include "model/entities/enttypes.h"
+#include "model/modeler/gei_edges_to_curves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,12 +5,11 @@
 #include <new>
 #include <vector>
 
-#include "model/modeler/gei_curve_constructions.h"
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/base/safemalloc.h"
-#include "model/entities/entutil.h"
+#include "foundation/geometry/v3.h"
+#include "foundation/system/sys_beep.h"
+#include "foundation/ui/prompt.h"
 #include "model/curves/acurve.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curve.h"
@@ -20,10 +19,11 @@
 #include "model/curves/curvevec.h"
 #include "model/curves/line.h"
 #include "model/curves/spline.h"
-#include "foundation/system/sys_beep.h"
+#include "model/entities/entutil.h"
 #include "model/geometry/pointlist.h"
-#include "foundation/geometry/v3.h"
-#include "foundation/ui/prompt.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_curve_constructions.h"
+#include "model/modeler/gei_edges_to_curves.h"
 
 namespace {
 

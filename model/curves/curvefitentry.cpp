@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "model/modeler/geifacets.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/crvfit.h"
 #include "model/curves/curve.h"
 #include "model/curves/line.h"
+#include "model/modeler/geifacets.h"
 #include "model/surfaces/ssurf.h"
-#include "foundation/geometry/v3.h"
 
 namespace {
 

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_curve_constructions.h"
-#include "model/modeler/gei_edge_queries.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/entutil.h"
+#include "foundation/geometry/matrix4.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/acurve.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
@@ -14,9 +13,10 @@
 #include "model/curves/curve.h"
 #include "model/curves/curvevec.h"
 #include "model/curves/line.h"
-#include "foundation/geometry/matrix4.h"
-#include "foundation/geometry/v3.h"
+#include "model/entities/entutil.h"
 #include "model/geometry/v3view.h"
+#include "model/modeler/gei_curve_constructions.h"
+#include "model/modeler/gei_edge_queries.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "model/curves/curverecord.h"
 
-#include "model/entities/entheader.h"
-#include "model/entities/enttypes.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/entities/entheader.h"
+#include "model/entities/enttypes.h"
 
 #include <cstdio>
 

@@ -3,11 +3,11 @@
 
 #include "model/curves/curvesimplify.h"
 
-#include "model/entities/entutil.h"
 #include "model/curves/circleconstruct.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveutil.h"
 #include "model/curves/line.h"
+#include "model/entities/entutil.h"
 
 short CURVE_SimplifyCurve(CurveClass* curve, CurveClass** simple, double tolerance) {
     if (!simple) return 0;

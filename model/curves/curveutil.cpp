@@ -6,15 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "model/modeler/gei_curve_constructions.h"
-#include "model/modeler/gei_entity_relations.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "foundation/kernel/api_relations.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/base/safemalloc.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entdata.h"
-#include "model/entities/entlist.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/v3.h"
+#include "foundation/kernel/api_relations.h"
+#include "model/annotations/poly.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/curvefit.h"
@@ -22,12 +19,15 @@
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
 #include "model/curves/spline.h"
-#include "model/annotations/poly.h"
-#include "model/views/view.h"
 #include "model/drafting/auxview.h"
-#include "foundation/geometry/geomu.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
 #include "model/geometry/geomu_entity.h"
-#include "foundation/geometry/v3.h"
+#include "model/modeler/gei_curve_constructions.h"
+#include "model/modeler/gei_entity_relations.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/views/view.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // the deletion of joined curves. The comparisons of duplicate curves are in curvematch.h.
 
 #include "foundation/base/kvolist.h"
-#include "model/curves/curve.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/curves/curve.h"
 
 // Ordering and chaining.
 // Copies the curves of in to out as one connected chain: from an open end of the chain (a curve

@@ -2,11 +2,11 @@
 // Small helpers shared by the curve classes and utilities. Pt3D's own operator* sets a vector's
 // length, so plain scaling and dot products are spelled out here.
 
-#include "model/entities/entlistextents.h"
-#include "model/curves/curve.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/curves/curve.h"
+#include "model/entities/entlistextents.h"
 
 inline double CRV_Dot(Pt3D const& a, Pt3D const& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;

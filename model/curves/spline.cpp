@@ -3,22 +3,22 @@
 
 #include "model/curves/spline.h"
 
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entlist.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/crvfit.h"
 #include "model/curves/curveedit.h"
 #include "model/curves/curverecord.h"
 #include "model/curves/curvesubtypes.h"
 #include "model/curves/curveutil.h"
-#include "model/views/dsp.h"
-#include "foundation/filestream/fileio.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 #include "model/geometry/geomu_entity.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/v3.h"
+#include "model/modeler/gei_shadow_edges.h"
 #include "model/undo/undo.h"
+#include "model/views/dsp.h"
 
 #include <algorithm>
 #include <cmath>

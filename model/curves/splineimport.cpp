@@ -3,19 +3,19 @@
 #include <cstdio>
 #include <string>
 
-#include "model/modeler/gei_curve_constructions.h"
-#include "model/modeler/gei_edge_queries.h"
-#include "platform/filemgr/filenamerec.h"
+#include "foundation/curves/splinetext.h"
+#include "foundation/geometry/matrix4.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/entlist.h"
+#include "foundation/ui/prompt.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/line.h"
-#include "foundation/curves/splinetext.h"
-#include "model/surfaces/ssurf.h"
-#include "foundation/geometry/matrix4.h"
+#include "model/entities/entlist.h"
+#include "model/modeler/gei_curve_constructions.h"
+#include "model/modeler/gei_edge_queries.h"
 #include "model/preferences/prefs.h"
-#include "foundation/ui/prompt.h"
+#include "model/surfaces/ssurf.h"
+#include "platform/filemgr/filenamerec.h"
 
 namespace {
 

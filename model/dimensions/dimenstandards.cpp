@@ -1,14 +1,14 @@
 #include "model/dimensions/dimenstandards.h"
 
-#include "model/filemgr/initable.h"
+#include "foundation/base/strutil.h"
+#include "foundation/geometry/mathu.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/base/strutil.h"
 #include "model/annotations/fonttable.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndim.h"
-#include "foundation/geometry/mathu.h"
+#include "model/filemgr/initable.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,15 +3,15 @@
 // placements and subtypes.
 #include "model/dimensions/ndim.h"
 
-#include "model/filemgr/initable.h"
+#include "foundation/base/strutil.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "foundation/base/strutil.h"
 #include "foundation/units/units.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/dimenformat.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/linkmgr.h"
+#include "model/filemgr/initable.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_fonttable.h"
 

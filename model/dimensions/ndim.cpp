@@ -1,12 +1,7 @@
 #include "model/dimensions/ndim.h"
 #include "model/dimensions/ndimgdtdata.h"
 
-#include "model/globals/globals.h"
 #include "foundation/units/units.h"
-#include "model/entities/entutil.h"
-#include "model/entities/featclues.h"
-#include "model/entities/layers.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/dimenformat.h"
@@ -14,6 +9,11 @@
 #include "model/dimensions/ndimkinds.h"
 #include "model/dimensions/ndimlinear.h"
 #include "model/dimensions/ndimordinate.h"
+#include "model/entities/entutil.h"
+#include "model/entities/featclues.h"
+#include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,8 +4,8 @@
 // items (ordinary texts outside the entity list), its tolerance-frame data and the two clues
 // that re-find measured solid edges.
 
-#include "model/entities/entdata.h"
 #include "model/dimensions/dimenstruct.h"
+#include "model/entities/entdata.h"
 
 #include <cstdint>
 

@@ -3,12 +3,12 @@
 #include "model/dimensions/ndimaligned.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/mat.h"
+#include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/dimensions/ndimsection.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
-#include "model/annotations/text.h"
-#include "model/dimensions/ndimsection.h"
-#include "foundation/geometry/mat.h"
 
 #include <cmath>
 #include <cstring>

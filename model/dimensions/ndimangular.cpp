@@ -4,13 +4,13 @@
 #include "model/dimensions/ndimangular.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
+#include "foundation/geometry/v3.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
 #include "model/dimensions/ndimgeom.h"
 #include "model/dimensions/ndimkinds.h"
-#include "foundation/geometry/v3.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,14 +3,14 @@
 #include "model/dimensions/ndimballoon.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/line.h"
-#include "model/annotations/text.h"
 #include "model/dimensions/ndimgeom.h"
 #include "model/dimensions/ndimkinds.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 
 #include <cmath>
 #include <new>

@@ -9,16 +9,16 @@
 #include "model/dimensions/ndimlinear.h"
 #include "model/dimensions/ndimordinate.h"
 
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
+#include "foundation/geometry/mat.h"
 #include "model/annotations/dcmuio.h"
 #include "model/annotations/text.h"
 #include "model/annotations/varrelations.h"
-#include "foundation/geometry/mat.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 #include "model/geometry/v3view.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 #include "model/dimensions/ndimgdt.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entutil.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "model/annotations/text.h"
 #include "model/dimensions/dimenformat.h"
 #include "model/dimensions/ndimgeom.h"
+#include "model/entities/entutil.h"
 #include "model/preferences/prefs.h"
 
 #include <algorithm>

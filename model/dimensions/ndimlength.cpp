@@ -5,15 +5,15 @@
 #include "model/dimensions/ndimlength.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
+#include "foundation/geometry/v3.h"
+#include "model/annotations/text.h"
 #include "model/curves/curve.h"
 #include "model/curves/line.h"
-#include "model/annotations/text.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndimkinds.h"
 #include "model/dimensions/ndimtextbox.h"
-#include "foundation/geometry/v3.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 
 #include <algorithm>
 #include <cmath>

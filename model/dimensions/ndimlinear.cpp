@@ -3,10 +3,10 @@
 #include "model/dimensions/ndimlinear.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entutil.h"
-#include "model/curves/line.h"
-#include "model/annotations/text.h"
 #include "foundation/geometry/mat.h"
+#include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/entities/entutil.h"
 #include "model/geometry/v3view.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // dimension line fitted around it with the arrowheads inside or outside.
 #include "model/dimensions/ndimlinear.h"
 
+#include "foundation/geometry/v3.h"
 #include "foundation/units/units.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/dimenformat.h"
-#include "foundation/geometry/v3.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,10 +2,10 @@
 // that re-find a measured solid edge after the solid was rebuilt.
 #include "model/dimensions/ndim.h"
 
-#include "model/entities/featclues.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/ellipse.h"
+#include "model/entities/featclues.h"
 #include "model/solids/solid.h"
 
 #include <new>

@@ -3,11 +3,11 @@
 #include "model/dimensions/ndimordinate.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/mat.h"
+#include "model/annotations/text.h"
+#include "model/curves/line.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
-#include "model/annotations/text.h"
-#include "foundation/geometry/mat.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,16 +3,16 @@
 #include "model/dimensions/ndimradial.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
-#include "model/annotations/text.h"
 #include "model/dimensions/ndimgeom.h"
 #include "model/dimensions/ndimkinds.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 
 #include <cmath>
 #include <new>

@@ -1,10 +1,10 @@
 // The texts of radius and diameter dimensions at the end of their leader: level beside it, or
 // along it (in it, over it, under it), with tolerances, fractions, suffix, prefix and the
 // alternate-unit value.
+#include "foundation/geometry/v3.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/ndimradial.h"
 #include "model/dimensions/ndimtextbox.h"
-#include "foundation/geometry/v3.h"
 
 #include <cstdio>
 #include <cstring>

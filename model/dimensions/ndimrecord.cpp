@@ -5,14 +5,14 @@
 #include "model/dimensions/ndim.h"
 
 #include "foundation/applog/msglog.h"
-#include "model/entities/entheader.h"
-#include "model/entities/featclues.h"
-#include "model/annotations/text.h"
 #include "foundation/dimensions/dimenunits.h"
-#include "model/dimensions/ndimgdtdata.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndimgdtdata.h"
+#include "model/entities/entheader.h"
+#include "model/entities/featclues.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,10 +3,10 @@
 // the model through entities it generates and links below itself. The class lives in
 // model/drawingviews/; this header is what the entity model and the tools see of it.
 
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
 #include "model/dialogs/drawsize.h"
+#include "model/entities/entdata.h"
+#include "model/globals/globals.h"
 #include "model/views/view.h"
 
 class PictClass;

@@ -3,18 +3,18 @@
 #include "model/drafting/auxview.h"
 
 #include "foundation/entities/drawmodes.h"
+#include "foundation/geometry/mat.h"
+#include "model/annotations/linefonts.h"
+#include "model/annotations/pict.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entselect.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
-#include "model/annotations/linefonts.h"
-#include "model/annotations/pict.h"
-#include "model/views/activeview.h"
-#include "model/views/viewscope.h"
-#include "foundation/geometry/mat.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "model/views/activeview.h"
+#include "model/views/viewscope.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,13 +2,13 @@
 // that a section or auxiliary view takes from its line in the source view.
 #include "model/drafting/auxview.h"
 
-#include "model/entities/enttypes.h"
-#include "model/entities/linkmgr.h"
-#include "model/dimensions/ndim.h"
-#include "model/views/view.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
+#include "model/dimensions/ndim.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
+#include "model/views/view.h"
 
 #include <cmath>
 

@@ -3,21 +3,21 @@
 // tools install.
 #include "model/drafting/auxview.h"
 
-#include "model/filemgr/native_reader.h"
 #include "foundation/entities/drawmodes.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
+#include "model/filemgr/native_reader.h"
+#include "model/preferences/prefs.h"
+#include "model/render/rnd2.h"
 #include "model/views/dsp.h"
 #include "model/views/viewscope.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_printing.h"
 #include "platform/system/sys_windows.h"
-#include "model/render/rnd2.h"
-#include "model/preferences/prefs.h"
 
 #include <algorithm>
 #include <cmath>

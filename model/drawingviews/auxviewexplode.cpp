@@ -2,19 +2,19 @@
 // entity mapped from the view's model through its own view onto the frame.
 #include "model/drafting/auxview.h"
 
-#include "model/entities/enttypes.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
+#include "foundation/geometry/matrix4.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/text.h"
-#include "model/solids/solid.h"
+#include "model/curves/circle.h"
 #include "model/dimensions/ndim.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
+#include "model/preferences/prefs.h"
+#include "model/solids/solid.h"
 #include "model/views/viewscope.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_fonts.h"
-#include "foundation/geometry/matrix4.h"
-#include "model/preferences/prefs.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,11 +2,11 @@
 // comes from, and the circle of that edge when it is round (a hole or boss seen from the side).
 #include "model/drafting/auxview.h"
 
-#include "model/modeler/gei_edge_centre.h"
-#include "model/modeler/gei_edge_queries.h"
+#include "model/curves/curve.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/curve.h"
+#include "model/modeler/gei_edge_centre.h"
+#include "model/modeler/gei_edge_queries.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
 #include "model/solids/solidsubtypes.h"

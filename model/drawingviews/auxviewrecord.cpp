@@ -3,12 +3,12 @@
 // The own view nests as a view entity record, the picture as a picture entity record.
 #include "model/drafting/auxview.h"
 
-#include "model/entities/entheader.h"
-#include "model/entities/enttypes.h"
-#include "model/annotations/pict.h"
-#include "model/views/viewsblock.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/annotations/pict.h"
+#include "model/entities/entheader.h"
+#include "model/entities/enttypes.h"
+#include "model/views/viewsblock.h"
 
 #include <memory>
 #include <new>

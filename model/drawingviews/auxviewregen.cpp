@@ -3,22 +3,22 @@
 // names and copies.
 #include "model/drafting/auxview.h"
 
-#include "model/modeler/gei_hidden.h"
-#include "model/modeler/gei_phl_list.h"
+#include "foundation/applog/msglog.h"
+#include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/applog/msglog.h"
+#include "foundation/ui/prompt.h"
+#include "model/curves/curve.h"
+#include "model/curves/curvematch.h"
+#include "model/curves/curvevec.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
-#include "model/curves/curve.h"
-#include "model/curves/curvematch.h"
-#include "model/curves/curvevec.h"
-#include "model/views/viewscope.h"
-#include "foundation/geometry/mat.h"
+#include "model/modeler/gei_hidden.h"
+#include "model/modeler/gei_phl_list.h"
 #include "model/preferences/prefs.h"
-#include "foundation/ui/prompt.h"
+#include "model/views/viewscope.h"
 
 #include <cmath>
 #include <cstdio>

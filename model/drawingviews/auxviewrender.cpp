@@ -5,8 +5,8 @@
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/linkmgr.h"
-#include "model/views/viewscope.h"
 #include "model/render/rnd2.h"
+#include "model/views/viewscope.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,17 +2,17 @@
 // snap points, window rectangle and the placement of an entity from position, scale and angles.
 #include "model/entities/bbox.h"
 
-#include "model/globals/globals.h"
+#include "foundation/geometry/mat.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/undohooks.h"
+#include "model/globals/globals.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
-#include "platform/windows/windowhooks.h"
 #include "platform/system/sys_draw.h"
-#include "foundation/geometry/mat.h"
+#include "platform/windows/windowhooks.h"
 
 #include <algorithm>
 #include <cmath>

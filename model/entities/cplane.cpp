@@ -2,19 +2,19 @@
 // record and the making current and finding of the drawing's planes.
 #include "model/entities/cplane.h"
 
-#include "foundation/strings/istring.h"
 #include "foundation/base/strutil.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_header.h"
+#include "foundation/filestream/fileio_state.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/pen.h"
-#include "model/views/view.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_header.h"
-#include "foundation/filestream/fileio_state.h"
 #include "model/preferences/prefs.h"
-#include "foundation/ui/prompt.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,9 +6,9 @@
 // The defined frame is what a command or the user set; the effective frame, which the accessors
 // and every conversion use, follows the view: a plane seen edge-on turns to face the viewer.
 
-#include "model/entities/entdata.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/entdata.h"
 
 struct RGB8;
 

@@ -2,12 +2,12 @@
 // grid and onto its lock lines, and the drawing of the grid and the plane's axis glyph.
 #include "model/entities/cplane.h"
 
+#include "foundation/geometry/v3.h"
+#include "model/preferences/prefs.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
-#include "foundation/geometry/v3.h"
-#include "model/preferences/prefs.h"
 
 #include <cmath>
 #include <cstdint>

@@ -9,12 +9,12 @@
 // Entities are made with new and deleted through the virtual destructor; there is no copy
 // construction: the entity classes copy themselves through their Copy operations.
 
-#include "model/entities/bbox.h"
-#include "model/entities/flagdata.h"
-#include "model/entities/undotypes.h"
 #include "foundation/geometry/dpt3d.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/bbox.h"
+#include "model/entities/flagdata.h"
+#include "model/entities/undotypes.h"
 
 #include <cstdint>
 #include <memory>

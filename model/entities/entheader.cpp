@@ -2,16 +2,16 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
+#include "foundation/filestream/stream_buffer.h"
+#include "model/curves/curve.h"
 #include "model/entities/entcast.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/curve.h"
 #include "model/solids/solidsubtypes.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
-#include "foundation/filestream/stream_buffer.h"
 
 #include <climits>
 #include <cstddef>

@@ -1,15 +1,15 @@
 #include "model/entities/entlist.h"
 
+#include "foundation/applog/msglog.h"
 #include "foundation/base/blockpool.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/applog/msglog.h"
-#include "foundation/base/safemalloc.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entselect.h"
 #include "model/entities/linkmgr.h"
 #include "model/views/view.h"
-#include "foundation/ui/prompt.h"
 
 #include <new>
 

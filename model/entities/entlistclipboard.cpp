@@ -1,8 +1,9 @@
 #include "model/entities/entlistclipboard.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/base/toolwait.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/ui/prompt.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
@@ -11,13 +12,12 @@
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/stringtext.h"
-#include "model/views/view.h"
-#include "model/drafting/auxview.h"
-#include "platform/system/sys_pending.h"
+#include "model/globals/globals.h"
 #include "model/system/sys_scrap.h"
-#include "platform/ui/menubar.h"
-#include "foundation/ui/prompt.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_pending.h"
+#include "platform/ui/menubar.h"
 
 #include <unordered_set>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "model/entities/entlistdelete.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
+#include "model/annotations/dcmuio.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistclipboard.h"
@@ -13,12 +13,12 @@
 #include "model/entities/linkrecords.h"
 #include "model/entities/linkuio.h"
 #include "model/entities/stringtext.h"
-#include "model/annotations/dcmuio.h"
-#include "model/solids/solid.h"
-#include "platform/dialogs/msgbox.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
-#include "platform/ui/menubar.h"
+#include "model/solids/solid.h"
 #include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
+#include "platform/ui/menubar.h"
 
 #include <string>
 #include <unordered_set>

@@ -1,7 +1,9 @@
 #include "foundation/base/entedithooks.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/ui/prompt.h"
+#include "model/curves/curve.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistrebuild.h"
@@ -9,12 +11,10 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/entities/stringtext.h"
-#include "model/curves/curve.h"
-#include "model/surfaces/ssurf.h"
-#include "platform/dialogs/msgbox.h"
 #include "model/preferences/prefs.h"
-#include "foundation/ui/prompt.h"
+#include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <string>
 

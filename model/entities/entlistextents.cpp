@@ -3,23 +3,23 @@
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 
-#include "model/globals/globals.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/mathu.h"
+#include "foundation/geometry/pt3d.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/base/kvolist.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entprefetch.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/solids/solid.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "model/views/viewscope.h"
-#include "model/drafting/auxview.h"
-#include "foundation/geometry/mathu.h"
-#include "foundation/geometry/pt3d.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
-#include "model/globals/globals.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/ui/prompt.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
 #include "model/entities/entselect.h"
 #include "model/entities/stringtext.h"
-#include "model/annotations/text.h"
-#include "model/dimensions/ndim.h"
-#include "platform/system/sys_appflags.h"
-#include "foundation/ui/prompt.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_appflags.h"
 
 #include <string>
 

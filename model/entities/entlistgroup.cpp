@@ -1,12 +1,12 @@
-#include "model/globals/globals.h"
+#include "model/annotations/group.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistrebuild.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/linkmgr.h"
-#include "model/annotations/group.h"
-#include "model/views/view.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
 
 #include <algorithm>
 #include <cstring>

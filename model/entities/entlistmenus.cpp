@@ -1,12 +1,12 @@
-#include "model/globals/globals.h"
-#include "model/entities/entdata.h"
-#include "model/entities/entlist.h"
-#include "model/entities/entlistedit.h"
 #include "model/annotations/text.h"
 #include "model/annotations/xhatchhooks.h"
 #include "model/dimensions/ndim.h"
-#include "platform/system/sys_pending.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entlistedit.h"
+#include "model/globals/globals.h"
 #include "model/system/sys_scrap.h"
+#include "platform/system/sys_pending.h"
 #include "platform/ui/menubar.h"
 
 namespace {

@@ -1,15 +1,15 @@
-#include "model/modeler/gei_heal.h"
 #include "foundation/strings/stringids.h"
+#include "model/curves/curve.h"
+#include "model/curves/curvesimplify.h"
+#include "model/curves/point.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistrebuild.h"
 #include "model/entities/linkreplace.h"
 #include "model/entities/stringtext.h"
-#include "model/curves/curve.h"
-#include "model/curves/curvesimplify.h"
-#include "model/curves/point.h"
-#include "platform/dialogs/msgbox.h"
+#include "model/modeler/gei_heal.h"
 #include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <new>
 #include <string>

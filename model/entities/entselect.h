@@ -1,8 +1,8 @@
 #pragma once
 // What the entity model knows of the selection: the selection records and requests, the record
 // and mask helpers (here, on plain data), the selection manager as an interface (SelectClass in
-// interaction/selection/entsel.h implements it) and the selection module's services the entities build
-// their EntSelect from. The selection module installs ENTSEL_current and the services
+// interaction/selection/entsel.h implements it) and the selection module's services the entities
+// build their EntSelect from. The selection module installs ENTSEL_current and the services
 // (ENTSEL_InstallServices); before that there is no manager and the services find nothing.
 
 #include "foundation/geometry/pt3d.h"

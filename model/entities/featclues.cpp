@@ -1,13 +1,13 @@
 #include "model/entities/featclues.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
+#include "foundation/geometry/v3.h"
 #include "model/entities/entheader.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/shellsolid.h"
 #include "model/solids/solid.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
-#include "foundation/geometry/v3.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "model/entities/generic.h"
 
 #include "foundation/base/safemalloc.h"
-#include "model/entities/entheader.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/entities/entheader.h"
 
 #include <climits>
 #include <cstdio>

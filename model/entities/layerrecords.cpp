@@ -1,6 +1,9 @@
 #include "model/entities/layerrecords.h"
 
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 #include "foundation/strings/stringids.h"
+#include "foundation/system/sys_beep.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
@@ -10,9 +13,6 @@
 #include "model/entities/stringtext.h"
 #include "model/solids/solid.h"
 #include "platform/windows/windowhooks.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
-#include "foundation/system/sys_beep.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,12 @@
 #include "model/entities/linkrecords.h"
 
-#include "model/globals/globals.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_header.h"
+#include "foundation/filestream/fileio_state.h"
+#include "foundation/geometry/matrix4.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entheader.h"
 #include "model/entities/entlist.h"
@@ -10,13 +14,9 @@
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/stringtext.h"
+#include "model/globals/globals.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_header.h"
-#include "foundation/filestream/fileio_state.h"
-#include "foundation/geometry/matrix4.h"
-#include "foundation/ui/prompt.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,17 +1,17 @@
 #include "model/entities/linkreplace.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/ui/prompt.h"
+#include "model/curves/curvematch.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/stringtext.h"
-#include "model/curves/curvematch.h"
-#include "model/drafting/auxview.h"
-#include "foundation/ui/prompt.h"
+#include "model/globals/globals.h"
 
 #include <vector>
 

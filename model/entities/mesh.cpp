@@ -2,14 +2,14 @@
 #include "model/entities/mesh.h"
 
 #include "foundation/base/safemalloc.h"
-#include "model/entities/entheader.h"
-#include "model/curves/curverecord.h"
-#include "model/surfaces/surfutil.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/v3.h"
+#include "model/curves/curverecord.h"
+#include "model/entities/entheader.h"
 #include "model/geometry/v3view.h"
 #include "model/preferences/displayprefs.h"
+#include "model/surfaces/surfutil.h"
 #include "model/undo/undo.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // The polygon-mesh entity (type 3): facets over single-precision vertex and normal arrays, built
 // facet by facet, from points, from section curves or by extruding a profile.
 
-#include "model/entities/entdata.h"
-#include "model/surfaces/facelist.h"
 #include "foundation/geometry/dpt3d.h"
 #include "foundation/geometry/facet.h"
+#include "model/entities/entdata.h"
+#include "model/surfaces/facelist.h"
 
 #include <vector>
 

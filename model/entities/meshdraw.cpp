@@ -1,17 +1,17 @@
 // Drawing and picking meshes: shaded facets through the shaded display, edges, normals, the box
 // at the lowest resolution, and the pick tests over vertices, facets and defining points.
-#include "model/globals/globals.h"
 #include "model/entities/entfacets.h"
 #include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/mesh.h"
-#include "model/surfaces/surfutil.h"
-#include "model/views/dsp.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
-#include "platform/system/sys_draw3d.h"
+#include "model/globals/globals.h"
 #include "model/preferences/displayprefs.h"
 #include "model/preferences/prefs.h"
+#include "model/surfaces/surfutil.h"
+#include "model/views/dsp.h"
+#include "model/views/view.h"
+#include "platform/system/sys_draw3d.h"
+#include "platform/views/renderoptions.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Editing meshes: moving vertices and transforming, transformed copies, reversing, keeping the
 // winding in agreement with the normals, and smoothing the normals.
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/mathu.h"
+#include "foundation/geometry/v3.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/surfaces/surfutil.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/mathu.h"
-#include "foundation/geometry/v3.h"
 
 #include <algorithm>
 #include <cmath>

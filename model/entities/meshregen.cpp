@@ -1,11 +1,11 @@
 // Rebuilding meshes from what they were made of: their own points, section curves or an
 // extruded profile; and the grid and extrusion builders.
+#include "foundation/geometry/mathu.h"
+#include "model/curves/curve.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
-#include "model/curves/curve.h"
 #include "platform/system/sys_draw.h"
-#include "foundation/geometry/mathu.h"
 
 #include <cmath>
 #include <new>

@@ -1,7 +1,7 @@
 #include "model/entities/pen.h"
 
-#include "model/annotations/penstyles.h"
 #include "foundation/filestream/fileio.h"
+#include "model/annotations/penstyles.h"
 
 #include <cmath>
 

@@ -5,9 +5,9 @@
 // function answers 0 for success and -1 for a failure or a missing entity, buffer or name; only
 // the four list functions answer 1 for a null list handle, handle pointer or entity.
 
-#include "model/entities/pen.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/pen.h"
 
 class BSplClass;
 class CircleClass;

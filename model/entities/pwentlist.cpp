@@ -3,21 +3,21 @@
 
 #include "model/entities/pwapi.h"
 
-#include "foundation/strings/stringids.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/ui/prompt.h"
+#include "model/annotations/penstyles.h"
+#include "model/annotations/symbol.h"
+#include "model/annotations/text.h"
+#include "model/curves/circle.h"
+#include "model/curves/ellipse.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
 #include "model/entities/stringtext.h"
-#include "model/curves/circle.h"
-#include "model/curves/ellipse.h"
-#include "model/annotations/penstyles.h"
-#include "model/annotations/symbol.h"
-#include "model/annotations/text.h"
-#include "model/dimensions/ndim.h"
-#include "foundation/geometry/geomu.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,20 +4,20 @@
 #include "model/entities/pwapi.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/mesh.h"
+#include "foundation/geometry/facet.h"
+#include "foundation/geometry/v3.h"
+#include "model/annotations/poly.h"
+#include "model/annotations/text.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
-#include "model/annotations/poly.h"
-#include "model/annotations/text.h"
+#include "model/entities/entdata.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/mesh.h"
 #include "model/views/light.h"
 #include "model/views/view.h"
-#include "foundation/geometry/facet.h"
-#include "foundation/geometry/v3.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 #include "model/entities/pwapi.h"
 
 #include "foundation/base/kvolist.h"
+#include "model/annotations/group.h"
+#include "model/annotations/symbol.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
-#include "model/annotations/group.h"
-#include "model/annotations/symbol.h"
 
 #include <cstring>
 #include <new>

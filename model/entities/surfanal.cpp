@@ -1,9 +1,9 @@
 #include "model/entities/surfanal.h"
 
 #include "foundation/base/safemalloc.h"
+#include "foundation/filestream/fileio.h"
 #include "model/views/dsp.h"
 #include "platform/views/renderoptions.h"
-#include "foundation/filestream/fileio.h"
 
 namespace {
 constexpr short kSurfAnalVersion = 1;

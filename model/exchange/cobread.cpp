@@ -2,13 +2,13 @@
 
 #include "model/exchange/cobread.h"
 
-#include "platform/filemgr/filenamerec.h"
+#include "foundation/geometry/matrix4.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entlist.h"
 #include "model/entities/mesh.h"
 #include "model/exchange/importreport.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
-#include "foundation/geometry/matrix4.h"
-#include "foundation/ui/prompt.h"
 
 #include <fstream>
 

@@ -4,9 +4,9 @@
 // scaled from inches to the chosen unit as they are written, so the drawing itself is never
 // changed; the file is written beside its target and renamed over it only when whole.
 
+#include "foundation/geometry/pt3d.h"
 #include "model/exchange/dwgkit/dwgwrite.h"
 #include "model/exchange/dxfprogress.h"
-#include "foundation/geometry/pt3d.h"
 
 #include <functional>
 #include <map>

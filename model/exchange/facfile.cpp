@@ -2,21 +2,21 @@
 
 #include "model/exchange/facfile.h"
 
-#include "platform/filemgr/filenamerec.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/appversion.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entlist.h"
 #include "model/entities/mesh.h"
 #include "model/entities/meshconvert.h"
+#include "model/exchange/importreport.h"
+#include "model/exchange/replacefile.h"
+#include "model/preferences/prefs.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
-#include "model/exchange/importreport.h"
-#include "model/exchange/replacefile.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
-#include "foundation/geometry/v3.h"
-#include "model/preferences/prefs.h"
-#include "foundation/ui/appversion.h"
-#include "foundation/ui/prompt.h"
 
 #include <algorithm>
 #include <cinttypes>

@@ -1,8 +1,8 @@
 #include "model/exchange/folder_c.h"
 
 #include "foundation/basics/qm_assert.h"
-#include "model/filemgr/appfolders.h"
 #include "foundation/strings/istring.h"
+#include "model/filemgr/appfolders.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_files.h"
 

@@ -2,8 +2,8 @@
 
 #include "model/exchange/importreport.h"
 
-#include "foundation/strings/istring.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/strings/istring.h"
 #include "platform/system/sys_alert.h"
 
 #include <algorithm>

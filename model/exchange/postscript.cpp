@@ -2,8 +2,8 @@
 
 #include "model/exchange/postscript.h"
 
-#include "model/globals/globals.h"
 #include "model/exchange/replacefile.h"
+#include "model/globals/globals.h"
 
 #include <algorithm>
 #include <cmath>

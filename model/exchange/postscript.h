@@ -5,9 +5,9 @@
 // Every primitive maps view coordinates as x' = sx x, y' = sy y, the frame of the bounding box,
 // so the drawing lands upright inside it. Outside PS_Save no file is open and they do nothing.
 
-#include "platform/system/sys_rgb.h"
 #include "foundation/geometry/dpt3d.h"
 #include "foundation/geometry/pt3d.h"
+#include "platform/system/sys_rgb.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "model/filemgr/appfile.h"
 
 #include "foundation/basics/qm_assert.h"
-#include "model/filemgr/appfolders.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "model/filemgr/appfolders.h"
 #include "platform/system/sys_files.h"
 
 #include <vector>

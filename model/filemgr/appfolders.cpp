@@ -2,9 +2,9 @@
 
 #include "foundation/basics/privatefolder.h"
 #include "foundation/basics/qm_assert.h"
-#include "platform/system/sys_files.h"
 #include "model/preferences/pathesprefs.h"
 #include "model/preferences/prefs.h"
+#include "platform/system/sys_files.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,10 +1,10 @@
 #include "model/filemgr/native_save.h"
 
+#include "foundation/applog/msglog.h"
 #include "foundation/basics/besidefile.h"
+#include "foundation/filestream/fileio.h"
 #include "model/filemgr/native_writer.h"
 #include "model/globals/globals.h"
-#include "foundation/applog/msglog.h"
-#include "foundation/filestream/fileio.h"
 
 #include <cerrno>
 #include <climits>

@@ -7,12 +7,12 @@
 // (cad_entities/core/cplane.h), equations (cad_entities/misc/varequation.h) and the equation
 // variable relations (cad_entities/misc/varrelations.h).
 
-#include "model/entities/cplane.h"
-#include "model/entities/layerrecords.h"
-#include "model/entities/linkrecords.h"
 #include "model/annotations/linefonts.h"
 #include "model/annotations/penstyles.h"
 #include "model/annotations/varequation.h"
 #include "model/annotations/varrelations.h"
+#include "model/entities/cplane.h"
+#include "model/entities/layerrecords.h"
+#include "model/entities/linkrecords.h"
 #include "model/views/viewsblock.h"
 #include "model/windows/drawsettings.h"

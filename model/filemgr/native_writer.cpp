@@ -1,12 +1,9 @@
 // The native drawing writer.
 #include "model/filemgr/native_writer.h"
 
-#include "platform/filemgr/filenamerec.h"
-#include "model/filemgr/native_modeler.h"
-#include "model/filemgr/native_sections.h"
-#include "model/filemgr/native_strings.h"
-#include "model/globals/globals.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entcast.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
@@ -15,9 +12,12 @@
 #include "model/entities/generic.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
+#include "model/filemgr/native_modeler.h"
+#include "model/filemgr/native_sections.h"
+#include "model/filemgr/native_strings.h"
+#include "model/globals/globals.h"
 #include "platform/dialogs/msgbox.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/ui/prompt.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <algorithm>
 #include <cerrno>

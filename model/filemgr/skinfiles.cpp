@@ -3,8 +3,8 @@
 #include "foundation/logging/context.h"
 #include "model/filemgr/appfile.h"
 #include "model/filemgr/appfolders.h"
-#include "platform/system/sys_files.h"
 #include "model/preferences/skinprefs.h"
+#include "platform/system/sys_files.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,19 +1,19 @@
 #include "model/geometry/geomu_entity.h"
 
-#include "model/modeler/geifacets.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
-#include "model/curves/circle.h"
-#include "model/curves/curve.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/v3.h"
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/text.h"
+#include "model/curves/circle.h"
+#include "model/curves/curve.h"
+#include "model/entities/entdata.h"
+#include "model/geometry/polygon.h"
+#include "model/modeler/geifacets.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 #include "model/views/view.h"
-#include "foundation/geometry/geomu.h"
-#include "model/geometry/polygon.h"
-#include "foundation/geometry/v3.h"
 
 #include <cmath>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "model/geometry/isect.h"
 
+#include "foundation/geometry/geomu_alloc.h"
+#include "foundation/geometry/v3.h"
 #include "model/solids/solid.h"
 #include "model/views/dsp.h"
 #include "platform/views/renderoptions.h"
-#include "foundation/geometry/geomu_alloc.h"
-#include "foundation/geometry/v3.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "model/geometry/pointlist.h"
 
-#include "model/entities/entdata.h"
+#include "foundation/geometry/geomu_alloc.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/circle.h"
+#include "model/entities/entdata.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw.h"
-#include "foundation/geometry/geomu_alloc.h"
-#include "foundation/geometry/v3.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "model/geometry/polygon.h"
 
-#include "model/views/view.h"
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/geomu_alloc.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/v3.h"
 #include "model/geometry/v3view.h"
+#include "model/views/view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "model/geometry/v3view.h"
 
-#include "model/entities/cplane.h"
-#include "model/views/view.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/v3.h"
+#include "model/entities/cplane.h"
+#include "model/views/view.h"
 
 #include <algorithm>
 #include <cmath>

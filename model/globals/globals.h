@@ -7,9 +7,9 @@
 // the palettes reach the command layer. The shell makes it once at start-up and stores it in
 // globals; most fields are plain data that their owners read and write directly.
 
-#include "model/entities/pen.h"
-#include "model/annotations/textdata.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/annotations/textdata.h"
+#include "model/entities/pen.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,11 +2,11 @@
 // regenerated from its source and named. The one place of this module that reads solids.
 #include "model/instances/inst.h"
 
-#include "model/modeler/gei_binding.h"
+#include "model/annotations/group.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
-#include "model/annotations/group.h"
+#include "model/modeler/gei_binding.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_listed.h"
-#include "model/modeler/gei_phl_list.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_local.h"
 #include "foundation/kernel/api_query.h"
@@ -17,6 +14,9 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/topology.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_listed.h"
+#include "model/modeler/gei_phl_list.h"
 #include "model/solids/solid.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_profile_values.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_profile_values.h"
+#include "model/modeler/gei_session.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 

@@ -2,15 +2,15 @@
 
 #include "model/modeler/gei_binding.h"
 
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_pid_util.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/topology.h"
-#include "model/entities/enttypes.h"
 #include "model/curves/curve.h"
+#include "model/entities/enttypes.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_pid_util.h"
+#include "model/modeler/gei_session.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 

@@ -7,12 +7,6 @@
 #include <memory>
 #include <utility>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_blends_holdline.h"
-#include "model/modeler/gei_edge_lists.h"
-#include "model/modeler/gei_heal.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_query.h"
@@ -24,6 +18,12 @@
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_blends_holdline.h"
+#include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/gei_heal.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
 #include "model/solids/solid.h"
 
 namespace {

@@ -4,18 +4,18 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_edge_lists.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_projectpt.h"
-#include "model/modeler/gei_shadow_edges.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveisect.h"
-#include "foundation/geometry/v3.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_projectpt.h"
+#include "model/modeler/gei_shadow_edges.h"
 
 namespace {
 

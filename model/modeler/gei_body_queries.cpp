@@ -2,11 +2,11 @@
 
 #include "model/modeler/gei_body_queries.h"
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
+#include "model/modeler/gei_binding.h"
 
 short GEI_GetAllVertices(EntData* entity, Pt3D* out, long max, long* n) {
     if (n) *n = 0;

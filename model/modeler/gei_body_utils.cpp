@@ -4,11 +4,7 @@
 
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_boolean_forms.h"
 #include "foundation/kernel/api_booleans.h"
@@ -21,9 +17,13 @@
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entutil.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
 
 BODY* MakeEWire(BODY* body) {
     ENTITY_LIST edges;

@@ -1,10 +1,10 @@
 #include "model/modeler/gei_bodyscale.h"
 
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
+#include "model/modeler/gei_values.h"
 
 short GEI_BodyScale(BODY* body, BODY** out, Pt3D origin, double sx, double sy, double sz) {
     if (!body || !out) return 0;

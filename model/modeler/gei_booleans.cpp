@@ -6,10 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_heal.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_boolean_forms.h"
@@ -24,7 +21,10 @@
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
 #include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_heal.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 

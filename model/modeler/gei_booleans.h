@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "foundation/kernel/outcome.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/outcome.h"
 
 class BODY;
 class EntData;

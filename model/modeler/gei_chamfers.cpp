@@ -7,12 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_blends.h"
-#include "model/modeler/gei_blends_advanced.h"
-#include "model/modeler/gei_edge_lists.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
@@ -28,6 +22,12 @@
 #include "foundation/kernel/settings_guard.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_blends.h"
+#include "model/modeler/gei_blends_advanced.h"
+#include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 

@@ -1,8 +1,8 @@
 // Carrying colours between entities and their modeler objects.
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/api_rgb.h"
 #include "model/entities/entdata.h"
+#include "model/modeler/gei_binding.h"
 
 void GEI_SetACISColor(const EntData* entity, ENTITY* target) {
     if (!entity) return;

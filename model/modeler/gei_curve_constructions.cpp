@@ -7,13 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/gei_ellipse_edges.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_values.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_curve_ops.h"
 #include "foundation/kernel/api_edges.h"
@@ -25,12 +20,17 @@
 #include "foundation/kernel/bs3_curve.h"
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/entdata.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveutil.h"
+#include "model/entities/entdata.h"
 #include "model/geometry/geomu_entity.h"
-#include "foundation/geometry/v3.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_ellipse_edges.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

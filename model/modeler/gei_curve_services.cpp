@@ -6,21 +6,21 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/base/safemalloc.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/v3.h"
+#include "foundation/kernel/api_curve_ops.h"
+#include "foundation/kernel/bracket.h"
+#include "foundation/kernel/curve.h"
+#include "foundation/kernel/topology.h"
+#include "model/curves/curve.h"
+#include "model/geometry/pointlist.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/gei_spline_edges.h"
 #include "model/modeler/gei_values.h"
-#include "foundation/kernel/api_curve_ops.h"
-#include "foundation/kernel/bracket.h"
-#include "foundation/kernel/curve.h"
-#include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "foundation/base/safemalloc.h"
-#include "model/curves/curve.h"
-#include "foundation/geometry/geomu.h"
-#include "model/geometry/pointlist.h"
-#include "foundation/geometry/v3.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_query.h"
@@ -14,9 +12,11 @@
 #include "foundation/kernel/bs3_curve.h"
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "model/entities/entdata.h"
 #include "foundation/ui/prompt.h"
+#include "model/entities/entdata.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
 
 SPAinterval GEI_EdgeInterval(const EDGE* edge) {
     const SPAinterval range = edge->param_range();

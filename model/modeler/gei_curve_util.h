@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "foundation/geometry/pt3d.h"
 #include "foundation/kernel/outcome.h"
 #include "foundation/kernel/spa_values.h"
-#include "foundation/geometry/pt3d.h"
 
 class BODY;
 class EDGE;

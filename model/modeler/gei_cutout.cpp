@@ -4,14 +4,6 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_profile_values.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_sweep.h"
-#include "model/modeler/gei_wire_to_face.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_booleans.h"
@@ -25,9 +17,17 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "model/solids/solid.h"
 #include "model/geometry/geomu_entity.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_profile_values.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_sweep.h"
+#include "model/modeler/gei_wire_to_face.h"
+#include "model/solids/solid.h"
 
 namespace {
 

@@ -2,6 +2,11 @@
 
 #include "model/modeler/gei_deform.h"
 
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_warp.h"
+#include "foundation/kernel/topology.h"
+#include "model/curves/curve.h"
+#include "model/entities/enttypes.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_bodyscale.h"
 #include "model/modeler/gei_face_queries.h"
@@ -9,11 +14,6 @@
 #include "model/modeler/gei_profile_values.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
-#include "foundation/kernel/api_body.h"
-#include "foundation/kernel/api_warp.h"
-#include "foundation/kernel/topology.h"
-#include "model/entities/enttypes.h"
-#include "model/curves/curve.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 

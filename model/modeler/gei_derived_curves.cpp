@@ -2,12 +2,7 @@
 
 #include "model/modeler/gei_derived_curves.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_isolines.h"
 #include "foundation/kernel/api_query.h"
@@ -15,11 +10,16 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entutil.h"
 #include "model/entities/isolines.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
 
 #include <cmath>
 

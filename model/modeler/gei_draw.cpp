@@ -6,9 +6,6 @@
 
 #include <algorithm>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_isolines.h"
 #include "foundation/kernel/api_project.h"
@@ -19,17 +16,20 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/isolines.h"
 #include "model/entities/pen.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_values.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "platform/system/sys_windows.h"
-#include "model/preferences/prefs.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "model/modeler/gei_edge_centre.h"
 
+#include "foundation/kernel/spa_transf.h"
+#include "foundation/kernel/topology.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_values.h"
-#include "foundation/kernel/spa_transf.h"
-#include "foundation/kernel/topology.h"
 
 short GEI_BodyToCenterRadius(EntData* entity, long edgeId, Pt3D* centre, double* r1, double* r2,
                              Pt3D* normal) {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 
-#include "model/modeler/gei_pid.h"
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_query.h"
@@ -15,8 +14,9 @@
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/outcome.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_pid.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 

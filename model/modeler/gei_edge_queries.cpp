@@ -5,12 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_query.h"
@@ -19,9 +13,15 @@
 #include "foundation/kernel/bs3_curve.h"
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/topology.h"
+#include "foundation/system/sys_beep.h"
 #include "model/curves/crvfit.h"
 #include "model/curves/curve.h"
-#include "foundation/system/sys_beep.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

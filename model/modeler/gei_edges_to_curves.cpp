@@ -6,13 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_services.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_edge_queries.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_values.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/base/safemalloc.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_project.h"
 #include "foundation/kernel/api_query.h"
@@ -21,16 +17,20 @@
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
-#include "foundation/base/safemalloc.h"
-#include "model/entities/entutil.h"
 #include "model/curves/acurve.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
 #include "model/curves/crvfit.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
-#include "foundation/geometry/v3.h"
+#include "model/entities/entutil.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_services.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_edge_queries.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

@@ -6,10 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_values.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_wire_make.h"
 #include "foundation/kernel/bracket.h"
@@ -18,7 +15,10 @@
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
 #include "model/curves/ellipse.h"
-#include "foundation/geometry/v3.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

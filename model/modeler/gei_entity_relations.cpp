@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_law.h"
+#include "foundation/kernel/api_relations.h"
+#include "foundation/kernel/topology.h"
+#include "model/curves/curve.h"
+#include "model/entities/entdata.h"
+#include "model/entities/enttypes.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_constructions.h"
 #include "model/modeler/gei_curve_util.h"
@@ -9,14 +17,6 @@
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/gei_values.h"
-#include "foundation/kernel/api_body.h"
-#include "foundation/kernel/api_law.h"
-#include "foundation/kernel/api_relations.h"
-#include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "model/entities/entdata.h"
-#include "model/entities/enttypes.h"
-#include "model/curves/curve.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <iterator>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_save.h"
@@ -15,6 +13,8 @@
 #include "foundation/kernel/topology.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
 #include "model/solids/solid.h"
 
 namespace {

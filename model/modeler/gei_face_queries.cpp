@@ -7,17 +7,17 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/face_geometry.h"
+#include "foundation/kernel/topology.h"
+#include "model/entities/featclues.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_edge_queries.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_pid_util.h"
 #include "model/modeler/gei_values.h"
-#include "foundation/kernel/api_query.h"
-#include "foundation/kernel/entity_list.h"
-#include "foundation/kernel/face_geometry.h"
-#include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "model/entities/featclues.h"
 #include "model/solids/solid.h"
 
 namespace {

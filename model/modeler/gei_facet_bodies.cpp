@@ -5,23 +5,23 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_heal.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_session.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/dpt3d.h"
+#include "foundation/geometry/facet.h"
+#include "foundation/geometry/pt3d.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_facet_bodies.h"
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/entdata.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_heal.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_session.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfutil.h"
-#include "foundation/geometry/dpt3d.h"
-#include "foundation/geometry/facet.h"
-#include "foundation/geometry/pt3d.h"
-#include "foundation/geometry/v3.h"
 
 namespace {
 

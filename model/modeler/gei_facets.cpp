@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/geifacets.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_ray.h"
 #include "foundation/kernel/bracket.h"
@@ -18,10 +14,14 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
+#include "foundation/system/sys_memory.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/geifacets.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
-#include "foundation/system/sys_memory.h"
 
 namespace {
 

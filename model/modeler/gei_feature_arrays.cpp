@@ -7,6 +7,19 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/applog/msglog.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/kernel/api_body.h"
+#include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/topology.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
+#include "model/entities/cplane.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_local.h"
@@ -15,21 +28,8 @@
 #include "model/modeler/gei_profile_values.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_strings.h"
-#include "foundation/kernel/api_body.h"
-#include "foundation/kernel/api_booleans.h"
-#include "foundation/kernel/api_query.h"
-#include "foundation/kernel/entity_list.h"
-#include "foundation/kernel/topology.h"
-#include "foundation/strings/istring.h"
-#include "foundation/strings/stringids.h"
-#include "foundation/base/kvolist.h"
-#include "foundation/applog/msglog.h"
-#include "model/entities/cplane.h"
-#include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
 #include "platform/system/sys_alert.h"
-#include "foundation/geometry/geomu.h"
-#include "foundation/geometry/mat.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <set>
 
-#include "foundation/kernel/spa_transf.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/spa_transf.h"
 
 class BODY;
 class EntData;

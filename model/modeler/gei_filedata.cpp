@@ -9,10 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/modeler/attrib_kvoid.h"
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
+#include "foundation/filestream/fileio.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_check.h"
 #include "foundation/kernel/api_rgb.h"
@@ -20,14 +17,17 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/file_info.h"
 #include "foundation/kernel/topology.h"
+#include "foundation/system/sys_beep.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solid.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/system/sys_beep.h"
+#include "model/modeler/attrib_kvoid.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solid.h"
 
 short gFileMethod = 1;
 

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_draw.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_heal.h"
 #include "foundation/kernel/api_query.h"
@@ -19,9 +15,13 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
+#include "foundation/ui/prompt.h"
 #include "model/filemgr/appfolders.h"
 #include "model/globals/globals.h"
-#include "foundation/ui/prompt.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_draw.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_session.h"
 
 double gStitchTolerance = 0.1;
 double gHealTolerance = 0.1;

@@ -6,14 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_cutout.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_pipe_loft.h"
-#include "model/modeler/gei_profile_values.h"
-#include "model/modeler/gei_session.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
@@ -27,7 +20,14 @@
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
 #include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_cutout.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_pipe_loft.h"
+#include "model/modeler/gei_profile_values.h"
+#include "model/modeler/gei_session.h"
 #include "model/solids/hole.h"
 #include "model/solids/solidsubtypes.h"
 

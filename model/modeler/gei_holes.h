@@ -4,8 +4,8 @@
 // on the result of the one before. The work is done on copies and the feature gets its body
 // once, after the last position: any failure keeps the feature's previous body.
 
-#include "foundation/kernel/outcome.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/outcome.h"
 
 class BODY;
 class EntData;

@@ -2,8 +2,8 @@
 // Imprints of curves, planes and bodies onto a body's faces (the faces are split, the shape
 // stays), surfaces split into sheets along cutters, and the curves of projection surfaces.
 
-#include "foundation/kernel/outcome.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/outcome.h"
 
 class ASurfClass;
 class BODY;

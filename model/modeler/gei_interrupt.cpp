@@ -1,12 +1,12 @@
 // The interrupt checks the modeler calls during long operations.
 
+#include "foundation/kernel/bracket.h"
+#include "foundation/strings/stringids.h"
+#include "foundation/ui/prompt.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_strings.h"
-#include "foundation/kernel/bracket.h"
-#include "model/globals/globals.h"
-#include "foundation/strings/stringids.h"
 #include "platform/dialogs/msgbox.h"
-#include "foundation/ui/prompt.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include "model/modeler/gei_local_util.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_local.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_body_sense.h"
 #include "foundation/kernel/topology.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_local.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
 #include "model/solids/solid.h"
 
 namespace gei_local {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "foundation/kernel/outcome.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/outcome.h"
 
 class BODY;
 class EntData;

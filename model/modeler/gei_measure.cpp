@@ -6,13 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_edge_queries.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_strings.h"
-#include "model/modeler/gei_wire_to_face.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_check.h"
 #include "foundation/kernel/api_measure.h"
@@ -20,11 +13,18 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/topology.h"
-#include "model/filemgr/appfolders.h"
 #include "foundation/strings/stringids.h"
 #include "model/curves/curve.h"
-#include "model/solids/solid.h"
+#include "model/filemgr/appfolders.h"
 #include "model/geometry/geomu_entity.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_edge_queries.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_strings.h"
+#include "model/modeler/gei_wire_to_face.h"
+#include "model/solids/solid.h"
 
 namespace {
 

@@ -5,16 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_draw.h"
-#include "model/modeler/gei_local.h"
-#include "model/modeler/gei_local_util.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_profile_values.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_stitch.h"
-#include "model/modeler/gei_strings.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_boolean_forms.h"
 #include "foundation/kernel/api_cover_wires.h"
@@ -34,11 +26,19 @@
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_draw.h"
+#include "model/modeler/gei_local.h"
+#include "model/modeler/gei_local_util.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_profile_values.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_stitch.h"
+#include "model/modeler/gei_strings.h"
 #include "model/solids/solid.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_draw2d.h"
-#include "foundation/geometry/v3.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/kernel/outcome.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/outcome.h"
 
 class BODY;
 class EDGE;

@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <new>
 
+#include "foundation/filestream/fileio.h"
+#include "model/entities/entlist.h"
+#include "model/filemgr/native_modeler.h"
+#include "model/filemgr/native_reader.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_sat.h"
 #include "model/modeler/gei_session.h"
-#include "model/filemgr/native_modeler.h"
-#include "model/filemgr/native_reader.h"
-#include "model/entities/entlist.h"
+#include "model/preferences/prefs.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surf.h"
-#include "foundation/filestream/fileio.h"
-#include "model/preferences/prefs.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Modeler surfaces into NURBS data with an edge's parameter curve.
 #include "model/modeler/gei_nurbs_edges.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_pid.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/kernel/api_nurbs_convert.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/safemalloc.h"
 #include "model/curves/acurve.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_pid.h"
 #include "model/surfaces/ssurf.h"
 
 #include <algorithm>

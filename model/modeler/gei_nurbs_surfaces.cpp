@@ -6,10 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_strings.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_project.h"
 #include "foundation/kernel/api_sheets.h"
@@ -18,8 +15,11 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/kernapi.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/enttypes.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_strings.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

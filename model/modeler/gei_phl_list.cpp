@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_facet_bodies.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/dpt3d.h"
+#include "foundation/geometry/facet.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_query.h"
@@ -17,21 +19,19 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
+#include "model/annotations/group.h"
+#include "model/annotations/penstyles.h"
+#include "model/curves/curve.h"
+#include "model/curves/curvematch.h"
+#include "model/curves/curvevec.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
-#include "model/curves/curve.h"
-#include "model/curves/curvematch.h"
-#include "model/curves/curvevec.h"
-#include "model/annotations/group.h"
-#include "model/annotations/penstyles.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_facet_bodies.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/view.h"
-#include "foundation/geometry/dpt3d.h"
-#include "foundation/geometry/facet.h"
-#include "foundation/geometry/v3.h"
 
 namespace {
 

@@ -6,11 +6,6 @@
 
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_projectpt.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_ray.h"
 #include "foundation/kernel/curve.h"
@@ -18,11 +13,16 @@
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entselect.h"
-#include "model/views/view.h"
 #include "model/geometry/v3view.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_projectpt.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_values.h"
+#include "model/views/view.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <new>
 #include <utility>
 
-#include "model/modeler/attrib_kvoid.h"
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid_util.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
-#include "foundation/base/safemalloc.h"
+#include "model/modeler/attrib_kvoid.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid_util.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <unistd.h>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_pid_util.h"
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_pid_util.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
+#include "foundation/base/kvolist.h"
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/spa_transf.h"
+#include "foundation/kernel/topology.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_pid_util.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_values.h"
-#include "foundation/kernel/api_query.h"
-#include "foundation/kernel/entity_list.h"
-#include "foundation/kernel/spa_transf.h"
-#include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
 #include "model/solids/solid.h"
 
 namespace {

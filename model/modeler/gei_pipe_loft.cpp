@@ -5,15 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_edge_queries.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_profile_values.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_sweep.h"
-#include "model/modeler/gei_wire_to_face.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/geomu.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_booleans.h"
@@ -24,12 +17,19 @@
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
 #include "model/curves/curve.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_edge_queries.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_profile_values.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_sweep.h"
+#include "model/modeler/gei_wire_to_face.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
-#include "foundation/geometry/geomu.h"
 
 namespace {
 

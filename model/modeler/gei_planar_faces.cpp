@@ -4,9 +4,7 @@
 
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_shadow_edges.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_cover.h"
@@ -16,8 +14,10 @@
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/entdata.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_shadow_edges.h"
 
 namespace {
 

@@ -5,10 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_booleans.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_boolean_forms.h"
 #include "foundation/kernel/api_booleans.h"
@@ -21,10 +20,11 @@
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_booleans.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
 #include "model/solids/solid.h"
-#include "foundation/geometry/geomu.h"
-#include "foundation/geometry/v3.h"
 
 namespace {
 

@@ -6,11 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_wire_to_face.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_primitives.h"
@@ -20,6 +15,11 @@
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_wire_to_face.h"
 #include "model/solids/solidu_data.h"
 
 namespace {

@@ -5,14 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_wire_to_face.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_boolean_forms.h"
 #include "foundation/kernel/api_imprint.h"
 #include "foundation/kernel/api_project.h"
@@ -21,10 +14,17 @@
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/kernapi.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/enttypes.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveisect.h"
+#include "model/entities/enttypes.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_wire_to_face.h"
 
 namespace {
 

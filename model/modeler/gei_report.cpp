@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "foundation/kernel/api_query.h"
+#include "foundation/kernel/entity_list.h"
+#include "foundation/strings/stringids.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_strings.h"
-#include "foundation/kernel/api_query.h"
-#include "foundation/kernel/entity_list.h"
-#include "model/globals/globals.h"
-#include "foundation/strings/stringids.h"
 #include "model/solids/solid.h"
 #include "platform/dialogs/msgbox.h"
 

@@ -3,9 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid_util.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_edges.h"
@@ -15,6 +12,9 @@
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid_util.h"
+#include "model/modeler/gei_session.h"
 
 namespace {
 

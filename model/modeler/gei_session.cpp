@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "model/modeler/attrib_kvoid.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/delta_state.h"
 #include "foundation/kernel/file_info.h"
 #include "foundation/kernel/options.h"
-#include "model/filemgr/appfolders.h"
-#include "model/exchange/exportflavor.h"
 #include "foundation/ui/appversion.h"
+#include "model/exchange/exportflavor.h"
+#include "model/filemgr/appfolders.h"
+#include "model/modeler/attrib_kvoid.h"
 
 short gACISOn = 0;
 short gShowErrorDlg = 1;

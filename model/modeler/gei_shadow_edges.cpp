@@ -5,12 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_ellipse_edges.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_spline_edges.h"
-#include "model/modeler/gei_values.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_query.h"
@@ -19,14 +14,19 @@
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/safemalloc.h"
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
+#include "model/annotations/group.h"
+#include "model/annotations/poly.h"
 #include "model/curves/circle.h"
 #include "model/curves/conic.h"
 #include "model/curves/curveutil.h"
-#include "model/annotations/group.h"
-#include "model/annotations/poly.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_ellipse_edges.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_spline_edges.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

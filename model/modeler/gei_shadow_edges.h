@@ -17,8 +17,8 @@
 
 #include <vector>
 
-#include "foundation/kernel/spa_values.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/spa_values.h"
 
 class BODY;
 class CurveClass;

@@ -4,6 +4,11 @@
 
 #include <vector>
 
+#include "foundation/base/kvolist.h"
+#include "foundation/kernel/api_skin.h"
+#include "foundation/kernel/bracket.h"
+#include "foundation/kernel/entity_list.h"
+#include "foundation/kernel/topology.h"
 #include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pipe_loft.h"
@@ -11,11 +16,6 @@
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/gei_surface_covers.h"
 #include "model/modeler/gei_surface_util.h"
-#include "foundation/kernel/api_skin.h"
-#include "foundation/kernel/bracket.h"
-#include "foundation/kernel/entity_list.h"
-#include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
 
 namespace {
 

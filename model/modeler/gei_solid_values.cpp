@@ -2,9 +2,9 @@
 
 #include "model/modeler/gei_solid_values.h"
 
-#include "model/modeler/gei_picking.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
+#include "model/modeler/gei_picking.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 

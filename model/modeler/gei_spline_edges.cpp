@@ -8,24 +8,24 @@
 #include <functional>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_values.h"
+#include "foundation/geometry/geomu.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_helix.h"
 #include "foundation/kernel/bs3_curve.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "model/entities/linkmgr.h"
 #include "model/curves/acurve.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curvesubtypes.h"
 #include "model/curves/spline.h"
-#include "foundation/geometry/geomu.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

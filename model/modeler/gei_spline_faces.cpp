@@ -6,11 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/gei_nurbs_surfaces.h"
-#include "model/modeler/gei_session.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_project.h"
@@ -19,14 +15,18 @@
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/kernapi.h"
-#include "model/modeler/prof_builder.h"
-#include "foundation/base/kvolist.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/curveutil.h"
-#include "model/surfaces/ssurf.h"
 #include "model/geometry/geomu_entity.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/prof_builder.h"
 #include "model/preferences/displayprefs.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 

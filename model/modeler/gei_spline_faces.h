@@ -3,8 +3,8 @@
 // boundary curves: four-sided covers, the face's NURBS record, and its loops as model-space
 // curves and as curves in the patch's unit parameter square.
 
-#include "foundation/kernel/spa_values.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/spa_values.h"
 
 class COEDGE;
 class EDGE;

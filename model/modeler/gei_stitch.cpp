@@ -5,12 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/gei_facet_bodies.h"
-#include "model/modeler/gei_heal.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_strings.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/geometry/dpt3d.h"
+#include "foundation/geometry/facet.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_query.h"
@@ -19,16 +16,19 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/group.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_facet_bodies.h"
+#include "model/modeler/gei_heal.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_strings.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/surfutil.h"
 #include "platform/dialogs/msgbox.h"
-#include "foundation/geometry/dpt3d.h"
-#include "foundation/geometry/facet.h"
 
 namespace {
 

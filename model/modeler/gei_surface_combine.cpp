@@ -4,12 +4,7 @@
 
 #include <vector>
 
-#include "model/modeler/gei_heal.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_surface_skins.h"
-#include "model/modeler/gei_surface_util.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_facet_bodies.h"
 #include "foundation/kernel/api_heal.h"
@@ -24,8 +19,13 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/enttypes.h"
+#include "model/modeler/gei_heal.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_surface_skins.h"
+#include "model/modeler/gei_surface_util.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

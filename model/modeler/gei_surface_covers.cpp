@@ -5,11 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_strings.h"
-#include "model/modeler/gei_surface_util.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_measure.h"
@@ -21,8 +17,12 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/entdata.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_strings.h"
+#include "model/modeler/gei_surface_util.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Curve against surface and solid intersection points through the curve's shadow edge.
 #include "model/modeler/gei_surface_cuts.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_shadow_edges.h"
 #include "foundation/kernel/api_edge_body.h"
 #include "foundation/kernel/topology.h"
 #include "model/curves/curve.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_shadow_edges.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // Closest points on modeler surfaces with the surface's first derivatives there.
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_nurbs_edges.h"
-#include "model/modeler/gei_pid.h"
 #include "foundation/kernel/api_nurbs_convert.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_nurbs_edges.h"
+#include "model/modeler/gei_pid.h"
 
 short GEI_SurfaceDerivatives(EntData* entity, Pt3D point, Pt3D* closest, Pt3D* du, Pt3D* dv) {
     if (closest) *closest = Pt3D(0, 0, 0);

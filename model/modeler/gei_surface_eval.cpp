@@ -5,9 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/gei_pid.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_isolines.h"
 #include "foundation/kernel/api_query.h"
@@ -18,7 +16,9 @@
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/gei_pid.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_isolines.h"
 #include "foundation/kernel/api_query.h"
@@ -20,6 +18,8 @@
 #include "foundation/kernel/topology.h"
 #include "model/curves/crvfit.h"
 #include "model/curves/curve.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_surface_util.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_skin.h"
 #include "foundation/kernel/bracket.h"
@@ -14,8 +12,10 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/enttypes.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_surface_util.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

@@ -3,10 +3,7 @@
 // (and put back as it was), the quiet refusal after a stop, and the common tail that gives a new
 // sheet to its surface.
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_surface_skins.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/entity_list.h"
@@ -14,7 +11,10 @@
 #include "foundation/kernel/outcome.h"
 #include "foundation/kernel/topology.h"
 #include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_surface_skins.h"
 
 #include <vector>
 

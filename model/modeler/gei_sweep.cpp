@@ -6,16 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_cutout.h"
-#include "model/modeler/gei_edge_queries.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_profile_values.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_sweep_place.h"
-#include "model/modeler/gei_wire_to_face.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_body_sense.h"
@@ -30,11 +21,20 @@
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solid.h"
 #include "model/geometry/geomu_entity.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_cutout.h"
+#include "model/modeler/gei_edge_queries.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_profile_values.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_sweep_place.h"
+#include "model/modeler/gei_wire_to_face.h"
+#include "model/solids/solid.h"
 
 namespace {
 

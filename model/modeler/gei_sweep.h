@@ -5,8 +5,8 @@
 // got a new body; 0 leaves the previous one (a modeler refusal is reported once with the solid's
 // name; a stop by Escape is not reported).
 
-#include "foundation/kernel/outcome.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/outcome.h"
 
 class BODY;
 class ENTITY;

@@ -5,10 +5,7 @@
 
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_body_utils.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_surface_util.h"
+#include "foundation/geometry/matrix4.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_imprint.h"
 #include "foundation/kernel/api_query.h"
@@ -17,11 +14,14 @@
 #include "foundation/kernel/api_sweep.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/poly.h"
-#include "model/surfaces/ssurf.h"
+#include "model/entities/linkmgr.h"
 #include "model/geometry/geomu_entity.h"
-#include "foundation/geometry/matrix4.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_body_utils.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_surface_util.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Profiles placed at the start of a sweep path as entity copies, and the path sweep of a
 // modeler surface.
 
-#include "foundation/kernel/outcome.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/outcome.h"
 
 class ASurfClass;
 class BODY;

@@ -1,9 +1,9 @@
 #pragma once
 // Conversions between the system's points and the modeler's values (plain copies).
 
-#include "foundation/kernel/spa_values.h"
 #include "foundation/geometry/dpt3d.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/kernel/spa_values.h"
 
 inline Pt3D PosPt(const SPAposition& p) {
     return Pt3D(p.x(), p.y(), p.z());

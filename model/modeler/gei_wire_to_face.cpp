@@ -4,13 +4,13 @@
 
 #include "model/modeler/gei_wire_to_face.h"
 
-#include "model/modeler/gei_session.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_cover.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
+#include "model/modeler/gei_session.h"
 #include "model/surfaces/surf.h"
 
 namespace {

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_bodyscale.h"
-#include "model/modeler/gei_session.h"
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/globals/globals.h"
 #include "foundation/ui/prompt.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_bodyscale.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_values.h"
 
 namespace {
 

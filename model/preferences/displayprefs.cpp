@@ -2,8 +2,8 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "platform/system/sys_draw3d.h"
 #include "model/preferences/prefs.h"
+#include "platform/system/sys_draw3d.h"
 
 #include <cmath>
 #include <string>

@@ -3,8 +3,8 @@
 // lines, silhouette, transparency) and the colour of the lines drawn over shaded surfaces,
 // meshes and solids. New values reach objects made afterwards; the edge colour every drawing.
 
-#include "platform/system/sys_rgb.h"
 #include "model/preferences/prefsgroup.h"
+#include "platform/system/sys_rgb.h"
 
 // The display defaults of one object kind.
 struct PREFDISPLAY_DATAtag {

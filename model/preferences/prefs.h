@@ -3,10 +3,10 @@
 // per topic. The groups read their keys from the user's "vq3Prefs.ini" with the installation's
 // "vq3FactoryPrefs.ini" behind it and write changed keys back.
 
-#include "platform/filemgr/filenamerec.h"
-#include "model/entities/pen.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/pen.h"
 #include "model/preferences/prefsgroup.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cstdint>
 #include <functional>

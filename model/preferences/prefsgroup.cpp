@@ -2,8 +2,8 @@
 
 #include "model/preferences/prefsgroup.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
+#include "model/filemgr/initable.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 
 #include "model/preferences/skinprefs.h"
 
-#include "model/filemgr/appfolders.h"
-#include "foundation/inicache/iniutils.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/filemgr/appfolders.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,15 +1,15 @@
 // The preference groups of what views show and how selections and copies behave: Colors, Grid,
 // Copying and Select.
 
+#include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "foundation/applog/msglog.h"
 #include "foundation/units/units.h"
 #include "model/annotations/dcmcolors.h"
 #include "model/exchange/folder_c.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_menus.h"
-#include "model/preferences/prefs.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The decal's own files, its texture names and the splitting of an image into a mask and a
 // logo.
-#include "foundation/inicache/iniutils.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/inicache/iniutils.h"
 #include "model/annotations/pict.h"
 #include "model/exchange/folder_c.h"
 #include "model/render/kvorenderdecal.h"

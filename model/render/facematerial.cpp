@@ -4,12 +4,12 @@
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solid.h"
-#include "model/solids/solidhist.h"
-#include "platform/system/sys_alert.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/kvorenderprops.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_alert.h"
 
 #include <algorithm>
 #include <map>

@@ -2,13 +2,13 @@
 
 #include "model/render/itempreview.h"
 
+#include "foundation/applog/msglog.h"
 #include "foundation/basics/besidefile.h"
+#include "foundation/geometry/facet.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/exchange/folder_c.h"
 #include "model/filemgr/appfolders.h"
 #include "model/globals/globals.h"
-#include "foundation/inicache/iniutils.h"
-#include "foundation/applog/msglog.h"
-#include "model/exchange/folder_c.h"
-#include "foundation/geometry/facet.h"
 #include "model/render/kvorenderdecal.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/kvoshader.h"

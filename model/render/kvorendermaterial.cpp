@@ -1,10 +1,10 @@
 #include "model/render/kvorendermaterial.h"
 
-#include "foundation/inicache/iniutils.h"
 #include "foundation/applog/msglog.h"
-#include "model/entities/entheader.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/entities/entheader.h"
 #include "model/exchange/folder_c.h"
 #include "model/render/engine/li.h"
 #include "model/render/texturecheck.h"

@@ -1,12 +1,12 @@
 #include "model/render/kvorenderprops.h"
 #include "model/render/wholecopyundo.h"
 
-#include "model/filemgr/native_reader.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 #include "foundation/inicache/iniutils.h"
 #include "model/entities/entheader.h"
 #include "model/entities/enttypes.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
+#include "model/filemgr/native_reader.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/undo/undo.h"
 

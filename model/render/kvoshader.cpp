@@ -1,9 +1,9 @@
 #include "model/render/kvoshader.h"
 
-#include "foundation/inicache/iniutils.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/inicache/iniutils.h"
 #include "model/exchange/folder_c.h"
 #include "model/render/engine/li.h"
 #include "model/render/renderfix.h"

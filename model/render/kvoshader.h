@@ -4,8 +4,8 @@
 // forms, a record of the drawing file and an ini section. The kinds bind a class each: the
 // owner names only the engine type.
 
-#include "platform/system/sys_rgb.h"
 #include "foundation/geometry/pt3d.h"
+#include "platform/system/sys_rgb.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "model/render/lwenvmap.h"
 
-#include "foundation/inicache/iniutils.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/inicache/iniutils.h"
 #include "model/render/renderimage.h"
 #include "model/render/sunlight.h"
 #include "model/render/texturecheck.h"

@@ -8,9 +8,9 @@
 #include "foundation/base/kvolist.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
+#include "model/render/engine/li.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
-#include "model/render/engine/li.h"
 
 #include <array>
 #include <cmath>

@@ -1,16 +1,16 @@
 #include "model/render/modelrenderprops.h"
 #include "model/render/wholecopyundo.h"
 
-#include "model/filemgr/native_reader.h"
-#include "model/entities/entheader.h"
-#include "model/entities/enttypes.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/entities/entheader.h"
+#include "model/entities/enttypes.h"
 #include "model/exchange/folder_c.h"
+#include "model/filemgr/native_reader.h"
+#include "model/preferences/prefs.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
-#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 
 #include <cstring>

@@ -1,13 +1,13 @@
 // A preview's render: stoppable with Escape and bounded in time, so that a renderer that never
 // ends cannot hold the dialog showing the preview.
-#include "model/filemgr/initable.h"
-#include "foundation/inicache/iniutils.h"
 #include "foundation/applog/msglog.h"
-#include "platform/system/sys_mouse.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/ui/prompt.h"
+#include "model/filemgr/initable.h"
 #include "model/render/itempreview.h"
 #include "model/render/renderimage.h"
 #include "model/render/renderworld.h"
-#include "foundation/ui/prompt.h"
+#include "platform/system/sys_mouse.h"
 
 #include <cmath>
 #include <cstdio>

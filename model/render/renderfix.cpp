@@ -1,7 +1,7 @@
 #include "model/render/renderfix.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
+#include "model/filemgr/initable.h"
 
 #include <string>
 

@@ -3,11 +3,11 @@
 #include "foundation/inicache/iniutils.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
-#include "model/solids/solid.h"
-#include "model/solids/solidhist.h"
 #include "model/exchange/folder_c.h"
 #include "model/render/kvorenderprops.h"
 #include "model/render/renderutils.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "model/render/renderlibrary.h"
 
-#include "foundation/inicache/iniutils.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/inicache/iniutils.h"
 #include "model/exchange/folder_c.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 // The selection of what a render shows: the rendering classes and the tests over the drawing.
 #include "model/render/renderselect.h"
 
-#include "foundation/strings/istring.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/strings/istring.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
-#include "model/drafting/auxview.h"
 
 #include <cstring>
 #include <string>

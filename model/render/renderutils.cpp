@@ -1,17 +1,17 @@
 #include "model/render/renderutils.h"
 
-#include "model/filemgr/initable.h"
-#include "foundation/inicache/iniutils.h"
-#include "foundation/base/kvolist.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/inicache/iniutils.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solid.h"
-#include "model/solids/solidhist.h"
 #include "model/exchange/folder_c.h"
+#include "model/filemgr/initable.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/kvorenderprops.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 #include "model/undo/undo.h"
 
 #include <cstdio>

@@ -4,10 +4,10 @@
 // its timer. The first live world starts the engine and the last one stops it; a world whose
 // engine did not start (no renderer installed) still holds data, and its renders fail.
 
-#include "platform/system/sys_rgb.h"
 #include "foundation/geometry/dpt3d.h"
 #include "foundation/geometry/pt3d.h"
 #include "model/render/engine/povscene.h"
+#include "platform/system/sys_rgb.h"
 
 #include <array>
 #include <memory>

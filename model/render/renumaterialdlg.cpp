@@ -1,17 +1,17 @@
 #include "model/render/renumaterialdlg.h"
 
-#include "foundation/basics/besidefile.h"
-#include "foundation/base/entedithooks.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/base/entedithooks.h"
+#include "foundation/basics/besidefile.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solid.h"
-#include "model/solids/solidhist.h"
 #include "model/exchange/folder_c.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/kvorenderprops.h"
 #include "model/render/renderutils.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
 
 #include <cstdio>
 #include <unistd.h>

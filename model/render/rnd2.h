@@ -2,9 +2,9 @@
 // A drawing view's rendered image: drawn into its frame, and made by the renderer the shell
 // installs (the photo-realistic one), in a render world of its own from the view's contents.
 
-#include "model/globals/globals.h"
 #include "model/annotations/pict.h"
 #include "model/drafting/auxview.h"
+#include "model/globals/globals.h"
 #include "model/render/renderimage.h"
 
 class EntListClass;

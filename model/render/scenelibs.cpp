@@ -5,12 +5,12 @@
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solid.h"
-#include "model/solids/solidhist.h"
-#include "platform/system/sys_alert.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/renderutils.h"
 #include "model/render/sunlight.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
+#include "platform/system/sys_alert.h"
 
 #include <new>
 #include <string>

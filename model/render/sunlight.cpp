@@ -1,9 +1,9 @@
 #include "model/render/sunlight.h"
 
-#include "foundation/inicache/iniutils.h"
-#include "foundation/strings/istring.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/strings/istring.h"
 #include "model/render/kvoshader.h"
 
 #include <algorithm>

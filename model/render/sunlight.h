@@ -4,9 +4,9 @@
 // sky. Also the sun's place in the sky and its clear-sky strength, computed here since the
 // engine gives neither.
 
-#include "platform/system/sys_rgb.h"
 #include "foundation/geometry/pt3d.h"
 #include "model/render/kvoshader.h"
+#include "platform/system/sys_rgb.h"
 
 #include <cstdint>
 #include <string>

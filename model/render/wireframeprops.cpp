@@ -1,9 +1,9 @@
 #include "model/render/wireframeprops.h"
 
-#include "foundation/inicache/iniutils.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/inicache/iniutils.h"
 #include "model/render/sunlight.h"
 
 namespace {

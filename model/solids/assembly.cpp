@@ -3,17 +3,17 @@
 
 #include "model/solids/assembly.h"
 
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/v3.h"
+#include "model/curves/circle.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_measure.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/solids/solidu_data.h"
-#include "foundation/geometry/geomu.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/v3.h"
 
 #include <cmath>
 #include <vector>

@@ -3,16 +3,16 @@
 
 #include "model/solids/solid.h"
 
+#include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
+#include "model/globals/globals.h"
+#include "model/instances/instname.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pid.h"
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
-#include "foundation/strings/stringids.h"
-#include "model/solids/solidsubtypes.h"
-#include "model/instances/instname.h"
 #include "model/preferences/displayprefs.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solidsubtypes.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,11 +4,11 @@
 // its part data and its file record. Every value of a solid lives in its one member `data`.
 
 #include "foundation/base/kvolist.h"
+#include "model/curves/curve.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
 #include "model/entities/featclues.h"
 #include "model/entities/surfanal.h"
-#include "model/curves/curve.h"
 #include "model/surfaces/facelist.h"
 
 #include <cstdint>

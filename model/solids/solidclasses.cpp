@@ -4,13 +4,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "foundation/geometry/geomu.h"
 #include "model/solids/pyramid.h"
 #include "model/solids/slab.h"
 #include "model/solids/solidu_data.h"
 #include "model/solids/solidu_primitive.h"
 #include "model/solids/sphere.h"
 #include "model/solids/torus.h"
-#include "foundation/geometry/geomu.h"
 
 namespace {
 

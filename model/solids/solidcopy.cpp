@@ -4,13 +4,13 @@
 
 #include "model/solids/solid.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/featutils.h"
 #include "model/entities/linkmgr.h"
-#include "foundation/geometry/geomu.h"
-#include "foundation/geometry/mat.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
 #include "model/undo/undo.h"
 
 #include <cmath>

@@ -3,16 +3,16 @@
 
 #include "model/solids/solid.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "foundation/kernel/topology.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/kernel/topology.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
 #include "model/entities/featclues.h"
 #include "model/entities/linkmgr.h"
-#include "model/solids/solidsubtypes.h"
 #include "model/instances/instname.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
 
 #include <cstdint>

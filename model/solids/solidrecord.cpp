@@ -3,18 +3,18 @@
 
 #include "model/solids/solid.h"
 
-#include "model/modeler/gei_filedata.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_session.h"
 #include "foundation/applog/msglog.h"
-#include "model/entities/enttypes.h"
-#include "model/entities/isolines.h"
-#include "model/curves/curverecord.h"
-#include "model/solids/solidsubtypes.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/curves/curverecord.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/isolines.h"
+#include "model/modeler/gei_filedata.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_session.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solidsubtypes.h"
 
 #include <cstring>
 #include <new>

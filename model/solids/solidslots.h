@@ -8,8 +8,8 @@
 //   x.Length() = 5;                 // D1
 //   const Pt3D along = x.Direction(); // D5, D6, D7
 
-#include "model/solids/solid.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/solids/solid.h"
 
 #include <type_traits>
 

@@ -3,6 +3,10 @@
 
 #include "model/solids/solidu_feature.h"
 
+#include "foundation/applog/msglog.h"
+#include "foundation/base/kvolist.h"
+#include "model/annotations/dcmregen.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_arrays.h"
 #include "model/modeler/gei_blends.h"
 #include "model/modeler/gei_blends_advanced.h"
@@ -13,10 +17,6 @@
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_holes.h"
 #include "model/modeler/gei_ribs.h"
-#include "foundation/base/kvolist.h"
-#include "foundation/applog/msglog.h"
-#include "model/entities/linkmgr.h"
-#include "model/annotations/dcmregen.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/solids/solidu_local.h"

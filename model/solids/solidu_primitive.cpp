@@ -5,12 +5,12 @@
 
 #include <cmath>
 
+#include "foundation/geometry/geomu.h"
 #include "model/modeler/gei_primitives.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/solids/solidu_data.h"
 #include "model/solids/solidu_other.h"
-#include "foundation/geometry/geomu.h"
 
 namespace {
 

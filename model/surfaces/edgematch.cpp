@@ -2,10 +2,10 @@
 // insertions, and the command that makes the matched surface entity.
 #include "model/surfaces/edgematch.h"
 
-#include "model/curves/curve.h"
-#include "model/surfaces/ssurf.h"
-#include "model/surfaces/nurbkit_entities.h"
 #include "foundation/ui/prompt.h"
+#include "model/curves/curve.h"
+#include "model/surfaces/nurbkit_entities.h"
+#include "model/surfaces/ssurf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The per-face facet list: filling, lookup, flattening and its file records.
 #include "model/surfaces/facelist.h"
 
-#include "model/entities/entheader.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/entities/entheader.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/entities/pen.h"
 #include "foundation/geometry/dpt3d.h"
 #include "foundation/geometry/facet.h"
+#include "model/entities/pen.h"
 
 class PerFaceInfo {
 public:

@@ -2,15 +2,15 @@
 // surface itself, and the closed-skin section rule.
 #include "model/surfaces/netfit.h"
 
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_nurbs_edges.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/ui/prompt.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/point.h"
-#include "model/surfaces/ssurf.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_nurbs_edges.h"
 #include "model/surfaces/nurbkit_entities.h"
-#include "foundation/ui/prompt.h"
+#include "model/surfaces/ssurf.h"
 
 #include <vector>
 

@@ -1,15 +1,15 @@
 // The NURBS kit's records to and from modeler-backed curves and surfaces.
 #include "model/surfaces/nurbkit_entities.h"
 
+#include "foundation/base/kvolist.h"
+#include "foundation/base/safemalloc.h"
+#include "model/curves/acurve.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_nurbs_edges.h"
 #include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/modeler/gei_surface_skins.h"
-#include "foundation/base/kvolist.h"
-#include "foundation/base/safemalloc.h"
-#include "model/curves/acurve.h"
 #include "model/surfaces/ssurf.h"
 
 #include <algorithm>

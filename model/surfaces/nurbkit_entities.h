@@ -3,8 +3,8 @@
 // surfaces made from records, the knot conversion of imported nets and the degree raise of a
 // curve entity.
 
-#include "model/modeler/gei_surface_skins.h" // GEI_NetSurface
 #include "foundation/surfaces/nurbkit.h"
+#include "model/modeler/gei_surface_skins.h" // GEI_NetSurface
 
 class NurbSurfClass;
 class ASurfClass;

@@ -2,16 +2,16 @@
 // refinement against splines through the section ends, and the rule and inputs per kind.
 #include "model/surfaces/sectionfit.h"
 
+#include "foundation/ui/prompt.h"
+#include "model/curves/circle.h"
+#include "model/curves/curveisect.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_entity_relations.h"
 #include "model/modeler/gei_strings.h"
-#include "model/globals/globals.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
-#include "model/curves/curveisect.h"
 #include "model/surfaces/ssurf.h"
 #include "platform/dialogs/msgbox.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 

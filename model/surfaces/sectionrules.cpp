@@ -1,21 +1,21 @@
 // The section rules of section fitting: polyconic sections between edge curves in planes normal
 // to a spine, revolved arcs, swept and two-rail copies of a profile, and hold-line conics.
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_entity_relations.h"
-#include "model/modeler/gei_face_queries.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/matrix4.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/circle.h"
 #include "model/curves/conic.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
-#include "model/surfaces/ssurf.h"
-#include "model/surfaces/sectionfit.h"
-#include "foundation/geometry/geomu.h"
 #include "model/geometry/geomu_entity.h"
-#include "foundation/geometry/matrix4.h"
-#include "foundation/geometry/v3.h"
 #include "model/geometry/v3view.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_entity_relations.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/surfaces/sectionfit.h"
+#include "model/surfaces/ssurf.h"
 
 #include <cmath>
 

@@ -3,6 +3,11 @@
 
 #include "model/surfaces/ssurf.h"
 
+#include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/stringtext.h"
+#include "model/globals/globals.h"
+#include "model/instances/instname.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_facets.h"
@@ -12,15 +17,10 @@
 #include "model/modeler/gei_solid_values.h"
 #include "model/modeler/geifacets.h"
 #include "model/modeler/prof_builder.h"
-#include "model/globals/globals.h"
-#include "model/entities/entutil.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/stringtext.h"
+#include "model/preferences/displayprefs.h"
 #include "model/surfaces/ssurf_regen.h"
 #include "model/surfaces/surfsubtypes.h"
 #include "model/surfaces/surfutil.h"
-#include "model/instances/instname.h"
-#include "model/preferences/displayprefs.h"
 #include "model/undo/undo.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 // net. The entity model below the modeler reaches it only through its fields and the virtual
 // slots of EntData (ASURF_Cast), so it needs no link to the modeler.
 
+#include "model/curves/curve.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
 #include "model/entities/surfanal.h"
-#include "model/curves/curve.h"
 #include "model/surfaces/facelist.h"
 
 #include <cstdint>

@@ -4,13 +4,13 @@
 
 #include "model/surfaces/ssurf_iges.h"
 
-#include "model/modeler/gei_edges_to_curves.h"
-#include "model/modeler/prof_builder.h"
-#include "model/filemgr/appfolders.h"
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/base/kvolist.h"
 #include "model/curves/acurve.h"
 #include "model/exchange/iges/igesrw.h"
+#include "model/filemgr/appfolders.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/modeler/prof_builder.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,16 +3,16 @@
 
 #include "model/surfaces/ssurf.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_filedata.h"
+#include "foundation/filestream/fileio.h"
+#include "model/curves/curverecord.h"
 #include "model/entities/entheader.h"
 #include "model/entities/isolines.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/curverecord.h"
-#include "model/surfaces/surfutil.h"
-#include "foundation/filestream/fileio.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_filedata.h"
 #include "model/preferences/prefs.h"
+#include "model/surfaces/surfutil.h"
 
 #include <cstdlib>
 

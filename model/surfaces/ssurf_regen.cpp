@@ -3,15 +3,15 @@
 
 #include "model/surfaces/ssurf_regen.h"
 
+#include "foundation/base/kvolist.h"
+#include "model/curves/curve.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_blends_advanced.h"
 #include "model/modeler/gei_deform.h"
 #include "model/modeler/gei_surface_combine.h"
 #include "model/modeler/gei_surface_covers.h"
 #include "model/modeler/gei_surface_curves.h"
 #include "model/modeler/gei_surface_skins.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/curve.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfsubtypes.h"
 #include "model/surfaces/surfutil.h"

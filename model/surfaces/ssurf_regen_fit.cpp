@@ -2,10 +2,9 @@
 
 #include "model/surfaces/ssurf_regen_fit.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/filemgr/fileformats.h"
-#include "platform/filemgr/filenamerec.h"
 #include "model/entities/linkmgr.h"
+#include "model/filemgr/fileformats.h"
+#include "model/modeler/gei_binding.h"
 #include "model/surfaces/edgematch.h"
 #include "model/surfaces/netfit.h"
 #include "model/surfaces/ssurf.h"
@@ -14,6 +13,7 @@
 #include "model/surfaces/surfu_railsweep.h"
 #include "model/surfaces/surfu_rebuild.h"
 #include "model/surfaces/surfutil.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <string>
 

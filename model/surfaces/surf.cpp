@@ -2,20 +2,20 @@
 
 #include "model/surfaces/surf.h"
 
-#include "model/modeler/geifacets.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/geometry/geomu.h"
+#include "foundation/geometry/mat.h"
 #include "foundation/units/units.h"
+#include "model/curves/curverecord.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/curverecord.h"
-#include "model/views/view.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/geometry/geomu.h"
-#include "foundation/geometry/mat.h"
+#include "model/modeler/geifacets.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,25 +2,25 @@
 // clipping station puts on the solids it cuts, markers, picking, extents, the cursor, and the
 // transforms and handle drags of a station.
 
-#include "model/globals/globals.h"
+#include "foundation/geometry/mat.h"
+#include "model/annotations/dcmregen.h"
+#include "model/annotations/dcmuio.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entselect.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
-#include "model/annotations/dcmregen.h"
-#include "model/annotations/dcmuio.h"
+#include "model/geometry/v3view.h"
+#include "model/globals/globals.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/surf.h"
 #include "model/views/dsp.h"
-#include "platform/views/renderoptions.h"
 #include "model/views/view.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_section3d.h"
-#include "foundation/geometry/mat.h"
-#include "model/geometry/v3view.h"
+#include "platform/views/renderoptions.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,13 +4,13 @@
 
 #include "model/surfaces/surfutil.h"
 
-#include "model/modeler/gei_facets.h"
-#include "model/modeler/gei_nurbs_surfaces.h"
-#include "model/globals/globals.h"
+#include "foundation/filestream/fileio.h"
 #include "model/entities/entheader.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_facets.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/solids/solid.h"
-#include "foundation/filestream/fileio.h"
 
 #include <cmath>
 #include <cstdlib>

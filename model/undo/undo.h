@@ -5,8 +5,8 @@
 // Undo), makes its changes and closes the command (CloseList). Edit > Undo and Edit > Redo run
 // the top command of either stack (UNDO_UndoCmd, UNDO_RedoCmd).
 
-#include "model/entities/undotypes.h"
 #include "foundation/geometry/matrix4.h"
+#include "model/entities/undotypes.h"
 #include "model/undo/undoact.h"
 
 #include <unordered_set>

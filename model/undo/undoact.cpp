@@ -1,9 +1,10 @@
 #include "model/undo/undoact.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/globals/globals.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/base/safemalloc.h"
+#include "model/annotations/dcmuio.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
@@ -14,13 +15,12 @@
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkreplace.h"
 #include "model/entities/mesh.h"
-#include "model/annotations/dcmuio.h"
+#include "model/globals/globals.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surf.h"
-#include "model/views/viewlist.h"
-#include "model/drafting/auxview.h"
 #include "model/undo/undo.h"
+#include "model/views/viewlist.h"
 
 #include <cmath>
 #include <cstring>

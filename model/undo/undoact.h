@@ -4,11 +4,11 @@
 // to the first, redoing runs them from the first to the last. Most kinds swap the saved state
 // with the current one on every run, so one record serves undo and redo alternately.
 
+#include "foundation/geometry/dpt3d.h"
+#include "foundation/geometry/pt3d.h"
 #include "model/entities/bbox.h"
 #include "model/entities/flagdata.h"
 #include "model/entities/undotypes.h"
-#include "foundation/geometry/dpt3d.h"
-#include "foundation/geometry/pt3d.h"
 
 #include <cstdint>
 #include <unordered_set>

@@ -1,9 +1,9 @@
 // The drawing view being edited and the sheet.
 #include "model/views/activeview.h"
 
+#include "model/drafting/auxview.h"
 #include "model/globals/globals.h"
 #include "model/views/view.h"
-#include "model/drafting/auxview.h"
 
 namespace {
 AuxViewClass* saveActive = nullptr;

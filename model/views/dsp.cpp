@@ -2,20 +2,20 @@
 // display lists.
 #include "model/views/dsp.h"
 
-#include "model/globals/globals.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/ui/prompt.h"
+#include "model/annotations/penstyles.h"
 #include "model/entities/entdata.h"
 #include "model/entities/pen.h"
-#include "model/annotations/penstyles.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/view.h"
 #include "model/exchange/postscript.h"
+#include "model/globals/globals.h"
+#include "model/views/view.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_windows.h"
-#include "foundation/ui/prompt.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 // Arrowheads, markers, points, normals, boxes and the origin marker drawn over geometry.
-#include "model/globals/globals.h"
+#include "foundation/geometry/geomu.h"
 #include "model/entities/pen.h"
+#include "model/geometry/v3view.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
-#include "foundation/geometry/geomu.h"
-#include "model/geometry/v3view.h"
-#include "model/preferences/prefs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // The environment map's picture, settings and record, and the stripe images it reflects.
 #include "model/views/envmap.h"
 
-#include "model/filemgr/appfile.h"
-#include "model/filemgr/initable.h"
+#include "foundation/filestream/fileio.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "foundation/filestream/fileio.h"
 #include "model/exchange/folder_c.h"
+#include "model/filemgr/appfile.h"
+#include "model/filemgr/initable.h"
 #include "platform/system/sys_images.h"
 
 #include <cstdio>

@@ -3,17 +3,17 @@
 #include "model/views/light.h"
 
 #include "foundation/applog/msglog.h"
-#include "model/entities/linkmgr.h"
-#include "model/views/material.h"
 #include "foundation/geometry/mat.h"
+#include "model/entities/linkmgr.h"
 #include "model/undo/undo.h"
+#include "model/views/material.h"
 
-#include "model/filemgr/appfile.h"
 #include "foundation/base/strutil.h"
-#include "model/curves/curverecord.h"
-#include "model/surfaces/surfutil.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/curves/curverecord.h"
+#include "model/filemgr/appfile.h"
+#include "model/surfaces/surfutil.h"
 
 #include <filesystem>
 #include <string>

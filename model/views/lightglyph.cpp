@@ -2,14 +2,14 @@
 // it keeps its size on screen, its extents and its picking.
 #include "model/views/light.h"
 
-#include "model/entities/entselect.h"
-#include "model/entities/entutil.h"
-#include "model/views/dsp.h"
-#include "model/views/view.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/matrix4.h"
+#include "model/entities/entselect.h"
+#include "model/entities/entutil.h"
 #include "model/geometry/v3view.h"
 #include "model/preferences/prefs.h"
+#include "model/views/dsp.h"
+#include "model/views/view.h"
 
 #include <cmath>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "model/views/rgbtable.h"
 
-#include "foundation/basics/besidefile.h"
-#include "model/filemgr/initable.h"
-#include "foundation/strings/istring.h"
 #include "foundation/base/strutil.h"
+#include "foundation/basics/besidefile.h"
+#include "foundation/strings/istring.h"
+#include "model/filemgr/initable.h"
 #include "platform/system/sys_colourtable.h"
 
 #include <cctype>

@@ -1,15 +1,15 @@
 // The view's data, its mappings between model, view and window coordinates and its orientation.
 #include "model/views/view.h"
 
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/mathu.h"
+#include "foundation/strings/istring.h"
 #include "foundation/viewframes/coordinateframe.h"
 #include "foundation/viewframes/orient.h"
 #include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
-#include "platform/views/renderoptions.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_pictfile.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/mathu.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 #include "model/views/viewlist.h"
 #include "model/views/viewdialogs.h"
 
-#include "foundation/strings/istring.h"
 #include "foundation/base/strutil.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/strings/istring.h"
 
 #include <cmath>
 #include <cstring>

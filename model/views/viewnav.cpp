@@ -2,11 +2,11 @@
 // zooms, scale, scrolling and the scroll bars, rotation and flips, and the command dispatcher.
 #include "model/views/view.h"
 
-#include "model/globals/globals.h"
-#include "platform/views/renderoptions.h"
-#include "platform/system/sys_appstate.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/geometry/mathu.h"
+#include "model/globals/globals.h"
+#include "platform/system/sys_appstate.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

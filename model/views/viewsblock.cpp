@@ -1,11 +1,11 @@
 // The views block of the drawing file, read into a separate list and handed over on success.
 #include "model/views/viewsblock.h"
 
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
 #include "model/views/viewlist.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
 
 #include <cstring>
 #include <memory>

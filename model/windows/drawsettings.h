@@ -5,9 +5,9 @@
 // documents; without a drawing window the records are written from defaults and read into
 // defaults that are dropped.
 
+#include "foundation/filestream/fileio.h"
 #include "model/dialogs/drawsize.h"
 #include "model/views/envmap.h"
-#include "foundation/filestream/fileio.h"
 
 #include <cstdint>
 #include <vector>

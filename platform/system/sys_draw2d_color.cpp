@@ -2,15 +2,15 @@
 // foreground colour, mapped to black and white on one-bit screens and for printing, or go to
 // the 3D layer while a 3D view is drawn.
 
-#include "foundation/strings/istring.h"
 #include "foundation/base/kvolist.h"
-#include "platform/views/renderoptions.h"
+#include "foundation/strings/istring.h"
 #include "platform/system/sys_colorpicker.h"
 #include "platform/system/sys_colourtable.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw2d_state.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_windows.h"
+#include "platform/views/renderoptions.h"
 
 #include <cstring>
 

@@ -4,13 +4,13 @@
 #include "platform/system/sys_draw3d.h"
 
 #include "foundation/applog/msglog.h"
-#include "platform/views/renderoptions.h"
+#include "foundation/system/sys_beep.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend.h"
-#include "foundation/system/sys_beep.h"
 #include "platform/system/sys_draw3d_state.h"
 #include "platform/system/sys_prefsreaders.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/views/renderoptions.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

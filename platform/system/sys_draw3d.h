@@ -4,9 +4,9 @@
 // depth, clip planes), the lights, and the primitives and markers drawn inside a frame. Calls
 // marked (needs 3D) do nothing and answer 0 while GL is not available.
 
-#include "platform/system/sys_rgb.h"
 #include "foundation/geometry/dpt3d.h"
 #include "foundation/geometry/pt3d.h"
+#include "platform/system/sys_rgb.h"
 
 #include <cstddef>
 #include <cstdint>

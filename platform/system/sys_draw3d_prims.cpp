@@ -3,10 +3,10 @@
 
 #include "platform/system/sys_draw3d.h"
 
-#include "platform/system/sys_draw3d_state.h"
-#include "platform/system/sys_prefsreaders.h"
 #include "foundation/geometry/facet.h"
 #include "foundation/geometry/v3.h"
+#include "platform/system/sys_draw3d_state.h"
+#include "platform/system/sys_prefsreaders.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -1,9 +1,9 @@
 #pragma once
 // The module state that the 3D frame and the 3D primitives share (inside the layer only).
 
+#include "foundation/geometry/pt3d.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_rgb.h"
-#include "foundation/geometry/pt3d.h"
 
 namespace sys3d {
 

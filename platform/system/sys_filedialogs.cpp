@@ -3,11 +3,11 @@
 
 #include "platform/system/sys_filedialogs.h"
 
-#include "platform/filemgr/filenamerec.h"
-#include "foundation/strings/istring.h"
 #include "foundation/applog/msglog.h"
-#include "platform/system/sys_alert.h"
+#include "foundation/strings/istring.h"
 #include "foundation/system/sys_beep.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_dialoglayer.h"
 #include "platform/system/sys_dlgcore.h"

@@ -1,5 +1,5 @@
-#include "foundation/base/kvolist.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/base/kvolist.h"
 #include "platform/system/sys_catsearch.h"
 #include "platform/system/sys_files.h"
 

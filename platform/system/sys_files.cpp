@@ -1,7 +1,7 @@
 #include "platform/system/sys_files.h"
 
-#include "foundation/basics/besidefile.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/basics/besidefile.h"
 #include "foundation/system/sys_beep.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "foundation/filestream/fileio.h"
-#include "platform/system/sys_files.h"
 #include "foundation/system/sys_memory.h"
+#include "platform/system/sys_files.h"
 
 #include <cstdio>
 

@@ -3,11 +3,11 @@
 
 #include "platform/system/sys_journal.h"
 
-#include "foundation/basics/besidefile.h"
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/applog/msglog.h"
-#include "platform/system/sys_alert.h"
+#include "foundation/basics/besidefile.h"
 #include "foundation/system/sys_beep.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_alert.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"

@@ -1,10 +1,10 @@
 // Movies over FFmpeg (libavformat, libavcodec, libswscale); the only file that speaks them.
 #include "platform/system/sys_movie.h"
 
-#include "foundation/basics/besidefile.h"
-#include "platform/filemgr/filenamerec.h"
-#include "foundation/strings/istring.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/basics/besidefile.h"
+#include "foundation/strings/istring.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_clock.h"

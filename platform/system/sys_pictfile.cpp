@@ -4,14 +4,14 @@
 
 #include "foundation/basics/besidefile.h"
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/applog/msglog.h"
-#include "platform/views/renderoptions.h"
-#include "platform/system/sys_appstate.h"
 #include "foundation/system/sys_memory.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_appstate.h"
 #include "platform/system/sys_quartz.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/views/renderoptions.h"
 
 #include <cairo.h>
 #include <fcntl.h>

@@ -1,10 +1,10 @@
 // The printing session's state and brackets over one print job.
 #include "platform/system/sys_printing.h"
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/applog/msglog.h"
-#include "platform/system/sys_appstate.h"
 #include "foundation/system/sys_beep.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_appstate.h"
 #include "platform/system/sys_prefsreaders.h"
 #include "platform/system/sys_printdialogs.h"
 #include "platform/system/sys_windows.h"

@@ -1,9 +1,9 @@
 // Print jobs over CUPS and Cairo's PDF surface; the only file that speaks CUPS.
 #include "platform/system/sys_printjob.h"
 
+#include "foundation/applog/msglog.h"
 #include "foundation/basics/besidefile.h"
 #include "foundation/filemgr/basefolders.h"
-#include "foundation/applog/msglog.h"
 #include "platform/system/sys_lazylib.h"
 #include "platform/system/sys_winmgr.h"
 

@@ -3,8 +3,8 @@
 
 #include "platform/system/sys_requests.h"
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/applog/msglog.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_eventsource.h"

@@ -3,8 +3,9 @@
 
 #include "platform/system/sys_resdialogs.h"
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/system/sys_memory.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_cursor.h"
@@ -12,7 +13,6 @@
 #include "platform/system/sys_dlgcore.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
-#include "foundation/system/sys_memory.h"
 #include "platform/system/sys_pending.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_universe.h"

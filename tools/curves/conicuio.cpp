@@ -1,23 +1,23 @@
 // The ellipse and conic tools: ellipses by centre and corner, by diagonal, by centre and two
 // points and by an axis and a point; rho conics by two, three and four points; their quick
 // bars and copy mode.
-#include "model/globals/globals.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/curves/conic.h"
-#include "model/curves/curvesubtypes.h"
-#include "tools/curves/curvetoolkit.h"
-#include "model/curves/ellipse.h"
-#include "platform/dialogs/msgbox.h"
-#include "model/views/view.h"
 #include "display/windows/window.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/v3.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
-#include "foundation/ui/prompt.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/conic.h"
+#include "model/curves/curvesubtypes.h"
+#include "model/curves/ellipse.h"
+#include "model/entities/entlist.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/dialogs/msgbox.h"
+#include "tools/curves/curvetoolkit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // The curve drawing tools: palettes, family input loops, rubber bands, quick-bar handlers and
 // Option-key modes of the line, point, circle, arc and ellipse/conic families.
 
-#include "model/curves/curvefit.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/curves/curvefit.h"
 
 #include <vector>
 

@@ -1,25 +1,25 @@
 // The point tools: single points at clicked or typed positions, a number of points spread along
 // each selected curve (kept as a group that follows the curve), and hot-button points; the
 // point palette and the quick bar of a selected point.
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/cplane.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
-#include "tools/curves/curvetoolkit.h"
-#include "model/curves/point.h"
-#include "model/annotations/hotbutton.h"
 #include "display/windows/window.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/system/sys_beep.h"
-#include "platform/system/sys_eventsource.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
-#include "foundation/ui/prompt.h"
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/annotations/hotbutton.h"
+#include "model/curves/point.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_eventsource.h"
+#include "tools/curves/curvetoolkit.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,25 +1,25 @@
 // The spline tools: B-splines through clicked points, vector splines on their control polygon,
 // Bezier splines with automatic handles and helixes on an axis. A spline enters the drawing as
 // soon as it can exist and every further accepted point is an undo step of its own.
-#include "model/globals/globals.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/curves/acurve.h"
-#include "model/curves/bspline.h"
-#include "model/curves/curveisect.h"
-#include "tools/curves/curvetoolkit.h"
-#include "model/annotations/dcmuio.h"
-#include "platform/dialogs/msgbox.h"
 #include "display/windows/window.h"
-#include "foundation/system/sys_beep.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/geometry/geomu.h"
+#include "foundation/system/sys_beep.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
-#include "foundation/ui/prompt.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmuio.h"
+#include "model/curves/acurve.h"
+#include "model/curves/bspline.h"
+#include "model/curves/curveisect.h"
+#include "model/entities/entlist.h"
+#include "model/globals/globals.h"
 #include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
+#include "tools/curves/curvetoolkit.h"
 
 #include <cmath>
 #include <new>

@@ -2,25 +2,25 @@
 
 #include "tools/exchange/partscript.h"
 
-#include "model/modeler/gei_booleans.h"
-#include "model/modeler/prof_builder.h"
-#include "model/filemgr/fileformats.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/base/strutil.h"
+#include "foundation/geometry/mat.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
 #include "model/entities/entdata.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/pwapi.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
+#include "model/filemgr/fileformats.h"
+#include "model/modeler/gei_booleans.h"
+#include "model/modeler/prof_builder.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
-#include "tools/solids/solidextrudeuio.h"
 #include "model/solids/solidslots.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/solids/sphere.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfsubtypes.h"
-#include "foundation/geometry/mat.h"
+#include "tools/solids/solidextrudeuio.h"
 
 #include <cctype>
 #include <climits>

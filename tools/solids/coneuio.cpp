@@ -2,11 +2,11 @@
 
 #include "tools/solids/coneuio.h"
 
+#include "display/windows/window.h"
 #include "foundation/toolstore/tooloptions.h"
+#include "foundation/ui/prompt.h"
 #include "model/solids/primitives.h"
 #include "tools/solids/primitiveuio.h"
-#include "display/windows/window.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 

@@ -2,12 +2,12 @@
 
 #include "tools/solids/cylinderuio.h"
 
-#include "foundation/toolstore/tooloptions.h"
-#include "model/solids/primitives.h"
-#include "tools/solids/primitiveuio.h"
-#include "model/solids/solidu_primitive.h"
 #include "display/windows/window.h"
+#include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
+#include "model/solids/primitives.h"
+#include "model/solids/solidu_primitive.h"
+#include "tools/solids/primitiveuio.h"
 
 #include <cmath>
 

@@ -3,11 +3,11 @@
 
 #include "tools/solids/ellipsoiduio.h"
 
+#include "display/windows/window.h"
 #include "foundation/toolstore/tooloptions.h"
+#include "foundation/ui/prompt.h"
 #include "model/solids/primitives.h"
 #include "tools/solids/primitiveuio.h"
-#include "display/windows/window.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 

@@ -3,16 +3,16 @@
 
 #include "tools/solids/solidcrvuio.h"
 
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "foundation/units/units.h"
-#include "tools/solids/solidextrudeuio.h"
-#include "tools/solids/soliduio_quickbar.h"
-#include "display/windows/window.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/preferences/prefs.h"
+#include "tools/solids/solidextrudeuio.h"
+#include "tools/solids/soliduio_quickbar.h"
 
 #include <map>
 

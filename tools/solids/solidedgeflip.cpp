@@ -3,18 +3,18 @@
 
 #include "tools/solids/solidedgeflip.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_values.h"
+#include "foundation/applog/msglog.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/bracket.h"
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
-#include "foundation/applog/msglog.h"
-#include "model/solids/solid.h"
 #include "interaction/selection/entsel.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_values.h"
+#include "model/solids/solid.h"
 
 #include <cmath>
 

@@ -1,23 +1,23 @@
 // The lathe tool: a profile turned about a picked line into a solid of revolution (subtype 1)
 // by the remembered angle and draft, and its quick bar of the two angles.
-#include "foundation/strings/istring.h"
-#include "foundation/strings/stringids.h"
+#include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
+#include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
-#include "tools/solids/primitiveuio.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidsubtypes.h"
+#include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
+#include "tools/solids/primitiveuio.h"
 #include "tools/solids/solidcrvuio.h"
 #include "tools/solids/solidprofile_select.h"
 #include "tools/solids/solidprofiletools.h"
-#include "model/solids/solidsubtypes.h"
 #include "tools/solids/soliduio_profiletools.h"
 #include "tools/solids/soliduio_quickbar.h"
-#include "platform/dialogs/msgbox.h"
-#include "display/windows/window.h"
-#include "interaction/selection/entsel.h"
-#include "model/undo/undo.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // The profile solid tools that sweep, turn, wall or thicken their inputs: pipe, thicken, thin
 // extrusion, lathe and sweep, with their quick-bar handlers and the sizes they keep.
 
-#include "tools/solids/solidcrvuio.h"
 #include "foundation/geometry/pt3d.h"
+#include "tools/solids/solidcrvuio.h"
 
 class SolidClass;
 

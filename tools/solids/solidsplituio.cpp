@@ -1,25 +1,25 @@
 // The split tool: a plane, a modeler surface or another solid cuts a solid into pieces that
 // hang, as split pieces, under a hidden split container; all in one undo command.
 
+#include "display/windows/window.h"
+#include "foundation/base/kvolist.h"
+#include "foundation/entities/drawmodes.h"
+#include "foundation/kernel/topology.h"
+#include "interaction/selection/entsel.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_plane_split.h"
 #include "model/modeler/gei_split.h"
-#include "foundation/kernel/topology.h"
-#include "foundation/base/kvolist.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
-#include "tools/solids/solidtrimuio.h"
-#include "tools/solids/solidtrimuio_util.h"
 #include "model/solids/solidu_other.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surf.h"
-#include "display/windows/window.h"
-#include "interaction/selection/entsel.h"
 #include "model/undo/undo.h"
+#include "tools/solids/solidtrimuio.h"
+#include "tools/solids/solidtrimuio_util.h"
 
 #include <new>
 #include <vector>

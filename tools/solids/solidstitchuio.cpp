@@ -1,22 +1,22 @@
 // The solid-from-surfaces tool: picked surfaces, meshes, solids and groups stitched into one
 // solid, kept only when it closes; Alt opens the stitching options.
 
-#include "model/modeler/gei_derived_curves.h"
-#include "model/modeler/gei_stitch.h"
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
+#include "interaction/dialogs/stitchoptsdlg.h"
+#include "interaction/selection/entsel.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_derived_curves.h"
+#include "model/modeler/gei_stitch.h"
 #include "model/solids/solid.h"
+#include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
 #include "tools/solids/solidtrimuio.h"
 #include "tools/solids/solidtrimuio_util.h"
-#include "platform/dialogs/msgbox.h"
-#include "interaction/dialogs/stitchoptsdlg.h"
-#include "display/windows/window.h"
-#include "interaction/selection/entsel.h"
-#include "model/undo/undo.h"
 
 #include <algorithm>
 #include <new>

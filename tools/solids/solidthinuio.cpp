@@ -1,25 +1,25 @@
 // The thin extrusion: picked curves thickened into a wall and extruded along two clicked
 // points (subtype 241), its quick bar of the vector, the length and the wall, which also
 // extrudes the selection at once, and the Option key's side cycle.
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/units/units.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
-#include "tools/solids/primitiveuio.h"
-#include "model/solids/solid.h"
-#include "tools/solids/solidcrvuio.h"
-#include "tools/solids/solidprofiletools.h"
-#include "model/solids/solidsubtypes.h"
-#include "tools/solids/soliduio_profiletools.h"
-#include "tools/solids/soliduio_quickbar.h"
-#include "display/windows/window.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/units/units.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/events/events.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
+#include "tools/solids/primitiveuio.h"
+#include "tools/solids/solidcrvuio.h"
+#include "tools/solids/solidprofiletools.h"
+#include "tools/solids/soliduio_profiletools.h"
+#include "tools/solids/soliduio_quickbar.h"
 
 #include <new>
 

@@ -3,8 +3,8 @@
 // event script has run dry (the tool then returns to the dispatcher, which starts it again).
 
 #include "foundation/strings/istring.h"
-#include "platform/system/sys_eventsource.h"
 #include "foundation/ui/prompt.h"
+#include "platform/system/sys_eventsource.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 #include "tools/solids/soliduio_profiletools.h"
 
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
+#include "model/undo/undo.h"
+#include "platform/system/sys_eventsource.h"
 #include "tools/solids/solidcrvuio.h"
 #include "tools/solids/solidprofiletools.h"
-#include "platform/system/sys_eventsource.h"
-#include "foundation/ui/prompt.h"
-#include "model/undo/undo.h"
 
 namespace proftool {
 

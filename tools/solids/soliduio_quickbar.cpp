@@ -3,17 +3,17 @@
 #include "foundation/entities/drawmodes.h"
 
 #include "foundation/strings/istring.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/quickbar/quickbar.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkuio.h"
 #include "model/solids/primitivetools.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidsubtypes.h"
+#include "model/undo/undo.h"
 #include "tools/solids/solidchamferuio.h"
 #include "tools/solids/solidextrudeuio.h"
 #include "tools/solids/solidfilletuio.h"
-#include "model/solids/solidsubtypes.h"
-#include "interaction/selection/entsel.h"
-#include "interaction/ui/quickbar/quickbar.h"
-#include "model/undo/undo.h"
 
 QBarEntRef gQBarEnt;
 

@@ -2,20 +2,20 @@
 // attached to an item of the surface palette; the family loops read their child's current item.
 #include "tools/surfaces/surfmenus.h"
 
-#include "model/globals/globals.h"
-#include "model/globals/inputslots.h"
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/popup.h"
+#include "model/globals/globals.h"
+#include "model/globals/inputslots.h"
+#include "model/views/view.h"
+#include "platform/system/sys_eventsource.h"
 #include "tools/entities/meshuio.h"
 #include "tools/surfaces/surfprim_uio.h"
 #include "tools/surfaces/surfuio_create.h"
 #include "tools/surfaces/surfuio_feature.h"
 #include "tools/surfaces/surfuio_utils.h"
-#include "model/views/view.h"
-#include "display/windows/window.h"
-#include "platform/system/sys_eventsource.h"
-#include "interaction/ui/events/events.h"
-#include "interaction/ui/popup.h"
 
 #include <cmath>
 

@@ -3,18 +3,18 @@
 #include "tools/surfaces/surfuio_feature.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/modeler/gei_derived_curves.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/entlist.h"
-#include "tools/surfaces/surfpalettes.h"
-#include "model/surfaces/surfu_derived.h"
-#include "tools/surfaces/surfuio_pass.h"
 #include "display/windows/window.h"
-#include "interaction/ui/events/events.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/ui/prompt.h"
+#include "interaction/ui/events/events.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/entities/entlist.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_derived_curves.h"
+#include "model/surfaces/surfu_derived.h"
 #include "model/undo/undo.h"
+#include "tools/surfaces/surfpalettes.h"
+#include "tools/surfaces/surfuio_pass.h"
 
 #include <cstdio>
 #include <vector>

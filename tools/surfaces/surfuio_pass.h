@@ -3,9 +3,9 @@
 // curve, kept out of the drawing until a surface made from it is kept) and the pass that makes
 // a surface of a construction kind from its parents and keeps it only when it regenerates.
 
+#include "interaction/selection/entsel.h"
 #include "model/entities/linkmgr.h"
 #include "model/surfaces/ssurf.h"
-#include "interaction/selection/entsel.h"
 
 #include <string>
 #include <utility>

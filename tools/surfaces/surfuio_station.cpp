@@ -3,20 +3,20 @@
 #include "tools/surfaces/surfuio_station.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "foundation/strings/istring.h"
-#include "foundation/strings/stringids.h"
-#include "model/entities/entlist.h"
-#include "model/curves/curve.h"
-#include "model/surfaces/surf.h"
-#include "tools/surfaces/surfuio_pass.h"
-#include "platform/dialogs/msgbox.h"
 #include "display/windows/window.h"
 #include "foundation/geometry/geomu.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/curves/curve.h"
+#include "model/entities/entlist.h"
+#include "model/surfaces/surf.h"
 #include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
+#include "tools/surfaces/surfuio_pass.h"
 
 #include <cstdio>
 

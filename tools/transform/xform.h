@@ -4,9 +4,9 @@
 // records, the interrupt and the long-move confirmation; and the transform tools' shared state.
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entlistextents.h"
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/entlistextents.h"
 
 #include <cstdint>
 #include <string>

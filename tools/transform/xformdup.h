@@ -2,8 +2,8 @@
 // Duplicates of the transform palette (copies along a path, the linear array) and the align and
 // equal-spacing commands.
 
-#include "foundation/toolstore/tooloptions.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/toolstore/tooloptions.h"
 
 #include <cstdint>
 

@@ -3,19 +3,19 @@
 #include "tools/transform/xformfa.h"
 #include "foundation/entities/drawmodes.h"
 
-#include "model/globals/globals.h"
 #include "foundation/applog/msglog.h"
+#include "interaction/dialogs/dupdlgs.h"
+#include "interaction/selection/entsel.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/solids/solidhist.h"
 #include "model/solids/solidu_feature.h"
 #include "model/solids/sphere.h"
-#include "interaction/dialogs/dupdlgs.h"
-#include "platform/dialogs/msgbox.h"
-#include "interaction/selection/entsel.h"
-#include "tools/transform/xform.h"
 #include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
+#include "tools/transform/xform.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // The transform palette and its tools: Translate, Rotate, Scale and Mirror with copy mode on
 // the Option key and the quick bar that applies the last transform again with typed values.
 
-#include "foundation/toolstore/tooloptions.h"
 #include "foundation/geometry/pt3d.h"
+#include "foundation/toolstore/tooloptions.h"
 #include "tools/transform/xform.h"
 
 #include <cstdint>

@@ -2,25 +2,25 @@
 // For tests that paint a drawing window on real GL: a headless screen with one drawing window
 // and the 3D layer and its lights started, and a faceted box solid to paint.
 
-#include "model/globals/globals.h"
-#include "foundation/strings/testing/teststrings.h"
-#include "model/solids/solid.h"
-#include "model/dialogs/drawsize.h"
 #include "display/views/docwindow.h"
 #include "display/views/lights.h"
-#include "platform/views/renderoptions.h"
-#include "model/views/rgbtable.h"
 #include "display/views/rndfacets.h"
-#include "model/views/testing/view_pixels.h"
-#include "model/views/viewlist.h"
 #include "display/views/viewrepaint.h"
 #include "display/windows/window.h"
+#include "foundation/strings/testing/teststrings.h"
+#include "interaction/ui/events/events.h"
+#include "model/dialogs/drawsize.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "model/solids/solid.h"
+#include "model/views/rgbtable.h"
+#include "model/views/testing/view_pixels.h"
+#include "model/views/viewlist.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/events/events.h"
+#include "platform/views/renderoptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // Zebra stripes (the cylinder, the stripe colour), the environment map's pictures, settings and
 // record, and the environment-map command.
+#include "display/views/docwindow.h"
+#include "display/views/surfanal.h"
+#include "display/views/zebra.h"
 #include "foundation/basics/testing/scratchdir.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
+#include "model/entities/tests/entity_fixture.h"
 #include "model/filemgr/appfile.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
-#include "model/entities/tests/entity_fixture.h"
 #include "model/solids/solid.h"
-#include "display/views/docwindow.h"
 #include "model/views/envmap.h"
-#include "display/views/surfanal.h"
 #include "model/windows/drawsettings.h"
-#include "display/views/zebra.h"
-#include "foundation/filestream/asc_stream.h"
-#include "foundation/filestream/fileio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // Drawing windows hold their documents: the current one lives in the document globals, the
 // others keep their own, and destroying a window releases its document wherever it is.
-#include "model/globals/globals.h"
+#include "display/views/docwindow.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "display/views/docwindow.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
+#include "model/undo/undo.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "model/preferences/prefs.h"
-#include "model/undo/undo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The curvature and draft-angle colours of bodies, and the principal curvatures they come from.
+#include "display/views/falsecolor.h"
+#include "display/views/rndfacets.h"
 #include "model/entities/surfanal.h"
 #include "model/entities/tests/entity_fixture.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/surfutil.h"
-#include "display/views/falsecolor.h"
-#include "display/views/rndfacets.h"
 
 #include <gtest/gtest.h>
 

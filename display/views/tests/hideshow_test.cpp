@@ -1,6 +1,6 @@
+#include "display/views/hideshow.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
-#include "display/views/hideshow.h"
 #include "model/preferences/prefs.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "display/views/rendermodes.h"
 #include "foundation/basics/testing/scratchdir.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
-#include "display/views/rendermodes.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw3d.h"
 

@@ -1,12 +1,12 @@
 // The shaded display of faceted entities on real GL: colours, the cached triangle arrays, the
 // two drawing strategies and the normal rules.
 
-#include "model/globals/globals.h"
-#include "model/entities/mesh.h"
-#include "model/solids/solid.h"
-#include "model/surfaces/ssurf.h"
 #include "display/views/lights.h"
 #include "display/views/rndfacets.h"
+#include "model/entities/mesh.h"
+#include "model/globals/globals.h"
+#include "model/solids/solid.h"
+#include "model/surfaces/ssurf.h"
 #include "model/views/view.h"
 #include "platform/system/tests/draw3d_fixture.h"
 

@@ -1,9 +1,9 @@
 // The sorted triangle list: clipping to the view window, splitting, back faces of solids,
 // colours, growth, the heap sort's order.
 
+#include "display/views/trifacets.h"
 #include "model/entities/mesh.h"
 #include "model/solids/solid.h"
-#include "display/views/trifacets.h"
 #include "model/views/view.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "display/windows/statuswin.h"
 #include "interaction/ui/testing/palette_fixture.h"
 
+#include "interaction/ui/quickbar/quickbar.h"
 #include "model/entities/layers.h"
 #include "platform/ui/menubar.h"
-#include "interaction/ui/quickbar/quickbar.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 // A string table holding the given texts, installed as SS for the life of the object, for tests
 // of code that shows messages by string id.
 
-#include "model/filemgr/initable.h"
 #include "foundation/strings/istring.h"
+#include "model/filemgr/initable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "foundation/strings/istring.h"
 
+#include "foundation/system/sys_beep.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
-#include "foundation/system/sys_beep.h"
 
 #include "foundation/logging/testing/logcapture.h"
 

@@ -1,8 +1,8 @@
 #include "foundation/textformat/strformat.h"
 
 #include "foundation/units/tests/comma_locale.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/lowerhooks.h"
+#include "model/preferences/prefs.h"
 
 #include <gtest/gtest.h>
 

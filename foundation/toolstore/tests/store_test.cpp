@@ -1,9 +1,9 @@
 #include "foundation/toolstore/store.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/toolstore/tooloptions.h"
 #include "interaction/ui/expeval/expeval.h"
+#include "model/filemgr/initable.h"
 
 #include "foundation/basics/testing/scratchdir.h"
 

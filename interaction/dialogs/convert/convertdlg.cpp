@@ -4,14 +4,14 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/entdata.h"
-#include "model/entities/entlist.h"
-#include "model/entities/enttypes.h"
-#include "model/dialogs/deobjects.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
-#include "foundation/ui/prompt.h"
+#include "model/dialogs/deobjects.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/enttypes.h"
 
 #include <cstdio>
 #include <cstring>

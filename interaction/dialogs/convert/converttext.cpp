@@ -3,14 +3,14 @@
 #include "interaction/dialogs/convert/convert.h"
 
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
+#include "interaction/dialogs/convert/convertutil.h"
+#include "interaction/selection/entsel.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/text.h"
 #include "model/annotations/textdata.h"
-#include "interaction/dialogs/convert/convertutil.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
 #include "model/geometry/pointlist.h"
-#include "interaction/selection/entsel.h"
 
 #include <cstring>
 #include <new>

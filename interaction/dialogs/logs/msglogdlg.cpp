@@ -2,12 +2,12 @@
 
 #include "interaction/dialogs/logs/msglogdlg.h"
 
-#include "foundation/logging/manager.h"
-#include "model/filemgr/appfile.h"
 #include "foundation/inicache/iniutils.h"
+#include "foundation/logging/manager.h"
 #include "foundation/strings/istring.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
+#include "model/filemgr/appfile.h"
 
 kvoMsgLogDlgC* pDlg = nullptr;
 kvoMsgLogAppender* pLog = nullptr;

@@ -2,10 +2,10 @@
 // opened empty, tiny sizes and straight angles ignored, Cancel giving the pen back.
 
 #include "interaction/dialogs/arrowsizedlg.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/system/sys_controls.h"
 
 #include <string>
 #include <utility>

@@ -2,14 +2,14 @@
 // greyed by the line mode, untouched lengths returned exactly, the section boxes, the name's
 // limit, and an empty name or a scale not above 1e-6 keeping the dialog open with a beep.
 
-#include "foundation/units/units.h"
-#include "model/annotations/penstyles.h"
-#include "interaction/dialogs/auxpropsdlg.h"
 #include "foundation/system/sys_beep.h"
-#include "platform/system/sys_controls.h"
+#include "foundation/units/units.h"
+#include "interaction/dialogs/auxpropsdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/annotations/penstyles.h"
+#include "platform/system/sys_controls.h"
 
 #include <string>
 

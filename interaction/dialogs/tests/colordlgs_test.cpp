@@ -1,21 +1,21 @@
 // The named colour group and the dialogs built on it: the name order, the exact name of a
 // colour, typed and slid channels; the ambient light dialog's OK and Cancel; the zebra settings'
 // radii from the extents, their coalesced update and close; the eyedropper's filter boxes.
+#include "display/views/zebra.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/tests/entity_fixture.h"
-#include "model/solids/solid.h"
 #include "interaction/dialogs/colorpicker.h"
 #include "interaction/dialogs/eyedropdlg.h"
 #include "interaction/dialogs/lightpropsdlg.h"
 #include "interaction/dialogs/zebradlg.h"
-#include "model/views/rgbtable.h"
-#include "display/views/zebra.h"
-#include "platform/system/sys_textedit.h"
-#include "platform/system/sys_timer.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/entities/tests/entity_fixture.h"
+#include "model/solids/solid.h"
+#include "model/views/rgbtable.h"
+#include "platform/system/sys_textedit.h"
+#include "platform/system/sys_timer.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,11 +2,11 @@
 // plane's X axis, moved left of the direction by the offset, on tilted planes too; a field that
 // cannot be read keeps the value the dialog showed.
 
-#include "model/entities/cplane.h"
-#include "model/entities/testing/workplane.h"
 #include "interaction/dialogs/constlinedlg.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/entities/cplane.h"
+#include "model/entities/testing/workplane.h"
 
 #include <string>
 

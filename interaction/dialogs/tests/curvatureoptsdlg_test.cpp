@@ -1,8 +1,8 @@
 // Curvature Settings: the fields open with the application's values, OK and Apply follow the
 // limits of both fields, and Apply stores them.
-#include "model/entities/tests/entity_fixture.h"
 #include "interaction/dialogs/curvatureoptsdlg.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/entities/tests/entity_fixture.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // The animation dialog's settings: which typed values let Play start, the value texts that fit,
 // the buttons while stopped, and the settings kept in the dialogs ini file.
 #include "foundation/strings/istring.h"
-#include "model/entities/tests/entity_fixture.h"
 #include "interaction/dialogs/dcmvcrdlg.h"
-#include "platform/dialogs/msgbox.h"
-#include "model/dimensions/ndim.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/dimensions/ndim.h"
+#include "model/entities/tests/entity_fixture.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <cstdio>
 #include <string>

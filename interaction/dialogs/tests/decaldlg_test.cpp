@@ -2,17 +2,17 @@
 // mask and logo mode shows, the file names the image lists give (none gives no name), and OK
 // against decals the library holds.
 
-#include "model/filemgr/appfile.h"
 #include "interaction/dialogs/decaldlg.h"
 #include "interaction/dialogs/filesdropdown.h"
 #include "interaction/dialogs/tests/renderdlg_fixture.h"
+#include "interaction/ui/ctrllist.h"
+#include "model/filemgr/appfile.h"
+#include "model/render/renderlibitem.h"
+#include "model/render/renderlibrary.h"
 #include "model/views/rgbtable.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
-#include "model/render/renderlibitem.h"
-#include "model/render/renderlibrary.h"
-#include "interaction/ui/ctrllist.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,9 +8,9 @@
 #include "interaction/dialogs/dupangles.h"
 #include "interaction/dialogs/polardupdlg.h"
 #include "interaction/dialogs/spherdupdlg.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/system/sys_controls.h"
 
 #include <algorithm>
 #include <list>

@@ -3,22 +3,22 @@
 // picked picture into it.
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/appfile.h"
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/copyfiletofolder.h"
 #include "interaction/dialogs/envmapdlg.h"
 #include "interaction/dialogs/envmappages.h"
 #include "interaction/dialogs/filesdropdown.h"
-#include "model/views/rgbtable.h"
-#include "model/exchange/folder_c.h"
-#include "platform/system/sys_alert.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_filedialogs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/exchange/folder_c.h"
+#include "model/filemgr/appfile.h"
+#include "model/views/rgbtable.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_alert.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cstring>
 #include <filesystem>

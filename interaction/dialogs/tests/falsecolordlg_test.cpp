@@ -1,15 +1,15 @@
 // The update-timer dialog base and the false-colour dialogs on facet bodies: the periodic check,
 // the layouts and colour tables, the mapping of values to bands, range edits, band marks and
 // the curvature and draft values the bodies are coloured by.
+#include "display/views/falsecolor.h"
+#include "interaction/dialogs/falsecolordlg.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/testing/dialog_fixture.h"
 #include "model/entities/surfanal.h"
 #include "model/entities/tests/entity_fixture.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/surfutil.h"
-#include "interaction/dialogs/falsecolordlg.h"
-#include "display/views/falsecolor.h"
 #include "model/windows/drawsettings.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/testing/dialog_fixture.h"
 
 #include <cmath>
 #include <limits>

@@ -8,12 +8,12 @@
 #include "interaction/dialogs/gdtdlg.h"
 #include "interaction/dialogs/gdtpages.h"
 #include "interaction/dialogs/gdtsubdlgs.h"
-#include "model/dimensions/ndimgdt.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/dimensions/ndimgdt.h"
+#include "platform/system/sys_controls.h"
 
 #include <cstdio>
 #include <memory>

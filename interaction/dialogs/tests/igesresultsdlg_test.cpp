@@ -4,9 +4,9 @@
 #include "foundation/kernel/api_iges.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/igesresultsdlg.h"
+#include "interaction/ui/testing/dialog_fixture.h"
 #include "model/exchange/iges/igesrw.h"
 #include "platform/system/sys_controls.h"
-#include "interaction/ui/testing/dialog_fixture.h"
 
 namespace {
 

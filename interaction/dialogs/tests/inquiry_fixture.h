@@ -2,15 +2,15 @@
 // Dialog tests over a drawing: the headless screen and toolkit of DialogTest, with a current
 // entity list, layers, a view, the selection and an undo list.
 
-#include "model/globals/globals.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/testing/dialog_fixture.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "model/views/testing/pixelview.h"
-#include "interaction/selection/entsel.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
-#include "interaction/ui/testing/dialog_fixture.h"
 #include "model/undo/undo.h"
+#include "model/views/testing/pixelview.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 // The interference results: the saved table, the page budget (every line inside the usable
 // area), OK's answer from the keep box, and the printed report read back from the PDF.
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/interferencedlg.h"
 #include "interaction/dialogs/massprop3ddlg.h"
-#include "platform/system/sys_filedialogs.h"
-#include "platform/system/sys_printing.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_filedialogs.h"
+#include "platform/system/sys_printing.h"
 
 #include <array>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // The language choice dialog: the stored choice preselected without regard to case, "Auto"
 // without one, and OK storing the choice.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/langdlg.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
 // The Linear Duplicate dialog: totals and steps read back per step and in inches, the negative
 // row spacing, the counts that allow OK, the work-plane check, and the settings it keeps.
 #include "foundation/inicache/iniutils.h"
-#include "model/entities/cplane.h"
 #include "interaction/dialogs/lineardupdlg.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/entities/cplane.h"
 
 #include <cmath>
 #include <string>

@@ -2,22 +2,22 @@
 // keeps OK off, OK as one undo step, oversized images dropped, and the library file written by
 // "Add to Render Library" with the names its file name cannot hold refused.
 
-#include "model/filemgr/appfile.h"
+#include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
-#include "model/entities/entlist.h"
 #include "interaction/dialogs/lwenvmapdlg.h"
 #include "interaction/dialogs/tests/renderdlg_fixture.h"
-#include "display/views/docwindow.h"
-#include "platform/system/sys_alert.h"
-#include "platform/system/sys_controls.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
+#include "model/entities/entlist.h"
+#include "model/filemgr/appfile.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/modelrenderprops.h"
 #include "model/render/renderlibitem.h"
 #include "model/render/renderlibrary.h"
 #include "model/render/renderutils.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrllist.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_alert.h"
+#include "platform/system/sys_controls.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,11 +2,11 @@
 // CASCADE's GProp on the same shapes: the group's figures are GProp's sum of the members
 // weighted by their densities, taken about the group's centre of mass.
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/occ_body.h"
-#include "model/solids/primitives.h"
 #include "interaction/dialogs/massprop.h"
 #include "interaction/dialogs/tests/inquiry_fixture.h"
+#include "model/modeler/gei_binding.h"
+#include "model/solids/primitives.h"
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>

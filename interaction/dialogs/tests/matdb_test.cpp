@@ -1,10 +1,10 @@
 // The material database over "Materials.ini": loading with its first-wins rules, lookups,
 // adding and removing in the user's copy against the application's copy.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/matdb.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
 
 #include <filesystem>
 #include <fstream>

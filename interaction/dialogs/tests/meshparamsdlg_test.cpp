@@ -2,15 +2,15 @@
 // keeps 0 to 1), Update's facet and node sums over the visible solids only, Update disabled
 // until a value changes, the unvalidated aspect ratio and Defaults.
 
-#include "model/curves/line.h"
-#include "model/solids/primitives.h"
-#include "model/solids/solidutil.h"
 #include "interaction/dialogs/meshparamsdlg.h"
 #include "interaction/dialogs/tests/inquiry_fixture.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/curves/line.h"
+#include "model/solids/primitives.h"
+#include "model/solids/solidutil.h"
+#include "platform/system/sys_controls.h"
 
 namespace {
 

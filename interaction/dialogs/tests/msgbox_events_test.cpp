@@ -2,10 +2,10 @@
 // platform's dialog events.
 
 #include "interaction/dialogs/msgboxdlg.h"
-#include "platform/system/sys_backend.h"
-#include "platform/system/sys_timer.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/system/sys_backend.h"
+#include "platform/system/sys_timer.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // The message box: its size from the message, its buttons by code, the alert kinds.
 
-#include "platform/dialogs/msgbox.h"
 #include "interaction/dialogs/msgboxdlg.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <string>
 

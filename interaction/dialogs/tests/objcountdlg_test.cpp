@@ -3,12 +3,12 @@
 // the mode remembered by OK.
 
 #include "foundation/inicache/iniutils.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
 #include "interaction/dialogs/objcountdlg.h"
 #include "interaction/dialogs/tests/inquiry_fixture.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "platform/system/sys_controls.h"
 
 #include <string>
 

@@ -3,10 +3,10 @@
 // fields with "ForceUV", and the tri-state boxes.
 
 #include "foundation/inicache/iniutils.h"
-#include "model/entities/isolines.h"
 #include "interaction/dialogs/objectresdlg.h"
 #include "interaction/ui/testing/dialog_events.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/entities/isolines.h"
 
 #include <string>
 #include <vector>

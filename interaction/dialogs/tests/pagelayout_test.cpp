@@ -6,11 +6,11 @@
 #include "interaction/dialogs/pagelayout.h"
 
 #include "foundation/basics/testing/scratchdir.h"
+#include "interaction/ui/ctrllist.h"
+#include "interaction/ui/testing/dialog_fixture.h"
 #include "model/globals/globals.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_printing.h"
-#include "interaction/ui/ctrllist.h"
-#include "interaction/ui/testing/dialog_fixture.h"
 
 #include <fstream>
 

@@ -2,19 +2,19 @@
 // check at OK, unit changes, standard sizes from "PageSizes.ini", and attachments whose
 // converter lives while any list still holds its entry.
 
-#include "model/filemgr/initable.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/layers.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/dialogs/pdfoptionsdlg.h"
 #include "interaction/exchange/filefilter_pdf.h"
-#include "platform/system/sys_alert.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/kvoevent.h"
 #include "interaction/ui/testing/dialog_fixture.h"
 #include "interaction/ui/treec.h"
+#include "model/entities/layers.h"
+#include "model/filemgr/initable.h"
+#include "platform/system/sys_alert.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // The pen style dialog (a new style on OK, a user style changed and re-applied on Apply, nothing
 // without a name) and the pen-style drop-down refilled when its dialog shows.
 
-#include "model/curves/line.h"
 #include "interaction/dialogs/pendlgs.h"
-#include "model/views/rgbtable.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/curves/line.h"
+#include "model/views/rgbtable.h"
 
 #include <memory>
 #include <string>

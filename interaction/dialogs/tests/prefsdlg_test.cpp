@@ -1,11 +1,11 @@
 // The preferences dialog: its categories, the Units, General and Localization pages, and what
 // OK, Apply, Cancel, Revert and Factory do to the groups and the user's file.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/prefsdlg.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,17 +4,17 @@
 // list, all put back afterwards; a texture folder and a message-box recorder for the tests that
 // want them; and the control helpers these tests drive the dialogs with.
 
-#include "model/filemgr/appfile.h"
-#include "foundation/strings/istring.h"
-#include "model/entities/entlist.h"
-#include "interaction/dialogs/tests/englishstrings.h"
 #include "display/views/docwindow.h"
-#include "model/views/rgbtable.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
+#include "foundation/strings/istring.h"
+#include "interaction/dialogs/tests/englishstrings.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/entities/entlist.h"
+#include "model/filemgr/appfile.h"
+#include "model/views/rgbtable.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <filesystem>
 #include <memory>

@@ -6,17 +6,17 @@
 
 #include "foundation/textformat/strformat.h"
 #include "interaction/dialogs/tests/renderdlg_fixture.h"
-#include "model/exchange/folder_c.h"
-#include "platform/system/sys_clock.h"
-#include "platform/system/sys_timer.h"
-#include "model/render/kvorenderdecal.h"
-#include "model/render/kvorendermaterial.h"
-#include "model/render/kvoshader.h"
-#include "model/render/engine/testing/kindsengine.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/exchange/folder_c.h"
+#include "model/render/engine/testing/kindsengine.h"
+#include "model/render/kvorenderdecal.h"
+#include "model/render/kvorendermaterial.h"
+#include "model/render/kvoshader.h"
+#include "platform/system/sys_clock.h"
+#include "platform/system/sys_timer.h"
 
 #include <fstream>
 #include <memory>

@@ -2,15 +2,15 @@
 // ones, a mode no list offers comes back as it went in, the intensity controls follow their
 // switches and the display follows the sliders, and the environment map's controls never show.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/renderoptsdlg.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw3d.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw3d.h"
 
 #include <cstdio>
 #include <memory>

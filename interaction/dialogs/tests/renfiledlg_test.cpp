@@ -1,13 +1,13 @@
 // The Render to File dialog: the type list and its fallbacks, the locked aspect, the rules that
 // enable OK by type, the settings group's heights, and the open-image switch kept by OK only.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/renfiledlg.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
+#include "platform/system/sys_controls.h"
 
 #include <memory>
 #include <string>

@@ -1,15 +1,15 @@
 // The render settings: presets written and read back whole in "RenderPresets.ini", the fields'
 // fallbacks and the OK rules, the preset buttons and commands, and the preset name's rule.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
-#include "platform/dialogs/msgbox.h"
 #include "interaction/dialogs/rensettingsdlg.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
+#include "platform/dialogs/msgbox.h"
+#include "platform/system/sys_controls.h"
 
 #include <cstdio>
 #include <cstdlib>

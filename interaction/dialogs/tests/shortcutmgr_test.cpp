@@ -1,18 +1,18 @@
 // The Short Cut Manager over the shortcut table: assigning and removing keys, revert, factory
 // keys and Cancel, and key sets made, refused, switched and deleted in "Shortcuts.ini".
 
-#include "model/filemgr/initable.h"
-#include "model/globals/globals.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/dialogs/inputstr.h"
 #include "interaction/dialogs/shortcutmgr.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/kb.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 
 #include <cstring>
 #include <filesystem>

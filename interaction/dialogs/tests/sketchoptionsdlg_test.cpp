@@ -2,9 +2,9 @@
 // length from the preferred unit, an untouched length kept exactly, and Cancel keeping all.
 
 #include "interaction/dialogs/sketchoptionsdlg.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/preferences/prefs.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // offered.
 
 #include "interaction/dialogs/stitchoptsdlg.h"
-#include "platform/system/sys_controls.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/system/sys_controls.h"
 
 namespace {
 

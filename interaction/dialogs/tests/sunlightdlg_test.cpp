@@ -3,20 +3,20 @@
 // presets, the time line of the animation variant, the city list in "cities.ini" with the Add
 // City dialog, and the north and east directions of the orientation dialog.
 
+#include "display/views/docwindow.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/entlist.h"
 #include "interaction/dialogs/sunlightdlg.h"
 #include "interaction/dialogs/tests/renderdlg_fixture.h"
-#include "display/views/docwindow.h"
-#include "model/views/rgbtable.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_draw2d.h"
-#include "model/render/renderutils.h"
-#include "model/render/sunlight.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
+#include "model/entities/entlist.h"
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
+#include "model/views/rgbtable.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cstdlib>
 #include <ctime>

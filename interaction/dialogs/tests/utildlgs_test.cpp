@@ -1,22 +1,22 @@
 // The utility dialogs: the value prompts, the text size and weight dialog, the line pattern
 // dialog, the movie options and the splash window with its settings and credit areas.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/units/units.h"
-#include "model/annotations/linefonts.h"
 #include "interaction/dialogs/fontsizedlg.h"
 #include "interaction/dialogs/inputstr.h"
 #include "interaction/dialogs/linepatterndlg.h"
 #include "interaction/dialogs/qtmovoptsdlg.h"
 #include "interaction/dialogs/splashdlg.h"
-#include "platform/system/sys_launch.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/annotations/linefonts.h"
+#include "model/filemgr/initable.h"
+#include "model/preferences/prefs.h"
+#include "platform/system/sys_launch.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,18 +1,18 @@
 // The measure result dialogs: given and measured distances, the three-point angle, the area
 // texts and the coordinates, written back only where they were changed.
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/units/units.h"
-#include "model/curves/line.h"
-#include "model/curves/point.h"
 #include "interaction/dialogs/massprop2ddlg.h"
 #include "interaction/dialogs/tests/inquiry_fixture.h"
 #include "interaction/dialogs/verifydlgs.h"
-#include "platform/system/sys_controls.h"
-#include "platform/system/sys_filedialogs.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/inputset.h"
+#include "model/curves/line.h"
+#include "model/curves/point.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_controls.h"
+#include "platform/system/sys_filedialogs.h"
 
 #include <cmath>
 #include <cstring>

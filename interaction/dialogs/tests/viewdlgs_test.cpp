@@ -2,19 +2,19 @@
 // the three ways to give the eye, standard views), View Rotation Options, Perspective Distance
 // and Define Work Plane.
 
-#include "model/globals/globals.h"
+#include "foundation/geometry/mat.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/testing/teststrings.h"
 #include "interaction/dialogs/perspdistdlg.h"
 #include "interaction/dialogs/viewpropsdlg.h"
 #include "interaction/dialogs/viewrotdlg.h"
 #include "interaction/dialogs/workplndlg.h"
-#include "model/views/view.h"
-#include "model/views/viewlist.h"
-#include "foundation/geometry/mat.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_events.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/globals/globals.h"
+#include "model/views/view.h"
+#include "model/views/viewlist.h"
 
 #include <cmath>
 #include <string>

@@ -1,18 +1,18 @@
 // The wire geometry settings dialog on the drawing's settings, and the colour lists with their
 // picker entry that the render dialogs share.
 
+#include "display/views/docwindow.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/entlist.h"
 #include "interaction/dialogs/tests/renderdlg_fixture.h"
 #include "interaction/dialogs/wireframedlg.h"
-#include "display/views/docwindow.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
+#include "model/entities/entlist.h"
+#include "model/render/renderutils.h"
+#include "model/render/wireframeprops.h"
 #include "model/views/rgbtable.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
-#include "model/render/renderutils.h"
-#include "model/render/wireframeprops.h"
-#include "interaction/ui/ctrlbtn.h"
-#include "interaction/ui/ctrllist.h"
 
 #include <memory>
 #include <set>

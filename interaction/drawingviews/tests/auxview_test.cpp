@@ -4,11 +4,11 @@
 #include "model/drafting/auxview.h"
 
 #include "foundation/strings/istring.h"
+#include "model/annotations/linefonts.h"
+#include "model/curves/line.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
-#include "model/curves/line.h"
-#include "model/annotations/linefonts.h"
 #include "model/views/dsp.h"
 
 #include <gtest/gtest.h>

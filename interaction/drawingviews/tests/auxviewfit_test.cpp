@@ -3,9 +3,9 @@
 // view seen at an angle or without contents is left alone.
 #include "model/drafting/auxview.h"
 
+#include "model/curves/line.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/tests/document_fixture.h"
-#include "model/curves/line.h"
 
 #include <gtest/gtest.h>
 

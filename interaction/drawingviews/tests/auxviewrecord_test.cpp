@@ -3,10 +3,10 @@
 // records that fail without touching the view read into.
 #include "model/drafting/auxview.h"
 
-#include "model/entities/enttypes.h"
-#include "model/annotations/tests/scratch_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/entities/enttypes.h"
 
 #include <gtest/gtest.h>
 

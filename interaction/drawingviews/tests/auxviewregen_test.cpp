@@ -3,16 +3,16 @@
 // regeneration, and exploding the view into sheet lines inside its frame.
 #include "model/drafting/auxview.h"
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/kernapi.h"
+#include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
-#include "model/curves/line.h"
-#include "model/annotations/text.h"
+#include "model/modeler/gei_binding.h"
 #include "model/solids/solid.h"
-#include "model/dimensions/ndim.h"
 
 #include <gtest/gtest.h>
 

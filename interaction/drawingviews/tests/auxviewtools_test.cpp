@@ -6,15 +6,15 @@
 #include "interaction/drawingviews/drawwiz.h"
 
 #include "foundation/units/units.h"
+#include "interaction/dialogs/auxpropsdlg.h"
+#include "interaction/dialogs/changeviewdlg.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "model/annotations/text.h"
+#include "model/dimensions/ndimsection.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
-#include "model/annotations/text.h"
-#include "interaction/dialogs/auxpropsdlg.h"
-#include "interaction/dialogs/changeviewdlg.h"
-#include "model/dimensions/ndimsection.h"
 #include "platform/system/sys_alert.h"
-#include "interaction/ui/ctrlbtn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "interaction/exchange/clariscad/ClarisCadFilter.h"
 
+#include "model/exchange/clariscad/ClarisCadReader.h"
 #include "model/filemgr/fileformats.h"
 #include "platform/filemgr/filenamerec.h"
-#include "model/exchange/clariscad/ClarisCadReader.h"
 
 #include <fstream>
 #include <string>

@@ -2,16 +2,16 @@
 // escapes and font names.
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/globals/globals.h"
+#include "interaction/exchange/airead.h"
+#include "interaction/exchange/aiwrite.h"
+#include "model/annotations/group.h"
+#include "model/annotations/poly.h"
+#include "model/annotations/text.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/layers.h"
-#include "model/annotations/group.h"
-#include "model/annotations/poly.h"
-#include "model/annotations/text.h"
-#include "interaction/exchange/airead.h"
-#include "interaction/exchange/aiwrite.h"
+#include "model/globals/globals.h"
 #include "platform/system/sys_alert.h"
 
 #include <gtest/gtest.h>

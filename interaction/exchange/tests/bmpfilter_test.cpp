@@ -3,13 +3,13 @@
 #include "interaction/exchange/filefilter_bmp.h"
 
 #include "foundation/strings/istring.h"
-#include "model/entities/cplane.h"
-#include "model/annotations/pict.h"
-#include "model/views/view.h"
 #include "interaction/exchange/tests/filter_fixture.h"
+#include "interaction/ui/ctrllist.h"
+#include "model/annotations/pict.h"
+#include "model/entities/cplane.h"
+#include "model/views/view.h"
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_filedialogs.h"
-#include "interaction/ui/ctrllist.h"
 
 #include <gtest/gtest.h>
 

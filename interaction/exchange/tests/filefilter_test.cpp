@@ -1,15 +1,15 @@
 // The filter base and the native, older-version and legacy filters.
 
-#include "model/filemgr/fileformats.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
-#include "model/views/view.h"
 #include "interaction/exchange/filefilter_native.h"
-#include "model/exchange/lanrek/lkexport.h"
-#include "model/exchange/replacefile.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/exchange/lanrek/lkexport.h"
+#include "model/exchange/replacefile.h"
+#include "model/filemgr/fileformats.h"
+#include "model/views/view.h"
 
 #include <filesystem>
 #include <fstream>

@@ -3,12 +3,12 @@
 // scripted message boxes and file dialogs) with an owning dialog whose settings file lies in
 // the scratch folder, and a page for the filters' controls.
 
-#include "interaction/filemgr/tests/filecmd_fixture.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/filefilter.h"
-#include "platform/system/sys_controls.h"
+#include "interaction/filemgr/tests/filecmd_fixture.h"
 #include "interaction/ui/dialogc.h"
 #include "interaction/ui/kvoevent.h"
+#include "platform/system/sys_controls.h"
 
 #include <fstream>
 #include <sstream>

@@ -3,14 +3,14 @@
 
 #include "interaction/exchange/filefilter_iges.h"
 
-#include "model/modeler/gei_session.h"
-#include "model/modeler/tests/gei_test_util.h"
+#include "model/annotations/poly.h"
 #include "model/curves/curvesubtypes.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
-#include "model/annotations/poly.h"
 #include "model/exchange/iges/igesrw.h"
 #include "model/exchange/iges/xchgdraw.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/tests/gei_test_util.h"
 
 #include <gtest/gtest.h>
 

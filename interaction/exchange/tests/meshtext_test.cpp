@@ -2,23 +2,23 @@
 // smoothing of 3D Studio meshes; the trueSpace header and face rules; facet corners and colours
 // read back; the text table's keyword lines; and damaged files refused with nothing inserted.
 
+#include "foundation/geometry/v3.h"
+#include "interaction/exchange/filefilter_3ds.h"
+#include "interaction/exchange/tests/filter_fixture.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "model/annotations/text.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/mesh.h"
 #include "model/entities/tests/entity_fixture.h"
-#include "model/annotations/text.h"
-#include "model/views/rgbtable.h"
 #include "model/exchange/a3dsread.h"
 #include "model/exchange/cobread.h"
 #include "model/exchange/facfile.h"
-#include "interaction/exchange/filefilter_3ds.h"
-#include "interaction/exchange/tests/filter_fixture.h"
 #include "model/exchange/tests/meshtext_fixtures.h"
 #include "model/exchange/texttable.h"
-#include "foundation/geometry/v3.h"
-#include "interaction/selection/entsel.h"
 #include "model/preferences/prefs.h"
-#include "interaction/ui/ctrlbtn.h"
+#include "model/views/rgbtable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "interaction/exchange/filefilter_picture.h"
 
 #include "foundation/strings/istring.h"
-#include "model/annotations/pict.h"
 #include "interaction/exchange/tests/filter_fixture.h"
+#include "model/annotations/pict.h"
 
 #include <gtest/gtest.h>
 

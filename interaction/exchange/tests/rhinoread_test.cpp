@@ -2,20 +2,20 @@
 // entities scaled to inches, the counters and the alert say what was left, failures are named,
 // and the filter's page and settings behave as the import dialog expects.
 
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_session.h"
-#include "model/filemgr/appfolders.h"
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/strings/istring.h"
-#include "model/entities/layers.h"
-#include "model/entities/mesh.h"
-#include "model/entities/pwapi.h"
-#include "model/annotations/text.h"
-#include "model/exchange/archive3dm/testing/on_writer.h"
 #include "interaction/exchange/filefilter_rhino.h"
 #include "interaction/exchange/rhinoread.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/ui/ctrlbtn.h"
+#include "model/annotations/text.h"
+#include "model/entities/layers.h"
+#include "model/entities/mesh.h"
+#include "model/entities/pwapi.h"
+#include "model/exchange/archive3dm/testing/on_writer.h"
+#include "model/filemgr/appfolders.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_session.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The Shockwave 3D export: the intermediate file's records for a mesh and the lights, which
 // entities go in, the parameter file, and the converter present, missing or never started.
 
-#include "model/filemgr/appfolders.h"
-#include "model/entities/mesh.h"
-#include "model/views/light.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/exchange/w3dfilter.h"
+#include "model/entities/mesh.h"
+#include "model/filemgr/appfolders.h"
+#include "model/views/light.h"
 #include "platform/system/sys_launch.h"
 
 #include <cstdint>

@@ -2,15 +2,15 @@
 // window, an insert is one undo command, and the header's version decides what is read.
 #include "filecmd_fixture.h"
 
-#include "model/modeler/gei_session.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/filemgr/fileformats.h"
-#include "model/entities/entlistdelete.h"
-#include "model/entities/linkmgr.h"
+#include "model/annotations/group.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
 #include "model/curves/spline.h"
-#include "model/annotations/group.h"
+#include "model/entities/entlistdelete.h"
+#include "model/entities/linkmgr.h"
+#include "model/filemgr/fileformats.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/tests/gei_test_util.h"
 
 #include "interaction/dialogs/importexportdlg.h"
 #include <functional>

@@ -3,8 +3,8 @@
 // failed save leaves the old file as it was; a save killed at any moment leaves a whole drawing.
 #include "filecmd_fixture.h"
 
-#include "model/filemgr/native_modeler.h"
 #include "model/entities/linkmgr.h"
+#include "model/filemgr/native_modeler.h"
 #include "platform/ui/menubar.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 // The selection manager's list, masks, toggling and notification.
-#include "model/entities/tests/entity_fixture.h"
 #include "display/windows/window.h"
-#include "interaction/selection/entsel.h"
 #include "foundation/ui/prompt.h"
+#include "interaction/selection/entsel.h"
+#include "model/entities/tests/entity_fixture.h"
 
 #include <algorithm>
 

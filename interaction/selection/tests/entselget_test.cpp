@@ -1,16 +1,16 @@
 // Interactive selection through the platform's event seam on a headless drawing window: clicks,
 // marquees, Shift, the pick dialog, chains, the nearest curves and the handles on the screen.
 
-#include "model/entities/entlistextents.h"
-#include "model/entities/tests/edit_fixture.h"
-#include "model/curves/line.h"
-#include "model/surfaces/facelist.h"
 #include "interaction/dialogs/pickobjdlg.h"
-#include "platform/system/sys_draw2d.h"
 #include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/curves/line.h"
+#include "model/entities/entlistextents.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "model/preferences/prefs.h"
+#include "model/surfaces/facelist.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <gtest/gtest.h>
 

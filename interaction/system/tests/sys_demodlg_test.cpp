@@ -1,11 +1,11 @@
 // The demo dialog: the files it lists, where a chosen demo plays from, and the run button
 // answered by a scripted click.
 
-#include "model/filemgr/appfolders.h"
 #include "interaction/system/sys_demodlg.h"
-#include "platform/system/sys_journal.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/appfolders.h"
+#include "platform/system/sys_journal.h"
 
 #include <filesystem>
 #include <fstream>

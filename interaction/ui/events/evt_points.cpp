@@ -3,22 +3,22 @@
 // Escape; and drag and drop from the library palettes, which runs on the accumulator.
 #include "interaction/ui/events/events.h"
 
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/base/toolwait.h"
+#include "foundation/geometry/v3.h"
+#include "interaction/ui/snap/smartcursor.h"
 #include "model/entities/cplane.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_windows.h"
-#include "foundation/geometry/v3.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cstdlib>

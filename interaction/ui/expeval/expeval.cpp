@@ -1,18 +1,18 @@
 #include "interaction/ui/expeval/expeval.h"
 
 #include "foundation/base/exprhooks.h"
-#include "foundation/strings/istring.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/base/strutil.h"
+#include "foundation/geometry/mathu.h"
+#include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/units/cnumber.h"
 #include "foundation/units/units.h"
+#include "interaction/ui/expeval/expeval_inner.h"
+#include "interaction/ui/expeval/parammgr.h"
 #include "model/annotations/varequation.h"
 #include "model/annotations/varrelations.h"
 #include "platform/dialogs/msgbox.h"
-#include "foundation/geometry/mathu.h"
-#include "interaction/ui/expeval/expeval_inner.h"
-#include "interaction/ui/expeval/parammgr.h"
 
 #include <algorithm>
 #include <cmath>

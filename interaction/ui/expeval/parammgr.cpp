@@ -1,10 +1,10 @@
 #include "interaction/ui/expeval/parammgr.h"
 
-#include "model/filemgr/initable.h"
-#include "foundation/inicache/iniutils.h"
 #include "foundation/base/strutil.h"
-#include "platform/system/sys_screen.h"
+#include "foundation/inicache/iniutils.h"
 #include "interaction/ui/expeval/expeval_inner.h"
+#include "model/filemgr/initable.h"
+#include "platform/system/sys_screen.h"
 
 #include <cstring>
 #include <list>

@@ -1,15 +1,15 @@
 // Alignment guides: reference points, guides at angles, along the work plane's axes,
 // perpendicular and tangent to the curve last snapped, their crossings, and the axis lock.
 
-#include "model/entities/cplane.h"
+#include "interaction/ui/snap/scgeom.h"
+#include "interaction/ui/snap/smartcursor.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/curveutil.h"
 #include "model/curves/line.h"
+#include "model/entities/cplane.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_mouse.h"
-#include "interaction/ui/snap/scgeom.h"
-#include "interaction/ui/snap/smartcursor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,20 +1,20 @@
 // Every entity's snap-point cache: groups of points tagged by snap kind, rebuilt by the entity's
 // regeneration so that the per-move search only reads prepared points.
 
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/mesh.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "interaction/ui/snap/snapindex.h"
+#include "model/annotations/group.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/ellipse.h"
-#include "model/annotations/group.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/mesh.h"
+#include "model/globals/globals.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surf.h"
-#include "interaction/ui/snap/smartcursor.h"
-#include "interaction/ui/snap/snapindex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // The snap feedback: glyphs, texts and dotted guides drawn in exclusive-or mode into the active
 // drawing window, with the copy of what was drawn that erases it again.
 
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "display/windows/window.h"
-#include "platform/system/sys_draw2d.h"
 #include "interaction/ui/snap/scgeom.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/globals/globals.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <cmath>
 #include <cstdio>

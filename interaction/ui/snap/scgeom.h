@@ -1,8 +1,8 @@
 #pragma once
 // Small vector and view helpers shared by the snap engine's sources.
 
-#include "model/views/view.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/views/view.h"
 
 #include <cmath>
 #include <cstdlib>

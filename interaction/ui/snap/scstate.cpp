@@ -1,10 +1,10 @@
 // The snap engine's switches, enable levels, input points and per-document reset.
 
-#include "model/curves/line.h"
-#include "model/dialogs/modeless.h"
 #include "foundation/geometry/geomu.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/line.h"
+#include "model/dialogs/modeless.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 // cursor snap search, the alignment guides and the exclusive-or feedback, reached through the
 // one global SmartCursor (made by the drafting-assistant preferences at start-up).
 
-#include "model/entities/entsnap.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/entsnap.h"
 
 #include <memory>
 #include <string>

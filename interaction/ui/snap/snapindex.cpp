@@ -7,11 +7,11 @@
 
 #include "interaction/ui/snap/snapindex.h"
 
-#include "model/globals/globals.h"
+#include "model/curves/circle.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
-#include "model/curves/circle.h"
+#include "model/globals/globals.h"
 #include "model/views/view.h"
 
 #include <algorithm>

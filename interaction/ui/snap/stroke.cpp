@@ -1,24 +1,24 @@
 // Mouse strokes: tracking, coding and the stroke commands.
 
 #include "interaction/ui/snap/stroke.h"
-#include "foundation/strings/stringids.h"
 #include "foundation/entities/drawmodes.h"
+#include "foundation/strings/stringids.h"
 
-#include "model/globals/globals.h"
+#include "display/windows/window.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/curve.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/stringtext.h"
-#include "model/curves/curve.h"
+#include "model/globals/globals.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
+#include "model/undo/undo.h"
 #include "model/views/view.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_getevent.h"
-#include "interaction/ui/events/events.h"
-#include "foundation/ui/prompt.h"
-#include "interaction/ui/snap/smartcursor.h"
-#include "model/undo/undo.h"
 
 #include <algorithm>
 

@@ -3,10 +3,12 @@
 // layer, the toolkit connected, scripted input through the backend's event queue, and any modal
 // dialog that waits for input the script does not give counted as a failure.
 
+#include "display/windows/window.h"
 #include "foundation/basics/testing/scratchdir.h"
+#include "interaction/ui/dialogc.h"
+#include "interaction/ui/lowerhooks.h"
 #include "model/filemgr/appfolders.h"
 #include "platform/dialogs/msgbox.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_clock.h"
@@ -17,8 +19,6 @@
 #include "platform/system/sys_menus.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "interaction/ui/dialogc.h"
-#include "interaction/ui/lowerhooks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // clock, alerts collected instead of shown, and an event source whose button-held polls move
 // the clock one tick each, so that press-and-hold timing is exact.
 
+#include "display/windows/window.h"
+#include "interaction/ui/lowerhooks.h"
+#include "interaction/ui/popup.h"
 #include "model/globals/globals.h"
 #include "platform/dialogs/msgbox.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "interaction/ui/popup.h"
-#include "interaction/ui/lowerhooks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // sliders, check boxes and radio sets, list binding and tab pages. User input is given as the
 // platform gives it: the native state changes, then the control's event arrives.
 
-#include "model/globals/globals.h"
 #include "interaction/dialogs/popupmgr.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/globals/globals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,14 +2,14 @@
 // the offset, named planes made, edited and deleted through the sub-menus, and undo.
 #include "interaction/ui/cpuio.h"
 
-#include "model/entities/cplane.h"
-#include "model/entities/tests/edit_fixture.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/dialogs/workplndlg.h"
-#include "model/preferences/prefs.h"
-#include "platform/ui/menubar.h"
 #include "interaction/ui/testing/dialog_events.h"
+#include "model/entities/cplane.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "platform/ui/menubar.h"
 
 #include <gtest/gtest.h>
 

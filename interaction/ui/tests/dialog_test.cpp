@@ -1,12 +1,12 @@
 // Dialogs on the platform's native dialogs: the event road, both modal loops, the result of a
 // run, controls by id, input sets and pages.
 
-#include "platform/system/sys_menus.h"
-#include "platform/system/sys_timer.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/system/sys_menus.h"
+#include "platform/system/sys_timer.h"
 
 #include <string>
 #include <utility>

@@ -1,10 +1,10 @@
 // Layout override files applied when a dialog is shown, and the layout dump.
 
-#include "model/filemgr/appfile.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/appfile.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,15 +1,15 @@
 // The Help menu from "Help.ini" and its commands: numbering, pages, documents, programs and the
 // support e-mail, recorded at the launcher seam; and the Verify menu's layout.
 
-#include "model/filemgr/appfile.h"
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/ticket/ticket.h"
-#include "platform/system/sys_launch.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/mbar.h"
 #include "interaction/ui/menuhelp.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/appfile.h"
+#include "model/filemgr/initable.h"
+#include "model/preferences/prefs.h"
+#include "platform/system/sys_launch.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,13 +2,13 @@
 // picker: the values each set writes, the set types, binding checks and the modal
 // loop moving from set to set.
 #include "foundation/system/sys_beep.h"
-#include "model/geometry/v3view.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrledit.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/inputset.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/geometry/v3view.h"
+#include "model/preferences/prefs.h"
 
 #include <deque>
 #include <string>

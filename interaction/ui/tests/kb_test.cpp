@@ -1,15 +1,15 @@
 // Keyboard shortcuts: the factory set, key names, key sets in the shortcuts file, language
 // changes, updates, and typed keys and spoken phrases running their commands.
 
-#include "model/filemgr/initable.h"
-#include "model/globals/globals.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/testing/teststrings.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/kb.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 
 #include <cstdio>
 #include <filesystem>

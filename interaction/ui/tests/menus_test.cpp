@@ -1,8 +1,8 @@
 // Menus on the platform's menus: picks by position run the item's own command, full menus
 // refuse further entries, searches, check marks by command or position, pop-ups.
 
-#include "platform/ui/menubar.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/ui/menubar.h"
 
 #include <string>
 #include <utility>

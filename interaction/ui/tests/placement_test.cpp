@@ -1,11 +1,11 @@
 // Dialog placement: settings sections, saved positions and collapse modes in the dialogs
 // settings file, size limits, edge snapping, collapsing, placing against the screen.
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
-#include "platform/system/sys_screen.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/filemgr/initable.h"
+#include "model/preferences/prefs.h"
+#include "platform/system/sys_screen.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "interaction/ui/testing/palette_fixture.h"
 
-#include "platform/system/sys_images.h"
-#include "model/preferences/skinprefs.h"
-#include "platform/ui/kvorect.h"
 #include "interaction/ui/skindb.h"
+#include "model/preferences/skinprefs.h"
+#include "platform/system/sys_images.h"
+#include "platform/ui/kvorect.h"
 
 namespace {
 

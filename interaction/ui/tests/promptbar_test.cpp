@@ -1,11 +1,11 @@
 // The prompt bar on the headless screen: field layout, Tab and typed digits, number entry
 // through the expression evaluator with its range check, check-box groups, the option menu
 // reached by a click, the new-option flag, and the fixed-size texts.
-#include "platform/system/sys_resdialogs.h"
-#include "interaction/ui/popupmenu.h"
 #include "foundation/ui/prompt.h"
+#include "interaction/ui/popupmenu.h"
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "platform/system/sys_resdialogs.h"
 
 #include <functional>
 #include <string>

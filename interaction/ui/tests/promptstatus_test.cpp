@@ -1,15 +1,15 @@
 // The progress report and the location cells on the headless screen: the gates, the step
 // throttle of the prompt-bar bar, the progress window, the wait cursor's tick limit, the cell
 // layout by display decimals and the same-point test.
+#include "foundation/ui/prompt.h"
 #include "interaction/dialogs/progress.h"
+#include "interaction/ui/events/events.h"
+#include "interaction/ui/promptbar.h"
+#include "interaction/ui/testing/dialog_fixture.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_cursor.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/events/events.h"
-#include "foundation/ui/prompt.h"
-#include "interaction/ui/promptbar.h"
-#include "interaction/ui/testing/dialog_fixture.h"
 
 #include <vector>
 

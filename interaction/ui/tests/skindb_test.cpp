@@ -1,9 +1,9 @@
 #include "foundation/basics/testing/scratchdir.h"
+#include "interaction/ui/skindb.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/skinfiles.h"
 #include "platform/system/sys_images.h"
 #include "platform/system/testing/headless_screen.h"
-#include "interaction/ui/skindb.h"
 
 #include <gtest/gtest.h>
 

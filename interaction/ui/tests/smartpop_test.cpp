@@ -3,16 +3,16 @@
 // menu's measurements and its rename, and the attribute submenus with undo.
 #include "interaction/ui/smartpop.h"
 
-#include "model/entities/cplane.h"
-#include "model/entities/tests/edit_fixture.h"
+#include "interaction/ui/events/events.h"
 #include "model/curves/circle.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
+#include "model/entities/cplane.h"
+#include "model/entities/tests/edit_fixture.h"
 #include "model/solids/solid.h"
-#include "platform/system/sys_draw2d.h"
-#include "interaction/ui/events/events.h"
-#include "platform/ui/menubar.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_draw2d.h"
+#include "platform/ui/menubar.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 #include "interaction/ui/tball.h"
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/appfolders.h"
-#include "model/entities/tests/edit_fixture.h"
 #include "interaction/dialogs/viewdlgscript.h"
 #include "interaction/dialogs/viewrotdlg.h"
-#include "model/views/viewlist.h"
-#include "platform/system/sys_getevent.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/testing/dialog_events.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "model/filemgr/appfolders.h"
+#include "model/views/viewlist.h"
+#include "platform/system/sys_getevent.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // through the event seam, and its painting read back pixel by pixel.
 
 #include "foundation/strings/testing/teststrings.h"
-#include "model/entities/layers.h"
-#include "platform/system/sys_screenshot.h"
 #include "interaction/ui/testing/dialog_fixture.h"
 #include "interaction/ui/treec.h"
+#include "model/entities/layers.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <cstdlib>
 #include <memory>

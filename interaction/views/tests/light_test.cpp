@@ -1,20 +1,20 @@
 // The light entity: its aim, id tables, file record, the collection of the active lights and
 // the direction each one lights a surface point from.
 
-#include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/appfile.h"
-#include "model/filemgr/appfolders.h"
-#include "model/entities/tests/entity_fixture.h"
-#include "model/curves/line.h"
-#include "model/solids/solid.h"
-#include "model/views/light.h"
 #include "display/views/lights.h"
-#include "interaction/views/lighttools.h"
-#include "model/views/material.h"
+#include "foundation/basics/testing/scratchdir.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/matrix4.h"
+#include "interaction/views/lighttools.h"
+#include "model/curves/line.h"
+#include "model/entities/tests/entity_fixture.h"
+#include "model/filemgr/appfile.h"
+#include "model/filemgr/appfolders.h"
+#include "model/solids/solid.h"
 #include "model/undo/undo.h"
+#include "model/views/light.h"
+#include "model/views/material.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "interaction/windows/winmenu.h"
 #include "interaction/ui/testing/palette_fixture.h"
+#include "interaction/windows/winmenu.h"
 
 #include "foundation/basics/testing/scratchdir.h"
+#include "foundation/inicache/iniutils.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
-#include "foundation/inicache/iniutils.h"
 
 #include "platform/ui/kvorect.h"
 

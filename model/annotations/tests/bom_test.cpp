@@ -1,12 +1,12 @@
 // Bills of materials: template parsing, the record in both forms and damaged, rows with
 // quantity, sum and index, column widths and corners, the table and the tab-separated text.
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
+#include "foundation/filestream/fileio.h"
 #include "model/annotations/bom.h"
 #include "model/annotations/tests/scratch_stream.h"
 #include "model/annotations/text.h"
-#include "foundation/filestream/fileio.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

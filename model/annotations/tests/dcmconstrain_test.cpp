@@ -4,14 +4,14 @@
 #include "model/annotations/dcmconstrain.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entlist.h"
-#include "model/entities/enttypes.h"
-#include "model/entities/linkmgr.h"
+#include "model/annotations/dcmclass.h"
+#include "model/annotations/dcmsketch.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
-#include "model/annotations/dcmclass.h"
-#include "model/annotations/dcmsketch.h"
+#include "model/entities/entlist.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // by node kind, reads of points, circles and ellipses, moves of nodes and entities in the
 // solver's 2D convention, connection parameters of constraint records, and the variable and
 // equation answers.
-#include "model/entities/enttypes.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
-#include "model/curves/ellipse.h"
-#include "model/curves/line.h"
+#include "foundation/system/sys_beep.h"
 #include "model/annotations/dcmclass.h"
 #include "model/annotations/dcmfrustum.h"
 #include "model/annotations/varequation.h"
-#include "foundation/system/sys_beep.h"
+#include "model/curves/circle.h"
+#include "model/curves/ellipse.h"
+#include "model/curves/line.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // number, colours and switches answering what they had, the constraint layer following its
 // switch, the sketch behind each kind of entity, the profile curves a sketch hands on and the
 // pick filter of sketch mode.
-#include "model/entities/entlist.h"
-#include "model/entities/enttypes.h"
-#include "model/entities/layers.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
 #include "model/annotations/dcmclass.h"
 #include "model/annotations/dcmcolors.h"
 #include "model/annotations/dcmsketch.h"
 #include "model/annotations/dcmuio.h"
 #include "model/annotations/sketchdata.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 

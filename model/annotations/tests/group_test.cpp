@@ -1,9 +1,9 @@
 // The group entity: its record in both forms and versions, damaged records, member walks over
 // nested and damaged (circular) member chains, transforms, copies and the forwarded pen.
-#include "model/curves/line.h"
+#include "foundation/filestream/fileio.h"
 #include "model/annotations/group.h"
 #include "model/annotations/tests/scratch_stream.h"
-#include "foundation/filestream/fileio.h"
+#include "model/curves/line.h"
 
 #include <gtest/gtest.h>
 

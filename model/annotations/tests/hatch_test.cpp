@@ -2,15 +2,15 @@
 #include "model/annotations/hatch.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entlist.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/annotations/group.h"
-#include "model/annotations/poly.h"
-#include "model/annotations/tests/scratch_stream.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "interaction/ui/expeval/expeval.h"
+#include "model/annotations/group.h"
+#include "model/annotations/poly.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Hot buttons: the hit rectangle around the label, the view codes, and the record read back with
 // another version declined; a sound record whose data length the record cannot hold.
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
+#include "foundation/filestream/fileio.h"
 #include "model/annotations/hotbutton.h"
 #include "model/annotations/sound.h"
 #include "model/annotations/tests/scratch_stream.h"
-#include "foundation/filestream/fileio.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "model/annotations/linefonts.h"
 #include "model/annotations/penstyles.h"
 
-#include "foundation/units/units.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
-#include "model/annotations/tests/scratch_stream.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
+#include "foundation/units/units.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
 
 #include <gtest/gtest.h>
 

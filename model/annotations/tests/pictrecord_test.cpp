@@ -2,10 +2,10 @@
 // planes' packing, corner drags, undo of its data, copies and texture sizes.
 #include "model/annotations/pict.h"
 
-#include "model/annotations/tests/scratch_stream.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/geometry/matrix4.h"
+#include "model/annotations/tests/scratch_stream.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 

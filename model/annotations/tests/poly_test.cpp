@@ -4,13 +4,13 @@
 #include "model/annotations/poly.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/entheader.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
-#include "model/annotations/tests/scratch_stream.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/geometry/matrix4.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/curves/line.h"
+#include "model/entities/entheader.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Sketch mode's layer bookkeeping and its exit corner.
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/sketchdata.h"
 #include "model/annotations/sketchent.h"
 #include "model/annotations/sketchlayers.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The symbol entity: instance matrices by points, rotation, scale and mirror; the record (a
 // definition reads with identity matrices); extents through the matrix; the list model and its
 // scrolling; the exit button's bounds; names, look-ups and moves.
-#include "foundation/strings/testing/teststrings.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
-#include "model/annotations/symbol.h"
-#include "model/annotations/tests/scratch_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/geometry/mat.h"
+#include "foundation/strings/testing/teststrings.h"
+#include "model/annotations/symbol.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "model/annotations/text.h"
 
 #include "foundation/base/safemalloc.h"
-#include "model/entities/enttypes.h"
-#include "model/views/view.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/entities/enttypes.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The relations between a document's variables: store order, recording during a check only,
 // shown rows, loop texts, propagation order and termination, value units, and the drawing file's
 // block in both forms, its count limit and its damaged forms.
-#include "model/curves/line.h"
-#include "model/annotations/tests/scratch_stream.h"
-#include "model/annotations/varequation.h"
-#include "model/annotations/varrelations.h"
-#include "model/dimensions/ndim.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
 #include "interaction/ui/expeval/expeval.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/annotations/varequation.h"
+#include "model/annotations/varrelations.h"
+#include "model/curves/line.h"
+#include "model/dimensions/ndim.h"
 
 #include <gtest/gtest.h>
 

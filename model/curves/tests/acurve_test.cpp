@@ -1,8 +1,8 @@
-#include "model/modeler/gei_binding.h"
 #include "foundation/base/safemalloc.h"
 #include "model/curves/acurve.h"
 #include "model/curves/curverecord.h"
 #include "model/curves/tests/freeform_fixture.h"
+#include "model/modeler/gei_binding.h"
 
 #include <cmath>
 
@@ -288,9 +288,9 @@ TEST_F(ACurveTest, CopiesOwnTheirData) {
 
 } // namespace
 
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_pid.h"
-#include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "model/modeler/gei_edges_to_curves.h"
 #include "foundation/base/safemalloc.h"
 #include "model/curves/bezu.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curvefit.h"
 #include "model/curves/spline.h"
 #include "model/curves/tests/curves_fixture.h"
+#include "model/modeler/gei_edges_to_curves.h"
 
 namespace {
 

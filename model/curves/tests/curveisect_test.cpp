@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_edges_to_curves.h"
 #include "model/curves/acurve.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curveisect.h"
 #include "model/curves/tests/curves_fixture.h"
+#include "model/modeler/gei_edges_to_curves.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // The state the curve entity tests run in: a modeler session (for the shadow edges), a drawing
 // list, layers and a view, and a scratch stream for the file records.
 
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/curves/point.h"
-#include "model/views/testing/pixelview.h"
-#include "model/views/view.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "interaction/selection/entsel.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/curves/point.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/modeler/tests/gei_test_util.h"
+#include "model/views/testing/pixelview.h"
+#include "model/views/view.h"
 
 #include <gtest/gtest.h>
 

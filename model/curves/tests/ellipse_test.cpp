@@ -1,8 +1,8 @@
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/v3.h"
 #include "model/curves/curverecord.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/tests/freeform_fixture.h"
-#include "foundation/geometry/v3.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // Shared checks of the ellipse, conic, fit-spline, B-spline and modeler-curve tests: records
 // written and read back in both drawing forms, and pieces of a curve lying on the curve.
 
-#include "model/entities/entheader.h"
 #include "model/curves/curve.h"
 #include "model/curves/tests/curves_fixture.h"
+#include "model/entities/entheader.h"
 
 #include <gtest/gtest.h>
 

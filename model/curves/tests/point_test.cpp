@@ -1,7 +1,7 @@
 #include "curves_fixture.h"
 
-#include "platform/system/sys_pending.h"
 #include "interaction/ui/events/events.h"
+#include "platform/system/sys_pending.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "model/curves/bspline.h"
 #include "foundation/curves/splinetext.h"
+#include "foundation/ui/prompt.h"
+#include "model/curves/bspline.h"
 #include "model/curves/tests/curves_fixture.h"
 #include "model/preferences/prefs.h"
-#include "foundation/ui/prompt.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "model/dimensions/dimenstandards.h"
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/appfolders.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/testing/teststrings.h"
-#include "model/dimensions/dimendefaults.h"
 #include "interaction/ui/lowerhooks.h"
+#include "model/dimensions/dimendefaults.h"
+#include "model/filemgr/appfolders.h"
 
 #include <gtest/gtest.h>
 

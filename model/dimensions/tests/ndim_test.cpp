@@ -4,9 +4,9 @@
 #include "model/dimensions/ndim.h"
 #include "model/dimensions/ndimlinear.h"
 
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "model/annotations/text.h"
 #include "model/undo/undo.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

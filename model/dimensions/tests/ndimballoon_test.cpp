@@ -4,9 +4,9 @@
 #include "model/dimensions/ndimballoon.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

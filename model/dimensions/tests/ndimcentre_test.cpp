@@ -4,10 +4,10 @@
 #include "model/dimensions/ndimcentre.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
-#include "model/annotations/text.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

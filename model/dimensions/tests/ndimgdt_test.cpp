@@ -4,13 +4,13 @@
 #include "model/dimensions/ndimgdt.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/annotations/tests/scratch_stream.h"
-#include "model/annotations/text.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/annotations/text.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "model/dimensions/ndimcentre.h"
 #include "model/dimensions/ndimradial.h"
 
-#include "model/entities/enttypes.h"
-#include "model/annotations/tests/scratch_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/entities/enttypes.h"
 
 #include <gtest/gtest.h>
 

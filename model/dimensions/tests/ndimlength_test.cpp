@@ -3,9 +3,9 @@
 #include "model/dimensions/ndimlength.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 #include "model/dimensions/ndimlinear.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/enttypes.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
-#include "model/annotations/tests/scratch_stream.h"
-#include "model/annotations/text.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

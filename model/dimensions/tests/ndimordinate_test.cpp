@@ -3,8 +3,8 @@
 #include "model/dimensions/ndimordinate.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/text.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "model/dimensions/ndimradial.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
-#include "model/annotations/text.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

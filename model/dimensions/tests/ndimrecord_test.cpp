@@ -1,15 +1,15 @@
 // The dimension's file record: every field through both stream forms at each file version, the
 // old tolerance and unit codes with the lower-tolerance sign rule, hand-written old records and
 // damaged records that leave the dimension as it was.
-#include "model/entities/entheader.h"
 #include "model/dimensions/ndim.h"
+#include "model/entities/entheader.h"
 
-#include "model/entities/enttypes.h"
-#include "model/entities/featclues.h"
-#include "model/annotations/tests/scratch_stream.h"
-#include "model/annotations/text.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
+#include "model/annotations/tests/scratch_stream.h"
+#include "model/annotations/text.h"
+#include "model/entities/enttypes.h"
+#include "model/entities/featclues.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "model/dimensions/ndimsection.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
-#include "model/annotations/text.h"
 #include "foundation/geometry/mat.h"
+#include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 

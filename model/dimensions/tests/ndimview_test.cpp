@@ -2,12 +2,12 @@
 // driving dimension's text reads, and the clues that re-find a measured solid edge.
 #include "model/dimensions/ndim.h"
 
-#include "model/entities/featclues.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/fonttable.h"
 #include "model/annotations/text.h"
-#include "model/solids/solid.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/featclues.h"
+#include "model/entities/linkmgr.h"
+#include "model/solids/solid.h"
 #include "platform/system/sys_fonttable.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "model/entities/bbox.h"
-#include "model/entities/undohooks.h"
 #include "foundation/geometry/mat.h"
 #include "interaction/ui/snap/testing/smartcursor_scope.h"
+#include "model/entities/bbox.h"
+#include "model/entities/undohooks.h"
 
 #include "entity_fixture.h"
 

@@ -1,14 +1,14 @@
 #include "model/entities/cplane.h"
 
-#include "model/globals/globals.h"
-#include "model/entities/entlist.h"
-#include "model/entities/testing/workplane.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
+#include "model/entities/entlist.h"
+#include "model/entities/testing/workplane.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/testing/pixelview.h"
 #include "model/views/testing/recording_output.h"
 #include "model/views/view.h"
-#include "model/preferences/prefs.h"
 
 #include <gtest/gtest.h>
 

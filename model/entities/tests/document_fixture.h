@@ -3,18 +3,18 @@
 // undo: the entity test document plus its undo list, a menu bar that remembers what it was
 // told, and an entity class that copies itself and reports its regenerations and erasures.
 
+#include "display/views/docwindow.h"
+#include "foundation/geometry/mat.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/events/events.h"
+#include "model/annotations/dcmuio.h"
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/entity_fixture.h"
-#include "model/annotations/dcmuio.h"
-#include "platform/dialogs/msgbox.h"
-#include "display/views/docwindow.h"
-#include "foundation/geometry/mat.h"
-#include "interaction/selection/entsel.h"
-#include "interaction/ui/events/events.h"
-#include "platform/ui/menubar.h"
-#include "foundation/ui/prompt.h"
 #include "model/undo/undo.h"
+#include "platform/dialogs/msgbox.h"
+#include "platform/ui/menubar.h"
 
 #include <map>
 #include <string>

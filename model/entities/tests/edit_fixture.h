@@ -5,10 +5,12 @@
 // a scripted event source at the platform's event seam. The script runs dry like a user who
 // picks another tool: the new-option flag is set and every tool loop ends.
 
+#include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/testing/teststrings.h"
+#include "interaction/selection/entsel.h"
+#include "interaction/ui/snap/smartcursor.h"
 #include "model/entities/tests/document_fixture.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_clock.h"
@@ -20,8 +22,6 @@
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "interaction/selection/entsel.h"
-#include "interaction/ui/snap/smartcursor.h"
 
 #include <cstdio>
 #include <filesystem>

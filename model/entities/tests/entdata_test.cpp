@@ -1,8 +1,8 @@
 #include "foundation/base/blockpool.h"
+#include "foundation/geometry/matrix4.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
 #include "model/entities/layers.h"
-#include "model/drafting/auxview.h"
-#include "foundation/geometry/matrix4.h"
 
 #include "entity_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "model/entities/entheader.h"
-#include "model/curves/curve.h"
 #include "model/annotations/penstyles.h"
+#include "model/curves/curve.h"
+#include "model/entities/entheader.h"
 
 #include "entity_fixture.h"
 

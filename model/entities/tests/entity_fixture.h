@@ -3,21 +3,21 @@
 // layers, an entity list and a current view mapping model x, y one to one onto window pixels
 // (y downwards), all installed as the current globals and removed afterwards.
 
+#include "display/views/rndfacets.h"
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/appfolders.h"
-#include "model/globals/globals.h"
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
+#include "interaction/ui/lowerhooks.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
-#include "platform/views/renderoptions.h"
+#include "model/filemgr/appfolders.h"
+#include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "model/views/rgbtable.h"
-#include "display/views/rndfacets.h"
 #include "model/views/testing/pixelview.h"
 #include "model/views/view.h"
-#include "foundation/filestream/asc_stream.h"
-#include "foundation/filestream/fileio.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/lowerhooks.h"
+#include "platform/views/renderoptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/entities/entlist.h"
 #include "foundation/ui/prompt.h"
+#include "model/entities/entlist.h"
 
 #include "entity_fixture.h"
 

@@ -1,19 +1,19 @@
 // Copy and Paste through the clipboard list.
 
+#include "model/annotations/pict.h"
 #include "model/entities/entlistclipboard.h"
 #include "model/entities/entlistdelete.h"
 #include "model/entities/layers.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/entities/tests/edit_fixture.h"
-#include "model/annotations/pict.h"
-#include "platform/windows/kvowindowclass.h"
+#include "model/system/sys_scrap.h"
 #include "platform/system/sys_clipboard.h"
 #include "platform/system/sys_pdf.h"
 #include "platform/system/sys_quartz.h"
-#include "model/system/sys_scrap.h"
 #include "platform/system/sys_xselection.h"
 #include "platform/system/testing/headless_screen.h"
 #include "platform/system/testing/xpeer.h"
+#include "platform/windows/kvowindowclass.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "model/entities/entlistdelete.h"
 #include "model/entities/tests/document_fixture.h"
-#include "model/solids/solid.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "model/entities/entlistedit.h"
 
-#include "model/entities/resolutionchoice.h"
-#include "model/entities/tests/edit_fixture.h"
+#include "interaction/dialogs/objectresdlg.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/text.h"
-#include "model/solids/solid.h"
 #include "model/dialogs/layerdlgs.h"
+#include "model/entities/resolutionchoice.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "model/solids/solid.h"
 #include "platform/dialogs/msgbox.h"
-#include "interaction/dialogs/objectresdlg.h"
 
 #include <gtest/gtest.h>
 

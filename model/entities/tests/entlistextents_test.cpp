@@ -1,5 +1,5 @@
-#include "model/entities/entlistextents.h"
 #include "model/curves/line.h"
+#include "model/entities/entlistextents.h"
 #include "model/solids/solid.h"
 
 #include "entity_fixture.h"

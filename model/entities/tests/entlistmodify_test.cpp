@@ -1,14 +1,14 @@
 #include "model/entities/entlistmodify.h"
 
-#include "model/entities/linkmgr.h"
-#include "model/entities/tests/edit_fixture.h"
+#include "foundation/ui/prompt.h"
+#include "interaction/ui/popup.h"
+#include "interaction/ui/quickbar/quickbar.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/text.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/tests/edit_fixture.h"
 #include "model/solids/solid.h"
 #include "tools/solids/soliduio_quickbar.h"
-#include "interaction/ui/popup.h"
-#include "foundation/ui/prompt.h"
-#include "interaction/ui/quickbar/quickbar.h"
 
 #include <gtest/gtest.h>
 

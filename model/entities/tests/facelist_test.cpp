@@ -1,9 +1,9 @@
 // The per-face facet list: lookup by id and position, flattening, merging and its records.
 
-#include "model/entities/tests/entity_fixture.h"
-#include "model/surfaces/facelist.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/entities/tests/entity_fixture.h"
+#include "model/surfaces/facelist.h"
 
 #include <gtest/gtest.h>
 

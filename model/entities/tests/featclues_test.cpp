@@ -1,11 +1,11 @@
 // Feature clues: their records, and finding faces, edges and points again after the parent body
 // changed, against a test double of the modeler.
 
+#include "foundation/filestream/fileio.h"
 #include "foundation/strings/testing/teststrings.h"
 #include "model/entities/featclues.h"
 #include "model/entities/tests/history_fixture.h"
 #include "model/solids/shellsolid.h"
-#include "foundation/filestream/fileio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Layer records in drawing files: the tree of file versions 6 and later, the old table of 256
 // rows, and the mapping of the entities read onto the layers of the document.
 
+#include "foundation/filestream/fileio.h"
+#include "foundation/filestream/fileio_state.h"
 #include "foundation/strings/testing/teststrings.h"
 #include "model/entities/kvobitfield.h"
 #include "model/entities/layerrecords.h"
 #include "model/entities/tests/entity_fixture.h"
 #include "model/solids/solid.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/filestream/fileio_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "model/entities/layers.h"
-#include "model/dialogs/layerdlgs.h"
 #include "display/views/docwindow.h"
+#include "model/dialogs/layerdlgs.h"
+#include "model/entities/layers.h"
 #include "platform/system/sys_deletelayer.h"
 
 #include "entity_fixture.h"

@@ -2,12 +2,12 @@
 // cascade, delete-pending dependants, marking dependants due, and the index of a long list
 // kept in step through every change.
 
+#include "interaction/ui/quickbar/quickbar.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/solids/solid.h"
 #include "platform/system/sys_menus.h"
-#include "interaction/ui/quickbar/quickbar.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // that already holds entities), targets found again by id, the transforms of the oldest files,
 // and the checks after reading.
 
-#include "foundation/strings/testing/teststrings.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/filestream/fileio.h"
+#include "foundation/geometry/matrix4.h"
+#include "foundation/strings/testing/teststrings.h"
 #include "model/entities/linkrecords.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/solids/solid.h"
-#include "foundation/filestream/fileio.h"
-#include "foundation/geometry/matrix4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Replacing linked entities: one entity by another, the children of a kind by a new set, and
 // generated curves by those computed anew.
 
-#include "model/entities/linkreplace.h"
-#include "model/entities/tests/document_fixture.h"
 #include "model/curves/curve.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/linkreplace.h"
+#include "model/entities/tests/document_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Regenerating what is due, and the command that removes the links of the selection.
 
+#include "model/dialogs/deobjects.h"
 #include "model/entities/linkuio.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/solids/solid.h"
-#include "model/dialogs/deobjects.h"
 #include "platform/dialogs/msgbox.h"
 
 #include <gtest/gtest.h>

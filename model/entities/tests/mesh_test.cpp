@@ -1,10 +1,10 @@
 // The mesh entity: construction, facet appends, the file record, undo of its data, extents and
 // the face list.
 
+#include "foundation/filestream/fileio.h"
 #include "model/entities/mesh.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/surfaces/facelist.h"
-#include "foundation/filestream/fileio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Drawing and picking meshes: which edges, boxes and normals a mesh draws in each render mode,
 // in which colour, and whether its shading comes before or after its outlines.
 
+#include "display/views/rndfacets.h"
+#include "interaction/selection/entsel.h"
 #include "model/entities/mesh.h"
 #include "model/entities/tests/entity_fixture.h"
-#include "platform/views/renderoptions.h"
-#include "display/views/rndfacets.h"
-#include "model/views/testing/recording_output.h"
-#include "interaction/selection/entsel.h"
 #include "model/preferences/displayprefs.h"
+#include "model/views/testing/recording_output.h"
+#include "platform/views/renderoptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Editing meshes: transforms and the winding check, moved vertices, copies, reversal and normal
 // smoothing.
 
+#include "foundation/geometry/mat.h"
+#include "foundation/geometry/v3.h"
+#include "model/curves/line.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/mesh.h"
 #include "model/entities/tests/document_fixture.h"
-#include "model/curves/line.h"
-#include "foundation/geometry/mat.h"
-#include "foundation/geometry/v3.h"
 
 #include <gtest/gtest.h>
 

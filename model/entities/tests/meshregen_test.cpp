@@ -1,13 +1,13 @@
 // Mesh regeneration: meshes through section curves, extrusions, the grid builder, and a mesh
 // following its parents through the regeneration pass.
 
+#include "model/annotations/poly.h"
+#include "model/curves/line.h"
+#include "model/curves/point.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
 #include "model/entities/mesh.h"
 #include "model/entities/tests/document_fixture.h"
-#include "model/curves/line.h"
-#include "model/curves/point.h"
-#include "model/annotations/poly.h"
 
 #include <gtest/gtest.h>
 

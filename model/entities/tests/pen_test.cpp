@@ -1,5 +1,5 @@
-#include "model/entities/pen.h"
 #include "model/annotations/penstyles.h"
+#include "model/entities/pen.h"
 
 #include "entity_fixture.h"
 

@@ -1,16 +1,16 @@
 #include "model/exchange/clariscad/ClarisToKvoConverter.h"
 
-#include "model/modeler/gei_derived_curves.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/base/strutil.h"
-#include "model/entities/pwapi.h"
+#include "model/annotations/group.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/ellipse.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
-#include "model/annotations/group.h"
-#include "model/annotations/text.h"
+#include "model/entities/pwapi.h"
 #include "model/exchange/clariscad/ClarisRecords.h"
+#include "model/modeler/gei_derived_curves.h"
 
 #include <cmath>
 #include <memory>

@@ -3,9 +3,9 @@
 
 #include "foundation/basics/besidefile.h"
 #include "foundation/basics/qm_assert.h"
-#include "platform/dialogs/msgbox.h"
 #include "model/exchange/lanrek/lkprivate.h"
 #include "model/exchange/lanrek/lksections.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,8 +4,8 @@
 // with A as its continuation record), and the reading of what a spline record describes. The
 // entity side (curves from records, records from curves) is in the import and the export.
 
-#include "model/exchange/lanrek/lkobjects.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/exchange/lanrek/lkobjects.h"
 
 #include <memory>
 #include <vector>

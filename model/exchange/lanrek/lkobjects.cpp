@@ -3,10 +3,10 @@
 #include "model/exchange/lanrek/lkobjects.h"
 
 #include "foundation/basics/qm_assert.h"
+#include "foundation/geometry/mathu.h"
 #include "model/exchange/lanrek/lkannot.h"
 #include "model/exchange/lanrek/lkdrawing.h"
 #include "model/exchange/lanrek/lkvect.h"
-#include "foundation/geometry/mathu.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 // each record be preceded by its length, and reading a record with its position correction.
 
 #include "foundation/basics/qm_assert.h"
+#include "foundation/ui/prompt.h"
 #include "foundation/windows/freemem.h"
 #include "model/exchange/lanrek/lkdrawing.h"
 #include "model/exchange/lanrek/lkobjects.h"
 #include "model/exchange/lanrek/lkprivate.h"
-#include "foundation/ui/prompt.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 // "dxf_copy.fn", DXF_Write writes the current drawing as DXF R12, R13, R14 or 2000. No filter
 // or menu reaches them; the program's command line does.
 
+#include "foundation/geometry/pt3d.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_rgb.h"
-#include "foundation/geometry/pt3d.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 // the model-to-view mapping of the view it exports (the identity without one) and the display's
 // arrowhead outlines, so this layer needs no display.
 
-#include "model/entities/pen.h"
 #include "foundation/geometry/pt3d.h"
+#include "model/entities/pen.h"
 
 #include <functional>
 #include <map>

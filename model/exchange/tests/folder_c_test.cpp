@@ -1,7 +1,7 @@
 #include "model/exchange/folder_c.h"
 
-#include "model/filemgr/appfolders.h"
 #include "foundation/strings/istring.h"
+#include "model/filemgr/appfolders.h"
 #include "platform/dialogs/msgbox.h"
 
 #include "foundation/basics/testing/scratchdir.h"

@@ -1,8 +1,8 @@
 #include "model/filemgr/appfile.h"
 
-#include "model/filemgr/initable.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "model/filemgr/initable.h"
 #include "model/preferences/pathesprefs.h"
 #include "model/preferences/prefs.h"
 #include "scratchfolders.h"

@@ -2,9 +2,6 @@
 // class with its geometry, never as a raw record.
 #include "native_fixture.h"
 
-#include "model/modeler/gei_session.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/generic.h"
 #include "model/curves/acurve.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
@@ -13,6 +10,9 @@
 #include "model/curves/line.h"
 #include "model/curves/point.h"
 #include "model/curves/spline.h"
+#include "model/entities/generic.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/tests/gei_test_util.h"
 
 #include <typeinfo>
 

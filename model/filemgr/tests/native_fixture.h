@@ -4,23 +4,23 @@
 // a scratch folder, a message box responder that records every box, and helpers that save and
 // open drawings through the file stream.
 
-#include "platform/filemgr/filenamerec.h"
-#include "model/filemgr/native_reader.h"
-#include "model/filemgr/native_writer.h"
-#include "model/filemgr/tests/native_test_entities.h"
-#include "model/globals/globals.h"
-#include "model/entities/cplane.h"
-#include "model/entities/entlist.h"
-#include "model/entities/layers.h"
-#include "model/curves/curve.h"
-#include "platform/dialogs/msgbox.h"
-#include "model/views/testing/pixelview.h"
-#include "model/views/view.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
 #include "interaction/selection/entsel.h"
+#include "model/curves/curve.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlist.h"
+#include "model/entities/layers.h"
+#include "model/filemgr/native_reader.h"
+#include "model/filemgr/native_writer.h"
+#include "model/filemgr/tests/native_test_entities.h"
+#include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/views/testing/pixelview.h"
+#include "model/views/view.h"
+#include "platform/dialogs/msgbox.h"
+#include "platform/filemgr/filenamerec.h"
 
 #include <gtest/gtest.h>
 

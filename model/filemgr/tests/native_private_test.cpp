@@ -2,8 +2,8 @@
 // is, keeps nothing of the document from being as it was and says nothing to anyone.
 #include "native_fixture.h"
 
-#include "foundation/base/entedithooks.h"
 #include "display/views/docwindow.h"
+#include "foundation/base/entedithooks.h"
 #include "foundation/ui/prompt.h"
 #include "model/undo/undo.h"
 

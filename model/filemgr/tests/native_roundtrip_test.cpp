@@ -2,11 +2,11 @@
 // into a drawing, the selection, and the entities the writer leaves out.
 #include "native_fixture.h"
 
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/generic.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
 
 #include <cstring>
 

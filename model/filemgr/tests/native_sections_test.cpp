@@ -2,10 +2,10 @@
 // forms, and the older records of their owners' formats are passed over.
 #include "native_fixture.h"
 
-#include "model/filemgr/native_sections.h"
+#include "model/annotations/penstyles.h"
 #include "model/entities/entheader.h"
 #include "model/entities/testing/workplane.h"
-#include "model/annotations/penstyles.h"
+#include "model/filemgr/native_sections.h"
 #include "model/views/viewlist.h"
 
 #include <functional>

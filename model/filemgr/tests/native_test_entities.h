@@ -3,9 +3,9 @@
 // TestLine stands in for the line entity (type 9, two points) until the curve entities are
 // built; the tests switch to LineClass then.
 
-#include "model/curves/curve.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_state.h"
+#include "model/curves/curve.h"
 
 // TEST FIXTURE: the least line, type 9 subtype 1 with two points; its own record is a size
 // field, the version 1 and the block "Line" holding the line's length.

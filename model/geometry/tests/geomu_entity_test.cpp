@@ -2,16 +2,16 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/base/safemalloc.h"
-#include "model/curves/circle.h"
-#include "model/curves/curve.h"
-#include "model/curves/line.h"
+#include "foundation/geometry/matrix4.h"
 #include "model/annotations/group.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/text.h"
+#include "model/curves/circle.h"
+#include "model/curves/curve.h"
+#include "model/curves/line.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 #include "model/views/view.h"
-#include "foundation/geometry/matrix4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "model/geometry/pointlist.h"
 
 #include "foundation/base/safemalloc.h"
+#include "foundation/geometry/matrix4.h"
 #include "model/curves/circle.h"
 #include "model/solids/solid.h"
 #include "model/views/view.h"
-#include "foundation/geometry/matrix4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "model/geometry/polygon.h"
 
 #include "foundation/base/safemalloc.h"
-#include "model/views/view.h"
 #include "foundation/geometry/matrix4.h"
+#include "model/views/view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/entities/testing/workplane.h"
-#include "model/views/view.h"
 #include "foundation/geometry/mat.h"
+#include "model/entities/testing/workplane.h"
 #include "model/geometry/v3view.h"
+#include "model/views/view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include "model/globals/globals.h"
 
+#include "foundation/base/safemalloc.h"
+#include "foundation/inicache/iniutils.h"
+#include "interaction/ui/popup.h"
+#include "model/entities/entlist.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/inputslots.h"
-#include "foundation/inicache/iniutils.h"
-#include "foundation/base/safemalloc.h"
-#include "model/entities/entlist.h"
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/ui/menubar.h"
-#include "interaction/ui/popup.h"
 
 #include <gtest/gtest.h>
 

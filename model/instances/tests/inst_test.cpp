@@ -2,21 +2,21 @@
 // and its body is regenerated from the source.
 #include "model/curves/tests/curves_fixture.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_measure.h"
+#include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/testing/teststrings.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
 #include "model/annotations/group.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/instances/inst.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_measure.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
-#include "foundation/geometry/mat.h"
-#include "model/instances/inst.h"
-#include "tools/transform/xform.h"
-#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "tools/transform/xform.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/geometry/pt3d.h"
 #include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/surfaces/ssurf.h"
-#include "foundation/geometry/pt3d.h"
 
 struct TestNet {
     int degreeU = 0, degreeV = 0;

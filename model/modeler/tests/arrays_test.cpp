@@ -9,8 +9,8 @@
 
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_query.h"
-#include "model/modeler/tests/curves_test_util.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/tests/curves_test_util.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_bodyscale.h"
-#include "model/modeler/gei_values.h"
+#include "foundation/geometry/mat.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_rgb.h"
 #include "foundation/kernel/api_sheets.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/globals/globals.h"
-#include "model/curves/curve.h"
-#include "model/surfaces/ssurf.h"
-#include "foundation/geometry/mat.h"
 #include "foundation/ui/prompt.h"
+#include "model/curves/curve.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_bodyscale.h"
+#include "model/modeler/gei_values.h"
+#include "model/modeler/tests/gei_test_util.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <tuple>
 
-#include "model/modeler/gei_blends.h"
-#include "model/modeler/gei_chamfers.h"
-#include "model/modeler/gei_edge_lists.h"
 #include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
-#include "model/modeler/tests/curves_test_util.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_blends.h"
+#include "model/modeler/gei_chamfers.h"
+#include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/tests/curves_test_util.h"
 
 namespace {
 
@@ -629,10 +629,10 @@ TEST_F(BlendsTest, AFixedWidthFilletHasTheChordOfItsWidth) {
 
 } // namespace
 
-#include "model/modeler/gei_blends_advanced.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_check.h"
 #include "foundation/kernel/options.h"
-#include "foundation/base/kvolist.h"
+#include "model/modeler/gei_blends_advanced.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/modeler/tests/gei_test_util.h"
 #include "model/curves/line.h"
+#include "model/modeler/tests/gei_test_util.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "model/modeler/gei_edges_to_curves.h"
 
+#include "foundation/ui/prompt.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "model/globals/globals.h"
-#include "foundation/ui/prompt.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "model/modeler/gei_curve_constructions.h"
 #include "model/modeler/gei_edge_queries.h"
 
+#include "foundation/ui/prompt.h"
+#include "model/curves/crvfit.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "model/globals/globals.h"
-#include "model/curves/crvfit.h"
-#include "foundation/ui/prompt.h"
 
 namespace {
 

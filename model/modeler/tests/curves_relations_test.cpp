@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "model/curves/point.h"
 #include "model/modeler/gei_curve_constructions.h"
 #include "model/modeler/gei_entity_relations.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "model/curves/point.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "model/modeler/gei_curve_services.h"
 
+#include "model/globals/globals.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "model/globals/globals.h"
 
 namespace {
 

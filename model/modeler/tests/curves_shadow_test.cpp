@@ -6,17 +6,17 @@
 #include <bit>
 #include <cstdint>
 
+#include "foundation/kernel/api_save.h"
+#include "foundation/kernel/testing/stored_bytes.h"
+#include "foundation/ui/prompt.h"
+#include "model/annotations/group.h"
+#include "model/annotations/poly.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/attrib_kvoid.h"
 #include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_pid.h"
-#include "foundation/kernel/api_save.h"
-#include "foundation/kernel/testing/stored_bytes.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "model/entities/linkmgr.h"
-#include "model/annotations/group.h"
-#include "model/annotations/poly.h"
 #include "model/surfaces/ssurf.h"
-#include "foundation/ui/prompt.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "model/globals/globals.h"
-#include "model/entities/linkmgr.h"
 
 namespace {
 

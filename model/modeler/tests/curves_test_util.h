@@ -7,12 +7,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_values.h"
-#include "foundation/kernel/kernapi.h"
-#include "model/modeler/tests/gei_test_util.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/geometry/v3.h"
+#include "foundation/kernel/kernapi.h"
 #include "model/curves/acurve.h"
 #include "model/curves/bspline.h"
 #include "model/curves/circle.h"
@@ -21,7 +18,10 @@
 #include "model/curves/line.h"
 #include "model/curves/point.h"
 #include "model/curves/spline.h"
-#include "foundation/geometry/v3.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_values.h"
+#include "model/modeler/tests/gei_test_util.h"
 
 namespace curves_test {
 

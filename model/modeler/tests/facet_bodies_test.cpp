@@ -8,15 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/modeler/gei_heal.h"
+#include "foundation/geometry/facet.h"
 #include "foundation/kernel/api_check.h"
 #include "foundation/kernel/face_geometry.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/mesh.h"
 #include "model/curves/point.h"
+#include "model/entities/mesh.h"
+#include "model/modeler/gei_heal.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfutil.h"
-#include "foundation/geometry/facet.h"
 
 namespace {
 

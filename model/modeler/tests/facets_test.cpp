@@ -8,10 +8,10 @@
 #include <cmath>
 #include <set>
 
-#include "model/modeler/geifacets.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/face_geometry.h"
+#include "model/modeler/geifacets.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/facelist.h"

@@ -3,12 +3,12 @@
 
 #include "model/modeler/gei_face_queries.h"
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
 #include "foundation/kernel/face_type.h"
-#include "model/modeler/tests/gei_test_util.h"
 #include "model/entities/featclues.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/solids/solid.h"
 
 #include <cmath>

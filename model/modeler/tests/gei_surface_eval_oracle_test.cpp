@@ -23,12 +23,12 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_facets.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/mesh_node_parameters.h"
 #include "foundation/kernel/occ_body.h"
 #include "foundation/kernel/occ_operation.h"
+#include "model/modeler/gei_facets.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/surfutil.h"
 

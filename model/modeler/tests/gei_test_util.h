@@ -14,14 +14,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/base/kvolist.h"
+#include "foundation/kernel/kernapi.h"
+#include "foundation/strings/istring.h"
+#include "model/globals/globals.h"
 #include "model/modeler/attrib_kvoid.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_session.h"
-#include "foundation/kernel/kernapi.h"
-#include "model/globals/globals.h"
-#include "foundation/strings/istring.h"
-#include "foundation/base/kvolist.h"
 #include "model/solids/solid.h"
 #include "platform/dialogs/msgbox.h"
 

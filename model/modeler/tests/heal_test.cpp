@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "model/modeler/gei_measure.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_heal.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/face_type.h"
 #include "foundation/kernel/testing/unsound_bodies.h"
+#include "model/modeler/gei_measure.h"
 #include "model/modeler/tests/gei_test_util.h"
 
 namespace {

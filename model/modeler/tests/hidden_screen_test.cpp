@@ -2,23 +2,23 @@
 // nine visible edges in black and, in mode 8, its three hidden ones faded to 204 on white,
 // compared with tests/golden/hidden_mode8.png (within 3 a channel on all but 0.5 % of the pixels).
 // After a deliberate change run once with QM_UPDATE_GOLDEN=1, look at the image, and commit it.
+#include "display/views/docwindow.h"
+#include "display/views/viewrepaint.h"
+#include "display/windows/window.h"
+#include "model/dialogs/drawsize.h"
+#include "model/entities/entlist.h"
 #include "model/modeler/gei_hidden.h"
 #include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/entlist.h"
-#include "model/dialogs/drawsize.h"
-#include "display/views/docwindow.h"
-#include "platform/views/renderoptions.h"
+#include "model/preferences/prefs.h"
 #include "model/views/rgbtable.h"
 #include "model/views/testing/view_pixels.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
-#include "display/views/viewrepaint.h"
-#include "display/windows/window.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_screenshot.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
-#include "model/preferences/prefs.h"
+#include "platform/views/renderoptions.h"
 
 #include <gtest/gtest.h>
 

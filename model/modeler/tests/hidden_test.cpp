@@ -13,13 +13,13 @@
 #include "foundation/kernel/curve.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/entlist.h"
-#include "model/curves/line.h"
 #include "model/annotations/group.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/modeler/tests/gei_test_util.h"
+#include "model/preferences/prefs.h"
 #include "model/views/testing/recording_output.h"
 #include "model/views/view.h"
-#include "model/preferences/prefs.h"
 
 namespace {
 

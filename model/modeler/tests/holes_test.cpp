@@ -8,8 +8,8 @@
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/spa_transf.h"
-#include "model/modeler/tests/curves_test_util.h"
 #include "model/curves/point.h"
+#include "model/modeler/tests/curves_test_util.h"
 #include "model/solids/hole.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <set>
 
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_imprint.h"
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/api_project.h"
-#include "model/modeler/tests/gei_test_util.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_imprint.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

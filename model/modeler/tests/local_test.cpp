@@ -12,13 +12,13 @@
 #include <cmath>
 #include <map>
 
-#include "model/modeler/gei_strings.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
-#include "model/modeler/tests/curves_test_util.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_strings.h"
+#include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

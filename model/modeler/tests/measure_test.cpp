@@ -19,8 +19,8 @@
 
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/testing/unsound_bodies.h"
-#include "model/modeler/tests/curves_test_util.h"
 #include "model/entities/isolines.h"
+#include "model/modeler/tests/curves_test_util.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
 

@@ -2,11 +2,11 @@
 // A drawing fixture whose modeler data goes through the native drawing files in the modeler's
 // format, in a program whose modeler session lasts the whole run.
 
+#include "model/filemgr/native_modeler.h"
+#include "model/filemgr/tests/native_fixture.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_native.h"
 #include "model/modeler/tests/session_globals_environment.h"
-#include "model/filemgr/native_modeler.h"
-#include "model/filemgr/tests/native_fixture.h"
 
 namespace gei_test {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <set>
 
-#include "model/modeler/gei_nurbs_surfaces.h"
-#include "model/modeler/gei_picking.h"
-#include "model/modeler/gei_stitch.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_primitives.h"
 #include "foundation/kernel/api_project.h"
 #include "foundation/kernel/api_spline_face.h"
+#include "model/modeler/gei_nurbs_surfaces.h"
+#include "model/modeler/gei_picking.h"
+#include "model/modeler/gei_stitch.h"
 #include "model/modeler/testing/nurbs_net.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/solids/solid.h"

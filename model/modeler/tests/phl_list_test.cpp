@@ -6,20 +6,20 @@
 
 #include "model/modeler/gei_derived_curves.h"
 
+#include "foundation/geometry/facet.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/topology.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/entlist.h"
-#include "model/entities/mesh.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
 #include "model/annotations/group.h"
 #include "model/annotations/penstyles.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/entities/mesh.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/views/view.h"
-#include "foundation/geometry/facet.h"
 
 #include <cmath>
 #include <map>

@@ -6,15 +6,15 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_body_queries.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_projectpt.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/spa_transf.h"
+#include "interaction/selection/entsel.h"
+#include "model/modeler/gei_body_queries.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_projectpt.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/views/view.h"
-#include "interaction/selection/entsel.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/attrib_io.h"
+#include "model/modeler/gei_values.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/ssurf.h"
 

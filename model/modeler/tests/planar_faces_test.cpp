@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_wire_to_face.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/face_type.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_wire_to_face.h"
 #include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf.h"
 

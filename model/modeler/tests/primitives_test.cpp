@@ -8,13 +8,13 @@
 #include <functional>
 #include <string>
 
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_wire_to_face.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/api_save.h"
 #include "foundation/kernel/face_geometry.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_wire_to_face.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/solids/solidu_data.h"
 #include "model/surfaces/surf.h"

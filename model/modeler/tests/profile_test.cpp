@@ -8,20 +8,20 @@
 #include <cmath>
 #include <memory>
 
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_picking.h"
-#include "model/modeler/geifacets.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_facet_bodies.h"
 #include "foundation/kernel/api_primitives.h"
 #include "foundation/kernel/spa_transf.h"
-#include "model/modeler/tests/curves_test_util.h"
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
+#include "model/annotations/group.h"
 #include "model/curves/crvfit.h"
 #include "model/curves/point.h"
-#include "model/annotations/group.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_picking.h"
+#include "model/modeler/geifacets.h"
+#include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <set>
 
+#include "model/curves/curve.h"
+#include "model/curves/line.h"
 #include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_project_isect.h"
 #include "model/modeler/tests/gei_test_util.h"
-#include "model/curves/curve.h"
-#include "model/curves/line.h"
 
 namespace {
 

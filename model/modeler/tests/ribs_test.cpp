@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "model/modeler/gei_curve_util.h"
-#include "model/modeler/gei_ribs.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/face_geometry.h"
-#include "model/modeler/tests/gei_test_util.h"
 #include "model/curves/curve.h"
 #include "model/curves/line.h"
+#include "model/modeler/gei_curve_util.h"
+#include "model/modeler/gei_ribs.h"
+#include "model/modeler/tests/gei_test_util.h"
 
 namespace {
 

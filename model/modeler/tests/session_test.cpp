@@ -4,14 +4,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/modeler/gei_debug.h"
 #include "foundation/kernel/delta_state.h"
 #include "foundation/kernel/file_info.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/filemgr/appfolders.h"
-#include "model/exchange/exportflavor.h"
 #include "foundation/ui/appversion.h"
 #include "foundation/ui/prompt.h"
+#include "model/exchange/exportflavor.h"
+#include "model/filemgr/appfolders.h"
+#include "model/modeler/gei_debug.h"
+#include "model/modeler/tests/gei_test_util.h"
 
 namespace {
 

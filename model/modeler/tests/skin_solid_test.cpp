@@ -3,8 +3,8 @@
 
 #include "model/modeler/gei_skin_solid.h"
 
-#include "model/modeler/gei_measure.h"
 #include "foundation/kernel/options.h"
+#include "model/modeler/gei_measure.h"
 #include "model/modeler/tests/curves_test_util.h"
 #include "model/solids/solid.h"
 

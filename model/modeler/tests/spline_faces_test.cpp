@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/modeler/gei_spline_faces.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_project.h"
 #include "foundation/kernel/face_type.h"
-#include "model/modeler/testing/nurbs_net.h"
-#include "model/modeler/tests/gei_test_util.h"
 #include "model/curves/curve.h"
 #include "model/curves/line.h"
-#include "model/surfaces/ssurf.h"
 #include "model/geometry/geomu_entity.h"
+#include "model/modeler/gei_spline_faces.h"
+#include "model/modeler/testing/nurbs_net.h"
+#include "model/modeler/tests/gei_test_util.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 

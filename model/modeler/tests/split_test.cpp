@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "model/modeler/gei_booleans.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/spa_transf.h"
-#include "model/modeler/tests/gei_test_util.h"
 #include "model/curves/line.h"
+#include "model/modeler/gei_booleans.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surf.h"
 

@@ -8,9 +8,9 @@
 
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_sheets.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/group.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

@@ -8,9 +8,6 @@
 #include <set>
 #include <vector>
 
-#include "model/modeler/gei_face_counts.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/geifacets.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_facet_bodies.h"
@@ -18,6 +15,9 @@
 #include "foundation/kernel/api_save.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/face_type.h"
+#include "model/modeler/gei_face_counts.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/geifacets.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/ssurf.h"
 

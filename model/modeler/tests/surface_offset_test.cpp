@@ -4,13 +4,13 @@
 #include <cmath>
 #include <functional>
 
-#include "model/modeler/gei_surface_offset.h"
 #include "foundation/kernel/api_primitives.h"
 #include "foundation/kernel/api_project.h"
 #include "foundation/kernel/api_sheets.h"
-#include "model/modeler/tests/gei_test_util.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/modeler/gei_surface_offset.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/surfaces/ssurf.h"
 
 namespace {

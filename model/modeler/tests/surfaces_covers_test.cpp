@@ -5,11 +5,11 @@
 
 #include <cmath>
 
+#include "foundation/kernel/api_query.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_surface_combine.h"
-#include "foundation/kernel/api_query.h"
 #include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf.h"
 

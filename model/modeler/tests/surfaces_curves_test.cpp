@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "foundation/kernel/api_query.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_surface_covers.h"
-#include "foundation/kernel/api_query.h"
 #include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf.h"
 

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_pid.h"
-#include "model/modeler/gei_surface_covers.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/gei_surface_covers.h"
 #include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf.h"
 

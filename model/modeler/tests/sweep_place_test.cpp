@@ -5,18 +5,18 @@
 
 #include <cmath>
 
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_shadow_edges.h"
+#include "foundation/geometry/matrix4.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_sheets.h"
-#include "model/modeler/tests/curves_test_util.h"
-#include "model/entities/linkmgr.h"
 #include "model/annotations/poly.h"
-#include "model/surfaces/ssurf.h"
+#include "model/entities/linkmgr.h"
 #include "model/geometry/geomu_entity.h"
-#include "foundation/geometry/matrix4.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/tests/curves_test_util.h"
+#include "model/surfaces/ssurf.h"
 
 namespace {
 

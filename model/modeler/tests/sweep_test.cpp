@@ -6,9 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_shadow_edges.h"
-#include "model/modeler/gei_wire_to_face.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_measure.h"
@@ -20,8 +17,11 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/testing/stored_bytes.h"
-#include "model/modeler/tests/curves_test_util.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_wire_to_face.h"
+#include "model/modeler/tests/curves_test_util.h"
 
 namespace {
 

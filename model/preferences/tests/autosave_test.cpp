@@ -4,9 +4,9 @@
 #include "foundation/basics/testing/scratchdir.h"
 #include "model/filemgr/appfolders.h"
 #include "model/globals/globals.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_timer.h"
-#include "model/preferences/prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // writing only what changed, the version key and the factory reset.
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/appfolders.h"
 #include "foundation/inicache/iniutils.h"
+#include "model/filemgr/appfolders.h"
 #include "model/preferences/pathesprefs.h"
 #include "model/preferences/prefs.h"
 

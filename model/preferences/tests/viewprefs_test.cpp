@@ -2,13 +2,13 @@
 // of values read and the rule that only changed keys are written.
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/appfolders.h"
 #include "foundation/inicache/iniutils.h"
 #include "model/annotations/dcmcolors.h"
-#include "platform/system/sys_draw3d.h"
+#include "model/filemgr/appfolders.h"
 #include "model/preferences/displayprefs.h"
 #include "model/preferences/prefs.h"
 #include "model/preferences/skinprefs.h"
+#include "platform/system/sys_draw3d.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "model/render/engine/povrun.h"
 
 #include "foundation/applog/msglog.h"
-#include "platform/system/sys_screenshot.h"
 #include "model/render/engine/confine.h"
 #include "model/render/engine/povchild.h"
 #include "model/render/engine/workfolder.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #pragma once
 // A plain white matte render material for tests that judge shading.
 
-#include "platform/system/sys_rgb.h"
 #include "model/render/kvorendermaterial.h"
+#include "platform/system/sys_rgb.h"
 
 // White and matte (diffuse factor 0.75), whatever the entity's colour; false when the engine
 // refuses a part.

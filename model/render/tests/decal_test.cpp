@@ -1,15 +1,15 @@
 // Decals: the mode tables and setters, placement and outlines, the record through whole drawing
 // files, undo, the decal files and the mask and logo split from an image.
 #include "foundation/basics/testing/scratchdir.h"
+#include "foundation/filestream/fileio_state.h"
+#include "model/entities/generic.h"
+#include "model/entities/linkmgr.h"
+#include "model/exchange/folder_c.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/tests/native_fixture.h"
 #include "model/globals/globals.h"
-#include "model/entities/generic.h"
-#include "model/entities/linkmgr.h"
-#include "foundation/filestream/fileio_state.h"
-#include "model/exchange/folder_c.h"
-#include "model/render/kvorenderdecal.h"
 #include "model/preferences/prefs.h"
+#include "model/render/kvorenderdecal.h"
 #include "model/undo/undo.h"
 
 #include <cmath>

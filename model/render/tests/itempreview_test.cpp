@@ -1,17 +1,17 @@
 // Library previews rendered by the engine: the item's own material on its shape, a
 // background item's own shader behind it, and without a renderer the stored pictures kept.
 #include "foundation/basics/testing/scratchdir.h"
+#include "foundation/ui/prompt.h"
+#include "model/exchange/folder_c.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
-#include "model/exchange/folder_c.h"
-#include "platform/system/sys_eventsource.h"
 #include "model/render/itempreview.h"
 #include "model/render/kvorenderdecal.h"
 #include "model/render/renderimage.h"
 #include "model/render/renderlibitem.h"
 #include "model/render/scenelibs.h"
-#include "foundation/ui/prompt.h"
+#include "platform/system/sys_eventsource.h"
 
 #include <gtest/gtest.h>
 

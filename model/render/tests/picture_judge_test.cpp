@@ -1,17 +1,17 @@
 // A modeler sphere's picture, faceted as the picture needs, judged against the sphere's exact
 // Lambert shading and against the ray tracer's own sphere in the same scene, beside the picture
 // of the display's facets (what a render showed before it faceted for the picture).
-#include "model/modeler/gei_binding.h"
-#include "foundation/kernel/api_primitives.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "model/solids/solid.h"
-#include "model/surfaces/facelist.h"
-#include "model/surfaces/surfutil.h"
 #include "foundation/geometry/facet.h"
+#include "foundation/kernel/api_primitives.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/renderimage.h"
 #include "model/render/renderworld.h"
 #include "model/render/testing/matte.h"
+#include "model/solids/solid.h"
+#include "model/surfaces/facelist.h"
+#include "model/surfaces/surfutil.h"
 
 #include <gtest/gtest.h>
 

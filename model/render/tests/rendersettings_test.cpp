@@ -1,19 +1,19 @@
 // The drawing's render settings: sun light, wire geometry, environment map and the model render
 // properties that hold them, through their records, their ini forms and whole drawing files.
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/filemgr/tests/native_fixture.h"
-#include "foundation/inicache/iniutils.h"
-#include "model/entities/generic.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/filestream/fileio_state.h"
 #include "foundation/geometry/matrix4.h"
+#include "foundation/inicache/iniutils.h"
+#include "model/entities/generic.h"
+#include "model/filemgr/tests/native_fixture.h"
+#include "model/preferences/prefs.h"
 #include "model/render/lwenvmap.h"
 #include "model/render/modelrenderprops.h"
 #include "model/render/renderimage.h"
 #include "model/render/renderutils.h"
 #include "model/render/sunlight.h"
 #include "model/render/wireframeprops.h"
-#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 
 #include <cmath>

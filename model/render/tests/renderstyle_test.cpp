@@ -1,19 +1,18 @@
 // What a render takes and how: the entities chosen from a drawing, the render modes' names,
 // the styles the modes give the scene (presets, smoothing, shadow casters, clipping), the box
 // primitive and backdrops, as the scene file says them and as the ray tracer draws them.
+#include "foundation/base/kvolist.h"
 #include "foundation/basics/testing/scratchdir.h"
 #include "foundation/filemgr/basefolders.h"
-#include "model/filemgr/initable.h"
-#include "model/globals/globals.h"
 #include "foundation/strings/testing/teststrings.h"
-#include "foundation/base/kvolist.h"
+#include "interaction/dialogs/tests/englishstrings.h"
+#include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
-#include "model/solids/solid.h"
-#include "interaction/dialogs/tests/englishstrings.h"
-#include "model/drafting/auxview.h"
+#include "model/filemgr/initable.h"
+#include "model/globals/globals.h"
 #include "model/render/engine/povscene.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/kvoshader.h"
@@ -21,6 +20,7 @@
 #include "model/render/rendermodes.h"
 #include "model/render/renderselect.h"
 #include "model/render/renderworld.h"
+#include "model/solids/solid.h"
 
 #include <gtest/gtest.h>
 

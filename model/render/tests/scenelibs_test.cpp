@@ -1,13 +1,12 @@
 // The render library's five kinds of library item loaded from their folders, the scene kinds
 // applied to the drawing's render settings with undo, and materials applied to faces.
 #include "foundation/basics/testing/scratchdir.h"
+#include "foundation/strings/istring.h"
+#include "interaction/dialogs/tests/englishstrings.h"
+#include "model/entities/linkmgr.h"
+#include "model/exchange/folder_c.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/tests/native_fixture.h"
-#include "foundation/strings/istring.h"
-#include "model/entities/linkmgr.h"
-#include "model/solids/solid.h"
-#include "interaction/dialogs/tests/englishstrings.h"
-#include "model/exchange/folder_c.h"
 #include "model/render/facematerial.h"
 #include "model/render/kvorendermaterial.h"
 #include "model/render/kvorenderprops.h"
@@ -17,6 +16,7 @@
 #include "model/render/renumaterialdlg.h"
 #include "model/render/scenelibs.h"
 #include "model/render/sunlight.h"
+#include "model/solids/solid.h"
 #include "model/undo/undo.h"
 
 #include <algorithm>

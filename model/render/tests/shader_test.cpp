@@ -1,14 +1,14 @@
 #include "foundation/basics/testing/scratchdir.h"
-#include "foundation/logging/testing/logcapture.h"
-#include "model/filemgr/appfolders.h"
-#include "foundation/inicache/iniutils.h"
-#include "model/annotations/tests/scratch_stream.h"
 #include "foundation/filestream/fileio_state.h"
+#include "foundation/inicache/iniutils.h"
+#include "foundation/logging/testing/logcapture.h"
+#include "model/annotations/tests/scratch_stream.h"
 #include "model/exchange/folder_c.h"
+#include "model/filemgr/appfolders.h"
 #include "model/render/engine/li.h"
+#include "model/render/engine/testing/kindsengine.h"
 #include "model/render/kvoshader.h"
 #include "model/render/renderfix.h"
-#include "model/render/engine/testing/kindsengine.h"
 
 #include <gtest/gtest.h>
 

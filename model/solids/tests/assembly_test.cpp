@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/tests/gei_test_util.h"
+#include "foundation/geometry/v3.h"
 #include "foundation/strings/testing/teststrings.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solidu_data.h"
-#include "foundation/geometry/v3.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "model/solids/blendsolid.h"
 
-#include "model/modeler/gei_face_queries.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
+#include "model/modeler/gei_face_queries.h"
 #include "model/solids/primitives.h"
 #include "model/solids/tests/native_regen_fixture.h"
 

@@ -3,13 +3,13 @@
 
 #include "model/solids/blendsolid.h"
 
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_measure.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
-#include "model/modeler/tests/gei_test_util.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/tests/gei_test_util.h"
 #include "model/solids/solidu_feature.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 
 #include "model/solids/solidu_feature.h"
 
-#include "model/modeler/gei_edge_lists.h"
-#include "model/modeler/gei_face_queries.h"
+#include "model/annotations/group.h"
 #include "model/entities/featclues.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
-#include "model/annotations/group.h"
+#include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/gei_face_queries.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidu_primitive.h"

@@ -3,19 +3,19 @@
 // its edge by id; the drawing reopens and its edit undoes and redoes; a fillet that no longer
 // fits keeps its body.
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_edge_lists.h"
-#include "model/modeler/gei_pid.h"
 #include "foundation/kernel/api_query.h"
+#include "model/curves/point.h"
 #include "model/entities/featutils.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
-#include "model/curves/point.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/gei_pid.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/hole.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
 #include "model/solids/tests/native_regen_fixture.h"
-#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 
 #include <cmath>

@@ -1,17 +1,17 @@
 // The select-and-modify tool's face move, end to end: a block's face dragged at the platform's
 // event seam moves with the drag, and one undo takes the whole move back.
 
+#include "interaction/ui/events/events.h"
+#include "model/entities/entlistmodify.h"
+#include "model/entities/tests/edit_fixture.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/entlistmodify.h"
-#include "model/entities/tests/edit_fixture.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidu_feature.h"
 #include "model/solids/solidu_primitive.h"
-#include "interaction/ui/events/events.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // session kept for the whole program, body and edge lookups, and a drawing with the native
 // hooks and the primitive and feature regenerators installed.
 
+#include "model/filemgr/native_modeler.h"
+#include "model/filemgr/tests/native_fixture.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_native.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/modeler/tests/native_modeler_fixture.h"
-#include "model/filemgr/native_modeler.h"
-#include "model/filemgr/tests/native_fixture.h"
 #include "model/solids/solidu_feature.h"
 #include "model/solids/solidu_primitive.h"
 

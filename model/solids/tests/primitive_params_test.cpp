@@ -10,10 +10,10 @@
 #include <cmath>
 #include <vector>
 
+#include "model/entities/mesh.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/mesh.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solidu_data.h"
 #include "model/solids/solidu_primitive.h"

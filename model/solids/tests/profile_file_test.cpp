@@ -1,14 +1,14 @@
 // A closed polyline extruded and cut by a second extruded profile, through drawing files: the
 // bodies, volumes and face ids come back, and a new length rebuilds both solids.
 
-#include "model/filemgr/native_reader.h"
+#include "model/curves/line.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
-#include "model/curves/line.h"
+#include "model/filemgr/native_reader.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidu_profile.h"
 #include "model/solids/tests/native_regen_fixture.h"
-#include "model/preferences/prefs.h"
 
 #include <algorithm>
 #include <string>

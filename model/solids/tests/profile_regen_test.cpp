@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/modeler/tests/curves_test_util.h"
-#include "model/entities/linkmgr.h"
 #include "model/curves/point.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/tests/curves_test_util.h"
 
 namespace {
 

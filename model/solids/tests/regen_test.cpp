@@ -2,17 +2,18 @@
 // alert, history containers, unions of groups, skins retried, operations not built yet), and
 // solids copied, transformed, dragged, restored by undo and cut out of their history.
 
+#include "model/annotations/group.h"
+#include "model/curves/point.h"
+#include "model/entities/linkmgr.h"
+#include "model/filemgr/native_modeler.h"
+#include "model/filemgr/tests/native_fixture.h"
+#include "model/instances/inst.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_native.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/modeler/tests/session_globals_environment.h"
-#include "model/filemgr/native_modeler.h"
-#include "model/filemgr/tests/native_fixture.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/point.h"
-#include "model/annotations/group.h"
 #include "model/solids/hole.h"
 #include "model/solids/primitives.h"
 #include "model/solids/shellsolid.h"
@@ -22,7 +23,6 @@
 #include "model/solids/solidu_primitive.h"
 #include "model/solids/solidu_profile.h"
 #include "model/solids/tapersolid.h"
-#include "model/instances/inst.h"
 #include "model/undo/undo.h"
 
 #include <cstring>

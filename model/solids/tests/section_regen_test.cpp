@@ -1,12 +1,12 @@
 // Lips, ribs, imprints, thickened faces and splits by a modeler surface regenerated from their
 // links: built on a block, rebuilt when the block changes, and keeping their body when they fail.
 
-#include "model/modeler/gei_planar_faces.h"
 #include "foundation/kernel/api_query.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/linkuio.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/linkuio.h"
+#include "model/modeler/gei_planar_faces.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidu_other.h"

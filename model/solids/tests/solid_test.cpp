@@ -4,13 +4,13 @@
 
 #include "model/solids/solid.h"
 
+#include "foundation/kernel/api_body.h"
+#include "foundation/strings/testing/teststrings.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_pid.h"
-#include "foundation/kernel/api_body.h"
 #include "model/modeler/tests/gei_test_util.h"
-#include "foundation/strings/testing/teststrings.h"
-#include "model/entities/linkmgr.h"
 #include "model/solids/hole.h"
 #include "model/solids/solidslots.h"
 

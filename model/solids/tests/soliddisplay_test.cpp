@@ -1,18 +1,18 @@
 // Solid display, extents and picking: display data built from the body on demand, the curves
 // each render mode draws, the silhouettes a turned view brings, and picks by face and edge id.
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/instances/inst.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_picking.h"
 #include "model/modeler/gei_pid.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
 #include "model/solids/primitives.h"
 #include "model/solids/pyramid.h"
 #include "model/solids/solidhist.h"
 #include "model/solids/sphere.h"
 #include "model/solids/tests/solidtools_fixture.h"
-#include "platform/views/renderoptions.h"
 #include "model/views/testing/recording_output.h"
-#include "model/instances/inst.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>

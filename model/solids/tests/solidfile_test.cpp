@@ -5,15 +5,15 @@
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
 
+#include "model/entities/generic.h"
+#include "model/entities/linkmgr.h"
+#include "model/filemgr/native_modeler.h"
+#include "model/filemgr/tests/native_fixture.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_native.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/modeler/tests/native_modeler_fixture.h"
-#include "model/filemgr/native_modeler.h"
-#include "model/filemgr/tests/native_fixture.h"
-#include "model/entities/generic.h"
-#include "model/entities/linkmgr.h"
 
 #include <cstring>
 #include <string>

@@ -4,13 +4,13 @@
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
 
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 #include "foundation/logging/testing/logcapture.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/tests/gei_test_util.h"
-#include "model/entities/linkmgr.h"
-#include "foundation/filestream/asc_stream.h"
-#include "foundation/filestream/fileio.h"
 #include "model/preferences/prefs.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // modeler session, and clicks posted at model points through the current view (so that oblique
 // views work too), the undo list and the screen read back.
 
-#include "model/entities/cplane.h"
-#include "model/entities/tests/edit_fixture.h"
-#include "model/solids/solid.h"
-#include "model/views/view.h"
-#include "platform/system/sys_draw2d.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/entities/cplane.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "model/solids/solid.h"
 #include "model/undo/undo.h"
+#include "model/views/view.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Texts in a scalable font as outline curves and as profiles: closed loops per glyph contour,
 // placed on the text's plane, and extrusions whose volume is the outline's area times the length.
 
+#include "model/annotations/group.h"
+#include "model/annotations/text.h"
+#include "model/curves/bspline.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_planar_faces.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/bspline.h"
-#include "model/annotations/group.h"
-#include "model/annotations/text.h"
 #include "model/solids/solidu_profile.h"
 #include "model/surfaces/ssurf.h"
 #include "platform/system/sys_fonts.h"

@@ -2,22 +2,22 @@
 // refused with a reason), intersection nodes replacing their curves, clip-plane surfaces, the
 // plane section of facets and one surface per body.
 
+#include "foundation/base/kvolist.h"
+#include "foundation/strings/testing/teststrings.h"
+#include "foundation/ui/prompt.h"
+#include "model/curves/line.h"
+#include "model/entities/entlist.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/mesh.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "foundation/strings/testing/teststrings.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/entlist.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/mesh.h"
-#include "model/curves/line.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen_fit.h"
 #include "model/surfaces/surf.h"
 #include "model/surfaces/surfu_derived.h"
-#include "foundation/ui/prompt.h"
 
 #include <charconv>
 #include <clocale>

@@ -1,17 +1,17 @@
 // G1/G2 edge matching: the least-squares pieces, the checks, the iteration on records, and the
 // command on modeler surfaces meeting at a kink.
+#include "foundation/surfaces/tests/nurbkit_fixtures.h"
+#include "foundation/ui/prompt.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_nurbs_edges.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/testing/nurbs_net.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "model/entities/linkmgr.h"
 #include "model/surfaces/edgematch.h"
 #include "model/surfaces/nurbkit_entities.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen_fit.h"
-#include "foundation/surfaces/tests/nurbkit_fixtures.h"
-#include "foundation/ui/prompt.h"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 // The NURBS kit against the modeler layer: records read from and made into modeler surfaces
 // and curves, evaluation compared with the modeler's, knot forms and the curve degree raise.
+#include "foundation/surfaces/tests/nurbkit_fixtures.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_nurbs_edges.h"
 #include "model/modeler/gei_pid.h"
@@ -7,7 +8,6 @@
 #include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/nurbkit_entities.h"
 #include "model/surfaces/ssurf.h"
-#include "foundation/surfaces/tests/nurbkit_fixtures.h"
 
 #include <random>
 

@@ -2,8 +2,8 @@
 // picture, made anew otherwise and then current for the shaded display; the user's precise facets,
 // facets without a body and a stopped faceting.
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/kernel/api_sheets.h"
+#include "model/modeler/gei_binding.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/facelist.h"

@@ -1,15 +1,15 @@
 // The two-rail sweep: its parameter list, the sections it lays between the rails and the
 // surfaces and solids it skins through them.
 
+#include "foundation/base/kvolist.h"
+#include "model/annotations/group.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_picking.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/annotations/group.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidu_profile.h"
 #include "model/surfaces/ssurf.h"

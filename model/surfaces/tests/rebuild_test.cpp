@@ -1,13 +1,13 @@
 // Surfaces rebuilt from their iso lines (keeping the best attempt), the deviation measure, and
 // tangent Coons patches over four boundaries.
 
+#include "foundation/base/kvolist.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/testing/nurbs_net.h"
 #include "model/modeler/tests/curves_test_util.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen_fit.h"
 #include "model/surfaces/surfu_rebuild.h"

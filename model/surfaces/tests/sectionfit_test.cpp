@@ -1,10 +1,10 @@
 // Section fitting: fixed and adaptive fits with rules of known behaviour, the start search,
 // interrupts, and the kinds' rules and inputs through the surface's parent links.
-#include "model/modeler/tests/curves_test_util.h"
-#include "model/globals/globals.h"
 #include "model/entities/linkmgr.h"
-#include "model/surfaces/ssurf.h"
+#include "model/globals/globals.h"
+#include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/sectionfit.h"
+#include "model/surfaces/ssurf.h"
 
 #include <cmath>
 #include <vector>

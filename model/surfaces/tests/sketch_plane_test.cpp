@@ -1,22 +1,22 @@
 // A sketch follows its plane surface and its support face: moved by the surface's transform,
 // by the regeneration pass after a move, and sliding along the face it was put on.
 
+#include "foundation/geometry/mat.h"
+#include "foundation/kernel/api_measure.h"
+#include "model/annotations/dcmregen.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/linkuio.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_picking.h"
-#include "foundation/kernel/api_measure.h"
 #include "model/modeler/tests/native_modeler_fixture.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/linkuio.h"
-#include "model/curves/line.h"
-#include "model/annotations/dcmregen.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidu_other.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen_fit.h"
 #include "model/surfaces/surf.h"
-#include "foundation/geometry/mat.h"
 
 #include <vector>
 

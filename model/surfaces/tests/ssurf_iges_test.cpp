@@ -1,13 +1,13 @@
 // Trimmed surfaces through the temporary IGES file: the file's layout and the surface read back.
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_pid.h"
-#include "foundation/kernel/api_measure.h"
-#include "model/modeler/tests/curves_test_util.h"
 #include "foundation/base/kvolist.h"
+#include "foundation/kernel/api_measure.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_pid.h"
+#include "model/modeler/tests/curves_test_util.h"
 #include "model/surfaces/ssurf_iges.h"
 
 #include <cmath>

@@ -2,23 +2,23 @@
 // newest flavour (the body in the record) and an older one (the body in the closing block), and
 // a transform undone and redone.
 
+#include "foundation/kernel/api_measure.h"
+#include "model/curves/line.h"
+#include "model/entities/isolines.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/linkuio.h"
+#include "model/filemgr/native_modeler.h"
+#include "model/filemgr/tests/native_fixture.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_filedata.h"
 #include "model/modeler/gei_native.h"
 #include "model/modeler/gei_nurbs_surfaces.h"
 #include "model/modeler/gei_picking.h"
-#include "foundation/kernel/api_measure.h"
 #include "model/modeler/testing/nurbs_net.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/modeler/tests/native_modeler_fixture.h"
-#include "model/filemgr/native_modeler.h"
-#include "model/filemgr/tests/native_fixture.h"
-#include "model/entities/isolines.h"
-#include "model/entities/linkmgr.h"
-#include "model/entities/linkuio.h"
-#include "model/curves/line.h"
-#include "model/surfaces/ssurf.h"
 #include "model/preferences/prefs.h"
+#include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
 
 #include <vector>

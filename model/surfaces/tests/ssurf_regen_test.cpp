@@ -1,12 +1,12 @@
 // The surface regeneration's construction routines: each kind finds its parents by its link
 // kind and rebuilds its body through its operation; too few parents fail and keep the body.
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_measure.h"
-#include "model/globals/globals.h"
-#include "model/entities/linkmgr.h"
 #include "model/curves/line.h"
 #include "model/curves/tests/curves_fixture.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_measure.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen.h"
 

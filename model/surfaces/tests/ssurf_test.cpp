@@ -1,6 +1,13 @@
 // The modeler-backed surface: display settings, names, undo snapshots, facet reversal and the
 // flat facet block, regeneration by kind and the file record of every version.
 
+#include "foundation/base/kvolist.h"
+#include "interaction/selection/entsel.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/curves/tests/curves_fixture.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_facet_bodies.h"
 #include "model/modeler/gei_filedata.h"
@@ -10,17 +17,10 @@
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/geifacets.h"
 #include "model/modeler/testing/nurbs_net.h"
-#include "model/globals/globals.h"
-#include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/curves/tests/curves_fixture.h"
+#include "model/preferences/prefs.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/view.h"
-#include "interaction/selection/entsel.h"
-#include "model/preferences/prefs.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,13 +2,13 @@
 // corner handle moves the station along its normal by steps that grow with the mouse's travel,
 // a side handle turns it, with Shift only on every 15th event and to the next 45 degrees.
 
+#include "foundation/geometry/geomu.h"
+#include "interaction/ui/quickbar/quickbar.h"
 #include "model/entities/entlistmodify.h"
 #include "model/entities/tests/edit_fixture.h"
+#include "model/preferences/prefs.h"
 #include "model/surfaces/surf.h"
 #include "model/surfaces/tests/station_fixture.h"
-#include "foundation/geometry/geomu.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/quickbar/quickbar.h"
 
 #include <gtest/gtest.h>
 

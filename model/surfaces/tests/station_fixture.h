@@ -2,8 +2,8 @@
 // The plane station the station tests start from: at p facing n (made unit), its base frame its
 // frame, in no drawing yet.
 
-#include "model/surfaces/surf.h"
 #include "foundation/geometry/geomu.h"
+#include "model/surfaces/surf.h"
 
 inline SurfClass* TEST_PlaneStation(Pt3D p, Pt3D n) {
     auto* s = new SurfClass();

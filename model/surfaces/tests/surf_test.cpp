@@ -1,12 +1,12 @@
 // The own-data surface: angle folding, the frame of a plane station (angles, normal, turning
 // over), its sizes and handles, copies, undo of its value block and its file record.
 
-#include "model/curves/tests/curves_fixture.h"
-#include "model/surfaces/surf.h"
-#include "model/surfaces/tests/station_fixture.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/mat.h"
+#include "model/curves/tests/curves_fixture.h"
+#include "model/surfaces/surf.h"
+#include "model/surfaces/tests/station_fixture.h"
 #include "model/undo/undo.h"
 
 #include <cmath>

@@ -4,12 +4,12 @@
 // before its command and every redo on the state after it; undone completely the document
 // equals where it started, redone completely where it ended.
 
+#include "foundation/geometry/mat.h"
 #include "model/entities/entlistclipboard.h"
 #include "model/entities/entlistdelete.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkreplace.h"
 #include "model/entities/tests/document_fixture.h"
-#include "foundation/geometry/mat.h"
 #include "model/undo/tests/doccompare.h"
 #include "model/undo/undo.h"
 

@@ -5,9 +5,9 @@
 #include "model/entities/layers.h"
 #include "model/entities/tests/document_fixture.h"
 #include "model/entities/undohooks.h"
-#include "model/views/viewlist.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "model/views/viewlist.h"
 
 #include <gtest/gtest.h>
 

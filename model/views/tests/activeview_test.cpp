@@ -1,6 +1,6 @@
+#include "model/drafting/auxview.h"
 #include "model/globals/globals.h"
 #include "model/views/activeview.h"
-#include "model/drafting/auxview.h"
 
 #include <gtest/gtest.h>
 

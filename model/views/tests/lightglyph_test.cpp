@@ -1,9 +1,9 @@
 // Lights as glyphs in a wireframe view: their size follows the view, their extents and what a
 // pick box finds.
+#include "interaction/selection/entsel.h"
 #include "model/views/light.h"
 #include "model/views/testing/pixelview.h"
 #include "model/views/testing/recording_output.h"
-#include "interaction/selection/entsel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "model/views/rgbtable.h"
 
+#include "foundation/strings/istring.h"
 #include "model/filemgr/initable.h"
 #include "model/filemgr/tests/scratchfolders.h"
-#include "foundation/strings/istring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 #include "foundation/strings/testing/teststrings.h"
 #include "model/views/viewdialogs.h"
 #include "model/views/viewlist.h"
-#include "foundation/filestream/asc_stream.h"
-#include "foundation/filestream/fileio.h"
 
 #include <gtest/gtest.h>
 

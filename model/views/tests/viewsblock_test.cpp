@@ -1,8 +1,8 @@
+#include "foundation/filestream/asc_stream.h"
+#include "foundation/filestream/fileio.h"
 #include "model/globals/globals.h"
 #include "model/views/viewlist.h"
 #include "model/views/viewsblock.h"
-#include "foundation/filestream/asc_stream.h"
-#include "foundation/filestream/fileio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The drawing's page settings, PDF options and surface-analysis options in the drawing file:
 // round trips in both forms, what each export flavour writes, and refused records.
-#include "model/windows/drawsettings.h"
 #include "foundation/filestream/asc_stream.h"
 #include "foundation/filestream/fileio.h"
+#include "model/windows/drawsettings.h"
 
 #include <gtest/gtest.h>
 

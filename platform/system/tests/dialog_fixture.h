@@ -2,6 +2,7 @@
 // The platform layer on the headless backend with the native dialogs, menus and text-edit boxes
 // started afresh, a toolkit double for dialogs, and clicks and keys posted at the event seam.
 
+#include "interaction/ui/expeval/expeval.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_menus.h"
@@ -9,7 +10,6 @@
 #include "platform/system/sys_textedit.h"
 #include "platform/system/testing/toolkit_double.h"
 #include "platform/system/tests/layer_fixture.h"
-#include "interaction/ui/expeval/expeval.h"
 
 #include <functional>
 

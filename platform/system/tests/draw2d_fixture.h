@@ -3,13 +3,13 @@
 // application state, the pattern table and the render options' screen depth, and helpers that
 // read the port's pixels.
 
-#include "platform/views/renderoptions.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_offscreen.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/views/renderoptions.h"
 
 #include <gtest/gtest.h>
 

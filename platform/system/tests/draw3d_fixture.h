@@ -3,12 +3,12 @@
 // orthographic camera looking down -z at the origin (8 x 6 model units over 640 x 480 pixels)
 // and helpers that read the port's pixels.
 
-#include "platform/views/renderoptions.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend_headless.h"
 #include "platform/system/sys_draw3d.h"
 #include "platform/system/sys_winmgr.h"
-#include "model/preferences/prefs.h"
+#include "platform/views/renderoptions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // A platform layer on the headless backend with a manual clock, a registered application
 // state and window objects that record what they are told.
 
-#include "platform/windows/kvowindowclass.h"
 #include "display/windows/window.h"
 #include "platform/system/sys_appstate.h"
 #include "platform/system/sys_backend_headless.h"
@@ -15,6 +14,7 @@
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 #include "platform/system/testing/headless_screen.h"
+#include "platform/windows/kvowindowclass.h"
 
 #include <gtest/gtest.h>
 

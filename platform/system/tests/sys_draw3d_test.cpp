@@ -3,10 +3,10 @@
 
 #include "draw3d_fixture.h"
 
+#include "foundation/geometry/facet.h"
 #include "foundation/logging/log.h"
 #include "model/views/light.h"
 #include "platform/system/sys_draw.h"
-#include "foundation/geometry/facet.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -2,8 +2,8 @@
 // folder, and the names the save dialog proposes.
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "platform/filemgr/filenamerec.h"
 #include "platform/dialogs/msgbox.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_dlgcore.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_universe.h"

@@ -1,5 +1,5 @@
-#include "platform/system/sys_files.h"
 #include "foundation/system/sys_memory.h"
+#include "platform/system/sys_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "draw2d_fixture.h"
 
-#include "foundation/basics/testing/scratchdir.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/basics/testing/scratchdir.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_images.h"
 #include "platform/system/sys_screenshot.h"

@@ -2,8 +2,9 @@
 // recording, failures that leave nothing behind, the error texts, and playing a movie back.
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "platform/filemgr/filenamerec.h"
+#include "model/preferences/prefs.h"
 #include "platform/dialogs/msgbox.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_formdialog.h"
@@ -11,7 +12,6 @@
 #include "platform/system/sys_lazylib.h"
 #include "platform/system/sys_movie.h"
 #include "platform/system/tests/dialog_fixture.h"
-#include "model/preferences/prefs.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

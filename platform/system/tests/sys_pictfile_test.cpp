@@ -2,10 +2,10 @@
 // writing that keeps the old file on failure, and readers that refuse damaged files.
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "platform/filemgr/filenamerec.h"
-#include "model/views/view.h"
-#include "platform/system/sys_draw2d.h"
 #include "foundation/system/sys_memory.h"
+#include "model/views/view.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_pictfile.h"
 #include "platform/system/sys_quartz.h"
 #include "platform/system/tests/layer_fixture.h"

@@ -2,8 +2,8 @@
 // ranges, the brackets, what the written document shows, and failures that keep what was there.
 
 #include "foundation/basics/testing/scratchdir.h"
-#include "platform/dialogs/msgbox.h"
 #include "foundation/system/sys_beep.h"
+#include "platform/dialogs/msgbox.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_lazylib.h"
 #include "platform/system/sys_pdf.h"

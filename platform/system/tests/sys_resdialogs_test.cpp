@@ -1,8 +1,8 @@
 // The resource dialogs and the standard alert answered by clicks and keys at the event seam,
 // and the item conversions.
 
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/system/sys_memory.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_universe.h"
 #include "platform/system/tests/dialog_fixture.h"
 

@@ -1,7 +1,7 @@
 // The speech setting without a voice: each switch reports once in the log and returns at once.
 
-#include "foundation/basics/testing/scratchdir.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/basics/testing/scratchdir.h"
 #include "platform/system/sys_speech.h"
 
 #include <gtest/gtest.h>

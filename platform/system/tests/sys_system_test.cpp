@@ -1,6 +1,6 @@
 #include "foundation/system/sys_beep.h"
-#include "platform/system/sys_clock.h"
 #include "foundation/system/sys_memory.h"
+#include "platform/system/sys_clock.h"
 #include "platform/system/sys_system.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "layer_fixture.h"
 
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_raster.h"
 #include "platform/system/sys_screen.h"
 #include "platform/system/sys_tips.h"
-#include "model/preferences/prefs.h"
 #include "platform/ui/kvorect.h"
 
 #include <cairo.h>

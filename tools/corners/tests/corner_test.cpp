@@ -3,9 +3,9 @@
 #include "model/curves/tests/curves_fixture.h"
 
 #include "foundation/system/sys_beep.h"
-#include "tools/corners/corner.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "model/undo/undo.h"
+#include "tools/corners/corner.h"
 
 #include <cmath>
 

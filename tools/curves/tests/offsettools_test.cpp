@@ -2,16 +2,16 @@
 // towards a side point, Alt closing its corners naturally, and a typed distance replacing the
 // last result.
 
+#include "foundation/entities/drawmodes.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_primitives.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_sheets.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/layers.h"
-#include "tools/curves/curvetoolkit.h"
 #include "model/curves/spline.h"
-#include "tools/curves/tests/curvetools_fixture.h"
+#include "model/entities/layers.h"
 #include "model/solids/solid.h"
+#include "tools/curves/curvetoolkit.h"
+#include "tools/curves/tests/curvetools_fixture.h"
 
 namespace {
 

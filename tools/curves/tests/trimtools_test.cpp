@@ -2,13 +2,13 @@
 // by Simple Trim and Segment (Alt keeping the picked piece), Divide, Break Location and Join
 // Curve, each change one undo step.
 
+#include "foundation/entities/drawmodes.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/entities/linkmgr.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_surface_cuts.h"
-#include "foundation/entities/drawmodes.h"
-#include "model/entities/linkmgr.h"
-#include "tools/curves/tests/curvetools_fixture.h"
 #include "model/surfaces/surfu_derived.h"
-#include "interaction/ui/snap/smartcursor.h"
+#include "tools/curves/tests/curvetools_fixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,13 +1,13 @@
 // The mesh tools driven through the platform's event seam: facets from clicked points, meshes
 // through picked section curves and extruded profiles, and the quick-bar changes of them.
 
-#include "model/entities/linkmgr.h"
-#include "model/entities/mesh.h"
-#include "tools/entities/meshuio.h"
-#include "model/entities/tests/edit_fixture.h"
-#include "model/curves/line.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/entities/mesh.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "tools/entities/meshuio.h"
 
 #include <gtest/gtest.h>
 

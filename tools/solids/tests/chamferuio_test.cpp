@@ -4,19 +4,19 @@
 
 #include "tools/solids/solidchamferuio.h"
 
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_pid.h"
-#include "model/globals/globals.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/toolstore/tooloptions.h"
+#include "interaction/dialogs/advblendoptsdlg.h"
+#include "model/globals/globals.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_pid.h"
 #include "model/solids/blendsolid.h"
 #include "model/solids/primitives.h"
+#include "model/solids/tests/solidtools_fixture.h"
 #include "tools/solids/solidedgeflip.h"
 #include "tools/solids/solidfilletuio.h"
 #include "tools/solids/solidmenus.h"
 #include "tools/solids/soliduio_quickbar.h"
-#include "model/solids/tests/solidtools_fixture.h"
-#include "interaction/dialogs/advblendoptsdlg.h"
 
 #include <map>
 #include <set>

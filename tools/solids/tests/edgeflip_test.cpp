@@ -4,9 +4,8 @@
 
 #include "tools/solids/solidedgeflip.h"
 
+#include "foundation/applog/msglog.h"
 #include "foundation/basics/testing/scratchdir.h"
-#include "model/modeler/gei_face_queries.h"
-#include "model/modeler/gei_values.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_edges.h"
 #include "foundation/kernel/api_primitives.h"
@@ -14,9 +13,10 @@
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/topology.h"
-#include "model/modeler/tests/gei_test_util.h"
-#include "foundation/applog/msglog.h"
 #include "interaction/selection/entsel.h"
+#include "model/modeler/gei_face_queries.h"
+#include "model/modeler/gei_values.h"
+#include "model/modeler/tests/gei_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -4,22 +4,22 @@
 
 #include "tools/solids/solidfilletuio.h"
 
+#include "foundation/kernel/api_query.h"
+#include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/tooloptions.h"
+#include "interaction/dialogs/advblendoptsdlg.h"
+#include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_blends.h"
 #include "model/modeler/gei_blends_advanced.h"
 #include "model/modeler/gei_curve_services.h"
 #include "model/modeler/gei_face_queries.h"
 #include "model/modeler/gei_pid.h"
-#include "foundation/kernel/api_query.h"
-#include "model/globals/globals.h"
-#include "foundation/toolstore/tooloptions.h"
-#include "model/entities/linkmgr.h"
 #include "model/solids/blendsolid.h"
 #include "model/solids/primitives.h"
+#include "model/solids/tests/solidtools_fixture.h"
 #include "tools/solids/solidmenus.h"
 #include "tools/solids/soliduio_quickbar.h"
-#include "model/solids/tests/solidtools_fixture.h"
-#include "interaction/dialogs/advblendoptsdlg.h"
-#include "foundation/system/sys_beep.h"
 
 #include <cmath>
 #include <string>

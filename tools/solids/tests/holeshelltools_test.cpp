@@ -1,15 +1,15 @@
 // The hole and shell tools without the mouse: the Shift hook's presses and releases, the axis
 // kinds, and what the thickness and hole callbacks take and refuse.
-#include "model/globals/globals.h"
 #include "foundation/strings/istring.h"
+#include "interaction/selection/entsel.h"
 #include "model/entities/linkmgr.h"
+#include "model/globals/globals.h"
 #include "model/solids/primitives.h"
 #include "model/solids/shellsolid.h"
+#include "model/solids/tests/solidtools_fixture.h"
 #include "tools/solids/solidholeuio.h"
 #include "tools/solids/solidmenus.h"
 #include "tools/solids/solidshelluio.h"
-#include "model/solids/tests/solidtools_fixture.h"
-#include "interaction/selection/entsel.h"
 
 #include <string>
 

@@ -4,20 +4,20 @@
 #include "foundation/entities/drawmodes.h"
 #include "tools/solids/solidextrudeuio.h"
 
-#include "model/modeler/gei_measure.h"
+#include "foundation/system/sys_beep.h"
 #include "foundation/toolstore/tooloptions.h"
+#include "interaction/ui/events/events.h"
+#include "model/curves/line.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
+#include "model/modeler/gei_measure.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/primitives.h"
-#include "tools/solids/solidcrvuio.h"
 #include "model/solids/solidu_profile.h"
-#include "tools/solids/soliduio_quickbar.h"
 #include "model/solids/sphere.h"
 #include "model/solids/tests/solidtools_fixture.h"
-#include "foundation/system/sys_beep.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/events/events.h"
+#include "tools/solids/solidcrvuio.h"
+#include "tools/solids/soliduio_quickbar.h"
 
 #include <cmath>
 

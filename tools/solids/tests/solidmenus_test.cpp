@@ -2,11 +2,11 @@
 // keyboard commands of their items, the metric defaults and the family dispatch.
 #include "tools/solids/solidmenus.h"
 
+#include "interaction/ui/kb.h"
 #include "model/globals/inputslots.h"
+#include "model/preferences/prefs.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "tools/surfaces/surfmenus.h"
-#include "model/preferences/prefs.h"
-#include "interaction/ui/kb.h"
 
 #include <cstring>
 #include <string>

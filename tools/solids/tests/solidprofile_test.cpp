@@ -2,14 +2,14 @@
 // sketches, the source links, the gap markers of open chains and the sweep's origin marker.
 #include "tools/solids/solidprofile_select.h"
 
-#include "model/modeler/gei_binding.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
-#include "model/curves/line.h"
-#include "model/curves/point.h"
 #include "model/annotations/fonttable.h"
 #include "model/annotations/group.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
+#include "model/curves/point.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_binding.h"
 #include "model/solids/primitives.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "model/surfaces/ssurf.h"

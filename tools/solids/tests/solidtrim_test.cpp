@@ -2,8 +2,8 @@
 // showing them reads no event meant for the next pick.
 #include "tools/solids/solidtrimuio.h"
 
-#include "model/curves/line.h"
 #include "model/annotations/group.h"
+#include "model/curves/line.h"
 #include "model/solids/tests/solidtools_fixture.h"
 
 namespace {

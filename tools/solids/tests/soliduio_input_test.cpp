@@ -1,8 +1,8 @@
 // The box input, the preview it leaves on the screen, and the feature position point.
 #include "tools/solids/soliduio_input.h"
 
-#include "model/entities/linkmgr.h"
 #include "model/curves/point.h"
+#include "model/entities/linkmgr.h"
 #include "model/solids/primitives.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "platform/system/sys_types.h"

@@ -2,11 +2,11 @@
 // undo command each, and the typed values the handlers take, change or refuse.
 #include "tools/solids/soliduio_primitives.h"
 
-#include "foundation/toolstore/tooloptions.h"
-#include "tools/solids/soliduio_quickbar.h"
-#include "model/solids/tests/solidtools_fixture.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/tooloptions.h"
+#include "model/solids/tests/solidtools_fixture.h"
 #include "platform/system/sys_types.h"
+#include "tools/solids/soliduio_quickbar.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // the one-step change of a solid that a failed regeneration takes back.
 #include "tools/solids/soliduio_quickbar.h"
 
-#include "model/modeler/gei_pid.h"
 #include "model/entities/linkmgr.h"
+#include "model/modeler/gei_pid.h"
 #include "model/solids/primitives.h"
 #include "model/solids/tests/solidtools_fixture.h"
 

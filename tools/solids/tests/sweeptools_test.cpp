@@ -1,19 +1,19 @@
 // The pipe, thicken, thin, lathe and sweep tools driven by injected events: what each makes
 // from its picks, its one undo command, and what its quick bar takes, changes or refuses.
-#include "model/modeler/gei_measure.h"
-#include "model/modeler/gei_planar_faces.h"
-#include "foundation/toolstore/tooloptions.h"
 #include "foundation/entities/drawmodes.h"
-#include "model/entities/linkmgr.h"
+#include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/tooloptions.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_measure.h"
+#include "model/modeler/gei_planar_faces.h"
 #include "model/solids/primitives.h"
-#include "tools/solids/solidprofiletools.h"
 #include "model/solids/solidu_profile.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "model/surfaces/ssurf.h"
-#include "foundation/system/sys_beep.h"
 #include "platform/system/sys_types.h"
+#include "tools/solids/solidprofiletools.h"
 
 #include <cmath>
 #include <numbers>

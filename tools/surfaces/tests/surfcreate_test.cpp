@@ -2,17 +2,17 @@
 // of the surfaces it still has.
 #include "tools/surfaces/surfuio_create.h"
 
-#include "model/modeler/gei_measure.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
+#include "interaction/dialogs/advskinoptsdlg.h"
+#include "interaction/selection/entsel.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_measure.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/ssurf_regen_fit.h"
-#include "interaction/dialogs/advskinoptsdlg.h"
 #include "platform/dialogs/msgbox.h"
-#include "interaction/selection/entsel.h"
 
 #include <functional>
 #include <string>

@@ -2,10 +2,10 @@
 // surface that are taken back when it cannot be rebuilt.
 #include "tools/surfaces/surfuio_feature.h"
 
-#include "model/modeler/gei_face_queries.h"
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
 #include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/modeler/gei_face_queries.h"
 #include "model/solids/primitives.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "model/surfaces/ssurf.h"

@@ -3,9 +3,9 @@
 #include "tools/surfaces/surfmenus.h"
 
 #include "foundation/units/units.h"
-#include "model/solids/tests/solidtools_fixture.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/kb.h"
+#include "model/preferences/prefs.h"
+#include "model/solids/tests/solidtools_fixture.h"
 
 #include <cstring>
 #include <string>

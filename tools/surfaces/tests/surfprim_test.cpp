@@ -2,16 +2,16 @@
 // checks and rebuilds, which take back only the primitive's own command.
 #include "tools/surfaces/surfprim_uio.h"
 
-#include "model/modeler/gei_measure.h"
 #include "foundation/strings/istring.h"
+#include "model/annotations/group.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
-#include "model/annotations/group.h"
+#include "model/instances/inst.h"
+#include "model/modeler/gei_measure.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "model/surfaces/ssurf.h"
-#include "tools/surfaces/surfmenus.h"
 #include "platform/dialogs/msgbox.h"
-#include "model/instances/inst.h"
+#include "tools/surfaces/surfmenus.h"
 
 #include <cmath>
 #include <numbers>

@@ -4,10 +4,10 @@
 #include "tools/surfaces/surfuio_sweep.h"
 
 #include "foundation/base/kvolist.h"
-#include "model/entities/linkmgr.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/spline.h"
+#include "model/entities/linkmgr.h"
 #include "model/solids/tests/solidtools_fixture.h"
 #include "model/surfaces/ssurf.h"
 #include "tools/surfaces/surfmenus.h"

@@ -4,8 +4,8 @@
 
 #include "interaction/dialogs/cylindupdlg.h"
 #include "interaction/dialogs/dupdlgs.h"
-#include "platform/dialogs/msgbox.h"
 #include "interaction/dialogs/spherdupdlg.h"
+#include "platform/dialogs/msgbox.h"
 
 // Whether the dialog's associative box stands where the user can reach it.
 inline short AssocReachable(kvoDialog& d, unsigned id) {

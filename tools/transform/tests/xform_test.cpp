@@ -2,12 +2,12 @@
 // circles, followers of selected parents, the long-move question and the interrupt.
 #include "model/curves/tests/curves_fixture.h"
 
-#include "model/entities/linkmgr.h"
 #include "model/curves/acurve.h"
-#include "tools/transform/xform.h"
-#include "tools/transform/xformtools.h"
+#include "model/entities/linkmgr.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "tools/transform/xform.h"
+#include "tools/transform/xformtools.h"
 
 #include <cmath>
 #include <memory>

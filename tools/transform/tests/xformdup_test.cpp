@@ -2,18 +2,18 @@
 // spacing with the followers of moved parents.
 #include "model/curves/tests/curves_fixture.h"
 
+#include "display/windows/window.h"
 #include "foundation/toolstore/tooloptions.h"
+#include "interaction/dialogs/dupdlgs.h"
 #include "model/entities/cplane.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/testing/workplane.h"
-#include "interaction/dialogs/dupdlgs.h"
+#include "model/preferences/prefs.h"
+#include "model/undo/undo.h"
 #include "platform/dialogs/msgbox.h"
-#include "display/windows/window.h"
 #include "tools/transform/tests/dupanswers.h"
 #include "tools/transform/xform.h"
 #include "tools/transform/xformdup.h"
-#include "model/preferences/prefs.h"
-#include "model/undo/undo.h"
 
 #include <algorithm>
 #include <cmath>

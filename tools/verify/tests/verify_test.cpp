@@ -1,18 +1,18 @@
 // The Verify menu's commands, read from the scripted result dialogs.
 #include "model/curves/tests/curves_fixture.h"
 
-#include "model/modeler/gei_measure.h"
 #include "foundation/strings/istring.h"
-#include "model/curves/line.h"
-#include "model/solids/primitives.h"
 #include "interaction/dialogs/curvatureoptsdlg.h"
 #include "interaction/dialogs/interferencedlg.h"
 #include "interaction/dialogs/massprop2ddlg.h"
 #include "interaction/dialogs/verifydlgs.h"
-#include "tools/verify/verify.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/ctrledit.h"
+#include "model/curves/line.h"
+#include "model/modeler/gei_measure.h"
+#include "model/preferences/prefs.h"
+#include "model/solids/primitives.h"
 #include "model/undo/undo.h"
+#include "tools/verify/verify.h"
 
 #include <cmath>
 #include <string>

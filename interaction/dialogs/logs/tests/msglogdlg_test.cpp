@@ -5,9 +5,9 @@
 #include "interaction/dialogs/logs/msglogdlg.h"
 
 #include "foundation/logging/layout.h"
+#include "interaction/ui/testing/dialog_fixture.h"
 #include "model/filemgr/appfile.h"
 #include "platform/system/sys_controls.h"
-#include "interaction/ui/testing/dialog_fixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,19 +1,19 @@
 // The validation log: blocks per object (spacer, separators, name line, report or counts), the
 // enable rules, Next object, Save As, and Repair of a faulty body in one undo command.
 
-#include "model/modeler/gei_binding.h"
-#include "model/modeler/gei_measure.h"
 #include "foundation/kernel/testing/unsound_bodies.h"
-#include "platform/filemgr/filenamerec.h"
 #include "foundation/strings/istring.h"
-#include "model/curves/point.h"
-#include "model/solids/primitives.h"
-#include "model/solids/solid.h"
 #include "interaction/dialogs/logs/validatelog.h"
 #include "interaction/dialogs/tests/inquiry_fixture.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "model/curves/point.h"
+#include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_measure.h"
+#include "model/solids/primitives.h"
+#include "model/solids/solid.h"
+#include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_filedialogs.h"
-#include "interaction/ui/ctrlbtn.h"
 
 #include <fstream>
 #include <string>

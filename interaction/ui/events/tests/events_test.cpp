@@ -2,10 +2,10 @@
 // event seam into a drawing window.
 #include "interaction/ui/events/events.h"
 
+#include "interaction/ui/cpuio.h"
 #include "model/entities/cplane.h"
 #include "model/entities/testing/workplane.h"
 #include "model/entities/tests/edit_fixture.h"
-#include "interaction/ui/cpuio.h"
 
 #include <gtest/gtest.h>
 

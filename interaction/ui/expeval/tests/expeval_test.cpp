@@ -1,11 +1,11 @@
 #include "interaction/ui/expeval/expeval.h"
 
 #include "foundation/units/tests/comma_locale.h"
-#include "model/annotations/varequation.h"
-#include "platform/dialogs/msgbox.h"
-#include "model/preferences/prefs.h"
 #include "interaction/ui/expeval/parammgr.h"
 #include "interaction/ui/expeval/tests/test_settings.h"
+#include "model/annotations/varequation.h"
+#include "model/preferences/prefs.h"
+#include "platform/dialogs/msgbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Which snap points each kind of entity offers, the percent points, and that a rebuild never
 // keeps the points of before an edit.
 
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "model/annotations/poly.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/testing/smartcursor_scope.h"
+#include "model/annotations/poly.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
 #include "snap_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The snap feedback on a headless drawing window: what Draw(1) puts on the screen, Draw(0)
 // takes away pixel for pixel.
 
+#include "interaction/ui/snap/smartcursor.h"
 #include "model/entities/tests/edit_fixture.h"
 #include "platform/system/sys_draw2d.h"
-#include "interaction/ui/snap/smartcursor.h"
 
 #include <gtest/gtest.h>
 

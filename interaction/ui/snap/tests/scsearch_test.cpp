@@ -1,15 +1,15 @@
 // The cursor snap search and the alignment guides in a headless view (one model unit a pixel,
 // model (x, y) at pixel (x, 400 - y)).
 
-#include "model/entities/cplane.h"
-#include "model/entities/entlistextents.h"
-#include "model/curves/circle.h"
-#include "model/curves/line.h"
-#include "platform/system/sys_eventsource.h"
 #include "foundation/geometry/mat.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/snapindex.h"
 #include "interaction/ui/snap/testing/smartcursor_scope.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/cplane.h"
+#include "model/entities/entlistextents.h"
+#include "platform/system/sys_eventsource.h"
 #include "snap_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // End to end at the platform's event seam: a tool's point near a line's end is that end, and
 // the glyph and text follow the pointer in the drawing window, erased as it moves on.
 
-#include "model/entities/entlistextents.h"
-#include "model/entities/tests/edit_fixture.h"
-#include "model/curves/line.h"
-#include "model/dialogs/drawsize.h"
-#include "platform/system/sys_draw2d.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/line.h"
+#include "model/dialogs/drawsize.h"
+#include "model/entities/entlistextents.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "platform/system/sys_draw2d.h"
 
 #include <gtest/gtest.h>
 

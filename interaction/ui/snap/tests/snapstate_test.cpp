@@ -2,10 +2,10 @@
 
 #include "foundation/basics/testing/scratchdir.h"
 #include "foundation/inicache/iniutils.h"
-#include "model/dialogs/modeless.h"
 #include "interaction/preferences/draftprefs.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/testing/smartcursor_scope.h"
+#include "model/dialogs/modeless.h"
 
 #include <gtest/gtest.h>
 

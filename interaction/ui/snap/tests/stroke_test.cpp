@@ -1,10 +1,10 @@
 // Mouse strokes: their codes, and strokes drawn with Command held at the platform's event seam.
 
-#include "model/entities/tests/edit_fixture.h"
-#include "model/curves/line.h"
-#include "model/solids/solid.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/snap/stroke.h"
+#include "model/curves/line.h"
+#include "model/entities/tests/edit_fixture.h"
+#include "model/solids/solid.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // Test helpers for the legacy record layer: a scratch folder, a byte builder for crafted
 // files, in-memory streams, and a drawing that records what the reader hands it.
 
-#include "platform/dialogs/msgbox.h"
 #include "model/exchange/lanrek/lkannot.h"
 #include "model/exchange/lanrek/lkdrawing.h"
 #include "model/exchange/lanrek/lkio.h"
 #include "model/exchange/lanrek/lkobjects.h"
+#include "platform/dialogs/msgbox.h"
 
 #include "foundation/basics/testing/scratchdir.h"
 

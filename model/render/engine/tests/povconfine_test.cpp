@@ -3,12 +3,12 @@
 // the ray tracer), a renderer that hangs is stopped, and one whose parent was killed dies with
 // it, its folder removed at the next start.
 #include "foundation/basics/testing/scratchdir.h"
-#include "platform/system/sys_screenshot.h"
 #include "model/render/engine/confine.h"
 #include "model/render/engine/li.h"
 #include "model/render/engine/povrun.h"
 #include "model/render/engine/povscene.h"
 #include "model/render/engine/workfolder.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The product engine's renderer: the scene text it writes, names that cannot leave their
 // strings, finding the ray tracer, and real renders through it (it is a package of ours).
-#include "platform/system/sys_screenshot.h"
 #include "model/render/engine/li.h"
 #include "model/render/engine/povscene.h"
+#include "platform/system/sys_screenshot.h"
 
 #include <gtest/gtest.h>
 
