@@ -43,14 +43,60 @@ struct KindName {
     unsigned id;
 };
 constexpr KindName kKindNames[] = {
-    {10, 3864},  {11, 4707},  {12, 3865}, {13, 3866}, {14, 3860},  {15, 3892},  {16, 3895},
-    {17, 3893},  {20, 3867},  {21, 3869}, {23, 3870}, {24, 3873},  {25, 3887},  {26, 3894},
-    {27, 3886},  {28, 3871},  {29, 3874}, {30, 3888}, {31, 3872},  {32, 3868},  {33, 3875},
-    {34, 3876},  {35, 3877},  {36, 3878}, {50, 3879}, {51, 3880},  {52, 3881},  {53, 3882},
-    {55, 3883},  {56, 3891},  {57, 3859}, {58, 3863}, {59, 3890},  {60, 4380},  {62, 3889},
-    {63, 4384},  {64, 4384},  {65, 4458}, {66, 38},   {223, 3858}, {225, 3884}, {227, 3885},
-    {250, 3862}, {251, 3861},
+    {10, 3864},
+    {11, 4707},
+    {12, 3865},
+    {13, 3866},
+    {14, 3860},
+    {15, 3892},
+    {16, 3895},
+    {17, 3893},
+    {20, 3867},
+    {21, 3869},
+    {23, 3870},
+    {24, 3873},
+    {25, 3887},
+    {26, 3894},
+    {27, 3886},
+    {28, 3871},
+    {29, 3874},
+    {30, 3888},
+    {31, 3872},
+    {32, 3868},
+    {33, 3875},
+    {34, 3876},
+    {35, 3877},
+    {36, 3878},
+    {50, 3879},
+    {51, 3880},
+    {52, 3881},
+    {53, 3882},
+    {55, 3883},
+    {56, 3891},
+    {57, 3859},
+    {58, 3863},
+    {59, 3890},
+    {60, 4380},
+    {62, 3889},
+    {63, 4384},
+    {64, 4384},
+    {65, 4458},
+    {66, 38},
+    {223, 3858},
+    {225, 3884},
+    {227, 3885},
+    {250, 3862},
+    {251, 3861},
+    // Kinds the string table names nowhere else: the names the solids of the same
+    // constructions carry, so that a person never reads a bare kind number for them.
+    {61, 3808},
+    {69, 4812},
+    {70, 3821},
+    {71, 5215},
 };
+// A surface of a kind without a name of its own: "Surface" and the kind (the text the Part
+// gives, 3609, is the solids' "Solid" here).
+constexpr unsigned kUnnamedKindText = 3611;
 
 Pt3D xf_point(Matrix4 const& m, Pt3D const& p) {
     return p * m;
@@ -253,7 +299,8 @@ char* ASurfClass::GetSubName(char* dst, short len, short withId) {
         }
     if (!found) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%s %hd", ENTU_StringText(3609).c_str(), short(kind));
+        std::snprintf(buf, sizeof buf, "%s %hd", ENTU_StringText(kUnnamedKindText).c_str(),
+                      short(kind));
         text = buf;
     }
     if (withId) text += "_" + std::to_string(long(m_flags.entityId));

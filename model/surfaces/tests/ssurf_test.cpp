@@ -3,6 +3,7 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/filestream/fileio_header.h"
+#include "foundation/strings/testing/teststrings.h"
 #include "interaction/selection/entsel.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
@@ -108,6 +109,32 @@ TEST_F(SurfaceTest, SubNamesFitTheCallersBuffer) {
     EXPECT_EQ(withId.substr(withId.size() - tail.size()), tail);
     char small[4];
     EXPECT_LE(std::strlen(s.GetSubName(small, 4, 1)), 3u);
+}
+
+// Surfaces are named by their construction, never as solids or by a bare kind number.
+TEST_F(SurfaceTest, SurfacesAreNamedAfterTheirConstruction) {
+    const TestStringTable strings({{3609, "Solid"},
+                                   {3611, "Surface"},
+                                   {4707, "Ruled"},
+                                   {4812, "Branched Surface"},
+                                   {3821, "Bend"},
+                                   {5215, "Bend Along Curve"},
+                                   {3808, "Hold Line Fillet"}});
+    struct Case {
+        unsigned char kind;
+        const char* name;
+    } const cases[] = {{11, "Ruled"},
+                       {69, "Branched Surface"},
+                       {70, "Bend"},
+                       {71, "Bend Along Curve"},
+                       {61, "Hold Line Fillet"},
+                       {72, "Surface 72"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        ASurfClass s;
+        s.m_flags.SetSubType(c.kind);
+        EXPECT_STREQ(s.GetSubName(nullptr, 0, 0), c.name);
+    }
 }
 
 TEST_F(SurfaceTest, FlippedFacetsKeepEachVertexWithItsNormal) {
