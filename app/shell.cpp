@@ -1,4 +1,5 @@
 #include "app/shell.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/entities/drawmodes.h"
 
 #include "app/attbomdlg.h"
@@ -805,6 +806,9 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
 void SHELL_MainLoop() {
     while (!Quitting) {
         NewOption = 0;
+        // A failed checked allocation is told here, with the low-memory alert, once per run; a
+        // pending close or quit is let through first.
+        if (globals->m_closeRequest != 1 && globals->m_closeRequest != 2) SafeLowMemoryCheck(1);
         // A hidden selection filter filters nothing.
         if (globals->m_curWindow != -1) DLG_SelectMaskAll(0);
         window_UpdateMenuItems();
