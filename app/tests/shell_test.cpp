@@ -12,6 +12,7 @@
 #include "interaction/ui/mbar.h"
 #include "interaction/views/lighttools.h"
 #include "model/curves/line.h"
+#include "model/entities/entlistedit.h"
 #include "model/entities/entlistextents.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
@@ -261,8 +262,10 @@ TEST_F(Shell, AFailedAllocationIsToldOnceByTheNextPassOfTheMainLoop) {
 }
 
 TEST_F(Shell, ClosingTheLastDrawingLeavesTheSmallBarUntilNew) {
+    Step([] { gResetDropper = 0; });
     CommandKey('w');
     Step([this] {
+        EXPECT_EQ(gResetDropper, 1) << "no eyedropper keeps a source from the closed drawing";
         EXPECT_TRUE(DrawingTitles().empty());
         EXPECT_TRUE(menuBarSmall->Active());
         EXPECT_FALSE(menuBar->Active());
