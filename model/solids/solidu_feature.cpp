@@ -6,6 +6,7 @@
 #include "foundation/applog/msglog.h"
 #include "foundation/base/kvolist.h"
 #include "model/annotations/dcmregen.h"
+#include "model/curves/circle.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_arrays.h"
 #include "model/modeler/gei_blends.h"
@@ -99,8 +100,11 @@ short RegenIntersect(SolidClass* s) {
     return GEI_IntersectSolid(first, second, s, 1) > 0 ? 1 : 0;
 }
 
-// The point a hole or boss position stands for.
+// The point a hole or boss position stands for: a circle's centre (not every circle keeps it
+// as its first point), else the first point.
 Pt3D PositionPoint(EntData* e) {
+    if (auto* circle = e && e->m_flags.type == ENT_CIRCLE ? dynamic_cast<CircleClass*>(e) : nullptr)
+        return circle->Center();
     if (e && e->AllocatedPts() && e->NumDefPts > 0) return e->AccessPts(0)[0];
     return Pt3D();
 }

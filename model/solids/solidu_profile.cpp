@@ -137,8 +137,12 @@ short SOLIDU_RegenProfile(SolidClass* s) {
         if (!profile) return 0;
         Pt3D point, direction;
         EntData* axis = parent(s, LINK_SOLID_LATHE_AXIS, 2);
-        if (axis && axis->m_flags.type == ENT_LINE && axis->AllocatedPts() &&
-            axis->NumDefPts >= 2) {
+        CurveClass* axisCurve = CRV_AsCurve(axis);
+        if (axisCurve && axisCurve->CalcOnePoint(2, 0.0, &point, &direction) &&
+            direction.length() > 0) {
+            // The axis runs along the curve's start.
+        } else if (axis && axis->m_flags.type == ENT_LINE && axis->AllocatedPts() &&
+                   axis->NumDefPts >= 2) {
             point = axis->AccessPts(0)[0];
             direction = axis->AccessPts(0)[1] - point;
         } else if (s->AllocatedPts() && s->NumDefPts >= 2) {
