@@ -155,6 +155,12 @@ short RegenCutOut(SolidClass* s) {
     EntData* target = Parent(s, kind, 1);
     EntData* profile = Parent(s, kind, 2);
     if (!target || !profile) return 0;
+    if (profile->m_flags.type == ENT_SOLID && profile->m_flags.subtype == kSolidSketch) {
+        // The sketch's outline stands in: its own face is made only for what is built on it.
+        return SOLIDU_WithSketchProfile(profile, s, [&](EntData* face, SolidClass* into) {
+            return cut ? GEI_CutOutSolid(target, face, into) : GEI_AddOnSolid(target, face, into);
+        });
+    }
     if (IsText(profile)) {
         // The outline's planar surface is swept as a modeler-surface profile, all letters at once.
         s->data.S1 = 4;

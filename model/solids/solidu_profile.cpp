@@ -14,8 +14,10 @@
 #include "model/modeler/gei_booleans.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_planar_faces.h"
+#include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shell.h"
 #include "model/modeler/gei_sweep.h"
+#include "model/modeler/prof_builder.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/solids/solidu_other.h"
@@ -102,6 +104,22 @@ short SOLIDU_WithTextProfile(EntData* text, SolidClass* solid, bool byFace,
     for (long i = 0; i < curves.Qty(); ++i)
         delete static_cast<EntData*>(curves.Data(i));
     return result;
+}
+
+short SOLIDU_WithSketchProfile(EntData* sketch, SolidClass* solid,
+                               std::function<short(EntData*, SolidClass*)> const& op) {
+    if (!sketch || !solid || !op) return 0;
+    kvoList curves;
+    DCM_GetSketchCurves(sketch, &curves);
+    ASurfClass outline;
+    outline.m_flags.SetSubType(36);
+    outline.m_flags.membership = 1;
+    if (curves.Qty() == 0 || !PROF_MakePlanarSurface(&curves, &outline, nullptr, 0)) {
+        const char* why = "the sketch's curves close no outline";
+        ReportError(outcome(API_FAILED, why), solid, why);
+        return 0;
+    }
+    return op(&outline, solid);
 }
 
 short SOLIDU_RegenProfile(SolidClass* s) {
