@@ -704,3 +704,36 @@ TEST_F(HoleShellApp, TheFacePromptNamesShiftOnceAndAShellTooThickSaysWhyUnderIts
     });
     EXPECT_EQ(Run(), 0);
 }
+
+TEST_F(HoleShellApp, WhileShiftAddsPositionsTheHolesFacesAreShownSelected) {
+    BlockFromTheTool(&corner);
+    Step([] {
+        LastHoleSelect = 0;
+        gHoleThruType = 0;
+        gHoleDirType = 0;
+        gHoleRadius = 0.25;
+        gDepth = 0.5;
+    });
+    Choose(features_popup, 2, 2);
+    Step([&] {
+        // The tool waits for the next step as for a user who pauses with Shift held.
+        script.waitForSteps = true;
+        const Pt3D top = corner + Pt3D(0, 0, 4);
+        PostClickAt(top + Pt3D(1, 1.5, 0));
+        PostClicks({{[top] { return top + Pt3D(0.5, 0.5, 0); }, kModShift, kModShift}});
+    });
+    Step([&] {
+        std::vector<SolidClass*> holes = Live(212);
+        ASSERT_EQ(holes.size(), 1u);
+        SolidClass* hole = holes[0];
+        EXPECT_EQ(hole->m_flags.selected, 1);
+        ASSERT_GT(hole->m_numSelectPIds, 0);
+        for (int32_t i = 0; i < hole->m_numSelectPIds; ++i)
+            EXPECT_EQ(hole->m_selectPIds[i].kind, 6) << "its faces";
+        script.waitForSteps = false;
+        script.PostMove(10, 400, 0);
+        WINDOW_SetFileChanged(0);
+    });
+    Escape();
+    EXPECT_EQ(Run(), 0);
+}
