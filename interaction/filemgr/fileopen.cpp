@@ -1,4 +1,5 @@
 #include "interaction/filemgr/fileopen.h"
+#include "interaction/ui/quickbar/quickbar.h"
 
 #include "display/views/docwindow.h"
 #include "foundation/applog/msglog.h"
@@ -18,6 +19,7 @@
 #include "model/dialogs/layerdlgs.h"
 #include "model/dialogs/modeless.h"
 #include "model/dialogs/selectmask.h"
+#include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
@@ -35,6 +37,7 @@
 #include "platform/views/renderoptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -183,6 +186,17 @@ void KeepAsRecoveredCopy() {
 }
 
 // The refreshes that follow a read into the current drawing.
+// Whether the current work plane is the world plane: origin at zero, the world's axes.
+bool OnWorldPlane() {
+    if (!cp) return true;
+    auto near = [](Pt3D const& a, Pt3D const& b) {
+        return std::fabs(a.x - b.x) <= 1e-6 && std::fabs(a.y - b.y) <= 1e-6 &&
+               std::fabs(a.z - b.z) <= 1e-6;
+    };
+    return near(cp->CurLoc(), Pt3D(0, 0, 0)) && near(cp->CurXAxis(), Pt3D(1, 0, 0)) &&
+           near(cp->CurYAxis(), Pt3D(0, 1, 0)) && near(cp->CurNormal(), Pt3D(0, 0, 1));
+}
+
 void UpdateAfterRead() {
     DEDLG_Update();
     DLG_SelectMaskUpdate(15);
@@ -452,7 +466,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     if (globals) WINDOW_Update(globals->m_curWindow, 2);
     if (globals) WINDOW_DrawName(globals->m_curWindow);
     VIEW_UpdateMenu();
-    // The quick input bar would take the work-plane mode here; none exists yet.
+    if (gQBar) gQBar->SetCplMode(OnWorldPlane() ? 1 : 2, 0);
     UpdateAfterRead();
     return result;
 }

@@ -1,19 +1,22 @@
-// A spline text file through File > Import in the running application: its sections become a
-// polyline and a control-point B-spline of the drawing, in the file's order.
+// Files read into the drawing of the running application: a spline text file through File >
+// Import, whose sections become a polyline and a control-point B-spline in the file's order, and
+// a drawing through File > Open, after which the quick bar names the work plane's mode.
 
 #include "app/tests/filter_dialog_app.h"
 
+#include "interaction/ui/quickbar/quickbar.h"
 #include "model/curves/bspline.h"
 #include "model/curves/curvesubtypes.h"
 #include "model/curves/line.h"
+#include "model/filemgr/native_save.h"
 
 #include <fstream>
 
 namespace {
 
-using SplineTextApp = FilterDialogApp;
+using FileReadApp = FilterDialogApp;
 
-TEST_F(SplineTextApp, ASplineFileImportedMakesItsSectionsCurvesOfTheDrawing) {
+TEST_F(FileReadApp, ASplineFileImportedMakesItsSectionsCurvesOfTheDrawing) {
     script.waitForSteps = true;
     const std::string path = root + "docs/sections.spl";
     Step([&] {
@@ -34,6 +37,27 @@ TEST_F(SplineTextApp, ASplineFileImportedMakesItsSectionsCurvesOfTheDrawing) {
         EXPECT_EQ(curves[1]->m_flags.subtype, kBSplControlPoints);
         EXPECT_EQ(curves[1]->NumDefPts, 4);
         EXPECT_EQ(curves[1]->m_pts[1].y, 2.0) << "two numbers give z = 0";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// After a drawing is read the quick bar's coordinates are those of its work plane: the world
+// plane's (mode 1) for a drawing on the world plane.
+TEST_F(FileReadApp, AnOpenedDrawingSetsTheQuickBarsWorkPlaneMode) {
+    script.waitForSteps = true;
+    const std::string path = root + "docs/world.vq3";
+    Step([&] {
+        thelist->Insert(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
+        ASSERT_EQ(NATIVE_SaveDrawing(path.c_str(), 2, 0), 1);
+        ASSERT_NE(gQBar, nullptr);
+        gQBar->cplMode = 2;
+        Answer(path);
+    });
+    FileMenu(2);
+    Step([&] {
+        ASSERT_NE(gQBar, nullptr);
+        EXPECT_EQ(gQBar->cplMode, 1);
+        answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
 }
