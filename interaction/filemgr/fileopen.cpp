@@ -3,6 +3,7 @@
 
 #include "display/views/docwindow.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/base/kvolist.h"
 #include "foundation/base/strutil.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/filestream/fileio.h"
@@ -36,14 +37,17 @@
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -336,6 +340,20 @@ void GroupSymbol(EntListElement* first, FileNameSpec const& file, Pt3D const& at
     group->DrawAllWindows(kDrawNormal);
 }
 
+// Deletes the layers that are not among before, new ones first; their entities, members of
+// the symbol just made, move to the work layer without a question.
+void DropNewLayers(std::vector<unsigned short> const& before) {
+    if (!layerlist) return;
+    kvoList ids;
+    layerlist->FindAll(ids, LAYER_TYPE_ANY, 1, 0);
+    for (long i = ids.Qty() - 1; i >= 0; --i) {
+        const auto id = static_cast<unsigned short>(reinterpret_cast<uintptr_t>(ids.Data(i)));
+        if (std::find(before.begin(), before.end(), id) == before.end() &&
+            layerlist->LayerExists(id))
+            layerlist->DeleteLayer(id, 1, 0);
+    }
+}
+
 } // namespace
 
 short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
@@ -352,6 +370,15 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     if (symbol && curview)
         curview->WinToMod(static_cast<short>(DropWinPt.x), static_cast<short>(DropWinPt.y),
                           &dropAt.x, &dropAt.y, &dropAt.z);
+    // The layers a symbol's file brings go again: its members stand on the drawing's own.
+    std::vector<unsigned short> layersBefore;
+    if (symbol && layerlist) {
+        kvoList ids;
+        layerlist->FindAll(ids, LAYER_TYPE_ANY, 1, 0);
+        for (long i = 0; i < ids.Qty(); ++i)
+            layersBefore.push_back(
+                static_cast<unsigned short>(reinterpret_cast<uintptr_t>(ids.Data(i))));
+    }
     if (symbol) openMode = FILE_OPEN_INSERT;
     const bool insert = openMode == FILE_OPEN_INSERT;
 
@@ -454,7 +481,10 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
             EntListElement* at = thelist ? thelist->Find(last) : nullptr;
             return at ? at->Next() : nullptr;
         };
-        if (symbol && result) GroupSymbol(inserted(), file, dropAt);
+        if (symbol && result) {
+            GroupSymbol(inserted(), file, dropAt);
+            DropNewLayers(layersBefore);
+        }
         if (commandOpen) {
             EntListElement* el = inserted();
             for (; el; el = el->Next())
