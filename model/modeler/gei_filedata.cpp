@@ -18,6 +18,7 @@
 #include "foundation/kernel/file_info.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/system/sys_beep.h"
+#include "model/curves/acurve.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/generic.h"
@@ -298,8 +299,12 @@ short gei_HasAcisData(EntData* entity) {
     switch (entity->m_flags.type) {
     case ENT_SOLID:
     case ENT_ASURF:
-    case ENT_ACURVE:
         return 1;
+    case ENT_ACURVE: {
+        // A curve exploded from a solid's edge rebuilds its edge from the solid.
+        auto* c = dynamic_cast<ACurveClass*>(entity);
+        return c && entity->m_flags.subtype == ACURVE_EDGE && c->S4 == 1 ? 0 : 1;
+    }
     case ENT_GENERIC: {
         auto* kept = dynamic_cast<GenericClass*>(entity);
         const unsigned char t = kept ? kept->m_sourceType : 0;

@@ -438,6 +438,27 @@ TEST_F(FileDataTest, WhichEntitiesAreWritten) {
     EXPECT_EQ(gei_HasAcisData(&live), 1);
     EXPECT_EQ(gei_HasAcisData(&kept), 1);
     EXPECT_EQ(gei_HasAcisData(&line), 0);
+
+    // A curve exploded from a solid's edge writes its edge like any modeler curve, but reading
+    // binds nothing to it: it rebuilds its edge from the solid.
+    ACurveClass exploded;
+    exploded.m_flags.SetSubType(ACURVE_EDGE);
+    exploded.S4 = 1;
+    EXPECT_EQ(gei_HasAcisData(&exploded), 0);
+    EDGE* edge = nullptr;
+    ASSERT_TRUE(api_mk_ed_line(SPAposition(0, 0, 0), SPAposition(1, 0, 0), edge).ok());
+    GEI_SetEntity(&exploded, edge);
+    std::FILE* g = std::tmpfile();
+    const long out = FILEIO_Handle(g);
+    EXPECT_EQ(GEI_WriteEntity(&exploded, out, 2), 1);
+    GEI_SetEntity(&exploded, nullptr);
+    std::rewind(g);
+    EXPECT_EQ(GEI_ReadEntity(&exploded, out, 2), 1);
+    EXPECT_EQ(GEI_GetEntity(&exploded), nullptr);
+    std::fclose(g);
+    api_del_entity(edge);
+    ACurveClass plain;
+    EXPECT_EQ(gei_HasAcisData(&plain), 1);
 }
 
 // A block of SAT data that cannot be read (its body points to a record it lacks): its entities
