@@ -24,8 +24,8 @@
 #include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
+#include "model/views/testing/current_test_view.h"
 #include "model/views/testing/recording_output.h"
-#include "model/views/view.h"
 
 namespace {
 
@@ -117,14 +117,8 @@ TEST_F(MeasureModeler, ClosednessFollowsTheEdges) {
     BODY* open = make_unsound_open_box();
     EXPECT_EQ(GEI_ClosedBody(tolerant, 0), 0);
     EXPECT_EQ(GEI_ClosedBody(open, 0), 0);
-    ViewClass view;
-    view.eyePt = Pt3D(10, 10, 10);
-    view.viewMin = Pt3D(-5, -5, -5);
-    view.viewMax = Pt3D(5, 5, 5);
-    view.xScale = view.yScale = 100;
-    ViewClass* const savedView = curview;
-    curview = &view;
     {
+        CurrentTestView view;
         RecordingOutput out;
         EXPECT_EQ(GEI_ClosedBody(tolerant, 1), 0);
         EXPECT_EQ(out.segments.size(), 4u) << "the four tolerant edges";
@@ -135,7 +129,6 @@ TEST_F(MeasureModeler, ClosednessFollowsTheEdges) {
         EXPECT_EQ(GEI_ClosedBody(open, 1), 0);
         EXPECT_TRUE(out.segments.empty());
     }
-    curview = savedView;
     api_del_entity(tolerant);
     api_del_entity(open);
 }

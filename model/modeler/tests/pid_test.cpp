@@ -9,8 +9,8 @@
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/preferences/prefs.h"
 #include "model/surfaces/ssurf.h"
+#include "model/views/testing/current_test_view.h"
 #include "model/views/testing/recording_output.h"
-#include "model/views/view.h"
 
 namespace {
 
@@ -513,15 +513,9 @@ TEST_F(PidTest, DumpFilesListEveryElement) {
     char name[] = "Block";
     // Each element with an id is drawn as the file lists it: faces in the foreground colour,
     // edges in colour 4, and the colour goes back to 0.
-    ViewClass view;
-    view.eyePt = Pt3D(10, 10, 10);
-    view.viewMin = Pt3D(-5, -5, -5);
-    view.viewMax = Pt3D(5, 5, 5);
-    view.xScale = view.yScale = 100;
-    ViewClass* const savedView = curview;
-    curview = &view;
     const RGB8 foreground = prefs && prefs->m_color ? prefs->m_color->GetForeground() : RGB8();
     {
+        CurrentTestView view;
         RecordingOutput out;
         ACISDumpFaceIds(box, 3, name);
         EXPECT_EQ(out.segments.size(), 24u) << "six faces of four edges";
@@ -534,7 +528,6 @@ TEST_F(PidTest, DumpFilesListEveryElement) {
             EXPECT_EQ(s.colour, (RecordedColour{4, RGB8()}));
         EXPECT_EQ(out.colour, (RecordedColour{0, RGB8()}));
     }
-    curview = savedView;
     ACISDumpFaceIds(nullptr, 4, name);
     std::ifstream f("face.id3");
     std::string line;
