@@ -19,6 +19,7 @@
 #include <BRepLib.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -381,6 +382,35 @@ outcome api_sw_face_wire(FACE* face, int, BODY* path, double draft, int) {
         poll_interrupt("api_sw_face_wire");
         const sweep_options defaults;
         install_in_place(*rep, pipe(spine, shape, defaults));
+    });
+}
+
+outcome api_sw_chain_path(COEDGE* chain, int, COEDGE* path, double twist) {
+    return run_api("api_sw_chain_path", [&] {
+        require_entity(chain);
+        require_entity(path);
+        if (!is_COEDGE(chain) || !is_COEDGE(path)) fail(WRONG_ENTITY_TYPE, "not a coedge");
+        if (!std::isfinite(twist)) fail(BAD_ARGUMENT, "not a number");
+        if (twist != 0.0) fail(NOT_SUPPORTED, "Open CASCADE sweeps without a twist");
+        FACE* face = chain->loop() ? chain->loop()->face() : nullptr;
+        if (!face) fail(WRONG_ENTITY_TYPE, "the chain bounds no face", chain);
+        if (!path->wire()) fail(WRONG_ENTITY_TYPE, "the path is not a wire", path);
+        TopoDS_Face shape;
+        BodyRep* rep = face_body(face, shape);
+        if (!rep) fail(NOT_TOP_LEVEL, "a free face has no body to become the solid", face);
+        // One section per pipe: the holes of a face would need pipes of their own.
+        if (face->loop()->next()) fail(NOT_SUPPORTED, "the shell pipe sweeps one outline");
+        const TopoDS_Shape spine = shape_of(path->wire());
+        if (spine.IsNull() || spine.ShapeType() != TopAbs_WIRE)
+            fail(WRONG_ENTITY_TYPE, "the path is not a wire", path);
+        BRepOffsetAPI_MakePipeShell mk(TopoDS::Wire(spine));
+        mk.SetMode(Standard_False); // the corrected Frenet frame, as the face sweep turns
+        mk.Add(BRepTools::OuterWire(shape));
+        poll_interrupt("api_sw_chain_path");
+        mk.Build();
+        require_done(mk, "path sweep");
+        if (!mk.MakeSolid()) fail(ALGORITHM_FAILED, "the swept outline does not close");
+        install_in_place(*rep, mk.Shape());
     });
 }
 

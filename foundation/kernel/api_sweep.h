@@ -12,6 +12,7 @@
 #include "foundation/kernel/spa_values.h"
 
 class BODY;
+class COEDGE;
 class FACE;
 
 class sweep_options {
@@ -80,6 +81,11 @@ outcome api_sw_face_axis(FACE* face, int unused, const SPAposition& point, const
 // The face's body becomes the face swept along the path's first wire (the face's frame turns
 // with the path). A draft: NOT_SUPPORTED.
 outcome api_sw_face_wire(FACE* face, int unused, BODY* path, double draft, int gap_type);
+// The body of the face that the chain (a coedge of one of its loops) bounds becomes that face
+// swept along the wire of the path coedge, on Open CASCADE's shell pipe, closed at both ends. A
+// face with holes, a twist, or an outline that does not sweep closed: NOT_SUPPORTED or
+// ALGORITHM_FAILED, so that api_sw_face_wire can be tried.
+outcome api_sw_chain_path(COEDGE* chain, int unused, COEDGE* path, double twist);
 
 // A new solid joining the outer boundaries of two faces. Open CASCADE cannot impose the end
 // tangents: magnitudes both 0 give ruled sides, any other a smooth loft.

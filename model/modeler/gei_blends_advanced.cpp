@@ -25,12 +25,15 @@
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_curve_util.h"
 #include "model/modeler/gei_draw.h"
 #include "model/modeler/gei_edge_lists.h"
+#include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
+#include "model/modeler/gei_surface_offset.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidsubtypes.h"
 #include "model/surfaces/ssurf.h"
@@ -299,9 +302,27 @@ short GEI_GetSmoothEdges(SolidClass* solid, short draw, long edgeId, kvoList* id
     return 1;
 }
 
-short GEI_OffsetEdgeOnSurface(EntData*, long, double, CurveClass** curve) {
+short GEI_OffsetEdgeOnSurface(EntData* entity, long edgeId, double distance, CurveClass** curve) {
     if (curve) *curve = nullptr;
-    return 0;
+    BODY* copy = copy_of(entity);
+    EDGE* edge = copy ? ACISIdToEdge(copy, edgeId, 0) : nullptr;
+    ENTITY_LIST faces;
+    if (edge) api_get_faces(edge, faces);
+    // The edge's first face alone, as a surface that the edge's curve is carried across.
+    FACE* face = faces.count() ? static_cast<FACE*>(faces[0]) : nullptr;
+    BODY* sheet = nullptr;
+    if (!curve || !face || !api_sheet_from_ff(1, &face, sheet).ok()) {
+        drop(copy);
+        return 0;
+    }
+    drop(copy);
+    ASurfClass across;
+    GEI_AssignBody(&across, sheet, 0);
+    CurveClass* along = nullptr;
+    if (!GEI_ExplodeEdge(entity, edgeId, &along)) return 0;
+    const short made = CRVFit_OffsetCurveOnSurface(&across, along, distance, curve);
+    GEI_DeleteCurveEntity(along);
+    return made;
 }
 
 // ---- fillet surfaces

@@ -33,7 +33,9 @@ short GEI_VertexBlend(SolidClass* solid);
 // The ids of the tangent chain through the solid's edge appended to `ids` (32-bit values; null
 // for none), each edge drawn in the current window when `draw` is set. 0 without the edge.
 short GEI_GetSmoothEdges(SolidClass* solid, short draw, long edgeId, kvoList* ids);
-// A curve running on the edge's face at the distance from the edge: NOT_SUPPORTED, 0.
+// A new curve running on the edge's first face at the distance from the edge, measured along
+// the face (CRVFit_OffsetCurveOnSurface); 0 without the edge, or when the distance leaves the
+// face somewhere along it.
 short GEI_OffsetEdgeOnSurface(EntData* entity, long edgeId, double distance, CurveClass** curve);
 
 // The fillet surface between two surfaces or solids (construction value 1 the radius, 3 and 4

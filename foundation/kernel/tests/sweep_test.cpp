@@ -25,12 +25,14 @@
 #include <gp_Ax1.hxx>
 #include <gp_Circ.hxx>
 
+#include "foundation/kernel/api_booleans.h"
 #include "foundation/kernel/api_cover.h"
 #include "foundation/kernel/api_cover_wires.h"
 #include "foundation/kernel/api_sweep_face.h"
 #include "foundation/kernel/face_geometry.h"
 #include "foundation/kernel/occ_sweep.h"
 #include "foundation/kernel/tests/kernel_test_util.h"
+#include "foundation/kernel/topology.h"
 
 namespace {
 
@@ -276,6 +278,33 @@ TEST_F(Sweeps, FaceSweepsTurnTheFacesBodyIntoTheSolid) {
     ASSERT_TRUE(api_sw_face_wire(static_cast<FACE*>(faces_of(pipe).front()), 0, path, 0, 0).ok());
     EXPECT_NEAR(std::fabs(volume_of(pipe)), 1.542126, 1e-5);
     api_del_entity(pipe);
+    api_del_entity(path);
+}
+
+TEST_F(Sweeps, ChainPathSweepsTurnAnOutlinesFaceIntoThePipe) {
+    BODY* pipe = disk(SPAposition(5, 0, 0), SPAunit_vector(0, 1, 0), 0.25);
+    BODY* path = quarter_circle();
+    FACE* face = static_cast<FACE*>(faces_of(pipe).front());
+    COEDGE* along = path->wire()->coedge();
+    EXPECT_EQ(api_sw_chain_path(face->loop()->start(), 0, along, 0.1).error_number(),
+              NOT_SUPPORTED);
+    EXPECT_EQ(api_sw_chain_path(face->loop()->start(), 0, nullptr, 0).error_number(),
+              NULL_ARGUMENT);
+    ASSERT_TRUE(api_sw_chain_path(face->loop()->start(), 0, along, 0).ok());
+    EXPECT_EQ(lumps_of(pipe).size(), 1u);
+    EXPECT_NEAR(std::fabs(volume_of(pipe)), 1.542126, 1e-5);
+    api_del_entity(pipe);
+
+    // A face with a hole has two outlines: the face sweep takes it.
+    BODY* plate = make_block(2, 2, 2);
+    BODY* drill = make_cylinder(0.5, -2, 2);
+    ASSERT_TRUE(api_subtract(drill, plate).ok());
+    FACE* holed = nullptr;
+    for (ENTITY* f : faces_of(plate))
+        if (loops_of(f).size() == 2) holed = static_cast<FACE*>(f);
+    ASSERT_NE(holed, nullptr);
+    EXPECT_EQ(api_sw_chain_path(holed->loop()->start(), 0, along, 0).error_number(), NOT_SUPPORTED);
+    api_del_entity(plate);
     api_del_entity(path);
 }
 

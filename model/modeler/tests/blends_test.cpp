@@ -783,10 +783,34 @@ TEST_F(AdvancedBlendsTest, SmoothEdgesListTheIdsOfTheTangentChain) {
     EXPECT_EQ(*static_cast<int32_t*>(ids->Data(0)), edge);
     EXPECT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, 999999, ids), 0);
     EXPECT_EQ(GEI_GetSmoothEdges(static_cast<SolidClass*>(cube), 0, edge, nullptr), 1);
-    CurveClass* curve = reinterpret_cast<CurveClass*>(1);
-    EXPECT_EQ(GEI_OffsetEdgeOnSurface(cube, edge, 0.1, &curve), 0);
-    EXPECT_EQ(curve, nullptr);
     delete ids;
+}
+
+TEST_F(AdvancedBlendsTest, AnEdgeOffsetOnItsFaceRunsBesideItAtTheDistance) {
+    SolidClass* cube = Cube();
+    const long edge = GEI_GetId(EdgeAt(BodyOf(cube), kTopFront));
+    CurveClass* curve = nullptr;
+    ASSERT_EQ(GEI_OffsetEdgeOnSurface(cube, edge, 0.1, &curve), 1);
+    ASSERT_NE(curve, nullptr);
+    // On the top face (y -0.9) or the front face (z 1.9), along the whole edge.
+    for (double t : {0.0, 0.5, 1.0}) {
+        SCOPED_TRACE(t);
+        const Pt3D p = curve->CalcOnePoint(t);
+        EXPECT_NEAR(std::fabs(p.x), t == 0.5 ? 0.0 : 1.0, 1e-3);
+        const bool onTop = std::fabs(p.z - 2) < 1e-6 && std::fabs(p.y + 0.9) < 1e-3;
+        const bool onFront = std::fabs(p.y + 1) < 1e-6 && std::fabs(p.z - 1.9) < 1e-3;
+        EXPECT_TRUE(onTop || onFront) << p.x << " " << p.y << " " << p.z;
+    }
+    GEI_DeleteCurveEntity(curve);
+    EXPECT_EQ(Faces(BodyOf(cube)).size(), 6u) << "the cube is as it was";
+
+    // Further than the face reaches, or no such edge: nothing.
+    curve = reinterpret_cast<CurveClass*>(1);
+    EXPECT_EQ(GEI_OffsetEdgeOnSurface(cube, edge, 3, &curve), 0);
+    EXPECT_EQ(curve, nullptr);
+    curve = reinterpret_cast<CurveClass*>(1);
+    EXPECT_EQ(GEI_OffsetEdgeOnSurface(cube, 999999, 0.1, &curve), 0);
+    EXPECT_EQ(curve, nullptr);
 }
 
 } // namespace
