@@ -18,6 +18,17 @@ constexpr size_t kMessageSize = 255; // the alert's buffer, terminator included
 constexpr unsigned kStrTitle = kStr1_Extrude;
 constexpr unsigned kStrFeature = kStr5000_MadeByFeature;
 
+// A failure of a solid or surface is shown under the name of its kind (the feature the command
+// makes, "Shell", "Fillet"); anything else under the modeler's own title.
+std::string title_of(EntData* e) {
+    if (e && (e->m_flags.IsType(ENT_SOLID) || e->m_flags.IsType(ENT_ASURF))) {
+        char buf[256] = {0};
+        const char* kind = e->GetSubName(buf, static_cast<short>(sizeof buf), 0);
+        if (kind && kind[0]) return kind;
+    }
+    return GEI_String(kStrTitle);
+}
+
 std::string name_of(EntData* e) {
     char buf[256] = {0};
     const char* name = e->GetName(buf, static_cast<short>(sizeof buf));
@@ -69,7 +80,8 @@ void ReportError(const outcome& result, EntData* entity, const char* text, const
 
     errorDlgIsBusy = 1;
     if (globals) globals->m_modelerDisplay = 0;
-    SYS_AlertDialog(3, message.c_str(), title ? title : GEI_String(kStrTitle).c_str());
+    const std::string shownTitle = title ? title : title_of(entity);
+    SYS_AlertDialog(3, message.c_str(), shownTitle.c_str());
     if (globals) globals->m_modelerDisplay = 1;
     errorDlgIsBusy = 0;
     if (entity) entity->m_flags.membership = membership;

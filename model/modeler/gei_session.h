@@ -28,7 +28,8 @@ short GEI_Init();
 // Ends a running session; nothing without one. Always 1.
 short GEI_CleanUp();
 
-// Shows a failed modeler call as an alert titled by string 1 (or title when given): the text
+// Shows a failed modeler call as an alert titled by the kind of the solid or surface that
+// failed (string 1 for any other entity or none; or title when given): the text
 // (or the modeler's message for the error), the entity's name and, for a solid whose failing
 // edge an earlier feature made, string 5000 and that feature's name. Entity and text may be
 // null. Nothing while alerts are off or another one is showing.

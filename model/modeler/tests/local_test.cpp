@@ -12,8 +12,10 @@
 #include <cmath>
 #include <map>
 
+#include "foundation/kernel/api_blend.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_measure.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/spa_transf.h"
 #include "model/entities/linkmgr.h"
@@ -182,6 +184,7 @@ TEST_F(LocalOps, RefusalsKeepTheFeatureBodyAndSayWhy) {
         ASSERT_EQ(c.op(cube, f), 0);
         EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
         ASSERT_EQ(boxes.size(), 1u);
+        // Under the feature's kind; this string table names none, so under the modeler's title.
         EXPECT_EQ(boxes[0].title, GEI_String(1));
         if (c.modeler) {
             // The real reason, never "no error".
@@ -492,6 +495,81 @@ TEST_F(Shells, OneThicknessSeveralThicknessesAndTheScaledRetry) {
         ExpectLopDefaults();
         // The untouched bottom keeps the parent's id.
         EXPECT_EQ(FaceIdAt(shell, {0, 0, -1}), FaceIdAt(cube, {0, 0, -1}));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shells, ABlockWithAHoleThroughItIsHollowedAroundTheHole) {
+    struct Case {
+        const char* name;
+        double t;
+        bool openTop;
+    };
+    // Thick walls round the hole run into the side walls: the walls are joined another way.
+    const Case cases[] = {{"thin walls", 0.25, true},
+                          {"walls round the hole meet the sides", 0.6, true},
+                          {"closed round a void", 0.6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* block = gei_test::Block(4, 3, 2);
+        ASSERT_TRUE(api_subtract(gei_test::Cylinder(0.5, -2, 2), block).ok());
+        SolidClass* parent = MakeSolid("drilled", block);
+        SolidClass* shell =
+            c.openTop ? Shell(parent, c.t, {{{0, 0, 1}, 0, 0}}) : Shell(parent, c.t, {});
+        ASSERT_EQ(GEI_ShellSolid(parent, shell), 1) << (boxes.empty() ? "" : boxes[0].message);
+        // The cavity: the box within the walls less the tube round the hole, as far as the box
+        // reaches across it.
+        const double r = 0.5 + c.t, halfY = 1.5 - c.t;
+        double tube = kPi * r * r;
+        if (r > halfY)
+            tube -= 2 * (r * r * std::acos(halfY / r) - halfY * std::sqrt(r * r - halfY * halfY));
+        const double depth = c.openTop ? 2 - c.t : 2 - 2 * c.t;
+        const double cavity = ((4 - 2 * c.t) * (3 - 2 * c.t) - tube) * depth;
+        EXPECT_NEAR(VolumeOf(shell), 24 - kPi * 0.25 * 2 - cavity, 1e-4);
+        EXPECT_EQ(FaceIdAt(shell, {0, 0, -1}), FaceIdAt(parent, {0, 0, -1})) << "the bottom";
+        ExpectLopDefaults();
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// An L bracket with every edge rounded: thin walls hold about the closed faces' area times the
+// thickness, whichever face is open. (The offset algorithm hands back nearly the whole solid
+// when the end is open; that is refused and the walls are made another way.)
+TEST_F(Shells, ThinWallsOfARoundedBracketHoldTheirFacesAreaTimesTheirThickness) {
+    BODY* base = gei_test::Block(4, 3, 0.5);
+    ASSERT_TRUE(api_apply_transf(base, translate_transf(SPAvector(2, 1.5, 0.25))).ok());
+    BODY* upright = gei_test::Block(0.5, 3, 3);
+    ASSERT_TRUE(api_apply_transf(upright, translate_transf(SPAvector(0.25, 1.5, 1.5))).ok());
+    ASSERT_TRUE(api_unite(upright, base).ok());
+    ENTITY_LIST edges;
+    ASSERT_TRUE(api_get_edges(base, edges).ok());
+    ASSERT_TRUE(api_blend_edges(edges, 0.1).ok());
+    SolidClass* bracket = MakeSolid("bracket", base);
+    double all = 0;
+    double achieved = 0;
+    ASSERT_TRUE(api_ent_area(base, 1e-6, all, achieved).ok());
+    struct Case {
+        const char* name;
+        Pt3D open;
+    };
+    const Case cases[] = {{"the upright's top open", {0.25, 1.5, 3}}, {"an end open", {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pt3D open = c.open;
+        FACE* face = nullptr;
+        for (ENTITY* f : Faces(base)) {
+            const Pt3D at = Centre(f);
+            if (c.open.x == 0 ? std::fabs(at.y) < 1e-6 : (at - c.open).length() < 1e-6) {
+                open = at;
+                face = static_cast<FACE*>(f);
+            }
+        }
+        ASSERT_NE(face, nullptr);
+        double opened = 0;
+        ASSERT_TRUE(api_ent_area(face, 1e-6, opened, achieved).ok());
+        SolidClass* shell = Shell(bracket, 0.05, {{open, 0, 0}});
+        ASSERT_EQ(GEI_ShellSolid(bracket, shell), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(shell), (all - opened) * 0.05, 0.1 * (all - opened) * 0.05);
     }
     EXPECT_TRUE(boxes.empty());
 }
