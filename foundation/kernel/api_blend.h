@@ -44,7 +44,8 @@ outcome api_set_const_chamfers(const ENTITY_LIST& edges, double left_range, doub
 // vertices, `from` first. `from` must be marked.
 outcome api_blend_graph(EDGE* from, ENTITY_LIST& graph);
 // Blends the marked edges of the list (all of one body, rounds or chamfers but not both): edges
-// without a mark are left out, and a list without marked edges fails. Tolerances loosened above
+// without a mark are left out, and a list without marked edges fails. A body of the list makes
+// the round between two of its faces it is marked with (api_face_blend.h). Tolerances loosened above
 // their starting values loosen the builder's own.
 outcome api_fix_blends(const ENTITY_LIST& edges);
 

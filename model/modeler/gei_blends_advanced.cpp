@@ -15,8 +15,10 @@
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_body_forms.h"
 #include "foundation/kernel/api_booleans.h"
+#include "foundation/kernel/api_face_blend.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_sheets.h"
+#include "foundation/kernel/api_wires.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/settings_guard.h"
@@ -30,6 +32,7 @@
 #include "model/modeler/gei_edge_lists.h"
 #include "model/modeler/gei_edges_to_curves.h"
 #include "model/modeler/gei_heal.h"
+#include "model/modeler/gei_listed.h"
 #include "model/modeler/gei_pid.h"
 #include "model/modeler/gei_session.h"
 #include "model/modeler/gei_shadow_edges.h"
@@ -181,8 +184,28 @@ outcome GEI_BlendVariableRadius(SolidClass* blend, BODY** body, double scale) {
     return result;
 }
 
-outcome GEI_EntEntFillet(EntData*, EntData*, SolidClass*, BODY*, short) {
-    return outcome(NOT_SUPPORTED, "blends between two faces or edges are not supported");
+outcome GEI_EntEntFillet(EntData*, EntData*, SolidClass* blend, BODY* body, short attempt) {
+    if (!blend || !body) return outcome(NULL_ARGUMENT);
+    // The two picked entities by the blend mode: two edges, an edge and a face, or two faces.
+    const short mode = blend->data.S1;
+    const long id1 = blend->data.RefId1, id2 = blend->data.RefId2;
+    ENTITY* first = mode == 10 || mode == 1 ? static_cast<ENTITY*>(ACISIdToEdge(body, id1, 0))
+                                            : static_cast<ENTITY*>(ACISIdToFace(body, id1, 0));
+    ENTITY* second = mode == 10 ? static_cast<ENTITY*>(ACISIdToEdge(body, id2, 0))
+                                : static_cast<ENTITY*>(ACISIdToFace(body, id2, 0));
+    if (!first || !second) return outcome(API_FAILED, "a picked edge or face is gone");
+    SPAposition help;
+    const bool hasHelp = blend->NumDefPts > 0;
+    if (hasHelp) {
+        const Pt3D p = blend->AccessPts(0)[0];
+        help = SPAposition(p.x, p.y, p.z);
+    }
+    outcome r = api_set_ee_cr_blend(body, first, second, attempt == 1 ? 2 : 1,
+                                    hasHelp ? &help : nullptr, blend->data.D1);
+    if (!r.ok()) return r;
+    ENTITY_LIST list;
+    list.add(body);
+    return api_fix_blends(list);
 }
 
 int GEI_AdvancedBlends(SolidClass* blend) {
@@ -364,15 +387,86 @@ void AdjustForSelections(EntData* filletSurface, EntData* input, BODY* body) {
         api_reverse_body(body);
 }
 
-short Blend2Faces(EntData*, EntData*, ASurfClass* filletSurface, short attempt) {
-    modeler_settings_guard keep; // the tolerances as they were, on every way out
-    if (attempt == 2) {
-        SPAresabs = kRetryResabs;
-        SPAresfit = kRetryResfit;
+namespace {
+
+// The blend faces of a blended body (the faces without an id) as sheets given to the surface
+// in turn; it keeps the last. 0 when there is none.
+short AssignBlendFaces(BODY* blended, EntData* surface) {
+    short given = 0;
+    for (ENTITY* f : GEI_Listed(api_get_faces, blended)) {
+        if (GEI_GetId(f) != -1) continue;
+        FACE* face = static_cast<FACE*>(f);
+        BODY* sheet = nullptr;
+        if (!api_sheet_from_ff(1, &face, sheet).ok() || !sheet) continue;
+        api_body_to_2d(sheet);
+        GEI_AssignBody(surface, sheet, 0);
+        given = 1;
     }
-    const outcome r(NOT_SUPPORTED, "blends between two faces are not supported");
-    if (attempt == 2) ReportError(r, filletSurface, nullptr);
-    return 0;
+    return given;
+}
+
+} // namespace
+
+short Blend2Faces(EntData* first, EntData* second, ASurfClass* filletSurface, short attempt) {
+    if (!filletSurface) return 0;
+    outcome r(API_FAILED, "the inputs cannot be copied");
+    BODY* blended = nullptr;
+    {
+        modeler_settings_guard keep; // the tolerances as they were, on every way out
+        if (attempt == 2) {
+            SPAresabs = kRetryResabs;
+            SPAresfit = kRetryResfit;
+        }
+        Pt3D mid;
+        const bool hasHelp = help_position(filletSurface, mid);
+        const SPAposition help(mid.x, mid.y, mid.z);
+        // A solid input stands for its picked face, as in the sheet route.
+        BODY* b1 = sheet_of_input(first, copy_of(first),
+                                  static_cast<long>(filletSurface->m_constructDoubles[2]));
+        BODY* b2 = sheet_of_input(second, copy_of(second),
+                                  static_cast<long>(filletSurface->m_constructDoubles[3]));
+        if (b1 && b2) {
+            AdjustForSelections(filletSurface, first, b1);
+            AdjustForSelections(filletSurface, second, b2);
+            // The first face of each input: the second input's faces follow the first's in the
+            // body the two become.
+            const size_t count1 = GEI_Listed(api_get_faces, b1).size();
+            const size_t count2 = GEI_Listed(api_get_faces, b2).size();
+            r = count1 == 0 || count2 == 0 ? outcome(API_FAILED, "an input has no face to blend")
+                                           : api_combine_body(b2, b1);
+            const std::vector<ENTITY*> faces = GEI_Listed(api_get_faces, b1);
+            if (r.ok()) b2 = nullptr; // combined into b1
+            if (r.ok() && faces.size() < count1 + count2)
+                r = outcome(API_FAILED, "the inputs have fewer than two faces");
+            if (r.ok()) {
+                r = api_set_ee_cr_blend(b1, faces[0], faces[count1], attempt == 1 ? 2 : 1,
+                                        hasHelp ? &help : nullptr,
+                                        filletSurface->m_constructDoubles[0]);
+                ENTITY_LIST list;
+                list.add(b1);
+                if (r.ok()) r = api_fix_blends(list);
+            }
+        }
+        if (r.ok()) {
+            blended = b1;
+            b1 = nullptr;
+        }
+        drop(b1);
+        drop(b2);
+    }
+    if (!blended) {
+        if (attempt == 2 && !BlendStopped(r)) ReportError(r, filletSurface, nullptr);
+        return 0;
+    }
+    if (attempt == 2) GEI_MakeTolerant(blended);
+    api_body_to_2d(blended);
+    if (filletSurface->m_s1 != 0) {
+        GEI_AssignBody(filletSurface, blended, 0);
+        return 1;
+    }
+    const short given = AssignBlendFaces(blended, filletSurface);
+    drop(blended);
+    return given;
 }
 
 int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface) {
@@ -417,14 +511,26 @@ int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface) {
                         fresh.add(after[i]);
                 }
                 BODY* sheet = nullptr;
-                if (fresh.count() && api_set_const_rounds(fresh, radius).ok() &&
-                    api_make_blend_sheet(fresh, sheet).ok() && sheet) {
+                bool made = fresh.count() && api_set_const_rounds(fresh, radius).ok() &&
+                            api_make_blend_sheet(fresh, sheet).ok() && sheet;
+                // Again through a radius law, then as plain rounds of the edges.
+                std::unique_ptr<var_radius> law;
+                if (!made && fresh.count() && api_make_radius_constant(radius, law).ok() &&
+                    api_set_abh_blends(fresh, *law).ok())
+                    made = api_make_blend_sheet(fresh, sheet).ok() && sheet;
+                if (made) {
                     api_body_to_2d(sheet);
                     GEI_AssignBody(filletSurface, sheet, 0);
                     drop(b1);
                     return 1;
                 }
-                // A round that makes no sheet leaves the surface nothing to show: no success.
+                // Rounded in place, the blend's faces are the ones without an id; a round that
+                // makes none leaves the surface nothing to show: no success.
+                if (fresh.count() && api_blend_edges(fresh, radius).ok() &&
+                    AssignBlendFaces(b1, filletSurface)) {
+                    drop(b1);
+                    return 1;
+                }
             }
         }
         drop(b1);

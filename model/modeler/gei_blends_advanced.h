@@ -20,7 +20,9 @@ outcome GEI_BlendVariableRadius(SolidClass* blend, BODY** body, double scale);
 // united as a sheet and the new edges rounded), 3 variable radius (retried on the model scaled by
 // 0.1 with loosened tolerances), 6 a radius from a curve. 1 when the solid got a body.
 int GEI_AdvancedBlends(SolidClass* blend);
-// The blend between the two picked entities of `body` (attempt 1 or 2): NOT_SUPPORTED.
+// The round between the two picked entities of `body` (by the blend mode: two edges, an edge and
+// a face, or two faces), the ball on the faces' outer sides on attempt 1 and their inner sides on
+// attempt 2, the stretch nearest the blend's first point.
 outcome GEI_EntEntFillet(EntData* first, EntData* second, SolidClass* blend, BODY* body,
                          short attempt);
 // For a surface entity: its body's faces single-sided, the body reversed when the surface is.
@@ -45,8 +47,10 @@ int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface);
 // The regeneration of a fillet surface: GEI_SheetBlend of its first and second fillet-surface
 // parents; 0 without both.
 short SURFU_RegenFillet(EntData* surface);
-// The blend between one face of each input (attempt 1, or 2 with loosened tolerances and a
-// report): NOT_SUPPORTED.
+// The round between the first face of each input (a solid input: its picked face), the ball on
+// the faces' outer sides (attempt 1) or, with loosened tolerances, their inner sides (attempt 2,
+// which reports a failure). Mode nonzero: the surface gets the whole blended body; else the round's
+// faces as sheets. 1 when the surface got a body.
 short Blend2Faces(EntData* first, EntData* second, ASurfClass* filletSurface, short attempt);
 // Reverses body when the input faces away from the midpoint of the fillet surface's two points.
 void AdjustForSelections(EntData* filletSurface, EntData* input, BODY* body);

@@ -864,14 +864,76 @@ TEST_F(SheetBlendTest, TwoSheetsGetTheRoundBetweenThemAndTheFacePairRouteReports
     EXPECT_NEAR(area, 2 * kPi / 2 * 0.2, 1e-4) << "a quarter cylinder of radius 0.2, 2 long";
     EXPECT_NEAR(VolumeOf(top), 0, 1e-9) << "the inputs are left as they were";
 
-    // The whole blended body asks for the face-pair blend, which is refused with one alert.
+    // The whole blended body: the round between the two faces (the ball inside the edge, the
+    // second attempt's side), the faces cut back to it.
     fillet->m_s1 = 1;
+    ASSERT_EQ(SURFU_RegenFillet(fillet), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<ENTITY*> whole = Faces(BodyOf(fillet));
+    ASSERT_EQ(whole.size(), 3u);
+    ASSERT_TRUE(api_ent_area(BodyOf(fillet), 1e-6, area, achieved).ok());
+    EXPECT_NEAR(area, 2 * (4 - 0.2 * 2) + kPi / 2 * 0.2 * 2, 1e-4);
+    EXPECT_EQ(double(SPAresabs), resabs);
+    EXPECT_EQ(double(SPAresfit), resfit);
+
+    // A radius whose ball touches the faces nowhere: both attempts fail, one alert, the surface
+    // keeps its body and the tolerances are as they were.
+    sheet = GEI_GetEntity(fillet);
+    fillet->m_constructDoubles[0] = 5;
     EXPECT_EQ(SURFU_RegenFillet(fillet), 0);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(GEI_GetEntity(fillet), sheet) << "the surface keeps what it had";
     EXPECT_EQ(double(SPAresabs), resabs);
     EXPECT_EQ(double(SPAresfit), resfit);
     EXPECT_EQ(SURFU_RegenFillet(Make<ASurfClass>()), 0) << "without parents";
+}
+
+// A sheet and a solid's face with a gap between them: no union makes an edge to round, so the
+// face pair is rounded; the solid gives only its picked face.
+TEST_F(SheetBlendTest, FacesApartAreRoundedAcrossTheGap) {
+    SolidClass* cube = Cube();
+    ASurfClass* top = Sheet(cube, SPAposition(0, 0, 2));
+    // A block whose face x = -1.5 (z 2.5 .. 4.5) faces the top across the gap.
+    BODY* b = gei_test::Block(1, 2, 2);
+    ASSERT_TRUE(api_apply_transf(b, translate_transf(SPAvector(-2, 0, 3.5))).ok());
+    SolidClass* wall = MakeSolid("wall", b);
+    long wallFace = -1;
+    for (ENTITY* f : Faces(b)) {
+        SPAposition foot;
+        SPApar_pos uv;
+        double d = 1;
+        if (api_face_closest_point(static_cast<FACE*>(f), SPAposition(-1.5, 0, 3.5), foot, d, uv)
+                .ok() &&
+            d < 1e-9)
+            wallFace = GEI_GetId(f);
+    }
+    ASSERT_NE(wallFace, -1);
+    struct Case {
+        const char* name;
+        short mode;
+        size_t faces;
+        double area;
+    };
+    const Case cases[] = {{"the round alone", 0, 1, kPi},
+                          {"the whole blended body", 1, 3, 2 * 1.5 * 2 + kPi}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* fillet = Make<ASurfClass>();
+        fillet->m_constructDoubles[0] = 1;
+        fillet->m_constructDoubles[3] = double(wallFace);
+        fillet->m_s1 = c.mode;
+        const Pt3D near[2] = {{-1.2, 0, 2.2}, {-0.8, 0, 2.8}};
+        fillet->AssignPts(near, 2);
+        LINK_AddPCLink(top, fillet, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+        LINK_AddPCLink(wall, fillet, LINK_FILLET_SURF, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(SURFU_RegenFillet(fillet), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_EQ(Faces(BodyOf(fillet)).size(), c.faces);
+        double area = 0, achieved = 0;
+        ASSERT_TRUE(api_ent_area(BodyOf(fillet), 1e-6, area, achieved).ok());
+        EXPECT_NEAR(area, c.area, 1e-4);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Faces(BodyOf(wall)).size(), 6u) << "the inputs are left as they were";
 }
 
 } // namespace
