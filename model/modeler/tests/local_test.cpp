@@ -664,30 +664,56 @@ using namespace curves_test;
 
 using Deformations = CurvesTest;
 
-TEST_F(Deformations, UnsupportedWarpsEndInOneAlertAndKeepTheBody) {
+TEST_F(Deformations, StretchTwistAndBendRebuildTheFeatureFromItsParent) {
+    constexpr double kRadius = 8 / (kPi / 2); // a quarter turn over 8
     struct Case {
         const char* name;
         short (*op)(SolidClass*, SolidClass*);
+        bool bar;         // the parent: a bar 8 long along x from 0, else the 2-cube
+        Pt3D points[2];   // the feature's first two defining points
+        double values[3]; // parameter values 1 to 3
+        short option;     // option word 1
+        double volume;
     };
     auto bend = [](SolidClass* p, SolidClass* f) { return GEI_BendSolid(p, f); };
     const Case cases[] = {
-        {"stretch", &GEI_StretchSolid}, {"twist", &GEI_TwistSolid}, {"bend", +bend}};
+        {"stretch by 1", &GEI_StretchSolid, false, {{0, 0, -1}, {0, 0, 1}}, {0, 1, 1}, 0, 12},
+        {"twist by 45 degrees", &GEI_TwistSolid, false, {{0, 0, -1}, {0, 0, 1}}, {0, 45, 1}, 0, 8},
+        {"bend from the end", +bend, true, {{0, 0, 0}, {0, 0, 0}}, {kRadius, 90, 0}, 0, 2},
+        {"bend about the middle", +bend, true, {{4, 0, 0}, {4, 0, 0}}, {kRadius, 90, 0}, 1, 2},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        boxes.clear();
-        SolidClass* cube = MakeSolid("cube", gei_test::Block(2, 2, 2));
-        SolidClass* f = MakeSolid("deformed", gei_test::Block(1, 1, 1));
-        Pt3D pts[3] = {{0, 0, 0}, {0, 0, -1}, {0, 0, 1}};
-        f->AssignPts(pts, 3);
-        f->data.D1 = 1;
-        f->data.D2 = 45;
-        f->data.D3 = 1;
-        EXPECT_EQ(c.op(cube, f), 0);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].message.find(find_err_mess(NOT_SUPPORTED)), std::string::npos);
-        EXPECT_NE(boxes[0].message.find("deformed"), std::string::npos);
-        EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
+        BODY* body = gei_test::Block(c.bar ? 8 : 2, c.bar ? 0.5 : 2, c.bar ? 0.5 : 2);
+        if (c.bar) ASSERT_TRUE(api_apply_transf(body, translate_transf(SPAvector(4, 0, 0))).ok());
+        SolidClass* parent = MakeSolid("parent", body);
+        SolidClass* f = MakeSolid("deformed");
+        f->AssignPts(c.points, 2);
+        f->data.D1 = c.values[0];
+        f->data.D2 = c.values[1];
+        f->data.D3 = c.values[2];
+        f->data.S1 = c.option;
+        f->data.XAxis = Pt3D(1, 0, 0);
+        f->data.YAxis = Pt3D(0, 1, 0);
+        ASSERT_EQ(c.op(parent, f), 1) << (boxes.empty() ? "" : boxes[0].message);
+        EXPECT_NEAR(VolumeOf(f), c.volume, 2e-3 * c.volume);
+        EXPECT_NEAR(VolumeOf(parent), c.bar ? 2 : 8, 1e-9) << "the parent stays as it was";
+        EXPECT_EQ(Faces(BodyOf(f)).size(), 6u);
     }
+    EXPECT_TRUE(boxes.empty());
+
+    // Two defining points in one place give no axis: one alert naming the feature, and the
+    // feature keeps its body.
+    SolidClass* cube = MakeSolid("cube", gei_test::Block(2, 2, 2));
+    SolidClass* f = MakeSolid("deformed", gei_test::Block(1, 1, 1));
+    const Pt3D same[2] = {{0, 0, 0}, {0, 0, 0}};
+    f->AssignPts(same, 2);
+    f->data.D2 = 45;
+    f->data.D3 = 1;
+    EXPECT_EQ(GEI_TwistSolid(cube, f), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].message.find("deformed"), std::string::npos);
+    EXPECT_NEAR(VolumeOf(f), 1, 1e-9);
 }
 
 TEST_F(Deformations, TheCoilEndsInOneAlert) {
