@@ -5,8 +5,10 @@
 // The profile is a body of faces (each face is swept; a solid results) or of wires (a closed
 // planar wire is covered first when a solid is asked for; otherwise the wire sweeps a sheet).
 // Every call leaves its profile and path as they are and makes a new body; ids of the new body
-// are the caller's to give. What Open CASCADE cannot do answers NOT_SUPPORTED: a twist, a draft
-// along a path or about an axis, a drafted face that is not planar or not swept along its normal.
+// are the caller's to give. A twist along a path turns the profile about the path in proportion
+// to the length swept (Open CASCADE's shell pipe, its section led by a turning rail). What Open
+// CASCADE cannot do answers NOT_SUPPORTED: a twist along a vector or about an axis, a draft along
+// a path or about an axis, a drafted face that is not planar or not swept along its normal.
 
 #include "foundation/kernel/outcome.h"
 #include "foundation/kernel/spa_values.h"

@@ -240,6 +240,49 @@ TEST_F(Sweeps, SweepsUpToABodyStopAtIt) {
     api_del_entity(line);
 }
 
+TEST_F(Sweeps, ATwistAlongAPathTurnsTheProfileAndKeepsItsArea) {
+    struct Case {
+        const char* name;
+        double twist;
+    };
+    for (const Case& c :
+         {Case{"a quarter turn", kPi / 2}, Case{"a turn and a half back", -3 * kPi}}) {
+        SCOPED_TRACE(c.name);
+        BODY* square = unit_square();
+        BODY* line = straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 10));
+        sweep_options o;
+        o.set_twist_angle(c.twist);
+        BODY* made = nullptr;
+        ASSERT_TRUE(api_sweep_with_options(square, line, &o, made).ok());
+        EXPECT_NEAR(std::fabs(volume_of(made)), 10, 1e-3) << "every section is the square";
+        // The far end's corner (1, 1) turned about the path by the twist.
+        const double a = c.twist;
+        const gp_Pnt corner(std::cos(a) - std::sin(a), std::sin(a) + std::cos(a), 10);
+        double nearest = 1e300;
+        for (ENTITY* v : vertices_of(made)) {
+            const SPAposition p = static_cast<VERTEX*>(v)->position();
+            nearest = std::min(nearest, corner.Distance(gp_Pnt(p.x(), p.y(), p.z())));
+        }
+        EXPECT_NEAR(nearest, 0, 1e-4);
+        api_del_entity(made);
+        api_del_entity(square);
+        api_del_entity(line);
+    }
+    // A disk with a hole swept along a quarter circle with a twist: the ring's area all along.
+    BODY* ring = disk(SPAposition(5, 0, 0), SPAunit_vector(0, 1, 0), 0.5);
+    BODY* hole = disk(SPAposition(5, 0, 0), SPAunit_vector(0, 1, 0), 0.25);
+    ASSERT_TRUE(api_subtract(hole, ring).ok());
+    BODY* path = quarter_circle();
+    sweep_options o;
+    o.set_twist_angle(1);
+    BODY* made = nullptr;
+    ASSERT_TRUE(api_sweep_with_options(ring, path, &o, made).ok());
+    EXPECT_NEAR(std::fabs(volume_of(made)), kPi * (0.25 - 0.0625) * 5 * kPi / 2, 1e-3);
+    api_del_entity(made);
+    api_del_entity(ring);
+    api_del_entity(path);
+}
+
 TEST_F(Sweeps, WhatOpenCascadeCannotSweepIsNotSupported) {
     BODY* square = unit_square();
     BODY* line = straight_path(SPAposition(0, 0, 0), SPAposition(0, 0, 10));

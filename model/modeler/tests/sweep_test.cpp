@@ -246,9 +246,13 @@ TEST_F(ProfileSolids, PathSweepsCarryTheProfileToThePath) {
     ASSERT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 1);
     EXPECT_NEAR(std::fabs(VolumeOf(s)), 1.542126, 1e-5);
 
-    // A twist cannot be swept: one alert naming the solid, and the body stays.
+    // With a twist of 90 degrees the circle turns about the path: the same volume. A draft
+    // cannot be swept along a path: one alert naming the solid, and the body stays.
+    s->data.D1 = 90;
+    ASSERT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 1);
+    EXPECT_NEAR(std::fabs(VolumeOf(s)), 1.542126, 1e-3);
     ENTITY* before = GEI_GetEntity(s);
-    s->data.D1 = 10;
+    s->data.D2 = 10;
     EXPECT_EQ(GEI_SweepSolid(profile, &path, s, nullptr, nullptr), 0);
     EXPECT_EQ(GEI_GetEntity(s), before);
     ASSERT_EQ(boxes.size(), 1u);
