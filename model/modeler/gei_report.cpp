@@ -1,6 +1,7 @@
 // The alert for a failed modeler call.
 
 #include <string>
+#include <utility>
 
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/entity_list.h"
@@ -51,7 +52,21 @@ SolidClass* feature_of(SolidClass* solid, const outcome& result) {
     return parent;
 }
 
+// The name of the running command's scope; empty outside every scope.
+std::string& ScopeTitle() {
+    static std::string title;
+    return title;
+}
+
 } // namespace
+
+GEI_ReportTitleScope::GEI_ReportTitleScope(std::string title) : previous_(std::move(ScopeTitle())) {
+    ScopeTitle() = std::move(title);
+}
+
+GEI_ReportTitleScope::~GEI_ReportTitleScope() {
+    ScopeTitle() = std::move(previous_);
+}
 
 void GEI_SetShowErrorDialog(short on) {
     gShowErrorDlg = on;
@@ -80,8 +95,11 @@ void ReportError(const outcome& result, EntData* entity, const char* text, const
 
     errorDlgIsBusy = 1;
     if (globals) globals->m_modelerDisplay = 0;
-    const std::string shownTitle = title ? title : title_of(entity);
-    SYS_AlertDialog(3, message.c_str(), shownTitle.c_str());
+    // The title given, the running command's, the failing feature's kind, else the modeler's.
+    const std::string shown = title                   ? std::string(title)
+                              : !ScopeTitle().empty() ? ScopeTitle()
+                                                      : title_of(entity);
+    SYS_AlertDialog(3, message.c_str(), shown.c_str());
     if (globals) globals->m_modelerDisplay = 1;
     errorDlgIsBusy = 0;
     if (entity) entity->m_flags.membership = membership;
