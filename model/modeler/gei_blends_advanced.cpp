@@ -24,6 +24,7 @@
 #include "foundation/kernel/settings_guard.h"
 #include "foundation/kernel/spa_transf.h"
 #include "foundation/kernel/topology.h"
+#include "model/curves/curve.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
@@ -208,6 +209,56 @@ outcome GEI_EntEntFillet(EntData*, EntData*, SolidClass* blend, BODY* body, shor
     return api_fix_blends(list);
 }
 
+namespace {
+
+// The radius law a curve gives: drawn in the drawing's x-y, its x runs along the blended chain
+// (its leftmost point at the chain's start, its rightmost at the end) and its y is the radius
+// there. False when the curve gives no radius above 0 everywhere.
+bool LawOfCurve(EntData* entity, std::unique_ptr<var_radius>& law) {
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    if (!curve) return false;
+    constexpr int kSamples = 41;
+    std::vector<std::pair<double, double>> samples;
+    double lo = 1e300, hi = -1e300;
+    for (int i = 0; i < kSamples; ++i) {
+        Pt3D p;
+        if (!curve->CalcOnePoint(1, double(i) / (kSamples - 1), &p, nullptr)) return false;
+        samples.emplace_back(p.x, p.y);
+        lo = std::min(lo, p.x);
+        hi = std::max(hi, p.x);
+    }
+    if (!(hi - lo > 1e-9)) return false;
+    std::sort(samples.begin(), samples.end());
+    std::vector<double> params, radii;
+    for (const auto& [x, y] : samples) {
+        params.push_back((x - lo) / (hi - lo));
+        radii.push_back(y);
+    }
+    return api_make_radius_param_rads(int(params.size()), params.data(), radii.data(), law).ok();
+}
+
+} // namespace
+
+bool RadiusFromCurve(SolidClass* blend, EntData* solid, EntData* curve, BODY** body,
+                     outcome& result) {
+    std::unique_ptr<var_radius> law;
+    if (!blend || !solid || !curve || !LawOfCurve(curve, law)) return false;
+    BODY* copy = copy_of(solid);
+    EDGE* edge = copy ? ACISIdToEdge(copy, blend->data.RefId1, 0) : nullptr;
+    ENTITY_LIST list;
+    blend_path path;
+    if (!edge || !api_smooth_edge_seq(edge, list).ok() ||
+        !api_smooth_edges_to_curve(list, path).ok()) {
+        drop(copy);
+        return false;
+    }
+    result = api_set_abh_blends(list, *law, &path);
+    if (result.ok()) result = api_blend_graph(static_cast<EDGE*>(list[0]), list);
+    if (result.ok()) result = api_fix_blends(list);
+    *body = copy;
+    return true;
+}
+
 int GEI_AdvancedBlends(SolidClass* blend) {
     if (!blend) return 0;
     BODY* body = nullptr;
@@ -278,7 +329,9 @@ int GEI_AdvancedBlends(SolidClass* blend) {
             if (result.ok() && body) GEI_MakeTolerant(body);
         }
     } else if (mode == 6) {
-        result = outcome(NOT_SUPPORTED, "blends whose radius follows a curve are not supported");
+        // Quiet without its inputs; the blend's own failures are reported below.
+        if (!RadiusFromCurve(blend, parent_at(blend, 1), parent_at(blend, 2), &body, result))
+            return 0;
     } else {
         return 0;
     }

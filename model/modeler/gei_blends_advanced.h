@@ -18,8 +18,15 @@ class SolidClass;
 outcome GEI_BlendVariableRadius(SolidClass* blend, BODY** body, double scale);
 // Subtype 236 by option word 1: 1, 2 and 10 blends between two entities (a surface parent is
 // united as a sheet and the new edges rounded), 3 variable radius (retried on the model scaled by
-// 0.1 with loosened tolerances), 6 a radius from a curve. 1 when the solid got a body.
+// 0.1 with loosened tolerances), 6 a radius from a curve (RadiusFromCurve). 1 when the solid
+// got a body.
 int GEI_AdvancedBlends(SolidClass* blend);
+// Mode 6: the tangent chain of the solid's edge (picked-entity id) blended with the radius the
+// curve gives along it (drawn in the drawing's x-y: its x runs along the chain, its y is the
+// radius). False, quietly, without a solid, a curve with a radius above 0, or the edge; else
+// true with the blended copy in *body and the blend's outcome.
+bool RadiusFromCurve(SolidClass* blend, EntData* solid, EntData* curve, BODY** body,
+                     outcome& result);
 // The round between the two picked entities of `body` (by the blend mode: two edges, an edge and
 // a face, or two faces), the ball on the faces' outer sides on attempt 1 and their inner sides on
 // attempt 2, the stretch nearest the blend's first point.

@@ -687,6 +687,31 @@ TEST_F(AdvancedBlendsTest, VariableRadiiRunThroughTheirPoints) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The curve's x runs along the edge and its y is the radius: 0.1 at one end, 0.3 at the other.
+TEST_F(AdvancedBlendsTest, ARadiusFromACurveRunsAsTheCurveRises) {
+    SolidClass* cube = Cube();
+    SolidClass* f = Feature(236, cube);
+    f->data.S1 = 6;
+    f->data.RefId1 = static_cast<int32_t>(GEI_GetId(EdgeAt(BodyOf(cube), kTopFront)));
+    LineClass* rising = Line(Pt3D(0, 0.1, 0), Pt3D(1, 0.3, 0));
+    ASSERT_EQ(LINK_AddPCLink(rising, f, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL), 1);
+    ASSERT_EQ(GEI_AdvancedBlends(f), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_EQ(Faces(BodyOf(f)).size(), 7u);
+    auto loss = [](double r) { return (1 - kPi / 4) * r * r * 2; };
+    EXPECT_LT(VolumeOf(f), 8 - loss(0.1) - 1e-4);
+    EXPECT_GT(VolumeOf(f), 8 - loss(0.3) + 1e-4);
+    EXPECT_TRUE(boxes.empty());
+    // A curve that dips to no radius gives no law: nothing is made, quietly.
+    SolidClass* g = Feature(236, cube);
+    g->data.S1 = 6;
+    g->data.RefId1 = f->data.RefId1;
+    ASSERT_EQ(LINK_AddPCLink(Line(Pt3D(0, 0.1, 0), Pt3D(1, -0.1, 0)), g, LINK_SOLID_FILLET, 0,
+                             LINK_CLASS_NORMAL),
+              1);
+    EXPECT_EQ(GEI_AdvancedBlends(g), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(AdvancedBlendsTest, AdvancedBlendsThatCannotBeMadeFailWithOneAlert) {
     struct Case {
         const char* name;
@@ -696,7 +721,7 @@ TEST_F(AdvancedBlendsTest, AdvancedBlendsThatCannotBeMadeFailWithOneAlert) {
     };
     const Case cases[] = {
         {"a radius point whose edge is gone", 3, true, 1},
-        {"a radius from a curve", 6, false, 1},
+        {"a radius from a curve that is missing", 6, false, 0},
         {"between two faces", 2, false, 1},
         {"mode 4", 4, false, 0},
         {"mode 5", 5, false, 0},
