@@ -959,6 +959,30 @@ TEST_F(SheetBlendTest, FacesApartAreRoundedAcrossTheGap) {
     }
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Faces(BodyOf(wall)).size(), 6u) << "the inputs are left as they were";
+
+    // The advanced blend between two faces (mode 2) of a surface and the same wall as a surface:
+    // no union edge to round, so the picked faces are rounded.
+    FACE* face = ACISIdToFace(b, wallFace, 0);
+    BODY* wallSheet = nullptr;
+    ASSERT_TRUE(api_sheet_from_ff(1, &face, wallSheet).ok());
+    auto* wallSurface = Make<ASurfClass>();
+    GEI_AssignBody(wallSurface, wallSheet, 0);
+    SolidClass* blend = MakeSolid("between");
+    blend->m_flags.SetSubType(236);
+    blend->data.S1 = 2;
+    blend->data.D1 = 1;
+    blend->data.RefId1 = static_cast<int32_t>(GEI_GetId(Faces(BodyOf(top))[0]));
+    blend->data.RefId2 = static_cast<int32_t>(GEI_GetId(Faces(wallSheet)[0]));
+    const Pt3D near = {-1, 0, 2.5};
+    blend->AssignPts(&near, 1);
+    LINK_AddPCLink(top, blend, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
+    LINK_AddPCLink(wallSurface, blend, LINK_SOLID_FILLET, 0, LINK_CLASS_NORMAL);
+    ASSERT_EQ(GEI_AdvancedBlends(blend), 1) << (boxes.empty() ? "" : boxes[0].message);
+    EXPECT_EQ(Faces(BodyOf(blend)).size(), 3u);
+    double area = 0, achieved = 0;
+    ASSERT_TRUE(api_ent_area(BodyOf(blend), 1e-6, area, achieved).ok());
+    EXPECT_NEAR(area, 2 * 1.5 * 2 + kPi, 1e-4);
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
