@@ -517,6 +517,21 @@ bool blend_marked(const EDGE* edge) {
     return edge && mark_of(edge);
 }
 
+outcome api_remove_blend_marks(ENTITY* entity) {
+    return run_api("api_remove_blend_marks", [&] {
+        require_entity(entity);
+        ENTITY_LIST edges;
+        if (is_EDGE(entity)) {
+            edges.add(entity);
+        } else {
+            if (is_BODY(entity)) lose_face_pair_blend(static_cast<BODY*>(entity));
+            check_outcome(api_get_edges(entity, edges));
+        }
+        for (int i = 0; i < edges.count(); ++i)
+            if (ATTRIB_BLEND_MARK* m = mark_of(static_cast<EDGE*>(edges[i]))) m->lose();
+    });
+}
+
 namespace {
 
 // The unit direction in which the edge leaves vertex v (into the edge); zero when v is not one of

@@ -308,6 +308,10 @@ outcome api_set_ee_cr_blend(BODY* body, ENTITY* first, ENTITY* second, int conve
 
 namespace kernel {
 
+void lose_face_pair_blend(BODY* body) {
+    if (ATTRIB_PAIR_BLEND* mark = mark_of(body)) mark->lose();
+}
+
 bool fix_face_pair_blend(BODY* body) {
     ATTRIB_PAIR_BLEND* mark = mark_of(body);
     if (!mark) return false;

@@ -522,6 +522,10 @@ short Blend2Faces(EntData* first, EntData* second, ASurfClass* filletSurface, sh
     return given;
 }
 
+void RemoveAtt(ENTITY* entity) {
+    if (entity) api_remove_blend_marks(entity);
+}
+
 int GEI_SheetBlend(EntData* first, EntData* second, EntData* filletSurface) {
     if (!first || !second || !is_surface(filletSurface)) return 0;
     auto* surface = static_cast<ASurfClass*>(filletSurface);

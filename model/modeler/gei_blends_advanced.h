@@ -7,6 +7,7 @@
 class ASurfClass;
 class BODY;
 class CurveClass;
+class ENTITY;
 class EntData;
 class kvoList;
 class SolidClass;
@@ -61,3 +62,5 @@ short SURFU_RegenFillet(EntData* surface);
 short Blend2Faces(EntData* first, EntData* second, ASurfClass* filletSurface, short attempt);
 // Reverses body when the input faces away from the midpoint of the fillet surface's two points.
 void AdjustForSelections(EntData* filletSurface, EntData* input, BODY* body);
+// Takes every blend mark off the entity (a body's and its edges').
+void RemoveAtt(ENTITY* entity);

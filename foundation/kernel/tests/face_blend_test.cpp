@@ -75,6 +75,24 @@ TEST_F(FaceBlends, TheRoundBridgesTheGapAndTheFacesAreCutBackToIt) {
     api_del_entity(sheet);
 }
 
+TEST_F(FaceBlends, MarksComeOffWithoutABlend) {
+    BODY* sheet = floor_and_wall();
+    std::vector<ENTITY*> faces = faces_of(sheet);
+    ASSERT_TRUE(api_set_ee_cr_blend(sheet, faces[0], faces[1], 2, nullptr, 1).ok());
+    ENTITY_LIST edges;
+    for (ENTITY* e : edges_of(sheet))
+        edges.add(e);
+    ASSERT_TRUE(api_set_const_rounds(edges, 0.1).ok());
+    ASSERT_TRUE(api_remove_blend_marks(sheet).ok());
+    for (ENTITY* e : edges_of(sheet))
+        EXPECT_FALSE(blend_marked(static_cast<EDGE*>(e)));
+    ENTITY_LIST list;
+    list.add(sheet);
+    EXPECT_EQ(api_fix_blends(list).error_number(), BAD_ARGUMENT) << "nothing left to fix";
+    EXPECT_EQ(faces_of(sheet).size(), 2u);
+    api_del_entity(sheet);
+}
+
 TEST_F(FaceBlends, RefusalsLeaveTheBodyAsItWas) {
     BODY* sheet = floor_and_wall();
     std::vector<ENTITY*> faces = faces_of(sheet);

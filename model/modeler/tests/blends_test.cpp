@@ -811,6 +811,20 @@ TEST_F(AdvancedBlendsTest, SmoothEdgesListTheIdsOfTheTangentChain) {
     delete ids;
 }
 
+TEST_F(AdvancedBlendsTest, RemoveAttTakesTheBlendMarksOff) {
+    BODY* cube = gei_test::Block(2, 2, 2);
+    ENTITY_LIST edges;
+    ASSERT_TRUE(api_get_edges(cube, edges).ok());
+    ASSERT_TRUE(api_set_const_rounds(edges, 0.1).ok());
+    RemoveAtt(static_cast<EDGE*>(edges[0]));
+    EXPECT_FALSE(blend_marked(static_cast<EDGE*>(edges[0])));
+    EXPECT_TRUE(blend_marked(static_cast<EDGE*>(edges[1]))) << "only the entity's own";
+    RemoveAtt(cube);
+    for (int i = 0; i < edges.count(); ++i)
+        EXPECT_FALSE(blend_marked(static_cast<EDGE*>(edges[i])));
+    api_del_entity(cube);
+}
+
 TEST_F(AdvancedBlendsTest, AnEdgeOffsetOnItsFaceRunsBesideItAtTheDistance) {
     SolidClass* cube = Cube();
     const long edge = GEI_GetId(EdgeAt(BodyOf(cube), kTopFront));
