@@ -239,9 +239,10 @@ TEST_F(CurveToolsApp, TheSplineToolAddsEachPointAsAnUndoStepAndItsSplineSurvives
     Step([&] {
         EXPECT_EQ(globals->m_menuItem, 6);
         SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
-        // Only end points snap: the clicks land where they are made.
-        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
         SmartCursor->UpdateInternalMasks();
+        // Only end points snap: the clicks land where they are made, pulled by no guide from
+        // the points before them.
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
         for (int i = 0; i < 4; ++i)
             ClickLocal(xs[i], ys[i]);
         // The last click doubled ends the spline.
@@ -281,6 +282,46 @@ TEST_F(CurveToolsApp, TheSplineToolAddsEachPointAsAnUndoStepAndItsSplineSurvives
         ASSERT_EQ(read.size(), saved.size());
         for (size_t i = 0; i < saved.size(); ++i)
             EXPECT_TRUE(Near(read[i], saved[i], 1e-9)) << i;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A double click ends the spline being drawn at the point clicked twice, which it takes once;
+// the clicks after it start the next spline.
+TEST_F(CurveToolsApp, ADoubleClickEndsTheSplineAndTheNextClicksStartAnother) {
+    auto splines = [] {
+        std::vector<EntData*> out;
+        for (EntData* e : Live())
+            if (e->m_flags.type == ENT_BSPL) out.push_back(e);
+        return out;
+    };
+    PickTool(6);
+    Step([&] {
+        script.waitForSteps = true;
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        ClickLocal(100, 200);
+        ClickLocal(170, 120);
+        ClickLocal(250, 170);
+        ClickLocal(250, 170); // the double click
+    });
+    Step([&] {
+        ASSERT_EQ(splines().size(), 1u) << "the double click ended the first spline";
+        EXPECT_EQ(splines()[0]->NumDefPts - 2, 3) << "through its three points, the last once";
+        // A moment, so that the next click is no third click of the double one.
+        SYS_Delay(kDoubleClickTicks + 1);
+        SmartCursor->SetMaskOnOnly(-SNAP_ENDPOINT, 0);
+        ClickLocal(300, 300);
+        ClickLocal(380, 250);
+        ClickLocal(380, 250);
+    });
+    Step([&] {
+        ASSERT_EQ(splines().size(), 2u) << "the next clicks made another";
+        EXPECT_EQ(splines()[0]->NumDefPts - 2, 3) << "the first as it was";
+        EXPECT_EQ(splines()[1]->NumDefPts - 2, 2);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

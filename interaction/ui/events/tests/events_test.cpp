@@ -3,12 +3,15 @@
 #include "interaction/ui/events/events.h"
 
 #include "interaction/ui/cpuio.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/testing/workplane.h"
 #include "model/entities/tests/edit_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -248,6 +251,78 @@ TEST_F(EventWait, TheRightButtonEndsModeOneWithoutSpinning) {
     EXPECT_EQ(acc.count, 1);
     EXPECT_EQ(NewOption, 0);
     EXPECT_GE(timed_.Pending(), 1u) << "ended at the right press, not when the events ran out";
+}
+
+// The press records what the cursor snapped to (a line tool starts tangent at the curve it
+// pressed on); while collecting, the engine may snap to anything and offers the points given so
+// far; its switches come back afterwards.
+TEST_F(EventWait, ThePressRecordsItsSnapAndTheCollectionLendsTheEngineItsPoints) {
+    auto* line = Add<LineClass>(ENT_LINE, {Pt3D(100, 100, 0), Pt3D(300, 100, 0)});
+    line->Regen();
+    SCData& snap = EVT_Snap();
+    snap.percentStep = 0;
+    snap.entFilter = 2;
+    snap.showGlyph = 0;
+    static unsigned char filterSeen = 9;
+    static short glyphSeen = 9;
+    static long inputSeen = -1;
+    filterSeen = 9;
+    glyphSeen = 9;
+    inputSeen = -1;
+    TMove(160, 140);
+    TClick(160, 101);
+    TClick(250, 250);
+    EVT_DAClass acc(2, 2);
+    acc.dragCB = [](EVT_DAClass*, Pt3D, short) -> short {
+        filterSeen = EVT_Snap().entFilter;
+        glyphSeen = EVT_Snap().showGlyph;
+        inputSeen = std::max(inputSeen, EVT_Snap().inputCount);
+        return 0;
+    };
+    acc.GetModelPoints(1);
+    ASSERT_EQ(acc.count, 2);
+    EXPECT_EQ(acc.downSnapCurve, nullptr) << "the second press was on nothing";
+    EXPECT_EQ(filterSeen, 0) << "every entity may be snapped to";
+    EXPECT_EQ(glyphSeen, 1);
+    EXPECT_EQ(snap.entFilter, 2) << "put back";
+    EXPECT_EQ(snap.showGlyph, 0);
+    EXPECT_GE(inputSeen, 1) << "the points given are input points while the next is sought";
+
+    timed_.Flush();
+    TMove(160, 140);
+    TClick(160, 101);
+    EVT_DAClass one(1, 1);
+    one.GetModelPoints(1);
+    EXPECT_EQ(one.downSnapKind, SNAP_ONENTITY);
+    EXPECT_EQ(one.downSnapCurve, line);
+    EXPECT_NEAR(one.GetPts(0).y, 100, 1e-9) << "on the line";
+}
+
+// Without tool-level snapping the older request moves points onto the grid when grid snapping
+// is on, whether or not the grid is shown.
+TEST_F(EventWait, TheOlderRequestSnapsToTheGridByItsSnapOption) {
+    SCData& snap = EVT_Snap();
+    snap.EnableSnaps(0, 0);
+    prefs->m_grid->SnapDX = prefs->m_grid->SnapDY = 10;
+    struct Case {
+        const char* name;
+        short gridSnap;
+        double x, y;
+    } cases[] = {{"grid snapping on", 1, 50, 20}, {"grid snapping off", 0, 53, 18}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        snap.SetFilterOption(SNAP_GRID, c.gridSnap, 0);
+        timed_.Flush();
+        TClick(53, 18);
+        Pt3D pts[2];
+        long n = 1;
+        short button = 0;
+        EVT_GetModelPts(&n, pts, 1, &button, 0, nullptr);
+        ASSERT_EQ(n, 1);
+        EXPECT_NEAR(pts[0].x, c.x, 1e-9);
+        EXPECT_NEAR(pts[0].y, c.y, 1e-9);
+    }
+    snap.EnableSnaps(0, 1);
 }
 
 TEST_F(EventWait, IndexesOutOfRangeGetAScratchPointOfZero) {
