@@ -288,6 +288,71 @@ TEST_F(CurveToolsApp, TheSplineToolAddsEachPointAsAnUndoStepAndItsSplineSurvives
     EXPECT_TRUE(boxes.empty());
 }
 
+// A line dragged out from a press on a circle starts tangent to it when the drag goes along the
+// circle, and perpendicular to it when it goes away from the centre.
+TEST_F(CurveToolsApp, ALineDraggedFromACircleStartsTangentOrPerpendicularToIt) {
+    struct Case {
+        const char* what;
+        double along, out; // the drag from the press, in pixels along the tangent and outward
+        bool tangent;
+    };
+    static const Case cases[] = {{"along the circle", 160, 20, true},
+                                 {"away from the centre", 10, 160, false}};
+    static CircleClass* circle = nullptr;
+    PickTool(1);
+    for (Case const& c : cases) {
+        Step([this] {
+            script.waitForSteps = true;
+            thelist->FreeList(1);
+            circle = new CircleClass(Model(300, 220), (Model(360, 220) - Model(300, 220)).length());
+            thelist->Insert(circle);
+            circle->Regen();
+            circle->DrawAllWindows(kDrawNormal);
+            SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+            SmartCursor->UpdateInternalMasks();
+            SmartCursor->SetMaskOnOnly(-SNAP_ONENTITY, 0);
+            // Pressed on the circle at 30 degrees, down the screen from its centre's right.
+            short x = short(300 + 60 * std::cos(M_PI / 6)),
+                  y = short(220 + 60 * std::sin(M_PI / 6));
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(x, y);
+            script.PostMouseDown(x, y);
+        });
+        Step([this, c] {
+            // Held a moment, then dragged: the tangent of the circle there runs (-sin, cos).
+            SYS_Delay(20);
+            const double a = M_PI / 6;
+            const double px = 300 + 60 * std::cos(a), py = 220 + 60 * std::sin(a);
+            const double ex = px - c.along * std::sin(a) + c.out * std::cos(a);
+            const double ey = py + c.along * std::cos(a) + c.out * std::sin(a);
+            short x = short(std::lround(ex)), y = short(std::lround(ey));
+            SYS_LocalToGlobal(CurrentId(), &x, &y);
+            script.PostMove(short(x - 1), y);
+            script.PostMove(x, y);
+            script.PostMouseUp(x, y);
+        });
+        Step([c] {
+            SCOPED_TRACE(c.what);
+            LineClass* line = nullptr;
+            for (EntData* e : Live())
+                if (e->m_flags.type == ENT_LINE) line = static_cast<LineClass*>(e);
+            ASSERT_NE(line, nullptr);
+            const Pt3D o = circle->Center(), s = line->m_pts[0], e = line->m_pts[1];
+            EXPECT_NEAR((s - o).length(), circle->Radius(), 1e-6) << "it starts on the circle";
+            Pt3D radius = s - o, along = e - s;
+            radius.normalize();
+            along.normalize();
+            const double cosine = radius.x * along.x + radius.y * along.y;
+            if (c.tangent)
+                EXPECT_NEAR(cosine, 0, 1e-6) << "tangent";
+            else
+                EXPECT_NEAR(std::fabs(cosine), 1, 1e-6) << "perpendicular";
+        });
+    }
+    Step([] { WINDOW_SetFileChanged(0); });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A double click ends the spline being drawn at the point clicked twice, which it takes once;
 // the clicks after it start the next spline.
 TEST_F(CurveToolsApp, ADoubleClickEndsTheSplineAndTheNextClicksStartAnother) {

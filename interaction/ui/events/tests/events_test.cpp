@@ -325,6 +325,41 @@ TEST_F(EventWait, TheOlderRequestSnapsToTheGridByItsSnapOption) {
     snap.EnableSnaps(0, 1);
 }
 
+// A library drag of kind 1 lands on the object under the release, a group here (a line is no
+// target), which is selected; the drop comes to the callback in the drawing window's pixels.
+TEST_F(EventWait, ADragFromALibraryLandsOnTheTargetUnderTheRelease) {
+    TestEnt* line = Ent({Pt3D(50, 50, 0), Pt3D(150, 50, 0)});
+    line->m_flags.SetType(ENT_LINE);
+    TestEnt* group = Ent({Pt3D(200, 100, 0), Pt3D(300, 100, 0)});
+    group->m_flags.SetType(ENT_GROUP);
+    static Pt3D dropped;
+    static int drops = 0;
+    drops = 0;
+    // The press was on the palette; the pointer comes over the line, then the group.
+    timed_.PostMouseDown(At(100, 300).h, At(100, 300).v);
+    TMove(100, 50);
+    TMove(250, 100);
+    TUp(250, 100);
+    short x = 0, y = 0, b = 0, w = -1;
+    SYS_GetEvent(&x, &y, nullptr, &b, &w, 2); // the palette's press
+    EVT_ActivateDragDrop(
+        1,
+        [](EVT_DAClass*, Pt3D p, short code) -> short {
+            if (code == 3) {
+                dropped = p;
+                ++drops;
+            }
+            return 0;
+        },
+        0);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(dropped.x, 250);
+    EXPECT_EQ(dropped.y, 400 - 100) << "window pixels, down from the top";
+    EXPECT_EQ(group->m_flags.selected, 1) << "the target under the release";
+    EXPECT_EQ(line->m_flags.selected, 0);
+    EXPECT_EQ(EVT_GetDragDropMode(), 0);
+}
+
 TEST_F(EventWait, IndexesOutOfRangeGetAScratchPointOfZero) {
     EVT_DAClass acc(1, 4);
     Pt3D* a = acc.RefPts(4);
