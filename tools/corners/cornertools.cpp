@@ -137,6 +137,7 @@ CurveClass* CORNER_Run(short kind, CurveClass* c1, CurveClass* c2, Pt3D mid, Pt3
         made = ChamferCurves(c1, c2, gChamferLength, kind == 2 ? gChamferAngle : 0, mid,
                              static_cast<short>(gTrimOpt & 0xFF));
     Finish(kind, made);
+    CORNER_FollowCorner(made);
     if (made) {
         gDig = mid;
         gSaveCurve1 = c1;
@@ -462,6 +463,7 @@ void CORNER_2Entity(PopUpClass* palette) {
         curves[0]->Undo(UNDO_PTS, UNDO_FLG_NONE);
         curves[1]->Undo(UNDO_PTS, UNDO_FLG_NONE);
         Fillet2Curves(curves[0], curves[1], 0, mid, picks, 4);
+        CORNER_FollowCorner(nullptr);
         if (opened) undo->CloseList();
     }
     EVT_SetLanrekCursor(38);
