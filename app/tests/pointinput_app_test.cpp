@@ -2,9 +2,13 @@
 // the selection colour, and given its own colour again once the cursor leaves it.
 #include "app/tests/solidtools_app.h"
 
+#include "foundation/geometry/mat.h"
+#include "interaction/ui/cpuio.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/entities/cplane.h"
 #include "model/preferences/prefs.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +66,44 @@ TEST_F(PointInputApp, TheFaceUnderTheCursorLightsWhilePointsAreCollected) {
         away = SelectionPixels();
         EXPECT_GT(over, before + 100) << "the face's edges in the selection colour";
         EXPECT_LE(away, before) << "the face in its own colour again";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The work-plane key c over a tipped block's top face (face snapping on) makes the work plane,
+// the front plane until then, lie on that face, and shows it.
+TEST_F(PointInputApp, TheWorkPlaneKeyOnAFaceLaysThePlaneOnIt) {
+    PickTool(1);
+    Step([this] {
+        script.waitForSteps = true;
+        const double inch = (Model(72, 0) - Model(0, 0)).length();
+        // Tipped 30 degrees about the x axis: its top face is no standard plane.
+        SolidClass* block = AddBlock(Model(300, 220), inch, inch, inch);
+        Matrix4 tip;
+        MAT_RotateArbAxis(Model(300, 220), Pt3D(1, 0, 0), 30, &tip);
+        block->Modify(2, tip, nullptr);
+        block->DrawAllWindows(kDrawNormal);
+        ENTLIST_UpdateWindowExtents(1);
+        CPUIO_Modify(2);
+        cp->DisplayCP(0);
+        FreeSnapping();
+        SmartCursor->SetMaskOnOnly(-SNAP_FACE, 0);
+        MoveLocal(290, 230); // over the block's top face, clear of its edges
+    });
+    Step([this] {
+        ASSERT_EQ(SmartCursor->GetCurSnapType(), SNAP_FACE) << "the pointer is on the face";
+        ASSERT_NEAR(cp->Data().normal.z, 0, 1e-9) << "the front plane stands upright";
+        script.PostKeyDown('c', 8);
+        script.PostKeyUp('c', 8);
+        MoveLocal(291, 231);
+    });
+    Step([] {
+        const Pt3D n = cp->Data().normal;
+        EXPECT_NEAR(std::fabs(n.z), std::cos(M_PI / 6), 1e-6) << "tipped as the top face";
+        EXPECT_NEAR(std::fabs(n.y), 0.5, 1e-6);
+        EXPECT_GT(cp->Data().origin.z, 0.5) << "up on the face";
+        EXPECT_EQ(cp->DisplayCP(), 1) << "the hidden plane shows";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

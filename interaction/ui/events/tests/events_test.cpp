@@ -2,8 +2,11 @@
 // event seam into a drawing window.
 #include "interaction/ui/events/events.h"
 
+#include "foundation/base/entedithooks.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/cpuio.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/pict.h"
 #include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/testing/workplane.h"
@@ -158,6 +161,28 @@ TEST_F(EventWait, TheWorkPlaneKeyStepsNearTheOriginAndMovesItElsewhere) {
     EXPECT_NEAR(plane_.CurLoc().x, 150, 1e-9) << "the origin moved to the point";
     EXPECT_NEAR(plane_.CurLoc().y, 120, 1e-9);
     EXPECT_EQ(plane_.DisplayCP(), 1) << "a moved plane is shown";
+}
+
+// A double click on a picture shown as its frame draws its image once, the picture kept in
+// its frame mode; on anything else it shows the Edit Object palette.
+TEST_F(EventWait, TheDoubleClickVerbDrawsAFramedPictureOrShowsProperties) {
+    static int edits = 0;
+    edits = 0;
+    DLG_EntEditHooks().edit = [](short) -> short {
+        ++edits;
+        return 1;
+    };
+    EXPECT_EQ(EVT_DblClickVerify(), 0) << "nothing selected";
+    auto* pict = Add<PictClass>(ENT_PICT, {Pt3D(10, 10, 0), Pt3D(60, 40, 0)});
+    pict->DisplayMode(2);
+    gSelect->SelectOne(pict, 1, 1, 0);
+    EXPECT_EQ(EVT_DblClickVerify(), 1);
+    EXPECT_EQ(edits, 0) << "the image drawn instead";
+    EXPECT_EQ(pict->DisplayMode(), 2) << "kept as a frame";
+    pict->DisplayMode(1);
+    EXPECT_EQ(EVT_DblClickVerify(), 1);
+    EXPECT_EQ(edits, 1) << "a picture showing its image shows its properties";
+    DLG_EntEditHooks().edit = nullptr;
 }
 
 // ---- The accumulator
