@@ -14,6 +14,7 @@
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistdelete.h"
+#include "model/entities/entselect.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/appfolders.h"
@@ -519,6 +520,9 @@ short FILE_Close() {
         if (answer == 4) return 0;
         if (answer == 1 && !FILE_Write(1, FILE_SAVE)) return 0;
     }
+    // The selection's records point into the list freed below: were they kept, the next menu
+    // update would read freed objects.
+    if (EntSelection* selection = ENTSEL_Current(); selection && thelist) selection->DeSelect(1);
     // The current document's objects belong to the current drawing window (docwindow.h).
     delete undo;
     undo = nullptr;
