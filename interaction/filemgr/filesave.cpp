@@ -4,6 +4,7 @@
 #include "display/views/docwindow.h"
 #include "foundation/applog/msglog.h"
 #include "foundation/filestream/fileio_header.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/filemgr/filecmdutil.h"
@@ -120,12 +121,13 @@ void ReportSaveFailure(FileNameSpec const& file, short kind) {
     const char* error = fmgr_ReportError(0);
     std::string text;
     if (file.name[0] == '.') {
-        text = FILECMD_String(3757);
+        text = FILECMD_String(kStr3757_FileNameCannotStart);
     } else {
-        text = FILECMD_String(kind == FILE_SAVE_BACKUP ? 3759 : 3758);
+        text = FILECMD_String(kind == FILE_SAVE_BACKUP ? kStr817_BackupCopyCouldNot
+                                                       : kStr799_FileCouldNotBe);
         if (error) text = text + " - " + error;
     }
-    FILECMD_Tell(text, FILECMD_String(3760));
+    FILECMD_Tell(text, FILECMD_String(kStr3760_SaveError));
     SYS_Beep(1);
 }
 
@@ -257,30 +259,19 @@ const char* fmgr_ReportError(short show) {
     const short code = globals ? globals->m_errorCode : 0;
     if (globals) globals->m_errorCode = 0;
     if (code == 0) return nullptr;
-    unsigned id = 799;
-    switch (code) {
-    case -34:
-        id = 793;
-        break;
-    case -43:
-        id = 794;
-        break;
-    case -45:
-        id = 795;
-        break;
-    case -41:
-        id = 796;
-        break;
-    case -39:
-        id = 797;
-        break;
-    case -100:
-        id = 798;
-        break;
-    default:
-        break;
-    }
-    gErrorText = FILECMD_String(id);
+    // The system's error codes and the texts that say them.
+    struct Reason {
+        short code;
+        unsigned text;
+    };
+    static constexpr Reason kReasons[] = {
+        {-34, kStr793_DiskIsFull},       {-43, kStr866_FileCannotBeFound},
+        {-45, kStr795_FileIsLocked},     {-41, kStr798_ThereIsNotEnough},
+        {-39, kStr797_ReadOrWriteError}, {-100, kStr798_ThereIsNotEnough},
+    };
+    gErrorText = FILECMD_String(kStr799_FileCouldNotBe);
+    for (Reason const& r : kReasons)
+        if (r.code == code) gErrorText = FILECMD_String(r.text);
     if (show) SYS_StopDialog(gErrorText.c_str());
     return gErrorText.c_str();
 }
@@ -380,7 +371,8 @@ short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
         result = WriteNativeFile(havePath ? full : nullptr, mode, selectionOnly, type);
         if (type == 2) {
             if (!result) {
-                FILECMD_Tell("Could Not Save ASCII File", FILECMD_String(3760));
+                FILECMD_Tell(FILECMD_String(kStr799_FileCouldNotBe),
+                             FILECMD_String(kStr3760_SaveError));
                 SYS_Beep(1);
             }
         } else if (!result) {
@@ -433,7 +425,7 @@ short FILE_Write(short type, short kind) {
         target = previous;
         target.readOnly = 0;
         if (previous.name[0] == '\0') {
-            const std::string proposal = FILECMD_String(605) + "." + ext;
+            const std::string proposal = FILECMD_String(kStr605_Untitled) + "." + ext;
             std::snprintf(target.name, sizeof target.name, "%s", proposal.c_str());
         }
         if (!SYS_SafeSaveFile(type, &target)) {
@@ -457,9 +449,12 @@ short FILE_Write(short type, short kind) {
             target.SetReadOnly(0);
         } else if (target.readOnly) {
             BeepTwice();
-            const std::string title = FILECMD_String(803);
-            if (FILECMD_Ask(FILECMD_String(802) + "\n\n" + FILECMD_String(804), title)) return 0;
-            if (!FILECMD_Ask(FILECMD_String(802) + "\n\n" + FILECMD_String(805), title)) return 0;
+            const std::string title = FILECMD_String(kStr803_Save);
+            const std::string readOnly = FILECMD_String(kStr802_FileIsReadOnly) + "\n\n";
+            // Yes to a copy: the Save As dialog, the file left as it is.
+            if (FILECMD_Ask(readOnly + FILECMD_String(kStr804_SaveCopyUnderAnother), title))
+                return FILE_Write(type, kind == FILE_SAVE ? FILE_SAVE_AS : kind);
+            if (!FILECMD_Ask(readOnly + FILECMD_String(kStr805_WriteOverItAnyway), title)) return 0;
             target.SetReadOnly(0);
             target.readOnly = 0;
         } else if (exists && NetFileSharing()) {
@@ -467,21 +462,24 @@ short FILE_Write(short type, short kind) {
                 // Another user has it open, or this program holds it.
                 if (!target.SetReadOnly(0)) {
                     BeepTwice();
-                    FILECMD_Tell(FILECMD_String(810) + "\n\n" + FILECMD_String(811),
-                                 FILECMD_String(809) + "!!");
+                    FILECMD_Tell(FILECMD_String(kStr806_FileIsInUse) + "\n\n" +
+                                     FILECMD_String(kStr810_FileCannotBeWritten),
+                                 FILECMD_String(kStr809_Error) + "!!");
                     return 0;
                 }
             } else if (!nameChosen) {
                 BeepTwice();
-                if (!FILECMD_Ask(FILECMD_String(808) + "\n\n" + FILECMD_String(807),
-                                 FILECMD_String(25) + "!!"))
+                if (!FILECMD_Ask(FILECMD_String(kStr808_FileWasChangedBy) + "\n\n" +
+                                     FILECMD_String(kStr807_SaveAnyway),
+                                 FILECMD_String(kStr25_Warning) + "!!"))
                     return 0;
             }
         } else if (!exists && !target.untitled && !nameChosen) {
             // The file has disappeared since it was opened.
             BeepTwice();
-            if (!FILECMD_Ask(FILECMD_String(806) + "\n\n" + FILECMD_String(807),
-                             FILECMD_String(25) + "!!"))
+            if (!FILECMD_Ask(FILECMD_String(kStr866_FileCannotBeFound) + "\n\n" +
+                                 FILECMD_String(kStr807_SaveAnyway),
+                             FILECMD_String(kStr25_Warning) + "!!"))
                 return 0;
         }
     }
