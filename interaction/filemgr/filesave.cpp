@@ -3,6 +3,7 @@
 #include "display/views/docclose.h"
 #include "display/views/docwindow.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/basics/besidefile.h"
 #include "foundation/filestream/fileio_header.h"
 #include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
@@ -404,6 +405,21 @@ short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
     return result;
 }
 
+bool FILE_IsReadOnly(const char* path) {
+    return path && FILE_IsReadOnlyTarget(path);
+}
+
+FileReadOnlyAnswer FILE_AskReadOnly() {
+    BeepTwice();
+    const std::string title = FILECMD_String(kStr803_Save);
+    const std::string readOnly = FILECMD_String(kStr802_FileIsReadOnly) + "\n\n";
+    if (FILECMD_Ask(readOnly + FILECMD_String(kStr804_SaveCopyUnderAnother), title))
+        return FILE_READONLY_OTHER_NAME;
+    if (FILECMD_Ask(readOnly + FILECMD_String(kStr805_WriteOverItAnyway), title))
+        return FILE_READONLY_WRITE_OVER;
+    return FILE_READONLY_CANCEL;
+}
+
 short FILE_Write(short type, short kind) {
     kvoWindowClass* window = nullptr;
     if (!thelist || !WINDOW_CurDrawWinClass(&window)) return 0;
@@ -448,13 +464,11 @@ short FILE_Write(short type, short kind) {
         if (backup) {
             target.SetReadOnly(0);
         } else if (target.readOnly) {
-            BeepTwice();
-            const std::string title = FILECMD_String(kStr803_Save);
-            const std::string readOnly = FILECMD_String(kStr802_FileIsReadOnly) + "\n\n";
-            // Yes to a copy: the Save As dialog, the file left as it is.
-            if (FILECMD_Ask(readOnly + FILECMD_String(kStr804_SaveCopyUnderAnother), title))
+            const FileReadOnlyAnswer answer = FILE_AskReadOnly();
+            // A copy: the Save As dialog, the file left as it is.
+            if (answer == FILE_READONLY_OTHER_NAME)
                 return FILE_Write(type, kind == FILE_SAVE ? FILE_SAVE_AS : kind);
-            if (!FILECMD_Ask(readOnly + FILECMD_String(kStr805_WriteOverItAnyway), title)) return 0;
+            if (answer != FILE_READONLY_WRITE_OVER) return 0;
             target.SetReadOnly(0);
             target.readOnly = 0;
         } else if (exists && NetFileSharing()) {
