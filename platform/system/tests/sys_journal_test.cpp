@@ -357,6 +357,25 @@ TEST_F(Journal, KeyAndPointerQueriesAreRecordedAndReplayed) {
     EXPECT_EQ(button, 1);
 }
 
+// A loop that waits out a press itself clears the button with SYS_SetMouseUp; the journal keeps
+// that release too, so that the replay lets go where the session did.
+TEST_F(Journal, ATakenReleaseIsRecordedAsAMouseUp) {
+    ASSERT_EQ(JOURN_StartRecording(scratch.File("u.jou").c_str()), 1);
+    backend->queue.PostMove(41, 52);
+    Drain();
+    SYS_SetMouseUp();
+    JOURN_Stop();
+    std::istringstream lines(Read("u.jou"));
+    std::string line, last;
+    while (std::getline(lines, line))
+        last = line;
+    JournEventClass j;
+    ASSERT_TRUE(JOURN_ParseLine(last.c_str(), &j)) << last;
+    EXPECT_EQ(j.kind, kJournMouseUp);
+    EXPECT_EQ(j.x, 41);
+    EXPECT_EQ(j.y, 52);
+}
+
 TEST_F(Journal, AWindowNoteShowsItsYellowNoteUntilItsTimeIsUp) {
     Write("w.jou", "DELAY:0\nFONTSIZE:12\nWINDOWNOTE:100 100 300 160:30:One/Two\n"
                    "0 22224 0 0 0  1 0  \n0 22224 0 0 0  2 0  \n"
