@@ -342,11 +342,22 @@ TEST_F(ClipboardTest, APastedPictureSpansFromThePointerByItsPixelSize) {
         }
         ASSERT_NE(made, nullptr);
         const short x = c.pointerInWindow ? 50 : 0, y = c.pointerInWindow ? 60 : 0;
-        double mx = 0, my = 0, mz = 0;
-        curview->WinToMod(x, y, &mx, &my, &mz);
-        EXPECT_TRUE(Near(made->m_pts[0], Pt3D(mx, my, mz), 1e-9));
-        curview->WinToMod(static_cast<short>(x + c.w), static_cast<short>(y + c.h), &mx, &my, &mz);
-        EXPECT_TRUE(Near(made->m_pts[1], Pt3D(mx, my, mz), 1e-9));
+        ASSERT_EQ(made->NumDefPts, 4);
+        const short wx[4] = {x, short(x + c.w), x, short(x + c.w)};
+        const short wy[4] = {y, short(y + c.h), short(y + c.h), y};
+        for (int i = 0; i < 4; ++i) {
+            double mx = 0, my = 0, mz = 0;
+            curview->WinToMod(wx[i], wy[i], &mx, &my, &mz);
+            EXPECT_TRUE(Near(made->m_pts[i], Pt3D(mx, my, mz), 1e-9)) << "corner " << i;
+        }
+        // The extents are the picture's own, not an icon's box.
+        Pt3D lo, hi;
+        made->GetExtents(0, &lo, &hi);
+        short lx = 0, ly = 0, hx = 0, hy = 0;
+        curview->ModToWin(lo, &lx, &ly);
+        curview->ModToWin(hi, &hx, &hy);
+        EXPECT_NEAR(std::abs(hx - lx), c.w, 1);
+        EXPECT_NEAR(std::abs(hy - ly), c.h, 1);
     }
     // Nothing on the clipboard: no entity, whatever is asked.
     SYS_ClearClipboard();
