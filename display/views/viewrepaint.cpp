@@ -24,6 +24,7 @@
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/surfanal.h"
@@ -693,6 +694,18 @@ void VIEW_InstallServices() {
     s.dynamicView = VIEW_GetDynamicView;
     s.autoSpin = [] {
         if (viewToolHooks.autoSpin) viewToolHooks.autoSpin();
+    };
+    s.deselectShown = [] {
+        if (!thelist) return;
+        EntSelection* selection = ENTSEL_Current();
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || !e->m_flags.selected || !e->CheckFlags()) continue;
+            if (selection)
+                selection->DeSelectOne(e, 0, 1, 0);
+            else
+                e->m_flags.SetSelected(0);
+        }
     };
     VIEW_SetServices(s);
     VIEW_InstallWheelHook();

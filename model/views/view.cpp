@@ -99,6 +99,9 @@ void VIEW_SetServices(ViewServices const& services) {
         view->ViewToWin(hi.x, hi.y, hi.z, x1, y1);
         return true;
     };
+    SYS_drawingSource.deselect = [] {
+        if (gServices.deselectShown) gServices.deselectShown();
+    };
     SYS_drawingSource.repaint = [] {
         if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 0, nullptr);
     };

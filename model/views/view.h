@@ -84,6 +84,9 @@ struct ViewServices {
     ViewClass* (*dynamicView)() = nullptr;
     // Spins the view until a click (a drawing file can ask for it when it is opened).
     void (*autoSpin)() = nullptr;
+    // Unselects, for good, every selected entity that is displayed (before a picture of the
+    // drawing is taken).
+    void (*deselectShown)() = nullptr;
 };
 
 void VIEW_SetServices(ViewServices const& services);
