@@ -10,7 +10,9 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/prompt.h"
+#include "interaction/ui/cpuio.h"
 #include "interaction/ui/popup.h"
+#include "interaction/ui/tball.h"
 #include "interaction/views/viewpalettes.h"
 #include "model/entities/entlistextents.h"
 #include "model/globals/globals.h"
@@ -109,6 +111,11 @@ void VIEWUIO_InstallToolHooks() {
     viewToolHooks.pageZoom = VIEWUIO_PageZoom;
     viewToolHooks.refreshHilite = UpdateHiliteValues;
     viewToolHooks.autoSpin = VIEW_AutoSpin;
+    viewToolHooks.turnOrigin = [](Pt3D* origin) { return TBALL_GetModelOrigin(origin) == 1; };
+    viewToolHooks.viewTurned = [] {
+        CPUIO_UpdateMenu(nullptr);
+        if (TrackBall) TrackBall->Update(1);
+    };
 }
 
 void VIEWUIO_Translate(short kind) {
@@ -340,8 +347,15 @@ void VIEWUIO_UIO(short value) {
         gInViewUIO = VIEWTOOL_DYN_ROTATE;
         NewOption = 0;
         QBAR_EnableDeSelect(0);
-        // A tool that cannot start would only spin.
-        while (ARCBALL_uio(2) && again()) {
+        {
+            // Shift holds the ball for another drag while it turns; it means nothing else here.
+            const GlobalClass::ShiftHitHook shift =
+                globals ? globals->GetExecuteWhenShiftHit() : nullptr;
+            if (globals) globals->SetExecuteWhenShiftHit(nullptr);
+            // A tool that cannot start would only spin.
+            while (ARCBALL_uio(2) && again()) {
+            }
+            if (globals) globals->SetExecuteWhenShiftHit(shift);
         }
         QBAR_EnableDeSelect(1);
         gInViewUIO = -1;
