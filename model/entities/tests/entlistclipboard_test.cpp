@@ -420,4 +420,34 @@ TEST_F(DesktopClipboardTest, APictureFromAnotherProgramPastesAtThePointer) {
     EXPECT_EQ(SYS_GetPictureFromClipboard(2, &made, true), 0);
 }
 
+// Back in front, the program finds another program's picture on the clipboard: Edit > Paste
+// takes that picture, not the entities copied before. Its own copy keeps the entities.
+TEST_F(DesktopClipboardTest, AnotherProgramsPictureFoundOnResumeReplacesTheCopiedEntities) {
+    MENUBAR_InstallPlatformHooks();
+    auto* backend = static_cast<SysHeadlessBackend*>(SYS_Backend());
+    auto resume = [backend] {
+        EventRecord e;
+        e.what = kEvtOS;
+        e.message = kOSSuspendResume | kOSResume;
+        backend->queue.Post(e);
+        short x = 0, y = 0, button = 0, win = -1;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+    };
+    Ent({Pt3D(0, 0, 0), Pt3D(10, 5, 0)})->m_flags.selected = 1;
+    ENTLIST_Copy(0);
+    ASSERT_EQ(ClipboardCount(), 1);
+    resume();
+    EXPECT_EQ(ClipboardCount(), 1) << "our own copy stays the entities";
+    peer_.Serve(kSysPictureFlavour, Png(30, 20));
+    for (int i = 0; i < 100 && XSEL_Owned(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(XSEL_Owned()) << "the other program took the selection over";
+    menus_.enabled.clear();
+    resume();
+    EXPECT_EQ(ClipboardCount(), 0) << "the other program's picture is the clipboard now";
+    EXPECT_EQ(menus_.Enabled(130, 7), 1) << "Paste";
+    NewOption = 0;
+}
+
 } // namespace
