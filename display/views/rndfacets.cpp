@@ -322,7 +322,7 @@ namespace {
 void DrawDefiningPoints(EntData* e) {
     if (!(e->m_flags.displayBits & ENT_SHOW_POINTS) || !e->m_pts) return;
     for (long i = 0; i < e->NumDefPts; ++i)
-        SYS_Draw3D(&e->m_pts[i], 1);
+        SYS_DrawPoint3D(3, e->m_pts[i]);
 }
 
 // A curve's display points as the curve keeps them: one polyline, pairs of points, or a

@@ -250,7 +250,8 @@ TEST_F(FacetDisplay, AMeshBuildsItsArraysAgainWhenItChanges) {
 }
 
 // The lines drawn over a shaded view follow each entity's shape: a circle its display points
-// (not its centre and construction points), a group its members, the selection its highlight.
+// (not its centre and construction points, unless it shows its points), a group its members,
+// the selection its highlight.
 TEST_F(FacetDisplay, LinesOverTheShadingFollowTheirEntitysShape) {
     CircleClass circle(Pt3D(0, 0, 0), 2.0);
     circle.Color(RGB8(0, 0, 200));
@@ -258,6 +259,12 @@ TEST_F(FacetDisplay, LinesOverTheShadingFollowTheirEntitysShape) {
     circle.Radius(2.0);
     circle.CalcDisplayPts(1, 0);
     ASSERT_GT(circle.m_numDPts, 2);
+    // The same circle elsewhere showing its points: its centre is marked.
+    CircleClass shown(Pt3D(-2.5, 0, 0), 0.5);
+    shown.Color(RGB8(200, 0, 0));
+    shown.Radius(0.5);
+    shown.CalcDisplayPts(1, 0);
+    shown.m_flags.displayBits |= ENT_SHOW_POINTS;
     LineClass member(Pt3D(-3, 2, 0), Pt3D(3, 2, 0));
     member.Color(RGB8(0, 150, 0));
     GroupClass group;
@@ -267,8 +274,8 @@ TEST_F(FacetDisplay, LinesOverTheShadingFollowTheirEntitysShape) {
     prefs->m_select->m_selectColor = RGB8(250, 0, 250);
     ASSERT_EQ(Open(3), 1);
     g.m_draw3D = fields.draw3D = 1;
-    for (EntData* e : {static_cast<EntData*>(&circle), static_cast<EntData*>(&group),
-                       static_cast<EntData*>(&selected)})
+    for (EntData* e : {static_cast<EntData*>(&circle), static_cast<EntData*>(&shown),
+                       static_cast<EntData*>(&group), static_cast<EntData*>(&selected)})
         RND_DrawOneWireframeObject(e);
     g.m_draw3D = fields.draw3D = 0;
     End3DDraw();
@@ -278,6 +285,7 @@ TEST_F(FacetDisplay, LinesOverTheShadingFollowTheirEntitysShape) {
         uint32_t colour;
     } cases[] = {{"the circle's rim", Pt3D(2, 0, 0), 0x0000C8},
                  {"the circle's centre", Pt3D(0, 0, 0), 0xFFFFFF},
+                 {"the centre of a circle showing its points", Pt3D(-2.5, 0, 0), 0xC80000},
                  {"the group's line", Pt3D(0, 2, 0), 0x009600},
                  {"the selected line", Pt3D(0, -2.5, 0), 0xFA00FA}};
     for (const Case& c : cases) {
