@@ -433,6 +433,8 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
     if (!globals) return;
     Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
     VIEW_DrawingExtents(2, &lo, &hi);
+    // The grid and the axes are drawn too: the depth range keeps them.
+    if (gServices.decorationsExtents) gServices.decorationsExtents(v, &lo, &hi);
     double zmin = lo.z, zmax = hi.z;
     if (zmin > zmax) zmin = zmax = 0;
     const double dz = std::fabs(zmax - zmin);
