@@ -5,6 +5,7 @@
 #include "model/dialogs/drawsize.h"
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/render/modelrenderprops.h"
 #include "model/render/renderutils.h"
 #include "model/render/sunlight.h"
 #include "model/views/dsp.h"
@@ -133,8 +134,18 @@ void VIEW_DrawBorder(ViewClass& view, short mode) {
         rect(x0 - left, y0 - bottom, x0 + w + right, y0 + h + top);
 }
 
+namespace {
+
+// The drawing's sun as it stands: asking for it must not give the drawing one.
+const SunLightRenderProperties* ExistingSun() {
+    const kvoModelRenderProps* model = _FindModelRenProps(0);
+    return model ? model->SunLight() : nullptr;
+}
+
+} // namespace
+
 bool VIEW_SunCompassShown() {
-    const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0);
+    const SunLightRenderProperties* sun = ExistingSun();
     return sun && sun->m_drawCompass && sun->m_isOn;
 }
 
@@ -151,7 +162,7 @@ void VIEW_DrawCompass(ViewClass& view, short mode, short wx, short wy) {
         G2D_pendrawmode(1, 1, 1);
     }
     Pt3D pts[10];
-    const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0);
+    const SunLightRenderProperties* sun = ExistingSun();
     if (sun)
         view.GetCompassPoints(wx, wy, pts, sun->m_north, sun->m_up);
     else
