@@ -1,5 +1,8 @@
 #include "display/views/viewdecor.h"
 #include "foundation/geometry/geomu.h"
+#include "foundation/logging/testing/logcapture.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/dialogs/pagelayout.h"
 #include "interaction/ui/lowerhooks.h"
 #include "model/annotations/penstyles.h"
@@ -61,6 +64,25 @@ protected:
     ViewClass view;
     RecordingOutput out;
 };
+
+// The hidden-line display tells of its work on the prompt line and then says again what the
+// prompt said before.
+TEST_F(Dsp, HiddenLinesShowTheirPromptWhileTheyWork) {
+    static std::string during;
+    static short modeSeen = 0;
+    DSP_SetHiddenLines([](short mode) {
+        during = promptState.text;
+        modeSeen = mode;
+    });
+    PROMPT_Message(1, 0, "Pick a line");
+    HIDDEN_Lines(8);
+    DSP_SetHiddenLines(nullptr);
+    EXPECT_EQ(modeSeen, 8);
+    EXPECT_EQ(during, SS_Text(560));
+    EXPECT_NE(during, "Pick a line");
+    EXPECT_EQ(promptState.text, "Pick a line");
+    EXPECT_EQ(promptState.kind, 1);
+}
 
 TEST_F(Dsp, ThinLinesAreClippedToTheView) {
     struct Case {
