@@ -71,14 +71,20 @@ void RepaintDynamic(ViewClass* v) {
 
 // The drag frame shared by pan and zoom: step is called for every event while the button is
 // held.
+// A drawing view being edited is set aside while a view tool runs: the tools move the sheet's
+// view. Nested, only the outermost sets it aside.
+struct SheetViewScope {
+    bool aside = VIEW_SetActiveView(3) != 0;
+    SheetViewScope() = default;
+    SheetViewScope(const SheetViewScope&) = delete;
+    SheetViewScope& operator=(const SheetViewScope&) = delete;
+    ~SheetViewScope() {
+        if (aside) VIEW_SetActiveView(4);
+    }
+};
+
 template <class Step> void Drag(short kind, Step step) {
-    // A drawing view being edited is set aside: the tools move the sheet's view.
-    struct Restore {
-        bool aside = VIEW_SetActiveView(3) != 0;
-        ~Restore() {
-            if (aside) VIEW_SetActiveView(4);
-        }
-    } restore;
+    const SheetViewScope sheet;
     ViewClass* v = curDrawView;
     if (!v || VIEWINPUT_CurWindow() < 0) return;
     ViewPoll p;
@@ -182,6 +188,7 @@ short ZoomExit(short) {
 }
 
 void VIEWUIO_PageZoom(short kind) {
+    const SheetViewScope sheet;
     ViewClass* v = curDrawView;
     if (!v || !globals || VIEWINPUT_CurWindow() < 0) return;
     const GlobalClass::ShiftHitHook shift = globals->GetExecuteWhenShiftHit();
@@ -285,6 +292,7 @@ void RenderOptionsDialog() {
 } // namespace
 
 void VIEWUIO_UIO(short value) {
+    const SheetViewScope sheet;
     PopUpClass* palette = nullptr;
     POPUP_GetPopup(kViewToolsMenu, &palette);
     short item = 0;
@@ -321,10 +329,16 @@ void VIEWUIO_UIO(short value) {
         gInViewUIO = VIEWTOOL_ZOOM_UP;
         NewOption = 0;
         QBAR_EnableDeSelect(0);
-        do {
-            if (!(v = curDrawView)) break;
-            v->Change(globals && VIEWINPUT_Held(globals->m_optionKey) ? 54 : 53);
-        } while (again());
+        {
+            // A drag draws the zoom's rectangle, not a mouse stroke.
+            const unsigned char strokes = globals ? globals->m_strokesOn : 1;
+            if (globals) globals->m_strokesOn = 0;
+            do {
+                if (!(v = curDrawView)) break;
+                v->Change(globals && VIEWINPUT_Held(globals->m_optionKey) ? 54 : 53);
+            } while (again());
+            if (globals) globals->m_strokesOn = strokes;
+        }
         QBAR_EnableDeSelect(1);
         gInViewUIO = -1;
         break;

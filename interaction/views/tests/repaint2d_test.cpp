@@ -7,6 +7,7 @@
 #include "display/views/hideshow.h"
 #include "display/views/viewrepaint.h"
 #include "display/views/viewtoolhooks.h"
+#include "foundation/base/quickbarhooks.h"
 #include "foundation/base/toolwait.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/filestream/fileio.h"
@@ -461,6 +462,22 @@ TEST_F(ViewTools, ZoomUpClickDoublesTheScale) {
     Click(300, 200);
     VIEWUIO_UIO(-VIEWTOOL_ZOOM_UP);
     EXPECT_NEAR(curDrawView->GetScale(), 2 * scale, 1e-9);
+}
+
+// While Zoom Up waits for its rectangle, a drag is no mouse stroke; the switch comes back after.
+TEST_F(ViewTools, ZoomUpTurnsMouseStrokesOffWhileItRuns) {
+    static short seen = -1;
+    seen = -1;
+    const QuickBarHooks saved = quickBarHooks;
+    quickBarHooks.load = [](unsigned char, char[][255], double const*, unsigned char const*) {
+        seen = globals ? globals->m_strokesOn : -1;
+    };
+    globals->m_strokesOn = 1;
+    Click(300, 200);
+    VIEWUIO_UIO(-VIEWTOOL_ZOOM_UP);
+    quickBarHooks = saved;
+    EXPECT_EQ(seen, 0) << "off while the zoom asks for its rectangle";
+    EXPECT_EQ(globals->m_strokesOn, 1);
 }
 
 TEST_F(ViewTools, HideAClickedLineThenUndo) {
