@@ -6,6 +6,7 @@
 #include "model/exchange/iges/igesrw.h"
 
 #include "display/views/docwindow.h"
+#include "foundation/curves/splinetext.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "interaction/exchange/airead.h"
@@ -76,6 +77,8 @@ void DLG_InstallFilesDialogs() {
     FILE_SetFormatWriter(8, [](FileNameSpec& file, short kind) {
         return SYS_WritePictFile(&file, 0, kind == 3 ? 1 : 0);
     });
+    // Spline text files: point lists and laws made into curves of the current drawing.
+    FILE_SetFormatReader(15, [](FileNameSpec& file) { return SPLINE_Read(&file); });
     CGM_InstallWriter();
     PS_InstallWriter();
     AI_InstallWriter();
