@@ -124,7 +124,9 @@ void ReportSaveFailure(FileNameSpec const& file, short kind) {
     if (file.name[0] == '.') {
         text = FILECMD_String(kStr3757_FileNameCannotStart);
     } else {
-        text = FILECMD_String(kind == FILE_SAVE_BACKUP ? kStr817_BackupCopyCouldNot
+        // The file is named: the user may have several drawings of one name open.
+        text = "\"" + std::string(file.Name()) + "\": " +
+               FILECMD_String(kind == FILE_SAVE_BACKUP ? kStr817_BackupCopyCouldNot
                                                        : kStr799_FileCouldNotBe);
         if (error) text = text + " - " + error;
     }

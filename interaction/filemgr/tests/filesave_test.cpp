@@ -273,7 +273,7 @@ TEST_F(FileSave, AWriteErrorRestoresTheOldFileAndSaysWhy) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(Listing(docs), std::vector<std::string>{"Bracket.vq3"});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The file could not be saved. - The disk is full.");
+    EXPECT_EQ(boxes[0].text, "\"Bracket.vq3\": The file could not be saved. - The disk is full.");
     EXPECT_EQ(boxes[0].title, "Save Error");
     EXPECT_EQ(WINDOW_fileChangedState, 1) << "still unsaved";
     EXPECT_TRUE(prefs->m_filing->m_recentFiles.empty());
@@ -297,7 +297,8 @@ TEST_F(FileSave, AFailedWriteOfTheModelerBlockFailsTheSave) {
         EXPECT_EQ(testfolders::ReadText(path), "the older drawing");
         EXPECT_EQ(Listing(docs), std::vector<std::string>{"Bracket.vq3"});
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "The file could not be saved. - The disk is full.");
+        EXPECT_EQ(boxes[0].text,
+                  "\"Bracket.vq3\": The file could not be saved. - The disk is full.");
     }
     FILE_SetExportFlavor(6);
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 1) << "later forms carry no block";
@@ -314,7 +315,7 @@ TEST_F(FileSave, AFileThatCannotBeSetAsideIsNotWritten) {
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
     EXPECT_EQ(testfolders::ReadText(path), "old");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The file could not be saved.") << "no error text";
+    EXPECT_EQ(boxes[0].text, "\"full.vq3\": The file could not be saved.") << "no error text";
 }
 
 TEST_F(FileSave, ANameStartingWithAPeriodGetsItsOwnAlert) {
