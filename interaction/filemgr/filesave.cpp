@@ -372,15 +372,10 @@ short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
     if (type == 1 || type == 59 || type == 2) {
         const char mode = type == 2 ? 1 : 2;
         result = WriteNativeFile(havePath ? full : nullptr, mode, selectionOnly, type);
-        if (type == 2) {
-            if (!result) {
-                FILECMD_Tell(FILECMD_String(kStr799_FileCouldNotBe),
-                             FILECMD_String(kStr3760_SaveError));
-                SYS_Beep(1);
-            }
-        } else if (!result) {
+        // A text drawing is an export: it never becomes the drawing's file.
+        if (!result) {
             ReportSaveFailure(file, kind);
-        } else if (kind == FILE_SAVE || kind == FILE_SAVE_AS) {
+        } else if (type != 2 && (kind == FILE_SAVE || kind == FILE_SAVE_AS)) {
             FILECMD_SetDrawingFile(file);
             if (globals) WINDOW_Update(globals->m_curWindow, 2);
             WINDOW_SetFileChanged(0);

@@ -514,7 +514,8 @@ TEST_F(FileSave, ATextDrawingReportsWhenItCannotBeWritten) {
     bad.untitled = 0;
     EXPECT_EQ(FILE_WriteTheFile(bad, 2, FILE_SAVE_AS), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The file could not be saved.");
+    EXPECT_EQ(boxes[0].text,
+              "\"text.vq3\": The file could not be saved. - The file cannot be found.");
     EXPECT_EQ(boxes[0].title, "Save Error");
 }
 
