@@ -3,6 +3,12 @@
 // mark, the palette brought back at start-up where it was, and typed input that changes nothing.
 
 #include "app/tests/entedit_app.h"
+#include "interaction/dialogs/deobjectspg.h"
+#include "interaction/ui/events/events.h"
+#include "model/dialogs/layerdlgs.h"
+#include "model/drafting/auxview.h"
+#include "model/solids/primitives.h"
+#include "platform/system/sys_dlgcore.h"
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
@@ -188,6 +194,95 @@ TEST_F(EntEditApp, AFailedRegenerationShowsOneMessageAndUndoes) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "The objects depending on this one could not be regenerated.");
         EXPECT_NEAR(circle->Center().x, end.x, 1e-12) << "the drawing is as before";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+bool applyOnDuringRegen = true;
+bool treeHeldOffInClose = false;
+short (*layerPageUpdate)(short) = nullptr;
+
+TEST_F(EntEditApp, AnApplyKeepsApplyOffIgnoresASecondOneAndGivesTheArrowBack) {
+    Drawn();
+    long undos = 0;
+    Step([&] { gSelect->SelectOne(circle, 0, 1, 1); });
+    WindowItem18();
+    Step([&] {
+        LINKUIO_failHook = [] {
+            applyOnDuringRegen = Enabled(kvoIdApply);
+            // A tool's cursor set meanwhile, and an Apply asked for from a nested loop.
+            EVT_SetCursor(1, 4, globals->m_curWindow);
+            pTheEntEditDlg->ForceApply();
+            return false;
+        };
+        // Closing the command refreshes the Layers page: the tree must be held off then.
+        layerPageUpdate = DELayerMgr_Hooks().update;
+        DELayerMgr_Hooks().update = [](short force) -> short {
+            if (!gDETreeUpdateEnabled) treeHeldOffInClose = true;
+            return layerPageUpdate ? layerPageUpdate(force) : 0;
+        };
+        undos = undo->UndoCount();
+        Type(351, "12");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        LINKUIO_failHook = nullptr;
+        DELayerMgr_Hooks().update = layerPageUpdate;
+        EXPECT_FALSE(applyOnDuringRegen) << "Apply is off while it runs";
+        EXPECT_EQ(undo->UndoCount(), undos + 1) << "the nested Apply did nothing";
+        EXPECT_TRUE(treeHeldOffInClose);
+        EXPECT_EQ(gDETreeUpdateEnabled, 1) << "and on again afterwards";
+        EXPECT_EQ(evt_CursorId, 0) << "the standard cursor is back";
+        EXPECT_TRUE(Enabled(kvoIdApply)) << "the circle is still there to edit";
+        // Nothing selected: the rebuilt palette has nothing to apply, and Apply stays off.
+        gSelect->DeSelect(1);
+        Palette()->ForceApply();
+        EXPECT_EQ(CountLine(), "0 selected");
+        EXPECT_FALSE(Enabled(kvoIdApply));
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, TheChosenTabStaysUntilASelectionShowsNoTabAtAll) {
+    Drawn();
+    Step([&] { gSelect->SelectOne(lines[0], 0, 1, 1); });
+    WindowItem18();
+    auto current = [] {
+        kvoCtlPage* p = Palette()->getTabPageMgr()->PageMgr().ActivePage();
+        char cap[64] = {};
+        if (p) p->GetTagLine(cap, sizeof cap);
+        return std::string(cap);
+    };
+    Step([&] {
+        ASSERT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
+        EXPECT_EQ(current(), "Geometry");
+        // A click on the second tab.
+        kvoTabPgMgrControl* tabs = Palette()->getTabPageMgr();
+        const ControlClass* c = SYS_ControlRecord(tabs->GetSysObj());
+        ASSERT_NE(c, nullptr);
+        kvoRect at;
+        ASSERT_TRUE(tabs->GetBounds(at, 0));
+        const kvoRect tab = SYSDLG_TabRect(c, 2);
+        const short x = short(at.left + (tab.left + tab.right) / 2 - c->native.left);
+        const short y = short(at.top + (tab.top + tab.bottom) / 2 - c->native.top);
+        script.PostMove(x, y);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    });
+    Step([&] {
+        EXPECT_EQ(current(), "Entity Data");
+        // Another entity picked instead, as one selection change.
+        ENTSEL_NotifySelect(1);
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(circle, 0, 1, 1);
+        ENTSEL_NotifySelect(2);
+        EXPECT_EQ(current(), "Entity Data") << "kept through another selection";
+        gSelect->DeSelect(1);
+        EXPECT_TRUE(Tabs().empty());
+        gSelect->SelectOne(lines[1], 0, 1, 1);
+        EXPECT_EQ(current(), "Geometry") << "after no tab at all, the first tab again";
         Quit();
     });
     ASSERT_EQ(Run(), 0);
@@ -1121,39 +1216,55 @@ public:
     }
 };
 
-TEST_F(EntEditApp, AFeaturePageEditsTheModelBehindADrawingViewCurveOnce) {
-    LineClass* shown = nullptr;
+TEST_F(EntEditApp, AFeaturePageEditsTheSolidBehindEachDrawingViewCurveOnce) {
+    std::vector<EntData*> blocks, curves;
     LineClass* plain = nullptr;
-    SurfClass* model = nullptr;
     TakesAll* page = nullptr;
     Step([&] {
-        model = Plane(0, 2, RGB8());
-        auto* view = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0)));
-        shown = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+        // Two blocks of different sizes in one view: each curve knows the block it shows.
+        Pt3D corners[2] = {Model(100, 150), Model(400, 290)};
+        corners[0].z = corners[1].z = 0;
+        auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+        view->m_flags.SetSubType(kAuxViewModelToSheet);
+        view->OwnView()->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        AuxViewData& d = view->Data();
+        d.winXMin = -1, d.winXMax = 6, d.winYMin = -2, d.winYMax = 2;
+        d.displayMode = d.wireframeMode = 20;
+        for (int i = 0; i < 2; ++i) {
+            blocks.push_back(Made(new BlockClass(Pt3D(4.0 * i, 0, 0), 1 + i, 1, 1 + i)));
+            LINK_AddPCLink(blocks.back(), view, LINK_AUXVIEW_PARENT, 0, 2);
+        }
+        Made(view);
+        EntData* c = nullptr;
+        for (long n = 1; LINK_GetCLink(view->m_links, LINK_AUXVIEW_CHILD, n, &c); ++n, c = nullptr)
+            if (c && c->ClassType() == 1) curves.push_back(c);
+        ASSERT_FALSE(curves.empty()) << "the view drew the blocks";
         plain = Made(new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)));
-        ASSERT_TRUE(LINK_AddPCLink(model, view, LINK_AUXVIEW_PARENT, 0, 1));
-        ASSERT_TRUE(LINK_AddPCLink(view, shown, LINK_AUXVIEW_CHILD, 0, 1));
-        shown->m_flags.ownerViewId = view->m_flags.entityId;
-        gSelect->SelectOne(shown, 0, 1, 1);
     });
     WindowItem18();
     Step([&] {
         ASSERT_NE(Palette(), nullptr);
         page = new TakesAll(Palette());
         ASSERT_TRUE(Palette()->AddEditPage(page));
-        gSelect->SelectOne(model, 0, 1, 1);
+        gSelect->DeSelect(1);
+        for (EntData* c : curves)
+            gSelect->SelectOne(c, 0, 1, 1);
+        gSelect->SelectOne(blocks[0], 0, 1, 1);
         gSelect->SelectOne(plain, 0, 1, 1);
         Palette()->Update(gSelect);
-        // The view's curve and the model itself offer the model once; a plain line is itself.
-        EXPECT_EQ(page->Entities(), (std::vector<EntData*>{model, plain}));
-        EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 0), model);
+        // Every curve stands for its block; a block offered by a curve and by itself is held
+        // once, and a plain line is itself.
+        std::vector<EntData*> held = page->Entities();
+        std::sort(held.begin(), held.end());
+        std::vector<EntData*> want = {blocks[0], blocks[1], plain};
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(held, want);
+        for (long i = 0; i < long(curves.size()); ++i) {
+            SCOPED_TRACE(i);
+            EntData* f = Palette()->GetFeatureParent(gSelect, i);
+            EXPECT_TRUE(f == blocks[0] || f == blocks[1]);
+        }
         EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 99), nullptr);
-        // Two bodies behind one view: the curve cannot tell which, and stands for itself.
-        EntData* view = nullptr;
-        ASSERT_TRUE(LINK_GetPLink(shown->m_links, LINK_AUXVIEW_CHILD, 1, &view));
-        SurfClass* other = Plane(0, 2, RGB8());
-        ASSERT_TRUE(LINK_AddPCLink(other, view, LINK_AUXVIEW_PARENT, 0, 1));
-        EXPECT_EQ(Palette()->GetFeatureParent(gSelect, 0), shown);
         Quit();
     });
     ASSERT_EQ(Run(), 0);
