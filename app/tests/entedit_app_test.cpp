@@ -4,9 +4,13 @@
 
 #include "app/tests/entedit_app.h"
 #include "interaction/dialogs/deobjectspg.h"
+#include "interaction/dialogs/enteditdata.h"
 #include "interaction/ui/events/events.h"
+#include "model/annotations/varequation.h"
 #include "model/dialogs/layerdlgs.h"
+#include "model/dimensions/ndim.h"
 #include "model/drafting/auxview.h"
+#include "model/entities/pwapi.h"
 #include "model/solids/primitives.h"
 #include "platform/system/sys_dlgcore.h"
 
@@ -626,6 +630,9 @@ TEST_F(EntEditApp, OneTextTakesACaseChangeAndTwoTakeAnAngleAndTheirPlacement) {
     Step([&] {
         EXPECT_EQ(Tabs(), (std::vector<std::string>{"Geometry", "Entity Data"}));
         EXPECT_EQ(Text(2001), "Hello");
+        const ControlClass* field = SYS_ControlRecord(Palette()->FindCtl(2001)->GetSysObj());
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->wrap) << "a long string wraps at word ends";
         Type(2001, "hello");
     });
     Step([&] { Click(kvoIdApply); });
@@ -1317,3 +1324,100 @@ TEST_F(EntEditApp, AColourGivenToAGroupReachesItsMembersAndOneCtrlZTakesItBack) 
     });
     ASSERT_EQ(Run(), 0);
 }
+
+namespace {
+
+TEST_F(EntEditApp, TheFirstLinesColourChosenOverMixedColoursReachesEveryLine) {
+    Drawn();
+    RGB8 first;
+    Step([&] {
+        first = lines[0]->m_flags.pen.GetRGB();
+        pw_colorEntity(lines[1], RGB8(first.red ^ 0x80, first.green, first.blue ^ 0x40));
+        gSelect->SelectOne(lines[0], 0, 1, 1);
+        gSelect->SelectOne(lines[1], 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        ASSERT_NE(Palette(), nullptr);
+        EXPECT_EQ(CurItem(202), 0xFFFFFFFFu) << "the colours differ";
+        kvoEntDataEditPage* page = nullptr;
+        for (kvoEntEditCtlPage* p : Palette()->Pages())
+            if (auto* d = dynamic_cast<kvoEntDataEditPage*>(p)) page = d;
+        ASSERT_NE(page, nullptr);
+        unsigned item = 0xFFFFFFFFu;
+        for (unsigned i = 0; i < page->Colours().size(); ++i)
+            if (page->Colours()[i].colour == first) item = i;
+        ASSERT_NE(item, 0xFFFFFFFFu);
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(202));
+        list->SetCurItem(item);
+        kvoEventDropDown changed(0xE00, list);
+        Palette()->DispatchEvent(202, changed);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_TRUE(lines[0]->m_flags.pen.GetRGB() == first);
+        EXPECT_TRUE(lines[1]->m_flags.pen.GetRGB() == first) << "the second line took it too";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ALineMovedOntoAHiddenLayerIsDeselected) {
+    Drawn();
+    unsigned short hidden = LAYER_NONE;
+    Step([&] {
+        hidden = layerlist->AddLayerUser("Stored", 0, 1);
+        ASSERT_NE(hidden, LAYER_NONE);
+        layerlist->SetVisible(hidden, 0);
+        gSelect->SelectOne(lines[0], 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        auto* list = static_cast<kvoDropDownControl*>(Palette()->FindCtl(204));
+        unsigned at = 0;
+        ASSERT_TRUE(list->GetItemByUserData(hidden, at, 0xFFFFFFFFu));
+        list->SetCurItem(at);
+        Click(kvoIdApply);
+    });
+    Step([&] {
+        EXPECT_EQ(lines[0]->m_flags.layerId, hidden);
+        EXPECT_EQ(lines[0]->m_flags.selected, 0) << "what cannot be seen is not selected";
+        EXPECT_EQ(CountLine(), "0 selected");
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+TEST_F(EntEditApp, ADrivingDimensionRenamedTakesItsVariableAlong) {
+    DimenClass* dim = nullptr;
+    VarEquation* variable = nullptr;
+    Step([&] {
+        dim = new DimenClass();
+        dim->m_flags.SetSubType(kDimSubTextOnly);
+        const Pt3D at(1, 1, 0);
+        dim->AssignPts(const_cast<Pt3D*>(&at), 1);
+        dim->SetTextStr(kDimTextValue, "2.5")->m_pts[0] = at;
+        Made(dim);
+        DCM_SetDimenName(dim);
+        if (!varList) varList = new kvoList();
+        variable = new VarEquation(1);
+        std::snprintf(variable->name, sizeof variable->name, "%s", "d1");
+        varList->Add(variable);
+        gSelect->SelectOne(dim, 0, 1, 1);
+    });
+    WindowItem18();
+    Step([&] {
+        Palette()->getTabPageMgr()->SetCurTab(10u);
+        Type(200, "Width");
+    });
+    Step([&] { Click(kvoIdApply); });
+    Step([&] {
+        char buf[64] = {};
+        EXPECT_STREQ(dim->GetName(buf, sizeof buf), "Width");
+        EXPECT_STREQ(variable->name, "Width") << "the equations still find the dimension";
+        Quit();
+    });
+    ASSERT_EQ(Run(), 0);
+}
+
+} // namespace

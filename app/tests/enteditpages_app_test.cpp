@@ -32,6 +32,7 @@
 #include "model/modeler/gei_measure.h"
 #include "model/solids/assembly.h"
 #include "model/solids/primitives.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/views/light.h"
 #include "model/views/viewlist.h"
 #include "platform/views/renderoptions.h"
@@ -423,7 +424,9 @@ TEST_F(EntEditPagesApp, TwoBlocksTakeIsoLinesAndTransparencyFromTheDisplayPage) 
     });
     Step([&] { Click(906); });
     Step([&] { Click(kvoIdApply); });
-    auto expectApplied = [](std::vector<EntData*> const& list) {
+    auto expectApplied = [](std::vector<EntData*> list) {
+        // The parts' history containers the palette made are not the blocks.
+        std::erase_if(list, [](EntData* e) { return e->m_flags.subtype == kSolidHistory; });
         ASSERT_EQ(list.size(), 2u);
         for (EntData* e : list) {
             EXPECT_EQ(static_cast<SolidClass*>(e)->data.IsoU, 6);
