@@ -1202,6 +1202,13 @@ TEST_F(EntEditApp, TheSelectedRowIsMarkedAtItsOldAndNewPlaceAndApplyLeavesNoMark
     });
     Step([&] {
         EXPECT_EQ(rec.Shown(), 2) << "an edited row shows its old and new place";
+        // A click below the rows leaves no row chosen: no marker stays behind, and the vertex
+        // edited before is still applied.
+        auto* list = static_cast<kvoListControl*>(Palette()->FindCtl(569));
+        list->SetCurItem(0xFFFFFFFFu);
+        kvoEventList changed(0xE00, list);
+        Palette()->DispatchEvent(569, changed);
+        EXPECT_EQ(rec.Shown(), 0);
         Click(kvoIdApply);
     });
     Step([&] {
