@@ -46,6 +46,7 @@
 #include "model/surfaces/ssurf.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
+#include "platform/system/sys_fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -507,6 +508,9 @@ void Importer::TextEdAdd(const lkText& r) {
         Pt3D u, v;
         GEOMU_AxisFromNormal(text->m_normal, &u, &v);
         text->m_angle = static_cast<float>(V3_3PtAngle(u, Pt3D(0, 0, 0), xAxis, text->m_normal));
+        // An unturned text of a font that is no outline font takes the system's outline font.
+        if (std::fabs(text->m_angle) < 3.6e-5 && !text->IsTrueType())
+            text->SetTextType(SYS_GetTrueTypeFont());
         text->Regen();
         SetEntityValues(text, r);
     }
@@ -1124,9 +1128,9 @@ void Importer::PartlyRead(int classId, long length, long read) {
 }
 
 std::string Importer::Where(const Place& p) {
-    std::string text = p.object == 0 ? "the file's tables"
-                                     : "model " + std::to_string(p.model) + ", object " +
-                                           std::to_string(p.object);
+    std::string text =
+        p.object == 0 ? "the file's tables"
+                      : "model " + std::to_string(p.model) + ", object " + std::to_string(p.object);
     if (p.member > 0) text += ", member " + std::to_string(p.member);
     return text;
 }

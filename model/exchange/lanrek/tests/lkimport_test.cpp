@@ -25,6 +25,7 @@
 
 #include "model/drafting/auxview.h"
 #include "model/exchange/lanrek/lkimport.h"
+#include "platform/system/sys_fonts.h"
 #include <algorithm>
 #include <cmath>
 
@@ -599,6 +600,44 @@ TEST_F(LkImport, TextLinesHangFromTheOriginOrStayAtTheAnchor) {
     auto* plain = static_cast<TextClass*>(texts[2]);
     EXPECT_NEAR(plain->GetPts(0).x, 7, 1e-12);
     EXPECT_NEAR(plain->GetPts(0).y, 8, 1e-12);
+}
+
+// An unturned text whose font is no outline font takes the system's outline font; a turned one
+// keeps its font.
+TEST_F(LkImport, UnturnedTextsTakeTheOutlineFont) {
+    const std::string path = folder_.File("fonts.ln6");
+    auto record = [](bool turned) {
+        lkText t;
+        const double flat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const double quarter[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(turned ? quarter : flat, (turned ? quarter : flat) + 16, t.transform);
+        lkParagraph p;
+        p.text = turned ? "turned" : "flat";
+        lkRun run;
+        run.style = styleMakeChar();
+        run.style->height = 1;
+        p.runs.push_back(run);
+        t.paragraphs.push_back(std::move(p));
+        return t;
+    };
+    ASSERT_EQ(WriteDocument(
+                  path, 3,
+                  [&](io_buf* io) {
+                      lkText flat = record(false), turned = record(true);
+                      objWrite(flat, io);
+                      objWrite(turned, io);
+                  },
+                  0),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    const std::vector<EntData*> texts = ModelEntities(ENT_TEXT);
+    ASSERT_EQ(texts.size(), 2u);
+    auto* flat = static_cast<TextClass*>(texts[0]);
+    auto* turned = static_cast<TextClass*>(texts[1]);
+    ASSERT_NE(SYS_GetTrueTypeFont(), 0) << "the outline font differs from the system font";
+    EXPECT_EQ(flat->m_font, SYS_GetTrueTypeFont());
+    EXPECT_NEAR(std::fabs(turned->m_angle), 90, 1e-6);
+    EXPECT_EQ(turned->m_font, 0) << "a turned text keeps the font its style named";
 }
 
 TEST_F(LkImport, SplineRecordsByKind) {
