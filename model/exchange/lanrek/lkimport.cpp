@@ -6,6 +6,7 @@
 #include "foundation/geometry/geomu.h"
 #include "foundation/geometry/v3.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/annotations/penstyles.h"
 #include "model/annotations/symbol.h"
@@ -1461,6 +1462,8 @@ void Importer::Discard() {
 }
 
 void Importer::Finish(bool damaged) {
+    // The reading's progress leaves the status area, whatever became of the reading.
+    PROMPT_ClearStatus(1);
     DropTableGroups();
     if (damaged || !thelist) {
         Discard();
@@ -1488,9 +1491,15 @@ void Importer::Finish(bool damaged) {
                 text->m_height = static_cast<float>(text->m_height * s);
         }
     }
-    for (Item& item : m_list)
+    const std::string caption = SS_Text(822);
+    const long total = static_cast<long>(m_list.size());
+    long done = 0;
+    for (Item& item : m_list) {
+        PROMPT_ShowStatus(1, caption.c_str(), total, 10, done++);
         if (!thelist->Insert(item.entity)) delete item.entity;
+    }
     m_list.clear();
+    PROMPT_ClearStatus(1);
     for (const NamedView& v : m_namedViews)
         LANREK_NamedViews()(v.name.c_str(), v.eye, v.target, v.up);
     m_namedViews.clear();

@@ -4,6 +4,8 @@
 #include "lktranslate_fixture.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/annotations/group.h"
 #include "model/annotations/symbol.h"
 #include "model/annotations/text.h"
@@ -638,6 +640,47 @@ TEST_F(LkImport, UnturnedTextsTakeTheOutlineFont) {
     EXPECT_EQ(flat->m_font, SYS_GetTrueTypeFont());
     EXPECT_NEAR(std::fabs(turned->m_angle), 90, 1e-6);
     EXPECT_EQ(turned->m_font, 0) << "a turned text keeps the font its style named";
+}
+
+// The reading's progress (string 842) gives way to the insertion's (string 822), and the status
+// area is empty once the import is done, also after a file that could not be read.
+TEST_F(LkImport, TheStatusAreaShowsTheInsertionAndIsClearedAfterwards) {
+    const std::string path = folder_.File("status.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 3,
+                  [&](io_buf* io) {
+                      for (int i = 0; i < 3; ++i) {
+                          lkLine l;
+                          l.end[0] = 1 + i;
+                          objWrite(l, io);
+                      }
+                  },
+                  0),
+              1);
+    struct Shown {
+        std::string text;
+        long total;
+    };
+    static std::vector<Shown> shown;
+    shown.clear();
+    const PromptHooks saved = promptHooks;
+    promptHooks.showStatus = [](short, const char* text, long total, long, long) {
+        shown.push_back({text ? text : "", total});
+    };
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    EXPECT_EQ(ModelEntities(ENT_LINE).size(), 3u);
+    ASSERT_FALSE(shown.empty());
+    // The reading counts bytes of the file, the insertion the entities it hands over.
+    EXPECT_EQ(shown.front().text, SS_Text(842));
+    EXPECT_GT(shown.front().total, 64);
+    EXPECT_EQ(shown.back().text, SS_Text(822));
+    EXPECT_EQ(shown.back().total, 3) << "the last progress is the insertion's";
+    EXPECT_TRUE(promptState.statusText.empty());
+    // A file that cannot be opened leaves the status area empty too.
+    PROMPT_ShowStatus(1, "stale", 10, 1, 5);
+    LANREK_ReadPath(folder_.File("missing.ln6").c_str(), nullptr);
+    EXPECT_TRUE(promptState.statusText.empty());
+    promptHooks = saved;
 }
 
 TEST_F(LkImport, SplineRecordsByKind) {
