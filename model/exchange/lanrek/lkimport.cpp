@@ -45,6 +45,7 @@
 #include "model/modeler/prof_builder.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/ssurf.h"
+#include "model/views/view.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_fonts.h"
@@ -1267,13 +1268,34 @@ std::string Importer::Report() const {
 }
 
 void Importer::SheetView(const lkDocView& v, int version) {
-    auto* view = new AuxViewClass();
+    Pt3D corners[2] = {Pt3D(v.frame[0], v.frame[1], 0), Pt3D(v.frame[2], v.frame[3], 0)};
+    // The view looks at the model from the file's eye, towards its target, with its up; its
+    // window is the frame as the current drawing window shows it.
+    ViewClass look = curDrawView ? ViewClass(*curDrawView) : ViewClass();
+    look.MakeView(P(v.eye), P(v.target), P(v.up));
+    if (curDrawView) {
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curDrawView->ModToWin(corners[0], &x0, &y0);
+        curDrawView->ModToWin(corners[1], &x1, &y1);
+        look.SetWinLimits(x0, y0, x1, y1);
+    }
+    auto* view = new AuxViewClass(&look, corners, 1.0);
+    // The eye-to-sheet matrix holds the view's scale and its offset on the sheet.
+    const double* toSheet = v.matrices[2];
+    const double tx = toSheet[3], ty = toSheet[7];
+    AuxViewData& d = view->Data();
+    d.winXMin = v.frame[0] - tx;
+    d.winXMax = v.frame[2] - tx;
+    d.winYMin = v.frame[1] - ty;
+    d.winYMax = v.frame[3] - ty;
     view->m_flags.SetSubType(6);
-    view->Scale(v.matrices[2][0]);
+    d.active = 0;
+    view->Scale(toSheet[0]);
     if (view->Scale() == 0.0) view->Scale(v.scale);
-    if (v.title.get() && *v.title.get()) view->SetName(v.title.get());
-    const Pt3D corners[2] = {Pt3D(v.frame[0], v.frame[1], 0), Pt3D(v.frame[2], v.frame[3], 0)};
-    view->AssignPts(corners, 2);
+    d.drawFrame = 1;
+    const bool named = v.title.get() && *v.title.get();
+    if (named) view->SetName(v.title.get());
+    d.drawName = named ? 1 : 0;
     if (layerlist) {
         char name[32];
         std::snprintf(name, sizeof name, "Model %u", static_cast<unsigned>(v.model) + 1u);
@@ -1303,6 +1325,7 @@ void Importer::SheetView(const lkDocView& v, int version) {
         copy->m_flags.ownerViewId = view->m_flags.entityId;
         m_viewCopies.push_back(copy);
     }
+    AUXVIEW_UpdateWindowFrame(view);
     m_list.push_back({view, 0});
 }
 

@@ -177,6 +177,51 @@ TEST_F(LkImport, EveryViewOfTheLastSheetIsRead) {
     EXPECT_EQ(copies, 2);
 }
 
+// A sheet view looks at its model from the file's eye with the file's up, shows the region its
+// frame less its sheet offset names, and shows its frame and, when it has a title, its name.
+TEST_F(LkImport, ASheetViewTakesItsEyeItsRegionAndItsFrame) {
+    const std::string path = folder_.File("front.ln6");
+    ASSERT_EQ(WriteDocument(
+                  path, 1,
+                  [](io_buf* io) {
+                      lkLine line = Line(0, 0, 0, 1, 0, 0);
+                      objWrite(line, io);
+                  },
+                  2, nullptr,
+                  [](lkDocView& v) {
+                      const double eye[3] = {0, -5, 0}, up[3] = {0, 0, 1};
+                      std::copy(eye, eye + 3, v.eye);
+                      std::copy(up, up + 3, v.up);
+                      const double frame[4] = {0, 3, 4, 0};
+                      std::copy(frame, frame + 4, v.frame);
+                      v.matrices[2][3] = 1.5;
+                      v.matrices[2][7] = -0.5;
+                      if (v.number == 2) v.title.Set("");
+                  }),
+              1);
+    ASSERT_EQ(LANREK_ReadPath(path.c_str(), nullptr), 1);
+    std::vector<AuxViewClass*> views;
+    for (EntData* e : Entities())
+        if (auto* v = dynamic_cast<AuxViewClass*>(e)) views.push_back(v);
+    ASSERT_EQ(views.size(), 2u);
+    for (AuxViewClass* view : views) {
+        const AuxViewData& d = view->Data();
+        EXPECT_EQ(view->m_flags.IsSubType(255), 6);
+        EXPECT_EQ(d.active, 0);
+        EXPECT_EQ(d.drawFrame, 1);
+        EXPECT_NEAR(d.winXMin, -1.5, 1e-12);
+        EXPECT_NEAR(d.winXMax, 2.5, 1e-12);
+        EXPECT_NEAR(d.winYMin, 3.5, 1e-12);
+        EXPECT_NEAR(d.winYMax, 0.5, 1e-12);
+        ASSERT_NE(view->OwnView(), nullptr);
+        const Pt3D n = view->OwnView()->viewNorm;
+        EXPECT_NEAR(std::fabs(n.y), 1, 1e-9) << "the view looks along the file's eye";
+        EXPECT_NEAR(n.z, 0, 1e-9);
+    }
+    EXPECT_EQ(views[0]->Data().drawName, 1);
+    EXPECT_EQ(views[1]->Data().drawName, 0) << "a view without a title shows no name";
+}
+
 TEST_F(LkImport, MetricFilesAreScaledToInches) {
     const std::string path = folder_.File("metric.ln6");
     ASSERT_EQ(WriteDocument(
