@@ -629,7 +629,9 @@ void DraftTextWrite(TextClass* t, Sink& out) {
 
 void DraftDimWrite(DimenClass* d, Sink& out) {
     Pt3D direction;
-    if (!FacesViewer(Pt3D(0, 0, 1), &direction)) return;
+    // The dimension's plane is its axes' plane.
+    const Pt3D z = d->Data().zAxis;
+    if (!FacesViewer(z.length() > 1e-9 ? z : Pt3D(0, 0, 1), &direction)) return;
     DimenClass copy;
     copy.m_flags = d->m_flags;
     copy.CopyStyle(d->Data());

@@ -465,6 +465,36 @@ TEST_F(LkExport, TheDraftVariantWritesWhatTheViewShowsInTheXYPlane) {
     EXPECT_EQ(count, 0);
 }
 
+// In the draft variant a dimension is written when its own plane faces the view: one drawn in
+// the XZ plane goes out in a front view, one in the XY plane does not.
+TEST_F(LkExport, TheDraftVariantWritesTheDimensionsWhosePlaneFacesTheView) {
+    auto dimension = [this](Pt3D const& y, double offset) {
+        auto* d = Add(new DimenClass());
+        d->m_flags.SetSubType(77);
+        const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 0, 0) + y * offset};
+        d->AssignPts(points, 3);
+        d->SetAxis(Pt3D(1, 0, 0), y);
+        d->Regen();
+        return d;
+    };
+    DimenClass* upright = dimension(Pt3D(0, 0, 1), 1);
+    dimension(Pt3D(0, 1, 0), 1);
+    ASSERT_NEAR(upright->Data().zAxis.y, -1, 1e-12) << "drawn in the XZ plane, facing -Y";
+
+    ViewClass front;
+    front.MakeView(Pt3D(0, -5, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    ViewClass* saved = curview;
+    curview = &front;
+    const std::string path = folder_.File("front.ln6");
+    ASSERT_EQ(LANREK_WritePath(path.c_str(), 2, 1), 1);
+    curview = saved;
+    int count = 0;
+    const auto objects = ReadDocumentObjects(path, &count);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]->classId, LKC_LDIMEN);
+}
+
 TEST_F(LkExport, EllipsesOutsideTheXYPlaneBecomeSplines) {
     // A full ellipse in any plane and an arc in the XY plane are ellipse records; the same arc
     // turned over is written as spline records.
