@@ -3,9 +3,12 @@
 
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
+#include "foundation/units/units.h"
 #include "interaction/dialogs/prefsdlg.h"
 #include "interaction/ui/testing/dialog_fixture.h"
+#include "model/annotations/penstyles.h"
 #include "model/filemgr/initable.h"
+#include "model/preferences/layoutprefs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -248,6 +251,63 @@ TEST_F(PrefsDialog, TheNudgeIsTypedInTheDisplayUnit) {
     Press(kvoPrefsDlgC::kApply);
     EXPECT_NEAR(prefs->m_general->m_nudgeDistance, 0.5, 1e-12) << "a bad text keeps the old one";
     EXPECT_NEAR(std::stod(Field(kvoGeneralPrefsPage::kNudge)), 12.7, 1e-9);
+}
+
+// Every OK re-derives the built-in pen styles' widths for the unit system, even when the page
+// saved nothing (nothing changed, or a field that does not read).
+TEST_F(PrefsDialog, OkOnTheUnitsPageReweighsTheBuiltInPenStyles) {
+    InitStyleManager(DLGTEST_Folders().File("PenStyles.ini"));
+    ASSERT_NE(StyleManager, nullptr);
+    struct Case {
+        const char* name;
+        const char* digits;
+    } const cases[] = {{"nothing changed", nullptr}, {"a field that does not read", "many"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleManager->GetStyle(1)->width = 99.0f;
+        Open();
+        ShowPage("Units");
+        if (c.digits) dialog->SetControlText(kvoUnitPrefsPage::kDecimals, c.digits);
+        Press(kvoIdOK);
+        EXPECT_FLOAT_EQ(StyleManager->GetStyle(1)->width,
+                        STYLE_BuiltInWeight(1, UNIT_IsMetric(-1) != 0));
+        dialog.reset();
+    }
+    CleanUpStyleManager();
+}
+
+// The General page's own factory values: every switch on, the standard view definitions, no
+// nudging, and the factory window layout saved at once; the groups change only at OK.
+TEST_F(PrefsDialog, TheGeneralPagesFactoryValuesAndLayout) {
+    for (short kvoGeneralPrefsGroup::*value :
+         {&kvoGeneralPrefsGroup::m_showToolTips, &kvoGeneralPrefsGroup::m_autoRegen,
+          &kvoGeneralPrefsGroup::m_savePalletPos, &kvoGeneralPrefsGroup::m_saveLastToolOptions})
+        prefs->m_general->*value = 0;
+    prefs->m_general->m_nudgeDistance = 1.0;
+    std::vector<PrefsLayout> asked;
+    PREFS_LayoutSlot() = [&](PrefsLayout what) { asked.push_back(what); };
+    Open();
+    ShowPage("General");
+    kvoCtlPage* page = dialog->Pages()->PageMgr().FindPage("General");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->FactorySettings(), 1);
+    PREFS_LayoutSlot() = nullptr;
+    EXPECT_EQ(asked, (std::vector<PrefsLayout>{PrefsLayout::kFactory, PrefsLayout::kSave}));
+    for (unsigned id : {500u, 501u, 502u, 503u, 504u, 505u, 506u, 508u}) {
+        auto* box = dynamic_cast<kvoCheckBtnControl*>(dialog->FindCtl(id));
+        ASSERT_NE(box, nullptr) << id;
+        EXPECT_TRUE(box->IsChecked()) << id;
+    }
+    auto* aero =
+        dynamic_cast<kvoRadioBtnControl*>(dialog->FindCtl(kvoGeneralPrefsPage::kAerospace));
+    ASSERT_NE(aero, nullptr);
+    EXPECT_FALSE(aero->IsChecked());
+    EXPECT_DOUBLE_EQ(std::stod(Field(kvoGeneralPrefsPage::kNudge)), 0.0);
+    EXPECT_EQ(prefs->m_general->m_showToolTips, 0) << "the group waits for OK";
+    Press(kvoIdOK);
+    EXPECT_EQ(prefs->m_general->m_showToolTips, 1);
+    EXPECT_EQ(prefs->m_general->m_aerospaceViewDefs, 0);
+    EXPECT_EQ(prefs->m_general->m_nudgeDistance, 0.0);
 }
 
 TEST_F(PrefsDialog, TheCommaSettingIsWrittenOnOk) {
