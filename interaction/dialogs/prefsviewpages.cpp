@@ -17,6 +17,7 @@
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_windows.h"
 
 #include <algorithm>
 #include <cctype>
@@ -688,6 +689,9 @@ short kvoSelectPrefsPage::DispatchEvent(unsigned id, kvoEvent& event) {
         else
             m_dialog->SetControlText(kTransparencyText, "Off");
         SYS_SetSelectTransparencyFactor(value);
+        // The view shows the new transparency at once, over the whole window.
+        if (globals && globals->m_curWindow >= 0)
+            SYS_2DWinClip(globals->m_curWindow, -1, -1, -1, -1);
         if (curDrawView) curDrawView->Change(1000);
         event.SetHandled();
         return 1;

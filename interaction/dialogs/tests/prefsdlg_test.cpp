@@ -9,6 +9,7 @@
 #include "model/annotations/penstyles.h"
 #include "model/filemgr/initable.h"
 #include "model/preferences/layoutprefs.h"
+#include "platform/system/sys_draw3d.h"
 
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,59 @@ TEST_F(PrefsDialog, TheGeneralPagesFactoryValuesAndLayout) {
     EXPECT_EQ(prefs->m_general->m_showToolTips, 1);
     EXPECT_EQ(prefs->m_general->m_aerospaceViewDefs, 0);
     EXPECT_EQ(prefs->m_general->m_nudgeDistance, 0.0);
+}
+
+// The Select page: the lists' bounds come from the user file, within their limits; the slider
+// shows a new transparency at once ("Off" at 0) and Cancel gives the platform the group's again.
+TEST_F(PrefsDialog, TheSelectPagesListsAndTheSliderPreview) {
+    std::ofstream(UserPath(), std::ios::binary)
+        << "[Select]\r\nMaxPickSize=1\r\nMaxSelectSize=25\r\nSelectTransparency=40\r\n";
+    PREFS_CleanUp();
+    PREFS_Init();
+    Open();
+    ShowPage("Select");
+    const auto items = [&](unsigned id) {
+        std::vector<std::string> out;
+        auto* list = dynamic_cast<kvoBaseListControl*>(dialog->FindCtl(id));
+        // The drop-down tells its items one by one, as the current one.
+        for (unsigned i = 0; list && i < 200 && list->SetCurItem(i); ++i) {
+            char text[32] = {};
+            if (!list->GetCurItem(text, sizeof text) || !text[0]) break;
+            out.emplace_back(text);
+        }
+        return out;
+    };
+    EXPECT_EQ(items(kvoSelectPrefsPage::kPickBox),
+              (std::vector<std::string>{"2", "4", "6", "8", "10", "12", "14", "16"}))
+        << "a bound below 2 is 16";
+    EXPECT_EQ(items(kvoSelectPrefsPage::kWeight).size(), 11u) << "at most 10";
+    // The platform's alpha for a transparency in percent.
+    const auto alpha = [](double percent) {
+        const float kept = SYS_GetSelectTransparencyFactor();
+        SYS_SetSelectTransparencyFactor(percent);
+        const float a = SYS_GetSelectTransparencyFactor();
+        SYS_SetSelectTransparencyFactor((1 - kept / 255.0) * 100);
+        return a;
+    };
+    const float group = SYS_GetSelectTransparencyFactor();
+    EXPECT_EQ(group, alpha(40));
+    struct Case {
+        unsigned short value;
+        const char* shown;
+    } const cases[] = {{0, "Off"}, {60, "60"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const float expected = alpha(c.value);
+        kvoEventSlider moved(0x901, dialog->FindCtl(kvoSelectPrefsPage::kTransparency));
+        moved.m_value = c.value;
+        kvoDialog::SysDispatchEvent(dialog.get(), kvoSelectPrefsPage::kTransparency, moved);
+        EXPECT_TRUE(moved.IsHandled());
+        EXPECT_EQ(Field(kvoSelectPrefsPage::kTransparencyText), c.shown);
+        EXPECT_EQ(SYS_GetSelectTransparencyFactor(), expected);
+    }
+    Press(kvoIdCancel);
+    EXPECT_EQ(SYS_GetSelectTransparencyFactor(), group) << "Cancel reverts the preview";
+    EXPECT_DOUBLE_EQ(prefs->m_select->m_selectTransparency, 40.0);
 }
 
 TEST_F(PrefsDialog, TheCommaSettingIsWrittenOnOk) {
