@@ -1,6 +1,7 @@
 // The preferences dialog: its categories, the Units, General and Localization pages, and what
 // OK, Apply, Cancel, Revert and Factory do to the groups and the user's file.
 
+#include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/units/units.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -362,6 +364,34 @@ TEST_F(PrefsDialog, TheSelectPagesListsAndTheSliderPreview) {
     Press(kvoIdCancel);
     EXPECT_EQ(SYS_GetSelectTransparencyFactor(), group) << "Cancel reverts the preview";
     EXPECT_DOUBLE_EQ(prefs->m_select->m_selectTransparency, 40.0);
+}
+
+// A drag-copy mode in the file that no button stands for: no button is on, the log says so, and
+// OK stores mode 0 for that kind.
+TEST_F(PrefsDialog, ACopyModeNoButtonStandsForIsLoggedAndSavedAsZero) {
+    const std::string log = DLGTEST_Folders().File("AppLog.log");
+    if (MSGLOG_AppLogAppender() || !MSGLOG_OpenAppLog(log, nullptr))
+        GTEST_SKIP() << "the application log is open elsewhere in this process";
+    std::ofstream(UserPath(), std::ios::binary) << "[Copying]\r\nSolidDragCopyMode=7\r\n";
+    PREFS_CleanUp();
+    PREFS_Init();
+    ASSERT_EQ(prefs->m_copying->m_solidDragCopyMode, 7);
+    Open();
+    ShowPage("Copying");
+    for (unsigned id :
+         {kvoCopyingPrefsPage::kMode0, kvoCopyingPrefsPage::kMode1, kvoCopyingPrefsPage::kMode2}) {
+        auto* b = dynamic_cast<kvoRadioBtnControl*>(dialog->FindCtl(id));
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_FALSE(b->IsChecked()) << id;
+    }
+    std::ifstream in(log);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("kvoCopyingPrefsPage::_SynchControls: undefined CopyMode"),
+              std::string::npos)
+        << text;
+    Press(kvoIdOK);
+    EXPECT_EQ(prefs->m_copying->m_solidDragCopyMode, 0);
+    EXPECT_EQ(UserValue("Copying", "SolidDragCopyMode"), "0");
 }
 
 TEST_F(PrefsDialog, TheCommaSettingIsWrittenOnOk) {
