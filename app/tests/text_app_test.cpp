@@ -133,6 +133,36 @@ TEST_F(TextApp, TheShippedStrokeFontAndFontSubstitutionsAreFoundWhereTheProgramL
     EXPECT_EQ(Run(), 0);
 }
 
+// The stroke font has no bold glyphs: a bold stroke text is drawn with a pen twice as wide.
+TEST_F(TextApp, ABoldStrokeTextIsDrawnWithAWiderPen) {
+    Step([&] {
+        std::vector<uint32_t> clean = DrawingPixels();
+        const double h = (Model(100, 100) - Model(100, 140)).length();
+        long ink[2] = {0, 0};
+        for (int bold = 0; bold < 2; ++bold) {
+            auto* t = new TextClass(Model(100, short(160 + 120 * bold)));
+            std::strcpy(t->m_text, "HHHH");
+            t->SetTextType(kStrokeFontId);
+            t->SetHeight(float(h), 1);
+            t->SetStyle(bold ? kTextBold : 0);
+            t->ModifyAngle(0);
+            thelist->Insert(t);
+            t->Regen();
+            t->Draw(kDrawNormal);
+            EXPECT_EQ(t->m_flags.pen.GetWidth(), bold ? 2.0f : 1.0f);
+            const std::vector<uint32_t> shot = DrawingPixels();
+            ASSERT_EQ(shot.size(), clean.size());
+            for (size_t i = 0; i < shot.size(); ++i)
+                ink[bold] += shot[i] != clean[i];
+            clean = shot;
+        }
+        EXPECT_GT(ink[0], 50);
+        EXPECT_GT(ink[1], ink[0] * 3 / 2) << "the bold strokes are wider";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(TextApp, ClickAndTypeMakesATextAndReturnStartsTheNextLine) {
     std::vector<uint32_t> clean;
     // The line editor waits for the next step as for a person between two keys.
@@ -426,6 +456,50 @@ TEST_F(TextApp, EditingABoxTextKeepsAParagraphLongerThanTheEditorsBuffer) {
         EXPECT_EQ(std::string(t->m_text), paragraph.substr(0, 255));
         UNDO_UndoCmd(1);
         EXPECT_TRUE(std::string(t->GetStrPtr()) == paragraph);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// While a box text is edited in place, a frame one pixel outside its box shows which; it goes
+// with the editor.
+TEST_F(TextApp, TheBoxBeingEditedIsFramedWhileTheEditorRuns) {
+    Step([&] {
+        auto* t = new TextClass();
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(0.25f, 1);
+        t->m_flags.SetSubType(TEXT_SUB_BOX);
+        const Pt3D corners[2] = {Model(100, 100), Model(400, 300)};
+        t->AssignPts(corners, 2);
+        t->SetStrPtr("framed");
+        thelist->Insert(t);
+        t->Regen();
+        short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        curview->ModToWin(t->GetPts(0), &x0, &y0);
+        curview->ModToWin(t->GetPts(1), &x1, &y1);
+        const int w = curDrawView->SMaxX - curDrawView->SMinX;
+        // The frame's top side, clear of the corners.
+        const int top = std::min(y0, y1) - 1, left = std::min(x0, x1) + 20;
+        const std::vector<uint32_t> before = DrawingPixels();
+        long framed = 0;
+        script.onWait = [&] {
+            const std::vector<uint32_t> now = DrawingPixels();
+            framed = 0;
+            for (int x = left; x < left + 100; ++x)
+                framed += now[size_t(top) * size_t(w) + size_t(x)] !=
+                          before[size_t(top) * size_t(w) + size_t(x)];
+        };
+        PostKeys("!");
+        TEXT_EditOnScreen(t);
+        script.onWait = nullptr;
+        EXPECT_EQ(framed, 100) << "the frame shows while editing";
+        const std::vector<uint32_t> after = DrawingPixels();
+        long left_ = 0;
+        for (int x = left; x < left + 100; ++x)
+            left_ += after[size_t(top) * size_t(w) + size_t(x)] !=
+                     before[size_t(top) * size_t(w) + size_t(x)];
+        EXPECT_EQ(left_, 0) << "the frame goes with the editor";
+        EXPECT_STREQ(t->GetStrPtr(), "framed!");
+        WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }

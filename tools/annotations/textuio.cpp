@@ -370,8 +370,13 @@ void EditOnScreen(EntData* e) {
     font.GetSize();
     t->DrawAllWindows(kDrawErase);
     SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    // The box being edited is framed one pixel outside while the editor runs.
+    const short frame[4] = {short(r[0] - 1), short(r[1] - 1), short(r[2] + 1), short(r[3] + 1)};
+    XorFrame(frame);
     SYS_EditText(globals->m_curWindow, font, t->m_just, r[0], r[1], r[2], r[3], typed.data(),
                  short(typed.size()), 0);
+    SYS_SetCurrentWindow(globals->m_curWindow, 0);
+    XorFrame(frame);
     if (std::strcmp(typed.data(), now) != 0) {
         if (undo) undo->InitList(Text(714).c_str(), 1);
         t->Undo(UNDO_MISC_DATA, UNDO_FLG_NONE);
@@ -382,6 +387,9 @@ void EditOnScreen(EntData* e) {
     }
     t->Regen();
     t->DrawAllWindows(kDrawNormal);
+    // The click that ended the editor is not a pick for the tool that resumes.
+    while (!NewOption && SYS_MouseStillDown() && !CURVETOOL_Dry()) {
+    }
 }
 
 bool RunOption(short option) {
