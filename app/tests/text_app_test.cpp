@@ -163,6 +163,39 @@ TEST_F(TextApp, ABoldStrokeTextIsDrawnWithAWiderPen) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A filled outline text dragged as a rubber band is inverted, so that drawing it again takes it
+// away and leaves the drawing as it was.
+TEST_F(TextApp, AFilledTextDrawnTwiceAsARubberBandLeavesNoTrace) {
+    Step([&] {
+        auto* t = new TextClass(Model(100, 200));
+        std::strcpy(t->m_text, "Rubber O");
+        t->SetTextType(TEXT_DefaultFont());
+        t->SetHeight(float((Model(100, 100) - Model(100, 160)).length()), 1);
+        t->SetHorizontal(0);
+        t->ModifyAngle(20);
+        ASSERT_TRUE(t->IsTrueType());
+        thelist->Insert(t);
+        t->Regen();
+        ASSERT_NE(t->m_contours, nullptr);
+        const std::vector<uint32_t> clean = DrawingPixels();
+        t->Draw(kDrawXor);
+        const std::vector<uint32_t> shown = DrawingPixels();
+        long changed = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            changed += shown[i] != clean[i];
+        EXPECT_GT(changed, 200) << "the band shows";
+        t->Draw(kDrawXorOff);
+        const std::vector<uint32_t> after = DrawingPixels();
+        long left = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            left += after[i] != clean[i];
+        EXPECT_EQ(left, 0) << "drawn again it is gone";
+        t->m_flags.deleted = 1;
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(TextApp, ClickAndTypeMakesATextAndReturnStartsTheNextLine) {
     std::vector<uint32_t> clean;
     // The line editor waits for the next step as for a person between two keys.

@@ -99,8 +99,13 @@ void DrawContours(CharContours* cc, short n, short mode, short pen) {
                     for (long j = 0; j < count; ++j)
                         curview->ModToWin(pts[j].x, pts[j].y, pts[j].z, &xs[size_t(j)],
                                           &ys[size_t(j)]);
-                    G2D_DrawPoly(c.inner ? 20 : 1, short(count), xs.data(), ys.data(),
-                                 short(std::abs(pen) == 0 ? 0 : 1));
+                    // A rubber band inverts (an inner contour twice, which keeps its hole), an
+                    // erase paints the background, anything else fills.
+                    const short kind = std::abs(pen) == kDrawXor ? short(kDrawXor)
+                                       : (pen == kDrawErase || std::abs(pen) == kDrawEraseOutline)
+                                           ? short(kDrawErase)
+                                           : short(kDrawNormal);
+                    G2D_DrawPoly(c.inner ? 20 : 1, short(count), xs.data(), ys.data(), kind);
                 } else {
                     std::vector<Pt3D> line(static_cast<size_t>(count));
                     for (long j = 0; j < count; ++j)
