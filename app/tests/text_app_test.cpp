@@ -5,6 +5,7 @@
 #include "display/windows/window.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/filestream/fileio_header.h"
+#include "foundation/inicache/iniutils.h"
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/pendlgs.h"
 #include "interaction/ui/events/events.h"
@@ -14,12 +15,17 @@
 #include "model/annotations/fonttable.h"
 #include "model/annotations/group.h"
 #include "model/annotations/text.h"
+#include "model/annotations/textfontmenu.h"
 #include "model/annotations/texttools.h"
 #include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/appfile.h"
+#include "model/filemgr/initable.h"
 #include "model/preferences/prefs.h"
 #include "model/views/view.h"
+#include "platform/system/sys_cursor.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_textedit.h"
 #include "platform/system/sys_windowobject.h"
@@ -324,6 +330,109 @@ TEST_F(TextApp, EscapeEndsTheTypingAndKeepsTheLineAsOneUndoStep) {
             WINDOW_SetFileChanged(0);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// Inside a drawing view of half scale a typed text is made as tall on the sheet as the text
+// settings say: its height is taken out of the view's scale once.
+TEST_F(TextApp, ATextTypedInAHalfScaleViewIsTakenOutOfTheScaleOnce) {
+    AuxViewClass view;
+    view.Data().scale = 0.5;
+    short cursor = -1;
+    float settings = 0;
+    Step([this] { script.waitForSteps = true; });
+    PickTool(7);
+    Step([&] {
+        settings = globals->TextFontHeight(1.0f);
+        globals->m_activeAuxView = &view;
+        FreePoints();
+        ClickLocal(120, 200);
+        script.onWait = [&] { cursor = SYS_LastCursor(); };
+    });
+    Type("Scaled\r");
+    Step([&] {
+        script.onWait = nullptr;
+        globals->m_activeAuxView = nullptr;
+        std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_FLOAT_EQ(texts[0]->GetHeight(nullptr, 1), settings / 0.5f);
+        EXPECT_EQ(cursor, 10) << "the text cursor while typing";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The font menu lists as many items as "NumFontItemsInMenu" allows (at least one), the fonts in
+// use first; with "OnlyShowTTFonts" only outline families follow them.
+TEST_F(TextApp, TheFontMenuKeepsToItsBudgetAndCanListOutlineFamiliesOnly) {
+    Step([&] {
+        kvoMenu* menu = menuBar->Menu()->FindMenu(kTextFontMenu);
+        ASSERT_NE(menu, nullptr);
+        auto fonts = [&] {
+            std::vector<std::string> out;
+            for (int i = 1; i <= menu->CountItems(); ++i)
+                if (kvoMenuItem* it = menu->ItemAt(i);
+                    it && it->Label() && it->Cmd() % 256 != 255 && it->Cmd() % 256)
+                    out.push_back(it->Label());
+            return out;
+        };
+        const std::string path = FILE_BuildIniFile(2, 0);
+        for (short i = 1; i < gFontTable.Qty(); ++i)
+            gFontTable[i].used = 0;
+        {
+            IniFile ini(path, true);
+            ini.PutINT32("Fonts", "NumFontItemsInMenu", 0);
+        }
+        TEXT_UpdateFontMenu(kTextFontMenu);
+        std::vector<std::string> one = fonts();
+        ASSERT_EQ(one.size(), 1u) << "a budget of one";
+        EXPECT_EQ(one[0], "Plotter") << "the first of the others";
+        // The two items that open the font dialog stand first and last.
+        ASSERT_GE(menu->CountItems(), 2);
+        EXPECT_EQ(menu->ItemAt(1)->Cmd(), unsigned(kTextFontMenu) * 256 + 256);
+        EXPECT_EQ(menu->ItemAt(menu->CountItems())->Cmd(), unsigned(kTextFontMenu) * 256 + 255);
+        {
+            IniFile ini(path, true);
+            ini.PutINT32("Fonts", "NumFontItemsInMenu", 250);
+            ini.PutBool("Fonts", "OnlyShowTTFonts", true);
+        }
+        gFontTable[1].used = 1; // the stroke font in use, listed though it has no outlines
+        TEXT_UpdateFontMenu(kTextFontMenu);
+        std::vector<std::string> listed = fonts();
+        long outline = 0;
+        for (short i = 2; i < gFontTable.Qty(); ++i)
+            outline += gFontTable[i].trueType != 0;
+        ASSERT_EQ(long(listed.size()), 1 + outline);
+        EXPECT_EQ(listed[0], "Plotter");
+        for (size_t k = 1; k < listed.size(); ++k)
+            EXPECT_EQ(listed[k].rfind("<O", 0), 0u) << listed[k];
+        {
+            IniFile ini(path, true);
+            ini.PurgeSection("Fonts");
+        }
+        gFontTable[1].used = 0;
+        TEXT_UpdateFontMenu(kTextFontMenu);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// With a line selected the Style menu is the selection's: it changes no text and leaves the
+// settings of new texts alone.
+TEST_F(TextApp, AStyleChosenWithOnlyALineSelectedLeavesTheNewTextSettings) {
+    Step([&] {
+        auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        thelist->Insert(line);
+        line->Regen();
+        gSelect->SelectOne(line, 1, 1, 0);
+        const unsigned char before = globals->TextFontStyle();
+        instream_options(kTextStyleMenu, 2);
+        EXPECT_EQ(globals->TextFontStyle(), before);
+        gSelect->DeSelect(1);
+        instream_options(kTextStyleMenu, 2);
+        EXPECT_EQ(globals->TextFontStyle(), before ^ kTextBold) << "with nothing selected";
+        instream_options(kTextStyleMenu, 2);
+        WINDOW_SetFileChanged(0);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
