@@ -1000,6 +1000,77 @@ TEST_F(TextApp, AnExplodedTextBecomesCurvesAlongItsOutlines) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The curves of a converted text lie where the text is drawn: along its own baseline direction,
+// stretched with it, line under line, and inside a box text's box.
+TEST_F(TextApp, ConvertedTextsLieWhereTheTextIsDrawn) {
+    struct Case {
+        const char* name;
+        const char* text;
+        unsigned char subtype;
+        Pt3D xAxis, yAxis;
+        long groups;
+    };
+    const Case cases[] = {
+        {"turned by its axes", "AB", TEXT_SUB_PLANE, Pt3D(0, 1, 0), Pt3D(-1, 0, 0), 2},
+        {"stretched", "AB", TEXT_SUB_PLANE, Pt3D(2, 0, 0), Pt3D(0, 1, 0), 2},
+        {"two lines", "AB\\PCD", TEXT_SUB_PLANE, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 4},
+        {"box", "AB", TEXT_SUB_BOX, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 2},
+    };
+    Step([&] {
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto* t = new TextClass();
+            std::strcpy(t->m_text, c.text);
+            t->SetTextType(SYS_GetFontNumber("DejaVu Sans"));
+            ASSERT_TRUE(t->IsTrueType());
+            t->SetHeight(1.0f, 1);
+            t->SetHorizontal(0);
+            t->m_flags.SetSubType(c.subtype);
+            t->m_xAxis = c.xAxis;
+            t->m_yAxis = c.yAxis;
+            t->m_normal = Pt3D(0, 0, 1);
+            const Pt3D corners[2] = {Pt3D(1, 2, 0), Pt3D(6, -2, 0)};
+            t->AssignPts(corners, c.subtype == TEXT_SUB_BOX ? 2 : 1);
+            thelist->Insert(t);
+            t->Regen();
+            ASSERT_NE(t->m_contours, nullptr);
+            Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+            auto widen = [](Pt3D& a, Pt3D& b, Pt3D const& p) {
+                a = Pt3D(std::min(a.x, p.x), std::min(a.y, p.y), 0);
+                b = Pt3D(std::max(b.x, p.x), std::max(b.y, p.y), 0);
+            };
+            for (short i = 0; i < t->m_contourCount; ++i)
+                for (int32_t k = 0; t->m_contours[i].contours && k < t->m_contours[i].count; ++k)
+                    for (int32_t j = 0; j < t->m_contours[i].contours[k].pointCount; ++j) {
+                        DPt3D const& p = t->m_contours[i].contours[k].points[j];
+                        widen(lo, hi, Pt3D(p.x, p.y, p.z));
+                    }
+            kvoList curves, groups;
+            const long made = TEXT_ToCurveList(t, &curves, &groups);
+            ASSERT_GT(made, 0);
+            EXPECT_EQ(groups.Qty(), c.groups) << "one group per character drawn";
+            Pt3D clo(1e9, 1e9, 1e9), chi(-1e9, -1e9, -1e9);
+            for (long i = 0; i < curves.Qty(); ++i) {
+                auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves.Data(i)));
+                ASSERT_NE(curve, nullptr);
+                for (double at : {0.0, 0.25, 0.5, 0.75, 1.0})
+                    widen(clo, chi, curve->CalcOnePoint(at));
+            }
+            EXPECT_NEAR(clo.x, lo.x, 0.05);
+            EXPECT_NEAR(clo.y, lo.y, 0.05);
+            EXPECT_NEAR(chi.x, hi.x, 0.05);
+            EXPECT_NEAR(chi.y, hi.y, 0.05);
+            for (long i = 0; i < groups.Qty(); ++i)
+                delete static_cast<EntData*>(groups.Data(i));
+            for (long i = 0; i < curves.Qty(); ++i)
+                delete static_cast<EntData*>(curves.Data(i));
+            t->m_flags.deleted = 1;
+        }
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The drawing the text journey opens: a box text, a text at 30 degrees and a text along an arc,
 // built here and kept in the source tree in the binary form (QM_UPDATE_GOLDEN writes it anew);
 // the kept file must open with them.
