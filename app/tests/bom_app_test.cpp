@@ -4,6 +4,7 @@
 // cannot be written, balloons on the described entities, and rows and table saved and read back
 // in both file forms, undo of attaching, copying and placing, and a solid's measured fields.
 #include "app/attbomdlg.h"
+#include "app/bomuio.h"
 #include "app/tests/running_app.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/attbomsettings.h"
@@ -437,6 +438,26 @@ TEST_F(BomApp, ASolidsRowStaysWithThePartThroughItsHistory) {
         BOM_CopyAttributes(united, copy, 1);
         EXPECT_EQ(BOM_Records(copy).size(), 1u);
         EXPECT_NE(BOM_Records(copy)[0], row);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A solid's balloon points at the edge nearest its extents' far corner, with its row's number.
+TEST_F(BomApp, ASolidsBalloonPointsAtItsNearestEdge) {
+    Step([] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        block->Regen();
+        std::unique_ptr<AttributeClass> t(BOM_ParseTemplate("Numbered\nNo,index\n"));
+        ASSERT_NE(BOM_AttachRow(t.get(), block), nullptr);
+        ASSERT_EQ(BOM_AttachBalloons(t.get()), 1);
+        std::vector<DimenClass*> balloons = Live<DimenClass>(ENT_DIMEN);
+        ASSERT_EQ(balloons.size(), 1u);
+        EXPECT_NEAR((balloons[0]->GetPts(0) - Pt3D(1, 1, 2)).length(), 0, 1e-6)
+            << "the corner of the block, not the origin";
+        ASSERT_NE(balloons[0]->GetTextPtr(kDimTextValue), nullptr);
+        EXPECT_STREQ(balloons[0]->GetTextPtr(kDimTextValue)->m_text, "1");
         Quit();
     });
     EXPECT_EQ(Run(), 0);
