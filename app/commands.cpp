@@ -34,6 +34,7 @@
 #include "model/dialogs/modeless.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
+#include "model/entities/layers.h"
 #include "model/globals/globals.h"
 #include "model/views/viewlist.h"
 #include "platform/ui/menubar.h"
@@ -221,10 +222,14 @@ bool Planes(short item) {
     return true;
 }
 
-// Layout > Arrange: the command ends the running tool.
-bool Arrange(short) {
+// Layout > Arrange: the drawing order of the selection; the command ends the running tool.
+bool Arrange(short item) {
+    if (item >= 1 && item <= 4) ENTLIST_Move(item);
     NewOption = 1;
     return true;
+}
+bool ArrangeHas(short item) {
+    return item >= 1 && item <= 4;
 }
 
 // The other analyses are commands of their own, which the dispatcher runs next and which last
@@ -251,17 +256,26 @@ bool ConstructionLine(short item) {
     return true;
 }
 
+// Layout > Isolate Layer, Next Layer and Previous Layer move the work layer and hide the others;
 // Layout > Layers shows the design explorer on its Layers page, Layout > Construction Line places
-// lines by numbers, Layout > Drawing Set Up Wizard runs the drawing wizard on the selection; the
-// other items are not built.
+// lines by numbers, Layout > Drawing Set Up Wizard runs the drawing wizard on the selection.
+constexpr short kIsolateLayerItem = 1;
+constexpr short kNextLayerItem = 2;
+constexpr short kPreviousLayerItem = 3;
 constexpr short kLayersItem = 4;
 constexpr short kConstructionLineItem = 10;
 constexpr short kDrawingWizardItem = 13;
 constexpr unsigned kLayersPage = 2;
 bool LayoutHas(short item) {
-    return item == kLayersItem || item == kConstructionLineItem || item == kDrawingWizardItem;
+    return (item >= kIsolateLayerItem && item <= kLayersItem) || item == kConstructionLineItem ||
+           item == kDrawingWizardItem;
 }
 bool Layout(short item) {
+    if (layerlist) {
+        if (item == kIsolateLayerItem) layerlist->IsolateLayer(LAYER_NONE, 0);
+        if (item == kNextLayerItem) layerlist->IncrLayer(1);
+        if (item == kPreviousLayerItem) layerlist->DecrLayer(1);
+    }
     if (item == kLayersItem) DLG_DesExplorer(1, kLayersPage);
     if (item == kConstructionLineItem && thelist) DLG_ConstructionLine();
     if (item == kDrawingWizardItem && thelist) DRAWWIZ_uio();
@@ -299,10 +313,6 @@ bool ViewHas(short item) {
     return item == kPerspectiveDistanceItem || INSTREAM_ViewHas(item);
 }
 
-bool Never(short) {
-    return false;
-}
-
 // View > Show View and Delete View: item n is the n-th user view, in the view list's order.
 bool ShowView(short item) {
     if (item > 0 && thelist) VIEW_Change(static_cast<short>(-item));
@@ -338,7 +348,7 @@ constexpr CommandRow kCommands[] = {
     {CommandKind::kMenu, kLayoutMenu, Layout, LayoutHas},
     {CommandKind::kMenu, kVerifyMenu, Run<VERIFY_uio>, nullptr},
     {CommandKind::kMenu, kGroupMenu, Run<GROUP_uio>, nullptr},
-    {CommandKind::kMenu, kArrangeMenu, Arrange, Never},
+    {CommandKind::kMenu, kArrangeMenu, Arrange, ArrangeHas},
     {CommandKind::kMenu, kSurfaceAnalysisMenu, SurfaceAnalysisMenu, nullptr},
     {CommandKind::kMenu, kPhotoRenderMenu, PhotoRender, PhotoRenderHas},
     {CommandKind::kMenu, kShortcutCommandsMenu, ConstructionLine, ConstructionLineHas},

@@ -143,12 +143,13 @@ TEST_F(MenuBarApp, NoTwoItemsShareACommandKey) {
 
 TEST_F(MenuBarApp, ItemsNotBuiltYetStayDisabledAndAPickOnOneRunsNothing) {
     Step([this] {
-        // A selection enables the selection commands, but not those that are not built yet.
+        // A selection enables the selection commands; one that is not built yet stays
+        // disabled even when asked to be enabled.
         LineClass* line = Line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
         gSelect->SelectOne(line, 1, 1, 1);
         ENTLIST_SetMenus(1);
-        menuBar->EnableItem(130, 13, 1);
-        EXPECT_FALSE(EditItem(PositionOf(130, 13)).enabled) << "Change Direction";
+        menuBar->EnableItem(130, 10, 1);
+        EXPECT_FALSE(EditItem(PositionOf(130, 10)).enabled) << "Chain Select";
         EXPECT_TRUE(EditItem(PositionOf(130, 4)).enabled) << "Cut";
         RecordCommands();
         PickFromMenu(script, 137, PositionOf(137, 2)); // Verify > Angle

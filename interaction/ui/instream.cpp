@@ -3,17 +3,25 @@
 #include "display/views/rendermodes.h"
 #include "display/views/viewrepaint.h"
 #include "display/windows/window.h"
+#include "foundation/strings/stringids.h"
 #include "interaction/ui/commandtable.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "interaction/ui/tball.h"
 #include "interaction/views/lighttools.h"
 #include "interaction/views/viewtools.h"
+#include "model/entities/entlist.h"
 #include "model/entities/entlistclipboard.h"
 #include "model/entities/entlistdelete.h"
+#include "model/entities/entlistedit.h"
+#include "model/entities/entlistextents.h"
+#include "model/entities/entlistrebuild.h"
+#include "model/entities/linkuio.h"
+#include "model/entities/stringtext.h"
 #include "model/globals/globals.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_alert.h"
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_journal.h"
 #include "platform/system/sys_journalmovie.h"
@@ -50,6 +58,24 @@ constexpr EditCommand kEditCommands[] = {
          NewOption = 1;
      }},
     {7, [] { ENTLIST_Paste(globals && globals->m_shiftKey ? 2 : 1); }},
+    {13, [] { ENTLIST_ChangeDirection(); }},
+    {15, [] { ENTLIST_ChangeLayer(); }},
+    {17, [] { ENTLIST__SimplifyEntity(); }},
+    {19, [] { ENTLIST_ShowPoints(); }},
+    {21,
+     [] {
+         if (!thelist) return;
+         if (!LINKUIO_RegenAll(1))
+             SYS_AlertDialog(1, ENTU_StringText(kStr868_SomeLinksCouldNot).c_str(),
+                             ENTU_StringText(kStr869_Regenerate).c_str());
+         ENTLIST_Check(1);
+         NewOption = 1;
+     }},
+    {23,
+     [] {
+         LINK_uio(5);
+         NewOption = 1;
+     }},
 };
 
 const EditCommand* EditCommandOf(short item) {

@@ -9,23 +9,12 @@ struct MenuCommandRef {
 };
 
 inline constexpr MenuCommandRef kUnbuiltCommands[] = {
-    // Edit: select all, chain select, selectable points, change direction, layer, simplify,
-    // show points, resolve and remove links.
+    // Edit: select all, chain select, selectable points.
     {130, 9},
     {130, 10},
     {130, 11},
-    {130, 13},
-    {130, 15},
-    {130, 17},
-    {130, 19},
-    {130, 21},
-    {130, 23},
-    // Layout: the layer commands, the drawing set-up wizard and stacking order.
-    {131, 1},
-    {131, 2},
-    {131, 3},
+    // Layout: the drawing set-up wizard.
     {131, 13},
-    {183, 0},
     // View: show axis, show grid.
     {132, 32},
     {132, 117},
