@@ -1233,11 +1233,31 @@ short kvoRenderLibraryDlgC::DeleteSpec(kvoRenderSpec* spec) {
         ShowMsgBox(1, text, SS_Text(5834).c_str());
         return 0;
     }
+    _Forget(db, spec);
+    return 1;
+}
+
+void kvoRenderLibraryDlgC::_Forget(kvoRenderSpecDB* db, kvoRenderSpec* spec) {
     db->DeleteSpec(spec);
     spec->ClrPreviewImg();
     _AfterDelete(spec);
     delete spec;
-    return 1;
+}
+
+short kvoRenderLibraryDlgC::ReplaceUserSpec(kvoRenderSpec* spec) {
+    if (!spec) return 0;
+    kvoRenderSpecDB* db = DB(dynamic_cast<kvoMaterialSpec*>(spec) ? 3 : -1);
+    if (!db) return 0;
+    kvoRenderSpec* old = db->FindSpec(spec->Category(), spec->Name());
+    if (old && !old->IsSysDefined()) {
+        // A name matched without regard to case may live in a file of another spelling.
+        if (std::strcmp(old->FileName(), spec->FileName()) != 0) {
+            if (!DeleteSpec(old)) return 0;
+        } else {
+            _Forget(db, old);
+        }
+    }
+    return AddSpec(spec);
 }
 
 void kvoRenderLibraryDlgC::_AfterDelete(kvoRenderSpec* spec) {
@@ -1318,7 +1338,7 @@ short RENLIBDLG_AddUserMaterial(kvoRenderMaterial& material) {
     RENLIBDLG_MenuRenLibraryCB(0, 1);
     if (!RENLIBDLG_pDlg) return 0;
     auto* copy = new kvoMaterialSpec(static_cast<const kvoMaterialSpec&>(material));
-    if (!RENLIBDLG_pDlg->AddSpec(copy)) {
+    if (!RENLIBDLG_pDlg->ReplaceUserSpec(copy)) {
         delete copy;
         return 0;
     }
