@@ -683,7 +683,7 @@ TEST_F(SunDlg, AConfirmedOrientationStaysWhenTheSunDialogIsCancelled) {
               "0.0 1.0 0.0|1.0 0.0 0.0");
     EXPECT_EQ(s.m_north, Pt3D(1, 1, 0));
     EXPECT_EQ(s.m_up, Pt3D(0, 0, 2));
-    EXPECT_EQ(WINDOW_fileChangedState, 0);
+    EXPECT_EQ(WINDOW_fileChangedState, 1) << "the drawing changed, so closing it asks to save";
 }
 
 } // namespace
