@@ -548,6 +548,23 @@ TEST_F(RenLibNewDecalApp, NewDecalWritesItsFileAndAddsItsCell) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A user decal's name given again, in another letter case: asked, and Yes puts the new decal in
+// the old one's place, file and cell.
+TEST_F(RenLibNewDecalApp, YesToReplacingAUserDecalReplacesIt) {
+    NewDecal("stop", "Signs");
+    Step([this] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, SS_Text(5821));
+        const fs::path folder = fs::path(root) / "user/PhotoRender/Decals";
+        EXPECT_EQ(Files(folder), 1) << "the replaced decal's file went";
+        EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "stop"), 1);
+        EXPECT_EQ(Count(RENLIBDLG_GetDecalDB(), "Stop"), 0);
+        const auto names = CellNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "stop"), 1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A name that would put the file outside the decals folder is refused, and nothing is written.
 TEST_F(RenLibNewDecalApp, ANameLeavingTheDecalsFolderIsRefused) {
     for (auto [name, category] : {std::pair{"../../Out", "Signs"}, std::pair{"Arrow", "a/b"}}) {

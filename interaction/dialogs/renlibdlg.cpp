@@ -1175,7 +1175,7 @@ short kvoRenderLibraryDlgC::_NewDecal() {
     const std::string file = path;
     if (!decal.WriteSpecFile(file.c_str(), dialog.category.c_str(), dialog.name.c_str())) return 0;
     auto* spec = new kvoDecalSpec(file.c_str());
-    if (!AddSpec(spec)) {
+    if (!ReplaceUserSpec(spec)) {
         delete spec;
         return 0;
     }
@@ -1183,19 +1183,22 @@ short kvoRenderLibraryDlgC::_NewDecal() {
     return 1;
 }
 
+kvoRenderSpecDB* kvoRenderLibraryDlgC::_DBOf(const kvoRenderSpec* spec) const {
+    int type = -1;
+    if (dynamic_cast<const kvoMaterialSpec*>(spec))
+        type = 3;
+    else if (dynamic_cast<const kvoDecalSpec*>(spec))
+        type = 1;
+    else if (dynamic_cast<const kvoBackgroundSpec*>(spec))
+        type = 0;
+    else if (dynamic_cast<const kvoForegroundSpec*>(spec))
+        type = 2;
+    return DB(type);
+}
+
 short kvoRenderLibraryDlgC::AddSpec(kvoRenderSpec* spec) {
     if (!spec) return 0;
-    kvoRenderSpecDB* db = nullptr;
-    int type = -1;
-    if (dynamic_cast<kvoMaterialSpec*>(spec))
-        type = 3;
-    else if (dynamic_cast<kvoDecalSpec*>(spec))
-        type = 1;
-    else if (dynamic_cast<kvoBackgroundSpec*>(spec))
-        type = 0;
-    else if (dynamic_cast<kvoForegroundSpec*>(spec))
-        type = 2;
-    db = DB(type);
+    kvoRenderSpecDB* db = _DBOf(spec);
     if (!db || !spec->IsValidSpec() || db->FindSpec(spec->Category(), spec->Name())) return 0;
     const bool newCategory = !spec->IsNoneCat() && !db->IsCategory(spec->Category());
     if (!db->AddSpec(spec)) return 0;
@@ -1246,7 +1249,7 @@ void kvoRenderLibraryDlgC::_Forget(kvoRenderSpecDB* db, kvoRenderSpec* spec) {
 
 short kvoRenderLibraryDlgC::ReplaceUserSpec(kvoRenderSpec* spec) {
     if (!spec) return 0;
-    kvoRenderSpecDB* db = DB(dynamic_cast<kvoMaterialSpec*>(spec) ? 3 : -1);
+    kvoRenderSpecDB* db = _DBOf(spec);
     if (!db) return 0;
     kvoRenderSpec* old = db->FindSpec(spec->Category(), spec->Name());
     if (old && !old->IsSysDefined()) {
