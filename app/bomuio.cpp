@@ -20,6 +20,7 @@
 #include "model/entities/entlist.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/solid.h"
+#include "model/surfaces/ssurf.h"
 #include "model/undo/undo.h"
 #include "model/views/view.h"
 #include "platform/filemgr/filenamerec.h"
@@ -98,6 +99,20 @@ Pt3D Anchor(EntData* e) {
     kvoList curves;
     if (e->m_flags.type == ENT_GROUP) {
         GROUP_Expand(e, &curves, 1, nullptr);
+        return PtFromList(curves, q);
+    }
+    // A solid or a modeler surface: its edges.
+    std::vector<SolidEdgeCurve> const* edges = nullptr;
+    if (auto* solid = e->m_flags.type == ENT_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr) {
+        if (solid->data.EdgeCurves.empty()) solid->CalcDisplayPts(1, 0);
+        edges = &solid->data.EdgeCurves;
+    } else if (ASurfClass* surface = e->m_flags.type == ENT_ASURF ? ASURF_Cast(e) : nullptr) {
+        if (surface->m_edgeCurves.empty()) surface->CalcDisplayPts(1, 0);
+        edges = &surface->m_edgeCurves;
+    }
+    if (edges) {
+        for (SolidEdgeCurve const& edge : *edges)
+            if (edge.curve) curves.Add(edge.curve);
         return PtFromList(curves, q);
     }
     if (e->m_flags.type == ENT_POLY) {

@@ -4,6 +4,7 @@
 // cannot be written, balloons on the described entities, and rows and table saved and read back
 // in both file forms, undo of attaching, copying and placing, and a solid's measured fields.
 #include "app/attbomdlg.h"
+#include "app/bomuio.h"
 #include "app/tests/running_app.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/dialogs/attbomsettings.h"
@@ -24,6 +25,7 @@
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndimballoon.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/entlistmodify.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/linkuio.h"
@@ -381,6 +383,81 @@ TEST_F(BomApp, SolidAndPolygonRowsMeasureTheirVolumeAreaWeightAndCentre) {
         EXPECT_NEAR(flatRow->Value(0), 2, 1e-6);
         EXPECT_NEAR(flatRow->Value(1), 6, 1e-6);
         EXPECT_EQ(flatRow->Value(2), 9) << "a volume it cannot give is left alone";
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A solid's row belongs to the part: after a union the part is listed once, measured as the
+// union, a drawing view being edited lists the model it shows, and a copy gets a row of its own.
+TEST_F(BomApp, ASolidsRowStaysWithThePartThroughItsHistory) {
+    Step([] {
+        auto* a = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(a);
+        std::unique_ptr<AttributeClass> t(BOM_ParseTemplate("Part\nVol,volume\nQty,qty\n"));
+        ASSERT_NE(t, nullptr);
+        AttributeClass* row = BOM_AttachRow(t.get(), a);
+        ASSERT_NE(row, nullptr);
+        auto* b = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+        thelist->Insert(b);
+        auto* united = new SolidClass;
+        united->m_flags.SetSubType(200);
+        thelist->Insert(united);
+        LINK_AddPCLink(a, united, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(b, united, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(united->Regen(), 1);
+        kvoList entities, rows;
+        BOM_MakeEntityList("Part", entities, 0);
+        ASSERT_EQ(entities.Qty(), 1) << "one part";
+        BOM_MakeAttributeList(entities, "Part", rows);
+        ASSERT_EQ(rows.Qty(), 1);
+        EXPECT_EQ(rows.Data(0), static_cast<void*>(row));
+        BOM_UpdateEntityDrivenTypes(static_cast<EntData*>(entities.Data(0)));
+        EXPECT_NEAR(row->Value(0), 12, 1e-6) << "the union's volume";
+        // The sheet shows the part through a drawing view only: the view being edited lists it,
+        // another view does not.
+        for (SolidClass* s : {static_cast<SolidClass*>(a), static_cast<SolidClass*>(b), united})
+            s->m_flags.shown = 0;
+        auto* view = new AuxViewClass;
+        thelist->Insert(view);
+        LINK_AddPCLink(united, view, LINK_AUXVIEW_PARENT, 0, 2);
+        kvoList none;
+        BOM_MakeEntityList("Part", none, 1);
+        EXPECT_EQ(none.Qty(), 0) << "no view is being edited";
+        globals->m_activeAuxView = view;
+        kvoList listed;
+        BOM_MakeEntityList("Part", listed, 1);
+        globals->m_activeAuxView = nullptr;
+        ASSERT_EQ(listed.Qty(), 1) << "the model of the view being edited";
+        EXPECT_EQ(listed.Data(0), entities.Data(0));
+        united->m_flags.shown = 1;
+        // A copy of the part carries a row of its own.
+        EntData* copy = united->Copy(Matrix4());
+        ASSERT_NE(copy, nullptr);
+        thelist->Insert(copy);
+        BOM_CopyAttributes(united, copy, 1);
+        EXPECT_EQ(BOM_Records(copy).size(), 1u);
+        EXPECT_NE(BOM_Records(copy)[0], row);
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A solid's balloon points at the edge nearest its extents' far corner, with its row's number.
+TEST_F(BomApp, ASolidsBalloonPointsAtItsNearestEdge) {
+    Step([] {
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        block->Regen();
+        std::unique_ptr<AttributeClass> t(BOM_ParseTemplate("Numbered\nNo,index\n"));
+        ASSERT_NE(BOM_AttachRow(t.get(), block), nullptr);
+        ASSERT_EQ(BOM_AttachBalloons(t.get()), 1);
+        std::vector<DimenClass*> balloons = Live<DimenClass>(ENT_DIMEN);
+        ASSERT_EQ(balloons.size(), 1u);
+        EXPECT_NEAR((balloons[0]->GetPts(0) - Pt3D(1, 1, 2)).length(), 0, 1e-6)
+            << "the corner of the block, not the origin";
+        ASSERT_NE(balloons[0]->GetTextPtr(kDimTextValue), nullptr);
+        EXPECT_STREQ(balloons[0]->GetTextPtr(kDimTextValue)->m_text, "1");
         Quit();
     });
     EXPECT_EQ(Run(), 0);

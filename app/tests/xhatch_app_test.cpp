@@ -14,9 +14,11 @@
 #include "model/annotations/hatch.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
 #include "platform/ui/menubar.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -403,6 +405,39 @@ TEST_F(XHatchApp, ThePaletteSetsTheDefaultOrRestylesTheSelectedHatches) {
             EXPECT_EQ(h->GetRotation(), -45);
         }
         EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), SS_Text(2195));
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// In a millimetre drawing the default hatch keeps the pattern's natural size: Hatch Selection
+// lays its lines as far apart as in an inch drawing, and the palette shows its scale as 25.4.
+TEST_F(XHatchApp, TheDefaultHatchKeepsItsSizeInMillimetres) {
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        SelectOnly(Square(100, 80));
+        menuBar->Action(134 * 256 + 13);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        auto* h = static_cast<HatchClass*>(Live(ENT_HATCH)[0]);
+        EXPECT_NEAR(h->GetScale(1), 1.0, 1e-12) << "the pattern at its own size";
+        gSelect->DeSelect(1);
+        menuBar->Action(134 * 256 + 12);
+        kvoCrossHatchDlgC* p = xhd_pDlg;
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->DefaultMode());
+        char field[64] = {};
+        p->GetControlText(kvoCrossHatchDlgC::kScale, field, sizeof field);
+        EXPECT_NEAR(std::atof(field), 25.4, 1e-9) << field;
+        // A pattern chosen shows its natural size too; 50 mm applied is twice it.
+        Choose(p, kvoCrossHatchDlgC::kStandard, 1);
+        Choose(p, kvoCrossHatchDlgC::kCategories, 0);
+        Choose(p, kvoCrossHatchDlgC::kPatterns, 1);
+        p->GetControlText(kvoCrossHatchDlgC::kScale, field, sizeof field);
+        EXPECT_NEAR(std::atof(field), 25.4, 1e-9) << field;
+        Type(p, kvoCrossHatchDlgC::kScale, "50.8");
+        Apply(p);
+        EXPECT_NEAR(xhd_DefHatch.scale, 2.0, 1e-12) << "held in inches";
+        prefs->m_units->m_unitType = 1;
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

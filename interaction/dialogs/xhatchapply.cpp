@@ -82,8 +82,10 @@ short MenuAction(unsigned a, unsigned b) {
     } else if (a == 1) {
         // Without a default pattern the hatch tool links an empty hatch to the selection, to be
         // given its pattern later.
+        // The default's scale is held in inches; the apply takes it in the current unit.
         if (xhd_DefHatch.specName[0])
-            xhd_Apply(gSelect, xhd_DefHatch.scale, xhd_DefHatch.rotation, xhd_DefHatch, 1);
+            xhd_Apply(gSelect, UNIT_ConvertTo(xhd_DefHatch.scale, CurrentUnit()),
+                      xhd_DefHatch.rotation, xhd_DefHatch, 1);
         else
             HATCH_CurvesUIO();
     }
