@@ -2,7 +2,8 @@
 // side by Window > Tile, each show their own drawing at once (no Redraw), the window left after
 // Ctrl+W too, and a ball shaded in the narrower window is round; the Window menu lists a drawing
 // by the name it was saved under; the design explorer lists the layers of the drawing brought to
-// the front from the Window menu.
+// the front from the Window menu; a drawing closed with everything in it selected leaves the
+// program working: the other drawing shows, a drawing opens by its typed name, Ctrl+Q ends it.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
@@ -162,6 +163,54 @@ TEST_F(WindowsJourney, TheExplorerAndTheWindowMenuFollowTheDrawingMadeCurrentAnd
     const Shot named = menu.shot.Crop(menu.rows[kFirstDrawingRow + 1]);
     CloseMenu(menu);
     if (named.Looks(untitled)) Fail("the Window menu still names the drawing as before", menu.shot);
+}
+
+TEST_F(WindowsJourney, ADrawingClosedWithEverythingSelectedLeavesTheProgramWorking) {
+    const std::string lines = std::string(QM_JOURNEY_DATA) + "/layers.vq3";
+    const std::string blocks = std::string(QM_JOURNEY_DATA) + "/inquiry.vq3";
+    Launch({lines});
+    const Shot start = AtRest();
+    const Rect area = DrawingArea(start);
+    // The blocks' window shows far more ink than the eight lines' one.
+    const int linesInk = start.Count(area.Inset(4), Dark);
+    auto showsBlocks = [&](const Shot& s) { return s.Count(area.Inset(4), Dark) > linesInk + 300; };
+    auto openByName = [&](const std::string& path) {
+        Key("ctrl+o");
+        ASSERT_TRUE(Await("the open dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }));
+        Type(path);
+        Key("Return");
+        ASSERT_TRUE(
+            Await("the open dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    };
+    openByName(blocks);
+    Shot shown;
+    ASSERT_TRUE(Await("the blocks and the circle", showsBlocks, &shown));
+    shown = AtRest();
+    // A box dragged with the select tool round all of it: the blocks and the circle selected.
+    const Rect drawing = DrawingArea(shown);
+    const Rect ink = shown.Bounds(
+        {drawing.x + 180, drawing.y + 10, drawing.w * 8 / 10 - 180, drawing.h * 85 / 100}, Dark);
+    ASSERT_GT(ink.w, 100) << ink.Text();
+    PickTool(kSelectTool);
+    AtRest();
+    X().Drag(ink.x - 20, ink.y - 20, ink.Right() + 20, ink.Bottom() + 20);
+    Barrier();
+    const Shot selected = AtRest();
+    if (selected.Looks(shown)) Fail("the drag selected nothing", selected);
+
+    // Ctrl+W: the lines' drawing comes back to the front, and the program goes on.
+    Key("ctrl+w");
+    Shot back;
+    ASSERT_TRUE(Await(
+        "the lines' drawing in front", [&](const Shot& s) { return !s.Looks(selected); }, &back));
+    AtRest();
+    ASSERT_TRUE(Running()) << "the program died after the close";
+    openByName(blocks);
+    ASSERT_TRUE(Await("the blocks again", showsBlocks));
+    AtRest();
+    ASSERT_TRUE(Running()) << "the program died after the open";
+    Key("ctrl+q");
+    EXPECT_EQ(WaitForExit(), 0) << "the program did not end cleanly on Ctrl+Q";
 }
 
 } // namespace

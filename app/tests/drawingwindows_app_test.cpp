@@ -13,6 +13,7 @@
 #include "model/dialogs/layerdlgs.h"
 #include "model/dialogs/modeless.h"
 #include "model/entities/layers.h"
+#include "model/solids/primitives.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/ui/menubar.h"
 
@@ -254,6 +255,94 @@ TEST_F(DrawingWindows, TheSelectionIsLetGoWhenAnotherDrawingBecomesCurrent) {
             WINDOW_SetFileChanged(0);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// Ctrl+W on a drawing with objects selected whole and by their faces: the selection goes with
+// the drawing, and the program goes on (the menus updated for the drawing left, a drawing
+// opened, another made current, the quit).
+TEST_F(DrawingWindows, ClosingADrawingWithASelectionLetsItGoAndWorkGoesOn) {
+    const std::string plate = root + "docs/plate.vq3";
+    Step([&] {
+        Line(Model(100, 100), Model(200, 150));
+        ASSERT_EQ(NATIVE_SaveDrawing(plate.c_str(), 2, 0), 1);
+        WINDOW_SetFileChanged(0);
+    });
+    CommandKey('n');
+    Step([] {
+        LineClass* first = Line(Model(100, 100), Model(200, 150));
+        LineClass* second = Line(Model(120, 200), Model(260, 220));
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(block);
+        block->DrawAllWindows(kDrawNormal);
+        gSelect->SelectOne(first, 1, 1, 1);
+        gSelect->SelectOne(second, 0, 1, 1);
+        SelectInfoStruct faces;
+        ASSERT_TRUE(ENTSEL_NewRecord(&faces));
+        for (long id : {3L, 5L})
+            ENTSEL_AddPId(&faces, block, id, Pt3D(), nullptr, 6);
+        faces.entity = block;
+        entsel_AddSelect(&faces, 1, 1);
+        ENTSEL_FreeRecord(&faces);
+        ASSERT_EQ(gSelect->count, 3);
+        WINDOW_SetFileChanged(0);
+    });
+    CommandKey('w');
+    Step([&] {
+        ASSERT_EQ(DrawingTitles().size(), 1u);
+        EXPECT_EQ(gSelect->count, 0) << "records of the closed drawing kept";
+        ExpectOneCurrentDocument("the close");
+        // The menus follow a selection change: nothing of the closed drawing is read.
+        ENTSEL_NotifySelect(1);
+        ENTSEL_NotifySelect(2);
+        LineClass* line = Line(Model(100, 300), Model(200, 350));
+        gSelect->SelectOne(line, 1, 1, 1);
+        EXPECT_EQ(gSelect->count, 1);
+        WINDOW_SetFileChanged(0);
+        SYS_FileDialogResponder().openFile = [plate](FileNameSpec* f, short) {
+            *f = FileNameSpec(plate.c_str());
+            return short(1);
+        };
+    });
+    CommandKey('o');
+    Step([] {
+        EXPECT_EQ(DrawingTitles().size(), 2u) << "the drawing opened";
+        EXPECT_EQ(Entities(), 1);
+        instream_options(kWindowMenu, kFirstDrawingItem);
+    });
+    Step([] {
+        ExpectOneCurrentDocument("the switch");
+        EXPECT_EQ(Entities(), 2) << "the first drawing's lines";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A quit closes the drawings in table order: the one behind goes first, and when the question
+// of the drawing in front is cancelled, its selection is still there.
+TEST_F(DrawingWindows, AQuitCancelledInFrontKeepsTheFrontDrawingsSelection) {
+    LineClass* line = nullptr;
+    CommandKey('n');
+    Step([&] {
+        ASSERT_EQ(DrawingTitles().size(), 2u);
+        line = Line(Model(100, 100), Model(200, 150));
+        gSelect->SelectOne(line, 1, 1, 1);
+        WINDOW_SetFileChanged(1);
+        SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+            return static_cast<unsigned char>(4); // Cancel
+        };
+        WINDOW_Quit();
+    });
+    Step([&] {
+        EXPECT_EQ(Quitting, 0) << "the quit was cancelled";
+        ASSERT_EQ(DrawingTitles().size(), 1u) << "the drawing behind closed";
+        ASSERT_EQ(gSelect->count, 1);
+        EXPECT_EQ(gSelect->records[0].entity, line);
+        EXPECT_EQ(line->m_flags.selected, 1);
+        SYS_FileDialogResponder().saveChanges = [](FileNameSpec const&) {
+            return static_cast<unsigned char>(2); // Don't save
+        };
+    });
     EXPECT_EQ(Run(), 0);
 }
 

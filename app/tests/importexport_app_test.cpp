@@ -767,3 +767,67 @@ TEST_F(ImportExportApp, TheNextExportOfANameRemovesWhatAKilledOneLeft) {
     });
     EXPECT_EQ(Run(), 0);
 }
+
+// An export over a file made read-only asks as Save does: No to both questions writes nothing, a
+// copy goes to the name chosen next, and Write Over replaces the file.
+TEST_F(ImportExportApp, AnExportOverAReadOnlyFileAsksAsSaveDoes) {
+    script.waitForSteps = true;
+    const std::string target = root + "docs/plan.dxf", copy = root + "docs/copy.dxf";
+    struct Case {
+        const char* what;
+        std::deque<short> answers;
+        bool replaced, copied;
+    };
+    const Case cases[] = {
+        {"no to both", {0, 0}, false, false},
+        {"a copy under another name", {1}, false, true},
+        {"written over", {0, 1}, true, false},
+    };
+    Step([] { Line(Pt3D(0, 0, 0), Pt3D(3, 1, 0)); });
+    for (const Case& c : cases) {
+        std::shared_ptr<int> asked = std::make_shared<int>(0);
+        Step([&, asked] {
+            std::ofstream(target) << "old";
+            fs::permissions(target,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::remove(copy);
+            boxes.clear();
+            answers = c.answers;
+            SYS_FileDialogResponder().saveFile = [&, asked](short, FileNameSpec* f) {
+                *f = FileNameSpec((++*asked == 1 ? target : copy).c_str());
+                return short(1);
+            };
+        });
+        FileMenu(10);
+        Step([this] {
+            kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(d->Choose("*.DXF"));
+        });
+        Step([this] { ClickOK(); });
+        Step([&, asked] {
+            SCOPED_TRACE(c.what);
+            ASSERT_GE(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "The file is read-only.\n\nSave a copy under another name?");
+            EXPECT_EQ(boxes[0].title, "Save");
+            if (c.answers.size() > 1) {
+                ASSERT_GE(boxes.size(), 2u);
+                EXPECT_EQ(boxes[1].text, "The file is read-only.\n\nWrite over it anyway?");
+            }
+            EXPECT_EQ(*asked, c.copied ? 2 : 1) << "the save dialog again for a copy";
+            const bool writable =
+                (fs::status(target).permissions() & fs::perms::owner_write) != fs::perms::none;
+            if (c.replaced) {
+                EXPECT_NE(Read(target).find("LINE"), std::string::npos);
+                EXPECT_TRUE(writable);
+            } else {
+                EXPECT_EQ(Read(target), "old");
+                EXPECT_FALSE(writable);
+            }
+            EXPECT_EQ(fs::exists(copy), c.copied);
+            SYS_FileDialogResponder().saveFile = nullptr;
+        });
+    }
+    Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}

@@ -220,4 +220,23 @@ TEST_F(OldDxfDoors, AWriteThatFailsLeavesTheOldFileWhole) {
     EXPECT_GT(fs::file_size(out), 3u);
 }
 
+// Nobody is there to ask about a file made read-only: it is not written over, and the message
+// names the file and the system's reason.
+TEST_F(OldDxfDoors, AReadOnlyTargetIsNotWrittenOverAndTheMessageSaysWhy) {
+    const std::string drawing = std::string(QM_JOURNEY_DATA) + "/layers.vq3";
+    const std::string out = root + "/kept.dxf";
+    {
+        std::ofstream f(out);
+        f << "old";
+    }
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(Run({"--write-dxf", drawing, out}), 1) << err;
+    std::ifstream in(out);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "old");
+    EXPECT_NE(err.find(out), std::string::npos) << err;
+    EXPECT_NE(err.find("Permission denied"), std::string::npos) << err;
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrledit.h"
+#include "model/annotations/hatch.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
@@ -302,6 +303,57 @@ TEST_F(VerifyApp, TheMeasureItemsOpenTheirResultDialogs) {
     });
     Step([&] {
         EXPECT_EQ(Open<kvoVerifyAreaDlgC>(), nullptr);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Verify > Area of a hatch is the area it fills, its island left out; a selection with no
+// area (a point) says so.
+TEST_F(VerifyApp, TheAreaOfAHatchIsWhatItFillsAndASelectionWithNoneIsSaid) {
+    script.waitForSteps = true;
+    auto value = [](kvoDialog* d, unsigned id) {
+        double v = -999;
+        d->GetControlText(id, &v);
+        return v;
+    };
+    PointClass* point = nullptr;
+    Step([&] {
+        auto* outer = new CircleClass(Pt3D(0, 0, 0), 2.0);
+        auto* inner = new CircleClass(Pt3D(0, 0, 0), 1.0);
+        for (CircleClass* c : {outer, inner}) {
+            thelist->Insert(c);
+            c->Regen();
+        }
+        EntData* hatch = HATCH_MakeLinked({outer, inner});
+        ASSERT_NE(hatch, nullptr);
+        point = new PointClass(Pt3D(5, 0, 0));
+        thelist->Insert(point);
+        point->Regen();
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(hatch, 0, 1, 0);
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 7);
+    });
+    Step([&] {
+        auto* d = Open<kvoVerifyAreaDlgC>();
+        ASSERT_NE(d, nullptr) << "Verify > Area of a hatch opens the area dialog";
+        EXPECT_NEAR(value(d, kvoVerifyAreaDlgC::kValue1), 3 * M_PI, 1e-2);
+        Click(d, kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(Open<kvoVerifyAreaDlgC>(), nullptr);
+        boxes.clear();
+        gSelect->DeSelect(1);
+        gSelect->SelectOne(point, 0, 1, 0);
+        ENTLIST_SetMenus(1);
+        PickFromMenu(script, 137, 7);
+    });
+    Step([&] {
+        EXPECT_EQ(Open<kvoVerifyAreaDlgC>(), nullptr);
+        ASSERT_EQ(boxes.size(), 1u) << "a point's lack of area is said";
+        EXPECT_EQ(boxes[0].text, "The selection has no area to measure: select closed curves, a "
+                                 "hatch, a surface or a solid.");
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

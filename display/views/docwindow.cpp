@@ -530,9 +530,16 @@ short WINDOW_Close(short id) {
     kvoDrawWindowClass* w = DrawWindowOfId(id);
     if (id <= 0 || !w) return 0;
     const short previous = CurrentId();
+    // A drawing closed from behind (a quit asks each drawing in turn) leaves the drawing in front
+    // its selection: closing deselects what it frees, so the front's records are set aside.
+    EntSelection* selection = previous != id ? ENTSEL_Current() : nullptr;
+    const int32_t selected = selection ? selection->count : 0;
+    if (selection) selection->count = 0;
     w->UpdateGlobalPtrs(0);
     SetCurrentId(id);
-    if (!WINDOW_closeDocument || !WINDOW_closeDocument()) {
+    const short closed = WINDOW_closeDocument ? WINDOW_closeDocument() : 0;
+    if (selection) selection->count = selected;
+    if (!closed) {
         // A refused close (a cancelled quit asks the drawings in table order) leaves the drawing
         // in front current, not the one asked about.
         if (kvoDrawWindowClass* before = DrawWindowOfId(previous); before && before != w) {

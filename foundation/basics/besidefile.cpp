@@ -140,6 +140,12 @@ void FILE_RemoveLeftoverTemporaries(const std::string& target) {
     });
 }
 
+bool FILE_IsReadOnlyTarget(const std::string& target) {
+    struct stat st;
+    return !target.empty() && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           !(st.st_mode & S_IWUSR);
+}
+
 mode_t FILE_Umask() {
     mode_t mask = 022;
     if (std::FILE* f = std::fopen("/proc/self/status", "re")) {

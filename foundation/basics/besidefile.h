@@ -22,6 +22,10 @@ void FILE_RemoveStrayTemporaries(const std::string& folder);
 // Removes what killed writes left beside target: the older form's files of its name and every
 // file of its folder whose writer is gone.
 void FILE_RemoveLeftoverTemporaries(const std::string& target);
+// Whether target is a regular file its owner made read-only (no owner write bit): a rename over
+// it would replace it whatever its mode says, so the writers refuse it as the system refuses a
+// write into it.
+bool FILE_IsReadOnlyTarget(const std::string& target);
 // The process's umask, read without changing it (setting it to read it back would race every
 // thread that makes a file meanwhile); 022 where the system does not say.
 mode_t FILE_Umask();

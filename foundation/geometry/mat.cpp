@@ -85,6 +85,15 @@ template <class Point> void MultPointsInPlace(long n, Point* pts, Matrix4 const&
 
 } // namespace
 
+bool MAT_Same(Matrix4 const& a, Matrix4 const& b) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (a(i, j) != b(i, j)) return false;
+    auto same = [](Pt3D const& p, Pt3D const& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    return a.Type() == b.Type() && a.Scale() == b.Scale() && a.Angle() == b.Angle() &&
+           same(a.XAxis(), b.XAxis()) && same(a.YAxis(), b.YAxis()) && same(a.Origin(), b.Origin());
+}
+
 void MAT_MultPts(long n, Pt3D* pts, Matrix4 const& m) {
     MultPointsInPlace(n, pts, m);
 }

@@ -7,6 +7,10 @@
 #include "foundation/geometry/matrix4.h"
 #include "foundation/geometry/pt3d.h"
 
+// Whether two matrices hold exactly the same entries and description, field by field: the
+// padding between the fields, never written, takes no part (a byte compare would read it).
+bool MAT_Same(Matrix4 const& a, Matrix4 const& b);
+
 // Batch transforms, in place. A null array or n <= 0 does nothing.
 void MAT_MultPts(long n, Pt3D* pts, Matrix4 const& m);
 void MAT_MultDPts(long n, DPt3D* pts, Matrix4 const& m);

@@ -15,6 +15,7 @@
 #include "interaction/exchange/filefilter.h"
 #include "interaction/exchange/postscript_save.h"
 #include "interaction/exchange/stlfilter.h"
+#include "interaction/filemgr/filesave.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
@@ -470,12 +471,23 @@ void kvoImportExportDlgC::RunJob() {
     // The save dialog proposes the drawing's name with the type's extension in place of its own.
     FileNameSpec target;
     std::snprintf(target.name, sizeof target.name, "%s", DrawingName().c_str());
-    if (!SYS_SafeSaveFile(m_current->GetFileType(), &target)) return;
-    if (m_perObject->IsChecked()) {
-        ExportPerObject(target);
+    for (;;) {
+        if (!SYS_SafeSaveFile(m_current->GetFileType(), &target)) return;
+        if (m_perObject->IsChecked()) {
+            ExportPerObject(target);
+            return;
+        }
+        const std::string path = FullPath(target);
+        // A file made read-only is replaced only when the user says so, as Save asks.
+        if (FILE_IsReadOnly(path.c_str())) {
+            const FileReadOnlyAnswer answer = FILE_AskReadOnly();
+            if (answer == FILE_READONLY_OTHER_NAME) continue;
+            if (answer != FILE_READONLY_WRITE_OVER) return;
+            FileNameSpec(path.c_str()).SetReadOnly(0);
+        }
+        ExportToFile(path.c_str());
         return;
     }
-    ExportToFile(FullPath(target).c_str());
 }
 
 short kvoImportExportDlgC::Run() {

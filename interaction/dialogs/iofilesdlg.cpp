@@ -26,6 +26,12 @@
 
 kvoIOFilesDlgC::~kvoIOFilesDlgC() = default;
 
+bool kvoIOFilesDlgC::AddFilter(kvoFileFilterC* filter, short) {
+    // Deleted where the filter's class is known, so that its destructor runs.
+    delete filter;
+    return false;
+}
+
 bool kvoIOFilesDlgC::AddFilter(kvoFileFilterC* filter, FilterList* list) {
     if (!filter || !list) {
         delete filter;

@@ -22,12 +22,9 @@ public:
     using kvoDialog::kvoDialog;
     ~kvoIOFilesDlgC() override;
 
-    // The derived dialog's own entry for a filter of its by-format list.
-    virtual bool AddFilter(kvoFileFilterC* filter, short which) {
-        (void)which;
-        delete filter;
-        return false;
-    }
+    // The derived dialog's own entry for a filter of its by-format list; this base takes none
+    // and deletes the filter.
+    virtual bool AddFilter(kvoFileFilterC* filter, short which);
     // Appends the filter to the list (which then owns it); false with a null filter or list.
     virtual bool AddFilter(kvoFileFilterC* filter, FilterList* list);
     // A filter's text-file state changed (what 1): the line-end choice is shown again.

@@ -502,7 +502,8 @@ short PDF_Write(FileNameSpec& file, kvoPDFFilterC* filter) {
         }
         PROMPT_ShowStatus(1, creating.c_str(), 10, 1, 8);
         result = writer.EndDocument() ? 1 : 0;
-        if (!result) SYS_AlertDialog(1, "Cannot open file for reading", "Error creating PDF file");
+        if (!result)
+            SYS_AlertDialog(1, kvoPdf::PDF_WriteFailure().c_str(), "Error creating PDF file");
     } catch (const std::logic_error& e) {
         const std::string text = std::string("Exception while creating PDF document: ") + e.what();
         MSGLOG_AddErrorMsg(text.c_str(), kSource, 0);

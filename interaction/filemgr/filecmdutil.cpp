@@ -2,6 +2,7 @@
 
 #include "display/views/docwindow.h"
 #include "foundation/strings/istring.h"
+#include "foundation/strings/stringids.h"
 #include "model/preferences/prefs.h"
 #include "platform/dialogs/msgbox.h"
 #include "platform/filemgr/filenamerec.h"
@@ -10,38 +11,36 @@
 
 namespace {
 
-// The English texts used while the string tables have none.
+// The English texts used while the string tables have none: the shipped ones, word for word
+// (the file commands' texts test holds the two together).
 const std::map<unsigned, const char*>& Fallbacks() {
     static const std::map<unsigned, const char*> texts = {
-        {25, "Warning"},
-        {605, "untitled"},
-        {770, "Insert"},
-        {793, "The disk is full."},
-        {794, "The file or folder could not be found."},
-        {795, "The file is locked."},
-        {796, "There is not enough memory to open the file."},
-        {797, "The end of the file was reached unexpectedly."},
-        {798, "There is not enough memory."},
-        {799, "A file system error occurred."},
-        {802, "This file is read-only."},
-        {803, "Read-Only File"},
-        {804, "Do you want to cancel the save?"},
-        {805, "Do you want to make the file writable and save over it?"},
-        {806, "The file has been moved or deleted since it was opened."},
-        {807, "Do you want to save it anyway?"},
-        {808, "Another user may have changed this file since you opened it."},
-        {809, "File Sharing"},
-        {810, "The file is in use by another user."},
-        {811, "It cannot be made writable, so the drawing was not saved."},
-        {812, "The file could not be found."},
-        {813, "Open"},
-        {814, "The file is read-only"},
-        {815, "Do you want to open it read-only?"},
-        {3654, "Insert Part"},
-        {3757, "A file name may not start with a period."},
-        {3758, "The drawing could not be saved"},
-        {3759, "The backup copy could not be saved"},
-        {3760, "Save"},
+        {kStr25_Warning, "Warning"},
+        {kStr605_Untitled, "Untitled"},
+        {kStr793_DiskIsFull, "The disk is full."},
+        {kStr795_FileIsLocked, "The file is locked."},
+        {kStr797_ReadOrWriteError, "A read or write error occurred."},
+        {kStr798_ThereIsNotEnough, "There is not enough memory."},
+        {kStr799_FileCouldNotBe, "The file could not be saved."},
+        {kStr802_FileIsReadOnly, "The file is read-only."},
+        {kStr803_Save, "Save"},
+        {kStr804_SaveCopyUnderAnother, "Save a copy under another name?"},
+        {kStr805_WriteOverItAnyway, "Write over it anyway?"},
+        {kStr806_FileIsInUse, "The file is in use by another user."},
+        {kStr807_SaveAnyway, "Save anyway?"},
+        {kStr808_FileWasChangedBy, "The file was changed by another user."},
+        {kStr809_Error, "Error"},
+        {kStr810_FileCannotBeWritten, "The file cannot be written."},
+        {kStr812_FileNotFound, "File Not Found"},
+        {kStr813_FileCannotBeOpened, "The file cannot be opened."},
+        {kStr816_OpenItReadOnly, "Open it read-only?"},
+        {kStr817_BackupCopyCouldNot, "The backup copy could not be saved."},
+        {kStr818_InsertPart, "Insert Part"},
+        {kStr820_Open, "Open"},
+        {kStr866_FileCannotBeFound, "The file cannot be found."},
+        {kStr3654_Insert, "Insert"},
+        {kStr3757_FileNameCannotStart, "A file name cannot start with a period."},
+        {kStr3760_SaveError, "Save Error"},
     };
     return texts;
 }

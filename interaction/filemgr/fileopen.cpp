@@ -8,6 +8,7 @@
 #include "foundation/entities/drawmodes.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/filemgr/filecmdutil.h"
@@ -55,6 +56,11 @@ constexpr short kFileMenu = 129;
 constexpr short kRevertItem = 7;
 // The layouts folder.
 constexpr short kLayoutsFolder = 1;
+
+// A file that is there but cannot be read, or put back, or named.
+void CannotOpen() {
+    FILECMD_Tell(FILECMD_String(kStr813_FileCannotBeOpened), FILECMD_String(kStr809_Error));
+}
 
 bool IsNative(short type) {
     return type == 1 || type == 2 || type == 59;
@@ -143,21 +149,22 @@ bool OfferSetAsideCopy(FileNameSpec const& file) {
         copy = FILECMD_SetAsidePath(full, strnlen(file.name, kFileNameSpecText), 'A');
     struct stat st;
     if (copy.empty() || stat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+        FILECMD_Tell(FILECMD_String(kStr866_FileCannotBeFound),
+                     FILECMD_String(kStr812_FileNotFound));
         return false;
     }
     const std::string name = copy.substr(copy.rfind('/') + 1);
-    const std::string question = FILECMD_String(812) +
+    const std::string question = FILECMD_String(kStr866_FileCannotBeFound) +
                                  "\n\nA copy of it that a save set aside is there as \"" + name +
                                  "\". Do you want to put it back under its own name and open it?";
-    if (!FILECMD_Ask(question, FILECMD_String(813))) return false;
+    if (!FILECMD_Ask(question, FILECMD_String(kStr812_FileNotFound))) return false;
     // Never over a file that has appeared under the name meanwhile.
     bool back = link(copy.c_str(), full) == 0 && unlink(copy.c_str()) == 0;
     if (!back && errno != EEXIST && stat(full, &st) != 0)
         back = std::rename(copy.c_str(), full) == 0;
     if (!back) {
         MSGLOG_AddErrorMsg(("Open: cannot put back " + copy).c_str(), __FILE__, __LINE__);
-        FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+        CannotOpen();
     }
     return back;
 }
@@ -211,7 +218,7 @@ void UpdateAfterRead() {
 short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntities) {
     char full[kFileNameSpecText + 1];
     if (!file.FullName(full, sizeof full)) {
-        FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+        CannotOpen();
         return 0;
     }
     char mode = 0;
@@ -223,7 +230,7 @@ short ReadNative(FileNameSpec& file, short type, short openMode, bool hadEntitie
         if (type == 2 && access(full, R_OK) == 0)
             SYS_FileErrorDialog(NATIVE_NotADrawing(file.name).c_str());
         else
-            FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+            CannotOpen();
         return 0;
     }
     FileFlags flags;
@@ -362,7 +369,7 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
     // A symbol is a native drawing inserted as one group at the drop point.
     const bool symbol = openMode == FILE_OPEN_SYMBOL;
     if (symbol && !IsNative(type)) {
-        FILECMD_Tell(kNoSymbols, FILECMD_String(770));
+        FILECMD_Tell(kNoSymbols, FILECMD_String(kStr3654_Insert));
         return 0;
     }
     if (symbol && !thelist) return 0;
@@ -387,7 +394,9 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         short locked = 0;
         if (!file.Exists(&locked) && (!OfferSetAsideCopy(file) || !file.Exists(&locked))) return 0;
         if (locked && !insert) {
-            if (!FILECMD_Ask(FILECMD_String(814) + "!!" + FILECMD_String(815), FILECMD_String(803)))
+            if (!FILECMD_Ask(FILECMD_String(kStr802_FileIsReadOnly) + "!!" +
+                                 FILECMD_String(kStr816_OpenItReadOnly),
+                             FILECMD_String(kStr820_Open)))
                 return 0;
             file.readOnly = 1;
         } else {
@@ -418,7 +427,8 @@ short FILE_ReadExplicit(FileNameSpec& file, short type, short openMode) {
         if (layerlist && kind != ReadKind::kPicture) layerlist->Clear(0, nullptr);
     } else if (undo) {
         char name[UNDO_NAME_SIZE];
-        std::snprintf(name, sizeof name, "%s %.10s", FILECMD_String(770).c_str(), file.name);
+        std::snprintf(name, sizeof name, "%s %.10s", FILECMD_String(kStr3654_Insert).c_str(),
+                      file.name);
         commandOpen = undo->InitList(name, 1) != 0;
     }
 
@@ -615,7 +625,7 @@ void FILE_Revert(FileNameSpec file) {
     } else {
         MSGLOG_AddErrorMsg((std::string("Revert: cannot open ") + full).c_str(), __FILE__,
                            __LINE__);
-        FILECMD_Tell(FILECMD_String(812), FILECMD_String(813));
+        CannotOpen();
     }
     NewOption = 1;
 }
@@ -680,7 +690,7 @@ short FILE_InsertViduridaPart() {
         delete part;
         return 0;
     }
-    if (undo && undo->InitList(FILECMD_String(3654).c_str(), 1)) {
+    if (undo && undo->InitList(FILECMD_String(kStr818_InsertPart).c_str(), 1)) {
         part->Undo(UNDO_REMOVE, UndoFlagType(0));
         undo->CloseList();
     }

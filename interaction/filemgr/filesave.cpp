@@ -3,7 +3,9 @@
 #include "display/views/docclose.h"
 #include "display/views/docwindow.h"
 #include "foundation/applog/msglog.h"
+#include "foundation/basics/besidefile.h"
 #include "foundation/filestream/fileio_header.h"
+#include "foundation/strings/stringids.h"
 #include "foundation/system/sys_beep.h"
 #include "foundation/system/sys_memory.h"
 #include "interaction/filemgr/filecmdutil.h"
@@ -14,6 +16,7 @@
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistdelete.h"
+#include "model/entities/entselect.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/filemgr/appfolders.h"
@@ -119,12 +122,15 @@ void ReportSaveFailure(FileNameSpec const& file, short kind) {
     const char* error = fmgr_ReportError(0);
     std::string text;
     if (file.name[0] == '.') {
-        text = FILECMD_String(3757);
+        text = FILECMD_String(kStr3757_FileNameCannotStart);
     } else {
-        text = FILECMD_String(kind == FILE_SAVE_BACKUP ? 3759 : 3758);
+        // The file is named: the user may have several drawings of one name open.
+        text = "\"" + std::string(file.Name()) + "\": " +
+               FILECMD_String(kind == FILE_SAVE_BACKUP ? kStr817_BackupCopyCouldNot
+                                                       : kStr799_FileCouldNotBe);
         if (error) text = text + " - " + error;
     }
-    FILECMD_Tell(text, FILECMD_String(3760));
+    FILECMD_Tell(text, FILECMD_String(kStr3760_SaveError));
     SYS_Beep(1);
 }
 
@@ -256,30 +262,19 @@ const char* fmgr_ReportError(short show) {
     const short code = globals ? globals->m_errorCode : 0;
     if (globals) globals->m_errorCode = 0;
     if (code == 0) return nullptr;
-    unsigned id = 799;
-    switch (code) {
-    case -34:
-        id = 793;
-        break;
-    case -43:
-        id = 794;
-        break;
-    case -45:
-        id = 795;
-        break;
-    case -41:
-        id = 796;
-        break;
-    case -39:
-        id = 797;
-        break;
-    case -100:
-        id = 798;
-        break;
-    default:
-        break;
-    }
-    gErrorText = FILECMD_String(id);
+    // The system's error codes and the texts that say them.
+    struct Reason {
+        short code;
+        unsigned text;
+    };
+    static constexpr Reason kReasons[] = {
+        {-34, kStr793_DiskIsFull},       {-43, kStr866_FileCannotBeFound},
+        {-45, kStr795_FileIsLocked},     {-41, kStr798_ThereIsNotEnough},
+        {-39, kStr797_ReadOrWriteError}, {-100, kStr798_ThereIsNotEnough},
+    };
+    gErrorText = FILECMD_String(kStr799_FileCouldNotBe);
+    for (Reason const& r : kReasons)
+        if (r.code == code) gErrorText = FILECMD_String(r.text);
     if (show) SYS_StopDialog(gErrorText.c_str());
     return gErrorText.c_str();
 }
@@ -377,14 +372,10 @@ short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
     if (type == 1 || type == 59 || type == 2) {
         const char mode = type == 2 ? 1 : 2;
         result = WriteNativeFile(havePath ? full : nullptr, mode, selectionOnly, type);
-        if (type == 2) {
-            if (!result) {
-                FILECMD_Tell("Could Not Save ASCII File", FILECMD_String(3760));
-                SYS_Beep(1);
-            }
-        } else if (!result) {
+        // A text drawing is an export: it never becomes the drawing's file.
+        if (!result) {
             ReportSaveFailure(file, kind);
-        } else if (kind == FILE_SAVE || kind == FILE_SAVE_AS) {
+        } else if (type != 2 && (kind == FILE_SAVE || kind == FILE_SAVE_AS)) {
             FILECMD_SetDrawingFile(file);
             if (globals) WINDOW_Update(globals->m_curWindow, 2);
             WINDOW_SetFileChanged(0);
@@ -411,6 +402,21 @@ short FILE_WriteTheFile(FileNameSpec file, short type, short kind) {
     return result;
 }
 
+bool FILE_IsReadOnly(const char* path) {
+    return path && FILE_IsReadOnlyTarget(path);
+}
+
+FileReadOnlyAnswer FILE_AskReadOnly() {
+    BeepTwice();
+    const std::string title = FILECMD_String(kStr803_Save);
+    const std::string readOnly = FILECMD_String(kStr802_FileIsReadOnly) + "\n\n";
+    if (FILECMD_Ask(readOnly + FILECMD_String(kStr804_SaveCopyUnderAnother), title))
+        return FILE_READONLY_OTHER_NAME;
+    if (FILECMD_Ask(readOnly + FILECMD_String(kStr805_WriteOverItAnyway), title))
+        return FILE_READONLY_WRITE_OVER;
+    return FILE_READONLY_CANCEL;
+}
+
 short FILE_Write(short type, short kind) {
     kvoWindowClass* window = nullptr;
     if (!thelist || !WINDOW_CurDrawWinClass(&window)) return 0;
@@ -432,7 +438,7 @@ short FILE_Write(short type, short kind) {
         target = previous;
         target.readOnly = 0;
         if (previous.name[0] == '\0') {
-            const std::string proposal = FILECMD_String(605) + "." + ext;
+            const std::string proposal = FILECMD_String(kStr605_Untitled) + "." + ext;
             std::snprintf(target.name, sizeof target.name, "%s", proposal.c_str());
         }
         if (!SYS_SafeSaveFile(type, &target)) {
@@ -455,10 +461,11 @@ short FILE_Write(short type, short kind) {
         if (backup) {
             target.SetReadOnly(0);
         } else if (target.readOnly) {
-            BeepTwice();
-            const std::string title = FILECMD_String(803);
-            if (FILECMD_Ask(FILECMD_String(802) + "\n\n" + FILECMD_String(804), title)) return 0;
-            if (!FILECMD_Ask(FILECMD_String(802) + "\n\n" + FILECMD_String(805), title)) return 0;
+            const FileReadOnlyAnswer answer = FILE_AskReadOnly();
+            // A copy: the Save As dialog, the file left as it is.
+            if (answer == FILE_READONLY_OTHER_NAME)
+                return FILE_Write(type, kind == FILE_SAVE ? FILE_SAVE_AS : kind);
+            if (answer != FILE_READONLY_WRITE_OVER) return 0;
             target.SetReadOnly(0);
             target.readOnly = 0;
         } else if (exists && NetFileSharing()) {
@@ -466,21 +473,24 @@ short FILE_Write(short type, short kind) {
                 // Another user has it open, or this program holds it.
                 if (!target.SetReadOnly(0)) {
                     BeepTwice();
-                    FILECMD_Tell(FILECMD_String(810) + "\n\n" + FILECMD_String(811),
-                                 FILECMD_String(809) + "!!");
+                    FILECMD_Tell(FILECMD_String(kStr806_FileIsInUse) + "\n\n" +
+                                     FILECMD_String(kStr810_FileCannotBeWritten),
+                                 FILECMD_String(kStr809_Error) + "!!");
                     return 0;
                 }
             } else if (!nameChosen) {
                 BeepTwice();
-                if (!FILECMD_Ask(FILECMD_String(808) + "\n\n" + FILECMD_String(807),
-                                 FILECMD_String(25) + "!!"))
+                if (!FILECMD_Ask(FILECMD_String(kStr808_FileWasChangedBy) + "\n\n" +
+                                     FILECMD_String(kStr807_SaveAnyway),
+                                 FILECMD_String(kStr25_Warning) + "!!"))
                     return 0;
             }
         } else if (!exists && !target.untitled && !nameChosen) {
             // The file has disappeared since it was opened.
             BeepTwice();
-            if (!FILECMD_Ask(FILECMD_String(806) + "\n\n" + FILECMD_String(807),
-                             FILECMD_String(25) + "!!"))
+            if (!FILECMD_Ask(FILECMD_String(kStr866_FileCannotBeFound) + "\n\n" +
+                                 FILECMD_String(kStr807_SaveAnyway),
+                             FILECMD_String(kStr25_Warning) + "!!"))
                 return 0;
         }
     }
@@ -519,6 +529,9 @@ short FILE_Close() {
         if (answer == 4) return 0;
         if (answer == 1 && !FILE_Write(1, FILE_SAVE)) return 0;
     }
+    // The selection's records point into the list freed below: were they kept, the next menu
+    // update would read freed objects.
+    if (EntSelection* selection = ENTSEL_Current(); selection && thelist) selection->DeSelect(1);
     // The current document's objects belong to the current drawing window (docwindow.h).
     delete undo;
     undo = nullptr;

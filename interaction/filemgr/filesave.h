@@ -20,9 +20,11 @@ inline constexpr short FILE_SAVE_AS = 2;
 inline constexpr short FILE_SAVE_SELECTION = 3;
 inline constexpr short FILE_SAVE_BACKUP = 10;
 
-// The text of the pending file-manager error code (0: none, null): -34 string 793, -43 794,
-// -45 795, -41 796, -39 797, -100 798, any other 799; shown in a stop alert when show is set.
-// The code is reset to 0. The text stays valid until the next call.
+// The text of the pending file-manager error code (0: none, null): -34 the disk is full (793),
+// -43 the file cannot be found (866), -45 it is locked (795), -41 and -100 not enough memory
+// (798), -39 a read or write error (797), any other the file could not be saved (799); shown in
+// a stop alert when show is set. The code is reset to 0. The text stays valid until the next
+// call.
 const char* fmgr_ReportError(short show);
 
 // Sets the existing file at path aside under the first free name of path with one letter 'A' to
@@ -51,6 +53,17 @@ void FILE_SetSelection(short kind, short before);
 // drawing written with kind 1 or 2 becomes the drawing's file. Types without an installed writer
 // (fileformats.h) write nothing and answer 0.
 short FILE_WriteTheFile(FileNameSpec file, short type, short kind);
+
+// Whether the file at path is there and read-only: its owner may not write it.
+bool FILE_IsReadOnly(const char* path);
+// What the user wants done about a read-only file a write would replace, asked as Save asks:
+// "Save a copy under another name?", and when not, "Write over it anyway?".
+enum FileReadOnlyAnswer : short {
+    FILE_READONLY_CANCEL = 0,
+    FILE_READONLY_OTHER_NAME = 1,
+    FILE_READONLY_WRITE_OVER = 2,
+};
+FileReadOnlyAnswer FILE_AskReadOnly();
 
 // The Save command of a kind (1 Save, 2 Save As, 3 save the selection, 10 automatic backup)
 // for a file type: decides the file, asks for a name when it must, deals with read-only and

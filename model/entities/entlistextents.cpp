@@ -4,6 +4,7 @@
 #include "platform/system/sys_winmgr.h"
 
 #include "foundation/base/kvolist.h"
+#include "foundation/geometry/mat.h"
 #include "foundation/geometry/mathu.h"
 #include "foundation/geometry/pt3d.h"
 #include "foundation/strings/istring.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,8 +137,7 @@ struct ViewBoxFrame {
 
     // A parallel view's view coordinates follow its matrix alone.
     bool Holds(ViewClass const* v) const {
-        return valid && v && v == view && !v->Perspective() &&
-               std::memcmp(&v->ViewMatrix(), &matrix, sizeof matrix) == 0;
+        return valid && v && v == view && !v->Perspective() && MAT_Same(v->ViewMatrix(), matrix);
     }
     bool HoldsList(ViewClass const* v) const {
         return Holds(v) && list == thelist && listChanges == ENTLIST_changeCount;

@@ -1064,7 +1064,7 @@ bool DxfWriter::StartExport(const std::string& path, kvoAutoCadVer version, int 
         db->writeFile(buf, 1, version, false, 16);
         FILE_ReplacingFile out(path);
         if (!out.Good() || !out.Write(buf.bytes()) || !out.Commit())
-            throw OdError(eCantOpenFile, SS_Text(5785) + path);
+            throw OdError(eCantOpenFile, SS_Text(5785) + path + ": " + out.Reason());
         ok = true;
     } catch (const OdError& e) {
         m_error = e.description();

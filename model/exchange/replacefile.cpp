@@ -4,8 +4,10 @@
 
 #include "foundation/basics/besidefile.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,11 +18,21 @@ std::function<bool(size_t bytes)>& FILE_ReplacingWriteProbe() {
 }
 
 FILE_ReplacingFile::FILE_ReplacingFile(std::string target) : m_target(std::move(target)) {
+    // A rename replaces a file whatever its own permissions say: one its owner made read-only
+    // is refused here, as a write into it would be.
+    if (FILE_IsReadOnlyTarget(m_target)) {
+        m_error = EACCES;
+        return;
+    }
     // Beside the target, so that the rename stays on one file system.
     const int fd = m_target.empty() ? -1 : FILE_OpenTemporaryBeside(m_target, &m_temp);
-    if (fd < 0) return;
+    if (fd < 0) {
+        Failed();
+        return;
+    }
     m_file = fdopen(fd, "wb");
     if (!m_file) {
+        Failed();
         close(fd);
         unlink(m_temp.c_str());
         m_temp.clear();
@@ -36,10 +48,12 @@ bool FILE_ReplacingFile::Write(const void* bytes, size_t n) {
     if (!Good()) return false;
     if (n == 0) return true;
     if (auto const& probe = FILE_ReplacingWriteProbe(); probe && !probe(n)) {
-        m_failed = true;
+        // The probe stands for a disk that is full.
+        errno = ENOSPC;
+        Failed();
         return false;
     }
-    if (std::fwrite(bytes, 1, n, m_file) != n) m_failed = true;
+    if (std::fwrite(bytes, 1, n, m_file) != n) Failed();
     return !m_failed;
 }
 
@@ -51,7 +65,7 @@ bool FILE_ReplacingFile::Printf(const char* format, ...) {
     const int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
     if (n < 0) {
-        m_failed = true;
+        Failed();
         return false;
     }
     if (size_t(n) < sizeof small) return Write(small, size_t(n));
@@ -65,12 +79,25 @@ bool FILE_ReplacingFile::Printf(const char* format, ...) {
 bool FILE_ReplacingFile::Commit() {
     if (!Good()) return false;
     bool ok = std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
-    ok = std::fclose(m_file) == 0 && ok;
+    if (!ok) Failed();
+    if (std::fclose(m_file) != 0 && ok) {
+        Failed();
+        ok = false;
+    }
     m_file = nullptr;
     if (!ok || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        m_failed = true;
+        Failed();
         return false;
     }
     m_temp.clear();
     return true;
+}
+
+void FILE_ReplacingFile::Failed() {
+    m_failed = true;
+    if (m_error == 0) m_error = errno ? errno : EIO;
+}
+
+std::string FILE_ReplacingFile::Reason() const {
+    return m_error ? std::strerror(m_error) : std::string();
 }

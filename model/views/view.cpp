@@ -345,7 +345,7 @@ struct ViewState {
         return st;
     }
     bool operator==(ViewState const& o) const {
-        return view == o.view && std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 &&
+        return view == o.view && MAT_Same(matrix, o.matrix) &&
                std::memcmp(&viewMin, &o.viewMin, sizeof viewMin) == 0 &&
                std::memcmp(&viewMax, &o.viewMax, sizeof viewMax) == 0 &&
                std::memcmp(window, o.window, sizeof window) == 0 && eyeDistance == o.eyeDistance;
@@ -410,7 +410,7 @@ void VIEW_DrawingExtents(short mode, Pt3D* lo, Pt3D* hi) {
         return;
     }
     MovedExtents& x = m.modes[mode == 2 ? 0 : 1];
-    if (x.known && x.view == v && std::memcmp(&x.matrix, &v->ViewMatrix(), sizeof x.matrix) == 0) {
+    if (x.known && x.view == v && MAT_Same(x.matrix, v->ViewMatrix())) {
         *lo = x.lo;
         *hi = x.hi;
         return;

@@ -375,7 +375,7 @@ private:
     }
 
     // A typed name, or a path from the folder shown or from the root: a folder is entered, a
-    // file opened; anything else is refused with a beep.
+    // file opened; anything else is refused in words and the dialog stays open.
     void OpenTyped(const std::string& typed) {
         const fs::path path = typed[0] == '/' ? fs::path(typed) : fs::path(m_folder) / typed;
         std::error_code ec;
@@ -385,7 +385,17 @@ private:
             return;
         }
         if (!fs::is_regular_file(path, ec)) {
-            SYS_Beep(1);
+            if (!fs::is_directory(path.parent_path(), ec)) {
+                NoFolder(path.parent_path(), "Open");
+                return;
+            }
+            const std::string shown = "\"" + SYS_UTF8ToMacRoman(typed) + "\"";
+            const std::string said = fs::exists(fs::symlink_status(path, ec))
+                                         ? shown + " is not a file that can be opened."
+                                         : "There is no file " + shown + ".";
+            DLG_MessageBox(
+                (said + " Type the name of a file that exists, or choose one in the list.").c_str(),
+                "Open", 1);
             return;
         }
         const fs::path canonical = fs::weakly_canonical(path, ec);
@@ -527,7 +537,7 @@ private:
 
     // A typed path whose folder is not there: the first part of it that is no folder is named,
     // and the dialog stays open.
-    static void NoFolder(const fs::path& folder) {
+    static void NoFolder(const fs::path& folder, const char* title = "Save") {
         fs::path missing;
         std::error_code ec;
         for (const fs::path& part : folder) {
@@ -537,7 +547,7 @@ private:
         DLG_MessageBox(("There is no folder \"" + SYS_UTF8ToMacRoman(missing.string()) +
                         "\". Type the path of a folder that exists, or choose one in the list.")
                            .c_str(),
-                       "Save", 1);
+                       title, 1);
     }
 
     void ConfirmSave() {

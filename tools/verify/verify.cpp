@@ -19,6 +19,7 @@
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/hatch.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/curveisect.h"
@@ -443,13 +444,14 @@ void DisplayArea(char const* title, double area) {
     DLG_VerifyArea(title, labels[0], labels[1], labels[2], values);
 }
 
-EntData* BuildAreaProfile(kvoList& curves) {
+EntData* BuildAreaProfile(kvoList& curves, bool tell) {
     auto surface = std::make_unique<ASurfClass>();
     surface->m_flags.SetSubType(36);
     long out = -1;
     if (!PROF_MakePlanarSurface(&curves, surface.get(), &out, 0)) {
-        SYS_AlertDialog(1, Text(kStr3467_SelectedCurvesMakeNo).c_str(),
-                        Text(kStr2524_Area).c_str());
+        if (tell)
+            SYS_AlertDialog(1, Text(kStr3467_SelectedCurvesMakeNo).c_str(),
+                            Text(kStr2524_Area).c_str());
         GEI_Delete(surface.get());
         return nullptr;
     }
@@ -464,6 +466,20 @@ void DiscardProfile(EntData* e) {
     delete e;
 }
 
+// The area a hatch fills: its boundary's planar profile, islands left out; 0 when it has no
+// boundary or the boundary makes no profile.
+double HatchArea(EntData* e) {
+    std::vector<EntData*> boundary;
+    if (!static_cast<HatchClass*>(e)->LoadCrvList(boundary)) return 0;
+    kvoList curves;
+    for (EntData* c : boundary)
+        curves.Add(c);
+    EntData* profile = BuildAreaProfile(curves, false);
+    const double area = GetObjectArea(profile);
+    DiscardProfile(profile);
+    return area;
+}
+
 } // namespace
 
 void verify_area() {
@@ -471,6 +487,8 @@ void verify_area() {
         kvoList curves;
         for (int i = 0; i < Count(); ++i)
             if (IsCurve(Record(i).entity)) curves.Add(Record(i).entity);
+        // Whether an alert already said the curves make no profile.
+        bool told = false;
         if (curves.Qty() > 0) {
             EntData* profile = BuildAreaProfile(curves);
             const double area = GetObjectArea(profile);
@@ -479,8 +497,10 @@ void verify_area() {
                 DiscardProfile(profile);
                 return;
             }
+            told = !profile;
             DiscardProfile(profile);
         }
+        bool shown = false;
         for (int i = 0; i < Count(); ++i) {
             EntData* e = Record(i).entity;
             if (!e) continue;
@@ -493,9 +513,18 @@ void verify_area() {
                 if ((s - f).length() < 1e-4) area = GetObjectArea(e);
             } else if (e->m_flags.type == ENT_MESH || IsBody(e)) {
                 area = GetObjectArea(e);
+            } else if (e->m_flags.type == ENT_HATCH) {
+                area = HatchArea(e);
             }
-            if (area != 0) DisplayArea(TypeName(e).c_str(), area);
+            if (area != 0) {
+                DisplayArea(TypeName(e).c_str(), area);
+                shown = true;
+            }
         }
+        // Nothing measured is said, not passed over in silence.
+        if (!shown && !told)
+            SYS_AlertDialog(1, Text(kStr1623_SelectionHasNoArea).c_str(),
+                            Text(kStr2524_Area).c_str());
         return;
     }
     SYS_Beep(7);

@@ -36,8 +36,8 @@ double GetObjectArea(EntData* ent);
 double GetSolidEdgeLength(EntData* ent, short show);
 double CalcPtArea(Pt3D* pts, long n);
 void DisplayArea(char const* title, double area);
-// A new planar surface of the curves, never listed; null (after the alert) when none.
-EntData* BuildAreaProfile(kvoList& curves);
+// A new planar surface of the curves, never listed; null (after the alert, when tell) when none.
+EntData* BuildAreaProfile(kvoList& curves, bool tell = true);
 
 // The corners the polygon input of the area command takes at most.
 inline constexpr long kVerifyAreaCorners = 100;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -406,6 +408,39 @@ TEST(Matrix4Rotate, RotationAboutALineIsClockwise) {
 
     // A zero axis turns about X.
     ExpectEntriesNear(Matrix4().rotate(Pt3D(), Pt3D(), 30), Matrix4(1, 30), 1e-15);
+}
+
+// Two matrices of the same values are the same whatever their padding holds; any one field
+// that differs makes them differ.
+TEST(Matrix4Same, ComparesTheValuesNotThePadding) {
+    alignas(Matrix4) unsigned char left[sizeof(Matrix4)], right[sizeof(Matrix4)];
+    std::memset(left, 0xAA, sizeof left);
+    std::memset(right, 0x55, sizeof right);
+    Matrix4* a = new (left) Matrix4(Described(MAT_TYPE_GENERAL));
+    Matrix4* b = new (right) Matrix4(Described(MAT_TYPE_GENERAL));
+    EXPECT_TRUE(MAT_Same(*a, *b));
+    struct Case {
+        const char* field;
+        void (*change)(Matrix4&);
+    };
+    const Case cases[] = {
+        {"an entry", [](Matrix4& m) { m(3, 1) += 1e-12; }},
+        {"the type", [](Matrix4& m) { m.Type(MAT_TYPE_ROTATE); }},
+        {"the scale", [](Matrix4& m) { m.Scale(3); }},
+        {"the angle", [](Matrix4& m) { m.Angle(31); }},
+        {"the x axis", [](Matrix4& m) { m.XAxis(Pt3D(0, 0, 1)); }},
+        {"the y axis", [](Matrix4& m) { m.YAxis(Pt3D(1, 0, 0)); }},
+        {"the origin", [](Matrix4& m) { m.Origin(Pt3D(7, 8, 9.5)); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.field);
+        Matrix4 changed = *b;
+        c.change(changed);
+        EXPECT_FALSE(MAT_Same(*a, changed));
+        EXPECT_FALSE(MAT_Same(changed, *a));
+    }
+    a->~Matrix4();
+    b->~Matrix4();
 }
 
 } // namespace

@@ -93,8 +93,8 @@ TEST_F(FileOpenWithDrawing, AMissingFileIsReportedAndNothingChanges) {
     f.untitled = 0;
     EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(812));
-    EXPECT_EQ(boxes[0].title, FILECMD_String(813));
+    EXPECT_EQ(boxes[0].text, "The file cannot be found.");
+    EXPECT_EQ(boxes[0].title, "File Not Found");
     EXPECT_TRUE(FILECMD_CurrentFile().untitled);
 }
 
@@ -108,7 +108,7 @@ TEST_F(FileOpenWithDrawing, AMissingDrawingIsOfferedBackFromItsSetAsideCopy) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].code, 260) << "a Yes/No question";
     EXPECT_NE(boxes[0].text.find("\"three.vq3A\""), std::string::npos) << boxes[0].text;
-    EXPECT_EQ(boxes[0].title, FILECMD_String(813));
+    EXPECT_EQ(boxes[0].title, "File Not Found");
     EXPECT_TRUE(testfolders::Exists(Path("three.vq3A")));
     EXPECT_FALSE(testfolders::Exists(Path("three.vq3")));
     EXPECT_EQ(DrawingWindowCount(), 1);
@@ -338,8 +338,8 @@ TEST_F(FileOpenWithDrawing, AReadOnlyFileOpensReadOnlyOnlyWhenTheUserAgrees) {
     FileNameSpec f = Three();
     EXPECT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(814) + "!!" + FILECMD_String(815));
-    EXPECT_EQ(boxes[0].title, FILECMD_String(803));
+    EXPECT_EQ(boxes[0].text, "The file is read-only.!!Open it read-only?");
+    EXPECT_EQ(boxes[0].title, "Open");
     EXPECT_EQ(Count(), 0);
 
     boxes.clear();
@@ -348,12 +348,12 @@ TEST_F(FileOpenWithDrawing, AReadOnlyFileOpensReadOnlyOnlyWhenTheUserAgrees) {
     ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_NEW_WINDOW), 1);
     EXPECT_EQ(FILECMD_CurrentFile().readOnly, 1);
 
-    // A later Save asks the read-only questions; the first answer cancels it.
+    // A later Save asks the read-only questions; No to both saves nothing.
     boxes.clear();
-    answers = {1};
+    answers = {0, 0};
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(802) + "\n\n" + FILECMD_String(804));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "The file is read-only.\n\nSave a copy under another name?");
     chmod(Path("three.vq3").c_str(), 0644);
 }
 
@@ -367,7 +367,7 @@ TEST_F(FileOpenWithDrawing, InsertingADrawingIsOneUndoCommand) {
     EXPECT_EQ(Count(), 5);
     EXPECT_EQ(undo->UndoCount(), commands + 1);
     ASSERT_NE(undo->TopUndoCmd(), nullptr);
-    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), FILECMD_String(770) + " three.vq3");
+    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), "Insert three.vq3");
     EXPECT_TRUE(FILECMD_CurrentFile().untitled)
         << "an insert into a drawing with entities keeps its file";
 
@@ -459,7 +459,7 @@ TEST_F(FileOpenWithDrawing, TheUndoCommandNamesTheFirstTenCharactersOfTheFile) {
     f.untitled = 0;
     AddLine(10);
     ASSERT_EQ(FILE_ReadExplicit(f, 1, FILE_OPEN_INSERT), 1);
-    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), FILECMD_String(770) + " averyveryv");
+    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), "Insert averyveryv");
 }
 
 TEST_F(FileOpenWithDrawing, ATextDrawingAnswersItsRealOutcome) {
@@ -745,7 +745,7 @@ TEST_F(FileOpen, PartScriptsAreInsertedAsOneUndoCommand) {
     EXPECT_EQ(builtName, "Gear");
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(undo->UndoCount(), commands + 1);
-    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), FILECMD_String(3654));
+    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()), "Insert Part");
     FILE_SetPartScriptReader({});
 }
 

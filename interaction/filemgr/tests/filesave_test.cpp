@@ -47,14 +47,20 @@ public:
 TEST_F(FileSave, ReportErrorMapsTheCodeAndResetsIt) {
     const struct {
         short code;
-        unsigned id;
-    } table[] = {{-34, 793}, {-43, 794},  {-45, 795}, {-41, 796},
-                 {-39, 797}, {-100, 798}, {-1, 799},  {-36, 799}};
+        const char* text;
+    } table[] = {{-34, "The disk is full."},
+                 {-43, "The file cannot be found."},
+                 {-45, "The file is locked."},
+                 {-41, "There is not enough memory."},
+                 {-39, "A read or write error occurred."},
+                 {-100, "There is not enough memory."},
+                 {-1, "The file could not be saved."},
+                 {-36, "The file could not be saved."}};
     for (auto const& row : table) {
         globals->m_errorCode = row.code;
         const char* text = fmgr_ReportError(0);
         ASSERT_NE(text, nullptr) << row.code;
-        EXPECT_EQ(std::string(text), FILECMD_String(row.id)) << row.code;
+        EXPECT_EQ(std::string(text), row.text) << row.code;
         EXPECT_EQ(globals->m_errorCode, 0);
     }
     EXPECT_EQ(fmgr_ReportError(1), nullptr) << "no error, no text";
@@ -62,7 +68,7 @@ TEST_F(FileSave, ReportErrorMapsTheCodeAndResetsIt) {
     globals->m_errorCode = -43;
     fmgr_ReportError(1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(794));
+    EXPECT_EQ(boxes[0].text, "The file cannot be found.");
 }
 
 TEST_F(FileSave, RenameOldFileTakesTheFirstFreeLetter) {
@@ -267,8 +273,8 @@ TEST_F(FileSave, AWriteErrorRestoresTheOldFileAndSaysWhy) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(Listing(docs), std::vector<std::string>{"Bracket.vq3"});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(3758) + " - " + FILECMD_String(793));
-    EXPECT_EQ(boxes[0].title, FILECMD_String(3760));
+    EXPECT_EQ(boxes[0].text, "\"Bracket.vq3\": The file could not be saved. - The disk is full.");
+    EXPECT_EQ(boxes[0].title, "Save Error");
     EXPECT_EQ(WINDOW_fileChangedState, 1) << "still unsaved";
     EXPECT_TRUE(prefs->m_filing->m_recentFiles.empty());
 }
@@ -291,7 +297,8 @@ TEST_F(FileSave, AFailedWriteOfTheModelerBlockFailsTheSave) {
         EXPECT_EQ(testfolders::ReadText(path), "the older drawing");
         EXPECT_EQ(Listing(docs), std::vector<std::string>{"Bracket.vq3"});
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, FILECMD_String(3758) + " - " + FILECMD_String(793));
+        EXPECT_EQ(boxes[0].text,
+                  "\"Bracket.vq3\": The file could not be saved. - The disk is full.");
     }
     FILE_SetExportFlavor(6);
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 1) << "later forms carry no block";
@@ -308,7 +315,7 @@ TEST_F(FileSave, AFileThatCannotBeSetAsideIsNotWritten) {
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
     EXPECT_EQ(testfolders::ReadText(path), "old");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(3758)) << "no error text";
+    EXPECT_EQ(boxes[0].text, "\"full.vq3\": The file could not be saved.") << "no error text";
 }
 
 TEST_F(FileSave, ANameStartingWithAPeriodGetsItsOwnAlert) {
@@ -317,7 +324,7 @@ TEST_F(FileSave, ANameStartingWithAPeriodGetsItsOwnAlert) {
     Add<Unwritable>();
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(3757));
+    EXPECT_EQ(boxes[0].text, "A file name cannot start with a period.");
 }
 
 TEST_F(FileSave, SaveAsAsksForTheNameAndTheFileBecomesTheDrawingsFile) {
@@ -355,12 +362,24 @@ TEST_F(FileSave, AReadOnlyDrawingAsksTwiceBeforeItIsSavedOver) {
     FILECMD_SetDrawingFile(f);
     AddLine(0);
 
-    answers = {1}; // yes, cancel the save
-    EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
+    // Yes to a copy under another name: the Save As dialog; the read-only file stays as it was.
+    std::vector<std::string> proposed;
+    SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+        proposed.push_back(f->name);
+        *f = FileNameSpec(docs.c_str(), "copy.vq3");
+        return short(1);
+    };
+    answers = {1};
+    EXPECT_EQ(FILE_Write(1, FILE_SAVE), 1);
     EXPECT_EQ(testfolders::ReadText(path), "old");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(802) + "\n\n" + FILECMD_String(804));
-    EXPECT_EQ(boxes[0].title, FILECMD_String(803));
+    EXPECT_EQ(boxes[0].text, "The file is read-only.\n\nSave a copy under another name?");
+    EXPECT_EQ(boxes[0].title, "Save");
+    EXPECT_EQ(proposed, std::vector<std::string>{"locked.vq3"});
+    EXPECT_EQ(EntitiesIn(Path("copy.vq3")), 1);
+    EXPECT_EQ(std::string(FILECMD_CurrentFile().name), "copy.vq3");
+    SYS_FileDialogResponder() = {};
+    FILECMD_SetDrawingFile(f);
 
     boxes.clear();
     answers = {0, 0}; // don't cancel, but don't make it writable either
@@ -372,7 +391,7 @@ TEST_F(FileSave, AReadOnlyDrawingAsksTwiceBeforeItIsSavedOver) {
     answers = {0, 1};
     ASSERT_EQ(FILE_Write(1, FILE_SAVE), 1);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, FILECMD_String(802) + "\n\n" + FILECMD_String(805));
+    EXPECT_EQ(boxes[1].text, "The file is read-only.\n\nWrite over it anyway?");
     EXPECT_EQ(EntitiesIn(path), 1);
 }
 
@@ -386,8 +405,8 @@ TEST_F(FileSave, NetworkSharingHoldsTheSavedFileReadOnlyWhileItIsOpen) {
     answers = {0}; // another user may have changed it: don't save
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(808) + "\n\n" + FILECMD_String(807));
-    EXPECT_EQ(boxes[0].title, FILECMD_String(25) + "!!");
+    EXPECT_EQ(boxes[0].text, "The file was changed by another user.\n\nSave anyway?");
+    EXPECT_EQ(boxes[0].title, "Warning!!");
 
     boxes.clear();
     answers = {1};
@@ -431,7 +450,7 @@ TEST_F(FileSave, AFileThatDisappearedSinceItWasOpenedIsSavedOnlyWhenConfirmed) {
     answers = {0};
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FILECMD_String(806) + "\n\n" + FILECMD_String(807));
+    EXPECT_EQ(boxes[0].text, "The file cannot be found.\n\nSave anyway?");
     EXPECT_FALSE(testfolders::Exists(Path("gone.vq3")));
     answers = {1};
     EXPECT_EQ(FILE_Write(1, FILE_SAVE), 1);
@@ -495,8 +514,9 @@ TEST_F(FileSave, ATextDrawingReportsWhenItCannotBeWritten) {
     bad.untitled = 0;
     EXPECT_EQ(FILE_WriteTheFile(bad, 2, FILE_SAVE_AS), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Could Not Save ASCII File");
-    EXPECT_EQ(boxes[0].title, FILECMD_String(3760));
+    EXPECT_EQ(boxes[0].text,
+              "\"text.vq3\": The file could not be saved. - The file cannot be found.");
+    EXPECT_EQ(boxes[0].title, "Save Error");
 }
 
 TEST_F(FileSave, CloseAsksAboutUnsavedChanges) {

@@ -7,6 +7,7 @@
 
 #include "interaction/ui/snap/snapindex.h"
 
+#include "foundation/geometry/mat.h"
 #include "model/curves/circle.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -62,8 +62,7 @@ Index& TheIndex() {
 }
 
 bool SameMatrix(ViewStruct const& a, ViewStruct const& b) {
-    return std::memcmp(&a.viewMatrix, &b.viewMatrix, sizeof a.viewMatrix) == 0 &&
-           a.eyeDistance == b.eyeDistance;
+    return MAT_Same(a.viewMatrix, b.viewMatrix) && a.eyeDistance == b.eyeDistance;
 }
 
 // A perspective view's view coordinates follow its window's centre: such a view keeps its cells

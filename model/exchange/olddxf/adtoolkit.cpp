@@ -1188,7 +1188,8 @@ short adSaveFile(AdDwgHandle handle, const char* path, short dxf, short version,
         return 0;
     }
     std::string temp;
-    const int fd = FILE_OpenTemporaryBeside(path, &temp);
+    errno = EACCES;
+    const int fd = FILE_IsReadOnlyTarget(path) ? -1 : FILE_OpenTemporaryBeside(path, &temp);
     if (fd < 0) {
         SetError(eCantOpenFile, std::string("The file \"") + path +
                                     "\" cannot be written: " + std::strerror(errno));

@@ -60,7 +60,16 @@ void record() {
 using detail::put;
 using detail::record;
 
+namespace {
+std::string lastError;
+} // namespace
+
+std::string const& last_error() {
+    return lastError;
+}
+
 int begin_document(const std::string& path) {
+    lastError.clear();
     pdf.file.reset();
     pdf.offsets.clear();
     pdf.pages.clear();
@@ -71,7 +80,10 @@ int begin_document(const std::string& path) {
     pdf.fontSize = 20.0;
     pdf.encoding = 0;
     auto file = std::make_unique<FILE_ReplacingFile>(path);
-    if (!file->Good()) return -1;
+    if (!file->Good()) {
+        lastError = path + ": " + file->Reason();
+        return -1;
+    }
     pdf.file = std::move(file);
     put("%PDF-1.4\n");
     record();
@@ -316,6 +328,7 @@ int end_document() {
     put("trailer\n<< /Size " + I(pdf.objCount) + "\n/Root " + I(C) + " 0 R\n>>\nstartxref\n" +
         I(xref) + "\n%%EOF");
     const bool ok = pdf.file->Commit();
+    lastError = ok ? std::string() : pdf.file->Target() + ": " + pdf.file->Reason();
     pdf.file.reset();
     return ok ? 1 : 0;
 }

@@ -53,6 +53,9 @@ int end_document();
 void abort_document();
 // Whether no write has failed so far.
 bool document_good();
+// Why the last begin_document or end_document failed: the file and the system's words ("/x.pdf:
+// No such file or directory"); empty after a success.
+std::string const& last_error();
 
 void begin_page(double width, double height);
 void end_page();

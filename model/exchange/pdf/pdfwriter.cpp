@@ -100,6 +100,10 @@ unsigned char Western(unsigned char c) {
 
 } // namespace
 
+std::string PDF_WriteFailure() {
+    return "The PDF file could not be written: " + last_error();
+}
+
 PDFWriter::PDFWriter() = default;
 
 PDFWriter::~PDFWriter() {
@@ -120,7 +124,7 @@ bool PDFWriter::BeginDocument(const std::string& path) {
     _canAttach = _canLoadImage = _canBeginPage = true;
     if (begin_document(path) < 0) {
         _canAttach = _canLoadImage = _canBeginPage = false;
-        SYS_AlertDialog(1, "Cannot open file for reading", "Error creating PDF file");
+        SYS_AlertDialog(1, PDF_WriteFailure().c_str(), "Error creating PDF file");
         return false;
     }
     _begun = true;

@@ -46,6 +46,10 @@ struct PdfImageData {
     int height = 0;
 };
 
+// The alert text of a PDF document that could not be begun or committed: the file and the
+// system's reason.
+std::string PDF_WriteFailure();
+
 class PDFWriter {
 public:
     using ViewMapping = std::function<Pt3D(Pt3D const&)>;

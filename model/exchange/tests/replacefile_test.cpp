@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -118,6 +120,43 @@ TEST_F(ReplacingFile, AFolderThatCannotTakeTheFileIsRefusedAtOnce) {
     EXPECT_FALSE(out.Write(std::string("x")));
     EXPECT_FALSE(out.Commit());
     EXPECT_EQ(Files(), 1u);
+}
+
+// A target its owner made read-only is refused as the system refuses a write (a rename would
+// replace it whatever its mode); each failure keeps the system's reason.
+TEST_F(ReplacingFile, AReadOnlyTargetIsRefusedAndEveryFailureSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string path;
+        bool readOnly;
+        bool failWrite;
+        int error;
+    };
+    const Case cases[] = {
+        {"a read-only target", target, true, false, EACCES},
+        {"a missing folder", (dir / "missing" / "out.txt").string(), false, false, ENOENT},
+        {"a write that fails", target, false, true, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(target, c.readOnly ? fs::perms::owner_read | fs::perms::group_read |
+                                                 fs::perms::others_read
+                                           : fs::perms::owner_read | fs::perms::owner_write);
+        if (c.failWrite) FILE_ReplacingWriteProbe() = [](size_t) { return false; };
+        {
+            FILE_ReplacingFile out(c.path);
+            out.Write(std::string("new"));
+            EXPECT_FALSE(out.Commit());
+            EXPECT_EQ(out.Error(), c.error);
+            EXPECT_EQ(out.Reason(), std::strerror(c.error));
+        }
+        FILE_ReplacingWriteProbe() = nullptr;
+        EXPECT_EQ(Read(target), "old contents");
+        EXPECT_EQ(Files(), 1u) << "nothing left beside it";
+    }
+    FILE_ReplacingFile fine(target);
+    EXPECT_EQ(fine.Error(), 0);
+    EXPECT_EQ(fine.Reason(), "");
 }
 
 TEST_F(ReplacingFile, WhatAKilledWriteLeftIsRemovedByTheNextWriteOfThatTarget) {

@@ -622,16 +622,19 @@ TEST_F(FileDialogs, ATypedNameSelectsItsEntryAndOpensItOrItsFolder) {
     EXPECT_EQ(named, "bolt.vq3");
 
     // A typed name opens its file; a folder's name enters it; a path from the root opens the file
-    // it names; a name of nothing is refused and the dialog stays.
+    // it names; a name of nothing is refused in words and the dialog stays.
     struct Case {
         std::vector<std::string> typed; // one Return after each
         std::string folder, name;
+        const char* said = nullptr; // what the refusal says
     } cases[] = {{{"bolt.vq3"}, scratch.Path(), "bolt.vq3"},
                  {{"sub", "inner.vq3"}, scratch.File("sub/"), "inner.vq3"},
                  {{scratch.File("sub/inner.vq3")}, scratch.File("sub/"), "inner.vq3"},
-                 {{"nothing.vq3"}, "", ""}};
+                 {{"nothing.vq3"}, "", "", "There is no file \"nothing.vq3\"."},
+                 {{"missing/inner.vq3"}, "", "", "There is no folder"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.front());
+        boxes.clear();
         SYS_SetFileDialogFolder(scratch.Path());
         script.whenOpen = [&] {
             for (const std::string& t : c.typed) {
@@ -645,6 +648,12 @@ TEST_F(FileDialogs, ATypedNameSelectsItsEntryAndOpensItOrItsFolder) {
         script.Flush();
         EXPECT_EQ(std::string(chosen.path), c.folder);
         EXPECT_STREQ(chosen.name, c.name.c_str());
+        if (c.said) {
+            ASSERT_EQ(boxes.size(), 1u) << "the refusal is said";
+            EXPECT_NE(boxes[0].find(c.said), std::string::npos) << boxes[0];
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
     }
 }
 

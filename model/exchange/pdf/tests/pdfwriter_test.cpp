@@ -580,7 +580,8 @@ TEST_F(PdfWriterTest, UnwritableTargetsAndMissingAttachmentsAreAlerts) {
     PDFWriter bad;
     EXPECT_FALSE(bad.BeginDocument(dir.File("no/such/folder/x.pdf")));
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "Error creating PDF file: Cannot open file for reading");
+    EXPECT_EQ(alerts[0], "Error creating PDF file: The PDF file could not be written: " +
+                             dir.File("no/such/folder/x.pdf") + ": No such file or directory");
 
     const std::string path = dir.File("attach.pdf");
     PDFWriter w;
