@@ -19,6 +19,7 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/annotations/hatch.h"
+#include "model/annotations/poly.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
@@ -263,6 +264,52 @@ TEST_F(IgesApp, IgesAndStepExportsOfAMillimetreDrawingReadInOpenCascade) {
         EXPECT_EQ(r.solids, 0);
         EXPECT_EQ(r.faces, 0);
         EXPECT_GE(r.free_edges, 12);
+        std::remove(iges.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(IgesApp, RectanglesHatchesAndDimensionsReachTheIgesFileAsTheCurvesTheyAreDrawnWith) {
+    // Open CASCADE reads a rectangle of two corner points as its four sides, a hatch as its
+    // lines and a dimension as its witness and dimension lines.
+    script.waitForSteps = true;
+    const std::string iges = root + "docs/drafting.igs";
+    size_t dimCurves = 0;
+    Step([&] {
+        auto* rectangle = new PolyClass;
+        rectangle->m_flags.SetSubType(POLY_RECT_2PT);
+        const Pt3D opposite[2] = {Pt3D(0, 0, 0), Pt3D(2, 1, 0)};
+        rectangle->AssignPts(opposite, 2);
+        auto* hatch = new HatchClass();
+        const Pt3D segments[6] = {Pt3D(5, 0, 0), Pt3D(9, 0, 0), Pt3D(5, 1, 0),
+                                  Pt3D(9, 1, 0), Pt3D(5, 2, 0), Pt3D(9, 2, 0)};
+        hatch->AssignPts(segments, 6);
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(77);
+        const Pt3D points[3] = {Pt3D(5, 5, 0), Pt3D(7, 5, 0), Pt3D(6, 6, 0)};
+        dim->AssignPts(points, 3);
+        dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        for (EntData* e : {static_cast<EntData*>(rectangle), static_cast<EntData*>(hatch),
+                           static_cast<EntData*>(dim)}) {
+            thelist->Insert(e);
+            e->Regen();
+        }
+        kvoList parts;
+        dim->Explode(parts);
+        for (long k = 0; k < parts.Qty(); ++k) {
+            auto* p = static_cast<EntData*>(parts.Data(k));
+            dimCurves += p->ClassType() == ENT_CLASS_CURVE;
+            delete p;
+        }
+    });
+    Through(10, "*.IGS, *.IGES", iges);
+    Step([&] {
+        ASSERT_GE(dimCurves, 3u);
+        const OracleIges r = oracle_read_iges(iges);
+        ASSERT_TRUE(r.read);
+        EXPECT_EQ(r.faces, 0);
+        EXPECT_EQ(r.free_edges, int(4 + 3 + dimCurves));
         std::remove(iges.c_str());
         answers.push_back(2);
     });
