@@ -31,6 +31,8 @@
 #include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_backend.h"
+#include "platform/system/sys_controls.h"
 #include "platform/system/sys_filedialogs.h"
 
 #include <algorithm>
@@ -612,6 +614,89 @@ TEST_F(IgesApp, APartScriptInsertedFromItsKeyIsOneNamedSolidThatUndoRemoves) {
     Step([&] {
         EXPECT_EQ(Live().size(), before);
         std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// How many pixels of the open dialog's preview box, as the screen shows them, are not white: the
+// shaded part's.
+long ColouredPreviewPixels() {
+    const uint32_t dialog = SYS_FrontFileDialog();
+    ControlClass* box =
+        dialog ? SYS_ControlRecord(SYS_DialogItemHandle(dialog, kFileDlgPreview)) : nullptr;
+    std::vector<uint32_t> screen;
+    int sw = 0, sh = 0;
+    if (!box || !box->window || !SYS_Backend() || !SYS_Backend()->ReadScreen(&screen, &sw, &sh))
+        return -1;
+    long coloured = 0;
+    for (int y = box->bounds.top + 4; y < box->bounds.bottom - 4; ++y)
+        for (int x = box->bounds.left + 4; x < box->bounds.right - 4; ++x) {
+            const int gx = box->window->content.left + x, gy = box->window->content.top + y;
+            if (gx < 0 || gy < 0 || gx >= sw || gy >= sh) continue;
+            const uint32_t p = screen[size_t(gy) * size_t(sw) + size_t(gx)];
+            const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (std::min({r, g, b}) < 200) ++coloured;
+        }
+    return coloured;
+}
+
+// File > Insert Part's open dialog shows the part of the script picked in its list, shaded in
+// the preview box, and the drawing is as it was; a script that makes nothing leaves the box empty.
+TEST_F(IgesApp, TheInsertPartDialogPreviewsThePickedScriptShaded) {
+    script.waitForSteps = true;
+    const std::string docs = root + "docs/";
+    for (const auto& [name, text] :
+         {std::pair<std::string, std::string>{"block.c3d", "box,1,2,3,4\n"},
+          {"nothing.C3D", "#line,0,0,0,1,0,0\n"}}) {
+        std::FILE* f = std::fopen((docs + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    size_t before = 0;
+    long shown = 0;
+    ViewClass* viewBefore = nullptr;
+    Step([&] {
+        // The open dialog waits for the next step as for a person.
+        script.waitForSteps = true;
+        before = Live().size();
+        SYS_FileDialogResponder() = {};
+        SYS_SetFileDialogFolder(docs);
+        viewBefore = curview;
+    });
+    Step([this] { script.PostKeyDown('J', 0); });
+    auto type = [this](const char* text) {
+        Step([this, text] {
+            ASSERT_NE(SYS_FrontFileDialog(), 0u) << "the open dialog";
+            script.PostKeyDown('a', 0, kModCmd);
+            script.PostKeyUp('a', 0, kModCmd);
+            for (const char* t = text; *t; ++t) {
+                script.PostKeyDown(static_cast<unsigned char>(*t), 0, 0);
+                script.PostKeyUp(static_cast<unsigned char>(*t), 0, 0);
+            }
+        });
+    };
+    type("bl");
+    WaitUntil("the shaded block in the preview box", [&] {
+        shown = ColouredPreviewPixels();
+        return shown > 500;
+    });
+    Step([&] {
+        EXPECT_EQ(Live().size(), before) << "the preview leaves the drawing as it was";
+        EXPECT_EQ(curview, viewBefore) << "nor does it change the view";
+    });
+    type("no");
+    WaitUntil("the box emptied for a script without a part",
+              [&] { return ColouredPreviewPixels() == 0; });
+    Step([&] {
+        EXPECT_EQ(Live().size(), before);
+        script.PostKeyDown(27, 0, 0);
+        script.PostKeyUp(27, 0, 0);
+    });
+    Step([&] {
+        EXPECT_EQ(SYS_FrontFileDialog(), 0u);
+        EXPECT_EQ(Live().size(), before) << "cancelled: nothing inserted";
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
