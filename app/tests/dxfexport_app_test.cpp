@@ -223,7 +223,7 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
                     << entry.path();
         auto db = DXF_ReadFile(dxf);
         EXPECT_EQ(db->insunits(), 4);
-        // File > Import of it, read in inches: the drawing 25.4 times larger.
+        // File > Import of it in the file's own unit: the drawing at its size again.
         SYS_FileDialogResponder().openFile = [dxf](FileNameSpec* file, short) {
             *file = FileNameSpec(dxf.c_str());
             return short(1);
@@ -246,26 +246,25 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
             EntData* e = el->Data();
             if (!e || e->m_flags.deleted) continue;
             if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2)
-                line = line ||
-                       near(e->m_pts[0], Pt3D(0, 0, 0)) && near(e->m_pts[1], Pt3D(101.6, 0, 0));
+                line = line || near(e->m_pts[0], Pt3D(0, 0, 0)) && near(e->m_pts[1], Pt3D(4, 0, 0));
             if (auto* c = dynamic_cast<CircleClass*>(e)) {
-                circle = circle || (near(c->Center(), Pt3D(50.8, 50.8, 0)) &&
-                                    std::fabs(c->Radius() - 25.4) < 1e-9);
-                arc = arc || (near(c->Center(), Pt3D(203.2, 50.8, 0)) &&
+                circle = circle ||
+                         (near(c->Center(), Pt3D(2, 2, 0)) && std::fabs(c->Radius() - 1) < 1e-9);
+                arc = arc || (near(c->Center(), Pt3D(8, 2, 0)) &&
                               std::fabs(std::fabs(c->Angle()) - 90) < 1e-9);
             }
             if (auto* t = dynamic_cast<TextClass*>(e))
                 text = text ||
-                       (std::string(t->m_text) == "45\xA1" && near(t->m_pts[0], Pt3D(0, 76.2, 0)));
+                       (std::string(t->m_text) == "45\xA1" && near(t->m_pts[0], Pt3D(0, 3, 0)));
         }
-        // The two dimensions back as dimensions, measuring the drawing 25.4 times larger.
+        // The two dimensions back as dimensions, measuring what they measured.
         std::map<int, double> dims;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (auto* d = dynamic_cast<DimenClass*>(el->Data());
-                d && !d->m_flags.deleted && !d->m_flags.membership && d->GetDimValue() > 50)
+                d && !d->m_flags.deleted && !d->m_flags.membership && d->GetDimValue() > 1)
                 dims[d->m_flags.subtype] = d->GetDimValue();
-        EXPECT_NEAR(dims[kDimSubHorizontal], 101.6, 1e-9);
-        EXPECT_NEAR(dims[kDimSubDiameter], 50.8, 1e-9);
+        EXPECT_NEAR(dims[kDimSubHorizontal], 4, 1e-9);
+        EXPECT_NEAR(dims[kDimSubDiameter], 2, 1e-9);
         EXPECT_TRUE(line);
         EXPECT_TRUE(circle);
         EXPECT_TRUE(arc);

@@ -24,6 +24,13 @@
 
 #include <fstream>
 
+namespace {
+
+// The import page's first unit: the one the file says it was drawn in.
+constexpr unsigned kFileUnitsText = 91901;
+
+} // namespace
+
 kvoAutocadFilterC::kvoAutocadFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page)
     : kvoAutocadFilterC(dialog, 64, "Autodesk AutoCAD", "dxf", 1, 1, 1, layout, page) {}
 
@@ -164,10 +171,12 @@ short kvoAutocadFilterC::Activate(short importMode) {
     for (kvoControl* c : {static_cast<kvoControl*>(m_create), static_cast<kvoControl*>(m_keep),
                           static_cast<kvoControl*>(m_displayAll)})
         c->Show(1);
+    // A file says in what unit it was drawn: that is offered first, and chosen until another is.
     m_units->Reset();
+    m_units->AddItem(SS_Text(kFileUnitsText).c_str(), 0);
     for (unsigned id = 3486; id <= 3490; ++id)
         m_units->AddItem(SS_Text(id).c_str(), 0);
-    m_units->SetCurItem(unsigned(Units < 5 ? Units : 0));
+    m_units->SetCurItem(UnitsItem(Units));
     m_units->Show(1);
     m_unitsGroup->Show(1);
     return 1;
@@ -206,9 +215,9 @@ void kvoAutocadFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         if (m_displayAll) DisplayAllLayers = m_displayAll->IsChecked() ? 1 : 0;
         unsigned index = 0;
         char text[64] = {};
-        Units = m_units && m_units->GetCurItem(&index, text, short(sizeof text)) && index < 5
-                    ? static_cast<unsigned short>(index)
-                    : 0;
+        Units = m_units && m_units->GetCurItem(&index, text, short(sizeof text))
+                    ? UnitsOfItem(index)
+                    : kUnitsFromFile;
         return;
     }
     if (controlId == kCreateLayers && reason == kFilterCheckReason && m_create) {
@@ -244,7 +253,7 @@ void kvoAutocadFilterC::RestoreSettings() {
     CreateLayers = ini.GetBool(_pSection, "CreateLayers", true) ? 1 : 0;
     KeepEmptyLayers = ini.GetBool(_pSection, "KeepEmptyLayers", false) ? 1 : 0;
     DisplayAllLayers = ini.GetBool(_pSection, "DisplayAllLayers", true) ? 1 : 0;
-    Units = ini.GetUINT16(_pSection, "Units", 0);
+    Units = ini.GetUINT16(_pSection, "Units", kUnitsFromFile);
 }
 
 namespace {
@@ -269,7 +278,7 @@ short DXF_ReadWithStoredSettings(FileNameSpec& file, short fileType) {
         settings.CreateLayers = ini.GetBool("*.DXF", "CreateLayers", true) ? 1 : 0;
         settings.KeepEmptyLayers = ini.GetBool("*.DXF", "KeepEmptyLayers", false) ? 1 : 0;
         settings.DisplayAllLayers = ini.GetBool("*.DXF", "DisplayAllLayers", true) ? 1 : 0;
-        settings.Units = ini.GetUINT16("*.DXF", "Units", 0);
+        settings.Units = ini.GetUINT16("*.DXF", "Units", kvoAutocadFilterC::kUnitsFromFile);
     }
     DxfReader reader;
     return reader.StartImport(&file, kvoAutocadFilterC::UnitId(settings.Units),

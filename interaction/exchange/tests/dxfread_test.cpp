@@ -10,6 +10,7 @@
 #include "interaction/exchange/filefilter_dxf.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/poly.h"
@@ -1366,6 +1367,38 @@ TEST_F(DxfImportTest, ThePageKeepsItsSettings) {
     EXPECT_EQ(g.DisplayAllLayers, 1);
     EXPECT_EQ(kvoAutocadFilterC::UnitId(2), 4);
     EXPECT_EQ(kvoAutocadFilterC::UnitId(7), -1);
+}
+
+// A file says what unit it was drawn in: the import page offers that first and chooses it
+// until another unit is chosen and kept.
+TEST_F(DxfImportTest, TheImportPageOffersTheFilesOwnUnitsFirstUntilAnotherIsKept) {
+    {
+        kvoDXFFilterC f(dialog.get(), 0, page.get(), "*.DXF");
+        f.Activate(1);
+        auto* units = static_cast<kvoDropDownControl*>(dialog->FindCtl(kvoAutocadFilterC::kUnits));
+        ASSERT_NE(units, nullptr);
+        unsigned item = 99;
+        char text[64] = {};
+        ASSERT_TRUE(units->GetCurItem(&item, text, short(sizeof text)));
+        EXPECT_EQ(item, 0u) << "the file's own units by default";
+        EXPECT_EQ(f.Units, kvoAutocadFilterC::kUnitsFromFile);
+        EXPECT_EQ(kvoAutocadFilterC::UnitId(f.Units), -1) << "the reader takes INSUNITS";
+        units->SetCurItem(3u); // millimetres, after the file's units and inches and feet
+        kvoEvent ok = Event(short(kFilterPushReason));
+        f.DispatchEvent(SYS_OID_OK, ok);
+        EXPECT_EQ(kvoAutocadFilterC::UnitId(f.Units), 4);
+        f.SaveSettings();
+        f.Deactivate();
+    }
+    kvoDXFFilterC g(dialog.get(), 0, page.get(), "*.DXF");
+    g.Activate(1);
+    auto* units = static_cast<kvoDropDownControl*>(dialog->FindCtl(kvoAutocadFilterC::kUnits));
+    ASSERT_NE(units, nullptr);
+    unsigned item = 99;
+    char text[64] = {};
+    ASSERT_TRUE(units->GetCurItem(&item, text, short(sizeof text)));
+    EXPECT_EQ(item, 3u) << "the kept choice";
+    EXPECT_EQ(kvoAutocadFilterC::UnitId(g.Units), 4);
 }
 
 } // namespace
