@@ -938,8 +938,10 @@ std::string DimensionText(std::string text, long kind) {
     const size_t at = text.find("<>");
     if (at == std::string::npos) return "";
     std::string before = text.substr(0, at);
-    if (!mark.empty() && (before.size() < mark.size() ||
-                          before.compare(before.size() - mark.size(), mark.size(), mark) != 0))
+    // A text that carries its own mark before the value ("R <>") keeps it as it is.
+    const std::string bare = before.substr(0, before.find_last_not_of(' ') + 1);
+    if (!mark.empty() && (bare.size() < mark.size() ||
+                          bare.compare(bare.size() - mark.size(), mark.size(), mark) != 0))
         before += mark;
     return before + "#" + text.substr(at + 2);
 }
@@ -1670,6 +1672,8 @@ bool DxfReader::ImportDatabase(const OdDbDatabase& db, short units, bool createL
     dumper.m_displayAll = displayAllLayers;
     std::vector<EntData*>& made = dumper.dump(0, isDwg);
     for (EntData* e : made) {
+        // Dimensions show their values in the unit asked for; -1 is the drawing's own.
+        if (auto* dim = dynamic_cast<DimenClass*>(e)) dim->SetDisplayUnits(units);
         if (!dumper.m_stats.grouped.count(e)) ScaleEntity(e, factor);
         if (thelist) thelist->Insert(e);
     }

@@ -739,7 +739,12 @@ std::string DbFiller::DimensionText(const std::string& text, unsigned char subty
         // Peers draw their own diameter sign, and the R of a radius, before the value.
         if (c == 165 || (diameter && c == 0xAF)) continue;
         if (c == '#' && !marked) {
-            if (radius && !out.empty() && out.back() == 'R') out.pop_back();
+            // Our "R #" is the peers' "<>": the R they draw, and the blanks before the value.
+            const size_t kept = out.find_last_not_of(' ');
+            if (radius && kept != std::string::npos && out[kept] == 'R')
+                out.erase(kept);
+            else if (out.find_first_not_of(' ') == std::string::npos)
+                out.clear();
             out += "<>";
             marked = true;
         } else {
