@@ -1635,6 +1635,9 @@ short DxfReader::ScaleEntity(EntData* entity, double factor) {
     if (!entity || factor == 1.0) return 0;
     // A dimension's sizes are the program's own: divided first, the scale gives them back.
     if (auto* dim = dynamic_cast<DimenClass*>(entity)) dim->ScaleValues(1 / factor, 0, 0);
+    // A hatch's lines are spaced in the file's unit as its boundary is measured: both scale.
+    if (auto* hatch = dynamic_cast<HatchClass*>(entity))
+        hatch->SetScale(hatch->GetScale(1) * factor, 1);
     Matrix4 m;
     m.translate(0, 0, 0);
     m.scale(factor, factor, factor);
