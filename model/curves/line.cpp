@@ -449,24 +449,30 @@ void LineClass::Break(Pt3D* at, long count, kvoList* out) {
             delete static_cast<EntData*>(first.Data(i));
         return;
     }
-    auto* p = static_cast<LineClass*>(first.Data(0));
-    auto* q = static_cast<LineClass*>(first.Data(1));
-    kvoList second, third;
-    BreakLine(at[1], p->m_pts, p->NumDefPts, &second);
-    BreakLine(at[1], q->m_pts, q->NumDefPts, &third);
-    if (second.Qty() == 0) {
-        out->Add(p);
-    } else {
-        for (long i = 0; i < second.Qty(); ++i)
-            out->Add(second.Data(i));
+    // A break at an end of the polyline leaves a piece of no length there: no piece, as for a
+    // two-point line.
+    auto keep = [out](void* piece) {
+        auto* l = static_cast<LineClass*>(piece);
+        if (l->Length() > 0.0001)
+            out->Add(l);
+        else
+            delete l;
+    };
+    for (long k = 0; k < 2; ++k) {
+        auto* p = static_cast<LineClass*>(first.Data(k));
+        if (!(p->Length() > 0.0001)) {
+            delete p;
+            continue;
+        }
+        kvoList cut;
+        BreakLine(at[1], p->m_pts, p->NumDefPts, &cut);
+        if (cut.Qty() == 0) {
+            out->Add(p);
+            continue;
+        }
+        for (long i = 0; i < cut.Qty(); ++i)
+            keep(cut.Data(i));
         delete p;
-    }
-    if (third.Qty() == 0) {
-        out->Add(q);
-    } else {
-        for (long i = 0; i < third.Qty(); ++i)
-            out->Add(third.Data(i));
-        delete q;
     }
 }
 
