@@ -6,6 +6,8 @@
 
 #include "interaction/exchange/filefilter.h"
 
+#include <string>
+
 class kvoGroupControl;
 class kvoCheckBtnControl;
 class kvoDropDownControl;
@@ -35,9 +37,11 @@ public:
     static constexpr unsigned short kUnitsFromFile = 5;
     unsigned short Units = kUnitsFromFile;
     unsigned short Version = 3;     // of the export: 0 R12, 1 R13, 2 R14, 3 2000, 4 2004, 5 2007
-    unsigned short ExportUnits = 0; // as Units; the preference's unit until chosen
+    unsigned short ExportUnits = 0; // as Units; the preference's unit each time the page shows
     // The version drop-down's texts.
-    static const char* VersionName(unsigned short version);
+    static std::string VersionName(unsigned short version);
+    // The "ArchiCAD" entry writes R12 alone, whatever is stored.
+    bool ReleaseOnly() const;
     // The export units index of a program unit (UNIT_GetDefUnits).
     static unsigned short ExportUnitsOf(short unit);
     // The export page's drop-downs (null until the page is built).

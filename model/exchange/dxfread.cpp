@@ -1657,7 +1657,7 @@ void DxfReader::DeleteEmptyLayers(bool collect, std::vector<unsigned short>& kee
         if (collect) {
             if (empty) keep.push_back(id);
         } else if (empty && std::find(keep.begin(), keep.end(), id) == keep.end()) {
-            layerlist->DeleteLayer(id, 0, 0);
+            layerlist->DeleteLayer(id, 0, 1);
         }
         id = next;
     }
@@ -1710,8 +1710,9 @@ bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLa
     odUninitialize();
     if (!m_error.empty()) SYS_AlertDialog(1, m_error.c_str(), SS_Text(5783).c_str());
     if (logging) {
-        // The log is written out and closed before it is offered: the offer opens the file.
-        const bool offer = result && LOGGER_HasLogMessages();
+        // The log is written out and closed before it is offered: the offer opens the file. A
+        // failed read offers what it noted before it stopped too.
+        const bool offer = LOGGER_HasLogMessages();
         LOGGER_EndLog();
         if (offer && LogOffer()) LogOffer()(logPath);
     }
