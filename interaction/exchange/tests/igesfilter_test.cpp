@@ -2,6 +2,9 @@
 // translator options each flavour gives.
 
 #include "interaction/exchange/filefilter_iges.h"
+#include "interaction/exchange/tests/filter_fixture.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
 
 #include "model/annotations/hatch.h"
 #include "model/annotations/poly.h"
@@ -167,6 +170,52 @@ TEST(IgesFilter, TheCollectorGivesCurvesPolygonsAndMarkerPointsTheirItems) {
         }
     }
     GEI_CleanUp();
+}
+
+class IgesPage : public FilterTest {};
+
+// The export page driven as a person does: settings that hold nothing give the stored defaults
+// (trimmed surfaces as NURBS on, though a new filter has them off); picking Pro/E checks the
+// second 2D-curve mode, so OK keeps 2; a click on either radio keeps that radio's mode.
+TEST_F(IgesPage, TheExportPageKeepsWhatItsControlsShow) {
+    kvoIGSFilterC fresh(dialog.get(), 0, page.get());
+    EXPECT_EQ(fresh.settings.writeNurbs, 0);
+    kvoIGSFilterC f(dialog.get(), 0, page.get());
+    ASSERT_EQ(f.Activate(0), 1);
+    EXPECT_EQ(f.settings.writeNurbs, 1) << "the stored default";
+    auto* flavours = static_cast<kvoDropDownControl*>(dialog->FindCtl(kvoIGSFilterC::kFlavor));
+    auto* mode1 = static_cast<kvoRadioBtnControl*>(dialog->FindCtl(kvoIGSFilterC::kMode1));
+    auto* mode2 = static_cast<kvoRadioBtnControl*>(dialog->FindCtl(kvoIGSFilterC::kMode2));
+    ASSERT_NE(flavours, nullptr);
+    ASSERT_NE(mode1, nullptr);
+    ASSERT_NE(mode2, nullptr);
+    EXPECT_TRUE(mode1->IsChecked());
+
+    flavours->SetCurItem(5u); // Pro/E
+    kvoEvent picked = Event(short(kFilterSelectReason));
+    f.DispatchEvent(kvoIGSFilterC::kFlavor, picked);
+    EXPECT_FALSE(mode1->IsChecked());
+    EXPECT_TRUE(mode2->IsChecked());
+    kvoEvent ok = Event(short(kFilterPushReason));
+    f.DispatchEvent(SYS_OID_OK, ok);
+    EXPECT_EQ(f.settings.exportFlavor, 5u);
+    EXPECT_EQ(f.settings.write2dCurves, 2);
+
+    flavours->SetCurItem(0u);
+    f.DispatchEvent(kvoIGSFilterC::kFlavor, picked);
+    struct Case {
+        unsigned clicked;
+        short mode;
+    } const clicks[] = {{kvoIGSFilterC::kMode1, 1}, {kvoIGSFilterC::kMode2, 2}};
+    for (const Case& c : clicks) {
+        SCOPED_TRACE(c.clicked);
+        mode1->SetChecked(c.clicked == kvoIGSFilterC::kMode1);
+        mode2->SetChecked(c.clicked == kvoIGSFilterC::kMode2);
+        kvoEvent radio = Event(short(kFilterRadioReason));
+        f.DispatchEvent(c.clicked, radio);
+        EXPECT_EQ(f.settings.write2dCurves, c.mode);
+    }
+    f.Deactivate();
 }
 
 } // namespace
