@@ -26,6 +26,7 @@
 #include "model/entities/layers.h"
 #include "model/entities/pwapi.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_sat.h"
 #include "model/preferences/prefs.h"
@@ -406,6 +407,36 @@ TEST_F(IgesApp, SolidsBesideCurvesTextsHatchesAndDimensionsKeepTheResolutionOfTh
         });
     }
     Step([&] { answers.push_back(2); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// File > Import's SAT row reads the written part into the drawing, its edges mended on the way,
+// and the part keeps its volume.
+TEST_F(IgesApp, ASatFileImportedByItsRowAddsItsSolidWithItsVolume) {
+    script.waitForSteps = true;
+    const std::string sat = root + "docs/imported.sat";
+    double volume = 0;
+    size_t before = 0;
+    Step([&] { BoxLessCylinder(&volume); });
+    Through(10, "*.SAT", sat);
+    Step([&] {
+        ASSERT_TRUE(std::filesystem::exists(sat));
+        before = Live().size();
+    });
+    Through(9, "*.SAT", sat);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, volume, volume * 1e-6);
+        long edges = -1, vertices = -1;
+        GEI_CountTolEdgesVertices(now.back(), 0, &edges, &vertices);
+        EXPECT_EQ(edges, 0) << "a sound body gains no tolerant edge";
+        std::remove(sat.c_str());
+        WINDOW_SetFileChanged(0);
+        answers.push_back(2);
+    });
     EXPECT_EQ(Run(), 0);
 }
 
