@@ -5,6 +5,7 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_primitives.h"
+#include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/istring.h"
 #include "model/entities/entdata.h"
@@ -83,6 +84,32 @@ std::string OwnTempFile(const char* pattern) {
     return path;
 }
 
+// A body read that fails the check is healed as a copy: stitched within 0.2 with tolerant edges,
+// and when that fails once more with each face healed alone first. Null when neither pass heals
+// it whole.
+BODY* HealedForStep(BODY* body) {
+    for (const short split : {short(0), short(1)}) {
+        ENTITY_LIST inputs, results;
+        inputs.add(body);
+        StitchOptions options;
+        options.simplify = 0;
+        options.stitchTolerance = 0.2;
+        options.healTolerance = 0.0;
+        options.makeTolerant = 1;
+        options.split = split;
+        options.check = 1;
+        const short r = GEI_HealBody(&inputs, &results, options);
+        if (r == 1 && results.count() > 0) {
+            for (int k = 1; k < results.count(); ++k)
+                api_del_entity(results[k]);
+            return static_cast<BODY*>(results[0]);
+        }
+        for (int k = 0; k < results.count(); ++k)
+            api_del_entity(results[k]);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 step_header STEP_Header(const char* fileName, const char* title) {
@@ -148,8 +175,7 @@ short STEP_Read(FileNameSpec file, short repair) {
     if (repair)
         for (xchg_item& i : items) {
             if (i.kind != xchg_item::body || !i.entity || GEI_CheckEntity(i.entity)) continue;
-            BODY* repaired = nullptr;
-            if (GEI_RepairBody(static_cast<BODY*>(i.entity), &repaired) == 1 && repaired) {
+            if (BODY* repaired = HealedForStep(static_cast<BODY*>(i.entity))) {
                 api_del_entity(i.entity);
                 i.entity = repaired;
             }
