@@ -521,6 +521,28 @@ TEST_F(IgesApp, AMillimetreStepFixtureImportsScaledToInchesAndABadOneAddsNothing
     EXPECT_EQ(Run(), 0);
 }
 
+// A cube whose top face's plane lies a tenth of an inch above its edges comes in through the STEP
+// row as one closed solid.
+TEST_F(IgesApp, AStepCubeWithAGapUnderItsTopComesInHealedClosed) {
+    script.waitForSteps = true;
+    const std::string gapped = root + "docs/gapped.stp";
+    ASSERT_TRUE(oracle_write_step_gapped_cube_mm(gapped, 25.4, 2.54));
+    size_t before = 0;
+    Step([&] { before = Live().size(); });
+    Through(9, "*.STP, *.STEP", gapped);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v)) << "healed closed";
+        EXPECT_GT(v, 0.9);
+        EXPECT_LT(v, 1.2);
+        std::remove(gapped.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A file the translator refuses is told of in an alert titled by its format, with the reason.
 TEST_F(IgesApp, RefusedIgesAndStepFilesAreToldOfInTheirFormatsWords) {
     script.waitForSteps = true;
