@@ -4,6 +4,7 @@
 #include "foundation/kernel/testing/xchange_oracle.h"
 #include "model/exchange/tests/meshtext_fixtures.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +308,34 @@ TEST_F(FiltersJourney, AnImported3DStudioFileShowsShadedInItsMaterials) {
         return s.Count(area, orange) > 300 && s.Count(area, blue) > 300;
     }));
     Keep("the shaded 3D Studio squares", Settled());
+}
+
+// File > Insert Part's key opens the open dialog; the part script a person picks in its list by
+// typing its name's beginning shows shaded in the box beside the list, and Escape leaves.
+TEST_F(FiltersJourney, TheInsertPartDialogPreviewsThePickedPartScriptShaded) {
+    std::ofstream(Scratch().File("block.c3d")) << "box,1,2,3,4\n";
+    Launch();
+    AtRest();
+    Type("J");
+    Shot opened;
+    ASSERT_TRUE(Await(
+        "the open dialog", [&](const Shot& s) { return !ModalBox(s).Empty(); }, &opened));
+    const Rect box = ModalBox(opened);
+    // The preview box stands right of the list, in the dialog's upper right.
+    const Rect preview{box.x + box.w * 2 / 3, box.y, box.w / 3, box.h / 2};
+    auto shaded = [](uint32_t c) {
+        const int r = int((c >> 16) & 255), g = int((c >> 8) & 255), b = int(c & 255);
+        const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+        return hi - lo < 16 && hi > 40 && hi < 180;
+    };
+    const int before = opened.Count(preview, shaded);
+    Type("bl");
+    ASSERT_TRUE(Await("the block shaded in the preview box",
+                      [&](const Shot& s) { return s.Count(preview, shaded) > before + 2000; }));
+    Keep("the part script's preview", Settled());
+    Key("Escape");
+    EXPECT_TRUE(
+        Await("the open dialog closed", [&](const Shot& s) { return ModalBox(s).Empty(); }));
 }
 
 } // namespace

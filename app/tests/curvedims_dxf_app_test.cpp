@@ -7,11 +7,14 @@
 
 #include "interaction/exchange/filefilter_dxf.h"
 #include "interaction/ui/ctrllist.h"
+#include "model/annotations/text.h"
 #include "model/curves/circle.h"
+#include "model/curves/line.h"
 #include "model/dimensions/ndimangular.h"
 #include "model/dimensions/ndimradial.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/dwgkit/dwgwrite.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_windows.h"
 
 #include <cmath>
@@ -162,6 +165,99 @@ TEST_F(CurveDimsDxfApp, TheAngleInEitherSectorIsEzdxfsTwoLineAngle) {
             EXPECT_NEAR(ours[i], theirs, 1e-6);
         }
         WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// What a dimension shows: its text as the user edits it with the value item put for "#".
+std::string Shown(DimenClass* d) {
+    char edit[512] = {};
+    d->GetText(edit);
+    std::string s = edit;
+    TextClass* value = d->GetTextPtr(0);
+    if (const size_t at = s.find('#'); at != std::string::npos)
+        s.replace(at, 1, value ? value->m_text : "");
+    return s;
+}
+
+// A millimetre drawing's radius dimension made as the dimension tool makes it ("R #") and a
+// right angle's dimension, exported as DXF in millimetres and imported again in the file's
+// unit, show one R before 5 and "90" with the degree sign, in the drawing's unit; ezdxf reads
+// the radius's text as the value alone, which peers draw with their own R.
+TEST_F(CurveDimsDxfApp, AMillimetreRoundTripShowsTheRadiusAndTheAngleAsBefore) {
+    script.waitForSteps = true;
+    const std::string dxf = root + "docs/roundtrip.dxf";
+    // The last two dimensions of the drawing: the ones made, then the ones imported.
+    auto shown = [] {
+        std::vector<std::pair<int, std::string>> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* d = dynamic_cast<DimenClass*>(el->Data());
+                d && !d->m_flags.deleted && !d->m_flags.membership)
+                out.emplace_back(d->m_flags.subtype, Shown(d));
+        if (out.size() > 2) out.erase(out.begin(), out.end() - 2);
+        return out;
+    };
+    const std::vector<std::pair<int, std::string>> drawn = {{kDimSubRadius, "R 5"},
+                                                            {kDimSubAngular, "90\xA1"}};
+    const std::vector<std::pair<int, std::string>> read = {{kDimSubRadius, "R5"},
+                                                           {kDimSubAngular, "90\xA1"}};
+    Step([&] {
+        prefs->m_units->m_unitType = 4;
+        auto* circle = new CircleClass(Pt3D(2, 2, 0), 5 / 25.4);
+        thelist->Insert(circle);
+        circle->Regen();
+        DimenClass* radius = Linked(new RadialDimen(), circle, Pt3D(2.5, 2.5, 0));
+        radius->SetText("R #");
+        radius->Regen();
+        auto* a = new LineClass(Pt3D(5, 0, 0), Pt3D(7, 0, 0));
+        auto* b = new LineClass(Pt3D(5, 0, 0), Pt3D(5, 2, 0));
+        for (LineClass* l : {a, b}) {
+            thelist->Insert(l);
+            l->Regen();
+        }
+        auto* angle = new AngularDimen();
+        const Pt3D pts[6] = {a->GetPts(0), a->GetPts(1),  b->GetPts(0),
+                             b->GetPts(1), Pt3D(6, 1, 0), Pt3D(6, 1, 0)};
+        angle->AssignPts(pts, 6);
+        LINK_AddPCLink(a, angle, kDimLinkRadial, 0, 1);
+        LINK_AddPCLink(b, angle, kDimLinkRadial, 0, 1);
+        thelist->Insert(angle);
+        angle->Regen();
+        EXPECT_EQ(shown(), drawn) << "as drawn";
+        WINDOW_SetFileChanged(0);
+    });
+    Step([&] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 10)); });
+    Step([&] {
+        kvoImportExportDlgC* dlg = Open<kvoImportExportDlgC>();
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(dlg->Choose("*.DXF"));
+        auto* page = dynamic_cast<kvoAutocadFilterC*>(dlg->Current());
+        ASSERT_NE(page, nullptr);
+        page->VersionControl()->SetCurItem(kDxf2000);
+        page->ExportUnitsControl()->SetCurItem(2);
+        SYS_FileDialogResponder().saveFile = [dxf](short, FileNameSpec* f) {
+            *f = FileNameSpec(dxf.c_str());
+            return short(1);
+        };
+    });
+    Step([this] { Click(kvoIdOK); });
+    Step([&] {
+        const std::vector<std::string> lines = Oracle("texts", dxf);
+        EXPECT_EQ(lines, (std::vector<std::string>{"dimtext 4 ''", "dimtext 5 ''"}))
+            << "the values alone: peers draw the R and the degrees";
+        Answer(dxf);
+    });
+    Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.DXF"));
+        Click(kvoIdOK);
+    });
+    Step([&] {
+        EXPECT_EQ(shown(), read) << "after the round trip: one R, as peers draw it";
+        WINDOW_SetFileChanged(0);
+        answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
 }

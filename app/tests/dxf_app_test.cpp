@@ -21,6 +21,7 @@
 #include "foundation/ui/menuids.h"
 #include "interaction/dialogs/importexportdlg.h"
 #include "interaction/exchange/filefilter.h"
+#include "interaction/filemgr/fileopen.h"
 #include "model/entities/layers.h"
 #include "model/entities/pwapi.h"
 #include "model/undo/undo.h"
@@ -171,6 +172,58 @@ TEST_F(DxfApp, TheImportLogOfferedOpensWithItsNotes) {
         EXPECT_NE(launcher.opened[0].find("1 WIPEOUT not converted"), std::string::npos)
             << "the log holds its notes when it is opened: '" << launcher.opened[0] << "'";
         std::remove(dxf.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A millimetre drawing ezdxf wrote comes in at its size through File > Open and File > Import
+// with the settings as they come: a line 25.4 mm long is one inch; with Inches chosen on the
+// import page the same line is 25.4 inches.
+TEST_F(DxfApp, AMetricFileComesInAtItsSizeUnlessAnotherUnitIsChosen) {
+    script.waitForSteps = true;
+    const std::string dxf = root + "docs/metric.dxf";
+    const std::string cmd =
+        "/usr/bin/python3 -c \"import ezdxf; d = ezdxf.new('R2000'); "
+        "d.header['\\$INSUNITS'] = 4; d.modelspace().add_line((0, 0), (25.4, 0)); "
+        "d.saveas('" +
+        dxf + "')\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto lastLength = [] {
+        double length = -1;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (EntData* e = el->Data(); e && !e->m_flags.deleted && e->m_flags.type == ENT_LINE)
+                length = (e->m_pts[1] - e->m_pts[0]).length();
+        return length;
+    };
+    Step([&] {
+        // File > Open reads with the stored settings of the "*.DXF" entry, none stored yet.
+        FileNameSpec file(dxf.c_str());
+        ASSERT_EQ(FILE_ReadExplicit(file, 3, 101), 1);
+        EXPECT_NEAR(lastLength(), 1.0, 1e-9) << "File > Open takes the file's unit";
+        WINDOW_SetFileChanged(0);
+    });
+    Import(dxf);
+    Step([&] { EXPECT_NEAR(lastLength(), 1.0, 1e-9) << "File > Import takes the file's unit"; });
+    Step([this, dxf] { Answer(dxf); });
+    Step([this] { PickFromMenu(script, kFileMenu, PositionOf(kFileMenu, 9)); });
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.DXF"));
+        auto* units = static_cast<kvoDropDownControl*>(d->FindCtl(kvoAutocadFilterC::kUnits));
+        ASSERT_NE(units, nullptr);
+        unsigned item = 99;
+        char text[64] = {};
+        ASSERT_TRUE(units->GetCurItem(&item, text, short(sizeof text)));
+        EXPECT_EQ(item, 0u);
+        EXPECT_EQ(std::string(text), SS_Text(91901)) << "the file's units come first";
+        units->SetCurItem(1u); // Inches
+        Click<kvoImportExportDlgC>(kvoIdOK);
+    });
+    Step([&] { EXPECT_NEAR(lastLength(), 25.4, 1e-9) << "the unit chosen"; });
+    Step([&] {
+        WINDOW_SetFileChanged(0);
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

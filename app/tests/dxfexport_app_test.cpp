@@ -12,13 +12,16 @@
 #include "interaction/exchange/filefilter_dxf.h"
 #include "interaction/ui/ctrllist.h"
 #include "model/annotations/group.h"
+#include "model/annotations/hatch.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
+#include "model/curves/line.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndim.h"
 #include "model/dimensions/ndimlinear.h"
 #include "model/dimensions/ndimradial.h"
+#include "model/entities/linkmgr.h"
 #include "model/entities/pwapi.h"
 #include "model/exchange/dwgkit/dwgwrite.h"
 #include "model/exchange/dxfread.h"
@@ -53,6 +56,11 @@ protected:
             ASSERT_NE(v, nullptr) << "the version drop-down";
             ASSERT_NE(u, nullptr) << "the units drop-down";
             v->SetCurItem(version);
+            static const char* const kShown[] = {"R12", "R13", "R14", "2000", "2004", "2007"};
+            char text[64] = {};
+            unsigned item = 99;
+            ASSERT_TRUE(v->GetCurItem(&item, text, short(sizeof text)));
+            EXPECT_STREQ(text, kShown[version]) << "the version's text";
             u->SetCurItem(units);
             SYS_FileDialogResponder().saveFile = [path](short, FileNameSpec* f) {
                 *f = FileNameSpec(path.c_str());
@@ -223,7 +231,7 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
                     << entry.path();
         auto db = DXF_ReadFile(dxf);
         EXPECT_EQ(db->insunits(), 4);
-        // File > Import of it, read in inches: the drawing 25.4 times larger.
+        // File > Import of it in the file's own unit: the drawing at its size again.
         SYS_FileDialogResponder().openFile = [dxf](FileNameSpec* file, short) {
             *file = FileNameSpec(dxf.c_str());
             return short(1);
@@ -246,26 +254,25 @@ TEST_F(DxfExportApp, ExportWritesAnAuditCleanMillimetreFileAndLeavesTheDrawing) 
             EntData* e = el->Data();
             if (!e || e->m_flags.deleted) continue;
             if (e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2)
-                line = line ||
-                       near(e->m_pts[0], Pt3D(0, 0, 0)) && near(e->m_pts[1], Pt3D(101.6, 0, 0));
+                line = line || near(e->m_pts[0], Pt3D(0, 0, 0)) && near(e->m_pts[1], Pt3D(4, 0, 0));
             if (auto* c = dynamic_cast<CircleClass*>(e)) {
-                circle = circle || (near(c->Center(), Pt3D(50.8, 50.8, 0)) &&
-                                    std::fabs(c->Radius() - 25.4) < 1e-9);
-                arc = arc || (near(c->Center(), Pt3D(203.2, 50.8, 0)) &&
+                circle = circle ||
+                         (near(c->Center(), Pt3D(2, 2, 0)) && std::fabs(c->Radius() - 1) < 1e-9);
+                arc = arc || (near(c->Center(), Pt3D(8, 2, 0)) &&
                               std::fabs(std::fabs(c->Angle()) - 90) < 1e-9);
             }
             if (auto* t = dynamic_cast<TextClass*>(e))
                 text = text ||
-                       (std::string(t->m_text) == "45\xA1" && near(t->m_pts[0], Pt3D(0, 76.2, 0)));
+                       (std::string(t->m_text) == "45\xA1" && near(t->m_pts[0], Pt3D(0, 3, 0)));
         }
-        // The two dimensions back as dimensions, measuring the drawing 25.4 times larger.
+        // The two dimensions back as dimensions, measuring what they measured.
         std::map<int, double> dims;
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
             if (auto* d = dynamic_cast<DimenClass*>(el->Data());
-                d && !d->m_flags.deleted && !d->m_flags.membership && d->GetDimValue() > 50)
+                d && !d->m_flags.deleted && !d->m_flags.membership && d->GetDimValue() > 1)
                 dims[d->m_flags.subtype] = d->GetDimValue();
-        EXPECT_NEAR(dims[kDimSubHorizontal], 101.6, 1e-9);
-        EXPECT_NEAR(dims[kDimSubDiameter], 50.8, 1e-9);
+        EXPECT_NEAR(dims[kDimSubHorizontal], 4, 1e-9);
+        EXPECT_NEAR(dims[kDimSubDiameter], 2, 1e-9);
         EXPECT_TRUE(line);
         EXPECT_TRUE(circle);
         EXPECT_TRUE(arc);
@@ -293,6 +300,62 @@ TEST_F(DxfExportApp, OnlyTheImportListsOfferDwg) {
             answers.push_back(2);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+// The drawing the DXF hatch journey opens: a 4 x 2 plate of four lines with a slot of two lines
+// and two arcs in it, hatched Iron through links to its curves. Built here and kept in the source
+// tree in the binary form (QM_UPDATE_GOLDEN writes it anew); the kept file must open with its
+// hatch filling the plate less the slot.
+TEST_F(DxfExportApp, TheHatchJourneysPlateOpensHatchedLessItsSlot) {
+    auto hatchedArea = [](HatchClass* h) {
+        double length = 0;
+        for (long i = 0; i + 1 < h->m_numDPts; i += 2)
+            length += (Pt3D(h->m_dpts[i + 1]) - Pt3D(h->m_dpts[i])).length();
+        return length * h->GetHLayer(0)->LayerHeight * h->GetScale(1);
+    };
+    Step([&] {
+        const std::string kept = std::string(QM_JOURNEY_DATA) + "/hatchedplate.vq3";
+        if (std::getenv("QM_UPDATE_GOLDEN")) {
+            std::vector<EntData*> boundary;
+            const Pt3D plate[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 2, 0), Pt3D(0, 2, 0)};
+            for (int i = 0; i < 4; ++i)
+                boundary.push_back(new LineClass(plate[i], plate[(i + 1) % 4]));
+            boundary.push_back(new LineClass(Pt3D(1.5, 0.75, 0), Pt3D(2.5, 0.75, 0)));
+            boundary.push_back(
+                new CircleClass(Pt3D(2.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.25, -90, 90));
+            boundary.push_back(new LineClass(Pt3D(2.5, 1.25, 0), Pt3D(1.5, 1.25, 0)));
+            boundary.push_back(
+                new CircleClass(Pt3D(1.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.25, 90, 270));
+            for (EntData* b : boundary) {
+                thelist->Insert(b);
+                b->Regen();
+            }
+            HatchClass::HatchStruct iron;
+            std::snprintf(iron.specName, sizeof iron.specName, "ISOIron");
+            HatchLayer diagonal;
+            diagonal.LayerHeight = 0.125;
+            diagonal.LayerRotation = 45;
+            iron.layers.push_back(diagonal);
+            auto* hatch = new HatchClass(iron);
+            hatch->m_flags.SetSubType(HATCH_LINKED);
+            thelist->Insert(hatch);
+            for (EntData* b : boundary)
+                LINK_AddPCLink(b, hatch, LINK_HATCH, 0, 1);
+            ASSERT_TRUE(hatch->Regen());
+            ASSERT_EQ(NATIVE_SaveDrawing(kept.c_str(), 2, 0), 1);
+        }
+        Reopen(kept, 2);
+        HatchClass* hatch = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (auto* h = dynamic_cast<HatchClass*>(el->Data()); h && !h->m_flags.deleted)
+                hatch = h;
+        ASSERT_NE(hatch, nullptr);
+        ASSERT_TRUE(hatch->Regen());
+        EXPECT_NEAR(hatchedArea(hatch), 8 - (0.5 + M_PI * 0.25 * 0.25), 0.05);
+        WINDOW_SetFileChanged(0);
+        answers.push_back(2);
+    });
     EXPECT_EQ(Run(), 0);
 }
 

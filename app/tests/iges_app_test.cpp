@@ -19,17 +19,21 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "model/annotations/hatch.h"
+#include "model/annotations/poly.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/ndim.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
 #include "model/entities/pwapi.h"
 #include "model/modeler/gei_binding.h"
+#include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_measure.h"
 #include "model/modeler/gei_sat.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
 #include "model/undo/undo.h"
+#include "platform/system/sys_backend.h"
+#include "platform/system/sys_controls.h"
 #include "platform/system/sys_filedialogs.h"
 
 #include <algorithm>
@@ -269,6 +273,52 @@ TEST_F(IgesApp, IgesAndStepExportsOfAMillimetreDrawingReadInOpenCascade) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(IgesApp, RectanglesHatchesAndDimensionsReachTheIgesFileAsTheCurvesTheyAreDrawnWith) {
+    // Open CASCADE reads a rectangle of two corner points as its four sides, a hatch as its
+    // lines and a dimension as its witness and dimension lines.
+    script.waitForSteps = true;
+    const std::string iges = root + "docs/drafting.igs";
+    size_t dimCurves = 0;
+    Step([&] {
+        auto* rectangle = new PolyClass;
+        rectangle->m_flags.SetSubType(POLY_RECT_2PT);
+        const Pt3D opposite[2] = {Pt3D(0, 0, 0), Pt3D(2, 1, 0)};
+        rectangle->AssignPts(opposite, 2);
+        auto* hatch = new HatchClass();
+        const Pt3D segments[6] = {Pt3D(5, 0, 0), Pt3D(9, 0, 0), Pt3D(5, 1, 0),
+                                  Pt3D(9, 1, 0), Pt3D(5, 2, 0), Pt3D(9, 2, 0)};
+        hatch->AssignPts(segments, 6);
+        auto* dim = new DimenClass();
+        dim->m_flags.SetSubType(77);
+        const Pt3D points[3] = {Pt3D(5, 5, 0), Pt3D(7, 5, 0), Pt3D(6, 6, 0)};
+        dim->AssignPts(points, 3);
+        dim->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        for (EntData* e : {static_cast<EntData*>(rectangle), static_cast<EntData*>(hatch),
+                           static_cast<EntData*>(dim)}) {
+            thelist->Insert(e);
+            e->Regen();
+        }
+        kvoList parts;
+        dim->Explode(parts);
+        for (long k = 0; k < parts.Qty(); ++k) {
+            auto* p = static_cast<EntData*>(parts.Data(k));
+            dimCurves += p->ClassType() == ENT_CLASS_CURVE;
+            delete p;
+        }
+    });
+    Through(10, "*.IGS, *.IGES", iges);
+    Step([&] {
+        ASSERT_GE(dimCurves, 3u);
+        const OracleIges r = oracle_read_iges(iges);
+        ASSERT_TRUE(r.read);
+        EXPECT_EQ(r.faces, 0);
+        EXPECT_EQ(r.free_edges, int(4 + 3 + dimCurves));
+        std::remove(iges.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The minimum resolution of an IGES file's global section (its 19th parameter).
 double GlobalResolution(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -360,6 +410,36 @@ TEST_F(IgesApp, SolidsBesideCurvesTextsHatchesAndDimensionsKeepTheResolutionOfTh
     EXPECT_EQ(Run(), 0);
 }
 
+// File > Import's SAT row reads the written part into the drawing, its edges mended on the way,
+// and the part keeps its volume.
+TEST_F(IgesApp, ASatFileImportedByItsRowAddsItsSolidWithItsVolume) {
+    script.waitForSteps = true;
+    const std::string sat = root + "docs/imported.sat";
+    double volume = 0;
+    size_t before = 0;
+    Step([&] { BoxLessCylinder(&volume); });
+    Through(10, "*.SAT", sat);
+    Step([&] {
+        ASSERT_TRUE(std::filesystem::exists(sat));
+        before = Live().size();
+    });
+    Through(9, "*.SAT", sat);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v));
+        EXPECT_NEAR(v, volume, volume * 1e-6);
+        long edges = -1, vertices = -1;
+        GEI_CountTolEdgesVertices(now.back(), 0, &edges, &vertices);
+        EXPECT_EQ(edges, 0) << "a sound body gains no tolerant edge";
+        std::remove(sat.c_str());
+        WINDOW_SetFileChanged(0);
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(IgesApp, SatExportWritesTheNewestVersionByDefaultAndRefusesOneTheModelerCannotWrite) {
     script.waitForSteps = true;
     const std::string sat = root + "docs/part.sat";
@@ -436,6 +516,28 @@ TEST_F(IgesApp, AMillimetreStepFixtureImportsScaledToInchesAndABadOneAddsNothing
         EXPECT_EQ(Live().size(), before) << "a bad file adds nothing";
         std::remove(good.c_str());
         std::remove(bad.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A cube whose top face's plane lies a tenth of an inch above its edges comes in through the STEP
+// row as one closed solid.
+TEST_F(IgesApp, AStepCubeWithAGapUnderItsTopComesInHealedClosed) {
+    script.waitForSteps = true;
+    const std::string gapped = root + "docs/gapped.stp";
+    ASSERT_TRUE(oracle_write_step_gapped_cube_mm(gapped, 25.4, 2.54));
+    size_t before = 0;
+    Step([&] { before = Live().size(); });
+    Through(9, "*.STP, *.STEP", gapped);
+    Step([&] {
+        const std::vector<EntData*> now = Live();
+        ASSERT_EQ(now.size(), before + 1);
+        double v = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(now.back(), &v)) << "healed closed";
+        EXPECT_GT(v, 0.9);
+        EXPECT_LT(v, 1.2);
+        std::remove(gapped.c_str());
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);
@@ -565,6 +667,89 @@ TEST_F(IgesApp, APartScriptInsertedFromItsKeyIsOneNamedSolidThatUndoRemoves) {
     Step([&] {
         EXPECT_EQ(Live().size(), before);
         std::remove(path.c_str());
+        answers.push_back(2);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// How many pixels of the open dialog's preview box, as the screen shows them, are not white: the
+// shaded part's.
+long ColouredPreviewPixels() {
+    const uint32_t dialog = SYS_FrontFileDialog();
+    ControlClass* box =
+        dialog ? SYS_ControlRecord(SYS_DialogItemHandle(dialog, kFileDlgPreview)) : nullptr;
+    std::vector<uint32_t> screen;
+    int sw = 0, sh = 0;
+    if (!box || !box->window || !SYS_Backend() || !SYS_Backend()->ReadScreen(&screen, &sw, &sh))
+        return -1;
+    long coloured = 0;
+    for (int y = box->bounds.top + 4; y < box->bounds.bottom - 4; ++y)
+        for (int x = box->bounds.left + 4; x < box->bounds.right - 4; ++x) {
+            const int gx = box->window->content.left + x, gy = box->window->content.top + y;
+            if (gx < 0 || gy < 0 || gx >= sw || gy >= sh) continue;
+            const uint32_t p = screen[size_t(gy) * size_t(sw) + size_t(gx)];
+            const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (std::min({r, g, b}) < 200) ++coloured;
+        }
+    return coloured;
+}
+
+// File > Insert Part's open dialog shows the part of the script picked in its list, shaded in
+// the preview box, and the drawing is as it was; a script that makes nothing leaves the box empty.
+TEST_F(IgesApp, TheInsertPartDialogPreviewsThePickedScriptShaded) {
+    script.waitForSteps = true;
+    const std::string docs = root + "docs/";
+    for (const auto& [name, text] :
+         {std::pair<std::string, std::string>{"block.c3d", "box,1,2,3,4\n"},
+          {"nothing.C3D", "#line,0,0,0,1,0,0\n"}}) {
+        std::FILE* f = std::fopen((docs + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    }
+    size_t before = 0;
+    long shown = 0;
+    ViewClass* viewBefore = nullptr;
+    Step([&] {
+        // The open dialog waits for the next step as for a person.
+        script.waitForSteps = true;
+        before = Live().size();
+        SYS_FileDialogResponder() = {};
+        SYS_SetFileDialogFolder(docs);
+        viewBefore = curview;
+    });
+    Step([this] { script.PostKeyDown('J', 0); });
+    auto type = [this](const char* text) {
+        Step([this, text] {
+            ASSERT_NE(SYS_FrontFileDialog(), 0u) << "the open dialog";
+            script.PostKeyDown('a', 0, kModCmd);
+            script.PostKeyUp('a', 0, kModCmd);
+            for (const char* t = text; *t; ++t) {
+                script.PostKeyDown(static_cast<unsigned char>(*t), 0, 0);
+                script.PostKeyUp(static_cast<unsigned char>(*t), 0, 0);
+            }
+        });
+    };
+    type("bl");
+    WaitUntil("the shaded block in the preview box", [&] {
+        shown = ColouredPreviewPixels();
+        return shown > 500;
+    });
+    Step([&] {
+        EXPECT_EQ(Live().size(), before) << "the preview leaves the drawing as it was";
+        EXPECT_EQ(curview, viewBefore) << "nor does it change the view";
+    });
+    type("no");
+    WaitUntil("the box emptied for a script without a part",
+              [&] { return ColouredPreviewPixels() == 0; });
+    Step([&] {
+        EXPECT_EQ(Live().size(), before);
+        script.PostKeyDown(27, 0, 0);
+        script.PostKeyUp(27, 0, 0);
+    });
+    Step([&] {
+        EXPECT_EQ(SYS_FrontFileDialog(), 0u);
+        EXPECT_EQ(Live().size(), before) << "cancelled: nothing inserted";
         answers.push_back(2);
     });
     EXPECT_EQ(Run(), 0);

@@ -87,6 +87,8 @@ public:
     // Ends the frame; ok 0 closes a window opened for the read.
     void Finish(short ok);
     bool Opened() const { return m_opened; }
+    // The entity that was last before the read; null when the read starts a list of its own.
+    EntData* Last() const { return m_last; }
 
 private:
     short m_intoCurrent;

@@ -2,6 +2,7 @@
 
 #include "interaction/exchange/filefilter_dxf.h"
 
+#include "foundation/applog/msglog.h"
 #include "foundation/inicache/iniutils.h"
 #include "foundation/strings/istring.h"
 #include "foundation/system/sys_memory.h"
@@ -24,6 +25,32 @@
 
 #include <fstream>
 
+namespace {
+
+// The import page's first unit: the one the file says it was drawn in.
+constexpr unsigned kFileUnitsText = 91901;
+constexpr const char* kContext = "modeling/files/ffltrAutocad";
+// The export versions' drop-down texts, R12 to 2007.
+constexpr unsigned kVersionTexts[kDxfVersionCount] = {777, 778, 779, 3203, 5750, 5751};
+
+// A check box's setting: 0 or 1, as written; TRUE or FALSE as earlier settings hold it.
+short StoredSwitch(const IniFile& ini, const char* section, const char* key, short def) {
+    bool defaulted = false;
+    const unsigned short value = ini.GetUINT16(section, key, def ? 1 : 0, nullptr, &defaulted);
+    if (!defaulted) return value ? 1 : 0;
+    return ini.GetBool(section, key, def != 0) ? 1 : 0;
+}
+
+// The import settings stored under `section`.
+void ReadImportSettings(const IniFile& ini, const char* section, kvoAutocadFilterC& f) {
+    f.CreateLayers = StoredSwitch(ini, section, "CreateLayers", 1);
+    f.KeepEmptyLayers = StoredSwitch(ini, section, "KeepEmptyLayers", 0);
+    f.DisplayAllLayers = StoredSwitch(ini, section, "DisplayAllLayers", 1);
+    f.Units = ini.GetUINT16(section, "Units", kvoAutocadFilterC::kUnitsFromFile);
+}
+
+} // namespace
+
 kvoAutocadFilterC::kvoAutocadFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* page)
     : kvoAutocadFilterC(dialog, 64, "Autodesk AutoCAD", "dxf", 1, 1, 1, layout, page) {}
 
@@ -44,18 +71,20 @@ kvoDWGFilterC::kvoDWGFilterC(kvoIOFilesDlgC* dialog, int layout, kvoCtlPage* pag
                              const char* tagLine)
     : kvoAutocadFilterC(dialog, 18, tagLine, "dwg", 1, 0, 0, layout, page) {}
 
-const char* kvoAutocadFilterC::VersionName(unsigned short version) {
-    static const char* const kNames[kDxfVersionCount] = {"R12",  "R13",  "R14",
-                                                         "2000", "2004", "2007"};
-    return version < kDxfVersionCount ? kNames[version] : kNames[kDxf2000];
+std::string kvoAutocadFilterC::VersionName(unsigned short version) {
+    return SS_Text(kVersionTexts[version < kDxfVersionCount ? version : kDxf2000]);
+}
+
+bool kvoAutocadFilterC::ReleaseOnly() const {
+    return std::string(_tagLine) == "ArchiCAD";
 }
 
 unsigned short kvoAutocadFilterC::ExportUnitsOf(short unit) {
     switch (unit) {
     case 2:
+    case 3:
         return 1;
     case 4:
-    case 9:
         return 2;
     case 5:
         return 3;
@@ -71,7 +100,16 @@ short kvoAutocadFilterC::Export(FileNameSpec& file) {
     if (!file.FullName(full, sizeof full)) return 0;
     const std::string path = full;
     DxfWriter writer;
-    const auto version = Version < kDxfVersionCount ? kvoAutoCadVer(Version) : kDxf2000;
+    // The version the page shows: R12 alone for the entry that reads nothing later.
+    unsigned index = ReleaseOnly() ? 0u : Version;
+    if (m_version && !ReleaseOnly()) {
+        char text[64] = {};
+        if (!m_version->GetCurItem(&index, text, short(sizeof text))) {
+            MSGLOG_AddErrorMsg("Cannot get current item", kContext, 0);
+            index = 0;
+        }
+    }
+    const auto version = index < kDxfVersionCount ? kvoAutoCadVer(index) : kDxfR12;
     return writer.StartExport(path, version, ExportUnits < 5 ? ExportUnits : 0, _useSelection != 0)
                ? 1
                : 0;
@@ -81,24 +119,29 @@ short kvoAutocadFilterC::ActivateExport() {
     if (!m_versionGroup) {
         auto add = [this](kvoControl* c) { return AddToPage(_pPage, c, _layout); };
         m_versionGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-            _pDlg, unsigned(-1), 0x20000000u, SS_Text(777).c_str(), kvoRect(157, 21, 280, 64))));
+            _pDlg, unsigned(-1), 0x20000000u, SS_Text(_fileType == 18 ? 776 : 781).c_str(),
+            kvoRect(157, 21, 280, 70))));
         m_version = static_cast<kvoDropDownControl*>(
-            add(new kvoDropDownControl(_pDlg, kVersion, 0x10000000u, kvoRect(162, 37, 275, 189))));
+            add(new kvoDropDownControl(_pDlg, kVersion, 0x10000000u, kvoRect(162, 38, 275, 200))));
         m_exportUnitsGroup = static_cast<kvoGroupControl*>(add(new kvoGroupControl(
-            _pDlg, unsigned(-1), 0x20000000u, SS_Text(3202).c_str(), kvoRect(157, 131, 280, 174))));
+            _pDlg, unsigned(-1), 0x20000000u, SS_Text(_fileType == 18 ? 3206 : 3202).c_str(),
+            kvoRect(157, 81, 280, 124))));
         m_exportUnits = static_cast<kvoDropDownControl*>(add(
-            new kvoDropDownControl(_pDlg, kExportUnits, 0x10000000u, kvoRect(162, 147, 275, 299))));
+            new kvoDropDownControl(_pDlg, kExportUnits, 0x10000000u, kvoRect(162, 97, 275, 249))));
     }
     RestoreSettings();
     if (!m_version || !m_exportUnits) return 1;
     m_version->Reset();
-    for (unsigned short v = 0; v < kDxfVersionCount; ++v)
-        m_version->AddItem(VersionName(v), 0);
-    m_version->SetCurItem(unsigned(Version < kDxfVersionCount ? Version : kDxf2000));
+    const unsigned short versions = ReleaseOnly() ? 1 : kDxfVersionCount;
+    for (unsigned short v = 0; v < versions; ++v)
+        m_version->AddItem(VersionName(v).c_str(), 0);
+    m_version->SetCurItem(ReleaseOnly() ? 0u : unsigned(Version));
+    // The unit follows the preferences each time the page shows.
+    ExportUnits = ExportUnitsOf(UNIT_GetDefUnits());
     m_exportUnits->Reset();
     for (unsigned id = 3486; id <= 3490; ++id)
         m_exportUnits->AddItem(SS_Text(id).c_str(), 0);
-    m_exportUnits->SetCurItem(unsigned(ExportUnits < 5 ? ExportUnits : 0));
+    m_exportUnits->SetCurItem(ExportUnits);
     for (kvoControl* c :
          {static_cast<kvoControl*>(m_versionGroup), static_cast<kvoControl*>(m_version),
           static_cast<kvoControl*>(m_exportUnitsGroup), static_cast<kvoControl*>(m_exportUnits)})
@@ -130,7 +173,11 @@ short kvoAutocadFilterC::Import(FileNameSpec* file) {
 }
 
 short kvoAutocadFilterC::Activate(short importMode) {
-    kvoFileFilterC::Activate(importMode);
+    const short base = kvoFileFilterC::Activate(importMode);
+    if (!_pDlg) {
+        MSGLOG_AddErrorMsg("_pDlg==NULL in AutocadFilter", kContext, 0);
+        return base;
+    }
     if (_pDlg && _pPage && !_importMode) return ActivateExport();
     if (!_pDlg || !_pPage || !_importMode) return _pDlg ? 1 : 0;
     if (!m_importGroup) {
@@ -164,17 +211,22 @@ short kvoAutocadFilterC::Activate(short importMode) {
     for (kvoControl* c : {static_cast<kvoControl*>(m_create), static_cast<kvoControl*>(m_keep),
                           static_cast<kvoControl*>(m_displayAll)})
         c->Show(1);
+    // A file says in what unit it was drawn: that is offered first, and chosen until another is.
     m_units->Reset();
+    m_units->AddItem(SS_Text(kFileUnitsText).c_str(), 0);
     for (unsigned id = 3486; id <= 3490; ++id)
         m_units->AddItem(SS_Text(id).c_str(), 0);
-    m_units->SetCurItem(unsigned(Units < 5 ? Units : 0));
+    m_units->SetCurItem(UnitsItem(Units));
     m_units->Show(1);
     m_unitsGroup->Show(1);
     return 1;
 }
 
 short kvoAutocadFilterC::Deactivate() {
-    if (!_pDlg) return 0;
+    if (!_pDlg) {
+        MSGLOG_AddErrorMsg("_pDlg==NULL in AutocadFilter", kContext, 0);
+        return 0;
+    }
     for (kvoControl* c :
          {static_cast<kvoControl*>(m_importGroup), static_cast<kvoControl*>(m_create),
           static_cast<kvoControl*>(m_keep), static_cast<kvoControl*>(m_displayAll),
@@ -193,8 +245,13 @@ void kvoAutocadFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         unsigned index = 0;
         char text[64] = {};
         if (m_version && m_version->GetCurItem(&index, text, short(sizeof text)) &&
-            index < kDxfVersionCount)
+            index < kDxfVersionCount) {
             Version = static_cast<unsigned short>(index);
+        } else {
+            MSGLOG_AddErrorMsg("Cannot get current item", kContext, 0);
+            Version = 0;
+        }
+        index = 0;
         if (m_exportUnits && m_exportUnits->GetCurItem(&index, text, short(sizeof text)) &&
             index < 5)
             ExportUnits = static_cast<unsigned short>(index);
@@ -206,9 +263,9 @@ void kvoAutocadFilterC::DispatchEvent(unsigned controlId, kvoEvent& event) {
         if (m_displayAll) DisplayAllLayers = m_displayAll->IsChecked() ? 1 : 0;
         unsigned index = 0;
         char text[64] = {};
-        Units = m_units && m_units->GetCurItem(&index, text, short(sizeof text)) && index < 5
-                    ? static_cast<unsigned short>(index)
-                    : 0;
+        Units = m_units && m_units->GetCurItem(&index, text, short(sizeof text))
+                    ? UnitsOfItem(index)
+                    : kUnitsFromFile;
         return;
     }
     if (controlId == kCreateLayers && reason == kFilterCheckReason && m_create) {
@@ -223,13 +280,13 @@ void kvoAutocadFilterC::SaveSettings() {
     if (!_pDlg) return;
     IniFile ini(SettingsFile(), true);
     if (!_importMode) {
-        ini.PutUINT16(_pSection, "Version", Version);
-        ini.PutUINT16(_pSection, "ExportUnits", ExportUnits);
+        // The unit is not kept: it follows the preferences.
+        ini.PutUINT16(_pSection, "ExportVersion", Version);
         return;
     }
-    ini.PutBool(_pSection, "CreateLayers", CreateLayers != 0);
-    ini.PutBool(_pSection, "KeepEmptyLayers", KeepEmptyLayers != 0);
-    ini.PutBool(_pSection, "DisplayAllLayers", DisplayAllLayers != 0);
+    ini.PutUINT16(_pSection, "CreateLayers", CreateLayers ? 1 : 0);
+    ini.PutUINT16(_pSection, "KeepEmptyLayers", KeepEmptyLayers ? 1 : 0);
+    ini.PutUINT16(_pSection, "DisplayAllLayers", DisplayAllLayers ? 1 : 0);
     ini.PutUINT16(_pSection, "Units", Units);
 }
 
@@ -237,14 +294,16 @@ void kvoAutocadFilterC::RestoreSettings() {
     if (!_pDlg) return;
     IniFile ini(SettingsFile(), false);
     if (!_importMode) {
-        Version = ini.GetUINT16(_pSection, "Version", kDxf2000);
-        ExportUnits = ini.GetUINT16(_pSection, "ExportUnits", ExportUnitsOf(UNIT_GetDefUnits()));
+        bool defaulted = false;
+        const short stored =
+            ini.GetINT16(_pSection, "ExportVersion", short(kDxf2000), nullptr, &defaulted);
+        // A stored version out of range is R12.
+        Version = static_cast<unsigned short>(defaulted                                  ? kDxf2000
+                                              : stored >= 0 && stored < kDxfVersionCount ? stored
+                                                                                         : 0);
         return;
     }
-    CreateLayers = ini.GetBool(_pSection, "CreateLayers", true) ? 1 : 0;
-    KeepEmptyLayers = ini.GetBool(_pSection, "KeepEmptyLayers", false) ? 1 : 0;
-    DisplayAllLayers = ini.GetBool(_pSection, "DisplayAllLayers", true) ? 1 : 0;
-    Units = ini.GetUINT16(_pSection, "Units", 0);
+    ReadImportSettings(ini, _pSection, *this);
 }
 
 namespace {
@@ -266,10 +325,7 @@ short DXF_ReadWithStoredSettings(FileNameSpec& file, short fileType) {
     kvoDXFFilterC settings(nullptr, 0, nullptr, "*.DXF");
     {
         IniFile ini(FILE_BuildIniFile(2, 1), false);
-        settings.CreateLayers = ini.GetBool("*.DXF", "CreateLayers", true) ? 1 : 0;
-        settings.KeepEmptyLayers = ini.GetBool("*.DXF", "KeepEmptyLayers", false) ? 1 : 0;
-        settings.DisplayAllLayers = ini.GetBool("*.DXF", "DisplayAllLayers", true) ? 1 : 0;
-        settings.Units = ini.GetUINT16("*.DXF", "Units", 0);
+        ReadImportSettings(ini, "*.DXF", settings);
     }
     DxfReader reader;
     return reader.StartImport(&file, kvoAutocadFilterC::UnitId(settings.Units),

@@ -6,6 +6,8 @@
 
 #include "interaction/exchange/filefilter.h"
 
+#include <string>
+
 class kvoGroupControl;
 class kvoCheckBtnControl;
 class kvoDropDownControl;
@@ -30,11 +32,16 @@ public:
     short CreateLayers = 1;
     short KeepEmptyLayers = 0;
     short DisplayAllLayers = 1;
-    unsigned short Units = 0;       // 0 inch, 1 foot, 2 mm, 3 cm, 4 m; else the file's INSUNITS
+    // 0 inch, 1 foot, 2 mm, 3 cm, 4 m; kUnitsFromFile (the default) and any other value the
+    // file's own INSUNITS.
+    static constexpr unsigned short kUnitsFromFile = 5;
+    unsigned short Units = kUnitsFromFile;
     unsigned short Version = 3;     // of the export: 0 R12, 1 R13, 2 R14, 3 2000, 4 2004, 5 2007
-    unsigned short ExportUnits = 0; // as Units; the preference's unit until chosen
+    unsigned short ExportUnits = 0; // as Units; the preference's unit each time the page shows
     // The version drop-down's texts.
-    static const char* VersionName(unsigned short version);
+    static std::string VersionName(unsigned short version);
+    // The "ArchiCAD" entry writes R12 alone, whatever is stored.
+    bool ReleaseOnly() const;
     // The export units index of a program unit (UNIT_GetDefUnits).
     static unsigned short ExportUnitsOf(short unit);
     // The export page's drop-downs (null until the page is built).
@@ -43,6 +50,11 @@ public:
 
     // The unit id handed to the importer for a units index (-1: the file decides).
     static short UnitId(unsigned short index);
+    // The import page's units drop-down: the file's own units first, then inches to metres.
+    static unsigned UnitsItem(unsigned short units) { return units < 5 ? units + 1u : 0u; }
+    static unsigned short UnitsOfItem(unsigned item) {
+        return item >= 1 && item <= 5 ? static_cast<unsigned short>(item - 1) : kUnitsFromFile;
+    }
 
 private:
     kvoGroupControl* m_importGroup = nullptr;

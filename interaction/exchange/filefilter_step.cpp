@@ -13,9 +13,13 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/enttypes.h"
 #include "model/exchange/iges/steprw.h"
 #include "model/filemgr/filetypes.h"
 #include "model/modeler/gei_filedata.h"
+#include "model/modeler/gei_heal.h"
 #include "model/modeler/gei_sat.h"
 #include "model/modeler/gei_session.h"
 #include "platform/system/sys_alert.h"
@@ -141,6 +145,13 @@ short kvoSATFilterC::Import(FileNameSpec* file) {
     SYS_CompactMem();
     FILTER_ImportFrame frame(record, _useSelection);
     const short read = GEI_ReadSAT(record, 0, 1, nullptr, 0);
+    // Bodies from other modelers may carry edges whose ends miss their vertices.
+    bool after = frame.Last() == nullptr;
+    for (EntListElement* el = thelist ? thelist->GetFirst() : nullptr; el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (after && e && e->m_flags.type == ENT_SOLID) GEI_FixBadEdges(e, nullptr);
+        if (e == frame.Last()) after = true;
+    }
     SYS_CompactMem();
     frame.Finish(read);
     return read;

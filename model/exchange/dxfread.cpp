@@ -938,8 +938,10 @@ std::string DimensionText(std::string text, long kind) {
     const size_t at = text.find("<>");
     if (at == std::string::npos) return "";
     std::string before = text.substr(0, at);
-    if (!mark.empty() && (before.size() < mark.size() ||
-                          before.compare(before.size() - mark.size(), mark.size(), mark) != 0))
+    // A text that carries its own mark before the value ("R <>") keeps it as it is.
+    const std::string bare = before.substr(0, before.find_last_not_of(' ') + 1);
+    if (!mark.empty() && (bare.size() < mark.size() ||
+                          bare.compare(bare.size() - mark.size(), mark.size(), mark) != 0))
         before += mark;
     return before + "#" + text.substr(at + 2);
 }
@@ -1633,6 +1635,9 @@ short DxfReader::ScaleEntity(EntData* entity, double factor) {
     if (!entity || factor == 1.0) return 0;
     // A dimension's sizes are the program's own: divided first, the scale gives them back.
     if (auto* dim = dynamic_cast<DimenClass*>(entity)) dim->ScaleValues(1 / factor, 0, 0);
+    // A hatch's lines are spaced in the file's unit as its boundary is measured: both scale.
+    if (auto* hatch = dynamic_cast<HatchClass*>(entity))
+        hatch->SetScale(hatch->GetScale(1) * factor, 1);
     Matrix4 m;
     m.translate(0, 0, 0);
     m.scale(factor, factor, factor);
@@ -1652,7 +1657,7 @@ void DxfReader::DeleteEmptyLayers(bool collect, std::vector<unsigned short>& kee
         if (collect) {
             if (empty) keep.push_back(id);
         } else if (empty && std::find(keep.begin(), keep.end(), id) == keep.end()) {
-            layerlist->DeleteLayer(id, 0, 0);
+            layerlist->DeleteLayer(id, 0, 1);
         }
         id = next;
     }
@@ -1670,6 +1675,8 @@ bool DxfReader::ImportDatabase(const OdDbDatabase& db, short units, bool createL
     dumper.m_displayAll = displayAllLayers;
     std::vector<EntData*>& made = dumper.dump(0, isDwg);
     for (EntData* e : made) {
+        // Dimensions show their values in the unit asked for; -1 is the drawing's own.
+        if (auto* dim = dynamic_cast<DimenClass*>(e)) dim->SetDisplayUnits(units);
         if (!dumper.m_stats.grouped.count(e)) ScaleEntity(e, factor);
         if (thelist) thelist->Insert(e);
     }
@@ -1703,8 +1710,9 @@ bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLa
     odUninitialize();
     if (!m_error.empty()) SYS_AlertDialog(1, m_error.c_str(), SS_Text(5783).c_str());
     if (logging) {
-        // The log is written out and closed before it is offered: the offer opens the file.
-        const bool offer = result && LOGGER_HasLogMessages();
+        // The log is written out and closed before it is offered: the offer opens the file. A
+        // failed read offers what it noted before it stopped too.
+        const bool offer = LOGGER_HasLogMessages();
         LOGGER_EndLog();
         if (offer && LogOffer()) LogOffer()(logPath);
     }

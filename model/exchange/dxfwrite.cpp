@@ -739,7 +739,12 @@ std::string DbFiller::DimensionText(const std::string& text, unsigned char subty
         // Peers draw their own diameter sign, and the R of a radius, before the value.
         if (c == 165 || (diameter && c == 0xAF)) continue;
         if (c == '#' && !marked) {
-            if (radius && !out.empty() && out.back() == 'R') out.pop_back();
+            // Our "R #" is the peers' "<>": the R they draw, and the blanks before the value.
+            const size_t kept = out.find_last_not_of(' ');
+            if (radius && kept != std::string::npos && out[kept] == 'R')
+                out.erase(kept);
+            else if (out.find_first_not_of(' ') == std::string::npos)
+                out.clear();
             out += "<>";
             marked = true;
         } else {
@@ -883,6 +888,65 @@ bool Closes(const std::vector<Pt3D>& pts) {
     return Dot(d, d) < 1e-16;
 }
 
+// Two boundary pieces meet where their ends lie within a hundred-thousandth of an inch.
+bool Meet(const Pt3D& a, const Pt3D& b) {
+    const Pt3D d = a - b;
+    return Dot(d, d) < 1e-10;
+}
+
+// The open pieces of a boundary joined end to end into loops: a loop takes the next piece one
+// of whose ends meets its own end (turned round when it is the far one) until it closes; a
+// run that closes nothing is a loop of its own. Each island stays a loop apart.
+std::vector<std::vector<Pt3D>> ChainedLoops(std::vector<std::vector<Pt3D>> pieces) {
+    std::vector<std::vector<Pt3D>> loops;
+    std::vector<bool> used(pieces.size(), false);
+    for (size_t first = 0; first < pieces.size(); ++first) {
+        if (used[first] || pieces[first].size() < 2) continue;
+        used[first] = true;
+        std::vector<Pt3D> chain = pieces[first];
+        for (bool grew = true; grew && !(chain.size() >= 3 && Meet(chain.front(), chain.back()));) {
+            grew = false;
+            for (size_t k = 0; k < pieces.size() && !grew; ++k) {
+                std::vector<Pt3D>& piece = pieces[k];
+                if (used[k] || piece.size() < 2) continue;
+                if (!Meet(piece.front(), chain.back()) && Meet(piece.back(), chain.back()))
+                    std::reverse(piece.begin(), piece.end());
+                if (!Meet(piece.front(), chain.back())) continue;
+                chain.insert(chain.end(), piece.begin() + 1, piece.end());
+                used[k] = grew = true;
+            }
+        }
+        if (chain.size() > 1 && Meet(chain.front(), chain.back())) chain.pop_back();
+        if (chain.size() >= 3) loops.push_back(std::move(chain));
+    }
+    return loops;
+}
+
+// Whether p lies inside the loop, seen along z (even-odd).
+bool InsideLoop(const Pt3D& p, const std::vector<Pt3D>& loop) {
+    bool inside = false;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const Pt3D& a = loop[i];
+        const Pt3D& b = loop[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The names peers know for the program's standard patterns, whose lines they draw alike; a
+// reader that draws patterns from its own library by name (and not from the lines the file
+// holds) then draws the same hatch.
+std::string PeerPatternName(const std::string& ours) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"ISOIron", "ANSI31"},   {"Lines 45", "ANSI31"},     {"ISOSteel", "ANSI32"},
+        {"ISOBronze", "ANSI33"}, {"ISOConcrete", "AR-CONC"}, {"ISOInsulation", "ANSI37"},
+        {"Cross", "ANSI37"},     {"Dashes", "DASH"},         {"Brick", "BRICK"}};
+    for (const auto& [name, peers] : kNames)
+        if (ours == name) return peers;
+    return {};
+}
+
 } // namespace
 
 void DbFiller::addHatch(EntData* e, std::vector<OdWrEntity>& out) {
@@ -890,19 +954,19 @@ void DbFiller::addHatch(EntData* e, std::vector<OdWrEntity>& out) {
     std::vector<EntData*> curves;
     std::vector<std::vector<Pt3D>> loops;
     if (hatch && m_version >= kDxf2000 && hatch->LoadCrvList(curves)) {
-        // A closed curve is a loop; open ones, in their order, make one loop together.
-        std::vector<Pt3D> chain;
+        // A closed curve is a loop; open ones are joined end to end into loops.
+        std::vector<std::vector<Pt3D>> pieces;
         for (EntData* c : curves) {
             std::vector<Pt3D> pts = BoundaryPoints(c);
             if (Closes(pts) || c->m_flags.type == ENT_POLY) {
                 if (Closes(pts)) pts.pop_back();
                 if (pts.size() >= 3) loops.push_back(std::move(pts));
             } else {
-                chain.insert(chain.end(), pts.begin(), pts.end());
+                pieces.push_back(std::move(pts));
             }
         }
-        if (Closes(chain)) chain.pop_back();
-        if (chain.size() >= 3) loops.push_back(std::move(chain));
+        for (std::vector<Pt3D>& loop : ChainedLoops(std::move(pieces)))
+            loops.push_back(std::move(loop));
     }
     bool flat = !loops.empty();
     for (const auto& loop : loops)
@@ -924,23 +988,39 @@ void DbFiller::addHatch(EntData* e, std::vector<OdWrEntity>& out) {
     }
     char name[64] = {};
     hatch->GetSpecName(name, sizeof name);
-    std::string pattern = SanitizeName(name);
+    const std::string peers = PeerPatternName(name);
+    std::string pattern = peers.empty() ? SanitizeName(name) : peers;
     if (pattern == "_" || pattern == "0_") pattern = "USER";
     const double scale = hatch->GetScale(1) * m_scale, turn = hatch->GetRotation();
+    // How deep each loop lies inside the others: the outermost (depth 0) and every even depth
+    // bound the hatch from outside, the odd ones are its islands.
+    std::vector<int> depth(loops.size(), 0);
+    for (size_t i = 0; i < loops.size(); ++i)
+        for (size_t k = 0; k < loops.size(); ++k)
+            if (k != i && InsideLoop(loops[i][0], loops[k])) ++depth[i];
+    std::vector<size_t> order(loops.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return depth[a] < depth[b]; });
     OdWrEntity x("HATCH");
     _SetEntityProperties(e, x);
     x.Marker("AcDbHatch").AddPoint(10, {0, 0, loops[0][0].z * m_scale});
     x.AddPoint(210, {0, 0, 1}).Add(2, pattern).AddInt(70, 0).AddInt(71, 0);
     x.AddInt(91, long(loops.size()));
-    for (size_t i = 0; i < loops.size(); ++i) {
-        x.AddInt(92, i == 0 ? 3 : 2).AddInt(72, 0).AddInt(73, 1).AddInt(93, long(loops[i].size()));
+    for (size_t i : order) {
+        // Polyline (2), external (1) and outermost (16) as the loop lies.
+        const int flags = 2 | (depth[i] % 2 == 0 ? 1 : 0) | (depth[i] == 0 ? 16 : 0);
+        x.AddInt(92, flags).AddInt(72, 0).AddInt(73, 1).AddInt(93, long(loops[i].size()));
         for (const Pt3D& p : loops[i]) {
             const OdGePoint3d q = W(p);
             x.Add(10, q.x).Add(20, q.y);
         }
         x.AddInt(97, 0);
     }
-    x.AddInt(75, 0).AddInt(76, 2).Add(52, turn).Add(41, hatch->GetScale(1)).AddInt(77, 0);
+    // A pattern peers know by name is predefined (1), scaled into the file's unit as its lines
+    // are; another is the file's own (2).
+    x.AddInt(75, 0).AddInt(76, peers.empty() ? 2 : 1).Add(52, turn).Add(41, scale).AddInt(77, 0);
     x.AddInt(78, hatch->HLayerQty());
     for (long i = 0; i < hatch->HLayerQty(); ++i) {
         const HatchLayer* l = hatch->GetHLayer(i);

@@ -20,12 +20,14 @@
 #include "platform/system/sys_winmgr.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -81,6 +83,11 @@ bool EndsWithExtension(const std::string& name, const std::string& ext) {
 void AddExpectedExtension(char* name, const std::string& expected, size_t size) {
     if (expected.empty() || EndsWithExtension(name, expected)) return;
     CheckAndAddFileExt(name, expected.c_str(), size);
+}
+
+SysOpenFilePreview& Preview() {
+    static SysOpenFilePreview preview;
+    return preview;
 }
 
 SysOpenFilePatterns& Patterns() {
@@ -204,7 +211,11 @@ public:
     FileDialog(Mode mode, const std::string& proposal, const std::string& expected, short kind)
         : m_mode(mode), m_expected(expected), m_kind(mode == Mode::Open ? kind : 0),
           m_drawings(mode == Mode::Open ? 1 : 0) {
-        const short width = 440, height = mode == Mode::Open ? 410 : mode == Mode::Save ? 380 : 350;
+        // An installed preview gets a square box right of the list.
+        m_preview = mode == Mode::Open && Preview().handles && Preview().draw;
+        const short width = m_preview ? 620 : 440;
+        const short height = mode == Mode::Open ? 410 : mode == Mode::Save ? 380 : 350;
+        const short listRight = static_cast<short>(440 - 17);
         short sw = 0, sh = 0;
         SYS_GetScreenPixels(&sw, &sh);
         const short left = static_cast<short>(std::max(0, (sw - width) / 2));
@@ -222,7 +233,12 @@ public:
         SYS_SetDialogData(m_self.handle, this);
         const short bottom = static_cast<short>(height - 36);
         Add(kCtlText, kFileDlgFolder, K(16, 10, width - 17, 27), "");
-        Add(kCtlList, kFileDlgList, K(16, 32, width - 17, mode == Mode::Folder ? 301 : 275), "");
+        Add(kCtlList, kFileDlgList, K(16, 32, listRight, mode == Mode::Folder ? 301 : 275), "");
+        if (m_preview)
+            Add(kCtlOwnerDraw, kFileDlgPreview,
+                K(static_cast<short>(listRight + 12), 32, static_cast<short>(width - 17),
+                  static_cast<short>(32 + width - 17 - listRight - 12)),
+                "");
         if (mode != Mode::Folder) {
             const std::string name = Label(kNameText, "Name:");
             Add(kCtlText, 5, K(16, 294, 70, 311), name.c_str());
@@ -286,6 +302,12 @@ public:
     }
 
     void SysDispatchEvent(uint32_t id, SysToolkitEvent& e) override {
+        if (id == kFileDlgPreview && e.reason == kEvOwnerDraw) {
+            PaintPreview();
+            return;
+        }
+        // Whatever changed the selected row, a click or a typed beginning, the preview follows.
+        if (id == kFileDlgList && e.reason == kEvSelChange) InvalidatePreview();
         if (e.reason == kEvPushClick && id == kFileDlgConfirm) m_action = Action::Confirm;
         if (e.reason == kEvPushClick && id == kFileDlgCancel) m_action = Action::Cancel;
         if (id == kFileDlgKinds && e.reason == kEvSelChange) m_action = Action::Kind;
@@ -355,6 +377,7 @@ private:
             const uint32_t list = Handle(kFileDlgList);
             m_selecting = true;
             SYS_SetCurListItem(list, static_cast<short>(i));
+            InvalidatePreview();
             if (const ControlClass* rows = SYS_ControlRecord(list)) {
                 const short top = rows->scrollTop;
                 const short visible = std::max<short>(1, SYSDLG_ListVisibleRows(rows));
@@ -422,6 +445,9 @@ private:
         case kCtlPushBtn:
             h = SYS_CreatePushBtn(d, static_cast<uint32_t>(id), r, text, flags);
             break;
+        case kCtlOwnerDraw:
+            h = SYS_CreateOwnerDraw(d, static_cast<uint32_t>(id), r, 0, 0);
+            break;
         default:
             break;
         }
@@ -449,6 +475,36 @@ private:
         }
         SYS_SetText(Handle(kFileDlgFolder), SYS_UTF8ToMacRoman(m_folder).c_str());
         m_armed = false;
+        InvalidatePreview();
+    }
+
+    void InvalidatePreview() {
+        if (const uint32_t box = m_preview ? Handle(kFileDlgPreview) : 0)
+            SYS_InvalidateRect(box, 0);
+    }
+
+    // The box emptied, then the selected file drawn into it when the preview takes it.
+    void PaintPreview() {
+        ControlClass* c = SYS_ControlRecord(Handle(kFileDlgPreview));
+        if (!c || !c->window) return;
+        kvoRect area;
+        SYS_GetOwnerDrawClient(c->handle, &area);
+        if (cairo_t* cr = WM_BeginDraw(c->window)) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_rectangle(cr, area.left, area.top, area.right - area.left,
+                            area.bottom - area.top);
+            cairo_fill(cr);
+            WM_EndDraw(c->window, cr);
+        }
+        const short row = Selected();
+        if (row < 0 || m_entries[row].folder) return;
+        const std::string path = m_folder + m_entries[row].name;
+        SysOpenFilePreview const& preview = Preview();
+        if (!preview.handles || !preview.draw || !preview.handles(path)) return;
+        SysWindow* port = WM_GetPort();
+        WM_SetPort(c->window);
+        preview.draw(path, area);
+        if (WM_IsWindow(port)) WM_SetPort(port);
     }
 
     // The selected row, -1 none.
@@ -631,6 +687,7 @@ private:
     };
 
     Mode m_mode;
+    bool m_preview = false; // the open dialog's preview box
     std::string m_expected; // the extension a saved name gets
     KindFilter m_kind;      // the files of the kind asked for
     KindFilter m_drawings;  // the drawings, listed first
@@ -737,6 +794,10 @@ void SYS_SetFileDialogFolder(const std::string& folder) {
 
 uint32_t SYS_FrontFileDialog() {
     return Front() ? Front()->DialogHandle() : 0;
+}
+
+void SYS_SetOpenFilePreview(SysOpenFilePreview preview) {
+    Preview() = std::move(preview);
 }
 
 void SYS_SetOpenFilePatterns(SysOpenFilePatterns patterns) {

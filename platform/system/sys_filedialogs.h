@@ -8,6 +8,7 @@
 #include <vector>
 
 class FileNameSpec;
+struct kvoRect;
 
 // Answers the file dialogs instead of the screen when set. The save-changes and revert questions
 // are the layer's own dialogs (sys_resdialogs.h); a responder set here answers them too.
@@ -41,6 +42,15 @@ short SYS_OpenFile(FileNameSpec* file, short kind);
 // knows the types, installs it; without it every file is shown.
 using SysOpenFilePatterns = std::vector<std::string> (*)(short kind);
 void SYS_SetOpenFilePatterns(SysOpenFilePatterns patterns);
+// The open dialog's preview of the selected file, when one is installed: handles tells whether a
+// file (its full path, UTF-8) has a preview, draw paints it into the area (window coordinates of
+// the dialog, which is then the current port). The dialog then shows a preview box beside its
+// list. The part scripts install it; null members install none.
+struct SysOpenFilePreview {
+    std::function<bool(const std::string& path)> handles;
+    std::function<void(const std::string& path, const kvoRect& area)> draw;
+};
+void SYS_SetOpenFilePreview(SysOpenFilePreview preview);
 // The save dialog of a file type, proposing the record's name (the current document's) with the
 // type's extension, or "untitled" with it. Replacing an existing file deletes nothing: the
 // writer renames its temporary file over it. 1 with the record filled, 0 when cancelled.
@@ -66,5 +76,6 @@ inline constexpr short kFileDlgFolder = 3;
 inline constexpr short kFileDlgList = 4;
 inline constexpr short kFileDlgName = 6;
 inline constexpr short kFileDlgKinds = 8;
+inline constexpr short kFileDlgPreview = 9;
 // The running file dialog's handle (0 none).
 uint32_t SYS_FrontFileDialog();

@@ -2,15 +2,20 @@
 
 #include "tools/exchange/partscript.h"
 
+#include "display/views/docwindow.h"
 #include "foundation/base/kvolist.h"
 #include "foundation/base/strutil.h"
 #include "foundation/geometry/mat.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
+#include "model/entities/cplane.h"
 #include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
+#include "model/entities/entlistextents.h"
 #include "model/entities/linkmgr.h"
 #include "model/entities/pwapi.h"
 #include "model/filemgr/fileformats.h"
+#include "model/globals/globals.h"
 #include "model/modeler/gei_booleans.h"
 #include "model/modeler/prof_builder.h"
 #include "model/solids/primitives.h"
@@ -20,6 +25,12 @@
 #include "model/solids/sphere.h"
 #include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfsubtypes.h"
+#include "model/views/view.h"
+#include "platform/filemgr/filenamerec.h"
+#include "platform/system/sys_draw3d.h"
+#include "platform/system/sys_filedialogs.h"
+#include "platform/ui/kvorect.h"
+#include "platform/views/renderoptions.h"
 #include "tools/solids/solidextrudeuio.h"
 
 #include <cctype>
@@ -300,6 +311,73 @@ short CMSC3dFile::Read(const char* path) {
     return result;
 }
 
+namespace {
+
+// The preview's own view, made on the first preview and kept for the run. It is in no drawing's
+// view list: a preview neither changes a drawing nor loses its view when that drawing closes.
+ViewClass* PreviewView() {
+    static std::unique_ptr<ViewClass> view;
+    if (!view) {
+        view = std::make_unique<ViewClass>();
+        view->SetSubType(20);
+        view->SetName("c3dView");
+        view->MakeView(Pt3D(500, -500, 500), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    }
+    return view.get();
+}
+
+bool EndsWithC3d(const char* name) {
+    const size_t n = std::strlen(name);
+    return n >= 4 && strcasecmp(name + n - 4, ".c3d") == 0;
+}
+
+} // namespace
+
+short C3D_Preview(FileNameSpec file, kvoRect area) {
+    char full[2 * kFileNameSpecText];
+    std::snprintf(full, sizeof full, "%s%s", file.path, file.name);
+    EntListClass* kept = thelist;
+    EntListClass preview;
+    thelist = &preview;
+    InitTest();
+    CMSC3dFile script;
+    script.Read(full);
+    if (gEntities && !gEntities->empty() && globals) {
+        // The part is made off any drawing; the preview's list holds it while it is drawn.
+        for (EntData* e : *gEntities)
+            preview.Insert(e);
+        const short window = globals->m_curWindow;
+        ViewClass* keptView = curview;
+        ViewClass* keptDrawView = curDrawView;
+        const unsigned char keptMode = RenderOptions.renderMode;
+        globals->m_curWindow = -1;
+        ViewClass* view = PreviewView();
+        view->SetWinLimits(area.left, area.top, short(area.right - 1), short(area.bottom - 1));
+        curview = curDrawView = view;
+        // The part's boxes are made in the preview's view, the drawing's again after.
+        ENTLIST_AssignObjectUpdate(1);
+        view->Extents(0, 0);
+        SYS_Set3DWindowClip(area.left, area.top, area.right, area.bottom);
+        view->Repaint(4, 0, 0, nullptr);
+        SYS_Set3DWindowClip(-1, -1, -1, -1);
+        RenderOptions.renderMode = keptMode;
+        globals->m_curWindow = window;
+        curview = keptView;
+        curDrawView = keptDrawView;
+        ENTLIST_AssignObjectUpdate(1);
+        if (cp) cp->set_viewcp();
+        if (window >= 0) WINDOW_Update(window, 2);
+        for (EntData* e : *gEntities) {
+            preview.Remove(e);
+            delete e;
+        }
+        gEntities->clear();
+    }
+    thelist = kept;
+    CleanUpTest(nullptr, nullptr, 1);
+    return 1;
+}
+
 void PARTSCRIPT_Install() {
     FILE_PartScriptReader reader;
     reader.reset = [] {
@@ -314,4 +392,8 @@ void PARTSCRIPT_Install() {
         return short(CleanUpTest(name, part, how) == -1 ? -1 : 0);
     };
     FILE_SetPartScriptReader(std::move(reader));
+    SYS_SetOpenFilePreview({[](const std::string& path) { return EndsWithC3d(path.c_str()); },
+                            [](const std::string& path, const kvoRect& area) {
+                                C3D_Preview(FileNameSpec(path.c_str()), area);
+                            }});
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 class EntData;
+class FileNameSpec;
 class kvoList;
+struct kvoRect;
 
 // The fields of a script line: the keyword and the comma-separated fields after it, up to the
 // first empty one (two commas in a row or the line's end).
@@ -28,5 +30,11 @@ public:
 void InitTest();
 long CleanUpTest(const char* name, EntData** out, short how);
 
-// Installs the reader behind File > Insert Part (the file layer's part-script hooks).
+// Draws the part of the script into the area (window coordinates of the current port), shaded,
+// seen from (500, -500, 500) through a view of its own; the current drawing is left as it was.
+// 1.
+short C3D_Preview(FileNameSpec file, kvoRect area);
+
+// Installs the reader behind File > Insert Part (the file layer's part-script hooks) and the
+// open dialog's preview of ".c3d" files.
 void PARTSCRIPT_Install();

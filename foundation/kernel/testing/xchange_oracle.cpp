@@ -5,8 +5,11 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Plane.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
@@ -28,12 +31,15 @@
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XSControl_WorkSession.hxx>
+#include <cmath>
+#include <gp_Pln.hxx>
 
 namespace {
 
@@ -178,5 +184,27 @@ bool oracle_write_step_box_mm(const std::string& path, double dx, double dy, dou
     if (writer.Transfer(BRepPrimAPI_MakeBox(dx, dy, dz).Shape(), STEPControl_AsIs) !=
         IFSelect_RetDone)
         return false;
+    return writer.Write(path.c_str()) == IFSelect_RetDone;
+}
+
+bool oracle_write_step_gapped_cube_mm(const std::string& path, double side, double gap) {
+    millimetres();
+    Interface_Static::SetCVal("write.step.unit", "MM");
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(side, side, side).Shape();
+    // The top face's plane is lifted off its edges, which stay where they were.
+    BRep_Builder builder;
+    for (TopExp_Explorer f(box, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face face = TopoDS::Face(f.Current());
+        Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face));
+        if (plane.IsNull() || std::abs(plane->Location().Z() - side) > 1e-9 ||
+            std::abs(std::abs(plane->Axis().Direction().Z()) - 1) > 1e-9)
+            continue;
+        gp_Pln lifted = plane->Pln();
+        lifted.SetLocation(gp_Pnt(0, 0, side + gap));
+        builder.UpdateFace(face, new Geom_Plane(lifted), TopLoc_Location(),
+                           BRep_Tool::Tolerance(face));
+    }
+    STEPControl_Writer writer;
+    if (writer.Transfer(box, STEPControl_AsIs) != IFSelect_RetDone) return false;
     return writer.Write(path.c_str()) == IFSelect_RetDone;
 }

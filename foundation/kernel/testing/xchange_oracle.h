@@ -30,3 +30,6 @@ OracleStep oracle_read_step(const std::string& path);
 
 // A box of the given sides in millimetres, written in millimetres.
 bool oracle_write_step_box_mm(const std::string& path, double dx, double dy, double dz);
+// A cube of the side in millimetres whose top face's plane lies `gap` millimetres above the
+// edges it shares with the sides, written as one solid in millimetres.
+bool oracle_write_step_gapped_cube_mm(const std::string& path, double side, double gap);

@@ -4,12 +4,14 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/mat.h"
+#include "foundation/inicache/iniutils.h"
 #include "foundation/kernel/api_save.h"
 #include "foundation/kernel/entity_list.h"
 #include "foundation/strings/istring.h"
 #include "interaction/exchange/filefilter_dxf.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
 #include "model/annotations/group.h"
 #include "model/annotations/hatch.h"
 #include "model/annotations/poly.h"
@@ -1366,6 +1368,155 @@ TEST_F(DxfImportTest, ThePageKeepsItsSettings) {
     EXPECT_EQ(g.DisplayAllLayers, 1);
     EXPECT_EQ(kvoAutocadFilterC::UnitId(2), 4);
     EXPECT_EQ(kvoAutocadFilterC::UnitId(7), -1);
+}
+
+// A file says what unit it was drawn in: the import page offers that first and chooses it
+// until another unit is chosen and kept.
+TEST_F(DxfImportTest, TheImportPageOffersTheFilesOwnUnitsFirstUntilAnotherIsKept) {
+    {
+        kvoDXFFilterC f(dialog.get(), 0, page.get(), "*.DXF");
+        f.Activate(1);
+        auto* units = static_cast<kvoDropDownControl*>(dialog->FindCtl(kvoAutocadFilterC::kUnits));
+        ASSERT_NE(units, nullptr);
+        unsigned item = 99;
+        char text[64] = {};
+        ASSERT_TRUE(units->GetCurItem(&item, text, short(sizeof text)));
+        EXPECT_EQ(item, 0u) << "the file's own units by default";
+        EXPECT_EQ(f.Units, kvoAutocadFilterC::kUnitsFromFile);
+        EXPECT_EQ(kvoAutocadFilterC::UnitId(f.Units), -1) << "the reader takes INSUNITS";
+        units->SetCurItem(3u); // millimetres, after the file's units and inches and feet
+        kvoEvent ok = Event(short(kFilterPushReason));
+        f.DispatchEvent(SYS_OID_OK, ok);
+        EXPECT_EQ(kvoAutocadFilterC::UnitId(f.Units), 4);
+        f.SaveSettings();
+        f.Deactivate();
+    }
+    kvoDXFFilterC g(dialog.get(), 0, page.get(), "*.DXF");
+    g.Activate(1);
+    auto* units = static_cast<kvoDropDownControl*>(dialog->FindCtl(kvoAutocadFilterC::kUnits));
+    ASSERT_NE(units, nullptr);
+    unsigned item = 99;
+    char text[64] = {};
+    ASSERT_TRUE(units->GetCurItem(&item, text, short(sizeof text)));
+    EXPECT_EQ(item, 3u) << "the kept choice";
+    EXPECT_EQ(kvoAutocadFilterC::UnitId(g.Units), 4);
+}
+
+// The export page: the versions it offers (R12 alone for the "ArchiCAD" entry), the stored
+// "ExportVersion" read back (out of range: R12), and the unit taken from the preferences each
+// time the page shows, never from what was kept.
+TEST_F(DxfImportTest, TheExportPageOffersItsVersionsAndFollowsThePreferencesUnit) {
+    auto current = [](kvoDropDownControl* d) {
+        unsigned item = 99;
+        char text[64] = {};
+        return d->GetCurItem(&item, text, short(sizeof text)) ? item : 99u;
+    };
+    // The items' texts, read by choosing each in turn; the current item chosen again.
+    auto items = [&current](kvoDropDownControl* d) {
+        const unsigned was = current(d);
+        std::vector<std::string> texts;
+        for (unsigned i = 0; i < 20; ++i) {
+            char text[64] = {};
+            unsigned at = 99;
+            if (!d->SetCurItem(i) || !d->GetCurItem(&at, text, short(sizeof text)) || at != i ||
+                !*text)
+                break;
+            texts.push_back(text);
+        }
+        d->SetCurItem(was);
+        return texts;
+    };
+    struct Case {
+        const char* tagLine;
+        const char* stored; // "ExportVersion" in the settings; null for none
+        size_t versions;
+        unsigned shown;
+    } const cases[] = {
+        {"*.DXF", nullptr, 6, 3}, {"*.DXF", "4", 6, 4},    {"*.DXF", "9", 6, 0},
+        {"*.DXF", "-1", 6, 0},    {"ArchiCAD", "4", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tagLine) + " " + (c.stored ? c.stored : "none"));
+        std::remove(ini.c_str());
+        if (c.stored) IniFile(ini, true).PutStr(c.tagLine, "ExportVersion", c.stored);
+        auto d = std::make_unique<TestFilesDlg>(ini);
+        auto p = std::make_unique<kvoCtlPage>(d.get(), 1, "options", 0);
+        kvoDXFFilterC f(d.get(), 0, p.get(), c.tagLine);
+        f.Activate(0);
+        auto* version = static_cast<kvoDropDownControl*>(d->FindCtl(kvoAutocadFilterC::kVersion));
+        ASSERT_NE(version, nullptr);
+        const std::vector<std::string> texts = items(version);
+        ASSERT_EQ(texts.size(), c.versions);
+        EXPECT_EQ(current(version), c.shown);
+        f.Deactivate();
+    }
+    // The "ArchiCAD" entry writes R12 whatever it keeps.
+    {
+        std::remove(ini.c_str());
+        IniFile(ini, true).PutStr("ArchiCAD", "ExportVersion", "3");
+        auto d = std::make_unique<TestFilesDlg>(ini);
+        auto p = std::make_unique<kvoCtlPage>(d.get(), 1, "options", 0);
+        kvoDXFFilterC f(d.get(), 0, p.get(), "ArchiCAD");
+        f.Activate(0);
+        auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        thelist->Insert(line);
+        const std::string path = root + "archicad.dxf";
+        FileNameSpec file(path.c_str());
+        ASSERT_EQ(f.Export(file), 1);
+        EXPECT_NE(Read(path).find("AC1009"), std::string::npos) << "an R12 file";
+        f.Deactivate();
+    }
+
+    // The unit: the preferences' each time, whatever was chosen and kept before.
+    struct Unit {
+        short preference;
+        unsigned item;
+    } const units[] = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {8, 0}, {9, 0}};
+    const short before = prefs->m_units->m_unitType;
+    std::remove(ini.c_str());
+    for (const Unit& u : units) {
+        SCOPED_TRACE(u.preference);
+        prefs->m_units->m_unitType = u.preference;
+        kvoDXFFilterC f(dialog.get(), 0, page.get(), "*.DXF");
+        f.Activate(0);
+        auto* unit =
+            static_cast<kvoDropDownControl*>(dialog->FindCtl(kvoAutocadFilterC::kExportUnits));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(current(unit), u.item);
+        unit->SetCurItem(4u); // metres, chosen and kept: the next page shows the preference
+        kvoEvent ok = Event(short(kFilterPushReason));
+        f.DispatchEvent(SYS_OID_OK, ok);
+        EXPECT_EQ(f.ExportUnits, 4u) << "the chosen unit writes the file";
+        f.SaveSettings();
+        f.Deactivate();
+    }
+    prefs->m_units->m_unitType = before;
+    EXPECT_EQ(Read(ini).find("ExportUnits"), std::string::npos) << Read(ini);
+}
+
+// The import check boxes are kept as 0 and 1; settings that hold TRUE and FALSE still read.
+TEST_F(DxfImportTest, TheImportSwitchesAreKeptAsNumbersAndReadInEitherForm) {
+    {
+        kvoDXFFilterC f(dialog.get(), 0, page.get(), "*.DXF");
+        f.Activate(1);
+        f.KeepEmptyLayers = 1;
+        f.SaveSettings();
+        f.Deactivate();
+    }
+    const std::string kept = Read(ini);
+    EXPECT_NE(kept.find("KeepEmptyLayers=1"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("CreateLayers=1"), std::string::npos) << kept;
+    {
+        IniFile old(ini, true);
+        old.PutStr("*.DXF", "CreateLayers", "FALSE");
+        old.PutStr("*.DXF", "DisplayAllLayers", "TRUE");
+    }
+    kvoDXFFilterC g(dialog.get(), 0, page.get(), "*.DXF");
+    g.Activate(1);
+    EXPECT_EQ(g.CreateLayers, 0);
+    EXPECT_EQ(g.KeepEmptyLayers, 1);
+    EXPECT_EQ(g.DisplayAllLayers, 1);
+    g.Deactivate();
 }
 
 } // namespace

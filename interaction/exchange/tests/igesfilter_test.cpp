@@ -2,11 +2,17 @@
 // translator options each flavour gives.
 
 #include "interaction/exchange/filefilter_iges.h"
+#include "interaction/exchange/tests/filter_fixture.h"
+#include "interaction/ui/ctrlbtn.h"
+#include "interaction/ui/ctrllist.h"
 
+#include "model/annotations/hatch.h"
 #include "model/annotations/poly.h"
 #include "model/curves/curvesubtypes.h"
 #include "model/curves/line.h"
 #include "model/curves/point.h"
+#include "model/dimensions/ndim.h"
+#include "model/entities/enttypes.h"
 #include "model/exchange/iges/igesrw.h"
 #include "model/exchange/iges/xchgdraw.h"
 #include "model/modeler/gei_session.h"
@@ -92,8 +98,10 @@ TEST(IgesFilter, TheTranslatorOptionsFollowFlavourAndSwitches) {
     }
 }
 
-// What the writer hands the translator: a curve its edge, a polygon of n vertices n - 1
-// segment edges made off the drawing, a marker point a point item and a layer button nothing.
+// What the writer hands the translator: a curve its edge, a polygon of n outline vertices n - 1
+// segment edges made off the drawing (a rectangle of two corner points its four sides), a
+// dimension and a hatch the curves they are drawn with, a marker point a point item and a layer
+// button nothing.
 TEST(IgesFilter, TheCollectorGivesCurvesPolygonsAndMarkerPointsTheirItems) {
     ASSERT_EQ(gei_test::StartSessionKeepingConsole(), 1);
     // The curves let go of their edges while the session lives.
@@ -102,6 +110,35 @@ TEST(IgesFilter, TheCollectorGivesCurvesPolygonsAndMarkerPointsTheirItems) {
         PolyClass polygon;
         const Pt3D corners[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
         polygon.AssignPts(corners, 3);
+        polygon.Regen();
+        PolyClass rectangle;
+        rectangle.m_flags.SetSubType(POLY_RECT_2PT);
+        const Pt3D opposite[2] = {Pt3D(0, 0, 0), Pt3D(2, 1, 0)};
+        rectangle.AssignPts(opposite, 2);
+        rectangle.Regen();
+        HatchClass hatch;
+        const Pt3D segments[4] = {Pt3D(5, 0, 0), Pt3D(9, 0, 0), Pt3D(5, 1, 0), Pt3D(9, 1, 0)};
+        hatch.AssignPts(segments, 4);
+        DimenClass dim;
+        dim.m_flags.SetSubType(77);
+        const Pt3D measured[3] = {Pt3D(5, 5, 0), Pt3D(7, 5, 0), Pt3D(6, 6, 0)};
+        dim.AssignPts(measured, 3);
+        dim.SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        dim.Regen();
+        // The dimension's pieces: its witness and dimension lines are curves, its arrowheads
+        // and text are not.
+        size_t dimCurves = 0, dimParts = 0;
+        {
+            kvoList parts;
+            dim.Explode(parts);
+            dimParts = size_t(parts.Qty());
+            for (long k = 0; k < parts.Qty(); ++k) {
+                auto* p = static_cast<EntData*>(parts.Data(k));
+                dimCurves += p->ClassType() == ENT_CLASS_CURVE;
+                delete p;
+            }
+        }
+        ASSERT_GE(dimCurves, 3u);
         PointClass marker(Pt3D(2, 3, 4)), button(Pt3D(5, 5, 5));
         button.m_flags.SetSubType(kPointNextLayer);
         struct Case {
@@ -111,6 +148,9 @@ TEST(IgesFilter, TheCollectorGivesCurvesPolygonsAndMarkerPointsTheirItems) {
         } const cases[] = {
             {"a line", &line, 1, 0},
             {"a polygon of three vertices", &polygon, 2, 2},
+            {"a rectangle of two corners", &rectangle, 4, 4},
+            {"a hatch of two segments", &hatch, 2, 2},
+            {"a dimension", &dim, dimCurves, dimParts},
             {"a marker point", &marker, 1, 0},
             {"a layer button", &button, 0, 0},
         };
@@ -130,6 +170,52 @@ TEST(IgesFilter, TheCollectorGivesCurvesPolygonsAndMarkerPointsTheirItems) {
         }
     }
     GEI_CleanUp();
+}
+
+class IgesPage : public FilterTest {};
+
+// The export page driven as a person does: settings that hold nothing give the stored defaults
+// (trimmed surfaces as NURBS on, though a new filter has them off); picking Pro/E checks the
+// second 2D-curve mode, so OK keeps 2; a click on either radio keeps that radio's mode.
+TEST_F(IgesPage, TheExportPageKeepsWhatItsControlsShow) {
+    kvoIGSFilterC fresh(dialog.get(), 0, page.get());
+    EXPECT_EQ(fresh.settings.writeNurbs, 0);
+    kvoIGSFilterC f(dialog.get(), 0, page.get());
+    ASSERT_EQ(f.Activate(0), 1);
+    EXPECT_EQ(f.settings.writeNurbs, 1) << "the stored default";
+    auto* flavours = static_cast<kvoDropDownControl*>(dialog->FindCtl(kvoIGSFilterC::kFlavor));
+    auto* mode1 = static_cast<kvoRadioBtnControl*>(dialog->FindCtl(kvoIGSFilterC::kMode1));
+    auto* mode2 = static_cast<kvoRadioBtnControl*>(dialog->FindCtl(kvoIGSFilterC::kMode2));
+    ASSERT_NE(flavours, nullptr);
+    ASSERT_NE(mode1, nullptr);
+    ASSERT_NE(mode2, nullptr);
+    EXPECT_TRUE(mode1->IsChecked());
+
+    flavours->SetCurItem(5u); // Pro/E
+    kvoEvent picked = Event(short(kFilterSelectReason));
+    f.DispatchEvent(kvoIGSFilterC::kFlavor, picked);
+    EXPECT_FALSE(mode1->IsChecked());
+    EXPECT_TRUE(mode2->IsChecked());
+    kvoEvent ok = Event(short(kFilterPushReason));
+    f.DispatchEvent(SYS_OID_OK, ok);
+    EXPECT_EQ(f.settings.exportFlavor, 5u);
+    EXPECT_EQ(f.settings.write2dCurves, 2);
+
+    flavours->SetCurItem(0u);
+    f.DispatchEvent(kvoIGSFilterC::kFlavor, picked);
+    struct Case {
+        unsigned clicked;
+        short mode;
+    } const clicks[] = {{kvoIGSFilterC::kMode1, 1}, {kvoIGSFilterC::kMode2, 2}};
+    for (const Case& c : clicks) {
+        SCOPED_TRACE(c.clicked);
+        mode1->SetChecked(c.clicked == kvoIGSFilterC::kMode1);
+        mode2->SetChecked(c.clicked == kvoIGSFilterC::kMode2);
+        kvoEvent radio = Event(short(kFilterRadioReason));
+        f.DispatchEvent(c.clicked, radio);
+        EXPECT_EQ(f.settings.write2dCurves, c.mode);
+    }
+    f.Deactivate();
 }
 
 } // namespace

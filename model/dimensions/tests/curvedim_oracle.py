@@ -1,7 +1,8 @@
 """Measures dimensions with ezdxf. "file DXF": for each DIMENSION of the model space writes
 "dim <type> <measurement> <stored measurement or nan>", and "insunits <n>". "angle CASES": for
 each case line "vx vy ax ay bx by px py" (the vertex, a point on each ray into the sector, the
-dimension line's point) writes the angle of ezdxf's own two-line angular dimension."""
+dimension line's point) writes the angle of ezdxf's own two-line angular dimension. "texts DXF":
+for each DIMENSION of the model space writes "dimtext <type> '<its text>'"."""
 import math
 import sys
 
@@ -20,6 +21,10 @@ if mode == "file":
             value = float("nan")
         stored = dim.dxf.get("actual_measurement", float("nan"))
         print("dim %d %.17g %.17g" % (dim.dimtype, value, stored))
+elif mode == "texts":
+    doc = ezdxf.readfile(path)
+    for dim in doc.modelspace().query("DIMENSION"):
+        print("dimtext %d '%s'" % (dim.dimtype, dim.dxf.get("text", "")))
 else:
     doc = ezdxf.new(setup=True)
     msp = doc.modelspace()

@@ -11,6 +11,8 @@
 #include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/istring.h"
+#include "model/annotations/hatch.h"
+#include "model/dimensions/ndim.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
@@ -166,6 +168,23 @@ void IGES_AddEnt(EntData* e, const IGES_Settings& s, std::vector<xchg_item>& ite
         return;
     case ENT_GROUP: {
         XCHG_ForEachMember(e, [&](EntData* m) { IGES_AddEnt(m, s, items, temporaries); });
+        return;
+    }
+    case ENT_DIMEN:
+    case ENT_HATCH: {
+        // Their curves as plain curves; the pieces hold the edges the write hands on, so they
+        // go with the other temporaries after it.
+        kvoList parts;
+        if (e->m_flags.type == ENT_DIMEN)
+            static_cast<DimenClass*>(e)->Explode(parts);
+        else if (!static_cast<HatchClass*>(e)->Explode(parts))
+            return;
+        for (long k = 0; k < parts.Qty(); ++k) {
+            auto* part = static_cast<EntData*>(parts.Data(k));
+            if (!part) continue;
+            temporaries.push_back(part);
+            if (part->ClassType() == ENT_CLASS_CURVE) IGES_AddCurve(part, items);
+        }
         return;
     }
     default:

@@ -63,8 +63,9 @@ void IGES_AddCurve(EntData* curve, std::vector<xchg_item>& items);
 void IGES_AddDisplayList(EntData* polygon, std::vector<xchg_item>& items,
                          std::vector<EntData*>& temporaries);
 // What the writer hands the translator for one drawing entity, by class kind (curves, solids,
-// polygons, points, surfaces, groups); entities made only for the write (the segment lines of
-// polygons) go to temporaries, destroyed by the caller after the write.
+// polygons, points, surfaces, groups, and the curves of dimensions and hatches); entities made
+// only for the write (the segment lines of polygons, the pieces of dimensions and hatches) go to
+// temporaries, destroyed by the caller after the write.
 void IGES_AddEnt(EntData* entity, const IGES_Settings& settings, std::vector<xchg_item>& items,
                  std::vector<EntData*>& temporaries);
 

@@ -5,8 +5,10 @@
 #include "foundation/base/kvolist.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_primitives.h"
+#include "foundation/kernel/entity_list.h"
 #include "foundation/kernel/topology.h"
 #include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "model/entities/entdata.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/pwapi.h"
@@ -83,6 +85,32 @@ std::string OwnTempFile(const char* pattern) {
     return path;
 }
 
+// A body read that fails the check is healed as a copy: stitched within 0.2 with tolerant edges,
+// and when that fails once more with each face healed alone first. Null when neither pass heals
+// it whole.
+BODY* HealedForStep(BODY* body) {
+    for (const short split : {short(0), short(1)}) {
+        ENTITY_LIST inputs, results;
+        inputs.add(body);
+        StitchOptions options;
+        options.simplify = 0;
+        options.stitchTolerance = 0.2;
+        options.healTolerance = 0.0;
+        options.makeTolerant = 1;
+        options.split = split;
+        options.check = 1;
+        const short r = GEI_HealBody(&inputs, &results, options);
+        if (r == 1 && results.count() > 0) {
+            for (int k = 1; k < results.count(); ++k)
+                api_del_entity(results[k]);
+            return static_cast<BODY*>(results[0]);
+        }
+        for (int k = 0; k < results.count(); ++k)
+            api_del_entity(results[k]);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 step_header STEP_Header(const char* fileName, const char* title) {
@@ -123,11 +151,14 @@ void InitMacStep() {
 short STEP_Write(FileNameSpec file, short mode, const char* title) {
     std::vector<xchg_item> items;
     std::vector<EntData*> temporaries;
+    PROMPT_ShowStatus(1, SS_Text(3995).c_str(), 5, 1, 5);
     XCHG_ForEachWritten(mode, [&](EntData* e) { AddEnt(e, items, temporaries); });
+    PROMPT_ShowStatus(1, SS_Text(3996).c_str(), 5, 1, 5);
     InitMacStep();
     const step_header h = STEP_Header(file.name, title);
     const short written = XCHG_WriteReplacing(
         file, [&](const char* path) { return api_xstep_write(items, path, h); });
+    PROMPT_ClearStatus(1);
     for (EntData* t : temporaries)
         delete t;
     return written;
@@ -137,8 +168,10 @@ short STEP_Read(FileNameSpec file, short repair) {
     char path[kFileNameSpecText + 1] = {};
     file.FullName(path, sizeof path);
     std::vector<xchg_item> items;
+    PROMPT_ShowStatus(1, SS_Text(3997).c_str(), 5, 1, 5);
     const outcome r = api_xstep_read(path, items);
     if (!r.ok()) {
+        PROMPT_ClearStatus(1);
         // Titled by the format; the translator's reason follows the text.
         std::string why = SS_Text(6848);
         if (!r.detail().empty()) why += " (" + r.detail() + ")";
@@ -148,12 +181,14 @@ short STEP_Read(FileNameSpec file, short repair) {
     if (repair)
         for (xchg_item& i : items) {
             if (i.kind != xchg_item::body || !i.entity || GEI_CheckEntity(i.entity)) continue;
-            BODY* repaired = nullptr;
-            if (GEI_RepairBody(static_cast<BODY*>(i.entity), &repaired) == 1 && repaired) {
+            PROMPT_ShowStatus(1, SS_Text(4009).c_str(), 5, 5, 5);
+            if (BODY* repaired = HealedForStep(static_cast<BODY*>(i.entity))) {
                 api_del_entity(i.entity);
                 i.entity = repaired;
             }
         }
+    PROMPT_ShowStatus(1, SS_Text(822).c_str(), 5, 1, 5);
     XCHG_InsertItems(items, false, nullptr);
+    PROMPT_ClearStatus(1);
     return 1;
 }

@@ -51,10 +51,18 @@ void IGES_AddPoint(const EntData* point, std::vector<xchg_item>& items) {
 
 void XCHG_PolygonSegments(EntData* polygon, std::vector<EntData*>& temporaries,
                           const std::function<void(EntData*)>& take) {
-    if (!polygon || !polygon->m_pts) return;
-    for (int32_t k = 0; k + 1 < polygon->NumDefPts; ++k) {
+    if (!polygon) return;
+    // The outline the polygon is drawn as: a rectangle's or a regular polygon's defining points
+    // are its corner and centre, not its sides. A kind without an outline is drawn through its
+    // defining points.
+    if (!polygon->m_dpts || polygon->m_numDPts <= 0) polygon->CalcDisplayPts(2, 0);
+    const bool outline = polygon->m_dpts && polygon->m_numDPts > 0;
+    const int32_t n = outline ? polygon->m_numDPts : polygon->m_pts ? polygon->NumDefPts : 0;
+    for (int32_t k = 0; k + 1 < n; ++k) {
+        const Pt3D a = outline ? Pt3D(polygon->m_dpts[k]) : polygon->m_pts[k];
+        const Pt3D b = outline ? Pt3D(polygon->m_dpts[k + 1]) : polygon->m_pts[k + 1];
         LineClass* line = nullptr;
-        if (pw_Line(polygon->m_pts[k], polygon->m_pts[k + 1], &line) != 0 || !line) continue;
+        if (pw_Line(a, b, &line) != 0 || !line) continue;
         temporaries.push_back(line);
         RGB8 c;
         pw_colorEntity(polygon, &c);

@@ -20,8 +20,9 @@ void XCHG_ColourFrom(const EntData* entity, xchg_item& item);
 // A point of subtype 0 with a defining point as a point item; others (the layer-click
 // markers) add nothing.
 void IGES_AddPoint(const EntData* point, std::vector<xchg_item>& items);
-// A polygon's segment lines, made off the drawing in its colour, each kept in temporaries (the
-// caller destroys them after the write) and handed to take.
+// A polygon's segment lines along its outline (its display points), made off the drawing in
+// its colour, each kept in temporaries (the caller destroys them after the write) and handed to
+// take.
 void XCHG_PolygonSegments(EntData* polygon, std::vector<EntData*>& temporaries,
                           const std::function<void(EntData*)>& take);
 // Each live member of a group, as far down as the group nests, handed to take.

@@ -5,7 +5,7 @@ Usage: dxf_audit.py FILE. Prints "acadver V", "errors N", "fixes N" (of ezdxf's 
 (the fixes of ezdxf's own file of the same drawing: read unaudited, written and read again), "insunits N", a "count KIND N" line per kind
 of the model space, "block NAME N" per block with its entity count, "line x0 y0 x1 y1" per line,
 "insert NAME" per block reference, "acis KIND LINES FIRSTLINE" per modeler body,
-"hatch PATTERN PATHS LINES" per hatch,
+"hatch PATTERN PATHS LINES" per hatch and "hatchpath FLAGS VERTICES" per boundary path,
 "dimblock NAME EXISTS", "dimtype N", "dimtext TEXT", "dimvalue V" (ezdxf's measurement; the
 ordinate's larger component) and "dimpoints" (10, 13, 14, 15 and 11 as x y z) per dimension,
 "extents X0 Y0 X1 Y1" ($EXTMIN and $EXTMAX), and per paper space layout "layout NAME N" (its
@@ -73,6 +73,9 @@ def main(path):
         elif e.dxftype() == "HATCH":
             lines = len(e.pattern.lines) if e.pattern else 0
             print("hatch", e.dxf.pattern_name, len(e.paths), lines)
+            for path in e.paths:
+                vertices = len(path.vertices) if hasattr(path, "vertices") else -1
+                print("hatchpath", path.path_type_flags, vertices)
         elif e.dxftype() in ("3DSOLID", "BODY", "REGION"):
             sat = list(e.acis_data)
             print("acis", e.dxftype(), len(sat), sat[0] if sat else "")

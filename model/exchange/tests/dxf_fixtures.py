@@ -267,6 +267,8 @@ def main():
         source = ezdxf.readfile(sys.argv[3])
         sat = [e for e in source.modelspace() if e.dxftype() == "3DSOLID"][0].sat
         doc = ezdxf.new("R2000")
+        # The SAT text's lengths are in the source file's unit.
+        doc.header["$INSUNITS"] = source.header.get("$INSUNITS", 0)
         doc.layers.add("EZ", color=3)
         msp = doc.modelspace()
         msp.add_3dsolid(dxfattribs={"layer": "EZ", "color": 3}).sat = list(sat)

@@ -5,6 +5,7 @@
 #include "foundation/strings/istring.h"
 #include "interaction/exchange/tests/filter_fixture.h"
 #include "model/annotations/group.h"
+#include "model/annotations/hatch.h"
 #include "model/annotations/poly.h"
 #include "model/annotations/symbol.h"
 #include "model/annotations/text.h"
@@ -18,6 +19,7 @@
 #include "model/dimensions/ndimradial.h"
 #include "model/entities/entlist.h"
 #include "model/entities/layers.h"
+#include "model/entities/linkmgr.h"
 #include "model/entities/pwapi.h"
 #include "model/exchange/dxfread.h"
 #include "model/exchange/dxfwrite.h"
@@ -292,6 +294,92 @@ TEST_F(DxfExportTest, ModelerDataCountsOnlyWhenTheExportTakesIt) {
     solid->m_flags.membership = 0;
     thelist->FreeList(1);
     EXPECT_EQ(DXF_ExportingAcisData(2), 0) << "an empty drawing";
+}
+
+namespace {
+
+// The area a hatch fills: its lines' length times their spacing.
+double HatchedArea(HatchClass* h) {
+    if (!h || !h->m_dpts || h->HLayerQty() == 0) return 0;
+    double length = 0;
+    for (long i = 0; i + 1 < h->m_numDPts; i += 2)
+        length += (Pt3D(h->m_dpts[i + 1]) - Pt3D(h->m_dpts[i])).length();
+    return length * h->GetHLayer(0)->LayerHeight * h->GetScale(1);
+}
+
+} // namespace
+
+// A 4 x 2 plate of four lines with a slot of two lines and two arcs in it, hatched Iron: the
+// file holds the plate and the slot as two loops, the plate external and the slot its island,
+// in a pattern peers know by name; ezdxf reads them so, and our import fills the plate less the
+// slot again.
+TEST_F(DxfExportTest, AHatchedPlateWithASlotIsWrittenAsItsTwoLoopsInAPatternPeersKnow) {
+    thelist->FreeList(1);
+    std::vector<EntData*> boundary;
+    const Pt3D plate[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 2, 0), Pt3D(0, 2, 0)};
+    for (int i = 0; i < 4; ++i)
+        boundary.push_back(new LineClass(plate[i], plate[(i + 1) % 4]));
+    boundary.push_back(new LineClass(Pt3D(1.5, 0.75, 0), Pt3D(2.5, 0.75, 0)));
+    boundary.push_back(
+        new CircleClass(Pt3D(2.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.25, -90, 90));
+    boundary.push_back(new LineClass(Pt3D(2.5, 1.25, 0), Pt3D(1.5, 1.25, 0)));
+    boundary.push_back(
+        new CircleClass(Pt3D(1.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.25, 90, 270));
+    for (EntData* b : boundary) {
+        thelist->Insert(b);
+        b->Regen();
+    }
+    HatchClass::HatchStruct iron;
+    std::snprintf(iron.specName, sizeof iron.specName, "ISOIron");
+    HatchLayer diagonal;
+    diagonal.LayerHeight = 0.125;
+    diagonal.LayerRotation = 45;
+    iron.layers.push_back(diagonal);
+    auto* hatch = new HatchClass(iron);
+    hatch->m_flags.SetSubType(HATCH_LINKED);
+    thelist->Insert(hatch);
+    for (EntData* b : boundary)
+        LINK_AddPCLink(b, hatch, LINK_HATCH, 0, 1);
+    ASSERT_TRUE(hatch->Regen());
+    const double slot = 0.5 + M_PI * 0.25 * 0.25, expected = 8 - slot;
+    ASSERT_NEAR(HatchedArea(hatch), expected, 0.05) << "the drawing's own hatch";
+
+    const std::string path = TempPath("plate.dxf");
+    DxfWriter writer;
+    ASSERT_TRUE(writer.StartExport(path, kDxf2000, 2, false)) << writer.m_error;
+    const Facts f = Audit(path);
+    EXPECT_EQ(Fact(f, "errors"), "0");
+    EXPECT_EQ(Fact(f, "hatch"), "ANSI31 2 1");
+    std::vector<std::string> paths;
+    for (auto [it, end] = f.equal_range("hatchpath"); it != end; ++it)
+        paths.push_back(it->second);
+    ASSERT_EQ(paths.size(), 2u);
+    int flags[2] = {}, vertices[2] = {};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(std::sscanf(paths[size_t(i)].c_str(), "%d %d", &flags[i], &vertices[i]), 2);
+    EXPECT_EQ(flags[0] & 1, 1) << "the plate bounds the hatch from outside";
+    EXPECT_EQ(vertices[0], 4) << "the plate's four corners";
+    EXPECT_EQ(flags[1] & 1, 0) << "the slot is an island";
+    EXPECT_GT(vertices[1], 8) << "the slot's ends as arcs' points";
+
+    EntListClass* list = thelist;
+    EntListClass scratch;
+    thelist = &scratch;
+    auto db = DXF_ReadFile(path);
+    DxfReader reader;
+    ASSERT_TRUE(reader.ImportDatabase(*db, -1, true, true, true, false));
+    HatchClass* back = nullptr;
+    for (EntListElement* el = scratch.GetFirst(); el; el = el->Next())
+        if (auto* h = dynamic_cast<HatchClass*>(el->Data())) back = h;
+    ASSERT_NE(back, nullptr);
+    // Regenerated as the import's end regenerates what is due, on its scaled boundary.
+    ASSERT_TRUE(back->Regen());
+    EXPECT_NEAR(back->GetHLayer(0)->LayerHeight * back->GetScale(1), 0.125, 1e-9)
+        << "the lines as far apart as before";
+    EXPECT_NEAR(HatchedArea(back), expected, 0.05) << "the plate less the slot, imported";
+    scratch.FreeList(1);
+    thelist = list;
+    std::remove(path.c_str());
 }
 
 TEST_F(DxfExportTest, UnitsScaleTheFileAndTheImportScalesBack) {

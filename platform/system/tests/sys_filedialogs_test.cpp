@@ -797,3 +797,51 @@ TEST_F(FileDialogs, AShortClickOnAPopUpsBoxPicksNoRow) {
     script.Flush();
     EXPECT_EQ(chosen, (std::vector<short>{0, 0, 0, 0})) << "the first row stays chosen";
 }
+
+// An installed preview gets a box beside the list; the selected file is drawn into it when the
+// preview takes it, whether it was clicked or picked by a typed beginning, and the box is left
+// empty for another file.
+TEST_F(FileDialogs, TheOpenDialogPreviewsTheSelectedFileItsPreviewTakes) {
+    Touch("part.c3d");
+    std::vector<std::string> drawn;
+    kvoRect box{}, area{};
+    SYS_SetOpenFilePreview({[](const std::string& path) {
+                                return path.size() > 4 && path.substr(path.size() - 4) == ".c3d";
+                            },
+                            [&](const std::string& path, const kvoRect& r) {
+                                drawn.push_back(path);
+                                area = r;
+                            }});
+    script.whenOpen = [&] {
+        ControlClass* c = SYS_ControlRecord(Item(kFileDlgPreview));
+        ASSERT_NE(c, nullptr);
+        box = c->bounds;
+        ClickRow("part.c3d", false);
+        script.whenOpen = [&] {
+            ClickRow("b.txt", false);
+            script.whenOpen = [&] {
+                TypeName("pa");
+                script.whenOpen = [&] { script.Key(27); };
+            };
+        };
+    };
+    FileNameSpec file;
+    EXPECT_EQ(SYS_OpenFile(&file, 0), 0);
+    script.Flush();
+    SYS_SetOpenFilePreview({});
+    EXPECT_GT(box.right - box.left, 100);
+    EXPECT_EQ(box.right - box.left, box.bottom - box.top) << "a square box";
+    ASSERT_GE(drawn.size(), 2u) << "clicked, then typed";
+    for (const std::string& path : drawn)
+        EXPECT_EQ(path, scratch.File("part.c3d"));
+    EXPECT_GT(area.left, box.left);
+    EXPECT_LT(area.right, box.right);
+
+    // Without a preview the dialog has no box.
+    script.whenOpen = [&] {
+        EXPECT_EQ(SYS_ControlRecord(Item(kFileDlgPreview)), nullptr);
+        script.Key(27);
+    };
+    EXPECT_EQ(SYS_OpenFile(&file, 0), 0);
+    script.Flush();
+}
