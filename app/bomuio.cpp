@@ -28,6 +28,7 @@
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_filedialogs.h"
 
+#include <algorithm>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -126,6 +127,11 @@ Pt3D Anchor(EntData* e) {
 
 } // namespace
 
+EntData* BOMUIO_RecordHolder(EntData* e) {
+    if (!e || e->m_flags.type != ENT_SOLID) return e;
+    return SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(e), 1);
+}
+
 long BOMUIO_Attach(AttributeClass const* templ) {
     if (!templ || !thelist) return 0;
     DrawingCurrent();
@@ -144,8 +150,14 @@ long BOMUIO_Attach(AttributeClass const* templ) {
         }
     }
     const bool opened = Open(kUndoAttach);
+    // The rows go to the parts: steps of one history share their container's row.
+    std::vector<EntData*> targets;
+    for (EntData* e : chosen)
+        if (EntData* holder = BOMUIO_RecordHolder(e);
+            holder && std::find(targets.begin(), targets.end(), holder) == targets.end())
+            targets.push_back(holder);
     long n = 0;
-    for (EntData* e : chosen) {
+    for (EntData* e : targets) {
         // A row of the same template takes the new values; otherwise a new row.
         AttributeClass* same = nullptr;
         for (AttributeClass* r : BOM_Records(e))

@@ -688,6 +688,54 @@ TEST_F(BomPaletteApp, RowsApplyOncePerEntityUnderUndoThenTableExportAndAWideTemp
     EXPECT_EQ(Run(), 0);
 }
 
+// A solid stands for its part: two steps of one history selected take one row, on the part's
+// history container, and any step selected later shows that row.
+TEST_F(BomPaletteApp, TheStepsOfOnePartShareOneRowOnItsHistoryContainer) {
+    WriteTemplates();
+    SolidClass *first = nullptr, *united = nullptr;
+    Step([&] {
+        first = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        thelist->Insert(first);
+        auto* tool = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+        thelist->Insert(tool);
+        united = new SolidClass;
+        united->m_flags.SetSubType(200);
+        thelist->Insert(united);
+        LINK_AddPCLink(first, united, LINK_SOLID_UNION, 0, LINK_CLASS_FEATURE);
+        LINK_AddPCLink(tool, united, LINK_SOLID_UNION, 0, LINK_CLASS_NORMAL);
+        ASSERT_EQ(united->Regen(), 1);
+        gSelect->SelectOne(first, 0, 1, 1);
+        gSelect->SelectOne(united, 0, 1, 1);
+        EXPECT_EQ(menuBar->Action(kWindowMenu * 256 + 22), 1);
+        ASSERT_NE(ATTBOM_Palette(), nullptr);
+        ASSERT_STREQ(ATTBOM_Palette()->Chosen()->TemplateName(), "Standard Bracket");
+        ATTBOM_Palette()->Value(0)->SetText("BR-9");
+        Press(kvoAttBomDlgC::kApply);
+    });
+    Step([&] {
+        SolidClass* container = SOLIDU_GetHistoryContainer(united, 0);
+        ASSERT_NE(container, nullptr) << "Apply made the part's container";
+        EXPECT_EQ(SOLIDU_GetHistoryContainer(first, 0), container);
+        kvoList own;
+        EXPECT_EQ(LINK_GetLinks(own, container, LINK_DIR_CHILD, LINK_ATT_BOM), 1) << "one row";
+        for (SolidClass* step : {first, united}) {
+            kvoList none;
+            EXPECT_EQ(LINK_GetLinks(none, step, LINK_DIR_CHILD, LINK_ATT_BOM), 0)
+                << "no row on the step itself";
+        }
+        ASSERT_EQ(Live<AttributeClass>(ENT_ATTRIBUTE).size(), 1u);
+        EXPECT_STREQ(Live<AttributeClass>(ENT_ATTRIBUTE)[0]->Text(0), "BR-9");
+        for (SolidClass* step : {united, first}) {
+            gSelect->DeSelect(1);
+            EXPECT_EQ(ValueText(0), "");
+            gSelect->SelectOne(step, 0, 1, 1);
+            EXPECT_EQ(ValueText(0), "BR-9") << "any step shows the part's row";
+        }
+        Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 } // namespace
 
 namespace {

@@ -286,6 +286,28 @@ TEST_F(XHatchApp, HatchSelectionRefusesWhatItCannotHatchWithItsMessage) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A clip an earlier drawing left on the window (a drawing view's frame) does not cut the new
+// hatch: hatching starts from the whole window.
+TEST_F(XHatchApp, HatchingDrawsOverTheWholeWindowWhateverClipWasLeft) {
+    Step([&] {
+        const short id = globals->m_curWindow;
+        ASSERT_NE(SYS_WindowOfId(id), nullptr);
+        SYS_2DWinClip(id, -1, -1, -1, -1);
+        const Rect whole = SYS_WindowOfId(id)->clip;
+        SYS_2DWinClip(id, 10, 10, 20, 20);
+        SelectOnly(Square(100, 100));
+        menuBar->Action(134 * 256 + 13);
+        ASSERT_EQ(Live(ENT_HATCH).size(), 1u);
+        const Rect clip = SYS_WindowOfId(id)->clip;
+        EXPECT_EQ(clip.left, whole.left);
+        EXPECT_EQ(clip.top, whole.top);
+        EXPECT_EQ(clip.right, whole.right);
+        EXPECT_EQ(clip.bottom, whole.bottom);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The palette: default mode without a selection, Apply making the default that item 13 uses;
 // target mode over two hatches of one pattern at different scales; the fields' limits; the
 // preview follows the rotation and not the scale.
