@@ -1,12 +1,14 @@
 // The Verify menu's result dialogs as a person meets them: on a drawing of two blocks and a
 // circle, everything selected, Properties shows the mass properties of the blocks and then the
 // circle's planar area properties with the circle drawn in green, Area shows the circle's area,
-// and a damaged material file read by Properties brings up the Message Log with its warning.
+// a material the user added is removed with Yes to the question, and a damaged material file
+// read by Properties brings up the Message Log with its warning.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -160,6 +162,71 @@ TEST_F(InquiryJourney, AreaShowsTheSelectedCirclesAreaInThreeUnits) {
     Key("Return");
     Rest();
     EXPECT_TRUE(Await("the dialog to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+}
+
+// A material the user added, chosen in the Mass Properties dialog's material list and removed
+// with Yes to the question: the user's materials file no longer holds it.
+class MaterialRemoveJourney : public InquiryJourney {
+protected:
+    void TearDown() override {
+        InquiryJourney::TearDown();
+        if (!std::getenv("XDG_DATA_HOME")) return;
+        std::error_code ec;
+        std::filesystem::remove(Environ() + "Materials.ini", ec);
+    }
+    static std::string UsersFile() {
+        std::ifstream in(Environ() + "Materials.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(MaterialRemoveJourney, YesRemovesAUsersMaterial) {
+    if (!std::getenv("XDG_DATA_HOME")) GTEST_SKIP() << "no data folder of the journey's own";
+    std::filesystem::create_directories(Environ());
+    // The installed metals, and Bronze after them, added by the user.
+    std::ofstream(Environ() + "Materials.ini", std::ios::binary)
+        << "[_Categories]\r\nMetals=0\r\n[Metals]\r\nSteel=1\r\nAluminum=2\r\nBrass=3\r\n"
+           "Copper=4\r\nCast Iron=5\r\nTitanium=6\r\nBronze=7\r\n[Metals.Bronze]\r\n"
+           "Density=0.32\r\n";
+    OpenAndSelectAll();
+    Choose(kVerify, kPropertiesRow);
+    Shot shown;
+    const Rect mass = AwaitDialog("the Mass Properties dialog", 469, 257, &shown);
+    ASSERT_FALSE(mass.Empty());
+    // The material list opens with its first entry over it; Bronze is the eighth.
+    constexpr int kItem = 18;
+    const int lx = mass.x + 136, ly = mass.y + 26;
+    MoveTo(lx, ly + kItem / 2);
+    X().Click(lx, ly + kItem / 2);
+    ASSERT_TRUE(Await("the material list to open", [&](const Shot& s) {
+        return s.Count({lx - 40, ly + kItem * 3, 80, kItem}, Dark) > 10;
+    }));
+    MoveTo(lx, ly + 1 + 7 * kItem + kItem / 2);
+    X().Click(lx, ly + 1 + 7 * kItem + kItem / 2);
+    Rest();
+    ASSERT_TRUE(Await("Bronze's density in the field", [&](const Shot& s) {
+        return !s.SameAs(shown, {mass.x + 296, mass.y + 66, 65, 21});
+    }));
+    // Remove, then Yes (the question's default button). The question stands above the dialog.
+    const Shot chosen = Settled();
+    const Rect above{mass.x + 100, mass.y - 70, 220, 60};
+    ClickAt(mass.x + 324, mass.y + 36);
+    Rest();
+    ASSERT_TRUE(Await("the question", [&](const Shot& s) { return !s.SameAs(chosen, above); }));
+    Settled();
+    Key("Return");
+    Rest();
+    ASSERT_TRUE(
+        Await("the question to close", [&](const Shot& s) { return s.SameAs(chosen, above); }));
+    // Cancel, then Escape on the planar dialog.
+    ClickAt(mass.x + 420, mass.y + 55);
+    AwaitDialog("the Planar Area Properties dialog", 499, 138, &shown);
+    Key("Escape");
+    Rest();
+    ASSERT_TRUE(Await("the dialogs to close", [&](const Shot& s) { return ModalBox(s).Empty(); }));
+    const std::string file = UsersFile();
+    EXPECT_EQ(file.find("Bronze"), std::string::npos) << file;
+    EXPECT_NE(file.find("Titanium"), std::string::npos) << "the other materials stay";
 }
 
 // The Message Log window: modeless, at its fixed place at the screen's top left, its client
