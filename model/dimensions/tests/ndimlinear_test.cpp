@@ -9,11 +9,13 @@
 #include "model/annotations/tests/scratch_stream.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -299,6 +302,51 @@ TEST(LinearDimenTest, ALinkedDimensionFollowsItsLine) {
         Near(d->GetPts(2), c.p2);
         LINK_RemovePCLink(&line, d.get());
     }
+}
+
+// Records which entities had their snap points rebuilt.
+class SnapRecorder : public EntSnapEngine {
+public:
+    void UpdateEntity(EntData* e) override { updated.push_back(e); }
+    void FillCache(EntData*) override {}
+    void InitCursor(short) override {}
+    void UpdateFile() override {}
+    short SnapsEnabled(short) const override { return 1; }
+    void EnableSnaps(short, short) override {}
+    short SetFilterOption(short, short, short) override { return 0; }
+    void UpdateInternalMasks() override {}
+    void pushFilterSettings() override {}
+    void popFilterSettings() override {}
+    short AddPerpTangents(Pt3D const&, Pt3D const&, Pt3D const&) override { return 0; }
+    short AddEntAlignments(EntData*) override { return 0; }
+    Pt3D GetCurSnap() const override { return Pt3D(); }
+    EntData* GetSnapEntity() const override { return nullptr; }
+    std::vector<EntData*> updated;
+};
+
+SnapRecorder* gRecorder = nullptr;
+
+TEST(LinearDimenTest, ARegenerationRebuildsTheSnapPointsAndALaterLayoutFollowsThePoints) {
+    SnapRecorder recorder;
+    gRecorder = &recorder;
+    ENTSNAP_engine = [] { return static_cast<EntSnapEngine*>(gRecorder); };
+    auto d = Linear(kDimSubHorizontal, {{0, 0, 0}, {4, 0, 0}, {2, 1, 0}});
+    ASSERT_EQ(d->Regen(), 1);
+    ENTSNAP_engine = nullptr;
+    gRecorder = nullptr;
+    EXPECT_NE(std::find(recorder.updated.begin(), recorder.updated.end(), d.get()),
+              recorder.updated.end())
+        << "the snap cache is told of the new points";
+
+    // A display-point pass from outside a regeneration lays the lines out again.
+    d->m_pts[1] = Pt3D(6, 0, 0);
+    d->CalcDisplayPts(1, 0);
+    Near(d->witnessPts[2], Pt3D(6, 0.0625, 0));
+    EXPECT_NEAR(d->GetDimValue(), 6, 1e-9);
+    // The pass a regeneration makes itself does not run the layout a second time.
+    d->m_pts[1] = Pt3D(8, 0, 0);
+    d->CalcDisplayPts(kDimFromRegen, 0);
+    EXPECT_NEAR(d->GetDimValue(), 6, 1e-9);
 }
 
 TEST(LinearDimenTest, DamagedDimensionsDrawAndExplodeSafely) {
