@@ -5,6 +5,8 @@
 #include "app/dimentools.h"
 #include "interaction/dialogs/dimstddlg.h"
 
+#include "display/views/docwindow.h"
+#include "display/windows/window.h"
 #include "foundation/dimensions/dimenunits.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/inicache/iniutils.h"
@@ -324,6 +326,8 @@ void ChangeOne(DimenClass* d, short menu, short value) {
         const double offset = d->FirstOffset(1);
         const int16_t tol = r.toleranceType;
         DIMEN_StandardInitData(&r, static_cast<unsigned short>(value), 0);
+        // The entity's own flag follows the standard's scale-with-text bit.
+        d->SetScaleWithText(r.dimFlags & kDimFlagScaleWithText ? 1 : 0);
         d->FirstOffset(offset, 1);
         r.toleranceType = tol;
         break;
@@ -589,6 +593,8 @@ void DimensionStandards() {
 } // namespace
 
 void DIMEN_PopUp(short menu, short value) {
+    // A palette or the menu bar may hold the port: the picks act on the drawing.
+    if (kvoDrawWindowClass* d = WINDOW_CurDrawWindow()) WINDOW_SetCurrentWindow(d->id, 0);
     if (menu == kDimensionMenu) {
         if (value == 1) DimensionStandards();
         if (value == 17) ArrowSizes();
@@ -671,6 +677,14 @@ void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const
     menuBar->EnableItem(kDimensionMenu, 3, linearOn);
     menuBar->EnableItem(kDimensionMenu, 4, linearOn);
     if (linearOn) {
+        // The precisions read as fractions for a fractional dimension, as decimals otherwise.
+        if (kvoMenu* precision = BarMenu(kDimLinearMenu)) {
+            menuBar->DeleteToEnd(kDimLinearMenu, 1);
+            MBAR_SetLinear(precision, linear.toleranceType == 9 || linear.toleranceType == 10 ||
+                                              linear.IsStackedFraction()
+                                          ? 1
+                                          : 0);
+        }
         if (linear.toleranceType >= 1 && linear.toleranceType <= 8)
             Check(176, static_cast<short>(linear.toleranceType + 8));
         if (linear.dimNumDecimals >= 0 && linear.dimNumDecimals <= 6)
