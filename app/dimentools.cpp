@@ -17,6 +17,7 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmuio.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
@@ -36,6 +37,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/geometry/polygon.h"
 #include "model/globals/globals.h"
+#include "model/solids/solid.h"
 #include "model/undo/undo.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
@@ -237,7 +239,8 @@ short GetSnapCurve(EntData** ent, EntData** curve, Pt3D* pt) {
     *ent = snap.GetSnapEntity();
     *pt = snap.GetCurSnap();
     *curve = snap.GetSnapCurve();
-    if (*ent && (*ent)->m_flags.type == ENT_SOLID && thelist) {
+    auto solid = [&] { return *ent && (*ent)->m_flags.type == ENT_SOLID; };
+    if (solid() && thelist) {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
             EntData* e = el->Data();
             if (e && e->CheckFlags() && e->m_flags.type == ENT_POINT && e->NumDefPts > 0 &&
@@ -245,6 +248,21 @@ short GetSnapCurve(EntData** ent, EntData** curve, Pt3D* pt) {
                 *ent = *curve = e;
         }
     }
+    // A point entity standing on the picked solid's point is what was meant.
+    if (solid() && *curve && snap.prevSnapEntity && snap.prevSnapEntity->m_flags.type == ENT_POINT)
+        *ent = *curve = snap.prevSnapEntity;
+    if (solid() && !*curve)
+        if (auto* body = dynamic_cast<SolidClass*>(*ent))
+            for (SolidEdgeCurve const& c : body->data.EdgeCurves) {
+                auto* edge = dynamic_cast<CurveClass*>(c.curve);
+                Pt3D foot;
+                double t = 0;
+                if (edge && edge->ProjectPoint(0, *pt, &foot, nullptr, &t) &&
+                    (foot - *pt).length() < 1e-4) {
+                    *curve = edge;
+                    break;
+                }
+            }
     return 1;
 }
 
@@ -347,7 +365,7 @@ RadialDimen* CreateDiamOut(CurveClass* curve, Pt3D* pt, short withUndo) {
     return MakeRadial(curve, pt, kDimSubDiameter, withUndo);
 }
 
-short QuickInBox(Pt3D const& pt, DimenClass* dim, short) {
+short QuickInBox(Pt3D const& pt, DimenClass* dim, short mark) {
     TextClass* t = dim ? dim->GetTextPtr(kDimTextValue) : nullptr;
     if (!t || !curview) return 0;
     t->CalcExtents(1);
@@ -356,8 +374,15 @@ short QuickInBox(Pt3D const& pt, DimenClass* dim, short) {
     curview->ModToWin(t->m_extents->modelMin, &ax, &ay);
     curview->ModToWin(t->m_extents->modelMax, &bx, &by);
     curview->ModToWin(pt, &px, &py);
-    return px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) &&
-           py <= std::max(ay, by);
+    if (px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) &&
+        py <= std::max(ay, by))
+        return 1;
+    // A miss shows where the point and the dimension's line position are.
+    if (mark) {
+        DSP_DrawPnt(pt);
+        if (dim->NumDefPts > 2) DSP_DrawPnt(dim->GetPts(2));
+    }
+    return 0;
 }
 
 namespace {
@@ -525,8 +550,20 @@ DimenClass* LinearPlacement(bool point1, bool point2, Pt3D const* picks) {
 } // namespace
 
 void DIMEN_DIMSmartUIO(short) {
+    // While sketching the bar takes the value of each dimension made.
+    if (DCMUIO_IsSketchActive()) DIMEN_Quickbar(nullptr);
     lastDim = nullptr;
     SCData& snap = EVT_Snap();
+    // Only what can be measured is picked: curves, points, solids and own-data surfaces.
+    const SelectStruct savedFilter = gSelect ? gSelect->filter : SelectStruct();
+    if (gSelect) {
+        ENTSEL_SetMask(gSelect->filter.typeMask, 1, 3);
+        ENTSEL_SetMask(gSelect->filter.typeMask, ENT_SOLID, 1);
+        ENTSEL_SetMask(gSelect->filter.typeMask, 2, 1);
+    }
+    auto marking = [](unsigned char on) {
+        if (gSelect) gSelect->filter.selectMark = on;
+    };
     while (!NewOption) {
         gSnapEnt1 = gSnapEnt2 = gSnapCurve1 = gSnapCurve2 = nullptr;
         Message(5769);
@@ -535,8 +572,10 @@ void DIMEN_DIMSmartUIO(short) {
             snap.SetFilterOption(static_cast<short>(-k), 1, 1);
         EVT_DAClass acc(1, 2);
         Pt3D picks[2];
-        acc.GetModelPoints(3);
+        marking(0);
+        acc.GetModelPoints(1);
         if (NewOption || acc.count < 1) {
+            marking(1);
             snap.UpdateInternalMasks();
             continue;
         }
@@ -554,6 +593,7 @@ void DIMEN_DIMSmartUIO(short) {
                 point2 = PointPickKind(snap.GetCurSnapType());
             }
         }
+        marking(1);
         if (NewOption) {
             snap.UpdateInternalMasks();
             break;
@@ -580,16 +620,22 @@ void DIMEN_DIMSmartUIO(short) {
             }
             RenderOptions.staticMode = RenderOptions.renderMode = requested ? requested : 1;
             lastDim = made;
-            if (made && !NewOption) {
-                RecordNew(made, kUndoLinear);
-                QBAR_Hilite(made);
+            if (made && NewOption) made = nullptr;
+            if (made && undo) {
+                undo->InitList(SS_Text(kUndoLinear).c_str(), 1);
+                made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                // A dimension made while sketching drives the sketch.
+                if (globals && globals->m_sketchMode) DCM_DistantConstraint(made, nullptr);
+                undo->CloseList();
             }
+            DIMEN_Quickbar(made);
         }
         ENTSEL_NotifySelect(2);
         snap.UpdateInternalMasks();
     }
     EVT_SetLanrekCursor(38);
     QBAR_Activate(nullptr, 1);
+    if (gSelect) gSelect->filter = savedFilter;
 }
 
 // ---- Horizontal, vertical and parallel
