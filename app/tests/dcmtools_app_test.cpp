@@ -732,7 +732,7 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         ASSERT_EQ(shown.size(), 21u) << "frames 0 to 20";
         for (size_t i = 0; i < shown.size(); ++i) {
             char want[64];
-            std::snprintf(want, sizeof want, "%lf", i == 20 ? 10.0 : 1.0 + 0.45 * double(i));
+            std::snprintf(want, sizeof want, "%.10g", i == 20 ? 10.0 : 1.0 + 0.45 * double(i));
             EXPECT_EQ(shown[i], want) << "frame " << i;
             EXPECT_NEAR(widths[i], std::atof(want), 1e-6) << "the bottom follows frame " << i;
         }
@@ -772,7 +772,7 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         for (size_t i = 0; i < shown.size(); ++i) {
             const size_t frame = i <= 20 ? i : 40 - i;
             char want[64];
-            std::snprintf(want, sizeof want, "%lf",
+            std::snprintf(want, sizeof want, "%.10g",
                           frame == 20 ? 10.0 : 1.0 + 0.45 * double(frame));
             EXPECT_EQ(shown[i], want) << "pass " << i;
         }
@@ -792,9 +792,9 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
     Step([&] { ticks(); });
     Step([&] {
         ASSERT_EQ(shown.size(), 23u);
-        EXPECT_EQ(shown[20], "10.000000");
-        EXPECT_EQ(shown[21], "1.000000");
-        EXPECT_EQ(shown[22], "1.450000");
+        EXPECT_EQ(shown[20], "10");
+        EXPECT_EQ(shown[21], "1");
+        EXPECT_EQ(shown[22], "1.45");
         EXPECT_EQ(Animation()->State(), kvoDcmVcrDlgC::Play) << "a loop plays on until stopped";
         ClickIn(Animation(), kvoDcmVcrDlgC::Stop);
     });
