@@ -139,8 +139,9 @@ TEST_F(SketchJourney, ABlocksTopFaceSketchedOnWithLinesThenLeftByTheExitButtonAn
 
 // A rectangle sketched, constrained and dimensioned: the rectangle tool's rectangle made 4 by 2
 // in its quick bar, Auto over it, the smart dimension of its bottom, 5 typed into the quick bar:
-// the rectangle is 5 wide. Animate plays the dimension from 4 to 6 (its settings as a person left
-// them) and puts the 5 back at the end. Window > Equations lists the dimension's variable.
+// the rectangle is 5 wide; 4.5 typed on the dimension's Edit Object page: 4.5 wide. Animate plays
+// the dimension from 4 to 6 (its settings as a person left them) and puts the 4.5 back at the
+// end. Window > Equations lists the dimension's variable.
 TEST_F(SketchJourney, ARectanglesDimensionTypedAndAnimatedReshapesItAndIsListedAsAVariable) {
     if (const char* data = std::getenv("XDG_DATA_HOME")) {
         const std::string folder = std::string(data) + "/quillmark/Environ";
@@ -257,13 +258,32 @@ TEST_F(SketchJourney, ARectanglesDimensionTypedAndAnimatedReshapesItAndIsListedA
         << "the top side is " << topRun(five) << " pixels, wanted " << typed;
     Keep("typed 5", five);
 
+    // Edit Object: the dimension picked with the select tool, 4.5 typed on its page and applied.
+    PickTool(kSelectTool);
+    int dimX = 0, dimY = 0;
+    ASSERT_TRUE(DarkNear(five, rect.x + rect.w / 2 - 40, bottom + 34, 12, &dimX, &dimY))
+        << "no dimension line below the rectangle";
+    ClickAt(dimX, dimY);
+    Rest();
+    const Rect page =
+        ApplyOnEditPage(AtRest(), "the dimension page in the palette", 100, 44, "4.5");
+    ASSERT_FALSE(page.Empty());
+    Key("ctrl+i");
+    Rest();
+    const int edited = width * 9 / 8;
+    Shot applied;
+    ASSERT_TRUE(Await(
+        "the rectangle 4.5 wide", [&](const Shot& s) { return std::abs(topRun(s) - edited) <= 3; },
+        &applied))
+        << "the top side is " << topRun(applied) << " pixels, wanted " << edited;
+    Keep("edited 4.5", applied);
+
     // Animate: the option, then the dimension; frames wider than 5 come, then the 5 again.
     ClickAt(animateButton.CentreX(), animateButton.CentreY());
     Rest();
     Settled();
     const Shot beforePick = AtRest();
-    int dimX = 0, dimY = 0;
-    ASSERT_TRUE(DarkNear(beforePick, rect.x + rect.w / 4, bottom + 30, 12, &dimX, &dimY))
+    ASSERT_TRUE(DarkNear(beforePick, rect.x + rect.w / 2 - 40, bottom + 34, 12, &dimX, &dimY))
         << "no dimension line below the rectangle";
     ClickAt(dimX, dimY);
     Shot wide;
@@ -272,8 +292,8 @@ TEST_F(SketchJourney, ARectanglesDimensionTypedAndAnimatedReshapesItAndIsListedA
         &wide));
     Keep("a frame", wide);
     Rest();
-    EXPECT_TRUE(Await("the 5 again after the last frame",
-                      [&](const Shot& s) { return std::abs(topRun(s) - typed) <= 3; }));
+    EXPECT_TRUE(Await("the 4.5 again after the last frame",
+                      [&](const Shot& s) { return std::abs(topRun(s) - edited) <= 3; }));
     Key("Escape");
     Rest();
 
