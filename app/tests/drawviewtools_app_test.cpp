@@ -355,7 +355,7 @@ TEST_F(DrawViewToolsApp,
     });
     Step([&] {
         std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 3u) << "front, top and right";
+        ASSERT_EQ(views.size(), 4u) << "front, top, right and isometric";
         for (AuxViewClass* v : views) {
             EXPECT_EQ(v->m_flags.IsSubType(255), kAuxViewModelToSheet);
             kvoList parents, lines;
@@ -1055,7 +1055,7 @@ TEST_F(DrawViewToolsApp, TheWizardsSheetKeepsItsTitlesInTheTitleBlockAndItsViews
             EXPECT_LT(x.modelMax.y, row.y1);
         }
         std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 3u);
+        ASSERT_EQ(views.size(), 4u);
         for (AuxViewClass* v : views) {
             const double x0 = std::min(v->m_pts[0].x, v->m_pts[1].x),
                          x1 = std::max(v->m_pts[0].x, v->m_pts[1].x),
@@ -1066,9 +1066,11 @@ TEST_F(DrawViewToolsApp, TheWizardsSheetKeepsItsTitlesInTheTitleBlockAndItsViews
             EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= 17 && y1 <= 11) << "on the sheet";
             EXPECT_TRUE(x1 <= 11 || y0 >= 2) << "clear of the title block";
         }
-        // Front (the first) and right (the last) side by side.
+        // Front (the first) and right (the third) side by side, top and isometric above them.
         EXPECT_DOUBLE_EQ(views[0]->m_pts[0].y, views[2]->m_pts[0].y);
         EXPECT_DOUBLE_EQ(views[0]->m_pts[1].y, views[2]->m_pts[1].y);
+        EXPECT_DOUBLE_EQ(views[1]->m_pts[0].y, views[3]->m_pts[0].y);
+        EXPECT_DOUBLE_EQ(views[1]->m_pts[1].y, views[3]->m_pts[1].y);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
