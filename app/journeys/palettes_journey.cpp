@@ -308,6 +308,44 @@ TEST_F(PalettesJourney, PressingAndHoldingAToolOpensItsFlyOut) {
               [&](const Shot& s) { return s.SameAs(before, beside); });
 }
 
+// The surface palette's creation button, held, offers every tool of its family: nine buttons,
+// the tube and the branched surface among them, each with its picture.
+TEST_F(PalettesJourney, TheHeldCreationButtonOffersEverySurfaceCreationTool) {
+    constexpr int kSurfacesRow = 2, kCreationItem = 1, kCreationTools = 9;
+    Launch();
+    const Shot start = AtRest();
+    Shot shown = ChooseWindowRow(kSurfacesRow);
+    Rect where = ChangedWindow(start, shown);
+    // A palette shown at start is hidden by the first choice: the second shows it.
+    if (!where.Empty() && start.Count(where, Dark) > shown.Count(where, Dark)) {
+        const Shot hidden = shown;
+        shown = ChooseWindowRow(kSurfacesRow);
+        where = ChangedWindow(hidden, shown);
+    }
+    ASSERT_FALSE(where.Empty()) << "the Surfaces row opened no palette";
+    const std::vector<Rect> families = PaletteButtons(shown, where);
+    ASSERT_GT(families.size(), size_t(kCreationItem)) << "the surface palette shows no buttons";
+    const Rect creation = families[kCreationItem];
+    X().Move(creation.CentreX(), creation.CentreY());
+    X().Press();
+    // The fly-out's row stands level with the held button (the trackball's own buttons lie
+    // close above and below it).
+    const Rect beside{creation.Right() - 4, creation.y - 6, kCreationTools * 30 + 60,
+                      creation.h + 12};
+    size_t seen = 0;
+    Await("a fly-out of " + std::to_string(kCreationTools) + " tools with their pictures",
+          [&](const Shot& s) {
+              const std::vector<Rect> flyout = PaletteButtons(s, beside);
+              seen = flyout.size();
+              if (flyout.size() != size_t(kCreationTools)) return false;
+              for (const Rect& b : flyout)
+                  if (!HasIcon(s, b)) return false;
+              return true;
+          });
+    X().Release();
+    EXPECT_EQ(seen, size_t(kCreationTools));
+}
+
 TEST_F(PalettesJourney, AClickOnTheDrawingsTitleLeavesEveryPaletteVisible) {
     Launch();
     // The views palette opens over the drawing window, beside the tools and the trackball.
@@ -365,28 +403,7 @@ TEST_F(PalettesJourney, PalettesOpenedOneAfterAnotherCoverNoneOpenedBefore) {
 TEST_F(PalettesJourney, TheTrackBallNamesTheViewTheDrawingShows) {
     Launch();
     const Shot start = AtRest();
-    // The ball: the rows of the screen's left third holding many pixels of its shaded blue
-    // (neither the strips' blue nor the axes).
-    const auto ball = [](uint32_t c) {
-        return Red(c) >= 80 && Red(c) <= 130 && Green(c) >= 100 && Green(c) <= 145 &&
-               Blue(c) >= 170;
-    };
-    const Rect left{0, 60, X().Bounds().w / 3, X().Bounds().h - 120};
-    Rect sphere;
-    for (int y = left.y; y < left.Bottom(); ++y) {
-        int n = 0, first = -1, last = -1;
-        for (int x = left.x; x < left.Right(); ++x)
-            if (ball(start.At(x, y))) {
-                ++n;
-                if (first < 0) first = x;
-                last = x;
-            }
-        if (n < 50) continue;
-        if (sphere.Empty()) sphere = {first, y, last - first + 1, 1};
-        sphere.x = std::min(sphere.x, first);
-        sphere.w = std::max(sphere.Right(), last + 1) - sphere.x;
-        sphere.h = y - sphere.y + 1;
-    }
+    const Rect sphere = TrackBallRows(start);
     if (sphere.w < 60 || sphere.h < 30) {
         Fail("no trackball ball on the screen", start);
         return;

@@ -188,11 +188,39 @@ TEST_F(SurfacesFromCurvesTest, DraftsLeaveTheSourceAcrossItsSurface) {
     Own(up);
     EXPECT_NEAR(std::fabs(up->CalcOnePoint(0.5).z), 1.0, 1e-3);
 
+    // Along the whole guide the fit keeps within its tolerance of the draft line.
+    for (int i = 0; i <= 20; ++i) {
+        const Pt3D p = draft->CalcOnePoint(i / 20.0);
+        EXPECT_NEAR(std::fabs(p.y), 1.0, 0.005) << "at t = " << i / 20.0;
+    }
+    // A skin's two draft curves: 0.01 off the guide, tilted a degree up and down.
+    CurveClass* skins[2] = {nullptr, nullptr};
+    ASSERT_EQ(CRVFit_ProjectSkinCurves(plate, guide, skins), 1);
+    Own(skins[0]);
+    Own(skins[1]);
+    const Pt3D a = skins[0]->CalcOnePoint(0.5), b = skins[1]->CalcOnePoint(0.5);
+    EXPECT_NEAR(std::hypot(a.y, a.z), 0.01, 1e-4);
+    EXPECT_NEAR(std::fabs(a.z), 0.01 * std::sin(M_PI / 180), 1e-5);
+    EXPECT_NEAR(a.z, -b.z, 1e-6) << "one to either side";
+    CurveClass* none[2] = {nullptr, nullptr};
+    EXPECT_EQ(CRVFit_ProjectSkinCurves(nullptr, guide, none), 0);
+
     ASurfClass* strip = Surface();
     ASSERT_EQ(GEI_DraftSurface(plate, guide, 0, 1.0, 0.0, 0.0, strip), 1);
     EXPECT_NEAR(Area(strip), 4.0, 1e-3);
     // Without a guide and without an edge of that id there is nothing to draft from.
     EXPECT_EQ(GEI_DraftSurface(plate, nullptr, 987654, 1.0, 0.0, 0.0, strip), 0);
+
+    // Round an ellipse bent tighter than the draft length (radius 1/6 at its ends against 0.4):
+    // inwards the draft curve crosses itself and the draft is refused with one alert, outwards
+    // it is made.
+    EllipseClass* oval = Ellipse(Pt3D(2, 1, 0), 1.5, 0.5, 0, 360);
+    boxes.clear();
+    int made = 0;
+    for (double length : {0.4, -0.4})
+        made += GEI_DraftSurface(plate, oval, 0, length, 0.0, 0.0, Surface());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 } // namespace
