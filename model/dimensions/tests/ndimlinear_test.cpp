@@ -9,6 +9,7 @@
 #include "model/annotations/tests/scratch_stream.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
+#include "model/dimensions/ndimkinds.h"
 #include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
@@ -265,6 +266,47 @@ TEST(LinearDimenTest, MovingOnePointKeepsTheTextAtItsFraction) {
     d->Modify(1, m, nullptr);
     EXPECT_NEAR(d->dimData.firstOffset, 2, 1e-9);
     EXPECT_NEAR(d->dimLinePts[0].y, 2, 1e-9);
+}
+
+// A drag of the whole dimension lands its line point on the plane along the line of sight.
+Pt3D gSight;
+bool gHaveSight = false;
+
+TEST(LinearDimenTest, DraggingTheDimensionMovesItsLinePointAlongTheLineOfSight) {
+    struct Case {
+        const char* name;
+        bool view;
+        Pt3D sight, drag, expected;
+    };
+    const Case cases[] = {
+        // No view: straight back onto the plane.
+        {"no view", false, Pt3D(), Pt3D(0, 1, 1), Pt3D(1, 2, 0)},
+        // Looking down the plane's normal: the same.
+        {"square view", true, Pt3D(0, 0, -1), Pt3D(0, 1, 1), Pt3D(1, 2, 0)},
+        // Seen at 45 degrees from below y: a move out of the plane slides along the sight line.
+        {"angled view", true, Pt3D(0, 1, -1), Pt3D(0, 0, 1), Pt3D(1, 2, 0)},
+        // A sight line lying in the plane cannot reach it: the point stays where it was moved.
+        {"edge-on view", true, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 2, 0)},
+    };
+    DimenKindDrawHooks& hooks = DIMEN_KindDrawHooks();
+    const auto saved = hooks.viewDir;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSight = c.sight;
+        gHaveSight = c.view;
+        hooks.viewDir = [](Pt3D* dir) {
+            *dir = gSight;
+            return gHaveSight;
+        };
+        auto d = Linear(kDimSubHorizontal, {{0, 0, 0}, {4, 0, 0}, {1, 1, 0}});
+        ASSERT_EQ(d->Regen(), 1);
+        Matrix4 m;
+        m.translate(c.drag.x, c.drag.y, c.drag.z);
+        d->Modify(1, m, nullptr);
+        Near(d->GetPts(2), c.expected);
+        EXPECT_NEAR(d->dimData.firstOffset, 2, 1e-9);
+    }
+    hooks.viewDir = saved;
 }
 
 TEST(LinearDimenTest, ALinkedDimensionFollowsItsLine) {
