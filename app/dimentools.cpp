@@ -37,6 +37,7 @@
 #include "model/entities/linkmgr.h"
 #include "model/geometry/polygon.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_edges_to_curves.h"
 #include "model/solids/solid.h"
 #include "model/undo/undo.h"
 #include "model/views/dsp.h"
@@ -528,10 +529,35 @@ bool Parallel(EntData* a, EntData* b) {
     return c >= 0 ? c >= 0.999999 : c <= -0.999999;
 }
 
+// The sweep in degrees of the model edge a drawing view's line stands for; 0 when it is no
+// circle or arc.
+double RoundEdgeSweep(CurveClass* line) {
+    EntData* feature = AUXVIEW_FindParentFeature(line);
+    CurveClass* edge = nullptr;
+    if (!feature || feature == line || !GEI_ExplodeEdge(feature, line->EdgeId(), &edge) || !edge)
+        return 0;
+    auto* circle = dynamic_cast<CircleClass*>(edge);
+    const double sweep = circle ? circle->Angle() : 0;
+    delete edge;
+    return sweep;
+}
+
 DimenClass* LinearPlacement(bool point1, bool point2, Pt3D const* picks) {
     WaitButtonUp();
     if (gSnapCurve1->m_flags.type == 2 && !gSnapCurve2) return nullptr;
     const bool between = gSnapCurve2 && !(point1 && point2);
+    // A drawing view's side view of a hole or boss is dimensioned by its model edge's radius or
+    // diameter, where it was picked; such a dimension is not dragged into place.
+    if (gSnapCurve1->m_flags.type == ENT_LINE &&
+        gSnapCurve1->m_flags.IsSubType(255) == ENT_SUB_LINE_SEGMENTS) {
+        if (AUXVIEW_EdgeType(gSnapCurve1, nullptr, nullptr, nullptr, nullptr) == 10) {
+            auto* edge = static_cast<CurveClass*>(gSnapCurve1);
+            Pt3D at = picks[1];
+            return RoundEdgeSweep(edge) > 359
+                       ? static_cast<DimenClass*>(CreateDiamOut(edge, &at, 0))
+                       : CreateRadialOut(edge, &at, 0);
+        }
+    }
     Pt3D measured[2] = {picks[0], picks[1]};
     if (!gSnapCurve2 && IsCurve(gSnapCurve1)) {
         auto* c = static_cast<CurveClass*>(gSnapCurve1);
@@ -801,7 +827,16 @@ short UpdateLengthDim(EVT_DAClass*, Pt3D pt, short) {
     return 0;
 }
 
-// A circle or arc under one pick (ellipses are not taken); null when the tool ended.
+// A circle, an arc or a drawing view's line of a round model edge.
+bool RoundPick(EntData* e) {
+    if (!e) return false;
+    if (e->m_flags.type == ENT_CIRCLE) return true;
+    return e->m_flags.type == ENT_LINE && e->m_flags.IsSubType(255) == ENT_SUB_LINE_SEGMENTS &&
+           AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10;
+}
+
+// A circle or arc, or a view's round edge, under one pick (ellipses are not taken); null when
+// the tool ended.
 EntData* SelectCircleDA(Pt3D* pt) {
     SCData& snap = EVT_Snap();
     snap.SetMaskOnOnly(-SNAP_ONENTITY, 0);
@@ -812,7 +847,7 @@ EntData* SelectCircleDA(Pt3D* pt) {
         acc.GetPlanarPoints(1);
         if (NewOption || acc.count < 1) continue;
         EntData* e = snap.GetSnapEntity();
-        if (e && e->m_flags.type == ENT_CIRCLE) {
+        if (RoundPick(e)) {
             ent = e;
             *pt = acc.GetPts(0);
             break;
@@ -1083,6 +1118,8 @@ short UpdateOrdinate(EVT_DAClass* acc, Pt3D pt, short code, bool vertical) {
     if (code == 1) {
         if (acc->count <= 0) return 1;
         if (!pOriginOrdinate && acc->count == 1) {
+            // The origin of the series stays marked while the ordinates are placed.
+            DSP_DrawHilitePnt(acc->GetPts(0), 2);
             EVT_SetLanrekCursor(vertical ? 42 : 40);
             Message(vertical ? 445 : 442);
         } else {

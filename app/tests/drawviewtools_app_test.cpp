@@ -6,7 +6,8 @@
 // "Model To Sheet" on a missing layout alerts and leaves the drawing as it was; a section of
 // mode 1 placed below its parent with its label there, a detail whose scale the quick bar
 // sets, Align from the pop-up and the pop-up through a Control click; Properties from the
-// pop-up refusing a zero scale and applying as one undo step.
+// pop-up refusing a zero scale and applying as one undo step; the smart and radius dimension
+// tools on a view's line of a round model edge.
 #include "app/tests/running_app.h"
 
 #include "foundation/kernel/api_body.h"
@@ -27,8 +28,11 @@
 #include "interaction/ui/popup.h"
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/pdf/testing/pdftools.h"
@@ -119,6 +123,21 @@ protected:
         thelist->Insert(block);
         block->Regen();
         return block;
+    }
+    // The window pixel of the edited view that shows the model point p: the one the click's
+    // own mapping takes nearest to it.
+    static void Pixel(Pt3D const& p, short* x, short* y) {
+        ViewClass const* own = globals->m_activeAuxView->OwnView();
+        double best = 1e300;
+        for (short wx = own->SMinX; wx <= own->SMaxX; ++wx)
+            for (short wy = own->SMinY; wy <= own->SMaxY; ++wy) {
+                Pt3D m;
+                curview->WinToMod(wx, wy, &m.x, &m.y, &m.z);
+                Pt3D d = m - p;
+                d = d - own->viewNorm *
+                            (d.x * own->viewNorm.x + d.y * own->viewNorm.y + d.z * own->viewNorm.z);
+                if (d.length() < best) best = d.length(), *x = wx, *y = wy;
+            }
     }
     static std::string TopUndo() {
         return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
@@ -472,6 +491,105 @@ TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
         EXPECT_EQ(TopUndo(), SS_Text(3415));
         ASSERT_EQ(UNDO_UndoCmd(1), 1);
         EXPECT_EQ(Views().size(), 1u);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The smart dimension tool on a view's line of a round model edge (a cylinder's top circle,
+// seen edge-on from the front) makes the circle's diameter dimension at the click at once,
+// linked to the line, with one undo step; the radius tool takes that line as a circle too.
+TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter) {
+    script.waitForSteps = true;
+    LineClass* rim = nullptr;
+    Pt3D at;
+    Step([&] {
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, -1), SPAposition(0, 0, 1), 1, 1, 1,
+                                            nullptr, body)
+                        .ok());
+        auto* cylinder = new SolidClass;
+        GEI_AssignBody(cylinder, body, 0);
+        thelist->Insert(cylinder);
+        cylinder->Regen();
+        cylinder->m_flags.shown = 0;
+        // Shown three times its size, so that a pick between two of the rim's points is clear
+        // of both.
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(100, 150), Model(700, 600));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(cylinder, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        v->Data().scale = 3;
+        ASSERT_EQ(v->Regen(), 1);
+        EntData* e = nullptr;
+        for (long n = 1; !rim && LINK_GetCLink(v->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n)
+            if (e && e->m_flags.type == ENT_LINE && e->m_flags.subtype == ENT_SUB_LINE_SEGMENTS &&
+                e->NumDefPts >= 2 && AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10)
+                rim = static_cast<LineClass*>(e);
+        ASSERT_NE(rim, nullptr) << "the rim's line";
+        // The middle of the segment that looks longest from the front, clear of its ends.
+        double longest = -1;
+        for (int32_t k = 0; k + 1 < rim->NumDefPts; k += 2) {
+            const Pt3D a = rim->GetPts(k), b = rim->GetPts(k + 1);
+            if (std::fabs(b.x - a.x) <= longest) continue;
+            longest = std::fabs(b.x - a.x);
+            at = Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        }
+        MENU_SetArrowTool();
+    });
+    // Entered by a click, its lines are picked through its own view.
+    Step([&] { Click(300, 320); });
+    Step([&] {
+        ASSERT_NE(globals->m_activeAuxView, nullptr);
+        // The smart tool of the dimension palette.
+        PopUpClass* palette = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(8, &palette));
+        POPUP_SetCurOption(palette->GetMenuID(), 0);
+        script.PostMouseDown(2 + 17, short(76 + 8 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 8 * 24 + 12));
+    });
+    long before = 0;
+    Step([&] {
+        before = undo->UndoCount();
+        short x = 0, y = 0;
+        Pixel(at, &x, &y);
+        Click(x, y);
+    });
+    Step([&] {
+        std::vector<DimenClass*> dims;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted && el->Data()->m_flags.type == ENT_DIMEN)
+                dims.push_back(static_cast<DimenClass*>(el->Data()));
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubDiameter) << "a diameter, not a length";
+        EXPECT_NEAR(dims[0]->GetDimValue(), 2, 1e-3);
+        EntData* parent = nullptr;
+        EXPECT_TRUE(LINK_GetPLink(dims[0]->m_links, kDimLinkRadial, 1, &parent));
+        EXPECT_EQ(parent, rim);
+        EXPECT_EQ(undo->UndoCount(), before + 1) << "made without a placement drag";
+        // The radius tool (the palette's "Radial in" item) takes the same line as a circle.
+        gSelect->DeSelect(1);
+        PopUpClass* palette = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(8, &palette));
+        POPUP_SetCurOption(palette->GetMenuID(), 5);
+        script.PostMouseDown(2 + 17, short(76 + 8 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 8 * 24 + 12));
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        globals->m_activeAuxView->OwnView()->ModToWin(at, &x, &y);
+        Click(x, y);
+    });
+    Step([&] {
+        DimenClass* radius = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted &&
+                el->Data()->m_flags.type == ENT_DIMEN &&
+                el->Data()->m_flags.IsSubType(255) == kDimSubRadius)
+                radius = static_cast<DimenClass*>(el->Data());
+        ASSERT_NE(radius, nullptr) << "the radius of the rim";
+        EXPECT_NEAR(radius->GetDimValue(), 1, 1e-3);
+        EXPECT_EQ(undo->UndoCount(), before + 2);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
