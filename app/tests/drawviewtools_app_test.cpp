@@ -461,6 +461,35 @@ TEST_F(DrawViewToolsApp, ModelToSheetWithNothingSelectedAsksForTheModelThenRunsT
 
 // Alt-dragging the top edge of a front view 100 pixels up makes a projected view above it that
 // looks from the top, one undo step.
+// A click enters a drawing view only while the selection filter takes drawing views.
+TEST_F(DrawViewToolsApp, AViewIsEnteredByAClickOnlyWhileTheFilterTakesViews) {
+    script.waitForSteps = true;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(200, 250), Model(420, 400));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        ASSERT_EQ(v->Regen(), 1);
+        MENU_SetArrowTool();
+    });
+    Step([&] {
+        gSelect->filter.typeMask[ENT_AUXVIEW] = 0;
+        Click(300, 320);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, nullptr) << "views left out of the filter";
+        gSelect->filter.typeMask[ENT_AUXVIEW] = 1;
+        Click(300, 320);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, Views()[0]) << "entered";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
     script.waitForSteps = true;
     Step([&] {

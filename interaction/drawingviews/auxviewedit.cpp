@@ -364,7 +364,9 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
     if (edited && curDrawView && std::fabs(curDrawView->viewNorm.z) == 1.0 &&
         InsideWindow(edited, x, y))
         return 0;
-    AuxViewClass* found = SearchAllViews(x, y);
+    // A selection filter that leaves drawing views out keeps them from being entered.
+    const bool selectable = !gSelect || gSelect->filter.typeMask[ENT_AUXVIEW];
+    AuxViewClass* found = selectable ? SearchAllViews(x, y) : nullptr;
     if (!found && !edited) return 0;
     if (found == edited) return 0;
     if (gSelect) gSelect->DeSelect(1);
