@@ -459,10 +459,10 @@ TEST_F(DrawViewToolsApp, ModelToSheetWithNothingSelectedAsksForTheModelThenRunsT
     EXPECT_EQ(Run(), 0);
 }
 
-// Alt-dragging the top edge of a front view 100 pixels up makes a projected view above it that
-// looks from the top, one undo step.
-// A click enters a drawing view only while the selection filter takes drawing views.
-TEST_F(DrawViewToolsApp, AViewIsEnteredByAClickOnlyWhileTheFilterTakesViews) {
+// A click enters a drawing view only while the selection filter takes drawing views; the
+// work-plane menu then offers the planes of the view's projection.
+TEST_F(DrawViewToolsApp,
+       AViewIsEnteredByAClickOnlyWhileTheFilterTakesViewsAndThePlanesMenuFollowsIt) {
     script.waitForSteps = true;
     Step([&] {
         SolidClass* block = Block();
@@ -485,11 +485,22 @@ TEST_F(DrawViewToolsApp, AViewIsEnteredByAClickOnlyWhileTheFilterTakesViews) {
     });
     Step([&] {
         EXPECT_EQ(globals->m_activeAuxView, Views()[0]) << "entered";
+        // The work-plane menu follows the view's front projection.
+        auto enabled = [](short item) {
+            kvoMenuItem* it =
+                menuBar->Menu()->FindItem(unsigned(kPlanesMenu) * 256u + unsigned(item));
+            return it ? it->IsEnabled() : -1;
+        };
+        EXPECT_EQ(enabled(2), 1);
+        EXPECT_EQ(enabled(3), 0);
+        EXPECT_EQ(enabled(4), 0);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
 }
 
+// Alt-dragging the top edge of a front view 100 pixels up makes a projected view above it that
+// looks from the top, one undo step.
 TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
     script.waitForSteps = true;
     Step([&] {

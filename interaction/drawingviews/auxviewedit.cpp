@@ -6,6 +6,7 @@
 #include "foundation/geometry/matrix4.h"
 #include "foundation/strings/istring.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/cpuio.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/group.h"
@@ -385,6 +386,8 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
         SetEdited(nullptr);
         EVT_Snap().InitCursor(1);
     }
+    // The work plane followed the view entered or the sheet.
+    CPUIO_UpdateMenu(nullptr);
     return 1;
 }
 
