@@ -15,7 +15,7 @@
 namespace {
 
 // Window menu rows (separators not counted): the Solids palette and the constraint palette.
-constexpr int kSolidsRow = 3, kSketchRow = 14, kEquationsRow = 15;
+constexpr int kSolidsRow = 3, kSketchRow = 15, kEquationsRow = 16;
 constexpr int kPolygonTool = 5, kDimensionTool = 8;
 constexpr int kAnimateButton = 1, kAutoButton = 2, kLastButton = 14;
 constexpr int kPrimitives = 0, kBlock = 2;

@@ -10,7 +10,7 @@ namespace {
 
 // The Window menu's Solids row, and the Solids palette's column: its families, each with a
 // fly-out of tools.
-constexpr int kSolidsRow = 3, kSnapFiltersRow = 8;
+constexpr int kSolidsRow = 3, kSnapFiltersRow = 9;
 constexpr int kPrimitives = 0, kUtils = 3;
 // Tools in the fly-outs, left to right.
 constexpr int kBlock = 2, kCylinder = 3, kSubtract = 1;
