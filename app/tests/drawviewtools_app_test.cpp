@@ -43,6 +43,7 @@
 #include "model/render/renderutils.h"
 #include "model/solids/solid.h"
 #include "model/undo/undo.h"
+#include "model/views/testing/view_pixels.h"
 #include "model/views/view.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
@@ -499,8 +500,9 @@ TEST_F(DrawViewToolsApp,
     EXPECT_EQ(Run(), 0);
 }
 
-// Alt-dragging the top edge of a front view 100 pixels up makes a projected view above it that
-// looks from the top, one undo step.
+// Alt-dragging the top edge of a front view 100 pixels up shows the frame's outline following
+// the drag vertically, then makes a projected view above it that looks from the top, one undo
+// step.
 TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
     script.waitForSteps = true;
     Step([&] {
@@ -514,12 +516,40 @@ TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
         MENU_SetArrowTool();
     });
     Step([&] { Click(300, 320); });
+    // Pressed and moved, not yet let go: an outline of the frame follows the drag upwards only.
+    std::vector<uint32_t> before;
+    int w = 0, h = 0;
+    short left = 0, right = 0, top = 0, gx = 0, gy = 0;
     Step([&] {
         AuxViewClass* v = Views()[0];
         ASSERT_EQ(globals->m_activeAuxView, v);
         ViewClass* own = v->OwnView();
+        left = own->SMinX, right = own->SMaxX, top = own->SMinY;
+        before = TEST_ViewPixels(CurrentId(), &w, &h);
         const short x = short((own->SMinX * 3 + own->SMaxX) / 4), y = own->SMinY;
-        Drag(x, y, short(x + 10), short(y - 100), kModOption);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        short sx = x, sy = y;
+        gx = short(x + 10), gy = short(y - 100);
+        SYS_LocalToGlobal(CurrentId(), &sx, &sy);
+        SYS_LocalToGlobal(CurrentId(), &gx, &gy);
+        script.PostMove(sx, sy, kModOption);
+        script.PostMouseDown(sx, sy, kModOption);
+        for (int i = 1; i <= 4; ++i)
+            script.PostMove(short(sx + (gx - sx) * i / 4), short(sy + (gy - sy) * i / 4),
+                            kModOption);
+    });
+    Step([&] {
+        const std::vector<uint32_t> during = TEST_ViewPixels(CurrentId(), &w, &h);
+        ASSERT_EQ(during.size(), before.size());
+        auto changed = [&](int row) {
+            long n = 0;
+            for (int x = left + 5; x < right - 5 && row >= 0 && row < h; ++x)
+                if (during[size_t(row * w + x)] != before[size_t(row * w + x)]) ++n;
+            return n;
+        };
+        EXPECT_GT(changed(top - 100), (right - left) / 8) << "the outline's top side, 100 up";
+        EXPECT_EQ(changed(top - 90), 0) << "not shifted by the sideways part of the drag";
+        script.PostMouseUp(gx, gy, kModOption);
     });
     Step([&] {
         std::vector<AuxViewClass*> views = Views();
