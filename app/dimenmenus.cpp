@@ -5,6 +5,8 @@
 #include "app/dimentools.h"
 #include "interaction/dialogs/dimstddlg.h"
 
+#include "display/views/docwindow.h"
+#include "display/windows/window.h"
 #include "foundation/dimensions/dimenunits.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/inicache/iniutils.h"
@@ -21,12 +23,15 @@
 #include "interaction/ui/penuio.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "model/annotations/dcmregen.h"
+#include "model/annotations/dcmsolve.h"
 #include "model/annotations/dcmuio.h"
 #include "model/annotations/draftpalettes.h"
 #include "model/annotations/fonttable.h"
 #include "model/annotations/text.h"
 #include "model/annotations/textfontmenu.h"
 #include "model/annotations/texttools.h"
+#include "model/annotations/varrelations.h"
 #include "model/curves/curve.h"
 #include "model/dialogs/layerdlgs.h"
 #include "model/dialogs/modeless.h"
@@ -37,16 +42,22 @@
 #include "model/dimensions/ndimcentre.h"
 #include "model/dimensions/ndimradial.h"
 #include "model/entities/entlist.h"
+#include "model/entities/entlistmodify.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
+#include "model/entities/linkuio.h"
 #include "model/filemgr/initable.h"
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/solids/solid.h"
 #include "model/undo/undo.h"
 #include "model/views/rgbtable.h"
+#include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
+#include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -324,6 +335,8 @@ void ChangeOne(DimenClass* d, short menu, short value) {
         const double offset = d->FirstOffset(1);
         const int16_t tol = r.toleranceType;
         DIMEN_StandardInitData(&r, static_cast<unsigned short>(value), 0);
+        // The entity's own flag follows the standard's scale-with-text bit.
+        d->SetScaleWithText(r.dimFlags & kDimFlagScaleWithText ? 1 : 0);
         d->FirstOffset(offset, 1);
         r.toleranceType = tol;
         break;
@@ -589,6 +602,8 @@ void DimensionStandards() {
 } // namespace
 
 void DIMEN_PopUp(short menu, short value) {
+    // A palette or the menu bar may hold the port: the picks act on the drawing.
+    if (kvoDrawWindowClass* d = WINDOW_CurDrawWindow()) WINDOW_SetCurrentWindow(d->id, 0);
     if (menu == kDimensionMenu) {
         if (value == 1) DimensionStandards();
         if (value == 17) ArrowSizes();
@@ -671,6 +686,14 @@ void dimen_SetMenu(DimenClass* dim, DimenStruct const& linear, DimenStruct const
     menuBar->EnableItem(kDimensionMenu, 3, linearOn);
     menuBar->EnableItem(kDimensionMenu, 4, linearOn);
     if (linearOn) {
+        // The precisions read as fractions for a fractional dimension, as decimals otherwise.
+        if (kvoMenu* precision = BarMenu(kDimLinearMenu)) {
+            menuBar->DeleteToEnd(kDimLinearMenu, 1);
+            MBAR_SetLinear(precision, linear.toleranceType == 9 || linear.toleranceType == 10 ||
+                                              linear.IsStackedFraction()
+                                          ? 1
+                                          : 0);
+        }
         if (linear.toleranceType >= 1 && linear.toleranceType <= 8)
             Check(176, static_cast<short>(linear.toleranceType + 8));
         if (linear.dimNumDecimals >= 0 && linear.dimNumDecimals <= 6)
@@ -945,6 +968,8 @@ void QBDimensionValue(char values[][255], unsigned char const*, unsigned char, s
     EntData* e = QBAR_ModifyEnt(1);
     if (!IsDim(e)) return;
     auto* d = static_cast<DimenClass*>(e);
+    const short window = globals ? globals->m_curWindow : -1;
+    if (window >= 0) SYS_2DWinClip(window, -1, -1, -1, -1);
     d->DrawAllWindows(kDrawInvalidate);
     if (undo) {
         undo->InitList("Modify Value", 1);
@@ -952,8 +977,28 @@ void QBDimensionValue(char values[][255], unsigned char const*, unsigned char, s
         undo->CloseList();
     }
     d->SetText(values[0]);
-    if (!d->Regen()) UNDO_UndoCmd(1);
+    short ok = d->Regen();
     d->DrawAllWindows(kDrawInvalidate);
+    DCM_UpdateVarFromDim(d);
+    if (auto* sketch = dynamic_cast<SolidClass*>(DCM_GetSketchSurface(d))) {
+        // A value the sketch cannot be solved for is taken back at once.
+        if (!DCM_SketchRegen(sketch, 1) ||
+            ((d->dimData.dimFlags & kDimFlagSketch) && !DCMTestSketch(sketch, nullptr))) {
+            UNDO_UndoCmd(1);
+            DLG_EquationUpdate(1);
+            return;
+        }
+        if (!prefs || !prefs->m_general || !prefs->m_general->m_autoRegen) {
+            DLG_EquationUpdate(1);
+            return;
+        }
+        DCM_UpdateAllSketches(d);
+        ok = LINKUIO_RegenAll(0);
+        if (window >= 0) SYS_2DWinClip(window, -1, -1, -1, -1);
+        if (curview) curview->Repaint(RenderOptions.renderMode, 1, 1, nullptr);
+    }
+    if (!ok) UNDO_UndoCmd(1);
+    DLG_EquationUpdate(1);
 }
 
 } // namespace
@@ -1133,6 +1178,8 @@ void CheckReferenceLink(DimenClass* dim, CurveClass* curve) {
 }
 
 void DIMEN_InstallTools() {
+    // A dimension selected alone shows its value in the quick bar, to be edited there.
+    ENTLIST_SetQuickbarLoader(ENT_DIMEN, DIMEN_Quickbar);
     DIMEN_MenuProc = DIMEN_StartUp;
     DIMEN_CleanUpProc = DIMEN_ShutDown;
     DIMEN_UnitsChangeProc = DIMEN_UnitsRefresh;

@@ -17,6 +17,7 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmuio.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/curve.h"
@@ -36,6 +37,8 @@
 #include "model/entities/linkmgr.h"
 #include "model/geometry/polygon.h"
 #include "model/globals/globals.h"
+#include "model/modeler/gei_edges_to_curves.h"
+#include "model/solids/solid.h"
 #include "model/undo/undo.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
@@ -237,7 +240,8 @@ short GetSnapCurve(EntData** ent, EntData** curve, Pt3D* pt) {
     *ent = snap.GetSnapEntity();
     *pt = snap.GetCurSnap();
     *curve = snap.GetSnapCurve();
-    if (*ent && (*ent)->m_flags.type == ENT_SOLID && thelist) {
+    auto solid = [&] { return *ent && (*ent)->m_flags.type == ENT_SOLID; };
+    if (solid() && thelist) {
         for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
             EntData* e = el->Data();
             if (e && e->CheckFlags() && e->m_flags.type == ENT_POINT && e->NumDefPts > 0 &&
@@ -245,6 +249,21 @@ short GetSnapCurve(EntData** ent, EntData** curve, Pt3D* pt) {
                 *ent = *curve = e;
         }
     }
+    // A point entity standing on the picked solid's point is what was meant.
+    if (solid() && *curve && snap.prevSnapEntity && snap.prevSnapEntity->m_flags.type == ENT_POINT)
+        *ent = *curve = snap.prevSnapEntity;
+    if (solid() && !*curve)
+        if (auto* body = dynamic_cast<SolidClass*>(*ent))
+            for (SolidEdgeCurve const& c : body->data.EdgeCurves) {
+                auto* edge = dynamic_cast<CurveClass*>(c.curve);
+                Pt3D foot;
+                double t = 0;
+                if (edge && edge->ProjectPoint(0, *pt, &foot, nullptr, &t) &&
+                    (foot - *pt).length() < 1e-4) {
+                    *curve = edge;
+                    break;
+                }
+            }
     return 1;
 }
 
@@ -347,7 +366,7 @@ RadialDimen* CreateDiamOut(CurveClass* curve, Pt3D* pt, short withUndo) {
     return MakeRadial(curve, pt, kDimSubDiameter, withUndo);
 }
 
-short QuickInBox(Pt3D const& pt, DimenClass* dim, short) {
+short QuickInBox(Pt3D const& pt, DimenClass* dim, short mark) {
     TextClass* t = dim ? dim->GetTextPtr(kDimTextValue) : nullptr;
     if (!t || !curview) return 0;
     t->CalcExtents(1);
@@ -356,8 +375,15 @@ short QuickInBox(Pt3D const& pt, DimenClass* dim, short) {
     curview->ModToWin(t->m_extents->modelMin, &ax, &ay);
     curview->ModToWin(t->m_extents->modelMax, &bx, &by);
     curview->ModToWin(pt, &px, &py);
-    return px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) &&
-           py <= std::max(ay, by);
+    if (px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) &&
+        py <= std::max(ay, by))
+        return 1;
+    // A miss shows where the point and the dimension's line position are.
+    if (mark) {
+        DSP_DrawPnt(pt);
+        if (dim->NumDefPts > 2) DSP_DrawPnt(dim->GetPts(2));
+    }
+    return 0;
 }
 
 namespace {
@@ -503,10 +529,35 @@ bool Parallel(EntData* a, EntData* b) {
     return c >= 0 ? c >= 0.999999 : c <= -0.999999;
 }
 
+// The sweep in degrees of the model edge a drawing view's line stands for; 0 when it is no
+// circle or arc.
+double RoundEdgeSweep(CurveClass* line) {
+    EntData* feature = AUXVIEW_FindParentFeature(line);
+    CurveClass* edge = nullptr;
+    if (!feature || feature == line || !GEI_ExplodeEdge(feature, line->EdgeId(), &edge) || !edge)
+        return 0;
+    auto* circle = dynamic_cast<CircleClass*>(edge);
+    const double sweep = circle ? circle->Angle() : 0;
+    delete edge;
+    return sweep;
+}
+
 DimenClass* LinearPlacement(bool point1, bool point2, Pt3D const* picks) {
     WaitButtonUp();
     if (gSnapCurve1->m_flags.type == 2 && !gSnapCurve2) return nullptr;
     const bool between = gSnapCurve2 && !(point1 && point2);
+    // A drawing view's side view of a hole or boss is dimensioned by its model edge's radius or
+    // diameter, where it was picked; such a dimension is not dragged into place.
+    if (gSnapCurve1->m_flags.type == ENT_LINE &&
+        gSnapCurve1->m_flags.IsSubType(255) == ENT_SUB_LINE_SEGMENTS) {
+        if (AUXVIEW_EdgeType(gSnapCurve1, nullptr, nullptr, nullptr, nullptr) == 10) {
+            auto* edge = static_cast<CurveClass*>(gSnapCurve1);
+            Pt3D at = picks[1];
+            return RoundEdgeSweep(edge) > 359
+                       ? static_cast<DimenClass*>(CreateDiamOut(edge, &at, 0))
+                       : CreateRadialOut(edge, &at, 0);
+        }
+    }
     Pt3D measured[2] = {picks[0], picks[1]};
     if (!gSnapCurve2 && IsCurve(gSnapCurve1)) {
         auto* c = static_cast<CurveClass*>(gSnapCurve1);
@@ -525,8 +576,20 @@ DimenClass* LinearPlacement(bool point1, bool point2, Pt3D const* picks) {
 } // namespace
 
 void DIMEN_DIMSmartUIO(short) {
+    // While sketching the bar takes the value of each dimension made.
+    if (DCMUIO_IsSketchActive()) DIMEN_Quickbar(nullptr);
     lastDim = nullptr;
     SCData& snap = EVT_Snap();
+    // Only what can be measured is picked: curves, points, solids and own-data surfaces.
+    const SelectStruct savedFilter = gSelect ? gSelect->filter : SelectStruct();
+    if (gSelect) {
+        ENTSEL_SetMask(gSelect->filter.typeMask, 1, 3);
+        ENTSEL_SetMask(gSelect->filter.typeMask, ENT_SOLID, 1);
+        ENTSEL_SetMask(gSelect->filter.typeMask, 2, 1);
+    }
+    auto marking = [](unsigned char on) {
+        if (gSelect) gSelect->filter.selectMark = on;
+    };
     while (!NewOption) {
         gSnapEnt1 = gSnapEnt2 = gSnapCurve1 = gSnapCurve2 = nullptr;
         Message(5769);
@@ -535,8 +598,10 @@ void DIMEN_DIMSmartUIO(short) {
             snap.SetFilterOption(static_cast<short>(-k), 1, 1);
         EVT_DAClass acc(1, 2);
         Pt3D picks[2];
-        acc.GetModelPoints(3);
+        marking(0);
+        acc.GetModelPoints(1);
         if (NewOption || acc.count < 1) {
+            marking(1);
             snap.UpdateInternalMasks();
             continue;
         }
@@ -554,6 +619,7 @@ void DIMEN_DIMSmartUIO(short) {
                 point2 = PointPickKind(snap.GetCurSnapType());
             }
         }
+        marking(1);
         if (NewOption) {
             snap.UpdateInternalMasks();
             break;
@@ -580,16 +646,22 @@ void DIMEN_DIMSmartUIO(short) {
             }
             RenderOptions.staticMode = RenderOptions.renderMode = requested ? requested : 1;
             lastDim = made;
-            if (made && !NewOption) {
-                RecordNew(made, kUndoLinear);
-                QBAR_Hilite(made);
+            if (made && NewOption) made = nullptr;
+            if (made && undo) {
+                undo->InitList(SS_Text(kUndoLinear).c_str(), 1);
+                made->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                // A dimension made while sketching drives the sketch.
+                if (globals && globals->m_sketchMode) DCM_DistantConstraint(made, nullptr);
+                undo->CloseList();
             }
+            DIMEN_Quickbar(made);
         }
         ENTSEL_NotifySelect(2);
         snap.UpdateInternalMasks();
     }
     EVT_SetLanrekCursor(38);
     QBAR_Activate(nullptr, 1);
+    if (gSelect) gSelect->filter = savedFilter;
 }
 
 // ---- Horizontal, vertical and parallel
@@ -755,7 +827,16 @@ short UpdateLengthDim(EVT_DAClass*, Pt3D pt, short) {
     return 0;
 }
 
-// A circle or arc under one pick (ellipses are not taken); null when the tool ended.
+// A circle, an arc or a drawing view's line of a round model edge.
+bool RoundPick(EntData* e) {
+    if (!e) return false;
+    if (e->m_flags.type == ENT_CIRCLE) return true;
+    return e->m_flags.type == ENT_LINE && e->m_flags.IsSubType(255) == ENT_SUB_LINE_SEGMENTS &&
+           AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10;
+}
+
+// A circle or arc, or a view's round edge, under one pick (ellipses are not taken); null when
+// the tool ended.
 EntData* SelectCircleDA(Pt3D* pt) {
     SCData& snap = EVT_Snap();
     snap.SetMaskOnOnly(-SNAP_ONENTITY, 0);
@@ -766,7 +847,7 @@ EntData* SelectCircleDA(Pt3D* pt) {
         acc.GetPlanarPoints(1);
         if (NewOption || acc.count < 1) continue;
         EntData* e = snap.GetSnapEntity();
-        if (e && e->m_flags.type == ENT_CIRCLE) {
+        if (RoundPick(e)) {
             ent = e;
             *pt = acc.GetPts(0);
             break;
@@ -1037,6 +1118,8 @@ short UpdateOrdinate(EVT_DAClass* acc, Pt3D pt, short code, bool vertical) {
     if (code == 1) {
         if (acc->count <= 0) return 1;
         if (!pOriginOrdinate && acc->count == 1) {
+            // The origin of the series stays marked while the ordinates are placed.
+            DSP_DrawHilitePnt(acc->GetPts(0), 2);
             EVT_SetLanrekCursor(vertical ? 42 : 40);
             Message(vertical ? 445 : 442);
         } else {

@@ -49,8 +49,9 @@ short MoveDimension(EntData* dim, Pt3D& pt, short unused = 0);
 // One step of that drag: the dimension rubber-banded from p to the snapped point k (taken away
 // in exclusive-or, moved, drawn again); p becomes its dimension-line point.
 void DIMEN_DragStep(DimenClass* dim, Pt3D& p, Pt3D k);
-// pt inside the window rectangle of dim's value text (edges inclusive).
-short QuickInBox(Pt3D const& pt, DimenClass* dim, short unused);
+// pt inside the window rectangle of dim's value text (edges inclusive); a miss with mark draws
+// pt and the dimension's point 2 as dots.
+short QuickInBox(Pt3D const& pt, DimenClass* dim, short mark);
 
 // The picks of the running tool (the smart and length tools clear them every cycle).
 extern EntData* gSnapEnt1;

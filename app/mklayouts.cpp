@@ -1,6 +1,6 @@
 // Writes the layouts the drawing wizard ships ("Layouts/" of the installation data) through the
 // drawing file's record writer: a B-size sheet with a title block holding the texts "Company
-// Name" and "Drawing Title", and front, top and right drawing views clear of it.
+// Name" and "Drawing Title", and front, top, right and isometric drawing views clear of it.
 //   qm_mklayouts FOLDER
 #include "interaction/selection/entsel.h"
 #include "model/annotations/text.h"
@@ -20,6 +20,9 @@
 
 namespace {
 
+// The standard view the isometric drawing view looks along.
+constexpr int kIsometricViewId = 7;
+
 void Line(double x0, double y0, double x1, double y1) {
     auto* l = new LineClass(Pt3D(x0, y0, 0), Pt3D(x1, y1, 0));
     thelist->Insert(l);
@@ -35,20 +38,26 @@ void Text(double x, double y, double height, const char* s) {
     thelist->Insert(t);
 }
 
-// A drawing view of the model seen from eye, its frame between two sheet corners.
-void View(ViewClass& sheet, Pt3D const& eye, Pt3D const& up, const char* name, double x0, double y0,
-          double x1, double y1) {
+// A drawing view of the model, its frame between two sheet corners, its lines from the exact
+// hidden-line removal.
+AuxViewClass* View(ViewClass& sheet, const char* name, double x0, double y0, double x1, double y1) {
     Pt3D corners[2] = {Pt3D(x0, y1, 0), Pt3D(x1, y0, 0)};
     auto* v = new AuxViewClass(&sheet, corners, 1.0);
     v->m_flags.SetSubType(kAuxViewModelToSheet);
-    v->OwnView()->MakeView(eye, Pt3D(0, 0, 0), up);
     v->OwnView()->SetName(name);
     v->SetName(name);
     AuxViewData& d = v->Data();
     d.winXMin = -1, d.winXMax = 1, d.winYMin = -1, d.winYMax = 1;
     d.scale = 1.0;
-    d.wireframeMode = d.displayMode = 20;
+    d.wireframeMode = d.displayMode = 7;
     thelist->Insert(v);
+    return v;
+}
+
+// One seen from eye.
+void View(ViewClass& sheet, Pt3D const& eye, Pt3D const& up, const char* name, double x0, double y0,
+          double x1, double y1) {
+    View(sheet, name, x0, y0, x1, y1)->OwnView()->MakeView(eye, Pt3D(0, 0, 0), up);
 }
 
 } // namespace
@@ -80,10 +89,15 @@ int main(int argc, char** argv) {
     Text(11.2, 1.35, 0.3, "Company Name");
     Text(11.2, 0.3, 0.4, "Drawing Title");
     // The front and right views side by side above the title block's height, the top view above
-    // the front one: a view shows only what its frame holds, so none reaches the title block.
+    // the front one and the isometric view above the right one: a view shows only what its frame
+    // holds, so none reaches the title block.
     View(sheet, Pt3D(0, -500, 0), Pt3D(0, 0, 1), "Front", 1, 2.5, 8, 6);
     View(sheet, Pt3D(0, 0, 500), Pt3D(0, 1, 0), "Top", 1, 6.5, 8, 10.5);
     View(sheet, Pt3D(500, 0, 0), Pt3D(0, 0, 1), "Right", 9, 2.5, 16, 6);
+    // The isometric view at three quarters: a body seen corner on needs more room.
+    AuxViewClass* iso = View(sheet, "Isometric", 9, 6.5, 16, 10.5);
+    iso->OwnView()->MakeView(kIsometricViewId, 0);
+    iso->Data().scale = 0.75;
 
     const std::string path = std::string(argv[1]) + "/Standard B Size.qm";
     const short ok = NATIVE_SaveDrawing(path.c_str(), 2, 0);

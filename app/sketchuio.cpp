@@ -191,22 +191,6 @@ bool SketchIsEmpty(EntData* sketch) {
     return true;
 }
 
-// Curves and points drawn on the sketch's curve layer while sketching belong to it: a sketch
-// left with them is no empty sketch, and they do not go with its layers.
-void JoinDrawnCurves(EntData* sketch) {
-    if (!thelist || !sketchData.curveLayer) return;
-    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
-        EntData* e = el->Data();
-        if (!e || e == sketch || e->m_flags.deleted || e->m_flags.membership ||
-            e->m_flags.layerId != sketchData.curveLayer)
-            continue;
-        if (e->ClassType() != ENT_CLASS_CURVE && e->m_flags.type != ENT_POINT) continue;
-        EntData* owner = nullptr;
-        if (LINK_GetCLink(e->m_links, LINK_SKETCH, 1, &owner) && owner) continue;
-        LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
-    }
-}
-
 // The command that created the sketch being edited, while it is the document's last.
 struct Creation {
     UndoCmd* command = nullptr;
@@ -393,7 +377,9 @@ void ExitSketchMode() {
     if (thelist && sketch) {
         for (short which = 1; which <= 2; ++which)
             if (EntData* axis = AxisLine(sketch, which)) axis->m_flags.membership = 1;
-        JoinDrawnCurves(sketch);
+        // Curves and points drawn while sketching belong to it: a sketch left with them is
+        // no empty sketch, and they do not go with its layers.
+        DCM_JoinDrawnCurves(sketch);
         if (SketchIsEmpty(sketch)) {
             discarded = true;
             sketch->m_flags.deleted = 2;

@@ -1,16 +1,23 @@
 // Sketch mode as a person meets it: on a block, the constraint palette's Sketch Mode and a click
 // on the block's top face enter sketch mode (the exit button at the drawing's lower right, the
 // Solids palette stepped aside); lines drawn with the line tool stay; a click on the exit button
-// leaves with the palette back; Ctrl+Z then takes the sketch's creation back before the block.
+// leaves with the palette back; Ctrl+Z then takes the sketch's creation back before the block. A
+// rectangle sketched on the work plane, held by Auto and dimensioned, follows its dimension's
+// typed and animated values, and the dimension's variable shows in Window > Equations.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
 // Window menu rows (separators not counted): the Solids palette and the constraint palette.
-constexpr int kSolidsRow = 3, kSketchRow = 15;
+constexpr int kSolidsRow = 3, kSketchRow = 15, kEquationsRow = 16;
+constexpr int kPolygonTool = 5, kDimensionTool = 8;
+constexpr int kAnimateButton = 1, kAutoButton = 2, kLastButton = 14;
 constexpr int kPrimitives = 0, kBlock = 2;
 constexpr int kSketchModeButton = 0;
 
@@ -128,6 +135,174 @@ TEST_F(SketchJourney, ABlocksTopFaceSketchedOnWithLinesThenLeftByTheExitButtonAn
     EXPECT_TRUE(Await("the block undone", [&](const Shot& s) {
         return s.Count({block.x, block.y, block.w / 2, 3}, Dark) == 0;
     }));
+}
+
+// A rectangle sketched, constrained and dimensioned: the rectangle tool's rectangle made 4 by 2
+// in its quick bar, Auto over it, the smart dimension of its bottom, 5 typed into the quick bar:
+// the rectangle is 5 wide; 4.5 typed on the dimension's Edit Object page: 4.5 wide. Animate plays
+// the dimension from 4 to 6 (its settings as a person left them) and puts the 4.5 back at the
+// end. Window > Equations lists the dimension's variable.
+TEST_F(SketchJourney, ARectanglesDimensionTypedAndAnimatedReshapesItAndIsListedAsAVariable) {
+    if (const char* data = std::getenv("XDG_DATA_HOME")) {
+        const std::string folder = std::string(data) + "/quillmark/Environ";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/vq3Dialogs.ini", std::ios::app)
+            << "[DcmVcr]\nStartVal=4.0\nEndVal=6.0\nSteps=20\nDelay=0.25\nLoop=F\nRebound=F\n";
+    } else {
+        GTEST_SKIP() << "no data folder of the journey's own";
+    }
+    Launch();
+    Shot shown;
+    // The equations palette of a drawing without variables, then hidden again.
+    const Rect equations = OpenPalette(kEquationsRow, &shown);
+    ASSERT_FALSE(equations.Empty()) << "the equations palette did not open";
+    const Shot noVariables = shown;
+    Choose(kWindow, kEquationsRow);
+    Rest();
+
+    // Sketch mode on the work plane: Sketch Mode, then a click where nothing is.
+    const Rect sketchPalette = OpenPalette(kSketchRow, &shown);
+    ASSERT_FALSE(sketchPalette.Empty()) << "the constraint palette did not open";
+    const std::vector<Rect> buttons = PaletteButtons(shown, sketchPalette);
+    ASSERT_FALSE(buttons.empty());
+    const Rect canvas = Canvas(shown), area = DrawingArea(shown);
+    ClickAt(buttons[kSketchModeButton].CentreX(), buttons[kSketchModeButton].CentreY());
+    Rest();
+    Settled();
+    ClickAt(canvas.x + 200, canvas.y + 60);
+    Rest();
+    Shot inSketch;
+    ASSERT_TRUE(Await(
+        "the exit button at the lower right",
+        [&](const Shot& s) { return ExitButtonShown(s, area); }, &inSketch));
+    const Rect column{sketchPalette.x, sketchPalette.y, sketchPalette.w,
+                      area.Bottom() - sketchPalette.y};
+    const std::vector<Rect> tools = PaletteButtons(inSketch, column);
+    ASSERT_GT(tools.size(), std::size_t(kAutoButton + 2));
+    // The palette's items stand one pitch apart, the last (Offset) at the bottom: the chosen
+    // Sketch Mode item shows pressed, without the bevel the others have.
+    const int pitch = tools[tools.size() - 1].y - tools[tools.size() - 2].y;
+    const auto item = [&](int k) {
+        Rect r = tools.back();
+        r.y -= (kLastButton - k) * pitch;
+        return r;
+    };
+    const Rect autoButton = item(kAutoButton), animateButton = item(kAnimateButton);
+
+    // The rectangle: two clicks, then 4 wide in its quick bar (which puts it at the origin, in
+    // the middle of the window).
+    PickTool(kPolygonTool);
+    const int x0 = canvas.x + 160, y0 = canvas.y + 140;
+    ClickAt(x0, y0);
+    ClickAt(x0 + 200, y0 + 100);
+    Rest();
+    const Rect strips = LowerStrips(AtRest());
+    std::vector<Rect> fields;
+    ASSERT_TRUE(Await("the rectangle's five fields", [&](const Shot& s) {
+        fields = QuickBarFields(s, strips, 5);
+        return fields.size() >= 5;
+    }));
+    Retype(fields[3].CentreX(), fields[3].CentreY(), "4");
+    Key("Return");
+    Rest();
+    // Right of the origin, up from it, clear of the exit button's corner.
+    const Rect middle{area.CentreX() - 60, area.y + 40, 560, area.CentreY() - area.y};
+    Rect rect;
+    ASSERT_TRUE(Await("the rectangle 4 wide at the origin", [&](const Shot& s) {
+        rect = s.Bounds(middle, Dark);
+        return rect.w > 100 && rect.h > 40 && rect.w < middle.w - 20;
+    }));
+    Settled();
+    rect = AtRest().Bounds(middle, Dark);
+    const int width = rect.w;
+    const Rect around{middle.x - 200, middle.y, middle.w + 400, middle.h};
+    Keep("rectangle", Settled());
+    // The width of the rectangle as its top side shows it.
+    const auto topRun = [&](const Shot& s) {
+        return LongestLevelRun(s, {around.x, rect.y - 2, around.w, 5});
+    };
+
+    // Auto over the rectangle: its corners and sides are held.
+    ClickAt(autoButton.CentreX(), autoButton.CentreY());
+    Rest();
+    X().Drag(rect.x - 20, rect.y - 20, rect.Right() + 20, rect.Bottom() + 20);
+    Rest();
+    Keep("constrained", Settled());
+
+    // The smart dimension of the bottom, placed below it.
+    PickTool(kDimensionTool);
+    Rest();
+    const int bottom = rect.Bottom() - 1;
+    ClickAt(rect.x + rect.w / 3, bottom);
+    Rest();
+    MoveTo(rect.x + rect.w / 2, bottom + 24);
+    Rest();
+    MoveTo(rect.x + rect.w / 2 + 1, bottom + 30);
+    Rest();
+    ClickAt(rect.x + rect.w / 2 + 1, bottom + 30);
+    Rest();
+    const Rect below{rect.x, bottom + 6, rect.w, 40};
+    ASSERT_TRUE(Await("the dimension below the rectangle",
+                      [&](const Shot& s) { return s.Count(below, Dark) > 20; }));
+    Keep("dimensioned", Settled());
+
+    // 5 typed into the quick bar: the rectangle is a quarter wider.
+    Type("5");
+    Key("Return");
+    Rest();
+    const int typed = width * 5 / 4;
+    Shot five;
+    ASSERT_TRUE(Await(
+        "the rectangle 5 wide", [&](const Shot& s) { return std::abs(topRun(s) - typed) <= 3; },
+        &five))
+        << "the top side is " << topRun(five) << " pixels, wanted " << typed;
+    Keep("typed 5", five);
+
+    // Edit Object: the dimension picked with the select tool, 4.5 typed on its page and applied.
+    PickTool(kSelectTool);
+    int dimX = 0, dimY = 0;
+    ASSERT_TRUE(DarkNear(five, rect.x + rect.w / 2 - 40, bottom + 34, 12, &dimX, &dimY))
+        << "no dimension line below the rectangle";
+    ClickAt(dimX, dimY);
+    Rest();
+    const Rect page =
+        ApplyOnEditPage(AtRest(), "the dimension page in the palette", 100, 44, "4.5");
+    ASSERT_FALSE(page.Empty());
+    Key("ctrl+i");
+    Rest();
+    const int edited = width * 9 / 8;
+    Shot applied;
+    ASSERT_TRUE(Await(
+        "the rectangle 4.5 wide", [&](const Shot& s) { return std::abs(topRun(s) - edited) <= 3; },
+        &applied))
+        << "the top side is " << topRun(applied) << " pixels, wanted " << edited;
+    Keep("edited 4.5", applied);
+
+    // Animate: the option, then the dimension; frames wider than 5 come, then the 5 again.
+    ClickAt(animateButton.CentreX(), animateButton.CentreY());
+    Rest();
+    Settled();
+    const Shot beforePick = AtRest();
+    ASSERT_TRUE(DarkNear(beforePick, rect.x + rect.w / 2 - 40, bottom + 34, 12, &dimX, &dimY))
+        << "no dimension line below the rectangle";
+    ClickAt(dimX, dimY);
+    Shot wide;
+    EXPECT_TRUE(Await(
+        "a frame wider than 5", [&](const Shot& s) { return topRun(s) > typed + width / 8; },
+        &wide));
+    Keep("a frame", wide);
+    Rest();
+    EXPECT_TRUE(Await("the 4.5 again after the last frame",
+                      [&](const Shot& s) { return std::abs(topRun(s) - edited) <= 3; }));
+    Key("Escape");
+    Rest();
+
+    // The equations palette lists the dimension's variable.
+    Choose(kWindow, kEquationsRow);
+    Rest();
+    const Shot listed = Settled();
+    EXPECT_FALSE(listed.SameAs(noVariables, equations)) << "the palette shows what it showed";
+    Keep("equations", listed);
 }
 
 } // namespace

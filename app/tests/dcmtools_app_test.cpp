@@ -15,9 +15,11 @@
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/dcmclass.h"
+#include "model/annotations/dcmsketch.h"
 #include "model/annotations/linefonts.h"
 #include "model/annotations/sketchdata.h"
 #include "model/annotations/text.h"
+#include "model/annotations/varequation.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
@@ -660,8 +662,13 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         dim->dimData.dimFlags |= kDimFlagSketch;
         const Pt3D at[2] = {c[0], c[1]};
         dim->AssignPts(const_cast<Pt3D*>(at), 2);
+        // A driving dimension reads its typed value; it measures the bottom from its start to
+        // its end, linked as the tools link a linear dimension.
         dim->SetTextStr(kDimTextValue, "4");
-        LINK_AddPCLink(l[0], dim, LINK_DIMENSION, 0, 1);
+        dim->dimData.valueInText = 0;
+        dim->parentPointId1 = -1;
+        dim->parentPointId2 = -3;
+        LINK_AddPCLink(l[0], dim, LINK_DIM_TEXT, 0, 1);
         thelist->Insert(dim);
         dim->Regen();
         dim->DrawAllWindows(kDrawNormal);
@@ -727,7 +734,7 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         ASSERT_EQ(shown.size(), 21u) << "frames 0 to 20";
         for (size_t i = 0; i < shown.size(); ++i) {
             char want[64];
-            std::snprintf(want, sizeof want, "%lf", i == 20 ? 10.0 : 1.0 + 0.45 * double(i));
+            std::snprintf(want, sizeof want, "%.10g", i == 20 ? 10.0 : 1.0 + 0.45 * double(i));
             EXPECT_EQ(shown[i], want) << "frame " << i;
             EXPECT_NEAR(widths[i], std::atof(want), 1e-6) << "the bottom follows frame " << i;
         }
@@ -767,7 +774,7 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
         for (size_t i = 0; i < shown.size(); ++i) {
             const size_t frame = i <= 20 ? i : 40 - i;
             char want[64];
-            std::snprintf(want, sizeof want, "%lf",
+            std::snprintf(want, sizeof want, "%.10g",
                           frame == 20 ? 10.0 : 1.0 + 0.45 * double(frame));
             EXPECT_EQ(shown[i], want) << "pass " << i;
         }
@@ -787,9 +794,9 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
     Step([&] { ticks(); });
     Step([&] {
         ASSERT_EQ(shown.size(), 23u);
-        EXPECT_EQ(shown[20], "10.000000");
-        EXPECT_EQ(shown[21], "1.000000");
-        EXPECT_EQ(shown[22], "1.450000");
+        EXPECT_EQ(shown[20], "10");
+        EXPECT_EQ(shown[21], "1");
+        EXPECT_EQ(shown[22], "1.45");
         EXPECT_EQ(Animation()->State(), kvoDcmVcrDlgC::Play) << "a loop plays on until stopped";
         ClickIn(Animation(), kvoDcmVcrDlgC::Stop);
     });
@@ -807,3 +814,95 @@ TEST_F(DcmTools, AnimatePlaysADrivingDimensionAndStopPutsEverythingBack) {
     });
     EXPECT_EQ(Run(), 0);
 }
+
+namespace {
+
+// A dimension made with the smart tool while sketching drives the sketch: a 4 x 2 rectangle of
+// lines drawn on the curve layer and held by its corner, axis and fixed records; the bottom
+// picked and placed below; 5 typed into the quick bar: the rectangle is 5 wide, the dimension is
+// the sketch's D1 with a variable of that name, and Ctrl+Z puts the width back.
+TEST_F(DcmTools, ADimensionMadeWhileSketchingDrivesTheRectangleFromTheQuickBar) {
+    std::vector<LineClass*> l;
+    DimenClass* dim = nullptr;
+    StartSketch();
+    Step([&] {
+        prefs->m_general->m_autoRegen = 1;
+        SmartCursor->SetFilterOption(SNAP_GRID, 0, 0);
+        SmartCursor->UpdateInternalMasks();
+        const Pt3D lo = Model(150, 250);
+        const Pt3D c[4] = {lo, lo + Pt3D(4, 0, 0), lo + Pt3D(4, 2, 0), lo + Pt3D(0, 2, 0)};
+        for (int i = 0; i < 4; ++i)
+            l.push_back(Line(c[i], c[(i + 1) % 4]));
+        auto record = [](short kind, EntData* a, EntData* b, int32_t endA, int32_t endB) {
+            auto* d = new DCMClass(kind);
+            d->firstEndId = endA;
+            d->secondEndId = endB;
+            LINK_AddPCLink(a, d, LINK_CONSTRAINTS, 0, 1);
+            if (b) LINK_AddPCLink(b, d, LINK_CONSTRAINTS, 0, 1);
+            thelist->Insert(d);
+            return d;
+        };
+        for (int i = 0; i < 4; ++i)
+            record(DCM_COINCIDENT, l[size_t(i)], l[size_t((i + 1) % 4)], -3, -1);
+        record(DCM_HORIZONTAL, l[0], nullptr, 0, 0);
+        record(DCM_HORIZONTAL, l[2], nullptr, 0, 0);
+        record(DCM_VERTICAL, l[1], nullptr, 0, 0);
+        record(DCM_VERTICAL, l[3], nullptr, 0, 0);
+        record(DCM_FIXED, l[3], nullptr, 0, 0)->value = -1.0;
+        // The smart tool of the dimension palette, from the tools palette.
+        PopUpClass* palette = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(8, &palette));
+        POPUP_SetCurOption(palette->GetMenuID(), 0);
+        script.PostMouseDown(2 + 17, short(76 + 8 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 8 * 24 + 12));
+    });
+    Step([&] { ClickAt(Along(l[0], 0.5)); });
+    Step([&] {
+        short x = 0, y = 0;
+        curview->ModToWin(Along(l[0], 0.5) - Pt3D(0, 1, 0), &x, &y);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        MoveLocal(x, short(y - 3));
+        MoveLocal(x, y);
+    });
+    Step([&] { ClickAt(Along(l[0], 0.5) - Pt3D(0, 1, 0)); });
+    Step([&] {
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted && el->Data()->m_flags.type == ENT_DIMEN)
+                dim = static_cast<DimenClass*>(el->Data());
+        ASSERT_NE(dim, nullptr);
+        EXPECT_TRUE(dim->dimData.dimFlags & kDimFlagSketch) << "a driving dimension";
+        EXPECT_EQ(dim->dimData.valueInText, 0) << "holding the value it shows";
+        EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "4");
+        char name[256] = {};
+        EXPECT_STREQ(dim->GetName(name, sizeof name), "D1");
+        EXPECT_EQ(DCM_GetSketchSurface(l[1]), sketchData.sketch) << "the drawn lines joined";
+        VarEquation* v = nullptr;
+        for (long i = 0; varList && i < varList->Qty(); ++i)
+            if (auto* e = static_cast<VarEquation*>(varList->Data(i)); std::string(e->name) == "D1")
+                v = e;
+        ASSERT_NE(v, nullptr) << "the equations palette lists its variable";
+        EXPECT_EQ(v->dimensionId, sketchData.sketch->m_flags.entityId);
+        EXPECT_NEAR(v->value, 4, 1e-9);
+        ASSERT_NE(gQBar, nullptr);
+        EXPECT_EQ(gQBar->entity, dim) << "the bar edits the new dimension's value";
+        script.PostKeyDown('5', 0);
+        script.PostKeyUp('5', 0);
+        script.PostKeyDown(13, 36);
+        script.PostKeyUp(13, 36);
+    });
+    Step([&] {
+        EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 5, 1e-6) << "the width";
+        EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), 5, 1e-6) << "the top follows";
+        EXPECT_NEAR((l[1]->GetPts(1) - l[1]->GetPts(0)).length(), 2, 1e-6) << "the height stays";
+        EXPECT_NEAR(dim->GetDimValue(), 5, 1e-6);
+        EXPECT_STREQ(dim->GetTextPtr(kDimTextValue)->m_text, "5");
+        Undo();
+    });
+    Step([&] {
+        EXPECT_NEAR((l[0]->GetPts(1) - l[0]->GetPts(0)).length(), 4, 1e-6) << "undone";
+        EXPECT_NEAR((l[2]->GetPts(1) - l[2]->GetPts(0)).length(), 4, 1e-6);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace

@@ -9,20 +9,24 @@
 #include "display/views/docwindow.h"
 #include "display/views/viewrepaint.h"
 #include "foundation/strings/istring.h"
+#include "foundation/toolstore/tooloptions.h"
 #include "interaction/selection/entsel.h"
 #include "interaction/ui/popup.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/spline.h"
+#include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/ndimangular.h"
 #include "model/dimensions/ndimballoon.h"
 #include "model/dimensions/ndimcentre.h"
 #include "model/dimensions/ndimlength.h"
+#include "model/dimensions/ndimordinate.h"
 #include "model/dimensions/ndimradial.h"
 #include "model/entities/linkmgr.h"
 #include "model/solids/primitives.h"
 #include "model/undo/undo.h"
+#include "model/views/testing/recording_output.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_windows.h"
 #include "tools/transform/xform.h"
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -696,6 +701,54 @@ TEST_F(DimensionKindsApp, DraggingALengthDimensionsTextAcrossItsCurveFlipsItInOn
         EXPECT_LT(d->GetPts(2).y, o.y);
         EXPECT_NEAR(d->GetDimValue(), 2 * unit, 0.05 * unit) << "the same stretch";
         EXPECT_EQ(undo->UndoCount(), before + 1);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The ordinate tool: the first click makes the series' origin, showing 0 and marked where it
+// was clicked; each further click an ordinate measured from it along the work plane's x axis,
+// its leader offset along y, each with an undo step of its own.
+TEST_F(DimensionKindsApp, TheOrdinateToolMeasuresEachClickFromTheMarkedOrigin) {
+    std::unique_ptr<RecordingOutput> drawn;
+    short ox = 0, oy = 0;
+    long before = 0;
+    Step([&] {
+        LastOrdOption = 0;
+        before = undo->UndoCount();
+    });
+    ChooseDimension(4);
+    Step([&] {
+        drawn = std::make_unique<RecordingOutput>();
+        Pixel(Model(200, 300), &ox, &oy);
+        ClickLocal(ox, oy);
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        Pixel(Model(200, 300) + Pt3D(3, 1, 0), &x, &y);
+        ClickLocal(x, y);
+    });
+    Step([&] {
+        bool marked = false;
+        for (RecordingOutput::Shape const& s : drawn->shapes)
+            if (s.kind == 'H' && std::abs(s.xs[0] - ox) <= 1 && std::abs(s.ys[0] - oy) <= 1)
+                marked = true;
+        EXPECT_TRUE(marked) << "the origin is marked";
+        drawn.reset();
+        ASSERT_EQ(Dimensions().size(), 2u);
+        DimenClass* origin = Dimensions()[0];
+        DimenClass* second = Dimensions()[1];
+        EXPECT_EQ(origin->m_flags.IsSubType(255), kDimSubOrdinateH);
+        EXPECT_TRUE(origin->dimData.dimFlags & kDimFlagOrdinateOrigin);
+        EXPECT_NEAR(origin->GetDimValue(), 0, 1e-6);
+        EntData* parent = nullptr;
+        ASSERT_TRUE(LINK_GetPLink(second->m_links, kDimLinkOrdinateOrigin, 1, &parent));
+        EXPECT_EQ(parent, origin) << "measured from the origin";
+        EXPECT_NEAR(second->GetDimValue(), 3, 0.05);
+        const Pt3D leader = second->GetPts(2) - second->GetPts(1);
+        EXPECT_NEAR(leader.x, 0, 1e-9);
+        EXPECT_NEAR(leader.y, gDimenData.firstOffset, 1e-9) << "offset along y";
+        EXPECT_EQ(undo->UndoCount(), before + 2) << "one step each";
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

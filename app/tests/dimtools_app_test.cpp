@@ -30,6 +30,7 @@
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
 #include "interaction/ui/snap/smartcursor.h"
+#include "model/annotations/dcmuio.h"
 #include "model/annotations/text.h"
 #include "model/curves/circle.h"
 #include "model/curves/line.h"
@@ -1227,6 +1228,82 @@ TEST_F(DimToolsApp, TheStandardsMenuListsTheTableByIdAndTheLayerMenuNamesTheNewL
 
         IniFile(prefs, true).PurgeSection("DefaultDim");
         DIMEN_LoadDefaults();
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DimToolsApp, NewDimensionsGoToTheShownDimensionLayerAndTheMenusFollowTheSelection) {
+    Step([] { LastHorzOption = 0; });
+    Step([&] {
+        // No dimension layer yet: a user layer named "Dimension" becomes it.
+        layerlist->SetDimLayer(LAYER_NONE);
+        const unsigned short named = layerlist->AddLayerUser("Dimension", 0, 0);
+        ASSERT_NE(named, LAYER_NONE);
+        HVPDim first(&gDimenData, kDimSubHorizontal);
+        DIMSetDimensionLayer(&first);
+        EXPECT_EQ(first.m_flags.layerId, named);
+        EXPECT_EQ(layerlist->GetDimLayer(), named);
+        // Hidden, it gives the new dimension the work layer.
+        layerlist->SetVisible(named, 0);
+        HVPDim hidden(&gDimenData, kDimSubHorizontal);
+        DIMSetDimensionLayer(&hidden);
+        EXPECT_EQ(hidden.m_flags.layerId, layerlist->GetWork());
+        layerlist->SetVisible(named, 1);
+        // In sketch mode the last shown layer whose name holds "Dimension" wins.
+        const unsigned short sketchDims = layerlist->AddLayerUser("Sketch Dimensions", 0, 0);
+        const unsigned short hiddenDims = layerlist->AddLayerUser("Old Dimensions", 0, 0);
+        layerlist->SetVisible(hiddenDims, 0);
+        DCMUIO_sketchActive = 1;
+        HVPDim sketched(&gDimenData, kDimSubHorizontal);
+        DIMSetDimensionLayer(&sketched);
+        DCMUIO_sketchActive = 0;
+        EXPECT_EQ(sketched.m_flags.layerId, sketchDims);
+        // A level text seen at an angle follows its dimension; seen square it stays level.
+        HVPDim square(&gDimenData, kDimSubHorizontal);
+        square.SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        square.dimData.textPlacement = 1;
+        DIMSetDimensionLayer(&square);
+        EXPECT_FALSE(square.dimData.dimFlags & kDimFlagAlignedText);
+        menuBar->Action(132, 10); // the trimetric view
+        HVPDim angled(&gDimenData, kDimSubHorizontal);
+        angled.SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        angled.dimData.textPlacement = 1;
+        DIMSetDimensionLayer(&angled);
+        EXPECT_TRUE(angled.dimData.dimFlags & kDimFlagAlignedText);
+    });
+    CommandKey('1');
+    ChooseDimension(1);
+    Step([&] {
+        ClickAt(Model(150, 250));
+        ClickAt(Model(300, 250));
+    });
+    Step([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        DimenClass* d = Dimensions()[0];
+        EXPECT_EQ(d->m_flags.layerId, layerlist->GetDimLayer()) << "the tool's dimension too";
+        // The precision menu reads as fractions for a stacked-fraction dimension.
+        gSelect->SelectOne(d, 1, 1, 1);
+        d->StackedFraction(0);
+        DIMEN_SetMenus();
+        EXPECT_NE(Text(176, 2), "1/2");
+        d->StackedFraction(1);
+        DIMEN_SetMenus();
+        EXPECT_EQ(Text(176, 2), "1/2");
+        EXPECT_EQ(Menu(176)->Records(), 16);
+        d->StackedFraction(0);
+        // A standard picked for the selection sets the entity's scale-with-text flag from the
+        // standard's own bit.
+        d->SetScaleWithText(1);
+        ASSERT_NE(gDimStdDefs, nullptr);
+        DimStdDefItem const* plain = nullptr;
+        for (long i = 0; i < gDimStdDefs->Qty() && !plain; ++i)
+            if (DimStdDefItem const* s = gDimStdDefs->Data(i))
+                if (!(s->stdData.dimFlags & kDimFlagScaleWithText)) plain = s;
+        ASSERT_NE(plain, nullptr);
+        instream_options(184, short(plain->stdData.dimStandard));
+        EXPECT_EQ(d->GetScaleWithText(), 0);
+        gSelect->DeSelect(1);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

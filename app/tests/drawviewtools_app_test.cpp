@@ -6,7 +6,8 @@
 // "Model To Sheet" on a missing layout alerts and leaves the drawing as it was; a section of
 // mode 1 placed below its parent with its label there, a detail whose scale the quick bar
 // sets, Align from the pop-up and the pop-up through a Control click; Properties from the
-// pop-up refusing a zero scale and applying as one undo step.
+// pop-up refusing a zero scale and applying as one undo step; the smart and radius dimension
+// tools on a view's line of a round model edge.
 #include "app/tests/running_app.h"
 
 #include "foundation/kernel/api_body.h"
@@ -27,8 +28,11 @@
 #include "interaction/ui/popup.h"
 #include "interaction/ui/promptbar.h"
 #include "interaction/ui/quickbar/quickbar.h"
+#include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
 #include "model/dimensions/ndim.h"
+#include "model/drafting/auxview.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/exchange/pdf/testing/pdftools.h"
@@ -39,6 +43,7 @@
 #include "model/render/renderutils.h"
 #include "model/solids/solid.h"
 #include "model/undo/undo.h"
+#include "model/views/testing/view_pixels.h"
 #include "model/views/view.h"
 #include "platform/system/sys_alert.h"
 #include "platform/system/sys_controls.h"
@@ -119,6 +124,21 @@ protected:
         thelist->Insert(block);
         block->Regen();
         return block;
+    }
+    // The window pixel of the edited view that shows the model point p: the one the click's
+    // own mapping takes nearest to it.
+    static void Pixel(Pt3D const& p, short* x, short* y) {
+        ViewClass const* own = globals->m_activeAuxView->OwnView();
+        double best = 1e300;
+        for (short wx = own->SMinX; wx <= own->SMaxX; ++wx)
+            for (short wy = own->SMinY; wy <= own->SMaxY; ++wy) {
+                Pt3D m;
+                curview->WinToMod(wx, wy, &m.x, &m.y, &m.z);
+                Pt3D d = m - p;
+                d = d - own->viewNorm *
+                            (d.x * own->viewNorm.x + d.y * own->viewNorm.y + d.z * own->viewNorm.z);
+                if (d.length() < best) best = d.length(), *x = wx, *y = wy;
+            }
     }
     static std::string TopUndo() {
         return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->Name() : "";
@@ -355,7 +375,7 @@ TEST_F(DrawViewToolsApp,
     });
     Step([&] {
         std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 3u) << "front, top and right";
+        ASSERT_EQ(views.size(), 4u) << "front, top, right and isometric";
         for (AuxViewClass* v : views) {
             EXPECT_EQ(v->m_flags.IsSubType(255), kAuxViewModelToSheet);
             kvoList parents, lines;
@@ -440,8 +460,49 @@ TEST_F(DrawViewToolsApp, ModelToSheetWithNothingSelectedAsksForTheModelThenRunsT
     EXPECT_EQ(Run(), 0);
 }
 
-// Alt-dragging the top edge of a front view 100 pixels up makes a projected view above it that
-// looks from the top, one undo step.
+// A click enters a drawing view only while the selection filter takes drawing views; the
+// work-plane menu then offers the planes of the view's projection.
+TEST_F(DrawViewToolsApp,
+       AViewIsEnteredByAClickOnlyWhileTheFilterTakesViewsAndThePlanesMenuFollowsIt) {
+    script.waitForSteps = true;
+    Step([&] {
+        SolidClass* block = Block();
+        block->m_flags.shown = 0;
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(200, 250), Model(420, 400));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        ASSERT_EQ(v->Regen(), 1);
+        MENU_SetArrowTool();
+    });
+    Step([&] {
+        gSelect->filter.typeMask[ENT_AUXVIEW] = 0;
+        Click(300, 320);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, nullptr) << "views left out of the filter";
+        gSelect->filter.typeMask[ENT_AUXVIEW] = 1;
+        Click(300, 320);
+    });
+    Step([&] {
+        EXPECT_EQ(globals->m_activeAuxView, Views()[0]) << "entered";
+        // The work-plane menu follows the view's front projection.
+        auto enabled = [](short item) {
+            kvoMenuItem* it =
+                menuBar->Menu()->FindItem(unsigned(kPlanesMenu) * 256u + unsigned(item));
+            return it ? it->IsEnabled() : -1;
+        };
+        EXPECT_EQ(enabled(2), 1);
+        EXPECT_EQ(enabled(3), 0);
+        EXPECT_EQ(enabled(4), 0);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Alt-dragging the top edge of a front view 100 pixels up shows the frame's outline following
+// the drag vertically, then makes a projected view above it that looks from the top, one undo
+// step.
 TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
     script.waitForSteps = true;
     Step([&] {
@@ -455,12 +516,40 @@ TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
         MENU_SetArrowTool();
     });
     Step([&] { Click(300, 320); });
+    // Pressed and moved, not yet let go: an outline of the frame follows the drag upwards only.
+    std::vector<uint32_t> before;
+    int w = 0, h = 0;
+    short left = 0, right = 0, top = 0, gx = 0, gy = 0;
     Step([&] {
         AuxViewClass* v = Views()[0];
         ASSERT_EQ(globals->m_activeAuxView, v);
         ViewClass* own = v->OwnView();
+        left = own->SMinX, right = own->SMaxX, top = own->SMinY;
+        before = TEST_ViewPixels(CurrentId(), &w, &h);
         const short x = short((own->SMinX * 3 + own->SMaxX) / 4), y = own->SMinY;
-        Drag(x, y, short(x + 10), short(y - 100), kModOption);
+        SYS_SetCurrentWindow(CurrentId(), 0);
+        short sx = x, sy = y;
+        gx = short(x + 10), gy = short(y - 100);
+        SYS_LocalToGlobal(CurrentId(), &sx, &sy);
+        SYS_LocalToGlobal(CurrentId(), &gx, &gy);
+        script.PostMove(sx, sy, kModOption);
+        script.PostMouseDown(sx, sy, kModOption);
+        for (int i = 1; i <= 4; ++i)
+            script.PostMove(short(sx + (gx - sx) * i / 4), short(sy + (gy - sy) * i / 4),
+                            kModOption);
+    });
+    Step([&] {
+        const std::vector<uint32_t> during = TEST_ViewPixels(CurrentId(), &w, &h);
+        ASSERT_EQ(during.size(), before.size());
+        auto changed = [&](int row) {
+            long n = 0;
+            for (int x = left + 5; x < right - 5 && row >= 0 && row < h; ++x)
+                if (during[size_t(row * w + x)] != before[size_t(row * w + x)]) ++n;
+            return n;
+        };
+        EXPECT_GT(changed(top - 100), (right - left) / 8) << "the outline's top side, 100 up";
+        EXPECT_EQ(changed(top - 90), 0) << "not shifted by the sideways part of the drag";
+        script.PostMouseUp(gx, gy, kModOption);
     });
     Step([&] {
         std::vector<AuxViewClass*> views = Views();
@@ -472,6 +561,105 @@ TEST_F(DrawViewToolsApp, AltDraggingAnEdgeUpMakesATopView) {
         EXPECT_EQ(TopUndo(), SS_Text(3415));
         ASSERT_EQ(UNDO_UndoCmd(1), 1);
         EXPECT_EQ(Views().size(), 1u);
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The smart dimension tool on a view's line of a round model edge (a cylinder's top circle,
+// seen edge-on from the front) makes the circle's diameter dimension at the click at once,
+// linked to the line, with one undo step; the radius tool takes that line as a circle too.
+TEST_F(DrawViewToolsApp, TheSmartToolDimensionsARoundEdgeSeenEdgeOnByItsDiameter) {
+    script.waitForSteps = true;
+    LineClass* rim = nullptr;
+    Pt3D at;
+    Step([&] {
+        BODY* body = nullptr;
+        ASSERT_TRUE(api_solid_cylinder_cone(SPAposition(0, 0, -1), SPAposition(0, 0, 1), 1, 1, 1,
+                                            nullptr, body)
+                        .ok());
+        auto* cylinder = new SolidClass;
+        GEI_AssignBody(cylinder, body, 0);
+        thelist->Insert(cylinder);
+        cylinder->Regen();
+        cylinder->m_flags.shown = 0;
+        // Shown three times its size, so that a pick between two of the rim's points is clear
+        // of both.
+        AuxViewClass* v = AUXVIEW_MakeDrawingView(Model(100, 150), Model(700, 600));
+        ASSERT_NE(v, nullptr);
+        LINK_AddPCLink(cylinder, v, LINK_AUXVIEW_PARENT, 0, 2);
+        v->Data().wireframeMode = v->Data().displayMode = 20;
+        v->Data().scale = 3;
+        ASSERT_EQ(v->Regen(), 1);
+        EntData* e = nullptr;
+        for (long n = 1; !rim && LINK_GetCLink(v->m_links, LINK_AUXVIEW_CHILD, n, &e); ++n)
+            if (e && e->m_flags.type == ENT_LINE && e->m_flags.subtype == ENT_SUB_LINE_SEGMENTS &&
+                e->NumDefPts >= 2 && AUXVIEW_EdgeType(e, nullptr, nullptr, nullptr, nullptr) == 10)
+                rim = static_cast<LineClass*>(e);
+        ASSERT_NE(rim, nullptr) << "the rim's line";
+        // The middle of the segment that looks longest from the front, clear of its ends.
+        double longest = -1;
+        for (int32_t k = 0; k + 1 < rim->NumDefPts; k += 2) {
+            const Pt3D a = rim->GetPts(k), b = rim->GetPts(k + 1);
+            if (std::fabs(b.x - a.x) <= longest) continue;
+            longest = std::fabs(b.x - a.x);
+            at = Pt3D((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        }
+        MENU_SetArrowTool();
+    });
+    // Entered by a click, its lines are picked through its own view.
+    Step([&] { Click(300, 320); });
+    Step([&] {
+        ASSERT_NE(globals->m_activeAuxView, nullptr);
+        // The smart tool of the dimension palette.
+        PopUpClass* palette = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(8, &palette));
+        POPUP_SetCurOption(palette->GetMenuID(), 0);
+        script.PostMouseDown(2 + 17, short(76 + 8 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 8 * 24 + 12));
+    });
+    long before = 0;
+    Step([&] {
+        before = undo->UndoCount();
+        short x = 0, y = 0;
+        Pixel(at, &x, &y);
+        Click(x, y);
+    });
+    Step([&] {
+        std::vector<DimenClass*> dims;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted && el->Data()->m_flags.type == ENT_DIMEN)
+                dims.push_back(static_cast<DimenClass*>(el->Data()));
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_EQ(dims[0]->m_flags.IsSubType(255), kDimSubDiameter) << "a diameter, not a length";
+        EXPECT_NEAR(dims[0]->GetDimValue(), 2, 1e-3);
+        EntData* parent = nullptr;
+        EXPECT_TRUE(LINK_GetPLink(dims[0]->m_links, kDimLinkRadial, 1, &parent));
+        EXPECT_EQ(parent, rim);
+        EXPECT_EQ(undo->UndoCount(), before + 1) << "made without a placement drag";
+        // The radius tool (the palette's "Radial in" item) takes the same line as a circle.
+        gSelect->DeSelect(1);
+        PopUpClass* palette = nullptr;
+        ASSERT_TRUE(POPUP_GetPopup(8, &palette));
+        POPUP_SetCurOption(palette->GetMenuID(), 5);
+        script.PostMouseDown(2 + 17, short(76 + 8 * 24 + 12));
+        script.PostMouseUp(2 + 17, short(76 + 8 * 24 + 12));
+    });
+    Step([&] {
+        short x = 0, y = 0;
+        globals->m_activeAuxView->OwnView()->ModToWin(at, &x, &y);
+        Click(x, y);
+    });
+    Step([&] {
+        DimenClass* radius = nullptr;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data() && !el->Data()->m_flags.deleted &&
+                el->Data()->m_flags.type == ENT_DIMEN &&
+                el->Data()->m_flags.IsSubType(255) == kDimSubRadius)
+                radius = static_cast<DimenClass*>(el->Data());
+        ASSERT_NE(radius, nullptr) << "the radius of the rim";
+        EXPECT_NEAR(radius->GetDimValue(), 1, 1e-3);
+        EXPECT_EQ(undo->UndoCount(), before + 2);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -1055,7 +1243,7 @@ TEST_F(DrawViewToolsApp, TheWizardsSheetKeepsItsTitlesInTheTitleBlockAndItsViews
             EXPECT_LT(x.modelMax.y, row.y1);
         }
         std::vector<AuxViewClass*> views = Views();
-        ASSERT_EQ(views.size(), 3u);
+        ASSERT_EQ(views.size(), 4u);
         for (AuxViewClass* v : views) {
             const double x0 = std::min(v->m_pts[0].x, v->m_pts[1].x),
                          x1 = std::max(v->m_pts[0].x, v->m_pts[1].x),
@@ -1066,9 +1254,11 @@ TEST_F(DrawViewToolsApp, TheWizardsSheetKeepsItsTitlesInTheTitleBlockAndItsViews
             EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= 17 && y1 <= 11) << "on the sheet";
             EXPECT_TRUE(x1 <= 11 || y0 >= 2) << "clear of the title block";
         }
-        // Front (the first) and right (the last) side by side.
+        // Front (the first) and right (the third) side by side, top and isometric above them.
         EXPECT_DOUBLE_EQ(views[0]->m_pts[0].y, views[2]->m_pts[0].y);
         EXPECT_DOUBLE_EQ(views[0]->m_pts[1].y, views[2]->m_pts[1].y);
+        EXPECT_DOUBLE_EQ(views[1]->m_pts[0].y, views[3]->m_pts[0].y);
+        EXPECT_DOUBLE_EQ(views[1]->m_pts[1].y, views[3]->m_pts[1].y);
         WINDOW_SetFileChanged(0);
     });
     EXPECT_EQ(Run(), 0);

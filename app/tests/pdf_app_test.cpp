@@ -726,7 +726,7 @@ TEST_F(PdfApp, DrawingViewsReachThePageAsTheLinesTheyShow) {
         for (EntListElement* e = thelist->GetFirst(); e; e = e->Next())
             if (e->Data()->m_flags.type == ENT_AUXVIEW && !e->Data()->m_flags.deleted)
                 views.push_back(e->Data());
-        ASSERT_EQ(views.size(), 3u) << "front, top and right";
+        ASSERT_EQ(views.size(), 4u) << "front, top, right and isometric";
     });
     ExportPdf(with);
     Step([&] {
@@ -747,7 +747,7 @@ TEST_F(PdfApp, DrawingViewsReachThePageAsTheLinesTheyShow) {
             const auto dark = [](int r, int g, int b) { return r < 128 && g < 128 && b < 128; };
             const long shown = Pixels(with, dark), hidden = Pixels(without, dark);
             ASSERT_GE(hidden, 0);
-            // Three views of a 4 x 2 x 1 block: rectangles of ink that the hidden export lacks.
+            // Four views of a 4 x 2 x 1 block: the ink that the hidden export lacks.
             EXPECT_GT(shown, hidden + 200)
                 << shown << " dark pixels with the views, " << hidden << " without";
         }

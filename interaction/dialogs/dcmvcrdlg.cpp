@@ -327,9 +327,10 @@ void kvoDcmVcrDlgC::_NextFrame() {
 void kvoDcmVcrDlgC::_CalcFrame() {
 
     if (m_valueText) {
+        // The frame's value as a person types it ("5.6", not "5.600000"), to its last digit.
         // Bounded: a value whose text would not fit leaves the last frame's text.
         char text[kValueTextSize] = {};
-        const int n = std::snprintf(text, sizeof text, "%lf", m_current);
+        const int n = std::snprintf(text, sizeof text, "%.10g", m_current);
         if (n >= 0 && n < kValueTextSize) {
             std::snprintf(m_valueText->m_text, sizeof m_valueText->m_text, "%s", text);
             m_valueText->Regen();

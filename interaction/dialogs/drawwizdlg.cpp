@@ -55,10 +55,6 @@ bool ReadNumber(const char* text, double* out) {
     return true;
 }
 
-unsigned SevenIsTwenty(unsigned mode) {
-    return mode == 7 ? 20 : mode;
-}
-
 } // namespace
 
 WizClass::WizClass() {
@@ -108,8 +104,6 @@ kvoDrawWizDlgC::kvoDrawWizDlgC(WizClass& settings, unsigned a, unsigned b)
     AddControl(new kvoPushBtnControl(this, kvoIdCancel, 0, SS_Text(kStrCancel).c_str(),
                                      kvoRect(10, 92, 121, 114)));
     RestoreSettings();
-    m_method = SevenIsTwenty(m_method);
-    m_wireframeMode = SevenIsTwenty(m_wireframeMode);
 }
 
 kvoDrawWizDlgC::~kvoDrawWizDlgC() {
@@ -189,7 +183,7 @@ short kvoDrawWizDlgC::evtSYS_OID_OK(kvoEvent& event) {
         m_folder->GetName(long(m_layoutIndex), chosen);
         std::snprintf(m_settings.layoutName, 256, "%.255s", chosen.c_str());
     }
-    m_settings.viewMethod = int(SevenIsTwenty(m_method));
+    m_settings.viewMethod = int(m_method);
     m_settings.viewShadedMode = int(m_shadedMode);
     m_settings.viewWireframeMode = int(m_wireframeMode);
     m_settings.scaleFactor = m_scale;
@@ -238,8 +232,9 @@ void kvoDrawWizDlgC::RestoreSettings() {
             }
         }
     m_shadedMode = 0;
-    m_wireframeMode = SevenIsTwenty(ini.GetUINT32(kSection, "WireframeMode", 20));
-    m_method = SevenIsTwenty(ini.GetUINT32(kSection, "Method", 20));
+    // The views' lines by default come from the exact hidden-line removal.
+    m_wireframeMode = ini.GetUINT32(kSection, "WireframeMode", 7);
+    m_method = ini.GetUINT32(kSection, "Method", 7);
     const double scale = ini.GetDFLOAT(kSection, "Scale", 1.0);
     m_scale = std::isfinite(scale) && scale > 1e-6 ? scale : 1.0;
     m_useLayout = ini.GetBool(kSection, "UseLayoutSettings", false) ? 1 : 0;

@@ -12,7 +12,9 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/ctrlslider.h"
 #include "interaction/ui/kvoevent.h"
+#include "model/annotations/dcmuio.h"
 #include "model/annotations/text.h"
+#include "model/annotations/varrelations.h"
 #include "model/dimensions/ndim.h"
 #include "model/dimensions/ndimballoon.h"
 #include "model/dimensions/ndimcentre.h"
@@ -365,6 +367,11 @@ void kvoDimEditPage::ApplyChanges() {
             due = true;
         }
         if (due) LINK_SetRegenDue(1, e);
+        // A sketch's driving dimension given another value reshapes its sketch.
+        if (due && !m_textMixed && (d->dimData.dimFlags & kDimFlagSketch)) {
+            DCM_UpdateVarFromDim(d);
+            DCM_UpdateAllSketches(d);
+        }
     }
 }
 

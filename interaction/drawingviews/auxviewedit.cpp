@@ -6,6 +6,7 @@
 #include "foundation/geometry/matrix4.h"
 #include "foundation/strings/istring.h"
 #include "interaction/selection/entsel.h"
+#include "interaction/ui/cpuio.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/snap/smartcursor.h"
 #include "model/annotations/group.h"
@@ -186,13 +187,37 @@ Pt3D ModelAxis(ViewClass* v, double x, double y) {
 }
 
 void ProjectionDrag(AuxViewClass* view, short x, short y) {
+    // The outline that follows the drag: a frame of the view's window limits, moved along the
+    // dominant axis of the displacement and drawn in XOR.
+    ViewClass const* source = view->OwnView();
+    AuxViewClass outline(nullptr, nullptr, 1.0);
+    ViewClass* frame = outline.OwnView();
+    frame->SetSubType(3);
+    frame->SetName("Top");
+    frame->MakeView(Pt3D(0, 0, 500), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    const short L = source->SMinX, T = source->SMinY, R = source->SMaxX, B = source->SMaxY;
+    frame->SetWinLimits(L, T, R, B);
+    bool drawn = false;
+    auto toggle = [&] { AUXVIEW_DrawFrame(&outline, 2, 0, 0); };
     short px = x, py = y, button = 1;
     while (button) {
-        if (NewOption) return;
+        if (NewOption) {
+            if (drawn) toggle();
+            return;
+        }
         short nx = px, ny = py, window = 0;
         EVT_GetMouse(&nx, &ny, nullptr, &button, 0, &window);
+        if (nx == px && ny == py) continue;
         px = nx, py = ny;
+        short cx = px, cy = py;
+        Dominant(x, y, &cx, &cy);
+        if (drawn) toggle();
+        const short dx = short(cx - x), dy = short(cy - y);
+        frame->SetWinLimits(short(L + dx), short(T + dy), short(R + dx), short(B + dy));
+        toggle();
+        drawn = true;
     }
+    if (drawn) toggle();
     Dominant(x, y, &px, &py);
     auto* copy = static_cast<AuxViewClass*>(view->Copy(Matrix4()));
     if (!copy) return;
@@ -364,7 +389,9 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
     if (edited && curDrawView && std::fabs(curDrawView->viewNorm.z) == 1.0 &&
         InsideWindow(edited, x, y))
         return 0;
-    AuxViewClass* found = SearchAllViews(x, y);
+    // A selection filter that leaves drawing views out keeps them from being entered.
+    const bool selectable = !gSelect || gSelect->filter.typeMask[ENT_AUXVIEW];
+    AuxViewClass* found = selectable ? SearchAllViews(x, y) : nullptr;
     if (!found && !edited) return 0;
     if (found == edited) return 0;
     if (gSelect) gSelect->DeSelect(1);
@@ -383,6 +410,8 @@ short AUXVIEW_ActivateView(short x, short y, short window, short button) {
         SetEdited(nullptr);
         EVT_Snap().InitCursor(1);
     }
+    // The work plane followed the view entered or the sheet.
+    CPUIO_UpdateMenu(nullptr);
     return 1;
 }
 

@@ -226,7 +226,7 @@ void DRAWWIZ_uio() {
         e->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
     undo->CloseList();
     if (gSelect) gSelect->DeSelect(1);
-    PROMPT_ShowStatus(0, nullptr, 0, 0, 0);
+    PROMPT_ClearStatus(1);
     if (ok) {
         LAYER_NotifyChange(8, 0);
         VIEW_SetCurview(1, kTopView, "NULL");

@@ -99,6 +99,18 @@ EntData* DCM_GetSketchSurface(EntData* e) {
     return nullptr;
 }
 
+void DCM_JoinDrawnCurves(EntData* sketch) {
+    if (!thelist || !sketch || !sketchData.curveLayer) return;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e || e == sketch || e->m_flags.deleted || e->m_flags.membership ||
+            e->m_flags.layerId != sketchData.curveLayer || !CurveOrPoint(e))
+            continue;
+        if (Child(e, LINK_SKETCH, 1)) continue;
+        LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
+    }
+}
+
 void DCM_GetAllSketches(kvoList* out) {
     if (!out || !thelist) return;
     for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())

@@ -14,6 +14,9 @@ class kvoList;
 
 // The sketch behind e, or null (in dcmuio.h for the tools that only ask that).
 EntData* DCM_GetSketchSurface(EntData* e);
+// The curves and points drawn on the sketch's curve layer while sketching (none internal, none
+// a member of another sketch) become members of the sketch.
+void DCM_JoinDrawnCurves(EntData* sketch);
 // Appends every live sketch of the current entity list, in list order.
 void DCM_GetAllSketches(kvoList* out);
 // Appends the sketch's profile curves (live, not internal, solid pen, not on the reference

@@ -382,6 +382,7 @@ short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool st
                 node->flags[0] = s.Curves()[size_t(m_impl->curve[m])].state;
     if (r.result != dcm::Result::Solved || !apply) return r.result == dcm::Result::Solved;
     // The solved geometry, back in the sketch's plane; each member keeps its height over it.
+    kvoList moved;
     for (EntData* m : m_members) {
         const int c = m_impl->curve[m];
         // A member the solve left alone keeps its own points (and is not regenerated).
@@ -427,6 +428,7 @@ short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool st
             }
             circle->Regen();
             circle->CalcExtents(17);
+            moved.Add(circle);
             LINK_SetRegenDue(0, circle);
             continue;
         }
@@ -453,12 +455,13 @@ short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool st
             el->MinorRadius(std::fabs(x[f + 3]));
             el->Regen();
             el->CalcExtents(17);
+            moved.Add(el);
             LINK_SetRegenDue(0, el);
             continue;
         }
         const bool spline = m->m_flags.type == ENT_BSPL;
         const long n = spline ? m->NumDefPts : m->m_flags.type == ENT_LINE ? 2 : 1;
-        bool moved = false;
+        bool changed = false;
         std::vector<Pt3D> pts(m->m_pts, m->m_pts + m->NumDefPts);
         for (long k = 0; k < n; ++k) {
             Pt3D inPlane = pts[size_t(k)];
@@ -469,18 +472,26 @@ short DCMSketchSolve::Solve(EntData* curve, int32_t end, Pt3D const& to, bool st
                        : s.PointOf(c, n == 1 ? dcm::kWhole : (k == 0 ? dcm::kStart : dcm::kEnd));
             Pt3D back(xy[0], xy[1], inPlane.z);
             MAT_MultPts(1, &back, m_fromXY);
-            moved = moved || (back - pts[size_t(k)]).length() > 0;
+            changed = changed || (back - pts[size_t(k)]).length() > 0;
             pts[size_t(k)] = back;
         }
-        if (!moved) continue;
+        if (!changed) continue;
         m->AssignPts(pts.data(), long(pts.size()));
         m->Regen();
         m->CalcExtents(17);
+        moved.Add(m);
         // What is built on the member (the sketch, a solid made from it) follows.
         LINK_SetRegenDue(0, m);
     }
     // What is solved becomes where the next solve starts.
     m_impl->system.Unknowns() = s.Unknowns();
+    // The dimensions on the moved members measure them again: while sketching nothing else
+    // regenerates them.
+    if (moved.Qty() == 0) return 1;
+    kvoList dims;
+    DCM_GetDimensions(m_sketch, &moved, &dims);
+    for (long i = 0; i < dims.Qty(); ++i)
+        if (auto* d = static_cast<EntData*>(dims.Data(i)); d && !d->m_flags.deleted) d->Regen();
     return 1;
 }
 

@@ -97,13 +97,13 @@ inline void DCM_SetDimensionDriven(EntData* e) {
 inline void DCM_SetGeometryDriven(EntData* e) {
     (void)e;
 }
-inline void DCM_DistantConstraint(EntData* first, EntData* second) {
-    (void)first;
-    (void)second;
-}
-inline void DCM_UpdateDimensions(EntData* sketch) {
-    (void)sketch;
-}
+// A dimension made while sketching becomes a driving dimension of its sketch: flagged, named,
+// a member of the sketch with the curves drawn so far, and given a variable of its name (the
+// equations palette lists it). second is unused. In dcmdriving.cpp.
+void DCM_DistantConstraint(EntData* first, EntData* second);
+// The sketch's driving dimensions whose variables carry an expression take its value as their
+// typed value. In dcmdriving.cpp.
+void DCM_UpdateDimensions(EntData* sketch);
 
 // Resolves the constraints of every sketch of the current list; 1 when each one holds (a sketch
 // that cannot be solved is left as it was). In dcmsolve.cpp.
@@ -119,11 +119,9 @@ inline void DCMUIO_Quickbar(EntData* e) {
     QBAR_ShowFields(e, 39);
 }
 
-// A typed, restored or animated dimension value changes no variable by itself: 1.
-inline short DCM_UpdateVarFromDim(EntData* dim) {
-    (void)dim;
-    return 1;
-}
+// A typed, restored or animated value of a driving dimension goes to its variable: 1. In
+// dcmdriving.cpp.
+short DCM_UpdateVarFromDim(EntData* dim);
 // Re-solves every sketch that uses a changed dimension: DCM_UpdateAllSketches (varrelations.h).
 // Re-evaluates the sketches' unit equations; there are none yet to re-evaluate.
 inline void DCM_UpdateUnitEquations() {}

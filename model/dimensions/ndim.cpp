@@ -2,6 +2,7 @@
 #include "model/dimensions/ndimgdtdata.h"
 
 #include "foundation/units/units.h"
+#include "model/annotations/dcmuio.h"
 #include "model/annotations/text.h"
 #include "model/dimensions/dimendefaults.h"
 #include "model/dimensions/dimenformat.h"
@@ -254,8 +255,31 @@ short DIMEN_IsSketchDimension(EntData* e) {
 
 void DIMSetDimensionLayer(DimenClass* dim) {
     if (!dim || !layerlist) return;
-    const unsigned short layer = layerlist->GetDimLayer();
-    if (layer != LAYER_NONE && layerlist->LayerExists(layer)) dim->m_flags.layerId = layer;
+    unsigned short layer = layerlist->GetDimLayer();
+    if (DCMUIO_IsSketchActive() || (globals && globals->m_activeAuxView)) {
+        // A sketch or an edited drawing view takes the last shown layer named for dimensions.
+        char name[256];
+        for (unsigned short id = layerlist->FindFirst(LAYER_TYPE_USER, 1, 0); id != LAYER_NONE;
+             id = layerlist->FindNext(id, LAYER_TYPE_USER, 1, 0))
+            if (layerlist->IsVisible(id) &&
+                std::strstr(layerlist->GetName(id, name, sizeof name), "Dimension"))
+                layer = id;
+    } else if (!layerlist->LayerExists(layer)) {
+        layer = layerlist->FindByNameUser("Dimension", 1, LAYER_NONE);
+        layerlist->SetDimLayer(layer);
+    }
+    // A level text seen at an angle would lie across its dimension: it follows the dimension.
+    Pt3D view;
+    if (dim->dimData.textPlacement == 1 && DIMEN_KindDrawHooks().viewDir &&
+        DIMEN_KindDrawHooks().viewDir(&view)) {
+        Pt3D z = dim->dimData.zAxis;
+        if (z.normalize() && view.normalize() && std::fabs(Dot(z, view)) < 0.999)
+            dim->dimData.dimFlags |= kDimFlagAlignedText;
+    }
+    dim->m_flags.layerId =
+        layer != LAYER_NONE && layerlist->LayerExists(layer) && layerlist->IsVisible(layer)
+            ? layer
+            : layerlist->GetWork();
 }
 
 void DIMEN_StandardName(unsigned short index, char* out, unsigned size) {

@@ -15,6 +15,7 @@
 #include "model/annotations/dcmuio.h"
 #include "model/annotations/text.h"
 #include "model/annotations/varrelations.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/entutil.h"
 #include "model/entities/linkmgr.h"
 #include "model/geometry/v3view.h"
@@ -134,11 +135,17 @@ short DimenClass::Regen() {
     AttachClues();
     CalcDisplayPts(kDimFromRegen, 0);
     CalcExtents(17);
+    // The snap cache holds the dimension's points: stale ones would snap to where it was.
+    ENTSNAP_UpdateEntity(this);
     m_flags.SetRegenDue(0);
     return result;
 }
 
 void DimenClass::CalcDisplayPts(short resolution, double) {
+    // Called from outside a regeneration (a new display resolution, a moved view): the linear
+    // layout runs again, without following the parents.
+    if (resolution != kDimFromRegen && KindOf(m_flags.IsSubType(255)) == Kind::linear)
+        HVP_Regen(this, 0);
     if (DIMEN_IsOrdinateKind(m_flags.IsSubType(255))) ORD_CalcDisplayPts(this);
     if (m_flags.IsSubType(255) == kDimSubAlignedSection) AS_CalcDisplayPts(this);
     for (TextClass* t : dimData.textPtr)
@@ -151,6 +158,7 @@ void DimenClass::CalcDisplayPts(short resolution, double) {
 }
 
 void DimenClass::Draw(short mode) {
+    if (!m_dpts || m_numDPts <= 0) CalcDisplayPts(kDimFromRegen, 0);
     if (regenOnDraw) {
         regenOnDraw = 0;
         Regen();

@@ -4,8 +4,10 @@
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/mat.h"
+#include "foundation/geometry/v3.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
+#include "model/dimensions/ndimkinds.h"
 #include "model/entities/entutil.h"
 #include "model/geometry/v3view.h"
 
@@ -328,7 +330,14 @@ short HVP_Modify(DimenClass* dim, short mode, Matrix4 const& m, Pt3D* pick) {
         }
         if (!count) {
             if (dim->NumDefPts == 3) {
-                dim->m_pts[2] = InPlane(dim->m_pts[2] + t, dim->m_pts[0], Normal(dim));
+                // Back onto the plane along the line of sight, so that the text stays under
+                // the cursor when the plane is seen at an angle.
+                const Pt3D moved2 = dim->m_pts[2] + t;
+                Pt3D sight;
+                DimenKindDrawHooks const& k = DIMEN_KindDrawHooks();
+                dim->m_pts[2] = k.viewDir && k.viewDir(&sight)
+                                    ? V3ProjPoint(moved2, sight, Normal(dim), dim->m_pts[0])
+                                    : InPlane(moved2, dim->m_pts[0], Normal(dim));
                 DIMEN_UpdateFirstOffset(dim);
             } else {
                 mode = 2;

@@ -137,4 +137,6 @@ void AuxViewClass::ZoomExtents(double fraction) {
     ENTU_ApplyInverseScale(m_flags.entityId, fresh, m_data.scale);
     m_data.scale = fresh;
     CenterObjects(0);
+    // A rendered image was made at the old scale.
+    if (m_data.displayMode >= 17 && m_data.displayMode <= 19) Regen();
 }

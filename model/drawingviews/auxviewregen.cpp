@@ -7,7 +7,6 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/stringids.h"
-#include "foundation/ui/prompt.h"
 #include "model/curves/curve.h"
 #include "model/curves/curvematch.h"
 #include "model/curves/curvevec.h"
@@ -76,14 +75,6 @@ namespace {
 
 bool InShadedSet(unsigned mode) {
     return AUXVIEW_InShadedSet(mode);
-}
-
-// A note once a run that hidden lines come from the faceted engine only.
-void NotePreciseEngineAbsent() {
-    static bool noted = false;
-    if (noted) return;
-    noted = true;
-    PROMPT_Message(1, 0, SS_Text(kStr4026_DrawingViewsShowHidden).c_str());
 }
 
 void Parents(AuxViewClass* view, kvoList* curves, kvoList* bodies) {
@@ -173,11 +164,6 @@ short RegenModelToSheet(AuxViewClass* view) {
         if (d.displayMode == 7 || d.displayMode == 10 || d.displayMode == 11) {
             r = GEI_PHLHidden(own, short(d.displayMode), d.hiddenDash, persp, &bodies, &hidden,
                               pens, short(d.simplifyCurves));
-            // Without the precise engine the pass still succeeds with the curve copies.
-            if (r == 0 && !GEI_PHLEngineAvailable()) {
-                NotePreciseEngineAbsent();
-                r = -1;
-            }
         } else if (d.displayMode == 20) {
             r = GEI_FHLHidden(own, 20, d.hiddenDash, persp, &bodies, &hidden, pens);
         }

@@ -310,14 +310,19 @@ void DragList(kvoList& list, Pt3D const& start) {
     copies.Reset();
 }
 
-// A curve of the list that a constraint drives (a child of link kind 25).
+// A curve of the list that a constraint drives: a child of link kind 25, or a measured curve of
+// a sketch's driving dimension.
 bool HasDrivingConstraint(kvoList const& list) {
     for (long i = 0; i < list.Qty(); ++i) {
         EntData* e = At(list, i);
+        if (!e || e->ClassType() != ENT_CLASS_CURVE) continue;
         EntData* constraint = nullptr;
-        if (e && e->ClassType() == ENT_CLASS_CURVE &&
-            LINK_GetCLink(e->m_links, LINK_CONSTRAINTS, 1, &constraint))
-            return true;
+        if (LINK_GetCLink(e->m_links, LINK_CONSTRAINTS, 1, &constraint)) return true;
+        for (SmartStruct const* s = e->m_links; s; s = s->next)
+            if (s->direction == LINK_DIR_CHILD &&
+                (s->kind == LINK_DIMENSION || s->kind == LINK_DIM_TEXT) &&
+                DIMEN_IsSketchDimension(s->target) && !s->target->m_flags.deleted)
+                return true;
     }
     return false;
 }

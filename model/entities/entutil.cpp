@@ -200,10 +200,13 @@ unsigned TypeStringId(short type, short subtype) {
     }
 }
 
-// Draws count points from the array as consecutive pairs (0-1, 2-3, ...).
-void DrawPairs(Pt3D* pts, long count, pwLineFont* pen) {
-    for (long i = 0; i + 1 < count; i += 2)
-        DSP_DrawLine(2, pts + i, pen, 2);
+// Draws count points from the array as consecutive pairs (0-1, 2-3, ...). Each pair goes
+// through a copy: the 2D path turns the points it draws into view coordinates.
+void DrawPairs(Pt3D const* pts, long count, pwLineFont* pen) {
+    for (long i = 0; i + 1 < count; i += 2) {
+        Pt3D pair[2] = {pts[i], pts[i + 1]};
+        DSP_DrawLine(2, pair, pen, 2);
+    }
 }
 
 short PixelMargin(EntData* ent) {

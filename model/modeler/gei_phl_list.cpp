@@ -1,9 +1,11 @@
-// Hidden-line input lists through body copies and triangle sheets.
+// The precise hidden lines of drawing views, and their input: body copies and triangle sheets.
 
 #include "model/modeler/gei_phl_list.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "foundation/base/kvolist.h"
 #include "foundation/geometry/dpt3d.h"
@@ -11,6 +13,7 @@
 #include "foundation/geometry/v3.h"
 #include "foundation/kernel/api_body.h"
 #include "foundation/kernel/api_edges.h"
+#include "foundation/kernel/api_hidden.h"
 #include "foundation/kernel/api_query.h"
 #include "foundation/kernel/api_sheets.h"
 #include "foundation/kernel/bracket.h"
@@ -20,17 +23,23 @@
 #include "foundation/kernel/options.h"
 #include "foundation/kernel/topology.h"
 #include "model/annotations/group.h"
+#include "model/annotations/linefonts.h"
 #include "model/annotations/penstyles.h"
+#include "model/curves/circle.h"
 #include "model/curves/curve.h"
 #include "model/curves/curvematch.h"
 #include "model/curves/curvevec.h"
+#include "model/curves/line.h"
 #include "model/entities/entdata.h"
 #include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/linkmgr.h"
 #include "model/modeler/gei_binding.h"
 #include "model/modeler/gei_facet_bodies.h"
+#include "model/modeler/gei_session.h"
+#include "model/modeler/gei_values.h"
 #include "model/modeler/gei_shadow_edges.h"
 #include "model/solids/solid.h"
 #include "model/solids/solidhist.h"
@@ -272,20 +281,180 @@ long GEI_RemoveOverLaps(kvoList* curves) {
 }
 
 bool GEI_PHLEngineAvailable() {
+    return true;
+}
+
+namespace {
+
+// The full circles among a body's edges (the rims of holes and bosses): centre, normal, radius.
+struct Rim {
+    Pt3D centre, normal;
+    double radius = 0;
+};
+std::vector<Rim> Rims(BODY* body) {
+    std::vector<Rim> out;
+    ENTITY_LIST edges;
+    if (!body || !api_get_edges(body, edges).ok()) return out;
+    for (int i = 0; i < edges.count(); ++i) {
+        auto* edge = static_cast<EDGE*>(edges[i]);
+        if (!GEI_IsHoleFace(edge, nullptr)) continue;
+        auto const* e = static_cast<const ellipse*>(edge->geometry());
+        if (!e || std::fabs(e->radius_ratio() - 1) > 1e-9) continue;
+        const SPAunit_vector n = e->normal();
+        out.push_back({PosPt(e->centre()), Pt3D(n.x(), n.y(), n.z()), e->major_axis().len()});
+    }
+    return out;
+}
+
+// Whether an arc of the drawing is a rim seen face on: its centre the rim's, moved onto the
+// drawing plane along the viewing direction d, its radius the rim's.
+bool OnRim(const phl_curve& arc, const std::vector<Rim>& rims, const Pt3D& d) {
+    const Pt3D c = PosPt(arc.centre);
+    for (const Rim& r : rims) {
+        if (std::fabs(std::fabs(r.normal.x * d.x + r.normal.y * d.y + r.normal.z * d.z) - 1) > 1e-6)
+            continue;
+        const double along = r.centre.x * d.x + r.centre.y * d.y + r.centre.z * d.z;
+        const Pt3D onPlane(r.centre.x - d.x * along, r.centre.y - d.y * along,
+                           r.centre.z - d.z * along);
+        if ((onPlane - c).length() < 1e-6 && std::fabs(r.radius - arc.radius) < 1e-6) return true;
+    }
     return false;
 }
 
-short GEI_PHLHidden(ViewClass* view, short, double, short perspective, kvoList* entities, kvoList*,
-                    unsigned char*, short) {
+// The entity drawing one curve of the result: a line, an arc or circle, or a line of segment
+// pairs along the points.
+EntData* Made(const phl_curve& k) {
+    switch (k.form) {
+    case phl_curve::form_kind::line:
+        if (k.points.size() < 2) return nullptr;
+        return new (std::nothrow) LineClass(PosPt(k.points[0]), PosPt(k.points[1]));
+    case phl_curve::form_kind::arc: {
+        const Pt3D centre = PosPt(k.centre);
+        const Pt3D normal(k.normal.x(), k.normal.y(), k.normal.z());
+        const Pt3D x(k.x_axis.x(), k.x_axis.y(), k.x_axis.z());
+        constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+        if (std::fabs(k.end_angle - k.start_angle) >= kFullTurn)
+            return new (std::nothrow) CircleClass(centre, k.radius, normal);
+        return new (std::nothrow) CircleClass(centre, normal, x, k.radius, k.start_angle * kDegrees,
+                                              k.end_angle * kDegrees);
+    }
+    case phl_curve::form_kind::points: {
+        if (k.points.size() < 2) return nullptr;
+        std::vector<Pt3D> pairs;
+        for (size_t i = 1; i < k.points.size(); ++i) {
+            pairs.push_back(PosPt(k.points[i - 1]));
+            pairs.push_back(PosPt(k.points[i]));
+        }
+        auto* line = new (std::nothrow) LineClass(pairs[0], pairs[1]);
+        if (!line) return nullptr;
+        line->AssignPts(pairs.data(), long(pairs.size()));
+        line->m_flags.SetSubType(ENT_SUB_LINE_SEGMENTS);
+        line->Regen();
+        return line;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+short GEI_PHLHidden(ViewClass* view, short mode, double dash, short perspective, kvoList* entities,
+                    kvoList* out, unsigned char* pens, short) {
     if (!view) return -1;
     ENTITY_LIST bodies, triangles;
     GEI_BuildPHLEntityList(view, entities, bodies, triangles);
-    const bool none = bodies.count() == 0;
+    if (bodies.count() == 0) return -1;
     Pt3D eye, target;
     double nearDepth = 0, farDepth = 0;
     VIEW_GetEyePtAndLimits(view, eye, target, nearDepth, farDepth, 0, perspective);
+    if (perspective) {
+        // Both move by the offset of the window's centre from the target, at view depth 0.
+        Pt3D centre, under, t = target;
+        view->ViewToMod((view->viewMin.x + view->viewMax.x) / 2,
+                        (view->viewMin.y + view->viewMax.y) / 2, 0, &centre.x, &centre.y,
+                        &centre.z);
+        view->ModToView(1, &t, 0);
+        view->ViewToMod(t.x, t.y, 0, &under.x, &under.y, &under.z);
+        const Pt3D shift = centre - under;
+        eye = eye + shift;
+        target = target + shift;
+    }
+    Pt3D o, r;
+    view->ViewToMod(0, 0, 0, &o.x, &o.y, &o.z);
+    view->ViewToMod(1, 0, 0, &r.x, &r.y, &r.z);
+    // The entity whose pen each body's lines take (none for a mesh's triangles), its rims.
+    std::vector<EntData*> owners;
+    std::vector<std::vector<Rim>> rims;
+    const std::vector<EntData*>& weights = GEI_LineWeightList();
+    size_t next = 0;
+    for (int i = 0; i < bodies.count(); ++i) {
+        const bool triangle = triangles.lookup(bodies[i]) >= 0;
+        owners.push_back(!triangle && next < weights.size() ? weights[next++] : nullptr);
+        rims.push_back(triangle ? std::vector<Rim>() : Rims(static_cast<BODY*>(bodies[i])));
+    }
+    std::vector<phl_curve> curves;
+    const outcome result =
+        api_phl_compute(bodies, PtPos(eye), PtPos(target),
+                        SPAvector(r.x - o.x, r.y - o.y, r.z - o.z), perspective != 0, 1e-3, curves);
     // The triangle sheets are among the bodies: everything goes once.
     for (int i = 0; i < bodies.count(); ++i)
         if (ENTITY* e = bodies[i]) api_del_entity(e);
-    return none ? -1 : 0;
+    if (!result.ok()) {
+        ReportError(result, nullptr, nullptr);
+        return 0;
+    }
+    Pt3D d = (eye - target).normal();
+    // Mode 10 draws what is seen alone; modes 7 and 11 the hidden edges besides.
+    const bool withHidden = mode != 10;
+    kvoList made;
+    for (const phl_curve& k : curves) {
+        if (!k.visible && !withHidden) continue;
+        EntData* e = Made(k);
+        if (!e) continue;
+        EntData* owner =
+            k.body >= 0 && size_t(k.body) < owners.size() ? owners[size_t(k.body)] : nullptr;
+        // The owner's pen; the layer stays the one a new entity takes (the drawing view's
+        // regeneration runs with the view's layer at work): the model's may be hidden.
+        if (owner) e->m_flags.pen = owner->m_flags.pen;
+        pwLineFont& pen = e->m_flags.pen;
+        pen.ShowArrowStart(0).ShowArrowEnd(0);
+        // The pen styles of visible, hidden, hole, tangent and outline edges; 0 and 255 leave
+        // the owner's pen, a hidden edge then dashed in the hidden font at the view's dash.
+        unsigned char style = 255;
+        if (pens) {
+            if (!k.visible)
+                style = pens[1];
+            else if (k.kind == phl_curve::edge_kind::smooth)
+                style = pens[3];
+            else if (k.kind == phl_curve::edge_kind::outline)
+                style = pens[4];
+            else if (k.form == phl_curve::form_kind::arc && size_t(k.body) < rims.size() &&
+                     OnRim(k, rims[size_t(k.body)], d))
+                style = pens[2];
+            else
+                style = pens[0];
+        }
+        if (style != 0 && style != 255) {
+            pen.SetPenStyle(e, style);
+        } else if (!k.visible && LFM_Hidden_ID >= 0) {
+            pen.SetLineStyle(static_cast<unsigned char>(LFM_Hidden_ID));
+            if (dash > 0) pen.SetScale(float(dash));
+        }
+        made.Add(e);
+    }
+    // A hidden edge lying under a seen one draws nothing of its own.
+    std::vector<EntData*> all;
+    for (long i = 0; i < made.Qty(); ++i)
+        all.push_back(static_cast<EntData*>(made.Data(i)));
+    GEI_RemoveOverLaps(&made);
+    long kept = 0;
+    for (EntData* e : all) {
+        if (!made.Find(e) || !out) {
+            delete e;
+            continue;
+        }
+        out->Add(e);
+        ++kept;
+    }
+    return kept ? 1 : 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The input of the precise hidden-line engine (which is absent): every shaded object of a view
-// as a modeler body, polygon meshes triangle by triangle, with the entities whose pens apply;
-// the recognition of cylindrical hole faces, and edges made on an existing edge's curve.
+// The precise hidden lines and their input: every shaded object of a view as a modeler body,
+// polygon meshes triangle by triangle, with the entities whose pens apply; the recognition of
+// cylindrical hole faces, and edges made on an existing edge's curve.
 
 #include <vector>
 
@@ -42,11 +42,16 @@ short GEI_FlattenDashed(EntData* entity, ViewClass* view, EntData** out);
 // (not freed), walking from the first, so the last of a set of duplicates stays. The count left.
 long GEI_RemoveOverLaps(kvoList* curves);
 
-// The precise hidden lines of drawing views (modes 7, 10 and 11), whose engine is not part of
-// the system: the input is built, the eye, target and depth limits taken, and everything the
-// build made is deleted again. -1 when the entities give no body, 0 when no lines were made
-// (always, without an engine), 1 when out holds new curve entities the caller owns.
+// The precise hidden lines of drawing views (modes 7, 10 and 11): the entities' bodies taken
+// together and every edge and outline cut exactly where it passes behind a face, as lines, arcs
+// and circles and lines of segment pairs on the drawing plane (through the origin across the
+// view's direction). Mode 10 leaves out what is hidden. Each curve takes its entity's pen (not
+// its layer), then the pen style of its role (visible, hidden, hole rim seen face on, tangent and
+// outline edges, in pens; 0 and 255 keep the pen, a hidden edge then in the hidden font at pen
+// scale dash); a hidden curve lying under another is left out. -1 when the entities give no
+// body, 0 when nothing was drawn or the removal failed (told), 1 when out holds new entities the
+// caller owns.
 short GEI_PHLHidden(ViewClass* view, short mode, double dash, short perspective, kvoList* entities,
                     kvoList* out, unsigned char* pens, short simplify);
-// Whether a precise hidden-line engine is present (it is not).
+// Whether the precise hidden-line engine is present (it is).
 bool GEI_PHLEngineAvailable();

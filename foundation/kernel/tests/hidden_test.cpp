@@ -201,6 +201,110 @@ TEST_F(HiddenTest, RoundBodiesShowTheirSilhouettesAsTheExactRemovalDoes) {
     }
 }
 
+// The exact curves against the removal itself, seen along several directions: their visible and
+// hidden lengths are the removal's, every point lies on the plane through the origin across the
+// viewing direction and inside the body's outline there, arcs keep their radius. A block with
+// one vertical edge blended is the case where a faceted drawing showed loose lines.
+TEST_F(HiddenTest, ExactCurvesHoldWhatTheExactRemovalSeesOnTheDrawingPlane) {
+    const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 4, 3, 2).Shape();
+    auto filleted = [&] {
+        BRepFilletAPI_MakeFillet fillet(block);
+        for (TopExp_Explorer x(block, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+            const gp_Pnt a = c.Value(c.FirstParameter()), b = c.Value(c.LastParameter());
+            if (std::fabs(a.X() - 4) < 1e-9 && std::fabs(a.Y() - 3) < 1e-9 &&
+                std::fabs(b.X() - 4) < 1e-9 && std::fabs(b.Y() - 3) < 1e-9)
+                fillet.Add(0.5, TopoDS::Edge(x.Current()));
+        }
+        return fillet.Shape();
+    };
+    const TopoDS_Shape holed =
+        BRepAlgoAPI_Cut(
+            block, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2, 1.5, -1), gp_Dir(0, 0, 1)), 0.75, 4))
+            .Shape();
+    struct Case {
+        std::string name;
+        TopoDS_Shape shape;
+        gp_Dir toEye;
+    };
+    const Case cases[] = {
+        {"filleted block from above", filleted(), gp_Dir(0, 0, 1)},
+        {"filleted block from the front", filleted(), gp_Dir(0, -1, 0)},
+        {"filleted block from the right", filleted(), gp_Dir(1, 0, 0)},
+        {"filleted block, isometric", filleted(), gp_Dir(1, -1, 1)},
+        {"holed block from the front", holed, gp_Dir(0, -1, 0)},
+        {"holed block, isometric", holed, gp_Dir(1, -1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BODY* body = nullptr;
+        ASSERT_TRUE(kernel::run_api("shape", [&] { body = kernel::create_body(c.shape); }).ok());
+        ENTITY_LIST bodies;
+        bodies.add(body);
+        const gp_Vec d(c.toEye);
+        std::vector<phl_curve> curves;
+        ASSERT_TRUE(api_phl_compute(bodies,
+                                    SPAposition(2 + 50 * d.X(), 1.5 + 50 * d.Y(), 1 + 50 * d.Z()),
+                                    SPAposition(2, 1.5, 1), SPAvector(1, 0, 0), false, 1e-4, curves)
+                        .ok());
+        ASSERT_FALSE(curves.empty());
+        Bnd_Box box;
+        BRepBndLib::Add(c.shape, box);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        double seen = 0, hidden = 0;
+        for (const phl_curve& k : curves) {
+            double length = 0;
+            if (k.form == phl_curve::form_kind::arc) {
+                length = k.radius * std::fabs(k.end_angle - k.start_angle);
+                const gp_Vec n(k.normal.x(), k.normal.y(), k.normal.z());
+                EXPECT_NEAR(std::fabs(n * d), 1, 1e-9) << "an arc lies in the drawing plane";
+            } else {
+                for (size_t i = 1; i < k.points.size(); ++i)
+                    length +=
+                        gp_Pnt(k.points[i - 1].x(), k.points[i - 1].y(), k.points[i - 1].z())
+                            .Distance(gp_Pnt(k.points[i].x(), k.points[i].y(), k.points[i].z()));
+            }
+            (k.visible ? seen : hidden) += length;
+            EXPECT_EQ(k.body, 0);
+            for (const SPAposition& p : k.points) {
+                const gp_Vec v(p.x(), p.y(), p.z());
+                EXPECT_NEAR(v * d, 0, 1e-7) << "on the plane through the origin";
+                // Inside the box's corners seen along d: their places on the plane, across and
+                // up it.
+                const gp_Vec u = gp_Vec(d).Crossed(gp_Vec(0, 0, 1)).Magnitude() > 1e-9
+                                     ? gp_Vec(d).Crossed(gp_Vec(0, 0, 1)).Normalized()
+                                     : gp_Vec(1, 0, 0);
+                for (const gp_Vec& w : {u, gp_Vec(d).Crossed(u)}) {
+                    double lo = 1e300, hi = -1e300;
+                    for (double cx : {x0, x1})
+                        for (double cy : {y0, y1})
+                            for (double cz : {z0, z1}) {
+                                const double along = gp_Vec(cx, cy, cz) * w;
+                                lo = std::min(lo, along);
+                                hi = std::max(hi, along);
+                            }
+                    EXPECT_GE(v * w, lo - 1e-6);
+                    EXPECT_LE(v * w, hi + 1e-6);
+                }
+            }
+        }
+        Handle(HLRBRep_Algo) exact = new HLRBRep_Algo();
+        exact->Add(c.shape);
+        exact->Projector(HLRAlgo_Projector(gp_Ax2(gp_Pnt(0, 0, 0), c.toEye)));
+        exact->Update();
+        exact->Hide();
+        HLRBRep_HLRToShape lines(exact);
+        const double wantSeen = LengthOf(lines.VCompound()) + LengthOf(lines.OutLineVCompound()) +
+                                LengthOf(lines.Rg1LineVCompound());
+        const double wantHidden = LengthOf(lines.HCompound()) + LengthOf(lines.OutLineHCompound()) +
+                                  LengthOf(lines.Rg1LineHCompound());
+        EXPECT_NEAR(seen, wantSeen, 1e-4 * wantSeen);
+        EXPECT_NEAR(hidden, wantHidden, 1e-4 * std::max(1.0, wantHidden));
+        EXPECT_GT(hidden, 0) << "the far edges";
+    }
+}
+
 TEST_F(HiddenTest, WithoutHiddenSegmentsTheVisibleOnesComeBackAlone) {
     BODY* block = make_block(1, 2, 3);
     ENTITY_LIST bodies;

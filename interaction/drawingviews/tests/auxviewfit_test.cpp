@@ -1,6 +1,7 @@
 // Fitting a drawing view to a line it shows: centring keeps the edited view and every active
-// mark as they were, shrinking leaves a 15 % margin, zooming fills the frame's fraction, and a
-// view seen at an angle or without contents is left alone.
+// mark as they were, shrinking leaves a 15 % margin, zooming fills the frame's fraction (and a
+// rendered view makes its image again), and a view seen at an angle or without contents is left
+// alone.
 #include "model/drafting/auxview.h"
 
 #include "model/curves/line.h"
@@ -78,6 +79,43 @@ TEST_F(AuxViewFitTest, ZoomingFillsTheFrameAndASecondZoomChangesNothing) {
     v->ZoomExtents(0.85);
     EXPECT_NEAR(v->Scale(), 50.0 / 40 * 0.85, 1e-9);
     EXPECT_NEAR(first, v->Scale(), 1e-9);
+}
+
+// Counts its regenerations instead of making them.
+class CountingView : public AuxViewClass {
+public:
+    using AuxViewClass::AuxViewClass;
+    short Regen() override {
+        ++regens;
+        return 1;
+    }
+    int regens = 0;
+};
+
+TEST_F(AuxViewFitTest, ZoomingARenderedViewMakesItsImageAgain) {
+    struct Case {
+        unsigned mode;
+        int regens;
+    };
+    for (Case c : {Case{7, 0}, Case{17, 1}, Case{18, 1}, Case{19, 1}, Case{20, 0}}) {
+        SCOPED_TRACE(c.mode);
+        Pt3D corners[2] = {Pt3D(100, 300, 0), Pt3D(200, 250, 0)};
+        auto* v = new CountingView(&view_, corners, 1.0);
+        v->m_flags.SetSubType(kAuxViewModelToSheet);
+        v->OwnView()->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        v->Data().winXMin = -50, v->Data().winXMax = 50, v->Data().winYMin = -25,
+        v->Data().winYMax = 25;
+        v->Data().displayMode = c.mode;
+        thelist->Insert(v);
+        AUXVIEW_UpdateWindowFrame(v);
+        auto* line = new LineClass(Pt3D(-20, -20, 0), Pt3D(20, 20, 0));
+        thelist->Insert(line);
+        line->m_flags.ownerViewId = v->m_flags.entityId;
+        LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 1);
+        v->ZoomExtents(0.85);
+        EXPECT_NEAR(v->Scale(), 50.0 / 40 * 0.85, 1e-9);
+        EXPECT_EQ(v->regens, c.regens);
+    }
 }
 
 TEST_F(AuxViewFitTest, ViewsSeenAtAnAngleOrEmptyAreLeftAlone) {

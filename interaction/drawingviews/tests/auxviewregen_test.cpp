@@ -257,13 +257,33 @@ TEST_F(AuxViewRegenTest, ExplodedPiecesKeepTheArrowheadsAndDashesTheViewShowed) 
     }
 }
 
-TEST_F(AuxViewRegenTest, ThePreciseModesSucceedWithoutAnEngine) {
+// The precise modes draw the exact hidden lines on the drawing plane through the origin: a
+// block seen from the front shows the four edges of its front face; mode 10 leaves out the
+// hidden ones (here all under seen ones).
+TEST_F(AuxViewRegenTest, ThePreciseModesDrawTheExactHiddenLines) {
     SolidClass* block = Block(4, 2, 1);
     for (unsigned short mode : {7, 10, 11}) {
         SCOPED_TRACE(mode);
         AuxViewClass* v = FrontView({block}, 1, mode);
-        EXPECT_EQ(v->Regen(), 1) << "no engine is no failure";
-        EXPECT_TRUE(Children(v).empty());
+        EXPECT_EQ(v->Regen(), 1);
+        const std::vector<EntData*> children = Children(v);
+        if (mode == 10) {
+            EXPECT_EQ(children.size(), 4u);
+        } else {
+            EXPECT_GE(children.size(), 4u);
+        }
+        double length = 0;
+        for (EntData* e : children) {
+            ASSERT_EQ(e->m_flags.type, ENT_LINE);
+            ASSERT_EQ(e->NumDefPts, 2);
+            EXPECT_EQ(e->m_flags.ownerViewId, v->m_flags.entityId);
+            for (int k = 0; k < 2; ++k)
+                EXPECT_NEAR(e->m_pts[k].y, 0, 1e-9) << "on the drawing plane";
+            length += (e->m_pts[1] - e->m_pts[0]).length();
+        }
+        if (mode == 10) {
+            EXPECT_NEAR(length, 2 * (4 + 1), 1e-9) << "the front face's outline";
+        }
         EXPECT_EQ(v->m_flags.regenDue, 0);
     }
 }

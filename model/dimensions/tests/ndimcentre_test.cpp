@@ -70,6 +70,18 @@ TEST(CenterMarkTest, AParentThatIsNoCircleLeavesTheMarkWhereItIs) {
     LINK_RemovePCLink(&line, &mark);
 }
 
+TEST(CenterMarkTest, AMarkDrawnBeforeItsDisplayPointsMakesThemFirst) {
+    CircleClass circle(Pt3D(1, 1, 0), 2.0);
+    CenterMark mark;
+    LINK_AddPCLink(&circle, &mark, kDimLinkRadial, 0, 1);
+    ASSERT_EQ(mark.Regen(), 1);
+    mark.AssignDPts(nullptr, 0, 0);
+    ASSERT_EQ(mark.m_numDPts, 0);
+    mark.Draw(1);
+    EXPECT_EQ(mark.m_numDPts, 13) << "the cross and centre lines exist to be drawn";
+    LINK_RemovePCLink(&circle, &mark);
+}
+
 TEST(DetailDimenTest, TheCircleFollowsTheResolution) {
     struct Case {
         unsigned char level;

@@ -9,11 +9,14 @@
 #include "model/annotations/tests/scratch_stream.h"
 #include "model/annotations/text.h"
 #include "model/curves/line.h"
+#include "model/dimensions/ndimkinds.h"
+#include "model/entities/entsnap.h"
 #include "model/entities/enttypes.h"
 #include "model/entities/linkmgr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -264,6 +268,47 @@ TEST(LinearDimenTest, MovingOnePointKeepsTheTextAtItsFraction) {
     EXPECT_NEAR(d->dimLinePts[0].y, 2, 1e-9);
 }
 
+// A drag of the whole dimension lands its line point on the plane along the line of sight.
+Pt3D gSight;
+bool gHaveSight = false;
+
+TEST(LinearDimenTest, DraggingTheDimensionMovesItsLinePointAlongTheLineOfSight) {
+    struct Case {
+        const char* name;
+        bool view;
+        Pt3D sight, drag, expected;
+    };
+    const Case cases[] = {
+        // No view: straight back onto the plane.
+        {"no view", false, Pt3D(), Pt3D(0, 1, 1), Pt3D(1, 2, 0)},
+        // Looking down the plane's normal: the same.
+        {"square view", true, Pt3D(0, 0, -1), Pt3D(0, 1, 1), Pt3D(1, 2, 0)},
+        // Seen at 45 degrees from below y: a move out of the plane slides along the sight line.
+        {"angled view", true, Pt3D(0, 1, -1), Pt3D(0, 0, 1), Pt3D(1, 2, 0)},
+        // A sight line lying in the plane cannot reach it: the point stays where it was moved.
+        {"edge-on view", true, Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 2, 0)},
+    };
+    DimenKindDrawHooks& hooks = DIMEN_KindDrawHooks();
+    const auto saved = hooks.viewDir;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSight = c.sight;
+        gHaveSight = c.view;
+        hooks.viewDir = [](Pt3D* dir) {
+            *dir = gSight;
+            return gHaveSight;
+        };
+        auto d = Linear(kDimSubHorizontal, {{0, 0, 0}, {4, 0, 0}, {1, 1, 0}});
+        ASSERT_EQ(d->Regen(), 1);
+        Matrix4 m;
+        m.translate(c.drag.x, c.drag.y, c.drag.z);
+        d->Modify(1, m, nullptr);
+        Near(d->GetPts(2), c.expected);
+        EXPECT_NEAR(d->dimData.firstOffset, 2, 1e-9);
+    }
+    hooks.viewDir = saved;
+}
+
 TEST(LinearDimenTest, ALinkedDimensionFollowsItsLine) {
     LineClass line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
     struct Case {
@@ -299,6 +344,51 @@ TEST(LinearDimenTest, ALinkedDimensionFollowsItsLine) {
         Near(d->GetPts(2), c.p2);
         LINK_RemovePCLink(&line, d.get());
     }
+}
+
+// Records which entities had their snap points rebuilt.
+class SnapRecorder : public EntSnapEngine {
+public:
+    void UpdateEntity(EntData* e) override { updated.push_back(e); }
+    void FillCache(EntData*) override {}
+    void InitCursor(short) override {}
+    void UpdateFile() override {}
+    short SnapsEnabled(short) const override { return 1; }
+    void EnableSnaps(short, short) override {}
+    short SetFilterOption(short, short, short) override { return 0; }
+    void UpdateInternalMasks() override {}
+    void pushFilterSettings() override {}
+    void popFilterSettings() override {}
+    short AddPerpTangents(Pt3D const&, Pt3D const&, Pt3D const&) override { return 0; }
+    short AddEntAlignments(EntData*) override { return 0; }
+    Pt3D GetCurSnap() const override { return Pt3D(); }
+    EntData* GetSnapEntity() const override { return nullptr; }
+    std::vector<EntData*> updated;
+};
+
+SnapRecorder* gRecorder = nullptr;
+
+TEST(LinearDimenTest, ARegenerationRebuildsTheSnapPointsAndALaterLayoutFollowsThePoints) {
+    SnapRecorder recorder;
+    gRecorder = &recorder;
+    ENTSNAP_engine = [] { return static_cast<EntSnapEngine*>(gRecorder); };
+    auto d = Linear(kDimSubHorizontal, {{0, 0, 0}, {4, 0, 0}, {2, 1, 0}});
+    ASSERT_EQ(d->Regen(), 1);
+    ENTSNAP_engine = nullptr;
+    gRecorder = nullptr;
+    EXPECT_NE(std::find(recorder.updated.begin(), recorder.updated.end(), d.get()),
+              recorder.updated.end())
+        << "the snap cache is told of the new points";
+
+    // A display-point pass from outside a regeneration lays the lines out again.
+    d->m_pts[1] = Pt3D(6, 0, 0);
+    d->CalcDisplayPts(1, 0);
+    Near(d->witnessPts[2], Pt3D(6, 0.0625, 0));
+    EXPECT_NEAR(d->GetDimValue(), 6, 1e-9);
+    // The pass a regeneration makes itself does not run the layout a second time.
+    d->m_pts[1] = Pt3D(8, 0, 0);
+    d->CalcDisplayPts(kDimFromRegen, 0);
+    EXPECT_NEAR(d->GetDimValue(), 6, 1e-9);
 }
 
 TEST(LinearDimenTest, DamagedDimensionsDrawAndExplodeSafely) {

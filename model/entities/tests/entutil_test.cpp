@@ -4,6 +4,7 @@
 #include "foundation/strings/testing/teststrings.h"
 #include "model/annotations/fonttable.h"
 #include "model/annotations/text.h"
+#include "model/curves/line.h"
 #include "model/entities/entutil.h"
 #include "model/entities/surfanal.h"
 #include "model/geometry/v3view.h"
@@ -422,6 +423,31 @@ TEST_F(EntUtilTest, ARepaintRedrawsTheRubberBandsOnTheScreenOnly) {
     }
     ENTU_RedrawRubberBands(3); // would touch the destroyed entity
     EXPECT_EQ(drawn, 1);
+}
+
+// Drawing a line of segment pairs in the 2D path leaves its points as they were: a drawing
+// view's hidden-line curves, drawn at every repaint, kept moving otherwise.
+TEST_F(EntUtilTest, DrawingSegmentPairsLeavesTheirPoints) {
+    if (globals) globals->m_draw3D = 0;
+    // Seen from the front, where view and model coordinates differ.
+    ViewClass front;
+    front.MakeView(Pt3D(0, -500, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    front.SetWinLimits(0, 0, 400, 400);
+    ViewClass* const kept = curview;
+    curview = &front;
+    const Pt3D pairs[4] = {Pt3D(10, 20, 2), Pt3D(30, 20, 2), Pt3D(30, 40, -3), Pt3D(10, 40, 5)};
+    LineClass line(pairs[0], pairs[1]);
+    line.AssignPts(pairs, 4);
+    line.m_flags.SetSubType(ENT_SUB_LINE_SEGMENTS);
+    for (int i = 0; i < 3; ++i)
+        line.Draw(kDrawNormal);
+    curview = kept;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_DOUBLE_EQ(line.m_pts[k].x, pairs[k].x);
+        EXPECT_DOUBLE_EQ(line.m_pts[k].y, pairs[k].y);
+        EXPECT_DOUBLE_EQ(line.m_pts[k].z, pairs[k].z);
+    }
 }
 
 TEST_F(EntUtilTest, LineWidthsAndColours) {
