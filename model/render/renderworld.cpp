@@ -931,7 +931,7 @@ int kvoRenderWorld::SaveLightListIni(IniFile& file, const char* section, const c
         std::snprintf(value, sizeof value, "%s light %ld", type, long(i));
         file.PutStr(section, entry, value);
         file.PutStr(entry, "Type", type);
-        light._StoreShaderArgsIni(file, entry);
+        light.StoreShaderArgsIni(file, entry);
         light.SetShPtr(nullptr, 0);
         ++written;
     }
@@ -953,7 +953,7 @@ short kvoRenderWorld::LoadLightIni(IniFile& file, const char* section, const cha
     kvoShaderLight light;
     light.SetShPtr(s, 0);
     light.SetDestroyShOnDestruct(0);
-    const int loaded = light._LoadShaderArgsIni(file, section);
+    const int loaded = light.LoadShaderArgsIni(file, section);
     light.SetShPtr(nullptr, 0);
     if (!loaded) {
         std::snprintf(message, sizeof message, "%s.LoadShaderArgsIni (%s) failed", type, section);
