@@ -538,24 +538,10 @@ void kvoRenderLibraryDlgC::_PaintCell(const kvoRect& rect, const kvoRenderImage&
     G2D_setRGBcolor(RGB8(0, 0, 0));
     G2D_rect(5, S(rect.left + 1), S(rect.top + 1), S(rect.right - 1), S(rect.bottom - 1), 1);
     const kvoRect inner(S(rect.left + 3), S(rect.top + 3), S(rect.right - 3), S(rect.bottom - 3));
-    if (image.IsValid()) {
-        const int w = image.Width(), h = image.Height();
-        std::vector<unsigned char> px(size_t(w) * h * 4, 255);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* s = image.Pixel(x, y);
-                unsigned char* d = &px[(size_t(y) * w + x) * 4];
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-            }
-        if (CGImageRef picture = CreateCGImageFromRGBABitmap(w, h, px.data())) {
-            G2D_DrawIcon(inner, picture);
-            SYS_ReleaseImage(picture);
-            return;
-        }
-    }
-    G2D_DrawIcon(inner, NoPreviewPicture());
+    if (image.IsValid())
+        image.BltToDlg(*this, inner, 0);
+    else
+        G2D_DrawIcon(inner, NoPreviewPicture());
 }
 
 void kvoRenderLibraryDlgC::_DoPaint() {
