@@ -899,7 +899,8 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
         if (!d.spec) return 0;
         d.decal = new kvoRenderDecal(d.spec->FileName());
         d.drawn = false;
-        d.decal->Color(RGB8(0, 0, 0));
+        // The drag draws its outline; the logo keeps its colour.
+        d.decal->EntData::Color(RGB8(0, 0, 0));
     }
     if (phase == 1 || phase == 2) {
         if (!d.decal) return 0;
@@ -934,7 +935,12 @@ short kvoRenderLibraryDlgC::_DecalFaceTrackCB(EVT_DAClass* acc, Pt3D, short phas
     if (target->m_flags.type == 4)
         if (SolidClass* c = SOLIDU_GetHistoryContainer(static_cast<SolidClass*>(target), 1))
             target = c;
-    if (globals) decal->Color(globals->LineColor());
+    // A colour patch keeps its own colour, which is its logo's; another decal's outline takes the
+    // pen's colour, its picture staying as its file made it.
+    if (decal->Data().logoMode == DECAL_LOGO_COLOR)
+        decal->Color(decal->GetLogoAsColor());
+    else if (globals)
+        decal->EntData::Color(globals->LineColor());
     LINK_AddPCLink(target, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_NORMAL);
     thelist->Insert(decal);
     // Regenerated from its face now that it has its body; where the face gives no point it keeps
