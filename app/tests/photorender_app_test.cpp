@@ -1049,6 +1049,47 @@ TEST_F(PhotoRenderApp, AFacesMaterialDressesThatFaceOfABlockNeverShaded) {
     });
 }
 
+// A drawing saved with a red material on its block and a green patch on the block's top, opened
+// again and rendered once: the first render after the opening shows both.
+TEST_F(PhotoRenderApp, TheFirstRenderAfterOpeningShowsTheMaterialsAndDecals) {
+    Step([this] {
+        auto* block = new BlockClass(Pt3D(1, 1, 0), 2, 2, 2);
+        block->Color(RGB8(60, 130, 210));
+        thelist->Insert(block);
+        ASSERT_TRUE(block->Regen());
+        auto* red =
+            new kvoRenderMaterial(QM_APP_DATA "PhotoRender/Materials/PlasticOpaqueRough.pwm");
+        red->SetUseEntityColor(0);
+        ASSERT_EQ(red->SetColor(RGB8(255, 0, 0), 1), 1);
+        auto* props = new kvoRenderProps(red, -1);
+        thelist->Insert(props);
+        LINK_AddPCLink(block, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+        FaceSpot spot;
+        ASSERT_TRUE(SpotBelow(block, 1, 1, spot));
+        kvoRenderDecal* decal = DecalAt(block, spot, 1, 1);
+        ASSERT_NE(decal, nullptr);
+        ASSERT_TRUE(decal->SetLogoAsColor(RGB8(0, 255, 0)));
+        ASSERT_EQ(decal->Regen(spot.hit[0], spot.normal, 0, 0, 1), 1);
+        thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                       Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+        SaveAndReopen(root + "dressed.vq3", 2);
+        VIEW_SetCurview(1, 7, nullptr);
+        curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        WINDOW_SetFileChanged(0);
+        menuBar->Action(kRenderCommand);
+    });
+    Step([this] {
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+        const auto at = ShownAt();
+        ASSERT_TRUE(at);
+        const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+        EXPECT_GT(int((top >> 8) & 255), 2 * int((top >> 16) & 255) + 20) << "the patch is green";
+        EXPECT_GT(int((side >> 16) & 255), 2 * int(side & 255) + 20) << "the block is red";
+        WINDOW_SetFileChanged(0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A drawing view set to render shows the rendered image of what it shows in its frame on the
 // sheet: the lit block over the background just off white, made at 150 dots per inch.
 TEST_F(PhotoRenderApp, ARenderedDrawingViewShowsItsImageOnTheSheet) {
