@@ -595,13 +595,16 @@ EntData* DbDumper::Text(const OdDbEntity& e, const std::string& raw, double heig
     return text;
 }
 
-void DbDumper::LowerToBaseline(TextClass* text) {
+void DbDumper::LowerToBaseline(TextClass* text, double height) {
     // A paragraph text hangs from its point (its top left); ours stands on it. The point goes
     // down by the height across the text's own baseline, so a turned text moves as it is turned.
+    // The file's own height, not the text's single-precision one, so a written text comes back
+    // where it was.
     if (!text->m_pts || text->NumDefPts < 1) return;
     Pt3D x = text->m_xAxis, y = text->m_yAxis;
     if (!x.normalize() || !y.normalize()) return;
-    const double a = double(text->m_angle) * kRad, h = double(float(text->m_height));
+    const double a = double(text->m_angle) * kRad;
+    const double h = height > 0 ? height : double(float(text->m_height));
     const double c = std::cos(a) * h, s = std::sin(a) * h;
     const Pt3D down(x.x * s - y.x * c, x.y * s - y.y * c, x.z * s - y.z * c);
     text->m_pts[0] = text->m_pts[0] + down;
@@ -1576,7 +1579,7 @@ EntData* DbDumper::Convert(const OdDbEntity& e, int level) {
             out->m_pts[0] = at;
             out->Regen();
         }
-        if (auto* text = dynamic_cast<TextClass*>(out)) LowerToBaseline(text);
+        if (auto* text = dynamic_cast<TextClass*>(out)) LowerToBaseline(text, e.Real(40));
     } else if (k == "DIMENSION" && ParallelSides(e)) {
         // A two-line angle between parallel lines measures nothing: nothing is made.
         return nullptr;

@@ -118,8 +118,9 @@ private:
     EntData* Hatch(const OdDbEntity& e);
     EntData* Text(const OdDbEntity& e, const std::string& raw, double height, double angleDeg,
                   bool mtext);
-    // A paragraph text's point from its top down to its first baseline.
-    static void LowerToBaseline(TextClass* text);
+    // A paragraph text's point from its top down to its first baseline, by the file's height
+    // (the text's own when that is none).
+    static void LowerToBaseline(TextClass* text, double height);
     const OdDbDatabase& m_db;
     std::vector<EntData*> m_result;
     // Bar 2 at done / total (total at least 1), when there is a window.
