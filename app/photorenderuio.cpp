@@ -260,6 +260,30 @@ void AddSceneSettings(kvoRenderWorld& world, kvoModelRenderProps* props, const P
 // shown layer and in model space (what a drawing view generates belongs to the view).
 constexpr RenderProperties kSceneProps{1, 1, 0};
 
+// The material of a line or area light's visible shape, null with its geometry switched off:
+// its render properties' own, else new ones from "LightDefault.pwm" that stay with the light
+// (an undoable insertion). A material that takes the entity colour takes the light's.
+kvoRenderMaterial* ShapeMaterial(LightClass* light) {
+    if (!light->m_geometryVisible) return nullptr;
+    kvoRenderProps* props = nullptr;
+    kvoRenderMaterial* material = nullptr;
+    if (!RENU_GetEntMainRenderProps(light, &props, &material, nullptr) || !material) {
+        std::string file;
+        kvoFolder materials(11, "", "", 1, 31);
+        if (!materials.GetFullName(std::string("LightDefault.pwm"), file)) file.clear();
+        props = nullptr;
+        if (!renu_SetEntMaterial(
+                light, new kvoRenderMaterial(file.empty() ? nullptr : file.c_str()), &props) ||
+            !props)
+            return nullptr;
+        REN2_SetLightMaterialDefaults(props);
+        props->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        material = props->GetMaterial();
+    }
+    if (material && material->UseEntityColor()) material->SetColor(light->Color(), 1);
+    return material;
+}
+
 void AddLights(kvoRenderWorld& world, bool sceneLights) {
     LIGHT_SetLights(0);
     // A drawing without lights of its own is lit by the render's default lights, not by the
@@ -299,6 +323,20 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
         case kLightAmbient:
             if (world._PhotoProps->use_ambient_light)
                 world.AddAmbientLight(light->m_intensity, colour);
+            break;
+        case kLightLine: {
+            std::vector<Pt3D> points;
+            for (long k = 0; light->m_pts && k < light->NumDefPts; ++k)
+                points.push_back(light->m_pts[k]);
+            // As wide as its pen, at least one unit of line weight.
+            const double width = std::max(1.0, std::fabs(double(light->m_flags.pen.GetWidth())));
+            world.AddLineGoniometricLight(intensity, colour, points, ShapeMaterial(light),
+                                          world._WireRadius * width, shadows);
+            break;
+        }
+        case kLightArea:
+            world.AddAreaGoniometricLight(intensity, colour, light->m_faceList.get(),
+                                          ShapeMaterial(light), shadows);
             break;
         default:
             break;

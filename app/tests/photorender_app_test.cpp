@@ -1521,3 +1521,66 @@ TEST_F(PhotoRenderApp, AWalkOfNoFramesOrWithoutTheRendererMakesNoMovie) {
     EXPECT_EQ(Run(), 0);
     SYS_FileDialogResponder() = {};
 }
+
+// A line light and an area light over the cube, each the only light: the top it faces is lit
+// and the side turned away stays dark; the light is seen as its shape in its own colour, the
+// shape's material read from the default light material and kept with the light, a shape that
+// neither casts nor takes shadows.
+TEST_F(PhotoRenderApp, LineAndAreaLightsLightTheSceneAndShowTheirShape) {
+    struct Case {
+        const char* name;
+        unsigned char kind;
+    } const cases[] = {{"line", kLightLine}, {"area", kLightArea}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LightClass* light = nullptr;
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(Cube());
+            light = new LightClass(c.kind, 1.0);
+            light->Color(RGB8(255, 220, 40));
+            if (c.kind == kLightLine) {
+                const Pt3D pts[3] = {Pt3D(-1, 1, 5), Pt3D(1, 1, 5), Pt3D(3, 1, 5)};
+                light->AssignPts(pts, 3);
+            } else {
+                light->m_faceList = std::make_unique<FaceListClass>();
+                light->m_faceList->Init(0, 4, 1, 1);
+                const double corners[4][2] = {{-0.5, -0.5}, {2.5, -0.5}, {2.5, 2.5}, {-0.5, 2.5}};
+                for (const auto& k : corners)
+                    light->m_faceList->AddVertex(0, k[0], k[1], 5);
+                const DPt3D down(0, 0, -1);
+                light->m_faceList->AddNormal(0, &down);
+                light->m_faceList->AddFacet(0, 0, 1, 2, 3, 0, 0, 0, 0);
+                const Pt3D pts[2] = {Pt3D(1, 1, 5), Pt3D(1, 1, 4)};
+                light->AssignPts(pts, 2);
+            }
+            thelist->Insert(light);
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+            menuBar->Action(kRenderCommand);
+        });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            const uint32_t top = at(Pt3D(1, 1, 2)), side = at(Pt3D(1, 0, 1));
+            EXPECT_GT(Grey(top), Grey(side) + 40) << "the top faces the light";
+            // The shape in the light's colour: yellow, far more red and green than blue.
+            const uint32_t shape = at(Pt3D(0, 1, 5));
+            EXPECT_GT(int((shape >> 16) & 255), int(shape & 255) + 60) << std::hex << shape;
+            EXPECT_GT(int((shape >> 8) & 255), int(shape & 255) + 60) << std::hex << shape;
+            kvoRenderProps* props = nullptr;
+            kvoRenderMaterial* material = nullptr;
+            ASSERT_TRUE(RENU_GetEntMainRenderProps(light, &props, &material, nullptr));
+            ASSERT_NE(material, nullptr);
+            EXPECT_EQ(RenderProps(), 1);
+            EXPECT_EQ(material->UseEntityColor(), 1);
+            EXPECT_EQ(props->m_doubleSided, 1);
+            EXPECT_EQ(props->m_shadowCast, 0);
+            EXPECT_EQ(props->m_shadowReceive, 0);
+            const std::string file = material->FileName() ? material->FileName() : "";
+            EXPECT_NE(file.find("LightDefault.pwm"), std::string::npos) << file;
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}

@@ -817,6 +817,82 @@ short kvoRenderWorld::AddAmbientLight(double intensity, RGBFloat colour) {
     return AddLightShader("ambient", intensity, colour, nullptr, nullptr, 0);
 }
 
+short kvoRenderWorld::AddLineGoniometricLight(double intensity, RGBFloat colour,
+                                              const std::vector<Pt3D>& points,
+                                              kvoRenderMaterial* material, double radius,
+                                              short shadows) {
+    double total = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        total += (points[i] - points[i - 1]).length();
+    if (!(total > 0) || !std::isfinite(total)) return 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const double piece = (points[i] - points[i - 1]).length();
+        if (!(piece > 0)) continue;
+        AddLightShader("line goniometric", intensity * piece / total, colour, &points[i - 1],
+                       &points[i], shadows);
+    }
+    if (material) AddPrimWire(points, radius, material);
+    return 1;
+}
+
+short kvoRenderWorld::AddAreaGoniometricLight(double intensity, RGBFloat colour,
+                                              const FaceListClass* faces,
+                                              kvoRenderMaterial* material, short shadows) {
+    if (!faces || faces->GetFaceId(0) < 0) return 0;
+    const DPt3D* v = faces->VertPtrIndex(0);
+    const long nv = faces->NumVertsIndex(0);
+    if (!v || nv < 3) return 0;
+    // The face's plane: its normal by Newell's rule, the first edge across it.
+    Pt3D n(0, 0, 0);
+    for (long i = 0; i < nv; ++i) {
+        const DPt3D &a = v[i], &b = v[(i + 1) % nv];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    Pt3D u(v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z);
+    if (!n.normalize() || !u.normalize()) return 0;
+    const Pt3D w = n ^ u;
+    auto dot = [](const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    auto times = [](const Pt3D& a, double k) { return Pt3D(a.x * k, a.y * k, a.z * k); };
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (long i = 0; i < nv; ++i) {
+        const Pt3D p(v[i].x - v[0].x, v[i].y - v[0].y, v[i].z - v[0].z);
+        const double c[2] = {dot(p, u), dot(p, w)};
+        for (int k = 0; k < 2; ++k)
+            lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+    if (!(hi[0] - lo[0] > 0) || !(hi[1] - lo[1] > 0)) return 0;
+    const Pt3D origin(v[0].x, v[0].y, v[0].z);
+    const Pt3D centre = origin + times(u, (lo[0] + hi[0]) / 2) + times(w, (lo[1] + hi[1]) / 2);
+    if (!AddLightShader("area goniometric", intensity, colour, &centre, nullptr, shadows)) return 0;
+    auto axis = [&](const char* arg, const Pt3D& d) {
+        LtValue a;
+        a.type = LI_VECTOR;
+        a.f[0] = float(d.x), a.f[1] = float(d.y), a.f[2] = float(d.z);
+        LiShaderSetArg(_Lights.back(), arg, &a);
+    };
+    axis("axis 1", times(u, hi[0] - lo[0]));
+    axis("axis 2", times(w, hi[1] - lo[1]));
+    if (material) {
+        const FacetStruct* facets = faces->FacePtrIndex(0);
+        const long nf = faces->NumFacetsIndex(0);
+        if (facets && nf > 0)
+            AddTriFacetMesh(facets, unsigned(nf), v, unsigned(nv), faces->NormPtrIndex(0),
+                            unsigned(faces->NumNormsIndex(0)), material, 0, 0, 1, 0);
+    }
+    return 1;
+}
+
+short REN2_SetLightMaterialDefaults(kvoRenderProps* props) {
+    kvoRenderMaterial* material = props ? props->GetMaterial() : nullptr;
+    if (!material) return 0;
+    props->m_doubleSided = 1;
+    props->m_shadowCast = 0;
+    props->m_shadowReceive = 0;
+    return material->SetUseEntityColor(1);
+}
+
 short kvoRenderWorld::AddLightCopy(LtShader light) {
     LtShader copy = light ? LiShaderCopy(light) : nullptr;
     if (!copy) return 0;

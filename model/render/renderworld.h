@@ -24,6 +24,8 @@ class kvoRenderMaterial;
 class kvoShaderLight;
 class LightClass;
 class PerFaceInfo;
+class FaceListClass;
+class kvoRenderProps;
 class SolidClass;
 struct FacetStruct;
 
@@ -131,6 +133,17 @@ public:
     short AddSpotLight(double intensity, RGBFloat colour, const Pt3D& from, const Pt3D& to,
                        double coneAngle, double coneDelta, double beam, short shadows);
     short AddAmbientLight(double intensity, RGBFloat colour);
+    // A line light along the polyline: a light per straight piece, each with its share of the
+    // intensity by length; with a material its visible shape, a tube of the radius given. 1
+    // when lit; 0 for a polyline of no length.
+    short AddLineGoniometricLight(double intensity, RGBFloat colour,
+                                  const std::vector<Pt3D>& points, kvoRenderMaterial* material,
+                                  double radius, short shadows);
+    // An area light over the first face of the list (a patch spanning the face in its plane);
+    // with a material its visible shape, the face's facets, casting and taking no shadow. 1
+    // when lit; 0 without a face or one of no area.
+    short AddAreaGoniometricLight(double intensity, RGBFloat colour, const FaceListClass* faces,
+                                  kvoRenderMaterial* material, short shadows);
     // A light shader made elsewhere (the drawing's sun): the world renders a copy of its own. 1.
     short AddLightCopy(LtShader light);
     // Light index (in the order added) becomes a copy of the shader given (the sun of the next
@@ -267,6 +280,11 @@ private:
     LtShader m_background = nullptr, m_foreground = nullptr;
     std::vector<std::unique_ptr<kvoRenderMaterial>> _TempMaterials;
 };
+
+// The render properties of a light's visible shape: the material takes the entity colour, and
+// the shape is double-sided and neither casts nor receives shadows (it must not dim its own
+// light). The result of setting the colour mode; 0 without properties or material.
+short REN2_SetLightMaterialDefaults(kvoRenderProps* props);
 
 // The application's render world, null until REN2_Init(1) and after REN2_Init(0).
 extern kvoRenderWorld* REN2_pRenderWorld;
