@@ -1273,15 +1273,17 @@ short REN2_Init(short on) {
 
 bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env,
                         const std::vector<std::string>& textureFolders) {
-    // A picture the renderer would read and that is too large gives no environment; one it
-    // cannot find or read is left to it, as before.
-    const int pictures = map.m_type == kvoLwEnvMap::CUBE || map.m_type == kvoLwEnvMap::FIXED_CUBE
-                             ? kvoLwEnvMap::kImages
-                             : 1;
-    for (int i = 0; i < pictures; ++i) {
+    // A picture too large gives no environment. A cube's six sides do without one that is
+    // missing or unreadable; a single-picture kind without its picture has nothing to show.
+    const bool six = map.m_type == kvoLwEnvMap::CUBE || map.m_type == kvoLwEnvMap::FIXED_CUBE;
+    for (int i = 0; i < (six ? kvoLwEnvMap::kImages : 1); ++i) {
         const std::string path = LI_FindTexture(map.m_images[i], textureFolders);
-        if (path.empty()) continue;
+        if (path.empty()) {
+            if (!six) return false;
+            continue;
+        }
         const kvoRenderImage image(path.c_str());
+        if (!image.IsValid() && !six) return false;
         if (image.IsValid() && !kvoLwEnvMap::CheckEnvMapSize(image)) return false;
     }
     switch (map.m_type) {

@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <list>
 #include <memory>
@@ -308,8 +309,8 @@ TEST_F(RenderWorld, TheDrawingsBodiesBecomeFacetMeshes) {
 }
 
 // The environment a render is given: a picture larger than an environment may be (4096 pixels
-// a side) gives none, for a cube one among six; a picture the folders do not hold is left to
-// the renderer.
+// a side) gives none, for a cube one among six; a cube does without a side the folders do not
+// hold, a single-picture kind without its picture, or with one that cannot be read, gives none.
 TEST_F(RenderWorld, AnEnvironmentMapsPicturesMustFitItsSize) {
     const std::string folder = user.File("textures/");
     std::filesystem::create_directories(folder);
@@ -319,6 +320,7 @@ TEST_F(RenderWorld, AnEnvironmentMapsPicturesMustFitItsSize) {
         const std::vector<uint32_t> grey(size_t(w) * size_t(h), 0xFF808080u);
         ASSERT_TRUE(SYS_WritePNG((folder + name).c_str(), grey.data(), w, h)) << name;
     }
+    std::ofstream(folder + "broken.png") << "not a picture";
     using Map = kvoLwEnvMap;
     const std::vector<std::string> cube = {"fits.png", "fits.png", "fits.png",
                                            "fits.png", "fits.png", "fits.png"};
@@ -340,6 +342,8 @@ TEST_F(RenderWorld, AnEnvironmentMapsPicturesMustFitItsSize) {
         {"a cube with one too long", Map::CUBE, with(2, "long.png"), false},
         {"a fixed cube with one too wide", Map::FIXED_CUBE, with(5, "wide.png"), false},
         {"a cube with one missing", Map::CUBE, with(2, "gone.png"), true},
+        {"a sphere whose picture is missing", Map::SPHERE, {"gone.png"}, false},
+        {"an angular map whose picture cannot be read", Map::ANGULAR, {"broken.png"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
