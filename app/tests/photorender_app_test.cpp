@@ -7,6 +7,8 @@
 #include "app/photorenderuio.h"
 #include "app/tests/decal_spot.h"
 
+#include "foundation/inicache/iniutils.h"
+#include "model/filemgr/initable.h"
 #include "model/filemgr/native_save.h"
 
 #include "display/views/docwindow.h"
@@ -1199,6 +1201,58 @@ TEST_F(PhotoRenderApp, RenderToFileRendersAtTheSizeTheDialogGives) {
         menuBar->Action(kRenderToFileCommand);
         EXPECT_EQ(asked, 3);
         ASSERT_EQ(boxes.size(), 1u) << "too large: refused";
+        REN2_SetRenderFileDialog(nullptr);
+        SYS_FileDialogResponder() = {};
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The render settings' "ToFile" section cuts a render to a file to a band of the picture: the
+// file holds the band within the insets, the cube still in it; without "DoCrop" the whole.
+TEST_F(PhotoRenderApp, RenderToFileKeepsTheBandTheToFileInsetsLeave) {
+    std::string chosen;
+    Scene();
+    Step([&] {
+        REN2_SetRenderFileDialog([](REN2_FileSettings& s) -> short {
+            s.width = 200, s.height = 160;
+            return 1;
+        });
+        SYS_FileDialogResponder().saveFile = [&](short, FileNameSpec* f) {
+            *f = FileNameSpec(chosen.c_str());
+            return short(1);
+        };
+    });
+    struct Case {
+        const char* name;
+        bool crop;
+        int width, height;
+    } const cases[] = {{"band.png", true, 200 - 30 - 20, 160 - 10 - 40},
+                       {"whole.png", false, 200, 160}};
+    for (const Case& c : cases)
+        Step([&, c] {
+            SCOPED_TRACE(c.name);
+            {
+                IniFile ini(FILE_BuildIniFile(2, 7), true);
+                ini.PutBool("ToFile", "DoCrop", c.crop);
+                ini.PutUINT32("ToFile", "LeftInset", 30);
+                ini.PutUINT32("ToFile", "RightInset", 20);
+                ini.PutUINT32("ToFile", "TopInset", 10);
+                ini.PutUINT32("ToFile", "BottomInset", 40);
+            }
+            chosen = root + "docs/" + c.name;
+            menuBar->Action(kRenderToFileCommand);
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            int32_t w = 0, h = 0;
+            std::vector<uint32_t> pixels;
+            ASSERT_TRUE(SYS_ReadImageFile(chosen.c_str(), &w, &h, &pixels));
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+            long lit = 0;
+            for (uint32_t p : pixels)
+                lit += (p & 0xFFFFFF) > 0x101010;
+            EXPECT_GT(lit, 200) << "the cube is in the band";
+        });
+    Step([] {
         REN2_SetRenderFileDialog(nullptr);
         SYS_FileDialogResponder() = {};
     });
