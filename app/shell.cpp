@@ -112,8 +112,8 @@
 #include "model/drafting/auxview.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistedit.h"
-#include "model/entities/linkmgr.h"
 #include "model/entities/entutil.h"
+#include "model/entities/linkmgr.h"
 #include "model/exchange/folder_c.h"
 #include "model/filemgr/appfolders.h"
 #include "model/filemgr/fileformats.h"
@@ -636,8 +636,10 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
     REN2_Init(1);
     VIEW_SetPhotoRepaintHook(&PHOTORENDER_Repaint);
     RND2_auxViewRenderer = &PHOTORENDER_RenderAuxViewToImage;
-    // Textures come from every copy of the textures folder, the user's first.
-    if (REN2_pRenderWorld) REN2_pRenderWorld->_TextureFolders = FILE_FolderCopies(12);
+    // Textures come from every copy of the textures folder, the user's first, then from the
+    // image paths of the render settings.
+    if (REN2_pRenderWorld)
+        REN2_pRenderWorld->_TextureFolders = REN2_TextureFolders(FILE_FolderCopies(12));
     JOURN_Init();
     KB_Init();
     // Grid snapping starts as the grid preferences say.

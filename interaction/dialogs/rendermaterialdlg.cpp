@@ -261,7 +261,7 @@ void kvoRenderMaterialDlgC::_CreateCommonControls() {
     if (!scene) DisableControl(kScenePreview);
     m_world = std::make_unique<kvoRenderWorld>();
     // The preview reads its textures where the drawing's render does.
-    m_world->_TextureFolders = FILE_FolderCopies(12);
+    m_world->_TextureFolders = REN2_TextureFolders(FILE_FolderCopies(12));
 }
 
 bool kvoRenderMaterialDlgC::_HasObjectShape() const {

@@ -134,6 +134,35 @@ std::string RenderIni() {
 
 } // namespace
 
+std::vector<std::string> REN2_ImagePaths() {
+    std::vector<std::string> folders;
+    const std::string path = RenderIni();
+    if (path.empty()) return folders;
+    const IniFile ini(path, false);
+    std::list<std::string> keys;
+    ini.GetSectionLVals("ImagePaths", keys);
+    // The joined search path ("a;b;") stays within 2047 characters; a folder that would pass
+    // it is left out.
+    size_t joined = 0;
+    for (const std::string& key : keys) {
+        char value[2048] = "";
+        ini.GetStr("ImagePaths", key.c_str(), "", value, sizeof value);
+        const size_t length = std::strlen(value);
+        if (length == 0 || joined + length + 1 > 2047) continue;
+        joined += length + 1;
+        std::string folder = value;
+        if (folder.back() != '/') folder += '/';
+        folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+std::vector<std::string> REN2_TextureFolders(std::vector<std::string> copies) {
+    for (std::string& folder : REN2_ImagePaths())
+        copies.push_back(std::move(folder));
+    return copies;
+}
+
 void kvoRenderWorld::RestoreUserSettings() {
     const std::string path = RenderIni();
     if (path.empty()) return;

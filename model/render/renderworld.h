@@ -281,6 +281,12 @@ private:
     std::vector<std::unique_ptr<kvoRenderMaterial>> _TempMaterials;
 };
 
+// The folders of the "ImagePaths" section of "Render.ini", in file order: further places the
+// renderer looks for pictures (as long as their joined path stays within 2047 characters).
+std::vector<std::string> REN2_ImagePaths();
+// The textures folder's copies given, then the image paths: where a render finds its pictures.
+std::vector<std::string> REN2_TextureFolders(std::vector<std::string> copies);
+
 // The render properties of a light's visible shape: the material takes the entity colour, and
 // the shape is double-sided and neither casts nor receives shadows (it must not dim its own
 // light). The result of setting the colour mode; 0 without properties or material.

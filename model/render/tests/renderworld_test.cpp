@@ -81,6 +81,22 @@ protected:
     ScratchDir user{"renderworld_"};
 };
 
+// "ImagePaths" of the render settings add folders after the textures folder's copies, in file
+// order, each ending in "/"; empty values and one that would make the joined path pass 2047
+// characters are left out.
+TEST_F(RenderWorld, TheImagePathsOfTheSettingsAreFurtherTextureFolders) {
+    {
+        IniFile ini(FILE_BuildIniFile(2, 7), true);
+        ini.PutStr("ImagePaths", "Path1", "/srv/pictures");
+        ini.PutStr("ImagePaths", "Path2", "");
+        ini.PutStr("ImagePaths", "Path3", std::string(2040, 'x').c_str());
+        ini.PutStr("ImagePaths", "Path4", "/home/me/maps/");
+    }
+    EXPECT_EQ(REN2_ImagePaths(), (std::vector<std::string>{"/srv/pictures/", "/home/me/maps/"}));
+    EXPECT_EQ(REN2_TextureFolders({"/a/"}),
+              (std::vector<std::string>{"/a/", "/srv/pictures/", "/home/me/maps/"}));
+}
+
 TEST_F(RenderWorld, SettingsRefuseWhatTheyCannotHold) {
     kvoRenderWorld world;
     const double nan = std::numeric_limits<double>::quiet_NaN();
