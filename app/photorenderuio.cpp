@@ -378,6 +378,14 @@ int RenderDrawing(kvoRenderWorld& world, ViewClass& view, kvoRenderImage& image,
         const double weight =
             wires && wires->m_useCommonLineWeight ? double(wires->m_commonLineWeight) : 1.0;
         world._WireRadius = pixel * std::max(weight, 1.0) / 2 * 1.5;
+        // Bodies' edges over them, as the wireframe settings ask, at their own line weight.
+        world._EdgesOn = wires && wires->m_isOn && wires->m_edgesIsOn ? 1 : 0;
+        if (wires) {
+            world._EdgesVisible = wires->m_visibleEdges;
+            world._EdgesSilhouette = wires->m_silhouetteEdges;
+            world._EdgesColour = wires->m_edgesColour;
+            world._EdgeRadius = pixel * std::max(double(wires->m_edgesLineWeight), 1.0) / 2 * 1.5;
+        }
     }
     kvoProgressDlgC dialog(2, 0, 0);
     dialog.SetLabel1(SS_Text(kStrRendering).c_str());

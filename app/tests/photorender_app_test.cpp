@@ -1638,3 +1638,44 @@ TEST_F(PhotoRenderApp, LineAndAreaLightsLightTheSceneAndShowTheirShape) {
         EXPECT_EQ(Run(), 0);
     }
 }
+
+// With the wireframe settings' edges on, a block's visible edges are drawn over it in the edge
+// colour at their line weight; with them off the same place shows the block's own grey.
+TEST_F(PhotoRenderApp, TheBodysEdgesAreDrawnOverTheRenderWhenTheSettingsSaySo) {
+    for (const bool edges : {true, false}) {
+        SCOPED_TRACE(edges ? "edges on" : "edges off");
+        Step([&] {
+            thelist->FreeList(1);
+            thelist->Insert(new BlockClass(Pt3D(1, 1, 0), 2, 2, 2));
+            thelist->Insert(new LightClass(kLightDistant, kLightFrom,
+                                           Pt3D(-kLightFrom.x, -kLightFrom.y, -kLightFrom.z), 1.0));
+            kvoModelRenderProps* props = _FindModelRenProps(1);
+            ASSERT_NE(props, nullptr);
+            WireframeGeometryRenderProperties* w = props->GetWireframeGeometryRenderProperties();
+            w->m_isOn = 1;
+            w->m_wireframeIsOn = 0;
+            w->m_edgesIsOn = edges ? 1 : 0;
+            w->m_edgesColour = RGB8(255, 0, 0);
+            w->m_edgesLineWeight = 4;
+            w->m_visibleEdges = 1;
+            VIEW_SetCurview(1, 7, nullptr);
+            curDrawView->UpdateExtents(Pt3D(-4, -3, -10), Pt3D(4, 5, 10));
+        });
+        Step([] { menuBar->Action(kRenderCommand); });
+        Step([&] {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+            const auto at = ShownAt();
+            ASSERT_TRUE(at);
+            // The middle of the edge between the top and the side facing -y.
+            const uint32_t px = at(Pt3D(1, 0, 2));
+            const int r = int((px >> 16) & 255), g = int((px >> 8) & 255), b = int(px & 255);
+            if (edges) {
+                EXPECT_GT(r, 200) << std::hex << px;
+                EXPECT_LT(std::max(g, b), 60) << std::hex << px;
+            } else {
+                EXPECT_LE(std::max({r, g, b}) - std::min({r, g, b}), 2) << std::hex << px;
+            }
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}

@@ -337,6 +337,7 @@ short kvoRenderWorld::ResetWorld() {
     SetBackgroundShader(nullptr);
     SetForegroundShader(nullptr);
     _TempMaterials.clear();
+    _EdgeMaterial = nullptr;
     return 1;
 }
 
@@ -498,41 +499,8 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     if (type == ENT_LINE || type == ENT_CIRCLE || type == ENT_ELLIPSE || type == ENT_ACURVE ||
         type == ENT_BSPL) {
         if (!_RenderCurves) return 0;
-        std::vector<std::vector<Pt3D>> pieces;
-        if (type == ENT_LINE) {
-            const long n = entity->NumDefPts;
-            Pt3D* pts = entity->AccessPts(0);
-            if (!pts || n < 2) return 0;
-            // Separate segments are pairs of points; any other line runs through them all.
-            if (entity->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
-                for (long i = 0; i + 1 < n; i += 2)
-                    pieces.push_back({pts[i], pts[i + 1]});
-            else
-                pieces.emplace_back(pts, pts + n);
-        } else if (type != ENT_CIRCLE) {
-            // Along the curve's parameter, 0 at its start and 1 at its end.
-            CurveClass* curve = CRV_AsCurve(entity);
-            if (!curve) return 0;
-            std::vector<Pt3D> pts;
-            constexpr int kSteps = 64;
-            for (int i = 0; i <= kSteps; ++i) {
-                Pt3D p;
-                if (!curve->CalcOnePoint(1, double(i) / kSteps, &p, nullptr)) continue;
-                if (pts.empty() || (p - pts.back()).length() > 0) pts.push_back(p);
-            }
-            if (pts.size() < 2) return 0;
-            pieces.push_back(std::move(pts));
-        } else {
-            auto* circle = static_cast<CircleClass*>(entity);
-            double a0 = circle->StartAngle(), a1 = circle->EndAngle();
-            if (!std::isfinite(a0) || !std::isfinite(a1)) return 0;
-            if (a1 <= a0) a1 += 360;
-            const int steps = std::clamp(int(std::ceil((a1 - a0) / 5.625)), 1, 64);
-            std::vector<Pt3D> pts;
-            for (int i = 0; i <= steps; ++i)
-                pts.push_back(circle->PointAt(a0 + (a1 - a0) * i / steps));
-            pieces.push_back(std::move(pts));
-        }
+        const std::vector<std::vector<Pt3D>> pieces = CurvePieces(entity);
+        if (pieces.empty()) return 0;
         kvoRenderMaterial* dress = MaterialFor(entity, material);
         // A wire wears its pen colour, whatever its material says.
         if (dress == material || std::none_of(_TempMaterials.begin(), _TempMaterials.end(),
@@ -554,12 +522,83 @@ short kvoRenderWorld::AddObject(EntData* entity, kvoRenderMaterial* material) {
     // Facets as fine as this picture needs, kept with the entity for the next.
     if (type != ENT_MESH && SURFU_FacetsForPicture(entity, PixelAt(entity)) < 0) return 0;
     if (type == ENT_SOLID) {
+        AddSolidEdges(static_cast<SolidClass*>(entity));
         const short byFace = AddSolidFaces(static_cast<SolidClass*>(entity), material);
         if (byFace >= 0) return byFace;
     }
     kvoRenderMaterial* dress = MaterialFor(entity, material);
     Decals(entity, *dress);
     return AddWholeFacets(entity, dress);
+}
+
+void kvoRenderWorld::AddSolidEdges(SolidClass* solid) {
+    if (!_EdgesOn || !solid) return;
+    // A solid only ever shaded has no edge curves yet.
+    if (solid->data.EdgeCurves.empty()) solid->CalcDisplayPts(1, 0);
+    std::vector<std::vector<Pt3D>> pieces;
+    auto add = [&](const std::vector<SolidEdgeCurve>& curves) {
+        for (const SolidEdgeCurve& e : curves)
+            if (e.curve)
+                for (std::vector<Pt3D>& piece : CurvePieces(e.curve))
+                    pieces.push_back(std::move(piece));
+    };
+    if (_EdgesVisible) add(solid->data.EdgeCurves);
+    if (_EdgesSilhouette) add(solid->data.SilCurves);
+    if (pieces.empty()) return;
+    // Lines of one flat colour, lit by nothing, casting no shadow.
+    if (!_EdgeMaterial) {
+        auto made = std::make_unique<kvoRenderMaterial>(*MaterialFor(solid, nullptr));
+        auto* flat = new kvoShaderRefl("constant");
+        if (!made->SetShaderRefl(flat)) delete flat;
+        made->SetColor(_EdgesColour, 1);
+        _EdgeMaterial = made.get();
+        _TempMaterials.push_back(std::move(made));
+    }
+    for (const std::vector<Pt3D>& piece : pieces)
+        AddPrimWire(piece, _EdgeRadius, _EdgeMaterial);
+}
+
+std::vector<std::vector<Pt3D>> kvoRenderWorld::CurvePieces(EntData* entity) {
+    std::vector<std::vector<Pt3D>> pieces;
+    if (!entity) return pieces;
+    const unsigned char type = entity->m_flags.type;
+    {
+        if (type == ENT_LINE) {
+            const long n = entity->NumDefPts;
+            Pt3D* pts = entity->AccessPts(0);
+            if (!pts || n < 2) return {};
+            // Separate segments are pairs of points; any other line runs through them all.
+            if (entity->m_flags.subtype == ENT_SUB_LINE_SEGMENTS)
+                for (long i = 0; i + 1 < n; i += 2)
+                    pieces.push_back({pts[i], pts[i + 1]});
+            else
+                pieces.emplace_back(pts, pts + n);
+        } else if (type != ENT_CIRCLE) {
+            // Along the curve's parameter, 0 at its start and 1 at its end.
+            CurveClass* curve = CRV_AsCurve(entity);
+            if (!curve) return {};
+            std::vector<Pt3D> pts;
+            constexpr int kSteps = 64;
+            for (int i = 0; i <= kSteps; ++i) {
+                Pt3D p;
+                if (!curve->CalcOnePoint(1, double(i) / kSteps, &p, nullptr)) continue;
+                if (pts.empty() || (p - pts.back()).length() > 0) pts.push_back(p);
+            }
+            if (pts.size() < 2) return {};
+            pieces.push_back(std::move(pts));
+        } else {
+            auto* circle = static_cast<CircleClass*>(entity);
+            double a0 = circle->StartAngle(), a1 = circle->EndAngle();
+            if (!std::isfinite(a0) || !std::isfinite(a1)) return {};
+            if (a1 <= a0) a1 += 360;
+            const int steps = std::clamp(int(std::ceil((a1 - a0) / 5.625)), 1, 64);
+            std::vector<Pt3D> pts;
+            for (int i = 0; i <= steps; ++i)
+                pts.push_back(circle->PointAt(a0 + (a1 - a0) * i / steps));
+            pieces.push_back(std::move(pts));
+        }
+    }
+    return pieces;
 }
 
 short kvoRenderWorld::AddPrimRect(EntData* entity) {

@@ -223,6 +223,11 @@ public:
     // Curves are rendered as tubes (the wireframe geometry setting), of this radius.
     short _RenderCurves = 0;
     double _WireRadius = 0.01;
+    // Solids' edges drawn over them as lines of one colour: on, which ones (the visible edges,
+    // the silhouettes), their colour and their tubes' radius.
+    short _EdgesOn = 0, _EdgesVisible = 1, _EdgesSilhouette = 0;
+    RGB8 _EdgesColour{0, 0, 0};
+    double _EdgeRadius = 0.01;
     DPt3D _Eye{10, 10, 10};
     DPt3D _Ref{0, 0, 0};
     DPt3D _Up{0, 0, 1};
@@ -271,6 +276,11 @@ private:
     void FaceParameters(SolidClass* solid, const PerFaceInfo& face, LiMesh& mesh);
     // The entity's decals chained into the material it wears for this render.
     void Decals(EntData* entity, kvoRenderMaterial& material);
+    // A solid's edges (and silhouettes) as lines, when the edges are on.
+    void AddSolidEdges(SolidClass* solid);
+    // A curve's polylines: a line's points (pairs for separate segments), an arc by 5.6 degree
+    // steps, any other curve at 65 points along its parameter. None for another entity.
+    static std::vector<std::vector<Pt3D>> CurvePieces(EntData* entity);
     short AddLightShader(const char* type, double intensity, RGBFloat colour, const Pt3D* from,
                          const Pt3D* to, short shadows);
 
@@ -279,6 +289,7 @@ private:
     std::vector<LtShader> _Lights;
     LtShader m_background = nullptr, m_foreground = nullptr;
     std::vector<std::unique_ptr<kvoRenderMaterial>> _TempMaterials;
+    kvoRenderMaterial* _EdgeMaterial = nullptr; // one of _TempMaterials, made by the first edge
 };
 
 // The folders of the "ImagePaths" section of "Render.ini", in file order: further places the
