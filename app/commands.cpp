@@ -27,6 +27,7 @@
 #include "interaction/ui/penuio.h"
 #include "interaction/ui/popup.h"
 #include "interaction/views/lighttools.h"
+#include "interaction/views/viewpalettes.h"
 #include "interaction/views/viewtools.h"
 #include "interaction/windows/winmenu.h"
 #include "model/annotations/texttools.h"
@@ -181,10 +182,16 @@ bool HideShow(short item) {
 
 bool ViewTools(short item) {
     VIEWUIO_UIO(item);
-    if (!NewOption && globals) {
+    // Left by Escape or by running its course, a view tool gives back the tool that ran before;
+    // a command or another view tool chosen meanwhile is the next one.
+    if (globals && globals->m_menuId == kViewToolsMenu && globals->m_menuItem == item) {
         globals->m_menuId = oldmenuId;
         globals->m_menuItem = oldmenuItem;
     }
+    // The palette's drag tool shows pressed only while it is the tool.
+    PopUpClass* palette = nullptr;
+    POPUP_GetPopup(kViewToolsMenu, &palette);
+    ViewDisplay(palette);
     return true;
 }
 

@@ -139,6 +139,7 @@
 #include "model/surfaces/ssurf_regen_fit.h"
 #include "model/surfaces/surfutil.h"
 #include "model/views/dsp.h"
+#include "model/views/material.h"
 #include "model/views/rgbtable.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
@@ -798,6 +799,7 @@ bool SHELL_StartUp(const std::vector<std::string>& files, int* status) {
         double t[4] = {tolerances[0], tolerances[1], tolerances[2], tolerances[3]};
         GEI_EntityMesh(e, t, 0, 0, nullptr);
     });
+    InitDefaultImage();
     globals->m_has3D = SYS_3DLibInit(VIEW_Camera(curDrawView));
     bHandleEvent = 1;
     SYS_SetCursor(0);

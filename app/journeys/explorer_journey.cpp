@@ -62,7 +62,7 @@ TEST_F(ExplorerJourney, TheLayersTabShowsTheTreeInThePaletteAndItsBoxesAct) {
     Launch({std::string(QM_JOURNEY_DATA) + "/layers.vq3"});
     const Shot before = AtRest();
     // Window > Quillmark Explorer.
-    Choose(kWindow, 10);
+    Choose(kWindow, 11);
     const Shot shown = AtRest();
     const Rect palette = ChangedWindow(before, shown);
     if (palette.w < 200 || palette.h < 280) {
@@ -183,7 +183,7 @@ TEST_F(ExplorerJourney, TheSymbolsTabShowsASymbolFilesOwnDrawingAsItsIcon) {
 
     Launch({std::string(QM_JOURNEY_DATA) + "/layers.vq3"});
     const Shot before = AtRest();
-    Choose(kWindow, 10);
+    Choose(kWindow, 11);
     Shot shown = AtRest();
     const Rect palette = ChangedWindow(before, shown);
     if (palette.w < 200 || palette.h < 280) {
@@ -193,7 +193,7 @@ TEST_F(ExplorerJourney, TheSymbolsTabShowsASymbolFilesOwnDrawingAsItsIcon) {
     // A palette that an earlier journey's run left showing at start-up went at the first
     // choice: the second brings it back in the same place.
     if (TabLabels(shown, palette).size() != 3) {
-        Choose(kWindow, 10);
+        Choose(kWindow, 11);
         shown = AtRest();
     }
     const std::vector<std::pair<int, int>> tabs = TabLabels(shown, palette);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kRenderLibraryRow = 9; // Window menu rows counted without the separators
+constexpr int kRenderLibraryRow = 10; // Window menu rows counted without the separators
 // The toolkit's dialog face, its list selection, and the menu items' pitch.
 constexpr uint32_t kDialogFace = 0xECECEC;
 constexpr uint32_t kListSelection = 0x3875D7;

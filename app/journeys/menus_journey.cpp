@@ -78,7 +78,7 @@ TEST_F(MenusJourney, AnItemThatCannotActYetIsGreyedAndAnEnabledOneShowsWhatItOpe
         {"File > Keyboard Shortcuts", kFile, 10},
         {"File > Drawing Size", kFile, 11},
         {"Layout > Layers", kLayout, 3, true},
-        {"Window > Quillmark Explorer", kWindow, 10, true},
+        {"Window > Quillmark Explorer", kWindow, 11, true},
     };
     Launch();
     const Rect below{0, 22, X().Bounds().w, LowerStrips(X().Grab()).y - 22};
@@ -109,7 +109,7 @@ TEST_F(MenusJourney, AnItemThatCannotActYetIsGreyedAndAnEnabledOneShowsWhatItOpe
         // as they stood before.
         if (c.explorer) {
             const Menu window = OpenMenu(kWindow);
-            Pick(window, 10);
+            Pick(window, 11);
         } else {
             Key("Escape");
         }

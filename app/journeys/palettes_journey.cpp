@@ -81,23 +81,23 @@ TEST_P(PaletteRowJourney, TheRowOpensItsPaletteWithItsIconsChecksItselfAndCloses
     }
 }
 
-// The Window menu's rows 0 to 6 (tools, meshes, surfaces, solids, views, sheet tools, assembly),
-// 7 (show/hide, which opens the second group), 8 (snap filters, a column of named boxes) and 13
-// (symbols) show and hide palettes.
+// The Window menu's rows 0 to 7 (tools, meshes, surfaces, solids, views, sheet tools, assembly,
+// lights), 8 (show/hide, which opens the second group), 9 (snap filters, a column of named boxes)
+// and 14 (symbols) show and hide palettes.
 std::string RowName(const ::testing::TestParamInfo<int>& info) {
-    static const char* const kNames[] = {"Tools", "Meshes",     "Surfaces", "Solids",
-                                         "Views", "SheetTools", "Assembly", "ShowHide"};
-    if (info.param == 8) return "SnapFilters";
-    return info.param == 13 ? "Symbols" : kNames[info.param];
+    static const char* const kNames[] = {"Tools",      "Meshes",   "Surfaces", "Solids",  "Views",
+                                         "SheetTools", "Assembly", "Lights",   "ShowHide"};
+    if (info.param == 9) return "SnapFilters";
+    return info.param == 14 ? "Symbols" : kNames[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 13),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, PaletteRowJourney,
+                         ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 14), RowName);
 
 // Window > Attributes opens the bill-of-materials palette with its templates and buttons, checks
 // its row while it shows, and the row hides it again.
 TEST_F(PalettesJourney, TheAttributesRowOpensTheBillOfMaterialsPaletteAndClosesItAgain) {
-    constexpr int kAttributesRow = 16; // rows counted without the separators
+    constexpr int kAttributesRow = 17; // rows counted without the separators
     Launch();
     const Shot before = AtRest();
     {
@@ -132,7 +132,7 @@ TEST_F(PalettesJourney, TheAttributesRowOpensTheBillOfMaterialsPaletteAndClosesI
 // Window > Equations opens the equations palette over an empty drawing: a name typed into the
 // grid's empty row makes a variable, and an expression typed for it shows its value beside it.
 TEST_F(PalettesJourney, TheEquationsRowOpensTheGridAndATypedVariableShowsItsValue) {
-    constexpr int kEquationsRow = 15; // rows counted without the separators
+    constexpr int kEquationsRow = 16; // rows counted without the separators
     Launch();
     const Shot before = AtRest();
     const Shot shown = ChooseWindowRow(kEquationsRow);
@@ -182,7 +182,7 @@ TEST_F(PalettesJourney, TheEquationsRowOpensTheGridAndATypedVariableShowsItsValu
 // highlighted: Clear All leaves no row highlighted, Select All brings them all back, and the row
 // hides the palette again.
 TEST_F(PalettesJourney, TheSelectionFilterRowOpensListsThatClearAllAndSelectAllChange) {
-    constexpr int kSelectionFilterRow = 12; // rows counted without the separators
+    constexpr int kSelectionFilterRow = 13; // rows counted without the separators
     Launch();
     const Shot before = AtRest();
     const Shot shown = ChooseWindowRow(kSelectionFilterRow);
@@ -236,7 +236,7 @@ TEST_F(PalettesJourney, TheSelectionFilterRowOpensListsThatClearAllAndSelectAllC
 // The symbols palette's New Symbol row starts editing a new definition: the exit button's
 // picture shows at the drawing's lower right, and a click on it ends the edit and takes it away.
 TEST_F(PalettesJourney, TheSymbolsPalettesNewRowShowsTheExitButtonThatEndsTheEdit) {
-    constexpr int kSymbolsRow = 13;
+    constexpr int kSymbolsRow = 14;
     Launch();
     const Shot before = AtRest();
     const Shot shown = ChooseWindowRow(kSymbolsRow);
@@ -379,7 +379,7 @@ TEST_F(PalettesJourney, PalettesOpenedOneAfterAnotherCoverNoneOpenedBefore) {
     ASSERT_FALSE(title.Empty());
     const Rect area{0, title.y, X().Bounds().w, LowerStrips(before).y - title.y};
     std::vector<Rect> opened;
-    for (int row : {1, 4, 5, 6, 14}) {
+    for (int row : {1, 4, 5, 6, 15}) {
         const Shot after = ChooseWindowRow(row);
         const Rect where = before.Changed(after, area);
         if (where.Empty()) {
@@ -403,28 +403,7 @@ TEST_F(PalettesJourney, PalettesOpenedOneAfterAnotherCoverNoneOpenedBefore) {
 TEST_F(PalettesJourney, TheTrackBallNamesTheViewTheDrawingShows) {
     Launch();
     const Shot start = AtRest();
-    // The ball: the rows of the screen's left third holding many pixels of its shaded blue
-    // (neither the strips' blue nor the axes).
-    const auto ball = [](uint32_t c) {
-        return Red(c) >= 80 && Red(c) <= 130 && Green(c) >= 100 && Green(c) <= 145 &&
-               Blue(c) >= 170;
-    };
-    const Rect left{0, 60, X().Bounds().w / 3, X().Bounds().h - 120};
-    Rect sphere;
-    for (int y = left.y; y < left.Bottom(); ++y) {
-        int n = 0, first = -1, last = -1;
-        for (int x = left.x; x < left.Right(); ++x)
-            if (ball(start.At(x, y))) {
-                ++n;
-                if (first < 0) first = x;
-                last = x;
-            }
-        if (n < 50) continue;
-        if (sphere.Empty()) sphere = {first, y, last - first + 1, 1};
-        sphere.x = std::min(sphere.x, first);
-        sphere.w = std::max(sphere.Right(), last + 1) - sphere.x;
-        sphere.h = y - sphere.y + 1;
-    }
+    const Rect sphere = TrackBallRows(start);
     if (sphere.w < 60 || sphere.h < 30) {
         Fail("no trackball ball on the screen", start);
         return;
@@ -470,7 +449,7 @@ TEST_F(PalettesJourney, TheZoomBoxAndTileKeepTheDrawingsTitleInSight) {
     if (!Await("the zoomed drawing's title strip just below the prompt",
                [&](const Shot& s) { return inSight(s) && DrawingTitle(s).y > title.y; }))
         return;
-    constexpr int kTileRow = 19; // rows counted without the separators
+    constexpr int kTileRow = 20; // rows counted without the separators
     Choose(kWindow, kTileRow);
     Rest();
     Await("the tiled drawing's title strip clear of the palettes", inSight);

@@ -3,7 +3,9 @@
 // keeps them away; its transparency slider wakes with its switch and Cancel keeps the view.
 // View > Ambient Light on the shaded blocks: the red channel typed to 0 paints the dialog's
 // swatch cyan and turns their shading, and Ctrl+Z brings it back. View > Render with edges draws
-// a tube's edges over its shading in the surfaces' preferred edge colour.
+// a tube's edges over its shading in the surfaces' preferred edge colour. The Lights palette's
+// line light offers its glowing-tube box on the prompt bar, which takes its check, and two
+// clicks make the light that Ctrl+Z takes away.
 #include "app/journeys/journey.h"
 
 #include <cstdlib>
@@ -237,6 +239,65 @@ TEST_F(RenderJourney, ATubeShadedWithEdgesShowsThemInThePreferredEdgeColour) {
             "the tube's edges in red over its shading",
             [&](const Shot& s) { return s.Count(view, red) > 40; }, &shaded))
         Keep("in wireframe", wire);
+}
+
+TEST_F(RenderJourney, TheLineLightsTubeBoxTakesItsCheckAndTwoClicksMakeTheLight) {
+    // Window: Tools, Meshes, Surfaces, Solids, Views, Drawing Views, Assembly, Lights.
+    constexpr int kLightsRow = 7, kLineLight = 3;
+    Launch();
+    const Shot start = AtRest();
+    Choose(kWindow, kLightsRow);
+    const Shot shown = AtRest();
+    const Rect changed = start.Changed(shown, {0, 22, X().Bounds().w, LowerStrips(start).y - 22});
+    ASSERT_FALSE(changed.Empty()) << "the Lights palette did not open";
+    const std::vector<Rect> lights = PaletteButtons(shown, changed);
+    ASSERT_GT(lights.size(), static_cast<std::size_t>(kLineLight));
+    const Rect tool = lights[kLineLight];
+    ClickAt(tool.CentreX(), tool.CentreY());
+    Rest();
+
+    // The box stands at the prompt bar's left, its label right of it.
+    const Rect boxArea{6, 24, 22, 34};
+    Shot offered;
+    const bool box = Await(
+        "the tube's box on the prompt bar",
+        [&](const Shot& s) {
+            const Rect ink = s.Bounds(boxArea, Dark);
+            return ink.w >= 10 && ink.h >= 10 && s.Count({30, 22, 120, 40}, Dark) > 40;
+        },
+        &offered);
+    if (!box) Fail("the line light offers no box", offered);
+    const Rect frame = offered.Bounds(boxArea, Dark);
+    const Rect inside{frame.x + 2, frame.y + 2, frame.w - 4, frame.h - 4};
+    ASSERT_TRUE(Blank(offered, inside)) << "the box starts unchecked";
+    ClickAt(frame.CentreX(), frame.CentreY());
+    Rest();
+    Shot checked;
+    if (!Await(
+            "the box's check", [&](const Shot& s) { return s.Count(inside, Dark) > 10; }, &checked))
+        Fail("the box took no check", checked);
+
+    // Two clicks in the drawing: the light between them.
+    const Rect canvas = Canvas(AtRest());
+    const int x0 = canvas.x + canvas.w / 3, y = canvas.y + canvas.h / 2, x1 = x0 + 150;
+    const Rect around{x0 - 20, y - 30, x1 - x0 + 41, 61};
+    const Shot before = Settled();
+    ClickAt(x0, y);
+    X().MoveInSteps(x0, y, x1, y);
+    ClickAt(x1, y);
+    Rest();
+    Shot made;
+    if (!Await(
+            "the line light", [&](const Shot& s) { return s.Count(around, Dark) > 60; }, &made))
+        Fail("two clicks made no light", made);
+    EXPECT_GT(InkAlong(Settled(), x0 + 10, y, x1 - 10, y, 3), 0.8) << "the light between them";
+
+    Key("ctrl+z");
+    Rest();
+    Shot undone;
+    if (!Await(
+            "the light gone", [&](const Shot& s) { return s.SameAs(before, around); }, &undone))
+        Fail("Ctrl+Z left the light", undone);
 }
 
 } // namespace

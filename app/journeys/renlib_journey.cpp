@@ -12,7 +12,7 @@ namespace {
 
 class RenLibJourney : public Journey {};
 
-constexpr int kRenderLibraryRow = 9; // rows counted without the separators
+constexpr int kRenderLibraryRow = 10; // rows counted without the separators
 constexpr uint32_t kNoPreviewFill = 0xE0E0E0;
 
 TEST_F(RenLibJourney, TheRowOpensAGridOfNoPreviewPictures) {

@@ -10,7 +10,7 @@
 namespace {
 
 // Window menu rows (separators not counted): the Solids palette and the constraint palette.
-constexpr int kSolidsRow = 3, kSketchRow = 14;
+constexpr int kSolidsRow = 3, kSketchRow = 15;
 constexpr int kPrimitives = 0, kBlock = 2;
 constexpr int kSketchModeButton = 0;
 

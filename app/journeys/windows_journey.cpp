@@ -11,7 +11,7 @@
 namespace {
 
 // Window menu rows (separators not counted): Quillmark Explorer, Tile, then the drawings.
-constexpr int kExplorerRow = 10, kTileRow = 19, kFirstDrawingRow = 20;
+constexpr int kExplorerRow = 11, kTileRow = 20, kFirstDrawingRow = 21;
 // View > Render.
 constexpr int kRenderRow = 28;
 // File > Save As.

@@ -8,12 +8,16 @@
 #include "display/windows/statuswin.h"
 #include "foundation/inicache/iniutils.h"
 #include "interaction/exchange/filefilter.h"
+#include "interaction/selection/entsel.h"
 #include "interaction/ui/ctrlbtn.h"
 #include "interaction/ui/ctrllist.h"
 #include "model/curves/line.h"
 #include "model/entities/layers.h"
+#include "model/preferences/prefs.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_resdialogs.h"
+
+#include <FreeImage.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -329,6 +333,52 @@ TEST_F(ImportExportApp, AnExportedFileCarriesItsFormatsExtensionOnce) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"Upper.DXF", "d1.dxf", "d1.pdf", "d1.qm",
                                                    "d1.vq3", "part.dxf", "sheet.pdf"}));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drawing exported as PICT is pictured as it is drawn, not as it is selected: the picture
+// another reader sees holds the selected line alone, one pixel a column over the 10 pixels of
+// margin each side, with no selection handles at its ends.
+TEST_F(ImportExportApp, APictExportShowsTheSelectionUnhighlighted) {
+    const std::string docs = root + "docs/";
+    LineClass* line = nullptr;
+    Step([&] {
+        QuietExportSettings();
+        line = new LineClass(Pt3D(0, 0, 0), Pt3D(4, 1, 0));
+        thelist->Insert(line);
+        line->Regen();
+        gSelect->SelectOne(line, 1, 1, 1);
+        SaveAs(docs + "shot");
+    });
+    FileMenu(10);
+    Step([this] {
+        kvoImportExportDlgC* d = Open<kvoImportExportDlgC>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->Choose("*.PICT"));
+        ClickOK();
+    });
+    Step([&] {
+        std::string written;
+        for (const auto& e : fs::directory_iterator(docs))
+            if (e.path().filename().string().rfind("shot", 0) == 0) written = e.path().string();
+        ASSERT_FALSE(written.empty()) << "the PICT file";
+        FIBITMAP* picture = FreeImage_Load(FIF_PICT, written.c_str(), 0);
+        ASSERT_NE(picture, nullptr) << "FreeImage reads " << written;
+        FIBITMAP* rgb = FreeImage_ConvertTo24Bits(picture);
+        FreeImage_Unload(picture);
+        ASSERT_NE(rgb, nullptr);
+        const long width = long(FreeImage_GetWidth(rgb));
+        long dark = 0;
+        for (unsigned y = 0; y < FreeImage_GetHeight(rgb); ++y)
+            for (unsigned x = 0; x < FreeImage_GetWidth(rgb); ++x) {
+                RGBQUAD c;
+                FreeImage_GetPixelColor(rgb, x, y, &c);
+                dark += c.rgbRed < 80 && c.rgbGreen < 80 && c.rgbBlue < 80;
+            }
+        FreeImage_Unload(rgb);
+        EXPECT_NEAR(dark, width - 20, 3) << "the line's own pixels";
+        EXPECT_EQ(line->m_flags.selected, 1) << "the export gives the selection back";
     });
     EXPECT_EQ(Run(), 0);
 }

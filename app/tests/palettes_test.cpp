@@ -505,7 +505,7 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
     const Case cases[] = {
         {kToolsSlot, 100},     {kMeshSlot, 110},     {kSurfacesSlot, 120}, {kSolidsSlot, 130},
         {kViewToolsSlot, 115}, {kAssemblySlot, 201}, {kHideShowSlot, 114}, {kDrawingViewsSlot, 150},
-        {kUnfilledSlot, 140},  {kSketchSlot, 206},
+        {kUnfilledSlot, 140},  {kSketchSlot, 206},   {kLightsSlot, 112},
     };
     // The render library, Edit Object, selection filter, snap filters and equations rows open
     // toolkit palettes and the design explorer's and the attributes' rows dialogs, not palettes
@@ -549,7 +549,7 @@ TEST_F(Palettes, EveryWindowMenuRowShowsThePaletteItNamesAndChecksIt) {
             windows.insert(p->GetWindowID());
         });
     }
-    Step([&windows] { EXPECT_EQ(windows.size(), 10u) << "each row its own palette"; });
+    Step([&windows] { EXPECT_EQ(windows.size(), 11u) << "each row its own palette"; });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/tests/dialog_typing.h"
 #include "display/views/zebra.h"
+#include "foundation/toolstore/tooloptions.h"
 #include "interaction/dialogs/falsecolordlg.h"
 #include "interaction/dialogs/lightpropsdlg.h"
 #include "interaction/dialogs/renderoptsdlg.h"
@@ -14,10 +15,15 @@
 #include "interaction/ui/ctrllist.h"
 #include "interaction/ui/kvoevent.h"
 #include "interaction/ui/popup.h"
+#include "interaction/ui/promptbar.h"
 #include "interaction/views/lighttools.h"
 #include "model/curves/line.h"
+#include "model/entities/linkmgr.h"
+#include "model/render/kvorendermaterial.h"
+#include "model/render/kvorenderprops.h"
 #include "model/solids/primitives.h"
 #include "model/solids/solid.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/surfaces/surf.h"
 #include "model/surfaces/tests/station_fixture.h"
 #include "model/undo/undo.h"
@@ -28,6 +34,7 @@
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_screenshot.h"
+#include "platform/system/sys_windowobject.h"
 #include "platform/system/sys_windows.h"
 #include "platform/ui/menubar.h"
 #include "platform/views/renderoptions.h"
@@ -570,10 +577,107 @@ TEST_P(LightToolApp, PickedPointsMakeOneUndoableLight) {
             ASSERT_NE(made[0]->m_faceList, nullptr);
             EXPECT_EQ(made[0]->m_faceList->NumFacetsIndex(0), 1);
         }
+        // Its shape renders in the default light material, glowing in the light's colour.
+        EntData* child = nullptr;
+        ASSERT_TRUE(LINK_GetCLink(made[0]->m_links, LINK_RENDER_PROPS, 1, &child) && child);
+        auto* props = static_cast<kvoRenderProps*>(child);
+        ASSERT_NE(props->GetMaterial(), nullptr);
+        EXPECT_EQ(props->GetMaterial()->UseEntityColor(), 1);
+        EXPECT_EQ(props->m_doubleSided, 1);
+        EXPECT_EQ(props->m_shadowCast, 0);
+        EXPECT_EQ(props->m_shadowReceive, 0);
         script.PostKeyDown('z', 0, kModCmd);
         script.PostKeyUp('z', 0, kModCmd);
     });
-    Step([lights] { EXPECT_TRUE(lights().empty()) << "one undo removes it"; });
+    Step([lights] {
+        EXPECT_TRUE(lights().empty()) << "one undo removes it";
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            EXPECT_FALSE(el->Data()->m_flags.type == ENT_RENDERPROPS &&
+                         !el->Data()->m_flags.deleted)
+                << "and its render properties";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// With the prompt bar's box checked (as the last run left it) a line light gets a pipe solid
+// around it for renders, hidden from drawing and picking; one Undo takes all of it back.
+TEST_F(RenderApp, ALineLightWithItsBoxCheckedGetsAPipe) {
+    auto live = [](unsigned char type) {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next())
+            if (el->Data()->m_flags.type == type && !el->Data()->m_flags.deleted)
+                out.push_back(el->Data());
+        return out;
+    };
+    // The box on the prompt bar, and a line light by two clicks in the drawing.
+    auto clickBox = [this] {
+        ASSERT_NE(Prompt, nullptr);
+        short gl = 0, gt = 0, gr = 0, gb = 0;
+        SYS_getwininfo(PromptWindowId, &gl, &gt, &gr, &gb, 0);
+        const short x = short(gl + Prompt->bounds[0][0] + 8),
+                    y = short(gt + (Prompt->bounds[0][2] + Prompt->bounds[0][3]) / 2);
+        script.PostMouseDown(x, y);
+        script.PostMouseUp(x, y);
+    };
+    auto drawLight = [this] {
+        WindowRef d = SYS_WindowOfId(globals->m_curWindow);
+        ASSERT_NE(d, nullptr);
+        for (short dx : {300, 420}) {
+            script.PostMove(short(d->content.left + dx - 20), short(d->content.top + 190));
+            script.PostMouseDown(short(d->content.left + dx), short(d->content.top + 200));
+            script.PostMouseUp(short(d->content.left + dx), short(d->content.top + 200));
+        }
+    };
+    Step([this] {
+        PopUpClass* palette = nullptr;
+        ASSERT_EQ(POPUP_GetPopup(kLightToolsMenu, &palette), 1);
+        POPUP_Display(kLightToolsMenu, -1, -1, 1);
+        WindowRef w = SYS_WindowOfId(palette->GetWindowID());
+        ASSERT_NE(w, nullptr);
+        const short h = short(w->content.left + 15), v = short(w->content.top + 12 + 3 * 24);
+        script.PostMouseDown(h, v);
+        script.PostMouseUp(h, v);
+    });
+    Step([&] {
+        ASSERT_NE(Prompt, nullptr);
+        EXPECT_EQ(Prompt->value[0], 0) << "the box starts unchecked";
+        clickBox();
+    });
+    Step([&] {
+        EXPECT_EQ(Prompt->value[0], 1);
+        drawLight();
+    });
+    Step([this, live] {
+        const std::vector<EntData*> lights = live(ENT_LIGHT);
+        ASSERT_EQ(lights.size(), 1u);
+        EntData* child = nullptr;
+        ASSERT_TRUE(LINK_GetCLink(lights[0]->m_links, LINK_SOLID_PIPE, 1, &child) && child);
+        auto* pipe = static_cast<SolidClass*>(child);
+        EXPECT_EQ(pipe->m_flags.subtype, kSolidPipe);
+        EXPECT_EQ(pipe->m_flags.membership, 1) << "neither drawn nor picked by itself";
+        EXPECT_NEAR(pipe->data.D1, 0.15, 1e-12);
+        EXPECT_FALSE(pipe->m_flags.deleted);
+        EXPECT_EQ(live(ENT_LINE).size(), 1u) << "the line the pipe follows";
+        script.PostKeyDown('z', 0, kModCmd);
+        script.PostKeyUp('z', 0, kModCmd);
+    });
+    Step([&] {
+        EXPECT_TRUE(live(ENT_LIGHT).empty());
+        EXPECT_TRUE(live(ENT_SOLID).empty());
+        EXPECT_TRUE(live(ENT_LINE).empty());
+        clickBox();
+    });
+    Step([&] {
+        EXPECT_EQ(Prompt->value[0], 0);
+        drawLight();
+    });
+    Step([live] {
+        const std::vector<EntData*> lights = live(ENT_LIGHT);
+        ASSERT_EQ(lights.size(), 1u);
+        EntData* child = nullptr;
+        EXPECT_FALSE(LINK_GetCLink(lights[0]->m_links, LINK_SOLID_PIPE, 1, &child) && child);
+        EXPECT_TRUE(live(ENT_SOLID).empty()) << "an unchecked box makes no pipe";
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "model/entities/entlistextents.h"
 #include "model/preferences/prefs.h"
 #include "model/undo/undo.h"
+#include "model/views/material.h"
 #include "model/views/view.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_filedialogs.h"
@@ -103,7 +104,12 @@ TEST_F(Shell, StartsWithTheStripsAndAnUntitledDrawing) {
         EXPECT_TRUE(menuBar && menuBar->Active());
         EXPECT_NE(thelist, nullptr);
         EXPECT_NE(undo, nullptr);
+        // The default texture image is made: a checkerboard of 8-pixel squares.
+        EXPECT_EQ(DefaultTextureImage[(8 * 64 + 0) * 4], 255) << "row 8, column 0: white";
+        EXPECT_EQ(DefaultTextureImage[(8 * 64 + 8) * 4], 0) << "row 8, column 8: black";
+        EXPECT_EQ(DefaultTextureImage[3], 255) << "opaque";
     };
+    std::fill(std::begin(DefaultTextureImage), std::end(DefaultTextureImage), 7);
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(started);
     EXPECT_TRUE(boxes.empty());

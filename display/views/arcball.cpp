@@ -4,15 +4,22 @@
 #include "display/views/docwindow.h"
 #include "display/views/rndfacets.h"
 #include "display/views/viewinput.h"
+#include "display/views/viewtoolhooks.h"
 #include "foundation/base/quickbarhooks.h"
+#include "foundation/base/toolwait.h"
 #include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/prompt.h"
+#include "model/drafting/auxview.h"
+#include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
 #include "model/entities/entsnap.h"
 #include "model/globals/globals.h"
+#include "model/solids/solid.h"
+#include "model/surfaces/ssurf.h"
 #include "model/views/view.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_windows.h"
 #include "platform/views/renderoptions.h"
@@ -24,8 +31,12 @@
 
 namespace {
 
-// The ball around what is visible: its centre in view coordinates and in window pixels, and
-// its radius in pixels.
+// The cursors of the ball held (the button down) and free.
+constexpr short kBallHeldCursor = 124;
+constexpr short kBallCursor = 125;
+
+// The ball: its centre (the trackball's origin, else the centre of what is visible) in view
+// coordinates and in window pixels, and its radius in pixels.
 struct Ball {
     Pt3D c;
     long r = 1;
@@ -34,10 +45,17 @@ struct Ball {
 
 Ball MakeBall(ViewClass* v) {
     Ball b;
-    Pt3D lo, hi;
-    // The entities' view boxes belong to the view they were last measured in.
-    ENTLIST_UpdateWindowExtents(1);
-    ENTLIST_GetCenterExtents(4, &b.c, &lo, &hi);
+    Pt3D origin;
+    if (viewToolHooks.turnOrigin && viewToolHooks.turnOrigin(&origin)) {
+        // The trackball's origin, where the user put the centre of turning.
+        b.c = origin;
+        v->ModToView(1, &b.c, 0);
+    } else {
+        Pt3D lo, hi;
+        // The entities' view boxes belong to the view they were last measured in.
+        ENTLIST_UpdateWindowExtents(1);
+        ENTLIST_GetCenterExtents(4, &b.c, &lo, &hi);
+    }
     double x0, y0, x1, y1;
     v->ViewToWin(0.0, 0.0, 0.0, &x0, &y0);
     v->ViewToWin(0.45 * (v->viewMax.x - v->viewMin.x), 0.0, 0.0, &x1, &y1);
@@ -71,6 +89,35 @@ void Turn(ViewClass* v, Ball const& b, short fromX, short fromY, long toX, long 
 void RepaintIn(ViewClass* v, unsigned char mode, short status) {
     if (VIEWINPUT_CurWindow() >= 0) SYS_2DWinClip(VIEWINPUT_CurWindow(), -1, -1, -1, -1);
     v->Repaint(mode, 1, status, nullptr);
+}
+
+// Silhouettes depend on the view: those of solids and modeler surfaces are made again for the
+// turned view at their next paint.
+void MarkSilhouettesStale() {
+    if (!thelist) return;
+    for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+        EntData* e = el->Data();
+        if (!e) continue;
+        if (e->m_flags.type == ENT_SOLID)
+            static_cast<SolidClass*>(e)->data.SilView = 255;
+        else if (e->m_flags.type == ENT_ASURF)
+            static_cast<ASurfClass*>(e)->m_silViewKind = -1;
+    }
+}
+
+// Waits for a press in the drawing window through the tools' wait, which also takes Escape, the
+// menus' keys and typing into the quick bar's angles; the cursor shows the ball held or free.
+// After a first drag only a press with Shift held counts. False when a tool option came first,
+// there is no input, or Shift was let go.
+bool WaitPress(ViewPoll& p, bool dragged) {
+    while (!NewOption && toolWaitHooks.getMouse && !VIEWINPUT_InputDry()) {
+        TOOLWAIT_GetMouse(&p.x, &p.y, &p.key, &p.button, 0, &p.win);
+        SYS_SetCursor(p.button ? kBallHeldCursor : kBallCursor);
+        if (NewOption) return false;
+        if (p.button && p.InDrawing()) return true;
+        if (dragged && !VIEWINPUT_ShiftHeld()) return false;
+    }
+    return false;
 }
 
 // The snapping switch, off while the ball turns and put back however the tool ends.
@@ -148,18 +195,11 @@ short ARCBALL_uio(short) {
         AddAnglesQB();
         bool dragged = false;
         do {
-            // Wait for a press; after the first drag only while Shift is held.
             ViewPoll p;
-            bool pressed = false;
-            while (!NewOption && !VIEWINPUT_InputDry()) {
-                p.Next();
-                if (p.button && p.InDrawing()) {
-                    pressed = true;
-                    break;
-                }
-                if (dragged && !VIEWINPUT_ShiftHeld()) break;
-            }
-            if (!pressed) break;
+            if (!WaitPress(p, dragged)) break;
+            // A press on a drawing view of the sheet enters it, and the turn leaves it again.
+            const bool entered = AUXVIEW_Activate(p.x, p.y, p.win, 1) != 0;
+            if (entered) AUXVIEW_DeActivate();
             short x0 = p.x, y0 = p.y;
             bool turned = false;
             while (!NewOption && p.button) {
@@ -177,16 +217,21 @@ short ARCBALL_uio(short) {
                 if (VIEWINPUT_InputDry() && p.button) break;
             }
             dragged = true;
-            if (turned) RepaintIn(dyn, RenderOptions.staticMode, 1);
+            if (turned) {
+                if (viewToolHooks.viewTurned) viewToolHooks.viewTurned();
+                RepaintIn(dyn, RenderOptions.staticMode, 1);
+            }
         } while (!NewOption && VIEWINPUT_ShiftHeld());
     }
     RenderOptions.dynamicFlag = 0;
-    QBAR_Activate(nullptr, 0);
-    globals->SetExecuteInstreamCmd(instream);
     G2D_pendrawmode(1, 1, 1);
+    MarkSilhouettesStale();
     if (curview) RepaintIn(curview, RenderOptions.staticMode, 1);
     ENTLIST_UpdateWindowExtents(1);
+    SYS_SetCursor(0);
     PROMPT_Message(5, 0, nullptr);
+    QBAR_Activate(nullptr, 0);
+    globals->SetExecuteInstreamCmd(instream);
     return ready ? 1 : 0;
 }
 

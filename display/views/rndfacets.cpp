@@ -6,6 +6,7 @@
 #include "display/views/viewdecor.h"
 #include "display/views/viewrepaint.h"
 #include "display/windows/window.h"
+#include "foundation/entities/drawmodes.h"
 #include "foundation/system/sys_memory.h"
 #include "model/annotations/group.h"
 #include "model/dialogs/drawsize.h"
@@ -315,14 +316,65 @@ bool RND_AllocateMesh() {
     return true;
 }
 
+namespace {
+
+// Each defining point on its own, as the show-points bit asks.
+void DrawDefiningPoints(EntData* e) {
+    if (!(e->m_flags.displayBits & ENT_SHOW_POINTS) || !e->m_pts) return;
+    for (long i = 0; i < e->NumDefPts; ++i)
+        SYS_DrawPoint3D(3, e->m_pts[i]);
+}
+
+// A curve's display points as the curve keeps them: one polyline, pairs of points, or a
+// display list of several polylines (whose counts are no points to draw through).
+void DrawDisplayPoints(EntData* e) {
+    const DPt3D* d = e->m_dpts;
+    const long n = e->m_numDPts;
+    if (!d || n <= 0) return;
+    if (e->m_dptKind == 5) {
+        const long lines = static_cast<long>(d[0].x);
+        long at = 1;
+        for (long l = 0; l < lines && at < n; ++l) {
+            const long count = static_cast<long>(d[at].x);
+            ++at;
+            if (count < 0 || count > n - at) break;
+            SYS_Draw3D(d + at, count);
+            at += count;
+        }
+    } else if (e->m_dptKind == 2 || e->m_dptKind == 6) {
+        for (long i = 0; i + 1 < n; i += 2)
+            SYS_Draw3D(d + i, 2);
+    } else {
+        SYS_Draw3D(d, n);
+    }
+}
+
+void DrawGroupWireframe(EntData* group, void*) {
+    for (EntData* child : GROUP_Members(group))
+        RND_DrawOneWireframeObject(child);
+}
+
+} // namespace
+
 void RND_DrawOneWireframeObject(EntData* e) {
     if (!e) return;
-    // The selection's highlight colour is not among the preferences yet: red.
-    G2D_setRGBcolor(e->m_flags.selected ? RGB8(255, 0, 0) : e->Color());
+    G2D_setRGBcolor(e->m_flags.selected ? PREFS_SelectColor() : e->Color());
     const unsigned char type = e->m_flags.type;
-    if ((type == ENT_POINT || type == ENT_LINE || e->ClassType() == 1 || e->ClassType() == 7) &&
-        e->m_pts && e->NumDefPts > 0)
-        SYS_Draw3D(e->m_pts, e->NumDefPts);
+    if (type == ENT_POINT || type == ENT_LINE) {
+        if (e->m_pts && e->NumDefPts > 0) SYS_Draw3D(e->m_pts, e->NumDefPts);
+        if (type == ENT_LINE) DrawDefiningPoints(e);
+    } else if (e->ClassType() == 1 || e->ClassType() == 7) {
+        DrawDisplayPoints(e);
+        DrawDefiningPoints(e);
+    } else if (type == ENT_TEXT || type == ENT_OLDDIMEN || type == ENT_DIMEN) {
+        // Annotation draws itself, as wireframe over the shading.
+        const unsigned char mode = RenderOptions.staticMode;
+        RenderOptions.staticMode = 1;
+        e->DrawAllWindows(kDrawNormal);
+        RenderOptions.staticMode = mode;
+    } else if (type == ENT_GROUP) {
+        DrawGroupWireframe(e, nullptr);
+    }
 }
 
 void RND_InstallFacetDrawing() {
@@ -383,6 +435,7 @@ long RND_3DLib(short mode) {
     globals->m_draw3D = 1;
     if (cp) cp->cp_display(1);
     if (prefs && prefs->m_general && prefs->m_general->m_showAxis) VIEW_DrawAxis(*view, 1);
+    if (prefs && prefs->m_general && prefs->m_general->m_triadShown) view->DrawTriad(0, 0, 0);
     if (globals->m_pageProps && globals->m_pageProps->showPageBreaks) VIEW_DrawBorder(*view, 1);
     RND_Facets(list, &facets, mode);
     if (thelist)

@@ -7,6 +7,7 @@
 #include "display/views/viewrepaint.h"
 #include "display/views/zebra.h"
 #include "display/windows/window.h"
+#include "foundation/base/safemalloc.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/prompt.h"
 #include "model/entities/entlist.h"
@@ -148,6 +149,8 @@ void RND_ScanModel(short mode) {
     try {
         depth.assign(size_t(std::max(0, v->SMaxX - v->SMinX)) + 1, kFar);
     } catch (std::bad_alloc const&) {
+        // The user hears of it at the main loop's next memory check.
+        SafeCheckPtr(nullptr, "scanline depth buffer");
         return;
     }
     LIGHT_SetLights(0);

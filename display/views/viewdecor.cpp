@@ -5,6 +5,9 @@
 #include "model/dialogs/drawsize.h"
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
+#include "model/render/modelrenderprops.h"
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 #include "platform/system/sys_draw2d.h"
@@ -131,6 +134,21 @@ void VIEW_DrawBorder(ViewClass& view, short mode) {
         rect(x0 - left, y0 - bottom, x0 + w + right, y0 + h + top);
 }
 
+namespace {
+
+// The drawing's sun as it stands: asking for it must not give the drawing one.
+const SunLightRenderProperties* ExistingSun() {
+    const kvoModelRenderProps* model = _FindModelRenProps(0);
+    return model ? model->SunLight() : nullptr;
+}
+
+} // namespace
+
+bool VIEW_SunCompassShown() {
+    const SunLightRenderProperties* sun = ExistingSun();
+    return sun && sun->m_drawCompass && sun->m_isOn;
+}
+
 void VIEW_DrawCompass(ViewClass& view, short mode, short wx, short wy) {
     if (Printing() || !curview) return;
     const bool draw = mode == 1;
@@ -144,7 +162,11 @@ void VIEW_DrawCompass(ViewClass& view, short mode, short wx, short wy) {
         G2D_pendrawmode(1, 1, 1);
     }
     Pt3D pts[10];
-    view.GetCompassPoints(wx, wy, pts);
+    const SunLightRenderProperties* sun = ExistingSun();
+    if (sun)
+        view.GetCompassPoints(wx, wy, pts, sun->m_north, sun->m_up);
+    else
+        view.GetCompassPoints(wx, wy, pts);
     const short drawMode = globals ? globals->m_penMode : 1;
     // The four quarters of the star from the north tip clockwise, and their colours.
     const short colours[4] = {3, 0, 2, 0};

@@ -10,5 +10,8 @@ void VIEW_DrawAxis(ViewClass& view, short mode);
 // of style mode at its origin and the printer's margin frame (mode +-2 keeps the tiles' colour
 // for the frame). Nothing while printing or for a drawing view's own view.
 void VIEW_DrawBorder(ViewClass& view, short mode);
-// The sun compass centred at a window point (-1: the default place): mode 1 draws, others erase.
+// The sun compass centred at a window point (-1: the default place), pointed by the sun-light
+// settings' north and up: mode 1 draws, others erase.
 void VIEW_DrawCompass(ViewClass& view, short mode, short wx, short wy);
+// Whether the sun is on and asks for its compass (the sun-light settings exist).
+bool VIEW_SunCompassShown();

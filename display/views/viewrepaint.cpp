@@ -24,6 +24,7 @@
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entlistextents.h"
+#include "model/entities/entselect.h"
 #include "model/entities/entutil.h"
 #include "model/entities/layers.h"
 #include "model/entities/surfanal.h"
@@ -73,6 +74,40 @@ void Extents(short mode, Pt3D* lo, Pt3D* hi) {
     lo->y = std::min(lo->y, page->origin.y);
     hi->x = std::max(hi->x, page->origin.x + w);
     hi->y = std::max(hi->y, page->origin.y + h);
+}
+
+// Grows a view-coordinate box of v by a model point.
+void GrowBy(ViewClass* v, Pt3D p, Pt3D* lo, Pt3D* hi) {
+    v->ModToView(1, &p, 0);
+    lo->x = std::min(lo->x, p.x);
+    lo->y = std::min(lo->y, p.y);
+    lo->z = std::min(lo->z, p.z);
+    hi->x = std::max(hi->x, p.x);
+    hi->y = std::max(hi->y, p.y);
+    hi->z = std::max(hi->z, p.z);
+}
+
+void DecorationsExtents(ViewClass* v, Pt3D* lo, Pt3D* hi) {
+    if (!v || !prefs) return;
+    // The grid's box as last drawn, corner by corner.
+    if (prefs->m_grid && prefs->m_grid->QryShowGrid()) {
+        const Pt3D a = prefs->m_grid->corners[0], b = prefs->m_grid->corners[1];
+        for (int k = 0; k < 8; ++k)
+            GrowBy(v, Pt3D(k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z), lo, hi);
+    }
+    // An origin whose axes are drawn, while it lies in the window.
+    const double length = 0.2 * std::min(v->viewMax.x - v->viewMin.x, v->viewMax.y - v->viewMin.y);
+    auto axes = [&](Pt3D const& o) {
+        short wx = 0, wy = 0;
+        v->ModToWin(o, &wx, &wy);
+        if (wx < 0 || wy < 0 || wx > v->SMaxX || wy > v->SMaxY) return;
+        GrowBy(v, o, lo, hi);
+        GrowBy(v, o + Pt3D(0, 0, length), lo, hi);
+        GrowBy(v, o + Pt3D(0, length, 0), lo, hi);
+        GrowBy(v, o + Pt3D(length, 0, 0), lo, hi);
+    };
+    if (prefs->m_general && prefs->m_general->m_showAxis) axes(Pt3D(0, 0, 0));
+    if (cp && cp->DisplayCP()) axes(cp->CurLoc());
 }
 
 bool DrawLimits(short* l, short* t, short* r, short* b) {
@@ -377,6 +412,7 @@ void Repaint3D(ViewClass* view, short mode, short setWindow) {
         SYS_3DRepaint(2, camera, mode);
         SYS_3DRepaint(3, camera, mode);
     }
+    if (VIEW_SunCompassShown()) VIEW_DrawCompass(*view, 1, -1, -1);
     // The overlay goes on whenever something was left for it, however fast the pass was.
     if (mode != 9) {
         if (d > 0) RepaintOtherGeometry();
@@ -693,6 +729,19 @@ void VIEW_InstallServices() {
     s.dynamicView = VIEW_GetDynamicView;
     s.autoSpin = [] {
         if (viewToolHooks.autoSpin) viewToolHooks.autoSpin();
+    };
+    s.decorationsExtents = DecorationsExtents;
+    s.deselectShown = [] {
+        if (!thelist) return;
+        EntSelection* selection = ENTSEL_Current();
+        for (EntListElement* el = thelist->GetFirst(); el; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e || !e->m_flags.selected || !e->CheckFlags()) continue;
+            if (selection)
+                selection->DeSelectOne(e, 0, 1, 0);
+            else
+                e->m_flags.SetSelected(0);
+        }
     };
     VIEW_SetServices(s);
     VIEW_InstallWheelHook();

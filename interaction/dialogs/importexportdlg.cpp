@@ -29,6 +29,7 @@
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_filedialogs.h"
 #include "platform/system/sys_files.h"
+#include "platform/system/sys_pictfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +73,10 @@ void DLG_InstallFilesDialogs() {
     FILE_SetFormatWriter(43,
                          [](FileNameSpec& file, short kind) { return TEXT_WriteFile(file, kind); });
     FILE_SetFormatReader(45, [](FileNameSpec& file) { return cob_reader(file); });
+    // A PICT of the drawing, or of the selection alone.
+    FILE_SetFormatWriter(8, [](FileNameSpec& file, short kind) {
+        return SYS_WritePictFile(&file, 0, kind == 3 ? 1 : 0);
+    });
     // Spline text files: point lists and laws made into curves of the current drawing.
     FILE_SetFormatReader(15, [](FileNameSpec& file) { return SPLINE_Read(&file); });
     CGM_InstallWriter();

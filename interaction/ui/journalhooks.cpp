@@ -2,6 +2,7 @@
 #include "interaction/ui/journalhooks.h"
 
 #include "display/views/docwindow.h"
+#include "interaction/dialogs/entedit.h"
 #include "interaction/filemgr/fileopen.h"
 #include "interaction/ui/kb.h"
 #include "interaction/ui/popup.h"
@@ -69,6 +70,8 @@ short JournalStartItem(const PopUpClass& palette) {
 } // namespace
 
 short PrepForJournal() {
+    // The Edit Object palette where the recorded sessions found it.
+    DLG_ResetPosition();
     SYS_ShowNonModals(0);
     // The factory keys, with the few the recorded sessions were made with.
     KB_FactorySettings(1);

@@ -471,11 +471,10 @@ kvoMenu* mbar_Window() {
     kvoMenu* window = NewMenu(138, kStr1813_Window, 1);
     // The palette and tool-window rows are numbered by the slot they show.
     constexpr Row kWindowRows[] = {
-        {kToolsSlot, 1814, 0},     {kMeshSlot, 1399, 0},
-        {kSurfacesSlot, 1815, 0},  {kSolidsSlot, 1816, 0},
-        {kViewToolsSlot, 1610, 0}, {kDrawingViewsSlot, 1823, 0},
-        {kAssemblySlot, 3156, 0},  {0, 0, 0},
-        {kHideShowSlot, 1819, 0},  {kSnapFiltersSlot, 4212, 0},
+        {kToolsSlot, 1814, 0},    {kMeshSlot, 1399, 0},        {kSurfacesSlot, 1815, 0},
+        {kSolidsSlot, 1816, 0},   {kViewToolsSlot, 1610, 0},   {kDrawingViewsSlot, 1823, 0},
+        {kAssemblySlot, 3156, 0}, {kLightsSlot, 3162, 0},      {0, 0, 0},
+        {kHideShowSlot, 1819, 0}, {kSnapFiltersSlot, 4212, 0},
     };
     AddRows(window, 138, kWindowRows);
     // Checked while the render library palette is shown.

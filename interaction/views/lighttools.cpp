@@ -6,15 +6,27 @@
 #include "display/windows/window.h"
 #include "foundation/strings/istring.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/toolstore/tooloptions.h"
 #include "foundation/ui/prompt.h"
+#include "foundation/units/units.h"
 #include "interaction/ui/events/events.h"
 #include "interaction/ui/popup.h"
+#include "interaction/ui/promptbar.h"
+#include "interaction/ui/snap/smartcursor.h"
+#include "model/curves/line.h"
 #include "model/entities/cplane.h"
 #include "model/entities/entlist.h"
 #include "model/entities/entselect.h"
 #include "model/entities/linkmgr.h"
+#include "model/exchange/folder_c.h"
 #include "model/globals/globals.h"
 #include "model/globals/inputslots.h"
+#include "model/render/kvorendermaterial.h"
+#include "model/render/kvorenderprops.h"
+#include "model/render/renderworld.h"
+#include "model/solids/solid.h"
+#include "model/solids/solidhist.h"
+#include "model/solids/solidsubtypes.h"
 #include "model/undo/undo.h"
 #include "model/views/light.h"
 #include "model/views/view.h"
@@ -23,6 +35,7 @@
 #include "platform/views/renderoptions.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -36,20 +49,115 @@ constexpr LightItem kItems[] = {
     {1236, 5378, 5382, "Area"},
 };
 
+// The folder of the render materials.
+constexpr short kMaterialsFolder = 11;
+// The pipe around a line light made from two points, in inches; around a curve, per unit.
+constexpr double kPointsPipeRadius = 0.15;
+
+// The look of a line or area light's shape in renders: the material "LightDefault.pwm" in the
+// light's colour, as render properties below the light, recorded in the open command. A missing
+// file leaves the material the render model's own default.
+void GiveDefaultMaterial(LightClass* light) {
+    if (!light || !thelist) return;
+    kvoFolder folder(kMaterialsFolder, "", "", 1, 31);
+    std::string full;
+    const bool found = folder.GetFullName("LightDefault.pwm", full);
+    auto* material = new (std::nothrow) kvoRenderMaterial(found ? full.c_str() : nullptr);
+    auto* props = material ? new (std::nothrow) kvoRenderProps(material, -1) : nullptr;
+    if (!props) {
+        delete material;
+        return;
+    }
+    LINK_AddPCLink(light, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+    material->SetColor(light->Color(), 1);
+    REN2_SetLightMaterialDefaults(props);
+    if (!thelist->Insert(props)) {
+        LINK_RemoveLinks(props, 0, 0);
+        delete props;
+        return;
+    }
+    props->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+}
+
+// The prompt bar's box that asks for a pipe solid around the line light, from the last choice.
+void OpenPipeBox() {
+    if (!Prompt) return;
+    Prompt->Open();
+    Prompt->Add(kPromptCheck, 0, 1, gLightCreateSolid, 0, SS_Text(5723).c_str(),
+                SS_Text(5723).c_str());
+    Prompt->Close();
+    Prompt->Draw();
+}
+
+// The box as the user left it, kept for the next time.
+void ReadPipeBox() {
+    if (!Prompt) return;
+    double v = gLightCreateSolid;
+    Prompt->Get(0, &v, nullptr);
+    gLightCreateSolid = v != 0 ? 1 : 0;
+}
+
+// A click on the box asks nothing of the tool: its loop goes on.
+bool ToolGoesOn() {
+    PromptMenuClass::CheckNewOption();
+    return !NewOption;
+}
+
+// The line light's shape as a solid pipe along its source, for renders: no entity of its own
+// to draw or pick. Recorded in the open command; false when it did not regenerate.
+bool AddPipe(LightClass* light, double radius, unsigned char resolution) {
+    auto* pipe = new (std::nothrow) SolidClass;
+    if (!pipe || !thelist) {
+        delete pipe;
+        return false;
+    }
+    pipe->m_flags.SetSubType(kSolidPipe);
+    pipe->UsePreciseFacets(1);
+    pipe->data.D1 = radius;
+    pipe->data.D2 = 0.0;
+    pipe->m_flags.membership = 1;
+    if (resolution) pipe->m_flags.resolution = resolution;
+    LINK_AddPCLink(light, pipe, LINK_SOLID_PIPE, 0, LINK_CLASS_NORMAL);
+    if (!thelist->Insert(pipe)) {
+        LINK_RemoveLinks(pipe, 0, 0);
+        delete pipe;
+        return false;
+    }
+    if (!pipe->Regen()) return false;
+    pipe->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    pipe->DrawAllWindows(kDrawNormal);
+    return true;
+}
+
 // A new light into the drawing, regenerated, selected alone, drawn and recorded as created in
-// its own command.
-void Insert(LightClass* light, short undoName) {
+// its own command; line and area lights take their default render material with it.
+LightClass* Insert(LightClass* light, short undoName) {
     if (!thelist || !thelist->Insert(light)) {
         delete light;
-        return;
+        return nullptr;
     }
     light->Regen();
     if (ENTSEL_Current()) ENTSEL_Current()->SelectOne(light, 1, 1, 1);
     light->DrawAllWindows(kDrawNormal);
     if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
         light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        if (light->Kind() == kLightLine || light->Kind() == kLightArea) GiveDefaultMaterial(light);
         undo->CloseList();
     }
+    return light;
+}
+
+// The plane the area light's rectangle lies in: the face under the smart cursor, else the work
+// plane.
+void PlaneAxes(Pt3D* x, Pt3D* y) {
+    Pt3D face[3];
+    if (SmartCursor && SmartCursor->GetFaceAxis(face)) {
+        *x = face[0];
+        *y = face[1];
+        return;
+    }
+    *x = cp ? cp->CurXAxis() : Pt3D(1, 0, 0);
+    *y = cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
 }
 
 // One light from the picked points.
@@ -125,34 +233,68 @@ short Update3Pt(EVT_DAClass* input, Pt3D cursor, short phase) {
     const Pt3D p0 = input->GetPts(0), p1 = input->GetPts(1);
     if (Same(cursor, p0) || Same(p1, p0)) return 1;
     if (light->m_pts && light->NumDefPts > 0) light->DrawAllWindows(kDrawXorOff);
-    const Pt3D x = cp ? cp->CurXAxis() : Pt3D(1, 0, 0);
-    const Pt3D y = cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
+    Pt3D x, y;
+    PlaneAxes(&x, &y);
     if (!LIGHT_MakeRectangle(light, p0, p1, cursor, x, y)) return 1;
     light->Regen();
     light->DrawAllWindows(kDrawXor);
     return 1;
 }
 
-// A line light between two picked points.
+// A line light between two picked points, with a pipe solid around it when the prompt bar's
+// box asks for one.
 void LineTool() {
+    OpenPipeBox();
     PROMPT_Message(1, 0, SS_Text(5498).c_str());
-    while (!NewOption) {
+    while (ToolGoesOn()) {
         EVT_DAClass input(2, 2);
         input.dragCB = Update2Pt;
         input.GetModelPoints(1);
         DropPreview(input, NewOption ? 4 : -2);
-        if (NewOption || input.count < 2) break;
+        if (NewOption || input.count < 2) continue;
         const Pt3D p0 = input.GetPts(0), p1 = input.GetPts(1);
         PROMPT_Message(1, 0, SS_Text(5498).c_str());
         if (Same(p1, p0)) {
             SYS_AlertDialog(1, SS_Text(5497).c_str(), SS_Text(5496).c_str());
             continue;
         }
+        ReadPipeBox();
+        if (!thelist || !undo || !undo->InitList(SS_Text(5374).c_str(), 1)) continue;
         auto* light = new LightClass(kLightLine, 0.75);
         const Pt3D pts[2] = {p0, p1};
         light->AssignPts(pts, 2);
-        Insert(light, 5374);
+        if (!thelist->Insert(light)) {
+            delete light;
+            undo->CloseList();
+            continue;
+        }
+        light->Regen();
+        light->DrawAllWindows(kDrawNormal);
+        if (ENTSEL_Current()) ENTSEL_Current()->SelectOne(light, 1, 1, 1);
+        light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        GiveDefaultMaterial(light);
+        bool failed = false;
+        if (gLightCreateSolid) {
+            // The pipe follows a line between the two points, the light's source.
+            auto* line = new LineClass(p0, p1);
+            LINK_AddPCLink(line, light, kLightCurveLink, 0, LINK_CLASS_LOOSE);
+            if (thelist->Insert(line)) {
+                line->Regen();
+                line->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+                failed = !AddPipe(light, kPointsPipeRadius, 0);
+            } else {
+                LINK_RemoveLinks(line, 0, 0);
+                delete line;
+                failed = true;
+            }
+            light->m_flags.regenDue = 0;
+        }
+        undo->CloseList();
+        // Without its pipe the light is not made either.
+        if (failed) UNDO_UndoCmd(1);
     }
+    if (Prompt) Prompt->Remove();
+    if (globals) globals->SetExecuteWhenOptionHit(nullptr);
 }
 
 // An area light on the rectangle of two picked corners and a third point across.
@@ -164,8 +306,8 @@ void AreaTool() {
         input.GetPlanarPoints(1);
         DropPreview(input, NewOption ? 4 : -2);
         if (NewOption || input.count < 3) break;
-        const Pt3D x = cp ? cp->CurXAxis() : Pt3D(1, 0, 0);
-        const Pt3D y = cp ? cp->CurYAxis() : Pt3D(0, 1, 0);
+        Pt3D x, y;
+        PlaneAxes(&x, &y);
         auto* light = new LightClass(kLightArea, 0.75);
         if (!LIGHT_MakeRectangle(light, input.GetPts(0), input.GetPts(1), input.GetPts(2), x, y)) {
             delete light;
@@ -174,6 +316,7 @@ void AreaTool() {
         }
         Insert(light, 5381);
     }
+    if (globals) globals->SetExecuteWhenOptionHit(nullptr);
 }
 
 // Whether the entity already lights through a live light of that link kind.
@@ -184,7 +327,16 @@ bool HasLiveLight(EntData* source, short kind) {
     return false;
 }
 
-// A light made from a picked curve or body, linked to it as its source.
+// The pipe around a line light along a curve: 2 mm, 0.2 cm or 0.2 inch, by the drawing's unit.
+double CurvePipeRadius() {
+    const short unit = UNIT_GetDefUnits();
+    if (unit == 4) return UNIT_ConvertFrom(2.0, 4);
+    if (unit == 5) return UNIT_ConvertFrom(0.2, 5);
+    return 0.2;
+}
+
+// A light made from a picked curve or body, linked to it as its source; a line light gets a pipe
+// solid around it when the prompt bar's box asks for one.
 void SourceTool(unsigned char kind, short prompt, short undoName) {
     if (ENTSEL_Current()) ENTSEL_Current()->DeSelect(1);
     SelectStruct mask = ENTSEL_Filter();
@@ -197,34 +349,59 @@ void SourceTool(unsigned char kind, short prompt, short undoName) {
         for (short type : {ENT_ASURF, ENT_MESH, ENT_SURF, ENT_SOLID})
             ENTSEL_SetMask(mask.typeMask, type, 1);
     }
-    while (!NewOption) {
+    if (globals) {
+        globals->SetExecuteWhenOptionHit(nullptr);
+        globals->SetExecuteWhenShiftHit(nullptr);
+    }
+    if (kind == kLightLine) OpenPipeBox();
+    while (ToolGoesOn()) {
         PROMPT_Message(1, 0, SS_Text(prompt).c_str());
         if (!ENTSEL_Current() || !ENTSEL_Current()->GetSelect(mask, 1, false)) continue;
-        EntData* source = ENTSEL_Current()->First();
+        EntData* picked = ENTSEL_Current()->First();
         ENTSEL_Current()->DeSelect(1);
-        if (!source) continue;
+        if (!picked) continue;
+        if (kind == kLightLine) ReadPipeBox();
+        // A solid lights through its history, so that the light follows its later steps.
+        auto* solid =
+            picked->m_flags.type == ENT_SOLID ? static_cast<SolidClass*>(picked) : nullptr;
+        SolidClass* history = solid ? SOLIDU_GetHistoryContainer(solid, 0) : nullptr;
+        EntData* source = history ? history : picked;
         // Curves, solids and modeler surfaces light through one light of a kind at a time.
-        const unsigned char type = source->m_flags.type;
+        const unsigned char type = picked->m_flags.type;
         if ((kind == kLightLine || type == ENT_SOLID || type == ENT_ASURF) &&
             HasLiveLight(source, link)) {
             SYS_AlertDialog(1, SS_Text(5714).c_str(), SS_Text(5715).c_str());
-            return;
+            break;
+        }
+        if (!thelist || !undo || !undo->InitList(SS_Text(undoName).c_str(), 1)) continue;
+        if (solid && !history) {
+            history = SOLIDU_GetHistoryContainer(solid, 1);
+            if (history) source = history;
         }
         auto* light = new LightClass(kind, 0.75);
-        if (!thelist || !thelist->Insert(light)) {
+        if (!thelist->Insert(light)) {
             delete light;
+            undo->CloseList();
             continue;
         }
-        LINK_AddPCLink(source, light, link, 0, 2);
+        LINK_AddPCLink(source, light, link, 0, LINK_CLASS_LOOSE);
         light->m_flags.resolution = source->m_flags.resolution;
+        light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+        GiveDefaultMaterial(light);
         light->Regen();
         if (ENTSEL_Current()) ENTSEL_Current()->SelectOne(light, 1, 1, 1);
         light->DrawAllWindows(kDrawNormal);
-        if (undo && undo->InitList(SS_Text(undoName).c_str(), 1)) {
-            light->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-            undo->CloseList();
+        bool failed = false;
+        if (kind == kLightLine && gLightCreateSolid) {
+            failed = !AddPipe(light, CurvePipeRadius(), picked->m_flags.resolution);
+            light->m_flags.regenDue = 0;
         }
+        undo->CloseList();
+        // Without its pipe the light is not made either.
+        if (failed) UNDO_UndoCmd(1);
     }
+    if (kind == kLightLine && Prompt) Prompt->Remove();
+    if (globals) globals->SetExecuteWhenOptionHit(nullptr);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "foundation/geometry/mat.h"
 #include "foundation/strings/istring.h"
 #include "foundation/ui/prompt.h"
+#include "interaction/ui/cpuio.h"
 #include "interaction/ui/popup.h"
+#include "interaction/ui/tball.h"
 #include "interaction/views/viewpalettes.h"
 #include "model/entities/entlistextents.h"
 #include "model/globals/globals.h"
@@ -69,14 +71,20 @@ void RepaintDynamic(ViewClass* v) {
 
 // The drag frame shared by pan and zoom: step is called for every event while the button is
 // held.
+// A drawing view being edited is set aside while a view tool runs: the tools move the sheet's
+// view. Nested, only the outermost sets it aside.
+struct SheetViewScope {
+    bool aside = VIEW_SetActiveView(3) != 0;
+    SheetViewScope() = default;
+    SheetViewScope(const SheetViewScope&) = delete;
+    SheetViewScope& operator=(const SheetViewScope&) = delete;
+    ~SheetViewScope() {
+        if (aside) VIEW_SetActiveView(4);
+    }
+};
+
 template <class Step> void Drag(short kind, Step step) {
-    // A drawing view being edited is set aside: the tools move the sheet's view.
-    struct Restore {
-        bool aside = VIEW_SetActiveView(3) != 0;
-        ~Restore() {
-            if (aside) VIEW_SetActiveView(4);
-        }
-    } restore;
+    const SheetViewScope sheet;
     ViewClass* v = curDrawView;
     if (!v || VIEWINPUT_CurWindow() < 0) return;
     ViewPoll p;
@@ -109,6 +117,11 @@ void VIEWUIO_InstallToolHooks() {
     viewToolHooks.pageZoom = VIEWUIO_PageZoom;
     viewToolHooks.refreshHilite = UpdateHiliteValues;
     viewToolHooks.autoSpin = VIEW_AutoSpin;
+    viewToolHooks.turnOrigin = [](Pt3D* origin) { return TBALL_GetModelOrigin(origin) == 1; };
+    viewToolHooks.viewTurned = [] {
+        CPUIO_UpdateMenu(nullptr);
+        if (TrackBall) TrackBall->Update(1);
+    };
 }
 
 void VIEWUIO_Translate(short kind) {
@@ -175,6 +188,7 @@ short ZoomExit(short) {
 }
 
 void VIEWUIO_PageZoom(short kind) {
+    const SheetViewScope sheet;
     ViewClass* v = curDrawView;
     if (!v || !globals || VIEWINPUT_CurWindow() < 0) return;
     const GlobalClass::ShiftHitHook shift = globals->GetExecuteWhenShiftHit();
@@ -278,6 +292,7 @@ void RenderOptionsDialog() {
 } // namespace
 
 void VIEWUIO_UIO(short value) {
+    const SheetViewScope sheet;
     PopUpClass* palette = nullptr;
     POPUP_GetPopup(kViewToolsMenu, &palette);
     short item = 0;
@@ -314,10 +329,16 @@ void VIEWUIO_UIO(short value) {
         gInViewUIO = VIEWTOOL_ZOOM_UP;
         NewOption = 0;
         QBAR_EnableDeSelect(0);
-        do {
-            if (!(v = curDrawView)) break;
-            v->Change(globals && VIEWINPUT_Held(globals->m_optionKey) ? 54 : 53);
-        } while (again());
+        {
+            // A drag draws the zoom's rectangle, not a mouse stroke.
+            const unsigned char strokes = globals ? globals->m_strokesOn : 1;
+            if (globals) globals->m_strokesOn = 0;
+            do {
+                if (!(v = curDrawView)) break;
+                v->Change(globals && VIEWINPUT_Held(globals->m_optionKey) ? 54 : 53);
+            } while (again());
+            if (globals) globals->m_strokesOn = strokes;
+        }
         QBAR_EnableDeSelect(1);
         gInViewUIO = -1;
         break;
@@ -340,8 +361,15 @@ void VIEWUIO_UIO(short value) {
         gInViewUIO = VIEWTOOL_DYN_ROTATE;
         NewOption = 0;
         QBAR_EnableDeSelect(0);
-        // A tool that cannot start would only spin.
-        while (ARCBALL_uio(2) && again()) {
+        {
+            // Shift holds the ball for another drag while it turns; it means nothing else here.
+            const GlobalClass::ShiftHitHook shift =
+                globals ? globals->GetExecuteWhenShiftHit() : nullptr;
+            if (globals) globals->SetExecuteWhenShiftHit(nullptr);
+            // A tool that cannot start would only spin.
+            while (ARCBALL_uio(2) && again()) {
+            }
+            if (globals) globals->SetExecuteWhenShiftHit(shift);
         }
         QBAR_EnableDeSelect(1);
         gInViewUIO = -1;

@@ -446,7 +446,11 @@ short PictInExtents(EntData* picture, int x, int y) {
         curview->ModToWin(picture->m_pts[i], &wx, &wy);
         c[i] = Pt3D(wx, wy, 0);
     }
-    return Check(c[0], c[3], c[2], p) || Check(c[1], c[2], c[3], p);
+    if (Check(c[0], c[3], c[2], p) || Check(c[1], c[2], c[3], p)) return 1;
+    // The two triangles leave out the diagonal they share (the picture's very centre).
+    const Pt3D d = c[3] - c[2], q = p - c[2];
+    const double along = d.x * q.x + d.y * q.y, len2 = d.x * d.x + d.y * d.y;
+    return d.x * q.y - d.y * q.x == 0.0 && along > 0.0 && along < len2;
 }
 
 namespace {

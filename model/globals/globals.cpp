@@ -132,6 +132,9 @@ void GlobalClass::RegisterWithPlatform() {
     r.textFont = &m_textData.fontId;
     r.textSize = &m_textData.pixelSize;
     r.textStyle = &m_textData.style;
+    r.freeClipboard = [] {
+        if (globals && globals->m_clipboard) globals->m_clipboard->FreeList(1);
+    };
     SYS_SetAppState(&r);
 }
 

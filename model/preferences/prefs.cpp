@@ -804,6 +804,12 @@ UserPrefs::UserPrefs()
     readers.currentFile = []() -> const FileNameSpec* {
         return prefs && prefs->m_filing ? &prefs->m_filing->m_curFile : nullptr;
     };
+    readers.user = [](std::string* name, std::string* organisation) {
+        if (!prefs) return false;
+        if (name) *name = prefs->m_user.m_name;
+        if (organisation) *organisation = prefs->m_user.m_company;
+        return true;
+    };
     SYS_SetPrefsReaders(readers);
     UnitPrefsReaders units;
     units.unitType = [](short* unit) {

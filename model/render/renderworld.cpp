@@ -1405,6 +1405,17 @@ short kvoRenderWorld::SetLwEnvMap(const kvoLwEnvMap* map) {
     return 1;
 }
 
+short REN2_SetLightMaterialDefaults(kvoRenderProps* props) {
+    if (!props) return 0;
+    // A light's shape glows in the light's colour: no side is its back, and it throws no shadow
+    // on what it lights nor takes any.
+    props->m_doubleSided = 1;
+    props->m_shadowCast = 0;
+    props->m_shadowReceive = 0;
+    kvoRenderMaterial* material = props->GetMaterial();
+    return material ? material->SetUseEntityColor(1) : 0;
+}
+
 void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax) {
     if (!entity) return;
     Pt3D lo = extMin, hi = extMax;

@@ -21,6 +21,7 @@ class IniFile;
 class kvoLwEnvMap;
 class kvoRenderImage;
 class kvoRenderMaterial;
+class kvoRenderProps;
 class kvoShaderLight;
 class LightClass;
 class PerFaceInfo;
@@ -316,6 +317,10 @@ bool REN2_EnvironmentOf(const kvoLwEnvMap& map, LiEnvironment& env,
 void REN2_PlaceEnvMap(kvoLwEnvMap& map, const Pt3D& extMin, const Pt3D& extMax);
 // The entity's extents added to the scene's (which start as the origin, two points).
 void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax);
+// The render properties of a light's visible shape: its material takes the light's colour, and
+// the shape is seen from both sides and casts and receives no shadow. The result of setting the
+// material's colour mode (0 without properties or material).
+short REN2_SetLightMaterialDefaults(kvoRenderProps* props);
 // 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
 short REN2_Init(short on);
 // Lets pending dialog paint events be handled now, so that the windows repaint during a long

@@ -46,11 +46,14 @@ short Paste(CGImageRef image, short x, short y, EntData** entity, bool insert) {
     }
     int w = 0, h = 0;
     SYS_GetCGImageSizes(picture->Image(), &w, &h);
-    Pt3D corners[2];
-    curview->WinToMod(x, y, &corners[0].x, &corners[0].y, &corners[0].z);
-    curview->WinToMod(static_cast<short>(x + w), static_cast<short>(y + h), &corners[1].x,
-                      &corners[1].y, &corners[1].z);
-    picture->AssignPts(corners, 2);
+    // The four corners in the order the picture keeps them: top-left, bottom-right,
+    // bottom-left, top-right.
+    const short wx[4] = {x, static_cast<short>(x + w), x, static_cast<short>(x + w)};
+    const short wy[4] = {y, static_cast<short>(y + h), static_cast<short>(y + h), y};
+    Pt3D corners[4];
+    for (int i = 0; i < 4; ++i)
+        curview->WinToMod(wx[i], wy[i], &corners[i].x, &corners[i].y, &corners[i].z);
+    picture->AssignPts(corners, 4);
     picture->Regen();
     if (insert && thelist) {
         thelist->Insert(picture);

@@ -4,6 +4,7 @@
 
 #include "foundation/applog/msglog.h"
 #include "foundation/base/safemalloc.h"
+#include "foundation/strings/istring.h"
 #include "foundation/ui/prompt.h"
 #include "model/annotations/penstyles.h"
 #include "model/entities/entdata.h"
@@ -364,7 +365,7 @@ short DSP_ClipVector(Pt3D* a, Pt3D* b, unsigned char* moved) {
         (first ? ca : cb) = OutCode(p);
     }
     if (!(ca | cb)) return 1;
-    if (!(ca & cb)) PROMPT_Message(4, 0, "");
+    if (!(ca & cb)) PROMPT_Message(4, 0, SS_Text(555).c_str());
     return 0;
 }
 
@@ -665,12 +666,15 @@ void CalcValues(double* shares, double* out, int n) {
     }
     const double divisor = std::max(1.0, sum);
     double uncovered = 1.0; // product of (1 - opacity) of the layers after the current one
+    bool covered = false;   // a later layer hides all that lies under it
     for (int i = n - 1; i >= 0; --i) {
         double share = s[i] / divisor;
+        if (share > 0.0 && covered) MSGLOG_AddErrorMsg("error r1!", __FILE__, __LINE__);
         double o = uncovered > 1e-12 ? share / uncovered : 0.0;
         o = std::clamp(o, 0.0, 1.0);
         out[i] = o;
         uncovered *= 1.0 - o;
+        covered = covered || 1.0 - o < 0.0001;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "model/views/dsp.h"
 #include "model/views/view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -270,13 +271,20 @@ void LightClass::GetExtents(short mode, Pt3D* min, Pt3D* max) {
 }
 
 void LightClass::CalcExtents(short what) {
-    const int32_t count = NumDefPts;
-    const unsigned char k = Kind();
-    if (m_flags.displayBits == 0 &&
-        (k == kLightDistant || k == kLightPoint || k == kLightSpot || k == kLightAmbient))
-        NumDefPts = std::min<int32_t>(count, 1);
+    // Measured with all its points: the glyph leaves the aim point out by itself, and takes its
+    // aim from it.
     EntData::CalcExtents(what);
-    NumDefPts = count;
+    // The arrowheads' wings stand out of the glyph's points by up to half the arrow's width;
+    // the window box takes them in, or erasing the light leaves them on the screen.
+    if (!m_extents || m_extents->ModelEmpty() || Kind() == kLightAmbient || !curview) return;
+    short r[4];
+    curview->WinRect(r);
+    const int wing = int(std::ceil(kViewLightSizePct / 2 * std::abs(r[2] - r[0])));
+    short* box = m_extents->winRect;
+    box[0] = short(std::max(-32768, box[0] - wing));
+    box[1] = short(std::max(-32768, box[1] - wing));
+    box[2] = short(std::min(32767, box[2] + wing));
+    box[3] = short(std::min(32767, box[3] + wing));
 }
 
 short LightClass::EntSelect(SelectStruct const& request, double* box, SelectInfoStruct* info) {

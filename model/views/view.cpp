@@ -99,6 +99,9 @@ void VIEW_SetServices(ViewServices const& services) {
         view->ViewToWin(hi.x, hi.y, hi.z, x1, y1);
         return true;
     };
+    SYS_drawingSource.deselect = [] {
+        if (gServices.deselectShown) gServices.deselectShown();
+    };
     SYS_drawingSource.repaint = [] {
         if (curDrawView) curDrawView->Repaint(RenderOptions.staticMode, 1, 0, nullptr);
     };
@@ -430,6 +433,8 @@ void VIEW_GetEyePtAndLimits(ViewClass* v, Pt3D& eye, Pt3D& target, double& nearD
     if (!globals) return;
     Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
     VIEW_DrawingExtents(2, &lo, &hi);
+    // The grid and the axes are drawn too: the depth range keeps them.
+    if (gServices.decorationsExtents) gServices.decorationsExtents(v, &lo, &hi);
     double zmin = lo.z, zmax = hi.z;
     if (zmin > zmax) zmin = zmax = 0;
     const double dz = std::fabs(zmax - zmin);

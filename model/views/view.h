@@ -84,6 +84,12 @@ struct ViewServices {
     ViewClass* (*dynamicView)() = nullptr;
     // Spins the view until a click (a drawing file can ask for it when it is opened).
     void (*autoSpin)() = nullptr;
+    // Unselects, for good, every selected entity that is displayed (before a picture of the
+    // drawing is taken).
+    void (*deselectShown)() = nullptr;
+    // Grows a box in the view's coordinates by what is drawn besides the entities: the grid and
+    // the axes at the model origin and at the work plane's origin, while they are shown.
+    void (*decorationsExtents)(ViewClass* view, Pt3D* min, Pt3D* max) = nullptr;
 };
 
 void VIEW_SetServices(ViewServices const& services);

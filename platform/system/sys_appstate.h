@@ -34,6 +34,9 @@ struct SysAppStateRefs {
     short* textFont = nullptr;        // the current text settings
     short* textSize = nullptr;
     unsigned char* textStyle = nullptr;
+    // Empties the entity clipboard (another program's picture took the clipboard over); may
+    // stay null.
+    void (*freeClipboard)() = nullptr;
 };
 
 // Registers the state (the addresses are copied; every one above the 2D drawing's must be

@@ -71,6 +71,10 @@ bool SYS_ClipboardHoldsPicture() {
     return Store().count(kSysPictureFlavour) > 0;
 }
 
+bool SYS_ClipboardFromOtherProgram() {
+    return OtherOwner();
+}
+
 bool SYS_PutImageOnClipboard(const SysImage* image) {
     if (!image) return false;
     cairo_surface_t* s = SYS_ImageSurface(const_cast<SysImage*>(image));

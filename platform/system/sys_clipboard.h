@@ -18,6 +18,9 @@ void SYS_PutClipboardFlavour(const std::string& type, std::vector<unsigned char>
 bool SYS_GetClipboardFlavour(const std::string& type, std::vector<unsigned char>* data);
 // Whether the clipboard holds a picture that pasting turns into a picture entity.
 bool SYS_ClipboardHoldsPicture();
+// Whether another program of the desktop has put its content on the clipboard since this one
+// last did.
+bool SYS_ClipboardFromOtherProgram();
 
 // Replaces the clipboard's content by the image as PNG and as a PDF page of its size (one
 // point a pixel); false, with the clipboard as it was, when either cannot be made.

@@ -36,7 +36,7 @@ struct Layer {
     SysFocusMemory focus;
     uint32_t cacheDialog = 0, cacheId = 0;
     SysToolkitControl* cacheControl = nullptr;
-    short nextMenuId = 1;
+    short nextMenuId = kDropDownMenuIdFirst;
     short monitors = 0; // 0: as the screen reports
 };
 
@@ -69,6 +69,8 @@ void Free(uint32_t h) {
     if (!SYS_ControlRecord(h)) return;
     ControlClass* c = t.slots[slot].get();
     if (c->edit) SYS_DestroyEditText(c->edit);
+    // A drop-down's menu goes with it.
+    if (c->kind == kCtlDropList && c->flagsOrMenu) SYS_DestroyPopupMenu(c->flagsOrMenu, 0);
     t.slots[slot].reset();
     t.generations[slot] =
         static_cast<uint16_t>(t.generations[slot] + 1 ? t.generations[slot] + 1 : 1);
@@ -682,17 +684,22 @@ short ReplaceMetaChars(char* text, short restore) {
 
 short GetMenuId(uint32_t* outMenu, const char* title) {
     Layer& l = L();
-    short id = l.nextMenuId;
-    if (id == 128) id = 129;
-    if (id == 170) id = 174;
-    const uint32_t menu = SYS_NewMenu(id, Stripped(title).c_str());
+    // The next id of the band that no live menu holds: a menu is looked up by its id, so two
+    // live menus of one id would answer for each other.
+    int id = l.nextMenuId;
+    for (int tries = 0; tries <= kDropDownMenuIdLast - kDropDownMenuIdFirst; ++tries) {
+        if (id < kDropDownMenuIdFirst || id > kDropDownMenuIdLast) id = kDropDownMenuIdFirst;
+        if (!SYS_MenuOfId(static_cast<short>(id))) break;
+        ++id;
+    }
+    const uint32_t menu = SYS_NewMenu(static_cast<short>(id), Stripped(title).c_str());
     if (outMenu) *outMenu = menu;
-    l.nextMenuId = static_cast<short>(id + 1);
-    return id;
+    l.nextMenuId = static_cast<short>(id == kDropDownMenuIdLast ? kDropDownMenuIdFirst : id + 1);
+    return static_cast<short>(id);
 }
 
 void SYS_ResetMenuIds() {
-    L().nextMenuId = 1;
+    L().nextMenuId = kDropDownMenuIdFirst;
 }
 
 void SYS_SetMonitorCount(short count) {

@@ -166,6 +166,12 @@ char* ctop(const char* src, char* dst);
 short ReplaceMetaChars(char* text, short restore);
 
 // ---- Drop-down menu ids
+// Drop-downs take their menus' ids from a band of their own, above every id of the
+// application's bars, pop-ups and sub-menus, which are looked up by id as well.
+inline constexpr short kDropDownMenuIdFirst = 16384;
+inline constexpr short kDropDownMenuIdLast = 32767;
+// A new empty menu for a drop-down (in *outMenu) with the next id of the band that no live menu
+// holds; the id.
 short GetMenuId(uint32_t* outMenu, const char* title);
 // Back to the first id (start-up and tests).
 void SYS_ResetMenuIds();

@@ -2,6 +2,7 @@
 
 #include "platform/system/sys_appflags.h"
 #include "platform/system/sys_appstate.h"
+#include "platform/system/sys_clipboard.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_cursor.h"
@@ -14,6 +15,7 @@
 #include "platform/system/sys_windowobject.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
+#include "platform/views/renderoptions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,7 +83,12 @@ void SuspendResume(const EventRecord& e, const SysAppStateRefs* state) {
     SYS_SelectCurrentWindow(*state->curWindow, 0);
     if (e.message & kOSResume) {
         NewOption = 1; // the pending tool ends
-        if (SYS_ClipboardHoldsPicture() && g_menuBar.enableItem) g_menuBar.enableItem(130, 7, 1);
+        // A picture another program copied meanwhile is what Edit > Paste takes now; our own
+        // copy (which puts a picture of the entities there too) keeps the entities.
+        if (SYS_ClipboardHoldsPicture() && SYS_ClipboardFromOtherProgram()) {
+            if (g_menuBar.enableItem) g_menuBar.enableItem(130, 7, 1);
+            if (state->freeClipboard) state->freeClipboard();
+        }
         g.suspended = false;
         TEFromScrap();
     } else {
@@ -506,11 +513,17 @@ void HandleUpdateEvent(EventRecord record, short) {
     if (!object) return;
     SysWindow* previous = WM_GetPort();
     WM_SetPort(w);
-    // Until there are render modes every drawing window is drawn as wireframe, inside the
-    // update bracket.
-    WM_BeginUpdate(w);
-    object->Update();
-    WM_EndUpdate(w);
+    const unsigned char mode = RenderOptions.staticMode;
+    if (object->kind != kWinDrawing || mode == 1 || mode == 12) {
+        WM_BeginUpdate(w);
+        object->Update();
+        WM_EndUpdate(w);
+    } else {
+        // A shaded drawing is painted whole, after its update region is taken as done.
+        WM_BeginUpdate(w);
+        WM_EndUpdate(w);
+        object->Update();
+    }
     WM_SetPort(previous);
 }
 

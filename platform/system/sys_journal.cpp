@@ -8,6 +8,7 @@
 #include "foundation/system/sys_beep.h"
 #include "platform/filemgr/filenamerec.h"
 #include "platform/system/sys_alert.h"
+#include "platform/system/sys_appstate.h"
 #include "platform/system/sys_clock.h"
 #include "platform/system/sys_controls.h"
 #include "platform/system/sys_draw2d.h"
@@ -169,6 +170,14 @@ private:
 JournalSource& Source() {
     static JournalSource source;
     return source;
+}
+
+// Drains what the user did before a recording or a playback starts, so that none of it is
+// recorded or mixed into the playback.
+void FlushEvents() {
+    SysEventSource* source = SYS_EventSource();
+    if (source == &Source()) source = Source().device;
+    if (source && source != &Source()) source->Flush();
 }
 
 void StopRecordingWith(const char* message) {
@@ -384,6 +393,8 @@ void Directive(const std::string& line) {
         s.delay = s.savedDelay;
     } else if (w == "LOADJOURN") {
         if (f.size() < 2 || s.active + 1 >= kMaxFiles) return;
+        // What the user typed meanwhile is not mixed into the nested journal.
+        FlushEvents();
         FILE* nested = OpenPlayFile(f[1]);
         if (!nested) return;
         // A journal that loads one already playing would replay itself over and over.
@@ -570,6 +581,7 @@ short JOURN_Start() {
     FileNameSpec spec;
     if (!SYS_SafeSaveFile(55, &spec)) return 0;
     if (SysJournalHooks& hooks = SYS_JournalHooks(); hooks.prepare) hooks.prepare();
+    FlushEvents();
     const std::string path = std::string(spec.path) + spec.name;
     return JOURN_StartRecording(path.c_str());
 }
@@ -582,7 +594,11 @@ short PlayOneFile(const char* name, const char* folder) {
         if (!SYS_AlertDialog(2, "Ok to delete current drawing data?", "Journal")) return 0;
         if (hooks.clearDrawing) hooks.clearDrawing();
     }
+    // The playing window is titled with the journal.
+    if (const SysAppStateRefs* state = SYS_AppState(); state && *state->curWindow >= 0)
+        SYS_SetWinName(*state->curWindow, name);
     if (hooks.prepare) hooks.prepare();
+    FlushEvents();
     CloseAll();
     s.folder = folder ? folder : "";
     s.delay = gStartDelay;

@@ -13,7 +13,8 @@ public:
 };
 
 // The frame timer's period for a rate: 60 ticks divided by the frames a second, rounded; rates
-// below 1 take 1.
+// below 1 take 1. Every rate gets a period of its own, so that a movie plays back as fast as it
+// was recorded (a whole number of tenths would take one frame a second above 10).
 unsigned JOURN_MovieFramePeriod(long fps);
 // The movie options dialog, which the shell installs at start-up: fills the record option (1
 // the drawing window with its frame, 2 its content, 3 the screen); 1 confirmed, 0 cancelled.

@@ -3,6 +3,8 @@
 
 #include "platform/system/sys_launch.h"
 
+#include "foundation/ui/prompt.h"
+
 #include "foundation/applog/msglog.h"
 #include "foundation/system/sys_beep.h"
 #include "platform/system/sys_eventsource.h"
@@ -200,6 +202,8 @@ short SYS_LaunchApplication(short which, char*) {
             if ((e.message & 0xFF) == 27) return 1;
             continue;
         }
+        // The wait cursor turns while the helper works.
+        PROMPT_ShowStatus(3, nullptr, 0, 0, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(250)); // 15 ticks
     }
     return 1;

@@ -212,6 +212,18 @@ short SYS_MouseStillDown() {
 
 void SYS_SetMouseUp() {
     SYS_SetButtonHit(0);
+    if (JOURN_RecordEvents() && !JOURN_RecallEvents()) {
+        // A release the caller took for itself still reaches the journal, so that a replay
+        // lets go of the button where the session did.
+        SysEventSource* source = SYS_EventSource();
+        const Point m = source ? source->Mouse() : SYS_LastEventPosition();
+        JournEventClass j;
+        j.kind = kJournMouseUp;
+        j.x = m.h;
+        j.y = m.v;
+        j.when = static_cast<int32_t>(SYS_Timer(nullptr));
+        JOURN_SaveOneEvent(j);
+    }
 }
 
 void SYS_GetMacMousePos(Point* p, short* button) {

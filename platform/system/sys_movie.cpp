@@ -15,6 +15,7 @@
 #include "platform/system/sys_getevent.h"
 #include "platform/system/sys_lazylib.h"
 #include "platform/system/sys_prefsreaders.h"
+#include "platform/system/sys_textcodec.h"
 #include "platform/system/sys_windows.h"
 #include "platform/system/sys_winmgr.h"
 
@@ -27,13 +28,14 @@ extern "C" {
 }
 
 #include <cairo.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -282,14 +284,6 @@ bool Step(int result, const char* label) {
     return false;
 }
 
-std::string UserName() {
-    const passwd* pw = getpwuid(getuid());
-    if (!pw) return std::string();
-    std::string gecos = pw->pw_gecos ? pw->pw_gecos : "";
-    gecos = gecos.substr(0, gecos.find(','));
-    return gecos.empty() ? std::string(pw->pw_name ? pw->pw_name : "") : gecos;
-}
-
 // Pushes frames (null flushes) through the encoder into the file.
 bool Encode(Recording& r, AVFrame* frame) {
     if (!Step(Av().avcodec_send_frame(r.codec, frame), "CompressImage")) return false;
@@ -485,11 +479,15 @@ short QTMOV_BeginMovie(long width, long height, long fps, unsigned kind) {
     if (ok) {
         // The three texts, the description before the data and the media's time scale.
         Av().av_dict_set(&r.format->metadata, "comment", "Created by Quillmark", 0);
-        if (SYS_PrefsExist()) {
-            const std::string user = UserName();
+        // The user and the organisation of the preferences, held in the system's 8-bit
+        // characters; the movie's texts are UTF-8.
+        std::string user, organisation;
+        if (SYS_PrefsUser(&user, &organisation)) {
+            user = SYS_MacRomanToUTF8(user);
+            organisation = SYS_MacRomanToUTF8(organisation);
             Av().av_dict_set(&r.format->metadata, "title", user.c_str(), 0);
             Av().av_dict_set(&r.format->metadata, "copyright",
-                             ("Copyright \xC2\xA9 2000 " + user + "/").c_str(), 0);
+                             ("Copyright \xC2\xA9 2000 " + user + "/" + organisation).c_str(), 0);
         }
         AVDictionary* options = nullptr;
         Av().av_dict_set(&options, "movflags", "faststart", 0);
@@ -640,7 +638,9 @@ void QTMOV_PlayMovie(FileNameSpec& spec) {
     if (!AvReady(true)) return;
     QuietLibraries();
     char full[2 * kFileNameSpecText] = {};
-    if (!spec.name[0] || !spec.FullName(full, sizeof full)) {
+    std::error_code gone;
+    if (!spec.name[0] || !spec.FullName(full, sizeof full) ||
+        !std::filesystem::is_regular_file(full, gone)) {
         CheckError(kStepFailed, "FSMakeFSSpec");
         return;
     }

@@ -398,6 +398,9 @@ SysImage* SYS_RecordDrawingImage(short mode, Rect* frame) {
     r.right = static_cast<short>(std::max(x0, x1) + 10);
     r.top = static_cast<short>(std::min(y0, y1) - 10);
     r.bottom = static_cast<short>(std::max(y0, y1) + 10);
+    // A picture of the drawing shows no selection; the selection goes on the screen, so that
+    // its markers are taken off there and not drawn into the picture.
+    if (source.deselect) source.deselect();
     SysImage* image = SYS_RecordImage(r, [source] {
         if (source.repaint) source.repaint();
     });

@@ -41,16 +41,19 @@ void SYS_AddPictResource(FileNameSpec* spec, short left, short top, short right,
 // The current drawing as the views above the platform show it; VIEW_SetServices installs it, and
 // without it there is no drawing to record. frame: the window rectangle of the drawing's extents
 // (mode 4 the selection, 2 all displayed entities) as two corners, false without a drawing view
-// or its extents; repaint: that view drawn in its static render mode.
+// or its extents; deselect: every selected entity that is displayed unselected, for good;
+// repaint: that view drawn in its static render mode.
 struct SysDrawingSource {
     bool (*frame)(short mode, short* x0, short* y0, short* x1, short* y1) = nullptr;
+    void (*deselect)() = nullptr;
     void (*repaint)() = nullptr;
 };
 inline SysDrawingSource SYS_drawingSource;
 
 // The current drawing's picture over its extents grown by 10 pixels (mode 0 all displayed
-// entities, 1 the selection), drawn for paper, with the frame in window pixels; null without a
-// drawing window or when the drawing is empty.
+// entities, 1 the selection), drawn for paper with nothing highlighted (the selection is
+// cleared), with the frame in window pixels; null without a drawing window or when the drawing
+// is empty.
 SysImage* SYS_RecordDrawingImage(short mode, Rect* frame);
 // What draw draws into a private world of the current drawing window's size, for paper
 // (black on white, print scale 1), cut to the window rectangle r; null without a drawing

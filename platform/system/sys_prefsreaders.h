@@ -1,10 +1,12 @@
 #pragma once
-// The preference values that the platform reads: the drawing background and the current
-// document. The preferences stand above this layer, so they install the readers when they are
-// made (UserPrefs); until then, and while the readers find no preferences, the platform draws on
-// white and has no document.
+// The preference values that the platform reads: the drawing background, the current
+// document and the user's name. The preferences stand above this layer, so they install the readers
+// when they are made (UserPrefs); until then, and while the readers find no preferences, the
+// platform draws on white and has no document.
 
 #include "platform/system/sys_rgb.h"
+
+#include <string>
 
 class FileNameSpec;
 
@@ -19,6 +21,8 @@ struct SysPrefsReaders {
     const unsigned char* (*backgroundPicture)(int* w, int* h) = nullptr;
     // The current document's file record; null without filing preferences.
     const FileNameSpec* (*currentFile)() = nullptr;
+    // The user's name and organisation as the preferences hold them; false without preferences.
+    bool (*user)(std::string* name, std::string* organisation) = nullptr;
 };
 
 inline SysPrefsReaders& SYS_PrefsReadersSlot() {
@@ -41,6 +45,10 @@ inline bool SYS_PrefsBackground(RGB8* back, RGB8* back2, bool* gradient) {
 inline const unsigned char* SYS_PrefsBackgroundPicture(int* w, int* h) {
     const SysPrefsReaders& r = SYS_PrefsReadersSlot();
     return r.backgroundPicture ? r.backgroundPicture(w, h) : nullptr;
+}
+inline bool SYS_PrefsUser(std::string* name, std::string* organisation) {
+    const SysPrefsReaders& r = SYS_PrefsReadersSlot();
+    return r.user && r.user(name, organisation);
 }
 inline const FileNameSpec* SYS_PrefsCurrentFile() {
     const SysPrefsReaders& r = SYS_PrefsReadersSlot();

@@ -1,5 +1,8 @@
 #include "display/views/viewdecor.h"
 #include "foundation/geometry/geomu.h"
+#include "foundation/logging/testing/logcapture.h"
+#include "foundation/strings/istring.h"
+#include "foundation/ui/prompt.h"
 #include "interaction/dialogs/pagelayout.h"
 #include "interaction/ui/lowerhooks.h"
 #include "model/annotations/penstyles.h"
@@ -61,6 +64,25 @@ protected:
     ViewClass view;
     RecordingOutput out;
 };
+
+// The hidden-line display tells of its work on the prompt line and then says again what the
+// prompt said before.
+TEST_F(Dsp, HiddenLinesShowTheirPromptWhileTheyWork) {
+    static std::string during;
+    static short modeSeen = 0;
+    DSP_SetHiddenLines([](short mode) {
+        during = promptState.text;
+        modeSeen = mode;
+    });
+    PROMPT_Message(1, 0, "Pick a line");
+    HIDDEN_Lines(8);
+    DSP_SetHiddenLines(nullptr);
+    EXPECT_EQ(modeSeen, 8);
+    EXPECT_EQ(during, SS_Text(560));
+    EXPECT_NE(during, "Pick a line");
+    EXPECT_EQ(promptState.text, "Pick a line");
+    EXPECT_EQ(promptState.kind, 1);
+}
 
 TEST_F(Dsp, ThinLinesAreClippedToTheView) {
     struct Case {
@@ -748,6 +770,40 @@ TEST_F(Dsp, TwoToneSeparatorsPairTheirShades) {
     ASSERT_EQ(out.segments, want);
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_EQ(out.segments[i].colour, want[i].colour) << i;
+}
+
+// Layers drawn first to last, each over the others with its alpha, leave each its own share.
+TEST(BlendAlphas, EachLayerKeepsItsShare) {
+    struct Case {
+        double w[3];
+        double a[3];
+    } const cases[] = {
+        {{1, 1, 1}, {1.0, 0.5, 1.0 / 3}},
+        {{1, 0, 0}, {1, 0, 0}},
+        {{0.5, 0, 0}, {0.5, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{0.2, -1, 0.3}, {0.2 / 0.7, 0, 0.3}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w[0] << " " << c.w[1] << " " << c.w[2]);
+        double w[3] = {c.w[0], c.w[1], c.w[2]}, a[3] = {-1, -1, -1};
+        CalcValues(w, a, 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(a[i], c.a[i], 1e-12) << i;
+    }
+}
+
+TEST(BlendAlphas, ImpossibleLayersAreLogged) {
+    logtest::TakeLog();
+    double w[2] = {1, 1}, a[2];
+    CalcValues(w, a, 0);
+    EXPECT_NE(logtest::TakeLog().find("error size!"), std::string::npos);
+    // A top layer that all but covers what lies under it leaves the lower one no way through.
+    double tiny[2] = {1e-9, 1.0};
+    CalcValues(tiny, a, 2);
+    EXPECT_NE(logtest::TakeLog().find("error r1!"), std::string::npos);
+    CalcValues(w, a, 2);
+    EXPECT_EQ(logtest::TakeLog().find("error"), std::string::npos);
 }
 
 } // namespace

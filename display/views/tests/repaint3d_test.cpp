@@ -31,6 +31,8 @@
 #include "model/modeler/gei_session.h"
 #include "model/modeler/tests/gei_test_util.h"
 #include "model/preferences/prefs.h"
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
 #include "model/solids/solid.h"
 #include "model/surfaces/surf.h"
 #include "model/surfaces/surfutil.h"
@@ -43,6 +45,8 @@
 #include "platform/system/testing/headless_screen.h"
 #include "platform/views/renderoptions.h"
 
+#include "model/render/renderutils.h"
+#include "model/render/sunlight.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +106,92 @@ protected:
         return Pixels(w, h);
     }
 };
+
+// The depth range of a 3D frame keeps what is drawn besides the entities: a grid standing far
+// in front of and behind the drawing, and the axes at the origin while they are shown.
+TEST_F(Repaint3D, TheDepthRangeKeepsTheGridAndTheAxes) {
+    Drawing();
+    ViewClass* v = curDrawView;
+    ASSERT_NE(v, nullptr);
+    auto range = [v](double* nearD, double* farD) {
+        Pt3D eye, target;
+        VIEW_GetEyePtAndLimits(v, eye, target, *nearD, *farD, 0, 0);
+    };
+    // The depth of a model point, seen from the eye.
+    auto depth = [v](Pt3D p) {
+        const double dist = (v->eyePt - v->refPt).length();
+        v->ModToView(1, &p, 0);
+        return dist - p.z;
+    };
+    double n0 = 0, f0 = 0;
+    range(&n0, &f0);
+    // A grid whose box reaches 40 units out along the line of sight, both ways.
+    const Pt3D sight = v->viewNorm * 40.0;
+    prefs->m_grid->showGrid = true;
+    prefs->m_grid->corners[0] = v->refPt - sight;
+    prefs->m_grid->corners[1] = v->refPt + sight;
+    double n1 = 0, f1 = 0;
+    range(&n1, &f1);
+    EXPECT_LE(n1, std::max(depth(v->refPt - sight), 0.01)) << "the near end of the grid";
+    EXPECT_GE(f1, depth(v->refPt + sight)) << "the far end of the grid";
+    EXPECT_GT(f1 - n1, f0 - n0);
+    prefs->m_grid->showGrid = false;
+    double n2 = 0, f2 = 0;
+    range(&n2, &f2);
+    EXPECT_DOUBLE_EQ(f2, f0) << "a hidden grid does not count";
+    EXPECT_DOUBLE_EQ(n2, n0);
+}
+
+// With the sun on and its compass asked for, a shaded repaint shows the compass at the lower
+// left of the window, its north tip where the sun's north points; without either, it does not.
+TEST_F(Repaint3D, TheSunsCompassShowsWhileTheSunAsksForIt) {
+    Drawing();
+    ViewClass* v = curDrawView;
+    ASSERT_NE(v, nullptr);
+    auto* sun = RENU_GetSunLightRenderProperties(1);
+    ASSERT_NE(sun, nullptr);
+    const short cx = 45, cy = static_cast<short>(v->SMaxY - 70);
+    int pw = 0, ph = 0;
+    // The ring around the compass's centre that its star covers.
+    auto inked = [&](int wx, int wy) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = Pixels(&w, &h);
+        long n = 0;
+        for (int y = wy - 4; y <= wy + 4; ++y)
+            for (int x = wx - 4; x <= wx + 4; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h &&
+                    (px[size_t(y) * w + x] & 0xFFFFFF) != 0xFFFFFF)
+                    ++n;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        short on, compass;
+        bool shown;
+    } cases[] = {{"the sun off", 0, 1, false},
+                 {"no compass", 1, 0, false},
+                 {"the sun on with its compass", 1, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sun->m_isOn = c.on;
+        sun->m_drawCompass = c.compass;
+        Paint(3, &pw, &ph);
+        EXPECT_EQ(inked(cx, cy) > 20, c.shown);
+    }
+    // North turned to the view's right: the star's north tip lies right of the centre.
+    Pt3D o, right;
+    v->ViewToMod(0, 0, 0, &o.x, &o.y, &o.z);
+    v->ViewToMod(1, 0, 0, &right.x, &right.y, &right.z);
+    sun->m_north = right - o;
+    sun->m_up = v->viewNorm.neg();
+    Paint(3, &pw, &ph);
+    Pt3D pts[10];
+    const double r = v->GetCompassPoints(-1, -1, pts, sun->m_north, sun->m_up);
+    short tx = 0, ty = 0;
+    v->ModToWin(pts[2], &tx, &ty);
+    EXPECT_GT(tx, cx + 2) << r;
+    EXPECT_GT(inked(tx - 2, ty), 0);
+}
 
 TEST_F(Repaint3D, ShadedModesMatchTheCommittedImages) {
     Drawing();

@@ -3,6 +3,10 @@
 
 #include "display/views/lights.h"
 #include "display/views/rndfacets.h"
+#include "model/annotations/group.h"
+#include "model/curves/circle.h"
+#include "model/curves/line.h"
+#include "model/entities/enttypes.h"
 #include "model/entities/mesh.h"
 #include "model/globals/globals.h"
 #include "model/solids/solid.h"
@@ -243,6 +247,58 @@ TEST_F(FacetDisplay, AMeshBuildsItsArraysAgainWhenItChanges) {
     EXPECT_EQ(Paint(&m, 5), 4);
     RND_ForceCachedArrays(0);
     EXPECT_EQ(Paint(&m, 5), 2) << "per face: the mesh's facets";
+}
+
+// The lines drawn over a shaded view follow each entity's shape: a circle its display points
+// (not its centre and construction points, unless it shows its points), a group its members,
+// the selection its highlight.
+TEST_F(FacetDisplay, LinesOverTheShadingFollowTheirEntitysShape) {
+    CircleClass circle(Pt3D(0, 0, 0), 2.0);
+    circle.Color(RGB8(0, 0, 200));
+    // Its shape, without the modeler's regeneration.
+    circle.Radius(2.0);
+    circle.CalcDisplayPts(1, 0);
+    ASSERT_GT(circle.m_numDPts, 2);
+    // The same circle elsewhere showing its points: its centre is marked.
+    CircleClass shown(Pt3D(-2.5, 0, 0), 0.5);
+    shown.Color(RGB8(200, 0, 0));
+    shown.Radius(0.5);
+    shown.CalcDisplayPts(1, 0);
+    shown.m_flags.displayBits |= ENT_SHOW_POINTS;
+    LineClass member(Pt3D(-3, 2, 0), Pt3D(3, 2, 0));
+    member.Color(RGB8(0, 150, 0));
+    GroupClass group;
+    GROUP_AddMember(&group, &member);
+    LineClass selected(Pt3D(-3, -2.5, 0), Pt3D(3, -2.5, 0));
+    selected.m_flags.selected = 1;
+    prefs->m_select->m_selectColor = RGB8(250, 0, 250);
+    ASSERT_EQ(Open(3), 1);
+    g.m_draw3D = fields.draw3D = 1;
+    for (EntData* e : {static_cast<EntData*>(&circle), static_cast<EntData*>(&shown),
+                       static_cast<EntData*>(&group), static_cast<EntData*>(&selected)})
+        RND_DrawOneWireframeObject(e);
+    g.m_draw3D = fields.draw3D = 0;
+    End3DDraw();
+    struct Case {
+        const char* name;
+        Pt3D at;
+        uint32_t colour;
+    } cases[] = {{"the circle's rim", Pt3D(2, 0, 0), 0x0000C8},
+                 {"the circle's centre", Pt3D(0, 0, 0), 0xFFFFFF},
+                 {"the centre of a circle showing its points", Pt3D(-2.5, 0, 0), 0xC80000},
+                 {"the group's line", Pt3D(0, 2, 0), 0x009600},
+                 {"the selected line", Pt3D(0, -2.5, 0), 0xFA00FA}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double wx = 0, wy = 0;
+        ModToWin(c.at, kWidth, kHeight, &wx, &wy);
+        // The pixel itself or its neighbour: a one-pixel line lands on either.
+        bool found = false;
+        for (int dx = -1; dx <= 1 && !found; ++dx)
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = Pixel(int(wx) + dx, int(wy) + dy) == c.colour;
+        EXPECT_TRUE(found) << std::hex << Pixel(int(wx), int(wy));
+    }
 }
 
 } // namespace

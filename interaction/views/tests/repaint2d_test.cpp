@@ -6,6 +6,9 @@
 #include "display/views/docwindow.h"
 #include "display/views/hideshow.h"
 #include "display/views/viewrepaint.h"
+#include "display/views/viewtoolhooks.h"
+#include "foundation/base/quickbarhooks.h"
+#include "foundation/base/toolwait.h"
 #include "foundation/entities/drawmodes.h"
 #include "foundation/filestream/fileio.h"
 #include "foundation/filestream/fileio_header.h"
@@ -25,6 +28,7 @@
 #include "model/globals/globals.h"
 #include "model/preferences/prefs.h"
 #include "model/solids/solid.h"
+#include "model/surfaces/ssurf.h"
 #include "model/surfaces/surfutil.h"
 #include "model/undo/undo.h"
 #include "model/views/dsp.h"
@@ -32,6 +36,7 @@
 #include "model/views/testing/recording_output.h"
 #include "model/views/testing/view_pixels.h"
 #include "model/views/viewlist.h"
+#include "platform/system/sys_cursor.h"
 #include "platform/system/sys_draw2d.h"
 #include "platform/system/sys_eventsource.h"
 #include "platform/system/sys_getevent.h"
@@ -408,8 +413,16 @@ protected:
         curDrawView->Change(25);
         SYS_SetEventSource(&queue_);
         NewOption = 0;
+        // The tools' wait, as far as the view tools use it: one event, Escape ending the tool.
+        savedWait_ = toolWaitHooks;
+        toolWaitHooks.getMouse = [](short* x, short* y, char* key, short* button, short,
+                                    short* window) {
+            SYS_GetEvent(x, y, key, button, window, 0);
+            if (key && static_cast<unsigned char>(*key) == 5) NewOption = 1;
+        };
     }
     void TearDown() override {
+        toolWaitHooks = savedWait_;
         SYS_SetEventSource(nullptr);
         Repaint2D::TearDown();
     }
@@ -427,6 +440,7 @@ protected:
         queue_.PostMouseUp(g.h, g.v);
     }
     SysEventQueue queue_;
+    ToolWaitHooks savedWait_;
 };
 
 TEST_F(ViewTools, DynPanMovesTheDrawingWithThePointer) {
@@ -449,6 +463,22 @@ TEST_F(ViewTools, ZoomUpClickDoublesTheScale) {
     Click(300, 200);
     VIEWUIO_UIO(-VIEWTOOL_ZOOM_UP);
     EXPECT_NEAR(curDrawView->GetScale(), 2 * scale, 1e-9);
+}
+
+// While Zoom Up waits for its rectangle, a drag is no mouse stroke; the switch comes back after.
+TEST_F(ViewTools, ZoomUpTurnsMouseStrokesOffWhileItRuns) {
+    static short seen = -1;
+    seen = -1;
+    const QuickBarHooks saved = quickBarHooks;
+    quickBarHooks.load = [](unsigned char, char[][255], double const*, unsigned char const*) {
+        seen = globals ? globals->m_strokesOn : -1;
+    };
+    globals->m_strokesOn = 1;
+    Click(300, 200);
+    VIEWUIO_UIO(-VIEWTOOL_ZOOM_UP);
+    quickBarHooks = saved;
+    EXPECT_EQ(seen, 0) << "off while the zoom asks for its rectangle";
+    EXPECT_EQ(globals->m_strokesOn, 1);
 }
 
 TEST_F(ViewTools, HideAClickedLineThenUndo) {
@@ -618,6 +648,72 @@ TEST_F(Rotate, FromTheCentreToTheRimTurnsAQuarter) {
     EXPECT_NEAR(Degrees(norm, curDrawView->viewNorm), 90, 1e-6);
     // The model follows the pointer: its left side comes round to the front.
     EXPECT_GT(curDrawView->viewNorm.x, 0.99);
+}
+
+// With the trackball's origin set the ball turns about it, wherever the drawing lies: a drag from
+// the origin's pixel to the rim turns a quarter.
+TEST_F(Rotate, TheTrackballsOriginIsTheCentreOfTheBall) {
+    static Pt3D origin;
+    origin = Pt3D(9, 5, 0); // far from the centre of what is visible
+    const ViewToolHooks saved = viewToolHooks;
+    viewToolHooks.turnOrigin = [](Pt3D* o) {
+        *o = origin;
+        return true;
+    };
+    short cx, cy;
+    curDrawView->ModToWin(origin, &cx, &cy);
+    const Pt3D norm = curDrawView->viewNorm;
+    const short step = static_cast<short>(0.45 * 600 / 5 + 1);
+    Drag(cx, cy, {{step, 0}});
+    EXPECT_NEAR(Degrees(norm, curDrawView->viewNorm), 90, 1e-6);
+    viewToolHooks = saved;
+}
+
+// Escape while the ball waits for its next drag ends the tool: a drag after it turns nothing,
+// and the arrow is back.
+TEST_F(Rotate, EscapeEndsTheToolAndTheArrowComesBack) {
+    Point at = Global(250, 150);
+    queue_.PostMouseDown(at.h, at.v);
+    queue_.PostMove(at.h, static_cast<short>(at.v + 20));
+    queue_.PostMouseUp(at.h, static_cast<short>(at.v + 20));
+    queue_.PostMove(static_cast<short>(at.h + 5), at.v);
+    queue_.PostKeyDown(27, 0x35);
+    queue_.PostKeyUp(27, 0x35);
+    queue_.PostMouseDown(at.h, at.v);
+    queue_.PostMove(at.h, static_cast<short>(at.v + 40));
+    queue_.PostMouseUp(at.h, static_cast<short>(at.v + 40));
+    // The turn of the first drag, seen when the tool stops.
+    static ViewClass* turned = nullptr;
+    static Pt3D first;
+    turned = nullptr;
+    const ViewToolHooks saved = viewToolHooks;
+    viewToolHooks.viewTurned = [] {
+        turned = curview;
+        first = curview->viewNorm;
+    };
+    VIEWUIO_UIO(-VIEWTOOL_DYN_ROTATE);
+    viewToolHooks = saved;
+    ASSERT_NE(turned, nullptr) << "the first drag turned";
+    EXPECT_TRUE(curDrawView->viewNorm == first) << "the drag after Escape turns nothing";
+    EXPECT_EQ(NewOption, 1) << "Escape ends the tool";
+    EXPECT_GT(queue_.Pending(), 0u) << "the tool stopped at Escape, not when input ran out";
+    EXPECT_EQ(SYS_LastCursor(), 0) << "the arrow once the tool is left";
+    NewOption = 0;
+    queue_.Flush();
+}
+
+// Silhouettes are the view's: after a turn those of solids and modeler surfaces are made again
+// for the turned view, even when it keeps the dynamic view's kind.
+TEST_F(Rotate, ATurnMarksTheSilhouettesForTheTurnedView) {
+    auto* solid = new SolidClass;
+    auto* surface = new ASurfClass;
+    thelist->Insert(solid);
+    thelist->Insert(surface);
+    solid->data.SilView = 20;
+    surface->m_silViewKind = 20;
+    Drag(250, 150, {{0, 5}});
+    EXPECT_EQ(solid->data.SilView, 255);
+    EXPECT_EQ(surface->m_silViewKind, -1);
 }
 
 TEST_F(Rotate, CommandsChosenWhileTheToolWaitsWorkOnTheDynamicView) {

@@ -342,11 +342,22 @@ TEST_F(ClipboardTest, APastedPictureSpansFromThePointerByItsPixelSize) {
         }
         ASSERT_NE(made, nullptr);
         const short x = c.pointerInWindow ? 50 : 0, y = c.pointerInWindow ? 60 : 0;
-        double mx = 0, my = 0, mz = 0;
-        curview->WinToMod(x, y, &mx, &my, &mz);
-        EXPECT_TRUE(Near(made->m_pts[0], Pt3D(mx, my, mz), 1e-9));
-        curview->WinToMod(static_cast<short>(x + c.w), static_cast<short>(y + c.h), &mx, &my, &mz);
-        EXPECT_TRUE(Near(made->m_pts[1], Pt3D(mx, my, mz), 1e-9));
+        ASSERT_EQ(made->NumDefPts, 4);
+        const short wx[4] = {x, short(x + c.w), x, short(x + c.w)};
+        const short wy[4] = {y, short(y + c.h), short(y + c.h), y};
+        for (int i = 0; i < 4; ++i) {
+            double mx = 0, my = 0, mz = 0;
+            curview->WinToMod(wx[i], wy[i], &mx, &my, &mz);
+            EXPECT_TRUE(Near(made->m_pts[i], Pt3D(mx, my, mz), 1e-9)) << "corner " << i;
+        }
+        // The extents are the picture's own, not an icon's box.
+        Pt3D lo, hi;
+        made->GetExtents(0, &lo, &hi);
+        short lx = 0, ly = 0, hx = 0, hy = 0;
+        curview->ModToWin(lo, &lx, &ly);
+        curview->ModToWin(hi, &hx, &hy);
+        EXPECT_NEAR(std::abs(hx - lx), c.w, 1);
+        EXPECT_NEAR(std::abs(hy - ly), c.h, 1);
     }
     // Nothing on the clipboard: no entity, whatever is asked.
     SYS_ClearClipboard();
@@ -407,6 +418,36 @@ TEST_F(DesktopClipboardTest, APictureFromAnotherProgramPastesAtThePointer) {
     EXPECT_TRUE(Near(made->m_pts[1], Pt3D(mx, my, mz), 1e-9));
     // The other program offers no PDF page: that paste makes nothing.
     EXPECT_EQ(SYS_GetPictureFromClipboard(2, &made, true), 0);
+}
+
+// Back in front, the program finds another program's picture on the clipboard: Edit > Paste
+// takes that picture, not the entities copied before. Its own copy keeps the entities.
+TEST_F(DesktopClipboardTest, AnotherProgramsPictureFoundOnResumeReplacesTheCopiedEntities) {
+    MENUBAR_InstallPlatformHooks();
+    auto* backend = static_cast<SysHeadlessBackend*>(SYS_Backend());
+    auto resume = [backend] {
+        EventRecord e;
+        e.what = kEvtOS;
+        e.message = kOSSuspendResume | kOSResume;
+        backend->queue.Post(e);
+        short x = 0, y = 0, button = 0, win = -1;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &win, 0);
+    };
+    Ent({Pt3D(0, 0, 0), Pt3D(10, 5, 0)})->m_flags.selected = 1;
+    ENTLIST_Copy(0);
+    ASSERT_EQ(ClipboardCount(), 1);
+    resume();
+    EXPECT_EQ(ClipboardCount(), 1) << "our own copy stays the entities";
+    peer_.Serve(kSysPictureFlavour, Png(30, 20));
+    for (int i = 0; i < 100 && XSEL_Owned(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(XSEL_Owned()) << "the other program took the selection over";
+    menus_.enabled.clear();
+    resume();
+    EXPECT_EQ(ClipboardCount(), 0) << "the other program's picture is the clipboard now";
+    EXPECT_EQ(menus_.Enabled(130, 7), 1) << "Paste";
+    NewOption = 0;
 }
 
 } // namespace

@@ -99,6 +99,47 @@ TEST_F(LightGlyph, ALineLightsTubeGrowsWithItsLength) {
     EXPECT_EQ(Strokes(three), Strokes(two) + 4);
 }
 
+// Erasing a light repaints its window box and a few pixels around it: the box must hold every
+// pixel the glyph draws, the arrowheads' wings too.
+TEST_F(LightGlyph, TheWindowBoxCoversEveryPixelTheGlyphDraws) {
+    struct Case {
+        const char* name;
+        unsigned char kind;
+    } const cases[] = {{"distant", kLightDistant},
+                       {"spot", kLightSpot},
+                       {"point", kLightPoint},
+                       {"line", kLightLine}};
+    constexpr int kEraseMargin = 5;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        LightClass light(c.kind, Pt3D(150, 200, 0), Pt3D(1, 0, 0), 1);
+        if (c.kind == kLightLine) {
+            const Pt3D pts[2] = {Pt3D(150, 200, 0), Pt3D(250, 200, 0)};
+            light.AssignPts(pts, 2);
+        }
+        light.CalcExtents(17);
+        ASSERT_NE(light.m_extents, nullptr);
+        short const* box = light.m_extents->winRect;
+        RecordingOutput out;
+        light.Draw(1);
+        std::vector<std::pair<short, short>> drawn;
+        for (auto const& seg : out.segments) {
+            drawn.emplace_back(seg.x1, seg.y1);
+            drawn.emplace_back(seg.x2, seg.y2);
+        }
+        for (auto const& shape : out.shapes)
+            for (size_t i = 0; i < shape.xs.size(); ++i)
+                drawn.emplace_back(shape.xs[i], shape.ys[i]);
+        ASSERT_FALSE(drawn.empty());
+        for (auto [x, y] : drawn) {
+            EXPECT_GE(x, box[0] - kEraseMargin);
+            EXPECT_LE(x, box[2] + kEraseMargin);
+            EXPECT_GE(y, box[1] - kEraseMargin);
+            EXPECT_LE(y, box[3] + kEraseMargin);
+        }
+    }
+}
+
 TEST_F(LightGlyph, AnAmbientLightHasNoGlyphAndIsNeverPicked) {
     LightClass ambient(kLightAmbient, 0.3);
     const Pt3D pts[1] = {Pt3D(100, 100, 0)};

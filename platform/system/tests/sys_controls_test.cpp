@@ -3,6 +3,7 @@
 
 #include "foundation/system/sys_beep.h"
 #include "platform/system/sys_dlgcore.h"
+#include "platform/system/sys_menus.h"
 #include "platform/system/tests/dialog_fixture.h"
 
 #include <cstring>
@@ -80,23 +81,50 @@ TEST_F(DialogTest, AHandleUsedAfterItsDialogIsDestroyedAnswersNothing) {
     SYS_DestroyDialog(again);
 }
 
-TEST_F(DialogTest, DropDownsTakeMenuIdsAroundTheApplicationMenus) {
-    std::vector<short> ids;
-    for (int i = 0; i < 175; ++i)
-        ids.push_back(GetMenuId(nullptr, "m"));
-    EXPECT_EQ(ids[0], 1);
-    EXPECT_EQ(ids[126], 127);
-    EXPECT_EQ(ids[127], 129) << "128 is the application menu";
-    const auto at169 = std::find(ids.begin(), ids.end(), 169);
-    ASSERT_NE(at169, ids.end());
-    EXPECT_EQ(*(at169 + 1), 174) << "170 to 173 belong to the application";
-    SYS_ResetMenuIds();
+// A drop-down's menu takes an id no menu of the application's bars, pop-ups and sub-menus has,
+// and goes with its dialog: over a long session of dialogs the menus looked up by id are still
+// the application's own.
+TEST_F(DialogTest, DropDownMenusNeverTakeTheIdOfAnApplicationMenu) {
+    // A bar with the sub-menus of ids that a counter from 1 would reach: 139, 140, 204.
+    const uint32_t bar = SYS_CreateMenuBar();
+    ASSERT_NE(bar, 0u);
+    const uint32_t view = SYS_CreatePopupMenu("View", 132L * 256, 1);
+    std::vector<uint32_t> subs;
+    for (short id : {139, 140, 204}) {
+        subs.push_back(SYS_CreatePopupMenu("Sub", long(id) * 256, 0));
+        SYS_AddSubMenu(view, subs.back(), 0, "Sub");
+    }
+    short first = 0;
+    for (int round = 0; round < 400; ++round) {
+        ToolkitDoubleDialog* d = Open();
+        ToolkitDoubleControl* dd = d->Add(kCtlDropList, 5, kvoRect{10, 10, 100, 30});
+        const uint32_t menu = SYS_ControlRecord(dd->handle)->flagsOrMenu;
+        const SysMenu* m = SYS_MenuRecord(menu);
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->items.empty()) << "a drop-down starts empty";
+        EXPECT_GE(m->id, kDropDownMenuIdFirst);
+        if (round == 0) first = m->id;
+        dialog.reset();
+        EXPECT_EQ(SYS_MenuRecord(menu), nullptr) << "its menu goes with the drop-down";
+    }
+    EXPECT_EQ(first, kDropDownMenuIdFirst);
+    const short ids[] = {139, 140, 204};
+    for (size_t i = 0; i < subs.size(); ++i)
+        EXPECT_EQ(SYS_MenuOfId(ids[i]), subs[i]) << ids[i];
+    // Live drop-downs each hold their own id; the band goes round past the ids still held.
     ToolkitDoubleDialog* d = Open();
-    ToolkitDoubleControl* dd = d->Add(kCtlDropList, 5, kvoRect{10, 10, 100, 30});
-    const SysMenu* m = SYS_MenuRecord(SYS_ControlRecord(dd->handle)->flagsOrMenu);
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->id, 1);
-    EXPECT_TRUE(m->items.empty()) << "a drop-down starts empty";
+    const SysMenu* a = SYS_MenuRecord(
+        SYS_ControlRecord(d->Add(kCtlDropList, 6, kvoRect{10, 10, 100, 30})->handle)->flagsOrMenu);
+    const SysMenu* b = SYS_MenuRecord(
+        SYS_ControlRecord(d->Add(kCtlDropList, 7, kvoRect{10, 40, 100, 60})->handle)->flagsOrMenu);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->id, b->id);
+    dialog.reset();
+    SYS_ResetMenuIds();
+    uint32_t held = 0;
+    EXPECT_EQ(GetMenuId(&held, "m"), kDropDownMenuIdFirst);
+    SYS_ResetMenuIds();
+    EXPECT_EQ(GetMenuId(nullptr, "m"), kDropDownMenuIdFirst + 1) << "the first is still held";
 }
 
 TEST_F(DialogTest, TitlesLoseMnemonicsAndLabelsKeepMetaCharacters) {

@@ -3,6 +3,7 @@
 #include "model/views/view.h"
 #include "platform/system/sys_timer.h"
 #include "platform/ui/menubar.h"
+#include "platform/views/renderoptions.h"
 
 #include <functional>
 #include <string>
@@ -224,6 +225,45 @@ TEST_F(EventPoll, UpdateEventsRepaintAndReportNoWindow) {
     EXPECT_EQ(a->Count("update"), 1);
     EXPECT_EQ(r.win, -1);
     EXPECT_EQ(WM_NextUpdate(), nullptr);
+}
+
+// A drawing window shaded is repainted whole, its update region taken as done first; wireframe,
+// and every other window, repaint inside the update, where only the region shows anew.
+TEST_F(EventPoll, AShadedDrawingRepaintsWholeAfterItsUpdate) {
+    struct Watching : RecordingWindow {
+        using RecordingWindow::RecordingWindow;
+        void Update() override {
+            RecordingWindow::Update();
+            inside.push_back(SYS_WindowOfId(id)->updating);
+        }
+        std::vector<bool> inside;
+    };
+    struct Case {
+        const char* name;
+        short kind;
+        unsigned char mode;
+        bool inside;
+    } cases[] = {{"shaded drawing", kWinDrawing, 5, false},
+                 {"wireframe drawing", kWinDrawing, 1, true},
+                 {"shaded palette", 3, 5, true}};
+    const RenderClass saved = RenderOptions;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderOptions.staticMode = c.mode;
+        auto w = std::make_unique<Watching>(c.kind, 100, 100, 300, 300);
+        ASSERT_EQ(SYS_CreateWindow(w.get()), 1);
+        SYS_SetCurrentWindow(w->id, 2);
+        while (WM_NextUpdate())
+            Poll();
+        w->inside.clear();
+        SYS_InvalidRect(w->id, 10, 10, 20, 20);
+        Poll();
+        ASSERT_EQ(w->inside.size(), 1u);
+        EXPECT_EQ(w->inside[0], c.inside);
+        EXPECT_EQ(WM_NextUpdate(), nullptr) << "the update is done";
+        SYS_destroywindow(w->id);
+    }
+    RenderOptions = saved;
 }
 
 TEST_F(EventPoll, PositionsAreLocalToTheCurrentWindow) {

@@ -330,6 +330,20 @@ TEST_F(Journal, PlaybackDrivesThePollAndEscapeEndsIt) {
     EXPECT_EQ(SYS_EventSource(), device) << "the device is the source again";
 }
 
+// What the user did before the playback started is drained, never mixed into it: the first
+// event the poll sees is the journal's.
+TEST_F(Journal, APlaybackStartsWithWhatWasPendingDrained) {
+    Write("f.jou", "DELAY:0\n0 22224 0 0 0  40 50  \n");
+    backend->queue.PostKeyDown('q', 12);
+    backend->queue.PostMove(300, 300);
+    ASSERT_EQ(PlayOneFile("f.jou", scratch.Path().c_str()), 1);
+    EXPECT_EQ(backend->queue.Pending(), 0u);
+    EventRecord e;
+    SYS_GetEvent(&e);
+    EXPECT_EQ(e.what, kEvtMouseDown);
+    EXPECT_EQ(e.where.h, 40);
+}
+
 TEST_F(Journal, KeyAndPointerQueriesAreRecordedAndReplayed) {
     ASSERT_EQ(JOURN_StartRecording(scratch.File("q.jou").c_str()), 1);
     EXPECT_EQ(SYS_KeyHit(), '~');
@@ -355,6 +369,25 @@ TEST_F(Journal, KeyAndPointerQueriesAreRecordedAndReplayed) {
     EXPECT_EQ(p.h, 12);
     EXPECT_EQ(p.v, 34);
     EXPECT_EQ(button, 1);
+}
+
+// A loop that waits out a press itself clears the button with SYS_SetMouseUp; the journal keeps
+// that release too, so that the replay lets go where the session did.
+TEST_F(Journal, ATakenReleaseIsRecordedAsAMouseUp) {
+    ASSERT_EQ(JOURN_StartRecording(scratch.File("u.jou").c_str()), 1);
+    backend->queue.PostMove(41, 52);
+    Drain();
+    SYS_SetMouseUp();
+    JOURN_Stop();
+    std::istringstream lines(Read("u.jou"));
+    std::string line, last;
+    while (std::getline(lines, line))
+        last = line;
+    JournEventClass j;
+    ASSERT_TRUE(JOURN_ParseLine(last.c_str(), &j)) << last;
+    EXPECT_EQ(j.kind, kJournMouseUp);
+    EXPECT_EQ(j.x, 41);
+    EXPECT_EQ(j.y, 52);
 }
 
 TEST_F(Journal, AWindowNoteShowsItsYellowNoteUntilItsTimeIsUp) {

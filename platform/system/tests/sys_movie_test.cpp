@@ -98,6 +98,9 @@ TEST_F(Movies, TenFramesAt15FramesASecondLeaveOneTrackOf40UnitSamples) {
         unsigned kind;
         AVCodecID codec;
     } cases[] = {{"Motion JPEG", 1, AV_CODEC_ID_MJPEG}, {"the journal's", 2, AV_CODEC_ID_QTRLE}};
+    // Mac Roman in the preferences: the name's e acute is byte 0x8E.
+    prefs->m_user.m_name = "Ren\x8E Author";
+    prefs->m_user.m_company = "Acme Works";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(Record(10, 15, c.kind), 1);
@@ -128,9 +131,10 @@ TEST_F(Movies, TenFramesAt15FramesASecondLeaveOneTrackOf40UnitSamples) {
         const AVDictionaryEntry* copyright = av_dict_get(f->metadata, "copyright", nullptr, 0);
         ASSERT_NE(comment, nullptr);
         EXPECT_STREQ(comment->value, "Created by Quillmark");
-        EXPECT_NE(title, nullptr);
+        ASSERT_NE(title, nullptr);
+        EXPECT_STREQ(title->value, "Ren\xC3\xA9 Author");
         ASSERT_NE(copyright, nullptr);
-        EXPECT_EQ(std::string(copyright->value).rfind("Copyright \xC2\xA9 2000 ", 0), 0u);
+        EXPECT_STREQ(copyright->value, "Copyright \xC2\xA9 2000 Ren\xC3\xA9 Author/Acme Works");
         avformat_close_input(&f);
     }
     EXPECT_TRUE(alerts.empty());
@@ -299,6 +303,12 @@ TEST_F(Movies, PlaybackShowsTheFirstFrameUntilTheCloseBoxAndDamagedFilesAlert) {
         EXPECT_EQ(alerts.size(), 1u);
         EXPECT_EQ(QTMOV_MovieWindow(), 0u);
     }
+    // A file that is not there is not found before anything is opened.
+    alerts.clear();
+    FileNameSpec missing(scratch.Path().c_str(), "missing.mov");
+    QTMOV_PlayMovie(missing);
+    EXPECT_EQ(alerts, std::vector<std::string>{"FSMakeFSSpec"});
+    EXPECT_EQ(QTMOV_MovieWindow(), 0u);
 }
 
 // FFmpeg is opened at the first movie; when it is missing, making or playing one says so and

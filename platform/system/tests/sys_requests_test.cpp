@@ -3,6 +3,7 @@
 
 #include "foundation/basics/testing/scratchdir.h"
 #include "foundation/system/sys_beep.h"
+#include "foundation/ui/prompt.h"
 #include "platform/system/sys_launch.h"
 #include "platform/system/sys_mouse.h"
 #include "platform/system/sys_requests.h"
@@ -32,9 +33,10 @@ public:
         started.push_back(argv);
         return fail ? -1 : 4242;
     }
-    bool Running(long) override { return true; }
+    bool Running(long) override { return checks < 0 || checks-- > 0; }
     std::vector<std::vector<std::string>> started;
     bool fail = false;
+    int checks = -1; // the times Running answers true; -1 always
 };
 
 class Requests : public LayerTest {
@@ -204,6 +206,19 @@ TEST_F(Requests, WaitingForAHelperEndsOnEscape) {
     EXPECT_EQ(SYS_LaunchApplication(1, nullptr), 0);
     EXPECT_EQ(SYS_BeepCount() - beeps, 2);
     EXPECT_EQ(SYS_LaunchApplication(3, nullptr), 0) << "no such helper";
+}
+
+// While the helper works the wait cursor turns; the wait ends when it has quit.
+TEST_F(Requests, WaitingForAHelperTurnsTheWaitCursorUntilItQuits) {
+    RecordingLauncher launcher;
+    SYS_SetLauncher(&launcher);
+    launcher.checks = 2;
+    backend->queue.PostMove(5, 5); // input that is no key: it stays queued
+    const long waits = promptStatus.waitSteps;
+    EXPECT_EQ(SYS_LaunchApplication(1, nullptr), 1);
+    EXPECT_EQ(promptStatus.waitSteps - waits, 2);
+    EXPECT_EQ(launcher.checks, -1) << "asked until it had quit";
+    EXPECT_EQ(backend->queue.Pending(), 1u);
 }
 
 TEST_F(Requests, ADroppedDrawingIsAnOpenRequest) {
