@@ -270,17 +270,8 @@ kvoRenderMaterial* ShapeMaterial(LightClass* light) {
     kvoRenderProps* props = nullptr;
     kvoRenderMaterial* material = nullptr;
     if (!RENU_GetEntMainRenderProps(light, &props, &material, nullptr) || !material) {
-        std::string file;
-        kvoFolder materials(11, "", "", 1, 31);
-        if (!materials.GetFullName(std::string("LightDefault.pwm"), file)) file.clear();
-        props = nullptr;
-        if (!renu_SetEntMaterial(
-                light, new kvoRenderMaterial(file.empty() ? nullptr : file.c_str()), &props) ||
-            !props)
-            return nullptr;
-        REN2_SetLightMaterialDefaults(props);
-        props->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
-        material = props->GetMaterial();
+        props = REN2_GiveLightDefaultMaterial(light);
+        material = props ? props->GetMaterial() : nullptr;
     }
     if (material && material->UseEntityColor()) material->SetColor(light->Color(), 1);
     return material;

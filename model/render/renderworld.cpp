@@ -15,7 +15,10 @@
 #include "model/curves/curvevec.h"
 #include "model/drafting/auxview.h"
 #include "model/entities/entdata.h"
+#include "model/entities/entlist.h"
 #include "model/entities/enttypes.h"
+#include "model/entities/linkmgr.h"
+#include "model/exchange/folder_c.h"
 #include "model/filemgr/initable.h"
 #include "model/modeler/gei_picking.h"
 #include "model/render/kvorenderdecal.h"
@@ -952,15 +955,6 @@ short kvoRenderWorld::AddAreaGoniometricLight(double intensity, RGBFloat colour,
     return 1;
 }
 
-short REN2_SetLightMaterialDefaults(kvoRenderProps* props) {
-    kvoRenderMaterial* material = props ? props->GetMaterial() : nullptr;
-    if (!material) return 0;
-    props->m_doubleSided = 1;
-    props->m_shadowCast = 0;
-    props->m_shadowReceive = 0;
-    return material->SetUseEntityColor(1);
-}
-
 short kvoRenderWorld::AddLightCopy(LtShader light) {
     LtShader copy = light ? LiShaderCopy(light) : nullptr;
     if (!copy) return 0;
@@ -1403,6 +1397,29 @@ short kvoRenderWorld::SetLwEnvMap(const kvoLwEnvMap* map) {
     if (!REN2_EnvironmentOf(*map, env, _TextureFolders)) return 0;
     m_scene.environment = env;
     return 1;
+}
+
+kvoRenderProps* REN2_GiveLightDefaultMaterial(LightClass* light) {
+    if (!light || !thelist) return nullptr;
+    kvoFolder folder(11, "", "", 1, 31);
+    std::string full;
+    const bool found = folder.GetFullName("LightDefault.pwm", full);
+    auto* material = new (std::nothrow) kvoRenderMaterial(found ? full.c_str() : nullptr);
+    auto* props = material ? new (std::nothrow) kvoRenderProps(material, -1) : nullptr;
+    if (!props) {
+        delete material;
+        return nullptr;
+    }
+    LINK_AddPCLink(light, props, LINK_RENDER_PROPS, 0, LINK_CLASS_NORMAL);
+    material->SetColor(light->Color(), 1);
+    REN2_SetLightMaterialDefaults(props);
+    if (!thelist->Insert(props)) {
+        LINK_RemoveLinks(props, 0, 0);
+        delete props;
+        return nullptr;
+    }
+    props->Undo(UNDO_REMOVE, UNDO_FLG_NONE);
+    return props;
 }
 
 short REN2_SetLightMaterialDefaults(kvoRenderProps* props) {

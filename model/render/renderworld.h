@@ -299,11 +299,6 @@ std::vector<std::string> REN2_ImagePaths();
 // The textures folder's copies given, then the image paths: where a render finds its pictures.
 std::vector<std::string> REN2_TextureFolders(std::vector<std::string> copies);
 
-// The render properties of a light's visible shape: the material takes the entity colour, and
-// the shape is double-sided and neither casts nor receives shadows (it must not dim its own
-// light). The result of setting the colour mode; 0 without properties or material.
-short REN2_SetLightMaterialDefaults(kvoRenderProps* props);
-
 // The application's render world, null until REN2_Init(1) and after REN2_Init(0).
 extern kvoRenderWorld* REN2_pRenderWorld;
 
@@ -321,6 +316,11 @@ void REN2_SceneExtents(EntData* entity, Pt3D& extMin, Pt3D& extMax);
 // the shape is seen from both sides and casts and receives no shadow. The result of setting the
 // material's colour mode (0 without properties or material).
 short REN2_SetLightMaterialDefaults(kvoRenderProps* props);
+// New render properties below a line or area light for its shape in renders: the material
+// "LightDefault.pwm" of the materials folder (the render model's default when it is missing) in
+// the light's colour, with the light defaults, inserted into the drawing and recorded for undo.
+// Null when they could not be made.
+kvoRenderProps* REN2_GiveLightDefaultMaterial(LightClass* light);
 // 1 makes the world (once), 0 deletes it; 1 when a world stands afterwards.
 short REN2_Init(short on);
 // Lets pending dialog paint events be handled now, so that the windows repaint during a long
