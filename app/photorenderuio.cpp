@@ -335,7 +335,7 @@ void AddLights(kvoRenderWorld& world, bool sceneLights) {
             break;
         }
         if (world.LightCount() > before && light->Kind() != kLightAmbient)
-            world.PrepareLastLightShadows(*light);
+            world.PrepareLastLightShadows(*light, world.LightCount() - before);
     }
 }
 

@@ -1011,13 +1011,15 @@ void kvoRenderWorld::_PrepareShadows(kvoShaderLight* light, const LightClass* en
     light->SetBool("scattering", entity->m_scattering ? 1 : 0);
 }
 
-short kvoRenderWorld::PrepareLastLightShadows(const LightClass& entity) {
-    if (_Lights.empty()) return 0;
-    kvoShaderLight light;
-    light.SetShPtr(_Lights.back(), 0);
-    light.SetDestroyShOnDestruct(0);
-    _PrepareShadows(&light, &entity);
-    light.SetShPtr(nullptr, 0);
+short kvoRenderWorld::PrepareLastLightShadows(const LightClass& entity, size_t count) {
+    if (_Lights.empty() || count == 0) return 0;
+    for (size_t i = _Lights.size() - std::min(count, _Lights.size()); i < _Lights.size(); ++i) {
+        kvoShaderLight light;
+        light.SetShPtr(_Lights[i], 0);
+        light.SetDestroyShOnDestruct(0);
+        _PrepareShadows(&light, &entity);
+        light.SetShPtr(nullptr, 0);
+    }
     return 1;
 }
 

@@ -157,8 +157,8 @@ public:
     // soft-edge presets 1 to 3, 5 its own resolution, softness and quality, any other hard
     // edges; then its scattering. Nothing without either.
     static void _PrepareShadows(kvoShaderLight* light, const LightClass* entity);
-    // The same onto the last light added; 1 when there is one.
-    short PrepareLastLightShadows(const LightClass& entity);
+    // The same onto the last count lights added (a line light's pieces); 1 when there is one.
+    short PrepareLastLightShadows(const LightClass& entity, size_t count = 1);
     // A curve as a tube of the radius given through its points (a material as for AddObject's
     // entity, the pen colour when the entity is given). 1 when added.
     short AddPrimWire(const std::vector<Pt3D>& points, double radius, kvoRenderMaterial* material);

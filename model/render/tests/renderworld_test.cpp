@@ -24,6 +24,7 @@
 #include "model/render/renderworld.h"
 #include "model/render/testing/matte.h"
 #include "model/solids/solid.h"
+#include "model/views/light.h"
 #include "platform/system/sys_fonts.h"
 #include "platform/system/sys_screenshot.h"
 
@@ -95,6 +96,38 @@ TEST_F(RenderWorld, TheImagePathsOfTheSettingsAreFurtherTextureFolders) {
     EXPECT_EQ(REN2_ImagePaths(), (std::vector<std::string>{"/srv/pictures/", "/home/me/maps/"}));
     EXPECT_EQ(REN2_TextureFolders({"/a/"}),
               (std::vector<std::string>{"/a/", "/srv/pictures/", "/home/me/maps/"}));
+}
+
+// A line light is a light for each straight piece, sharing the intensity by length; every
+// piece takes the entity's own shadow settings. A polyline of no length lights nothing.
+TEST_F(RenderWorld, ALineLightsPiecesShareItsIntensityAndTakeItsShadows) {
+    kvoRenderWorld world;
+    RGBFloat white;
+    white.red = white.green = white.blue = 1;
+    EXPECT_EQ(
+        world.AddLineGoniometricLight(1, white, {Pt3D(0, 0, 0), Pt3D(0, 0, 0)}, nullptr, 0.1, 1),
+        0);
+    ASSERT_EQ(world.AddLineGoniometricLight(1, white, {Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 1, 0)},
+                                            nullptr, 0.1, 1),
+              1);
+    ASSERT_EQ(world.LightCount(), 2u);
+    LightClass entity(kLightLine, 1.0);
+    entity.m_shadowType = 5;
+    entity.m_shadowResolution = 512;
+    entity.m_shadowSoftness = 2.5;
+    entity.m_shadowQuality = 6;
+    ASSERT_EQ(world.PrepareLastLightShadows(entity, 2), 1);
+    const float shares[2] = {0.75f, 0.25f};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        LtValue v;
+        ASSERT_EQ(LiShaderGetArg(world.Scene().lights[i], "intensity", &v), 0);
+        EXPECT_FLOAT_EQ(v.sf, shares[i]);
+        ASSERT_EQ(LiShaderGetArg(world.Scene().lights[i], "shadow softness", &v), 0);
+        EXPECT_EQ(v.df, 2.5);
+        ASSERT_EQ(LiShaderGetArg(world.Scene().lights[i], "shadow quality", &v), 0);
+        EXPECT_EQ(v.i32, 6);
+    }
 }
 
 TEST_F(RenderWorld, SettingsRefuseWhatTheyCannotHold) {
